@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The one test command: installs what is needed, builds, starts the test
+# database server and runs every test (and each benchmark once at a tiny size).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${IV_BUILD_DIR:-$root/build}"
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+if [ -x "$root/scripts/mariadb-test-server.sh" ]; then
+  # shellcheck disable=SC1090
+  eval "$("$root/scripts/mariadb-test-server.sh" start)"
+fi
+
+cd "$build"
+ctest --output-on-failure --parallel "${IV_JOBS:-$(nproc)}" "$@"

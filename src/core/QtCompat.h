@@ -1,0 +1,40 @@
+#pragma once
+// Value semantics this system keeps from its Qt 5 origins, in one place.
+//
+// - "null" means Qt 5's QVariant::isNull(): true for an invalid variant and
+//   for a variant holding a null string, byte array, date, time, date-time or
+//   UUID (Qt 6 only looks at the variant itself).
+// - Equality and ordering of variants compare numbers across numeric types and
+//   everything else by its text, as Qt 5's operator== / operator< did.
+// - Wildcards ("*", "?", "[...]") are converted by hand: Qt 6.4's
+//   wildcardToRegularExpression stops "*" at "/".
+
+#include <QRegularExpression>
+#include <QString>
+#include <QVariant>
+
+namespace Qt5Compat {
+
+bool isNull(const QVariant &v);
+
+// Qt 5 QVariant equality: same type compares natively, numbers compare by
+// value across types, otherwise both sides are compared as text.
+bool equals(const QVariant &a, const QVariant &b);
+
+// Qt 5 QVariant ordering (a < b) with the same conversion rules as equals().
+bool lessThan(const QVariant &a, const QVariant &b);
+
+// Qt 5 QVariant::compare-like three-way comparison: -1, 0 or 1.
+int compare(const QVariant &a, const QVariant &b);
+
+// Canonical text of a value; equal values (by equals()) give equal texts
+// for the value kinds used as keys (numbers, text, UUIDs, dates).
+QString canonicalText(const QVariant &v);
+
+// Whole-text regular expression for a wildcard pattern: "*" any run of
+// characters (slashes included), "?" one character, "[...]" a set.
+QString wildcardToRegularExpressionPattern(const QString &wildcard);
+QRegularExpression wildcardToRegularExpression(const QString &wildcard,
+    Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+} // namespace Qt5Compat

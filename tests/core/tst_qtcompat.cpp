@@ -1,0 +1,100 @@
+#include "TestMain.h"
+
+#include "core/QtCompat.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTest>
+#include <QUuid>
+
+class TestQtCompat : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void isNull_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("null");
+        QTest::newRow("invalid") << QVariant() << true;
+        QTest::newRow("null string") << QVariant(QString()) << true;
+        QTest::newRow("empty string") << QVariant(QString("")) << false;
+        QTest::newRow("text") << QVariant(QString("x")) << false;
+        QTest::newRow("null bytes") << QVariant(QByteArray()) << true;
+        QTest::newRow("null date") << QVariant(QDate()) << true;
+        QTest::newRow("date") << QVariant(QDate(2020, 1, 2)) << false;
+        QTest::newRow("null datetime") << QVariant(QDateTime()) << true;
+        QTest::newRow("null uuid") << QVariant(QUuid()) << true;
+        QTest::newRow("uuid") << QVariant(QUuid::createUuid()) << false;
+        QTest::newRow("zero int") << QVariant(0) << false;
+        QTest::newRow("typed null") << QVariant(QMetaType(QMetaType::Int)) << true;
+    }
+    void isNull()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, null);
+        QCOMPARE(Qt5Compat::isNull(value), null);
+    }
+
+    void equals_data()
+    {
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<int>("cmp");
+        QTest::newRow("int int") << QVariant(3) << QVariant(3) << 0;
+        QTest::newRow("int double") << QVariant(3) << QVariant(3.0) << 0;
+        QTest::newRow("int longlong") << QVariant(3) << QVariant(qlonglong(4)) << -1;
+        QTest::newRow("int text") << QVariant(12) << QVariant(QString("12")) << 0;
+        QTest::newRow("text int less") << QVariant(QString("9")) << QVariant(12) << -1;
+        QTest::newRow("text text") << QVariant(QString("a")) << QVariant(QString("b")) << -1;
+        QTest::newRow("text case") << QVariant(QString("A")) << QVariant(QString("a")) << -1;
+        QTest::newRow("bool int") << QVariant(true) << QVariant(1) << 0;
+        QTest::newRow("invalid invalid") << QVariant() << QVariant() << 0;
+        QTest::newRow("invalid value") << QVariant() << QVariant(0) << -1;
+        QTest::newRow("date date") << QVariant(QDate(2020, 1, 1)) << QVariant(QDate(2019, 1, 1)) << 1;
+        const QUuid u = QUuid::createUuid();
+        QTest::newRow("uuid text") << QVariant(u) << QVariant(u.toString()) << 0;
+        QTest::newRow("ulonglong big") << QVariant(quint64(18446744073709551615ULL)) << QVariant(qint64(-1)) << 1;
+    }
+    void equals()
+    {
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(int, cmp);
+        QCOMPARE(Qt5Compat::compare(a, b), cmp);
+        QCOMPARE(Qt5Compat::compare(b, a), -cmp);
+        QCOMPARE(Qt5Compat::equals(a, b), cmp == 0);
+        QCOMPARE(Qt5Compat::lessThan(a, b), cmp < 0);
+        if (cmp == 0 && a.isValid())
+            QCOMPARE(Qt5Compat::canonicalText(a).isEmpty(), Qt5Compat::canonicalText(b).isEmpty());
+    }
+
+    void wildcard_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("star over slash") << "a*z" << "a/b/z" << true;
+        QTest::newRow("star empty") << "a*" << "a" << true;
+        QTest::newRow("question") << "a?c" << "abc" << true;
+        QTest::newRow("question none") << "a?c" << "ac" << false;
+        QTest::newRow("whole text") << "abc" << "xabcx" << false;
+        QTest::newRow("dot literal") << "a.c" << "abc" << false;
+        QTest::newRow("set") << "[ab]x" << "bx" << true;
+        QTest::newRow("negated set") << "[!ab]x" << "bx" << false;
+        QTest::newRow("unclosed bracket") << "[ab" << "[ab" << true;
+        QTest::newRow("regex chars") << "(a+)" << "(a+)" << true;
+        QTest::newRow("newline") << "a*" << "a\nb" << true;
+    }
+    void wildcard()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, match);
+        const QRegularExpression rx = Qt5Compat::wildcardToRegularExpression(pattern);
+        QVERIFY2(rx.isValid(), qPrintable(rx.errorString()));
+        QCOMPARE(rx.match(text).hasMatch(), match);
+    }
+};
+
+IV_TEST_CLASS(TestQtCompat)
+#include "tst_qtcompat.moc"
