@@ -1,0 +1,41 @@
+#pragma once
+
+#include "db/dialect/OV_SqlDialect.h"
+
+// MySQL and MariaDB, through QMYSQL or through ODBC.
+class OV_MySqlDialect : public OV_SqlDialect
+{
+public:
+    Kind kind() const override { return MySql; }
+    QString name() const override { return QStringLiteral("MySQL"); }
+
+    QChar identifierQuote() const override { return QLatin1Char('`'); }
+    QString columnType(QMetaType::Type type, int length) const override;
+    QString booleanLiteral(bool value) const override;
+    QString autoIncrementKeyword() const override { return QStringLiteral("AUTO_INCREMENT"); }
+
+    QString pagingClause(int offset, int limit, bool hasOrderBy) const override;
+    QString updateFromTableSql(const QString &schema, const QString &table,
+                               const QString &sourceSchema, const QString &source,
+                               const QStringList &setColumns, const QStringList &matchColumns,
+                               const QStringList &sourceFilterColumns) const override;
+
+    int maxBoundValues() const override { return 60000; }
+
+    bool isDuplicateKeyError(const QSqlError &error) const override;
+    QString collationQuery() const override;
+    bool isAcceptedCollation(const QString &collation) const override;
+    QString serverVersionQuery() const override { return QStringLiteral("SELECT VERSION()"); }
+    QString createDatabaseSql(const QString &database) const override;
+    QList<Statement> createSchemaStatements(const QString &schema) const override;
+    QString schemaDatabaseName(const QString &mainDatabase, const QString &schema) const override;
+    QString columnsQuery() const override;
+    QString indexNamesQuery() const override;
+    QStringList addColumnsSql(const QString &schema, const QString &table,
+                              const QList<QSqlField> &columns) const override;
+    QString modifyColumnSql(const QString &schema, const QString &table,
+                            const QSqlField &column) const override;
+
+protected:
+    QString foreignKeyName(const ForeignKey &key) const override;
+};

@@ -1,0 +1,213 @@
+#pragma once
+// Everything that differs between the SQL servers the system writes text for:
+// one subclass per server kind, one process-wide current dialect.
+//
+// Conventions of every builder here:
+// - identifiers are always quoted with the dialect's quote, part by part for
+//   schema-qualified names, a quote inside a name doubled;
+// - values never stand in the text: every value is a positional "?";
+// - a schema argument names the class-system schema; empty means the main
+//   database.
+
+#include <QList>
+#include <QMetaType>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+#include <utility>
+
+class OV_SqlDriver;
+class QSqlDatabase;
+class QSqlError;
+
+class OV_SqlDialect
+{
+public:
+    enum Kind { MySql, Sqlite, SqlServer };
+
+    // Action numbers of the table definitions' foreign keys.
+    enum ForeignKeyAction { NoAction = 0, Cascade = 1, Restrict = 2, SetNull = 3 };
+
+    struct ForeignKey
+    {
+        QString name;
+        QStringList columns;
+        QString referenceTable;
+        QStringList referenceColumns; // same order as columns
+        int onDelete = NoAction;
+        int onUpdate = NoAction;
+    };
+
+    struct Table
+    {
+        QString schema;
+        QString name;
+        QList<QSqlField> keyColumns; // primary key, in key order; unnamed ones are left out
+        QList<QSqlField> columns;    // key columns among them are written once, with the keys
+        QList<ForeignKey> foreignKeys;
+        bool ifNotExists = false;
+    };
+
+    // A statement with the values to bind to its "?" in order.
+    struct Statement
+    {
+        QString sql;
+        QVariantList values;
+    };
+
+    using OrderColumn = std::pair<QString, bool>; // column, ascending
+
+    virtual ~OV_SqlDialect();
+
+    // --- the process-wide dialect ------------------------------------------
+    static const OV_SqlDialect &dialect(Kind kind);
+    static const OV_SqlDialect &sqlDialect(); // MySQL until a connection sets one
+    static void setSqlDialect(Kind kind);
+
+    // The dialect for a connection: a text starting with "DRIVER=" is ODBC
+    // whatever the Qt driver, and the server behind ODBC decides (the server
+    // the driver reports, else the ODBC driver's name; SQL Server when
+    // neither tells).
+    static Kind chooseKind(const QString &qtDriverName, const QString &connectionText,
+                           const QString &reportedServer = QString());
+    // The server an open connection reports: Qt's DBMS type, else the text
+    // of "SELECT @@VERSION"; empty when neither answers.
+    static QString reportedServer(const QSqlDatabase &db);
+
+    virtual Kind kind() const = 0;
+    virtual QString name() const = 0;
+
+    // --- identifiers -----------------------------------------------------
+    virtual QChar identifierQuote() const = 0;
+    QString quote(const QString &identifier) const;
+    QString qualified(const QString &schema, const QString &name) const;
+
+    // --- column definitions ------------------------------------------------
+    // Type text for a column of the given type and declared length; empty for
+    // a type the schema does not use.
+    virtual QString columnType(QMetaType::Type type, int length) const = 0;
+    virtual QString booleanLiteral(bool value) const = 0;
+    // " DEFAULT x" for a bool or integer default, empty otherwise.
+    QString defaultClause(const QVariant &defaultValue) const;
+    virtual QString autoIncrementKeyword() const = 0;
+    virtual QString foreignKeyActionWord(int action) const;
+    // Uuids are bound as 36-character text (else as 16 bytes).
+    virtual bool uuidAsText() const { return false; }
+    // The value bound for a uuid: its text without braces, or the 16 bytes
+    // of RFC 4122.
+    QVariant uuidValue(const QUuid &uuid) const;
+    // A uuid column's value as a driver hands it back: 16 bytes, or text
+    // with or without braces; the null uuid for anything else.
+    static QUuid variantToUuid(const QVariant &value);
+    // "quoted-name type[ not null][ DEFAULT x]".
+    QString columnSql(const QSqlField &field, bool withDefault = true) const;
+
+    // --- statements --------------------------------------------------------
+    QString createTableSql(const Table &table) const;
+    QString createIndexSql(const QString &schema, const QString &table, const QSqlIndex &index,
+                           bool unique) const;
+    QString dropTableSql(const QString &schema, const QString &table) const;
+    // " ORDER BY ..." or empty.
+    QString orderByClause(const QList<OrderColumn> &order) const;
+    // Tail of a SELECT reading one page. No text for a negative offset, or for
+    // a negative limit (no limit) at offset 0.
+    virtual QString pagingClause(int offset, int limit, bool hasOrderBy) const = 0;
+    // SELECT of the columns (none: every column); whereSql is appended as it stands.
+    QString selectSql(const QString &schema, const QString &table, const QStringList &columns,
+                      const QString &whereSql, const QList<OrderColumn> &order,
+                      int offset = -1, int limit = -1) const;
+    // INSERT of rowCount rows; valueList holds one entry per column ("?" or
+    // an SQL expression with its own markers).
+    QString insertSql(const QString &schema, const QString &table, const QStringList &columns,
+                      const QStringList &valueList, int rowCount) const;
+    // UPDATE of the target from the rows of a source table: every setColumn
+    // from the source, rows matched on matchColumns, and for each of
+    // sourceFilterColumns a condition source.column=? (bound in order).
+    // Empty without a match column: such an UPDATE would touch every row.
+    virtual QString updateFromTableSql(const QString &schema, const QString &table,
+                                       const QString &sourceSchema, const QString &source,
+                                       const QStringList &setColumns,
+                                       const QStringList &matchColumns,
+                                       const QStringList &sourceFilterColumns) const = 0;
+    // DELETE of the rows whose key columns equal the bound values; empty when
+    // there is no key column (a delete without a condition is never written).
+    QString deleteSql(const QString &schema, const QString &table,
+                      const QStringList &keyColumns) const;
+    virtual bool supportsRegexp() const { return true; }
+    // " REGEXP " / " NOT REGEXP " or the server's form; empty when unsupported.
+    virtual QString regexpOperator(bool negated) const;
+
+    // --- limits --------------------------------------------------------------
+    // The most values one statement may bind on this server.
+    virtual int maxBoundValues() const = 0;
+    // The most values one statement may bind through the given driver.
+    int boundValueLimit(const OV_SqlDriver &driver) const;
+    // Values a multi-row INSERT aims at (below the limit where larger
+    // statements cost more than they save).
+    virtual int valuesPerInsert() const { return maxBoundValues(); }
+    virtual int maxRowsPerInsert() const { return 0; } // 0: no limit of its own
+    // Rows one multi-row INSERT carries when each row binds valuesPerRow
+    // values; at least 1.
+    int rowsPerInsert(int valuesPerRow, const OV_SqlDriver &driver) const;
+
+    // --- server --------------------------------------------------------------
+    virtual bool isDuplicateKeyError(const QSqlError &error) const = 0;
+    // Query of the database's collation, one bound value (the database name);
+    // empty when the server has no collation to check.
+    virtual QString collationQuery() const = 0;
+    virtual bool isAcceptedCollation(const QString &collation) const = 0;
+    virtual QString serverVersionQuery() const = 0;
+    virtual QString createDatabaseSql(const QString &database) const = 0;
+    // Statements that create the class-system schema (run on the main database).
+    virtual QList<Statement> createSchemaStatements(const QString &schema) const = 0;
+    // Database name of a separate connection to the class-system schema.
+    virtual QString schemaDatabaseName(const QString &mainDatabase, const QString &schema) const = 0;
+    // Qt connect options for the driver; empty when none.
+    virtual QString connectOptions() const { return QString(); }
+    // Statements to run on every newly opened connection.
+    virtual QList<Statement> sessionStatements(const QString &mainDatabase,
+                                               const QString &schema) const;
+    // Column names and server types of a table; bound values: table, schema
+    // (empty: the main database).
+    virtual QString columnsQuery() const = 0;
+    // Index names of a table; bound values as columnsQuery().
+    virtual QString indexNamesQuery() const = 0;
+    // Statements that add the columns to an existing table.
+    virtual QStringList addColumnsSql(const QString &schema, const QString &table,
+                                      const QList<QSqlField> &columns) const = 0;
+    // Statement that redefines a column with a wider type; empty when the
+    // server needs none.
+    virtual QString modifyColumnSql(const QString &schema, const QString &table,
+                                    const QSqlField &column) const = 0;
+    // Tables of the server's own that the schema code leaves alone.
+    virtual bool isInternalTable(const QString &table) const;
+
+protected:
+    OV_SqlDialect() = default;
+    OV_SqlDialect(const OV_SqlDialect &) = delete;
+    OV_SqlDialect &operator=(const OV_SqlDialect &) = delete;
+
+    QString quotedList(const QStringList &names) const;
+    virtual QString keyClause(const Table &table) const;
+    QString foreignKeyClause(const ForeignKey &key) const;
+    virtual QString keyColumnSql(const Table &table, const QSqlField &field) const;
+    virtual QString foreignKeyName(const ForeignKey &key) const;
+    virtual QString createTablePrefix(const Table &table) const;
+    // "index ON table" of CREATE INDEX.
+    virtual QString indexTarget(const QString &schema, const QString &table,
+                                const QString &indexName) const;
+    // SET list "c"=source."c",...; each target column qualified by
+    // targetReference unless that is empty.
+    QString setFromSourceSql(const QString &targetReference, const QString &sourceReference,
+                             const QStringList &columns) const;
+    // " WHERE target."k"=source."k" AND ... AND source."f"=?".
+    QString matchSourceSql(const QString &targetReference, const QString &sourceReference,
+                           const QStringList &matchColumns,
+                           const QStringList &sourceFilterColumns) const;
+    // The native error codes of an error: "1062", "2627;3621", ...
+    static QStringList errorCodes(const QSqlError &error);
+};

@@ -1,0 +1,50 @@
+#include "db/dialect/OV_SqlDriver.h"
+
+#include "core/QtCompat.h"
+
+#include <QByteArray>
+
+OV_SqlDriver::OV_SqlDriver(const QString &qtDriverName)
+    : m_name(qtDriverName.trimmed().toUpper())
+{
+}
+
+bool OV_SqlDriver::isOdbc() const
+{
+    return m_name == QLatin1String("QODBC");
+}
+
+bool OV_SqlDriver::reusesPreparedStatements() const
+{
+    return !isOdbc();
+}
+
+int OV_SqlDriver::maxBoundValues() const
+{
+    // ODBC numbers parameters in a 16-bit field; MariaDB's ODBC driver fails
+    // from 32768 on.
+    return isOdbc() ? 32767 : 0;
+}
+
+bool OV_SqlDriver::checksConnectionBeforeUse() const
+{
+    return m_name == QLatin1String("QMYSQL") || m_name == QLatin1String("QMARIADB");
+}
+
+QVariant OV_SqlDriver::bindValue(const QVariant &value, OV_SqlDialect::Kind server) const
+{
+    if (!isOdbc() || server != OV_SqlDialect::MySql || value.metaType().id() != QMetaType::QString)
+        return value;
+    if (Qt5Compat::isNull(value))
+        return QVariant(QMetaType(QMetaType::QByteArray));
+    return value.toString().toUtf8();
+}
+
+QVariant OV_SqlDriver::readValue(const QVariant &value, QMetaType::Type columnType)
+{
+    if (columnType != QMetaType::QString || value.metaType().id() != QMetaType::QByteArray)
+        return value;
+    if (Qt5Compat::isNull(value))
+        return QVariant(QMetaType(QMetaType::QString));
+    return QString::fromUtf8(value.toByteArray());
+}

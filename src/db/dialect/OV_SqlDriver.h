@@ -1,0 +1,37 @@
+#pragma once
+// What depends on the Qt SQL driver rather than on the server behind it
+// (the server's SQL text is OV_SqlDialect's): for ODBC the two differ.
+
+#include "db/dialect/OV_SqlDialect.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+class OV_SqlDriver
+{
+public:
+    explicit OV_SqlDriver(const QString &qtDriverName = QString());
+
+    QString name() const { return m_name; }
+    bool isOdbc() const;
+    // A prepared statement may be kept and executed again with new values.
+    bool reusesPreparedStatements() const;
+    // An open connection is checked with keepAliveQuery() before use and
+    // reopened when that fails: the server drops idle client connections.
+    bool checksConnectionBeforeUse() const;
+    QString keepAliveQuery() const { return QStringLiteral("SELECT 1"); }
+    // The most values one statement may bind through this driver; 0 when
+    // only the server limits them.
+    int maxBoundValues() const;
+    // The value to bind for a value of the data: Qt 6.4's ODBC driver counts
+    // the terminating NUL of a bound text, which MariaDB then stores; text
+    // to a MySQL server through ODBC goes as its UTF-8 bytes instead.
+    QVariant bindValue(const QVariant &value, OV_SqlDialect::Kind server) const;
+    // The value a column of the given type holds: Qt 6.4's MySQL driver
+    // hands text of a binary collation (utf8mb4_bin) out as bytes.
+    static QVariant readValue(const QVariant &value, QMetaType::Type columnType);
+
+private:
+    QString m_name;
+};

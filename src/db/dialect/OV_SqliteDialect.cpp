@@ -1,0 +1,167 @@
+#include "db/dialect/OV_SqliteDialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+
+QString OV_SqliteDialect::columnType(QMetaType::Type type, int length) const
+{
+    switch (type) {
+    case QMetaType::Bool:
+        return QStringLiteral("bool");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QStringLiteral("integer");
+    case QMetaType::Double:
+        return QStringLiteral("DOUBLE");
+    case QMetaType::QString:
+        return length > 0 ? QStringLiteral("varchar(%1)").arg(length) : QStringLiteral("text");
+    case QMetaType::QByteArray:
+        return QStringLiteral("BLOB");
+    case QMetaType::QDate:
+        return QStringLiteral("date");
+    case QMetaType::QTime:
+        return QStringLiteral("time");
+    case QMetaType::QDateTime:
+        return QStringLiteral("datetime");
+    case QMetaType::QUuid:
+        return QStringLiteral("BINARY(16)");
+    default:
+        return QString();
+    }
+}
+
+QString OV_SqliteDialect::booleanLiteral(bool value) const
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool OV_SqliteDialect::hasAutoIncrementKey(const Table &table)
+{
+    const QSqlField *key = nullptr;
+    for (const QSqlField &column : table.keyColumns) {
+        if (column.name().isEmpty())
+            continue;
+        if (key)
+            return false;
+        key = &column;
+    }
+    if (!key || !key->isAutoValue())
+        return false;
+    const int type = key->metaType().id();
+    return type == QMetaType::Int || type == QMetaType::LongLong;
+}
+
+QString OV_SqliteDialect::keyColumnSql(const Table &table, const QSqlField &field) const
+{
+    // An auto value needs the column to be the whole key; in a composite key
+    // SQLite has none, and the column is written plainly.
+    if (hasAutoIncrementKey(table))
+        return columnSql(field) + QStringLiteral(" PRIMARY KEY ") + autoIncrementKeyword();
+    return columnSql(field);
+}
+
+QString OV_SqliteDialect::keyClause(const Table &table) const
+{
+    return hasAutoIncrementKey(table) ? QString() : OV_SqlDialect::keyClause(table);
+}
+
+QString OV_SqliteDialect::indexTarget(const QString &schema, const QString &table,
+                                      const QString &indexName) const
+{
+    // SQLite names the schema on the index; the table stays unqualified.
+    return qualified(schema, indexName) + QStringLiteral(" ON ") + quote(table);
+}
+
+QString OV_SqliteDialect::pagingClause(int offset, int limit, bool) const
+{
+    if (offset < 0 || (limit < 0 && offset == 0))
+        return QString();
+    return QStringLiteral(" LIMIT ") + QString::number(limit < 0 ? -1 : limit)
+           + QStringLiteral(" OFFSET ") + QString::number(offset);
+}
+
+QString OV_SqliteDialect::updateFromTableSql(const QString &schema, const QString &table,
+                                             const QString &sourceSchema, const QString &source,
+                                             const QStringList &setColumns,
+                                             const QStringList &matchColumns,
+                                             const QStringList &sourceFilterColumns) const
+{
+    if (matchColumns.isEmpty())
+        return QString();
+    // SQLite takes no qualified column on the left of SET.
+    const QString target = qualified(schema, table);
+    const QString from = qualified(sourceSchema, source);
+    return QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ")
+           + setFromSourceSql(QString(), from, setColumns) + QStringLiteral(" FROM ") + from
+           + matchSourceSql(target, from, matchColumns, sourceFilterColumns);
+}
+
+bool OV_SqliteDialect::isDuplicateKeyError(const QSqlError &error) const
+{
+    // Extended result codes: SQLITE_CONSTRAINT_UNIQUE and _PRIMARYKEY.
+    const QStringList codes = errorCodes(error);
+    return codes.contains(QLatin1String("2067")) || codes.contains(QLatin1String("1555"));
+}
+
+QString OV_SqliteDialect::schemaDatabaseName(const QString &mainDatabase, const QString &schema) const
+{
+    if (mainDatabase.isEmpty() || mainDatabase == QLatin1String(":memory:"))
+        return QStringLiteral(":memory:");
+    // The schema name comes from settings: keep it to one plain file name.
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]"));
+    QString fileSafe = schema;
+    fileSafe.replace(unsafe, QStringLiteral("_"));
+    const QFileInfo main(mainDatabase);
+    return main.dir().filePath(main.completeBaseName() + QLatin1Char('.') + fileSafe
+                               + QStringLiteral(".sqlite"));
+}
+
+QString OV_SqliteDialect::connectOptions() const
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_ENABLE_REGEXP");
+}
+
+QList<OV_SqlDialect::Statement> OV_SqliteDialect::sessionStatements(const QString &mainDatabase,
+                                                                    const QString &schema) const
+{
+    QList<Statement> statements{{QStringLiteral("PRAGMA foreign_keys = ON"), {}},
+                                {QStringLiteral("PRAGMA journal_mode=WAL"), {}}};
+    if (!schema.isEmpty()) {
+        statements << Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quote(schema),
+                                {schemaDatabaseName(mainDatabase, schema)}};
+        statements << Statement{QStringLiteral("PRAGMA ") + quote(schema)
+                                    + QStringLiteral(".journal_mode=WAL"),
+                                {}};
+    }
+    return statements;
+}
+
+QString OV_SqliteDialect::columnsQuery() const
+{
+    return QStringLiteral(
+        "SELECT name,type FROM pragma_table_info(?,COALESCE(NULLIF(?,''),'main')) ORDER BY cid");
+}
+
+QString OV_SqliteDialect::indexNamesQuery() const
+{
+    return QStringLiteral("SELECT name FROM pragma_index_list(?,COALESCE(NULLIF(?,''),'main'))");
+}
+
+QStringList OV_SqliteDialect::addColumnsSql(const QString &schema, const QString &table,
+                                            const QList<QSqlField> &columns) const
+{
+    // One column per statement: SQLite's ALTER TABLE adds no list.
+    QStringList statements;
+    for (const QSqlField &column : columns) {
+        statements << QStringLiteral("ALTER TABLE ") + qualified(schema, table)
+                          + QStringLiteral(" ADD COLUMN ") + columnSql(column);
+    }
+    return statements;
+}
+
+bool OV_SqliteDialect::isInternalTable(const QString &table) const
+{
+    return table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}

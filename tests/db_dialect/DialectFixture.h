@@ -1,0 +1,146 @@
+#pragma once
+// Representative tables and small SQL helpers shared by the dialect tests.
+
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+
+#include <QMetaType>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace DialectFixture {
+
+inline QSqlField column(const QString &name, QMetaType::Type type, int length = -1,
+                        bool required = false, const QVariant &defaultValue = QVariant(),
+                        bool autoValue = false)
+{
+    QSqlField field(name, QMetaType(type));
+    field.setLength(length);
+    field.setRequiredStatus(required ? QSqlField::Required : QSqlField::Optional);
+    field.setDefaultValue(defaultValue);
+    field.setAutoValue(autoValue);
+    return field;
+}
+
+inline OV_SqlDialect::Table articleTable()
+{
+    OV_SqlDialect::Table t;
+    t.name = QStringLiteral("Article");
+    t.keyColumns = {column(QStringLiteral("Id"), QMetaType::QUuid, -1, true)};
+    t.columns = {column(QStringLiteral("EAN"), QMetaType::QString, 14)};
+    return t;
+}
+
+inline OV_SqlDialect::Table languageTable()
+{
+    OV_SqlDialect::Table t;
+    t.name = QStringLiteral("Languages");
+    t.keyColumns = {column(QStringLiteral("Code"), QMetaType::QString, 3, true)};
+    return t;
+}
+
+// An auto-increment key, defaults (bool true and false, an integer), a
+// CASCADE / NO ACTION key and a RESTRICT / CASCADE key.
+inline OV_SqlDialect::Table textsTable()
+{
+    OV_SqlDialect::Table t;
+    t.name = QStringLiteral("Texts");
+    t.keyColumns = {column(QStringLiteral("Id"), QMetaType::Int, -1, true, QVariant(), true)};
+    t.columns = {column(QStringLiteral("ArticleId"), QMetaType::QUuid, -1, true),
+                 column(QStringLiteral("Text"), QMetaType::QString, 255, true),
+                 column(QStringLiteral("LanguageCode"), QMetaType::QString, 3),
+                 column(QStringLiteral("Active"), QMetaType::Bool, -1, false, true),
+                 column(QStringLiteral("Deleted"), QMetaType::Bool, -1, false, false),
+                 column(QStringLiteral("Position"), QMetaType::Int, -1, false, 0),
+                 column(QStringLiteral("Changed"), QMetaType::QDateTime)};
+    OV_SqlDialect::ForeignKey article;
+    article.name = QStringLiteral("Texts_fk_1");
+    article.columns = {QStringLiteral("ArticleId")};
+    article.referenceTable = QStringLiteral("Article");
+    article.referenceColumns = {QStringLiteral("Id")};
+    article.onDelete = OV_SqlDialect::Cascade;
+    article.onUpdate = OV_SqlDialect::NoAction;
+    OV_SqlDialect::ForeignKey language;
+    language.name = QStringLiteral("Texts_fk_2");
+    language.columns = {QStringLiteral("LanguageCode")};
+    language.referenceTable = QStringLiteral("Languages");
+    language.referenceColumns = {QStringLiteral("Code")};
+    language.onDelete = OV_SqlDialect::Restrict;
+    language.onUpdate = OV_SqlDialect::Cascade;
+    t.foreignKeys = {article, language};
+    return t;
+}
+
+inline QSqlIndex textsIndex()
+{
+    QSqlIndex index(QStringLiteral("Texts"), QStringLiteral("Texts_idx"));
+    index.append(column(QStringLiteral("ArticleId"), QMetaType::QUuid), false);
+    index.append(column(QStringLiteral("Position"), QMetaType::Int), true);
+    return index;
+}
+
+// The history companion of a plain table: its columns, a change id in the key.
+inline OV_SqlDialect::Table historyTable(const QString &name)
+{
+    OV_SqlDialect::Table t;
+    t.name = name + QStringLiteral("history");
+    t.keyColumns = {column(QStringLiteral("Id"), QMetaType::Int, -1, true),
+                    column(QStringLiteral("ChangeId"), QMetaType::QString, 36, true)};
+    t.columns = {column(QStringLiteral("Text"), QMetaType::QString, 255),
+                 column(QStringLiteral("Active"), QMetaType::Bool)};
+    return t;
+}
+
+inline OV_SqlDialect::Table classTable(const QString &schema)
+{
+    OV_SqlDialect::Table t;
+    t.schema = schema;
+    t.name = QStringLiteral("sys_class_units");
+    t.keyColumns = {column(QStringLiteral("Id"), QMetaType::QUuid, -1, true)};
+    t.columns = {column(QStringLiteral("Name"), QMetaType::QString, 80)};
+    t.ifNotExists = true;
+    return t;
+}
+
+// Prepares and runs sql on db with values bound in order, in the form the
+// connection's driver takes them; the error text or empty.
+inline QString run(const QSqlDatabase &db, QSqlQuery &query, const QString &sql,
+                   const QVariantList &values = {})
+{
+    if (!query.prepare(sql))
+        return query.lastError().text() + QStringLiteral(" | ") + sql;
+    const OV_SqlDriver driver(db.driverName());
+    const OV_SqlDialect::Kind server = OV_SqlDialect::chooseKind(db.driverName(), db.databaseName());
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, driver.bindValue(values.at(i), server));
+    if (!query.exec())
+        return query.lastError().text() + QStringLiteral(" | ") + sql;
+    return QString();
+}
+
+inline QString run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db);
+    return run(db, query, sql, values);
+}
+
+// First column of every row of a query.
+inline QVariantList column0(const QSqlDatabase &db, const QString &sql,
+                            const QVariantList &values = {}, QString *error = nullptr)
+{
+    QSqlQuery query(db);
+    const QString failure = run(db, query, sql, values);
+    if (error)
+        *error = failure;
+    QVariantList result;
+    while (query.next())
+        result << query.value(0);
+    return result;
+}
+
+} // namespace DialectFixture
