@@ -3,6 +3,7 @@
 #include "core/Init.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
@@ -17,6 +18,31 @@ std::vector<std::pair<const char *, Factory>> &registry()
     return r;
 }
 } // namespace IvTest
+
+namespace {
+
+// Without "-class", every class runs in a child process of its own: a skip in
+// one class's initTestCase (which in Qt 6.4 silences later classes of the same
+// process), a crash or leftover static state cannot hide another class.
+int runEachClassInChild(const QStringList &args)
+{
+    int failed = 0;
+    for (auto &entry : IvTest::registry()) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList childArgs = args.mid(1);
+        childArgs << QStringLiteral("-class") << QLatin1String(entry.first);
+        child.start(QCoreApplication::applicationFilePath(), childArgs);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0) {
+            std::fprintf(stderr, "FAILED test class %s (exit %d)\n", entry.first, child.exitCode());
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+} // namespace
 
 // Runs every registered test class; "-class Name" (repeatable) restricts the
 // run, every other argument goes to QTest (e.g. a test function name).
@@ -38,11 +64,21 @@ int main(int argc, char **argv)
     }
 
     int failed = 0;
-    for (auto &[name, factory] : IvTest::registry()) {
-        if (!only.isEmpty() && !only.contains(QLatin1String(name)))
-            continue;
-        std::unique_ptr<QObject> obj(factory());
-        failed += QTest::qExec(obj.get(), args);
+    if (only.isEmpty() && IvTest::registry().size() > 1) {
+        failed = runEachClassInChild(args);
+    } else {
+        int ran = 0;
+        for (auto &[name, factory] : IvTest::registry()) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(name)))
+                continue;
+            ++ran;
+            std::unique_ptr<QObject> obj(factory());
+            failed += QTest::qExec(obj.get(), args) != 0 ? 1 : 0;
+        }
+        if (ran < qMax<qsizetype>(1, only.size())) {
+            std::fprintf(stderr, "no registered test class matches %s\n", qPrintable(only.join(QLatin1Char(' '))));
+            ++failed;
+        }
     }
     std::fprintf(stderr, "%s: %d test class(es) with failures\n",
                  qPrintable(QCoreApplication::applicationName()), failed);
