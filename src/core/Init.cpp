@@ -1,5 +1,23 @@
 #include "core/Init.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_DataParameter.h"
+#include "core/items/OV_Error.h"
+#include "core/items/OrveloItem.h"
+
+#include "core/items/KQ_Language.h"
+#include "core/items/OV_AssortmentSync.h"
+#include "core/items/OV_EClassDefAttribute.h"
+#include "core/items/OV_FlagEntry.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/items/Orvelo_Client.h"
+#include "core/items/Orvelo_Medien.h"
+#include "core/items/Orvelo_MedienSprache.h"
+#include "core/items/Orvelo_Mediengueltigkeit.h"
+#include "core/items/Orvelo_Text.h"
+#include "xml/Orvelo_Bereich.h"
+
 #include <QMetaType>
 #include <QVector>
 
@@ -12,6 +30,26 @@ void initialize()
         return;
     done = true;
     qRegisterMetaType<QVector<int>>("QVector<int>");
+    OV_Error::registerMetaType();
+    qRegisterMetaType<OrveloItem>("OrveloItem");
+    qRegisterMetaType<QList<OrveloItem>>("QList<OrveloItem>");
+    // Concrete items: meta types and the class-wide name tables.
+    qRegisterMetaType<Orvelo_Artikel>("Orvelo_Artikel");
+    qRegisterMetaType<Orvelo_Assortment>("Orvelo_Assortment");
+    qRegisterMetaType<KQ_Language>("KQ_Language");
+    Orvelo_Bereich::registerMetaType();
+    Orvelo_Assortment::initFieldTable();
+    Orvelo_Client::initFieldTable();
+    Orvelo_Text::initTables();
+    Orvelo_Medien::initFieldTable();
+    OV_FlagEntry::initFieldTables();
+    Orvelo_MedienSprache::initFieldTables();
+    Orvelo_Mediengueltigkeit::initFieldTables();
+    OV_EClassDefAttribute::initCodeTables();
+    OV_AssortmentSync::initTables();
+    // The type-name table of the data model, before any worker reads it.
+    OV_DataObjectManager::initTypeNames();
+    OV_DataParameter::initFieldTable();
 }
 
 } // namespace Itemvault

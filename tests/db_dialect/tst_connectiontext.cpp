@@ -105,6 +105,38 @@ private Q_SLOTS:
                  QStringLiteral("DRIVER={FreeTDS};SERVER=h;PWD={p};TDS_Version=7.4;Encrypt=no"));
     }
 
+    // The class-system connection reuses the profile's text with another
+    // database; everything else, other keys included, stays.
+    void withDatabase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("odbc, database replaced")
+            << "DRIVER={MariaDB Unicode};SERVER=h;PORT=1;DATABASE=main;UID=u;PWD={p;w};OPTION=3;"
+            << "iv_schema"
+            << "DRIVER={MariaDB Unicode};SERVER=h;PORT=1;DATABASE=iv_schema;UID=u;PWD={p;w};OPTION=3";
+        QTest::newRow("odbc, database added") << "DRIVER={X};SERVER=h;UID=u" << "s"
+                                              << "DRIVER={X};SERVER=h;DATABASE=s;UID=u";
+        QTest::newRow("odbc, database needing braces") << "DRIVER={X};DATABASE=a" << "b;c"
+                                                       << "DRIVER={X};DATABASE={b;c}";
+        QTest::newRow("url") << "qmysql://u%3A1:p%40w@h:3306/main" << "other"
+                             << "qmysql://u%3A1:p%40w@h:3306/other";
+        QTest::newRow("sqlite") << "sqlite:///tmp/a.db" << "/tmp/b.db" << "sqlite:///tmp/b.db";
+    }
+    void withDatabase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, database);
+        QFETCH(QString, expected);
+        const OV_ConnectionText original = OV_ConnectionText::parse(text);
+        const OV_ConnectionText changed = original.withDatabase(database);
+        QCOMPARE(changed.toString(), expected);
+        QCOMPARE(changed.database(), database);
+        QCOMPARE(changed.password(), original.password());
+        QCOMPARE(changed.otherAttributes(), original.otherAttributes());
+    }
+
     void buildOdbc_data()
     {
         QTest::addColumn<QString>("host");

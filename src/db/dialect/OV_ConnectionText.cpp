@@ -168,6 +168,13 @@ OV_ConnectionText OV_ConnectionText::sqlite(const QString &file)
     return OV_ConnectionText(Sqlite, QStringLiteral("QSQLITE"), QString(), 0, file, QString(), QString());
 }
 
+OV_ConnectionText OV_ConnectionText::withDatabase(const QString &database) const
+{
+    OV_ConnectionText copy(*this);
+    copy.m_database = database;
+    return copy;
+}
+
 QString OV_ConnectionText::qtDriverName() const
 {
     switch (m_form) {

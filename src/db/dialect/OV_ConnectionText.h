@@ -45,6 +45,8 @@ public:
     QString password() const { return m_password; }
     // ODBC keys other than the six above, in their order.
     QList<Attribute> otherAttributes() const { return m_other; }
+    // The same text naming another database (the class-system schema's).
+    OV_ConnectionText withDatabase(const QString &database) const;
 
     // The Qt SQL driver that opens this text: "QODBC", "QSQLITE", the URL's driver.
     QString qtDriverName() const;

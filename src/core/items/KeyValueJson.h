@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QString>
+
+// Text-to-text hashes as JSON arrays of {"key", "value"} objects.
+
+// The pairs sorted by key (plain, case-sensitive comparison).
+QJsonArray hashToKeyValueJsonArray(const QHash<QString, QString> &hash);
+
+// A missing or non-text member reads as an empty text; a later pair with
+// the same key replaces an earlier one.
+QHash<QString, QString> hashFromKeyValueJsonArray(const QJsonArray &array);

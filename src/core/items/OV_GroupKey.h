@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+// The key of an item within its list or group store: the values of its
+// definition's key fields and fallback key fields, taken when the key is made.
+//
+// One symmetric rule serves == and qHash:
+// - a missing, invalid, null or empty value is one and the same "blank" value;
+// - key fields compare with Qt5Compat::equals (numbers across types, else text);
+// - fallback key fields compare like key fields or, failing that, as text
+//   without regard to case;
+// - a key of an item always has a definition; a default key equals only
+//   another default key.
+class OV_GroupKey
+{
+public:
+    OV_GroupKey() = default;
+    OV_GroupKey(const QHash<int, QVariant> &values, const QList<int> &keyFieldIds,
+                const QList<int> &fallbackKeyFieldIds);
+
+    bool isDefault() const { return !m_hasDefinition; }
+    const QList<QVariant> &keyValues() const { return m_keyValues; }
+    const QList<QVariant> &fallbackValues() const { return m_fallbackValues; }
+
+    friend bool operator==(const OV_GroupKey &a, const OV_GroupKey &b);
+    friend bool operator!=(const OV_GroupKey &a, const OV_GroupKey &b) { return !(a == b); }
+    friend size_t qHash(const OV_GroupKey &key, size_t seed);
+
+private:
+    bool m_hasDefinition = false;
+    QList<QVariant> m_keyValues;
+    QList<QVariant> m_fallbackValues;
+};
+
+size_t qHash(const OV_GroupKey &key, size_t seed = 0);

@@ -1,0 +1,314 @@
+#include "core/items/OV_ItemMerger.h"
+
+#include "core/QtCompat.h"
+#include "core/datadef/OV_DataDef.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OrveloItem.h"
+#include "core/items/OrveloItemData.h"
+
+#include <QDateTime>
+
+namespace {
+
+enum class ListKind { Other, Media, Classification, Price };
+
+ListKind listKind(const QList<OrveloItem> &stored)
+{
+    if (stored.isEmpty())
+        return ListKind::Other;
+    const QString defId = stored.first().dataDefName();
+    if (defId == QLatin1String("Medien"))
+        return ListKind::Media;
+    if (defId == QLatin1String("Classification"))
+        return ListKind::Classification;
+    if (defId == QLatin1String("EK_PREIS") || defId == QLatin1String("VK_PREIS")
+        || defId == QLatin1String("VK_M_US_Price"))
+        return ListKind::Price;
+    return ListKind::Other;
+}
+
+// The field whose values decide, in mode 5, which stored entries are replaced.
+QString selectingField(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::Media: return QStringLiteral("DOKUMENTART");
+    case ListKind::Classification: return QStringLiteral("System");
+    default: return QString();
+    }
+}
+
+bool isReplacingMode(int mode)
+{
+    return mode == OrveloItem::OptionReplaceDetails
+        || mode == OrveloItem::OptionReplaceDetailsByDokArtAndSystem
+        || mode == OrveloItem::OptionReplaceExistingWithoutFuturePrices;
+}
+
+// Incoming entries by key (a later equal key replaces an earlier one), in
+// the order their keys first occur.
+struct KeyIndex
+{
+    QList<OV_GroupKey> order;
+    QHash<OV_GroupKey, OrveloItem> entries;
+
+    void add(const OrveloItem &entry)
+    {
+        const OV_GroupKey key = entry.groupKey();
+        if (!entries.contains(key))
+            order.append(key);
+        entries.insert(key, entry);
+    }
+};
+
+// Whether a stored entry in state 0 of a replaced list is marked for removal.
+bool removedByReplace(const OrveloItem &entry, ListKind kind, int mode, const QSet<QString> &selected)
+{
+    const QString field = selectingField(kind);
+    if (mode == OrveloItem::OptionReplaceDetailsByDokArtAndSystem && !field.isEmpty())
+        return selected.contains(entry.value(field).toString());
+    if (mode == OrveloItem::OptionReplaceExistingWithoutFuturePrices && kind == ListKind::Price) {
+        // A price without a valid begin counts as begun.
+        const QDateTime begin = entry.value(QStringLiteral("GUELTIGKEITSBEGINN")).toDateTime();
+        return !begin.isValid() || begin < QDateTime::currentDateTime();
+    }
+    return true;
+}
+
+void markForRemoval(OrveloItem &entry)
+{
+    entry.setState(OrveloItem::StateRemove);
+    entry.setValueShared(OrveloItem::FieldDeletedFlag, true);
+}
+
+void markAsNew(OrveloItem &entry)
+{
+    entry.detach();
+    entry.setState(OrveloItem::StateNew);
+    entry.setValueShared(OrveloItem::FieldNewFlag, true);
+}
+
+// A stored group or sub-item that a replacing run marked as deleted comes
+// back when the import brings it again.
+void restoreRemoved(OrveloItem &stored)
+{
+    if (stored.state() == OrveloItem::StateRemove && stored.isDeleted()) {
+        stored.setState(OrveloItem::StateModified);
+        stored.setValueShared(OrveloItem::FieldDeletedFlag, QVariant());
+    }
+}
+
+} // namespace
+
+bool OV_ItemMerger::copyFrom(OrveloItem &item, const OrveloItem &other)
+{
+    const QList<int> ids = item.fieldIdList();
+    for (int id : ids)
+        item.changeValue(id, other.value(id), false);
+    item.detach();
+    OrveloItemData *d = item.d.data();
+    const QHash<int, QList<OrveloItem>> &lists = other.dynamicLists();
+    for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
+        d->dynamicLists.insert(it.key(), it.value());
+    const QHash<OV_GroupKey, OV_GroupItem> &groups = other.groups();
+    for (auto it = groups.constBegin(); it != groups.constEnd(); ++it) {
+        if (it.value().hasData())
+            d->insertGroup(it.key(), it.value());
+    }
+    const QHash<int, OrveloItem> &items = other.items();
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+        d->items.insert(it.key(), it.value());
+    return true;
+}
+
+bool OV_ItemMerger::mergeFrom(OrveloItem &item, const OrveloItem &other, int mode, QSet<int> &lists,
+                              bool takeEmpty)
+{
+    if (other.state() == OrveloItem::StateInvalid)
+        return false;
+    bool fieldsChanged = false;
+    const QList<int> ids = item.fieldIdList();
+    for (int id : ids) {
+        QVariant v = other.value(id);
+        bool changed = false;
+        if (!takeEmpty) {
+            changed = item.changeValue(id, v, false);
+        } else if (v.isValid()) {
+            if (Qt5Compat::isNull(v) && v.metaType().id() == QMetaType::Bool)
+                v = QVariant();
+            changed = item.changeValue(id, v, true);
+        }
+        fieldsChanged = fieldsChanged || changed;
+    }
+    if (fieldsChanged)
+        item.setValueShared(OrveloItem::FieldChangedFlag, true);
+    const bool listsChanged = item.mergeDynamicLists(other, mode, lists, takeEmpty);
+    const bool groupsChanged = item.mergeGroups(other, mode, lists, takeEmpty);
+    const bool itemsChanged = item.mergeItems(other, mode, lists, takeEmpty);
+    return fieldsChanged || listsChanged || groupsChanged || itemsChanged;
+}
+
+bool OV_ItemMerger::mergeDynamicLists(OrveloItem &item, const OrveloItem &other, int mode,
+                                      QSet<int> &lists, bool takeEmpty)
+{
+    bool changed = false;
+    int newCount = 0;
+    int changeCount = 0;
+    item.detach();
+    OrveloItemData *d = item.d.data();
+    const QHash<int, QList<OrveloItem>> incomingLists = other.dynamicLists();
+    for (auto in = incomingLists.constBegin(); in != incomingLists.constEnd(); ++in) {
+        const int n = in.key();
+        auto storedIt = d->dynamicLists.find(n);
+        const bool hasStored = storedIt != d->dynamicLists.end();
+        const ListKind kind = hasStored ? listKind(storedIt.value()) : ListKind::Other;
+
+        KeyIndex incoming;
+        QSet<QString> selected;
+        const QString field = selectingField(kind);
+        for (const OrveloItem &entry : in.value()) {
+            incoming.add(entry);
+            if (mode == OrveloItem::OptionReplaceDetailsByDokArtAndSystem && !field.isEmpty())
+                selected.insert(entry.value(field).toString());
+        }
+        const bool replaced = isReplacingMode(mode)
+            && (lists.contains(n) || d->dataDef.detailDataDefNos().contains(n));
+
+        int removed = 0;
+        QHash<OV_GroupKey, qsizetype> storedByKey;
+        if (hasStored) {
+            QList<OrveloItem> &stored = storedIt.value();
+            for (qsizetype i = 0; i < stored.size(); ++i) {
+                OrveloItem &entry = stored[i];
+                if (entry.state() == OrveloItem::StateUnchanged) {
+                    if (replaced && removedByReplace(entry, kind, mode, selected)) {
+                        markForRemoval(entry);
+                        ++removed;
+                    } else {
+                        entry.setState(OrveloItem::StateKept);
+                    }
+                }
+                storedByKey.insert(entry.groupKey(), i);
+            }
+        }
+        if (removed > 0)
+            item.addToCounter(OrveloItem::FieldRemovedCount, removed);
+
+        QList<OrveloItem> added;
+        int restored = 0;
+        for (const OV_GroupKey &key : std::as_const(incoming.order)) {
+            const OrveloItem incomingEntry = incoming.entries.value(key);
+            const auto match = storedByKey.constFind(key);
+            if (match == storedByKey.constEnd()) {
+                // An invalid entry is not taken over; what was merged so far stays changed.
+                if (incomingEntry.state() == OrveloItem::StateInvalid)
+                    continue;
+                OrveloItem copy = incomingEntry;
+                markAsNew(copy);
+                added.append(copy);
+                changed = true;
+                ++newCount;
+                continue;
+            }
+            OrveloItem &entry = d->dynamicLists[n][match.value()];
+            const int before = entry.state();
+            if (replaced) {
+                if (entry.isDeleted()) {
+                    entry.setValueShared(OrveloItem::FieldDeletedFlag, QVariant());
+                    ++restored;
+                }
+                if (entry.hasSameContent(incomingEntry)) {
+                    // A new entry not stored yet stays new.
+                    if (before != OrveloItem::StateNew)
+                        entry.setState(OrveloItem::StateKept);
+                } else {
+                    entry.clearFieldValues();
+                }
+            }
+            if (entry.mergeFrom(incomingEntry, mode, lists, takeEmpty)) {
+                if (before != OrveloItem::StateNew) {
+                    entry.setState(OrveloItem::StateModified);
+                    ++changeCount;
+                }
+                changed = true;
+            } else if (before != OrveloItem::StateNew) {
+                entry.setState(OrveloItem::StateMergedUnchanged);
+            }
+        }
+        if (restored > 0)
+            item.addToCounter(OrveloItem::FieldRemovedCount, -restored);
+        if (!added.isEmpty())
+            item.appendList(n, added);
+    }
+    item.addNewCount(newCount);
+    item.addChangeCount(changeCount);
+    return changed;
+}
+
+bool OV_ItemMerger::mergeGroups(OrveloItem &item, const OrveloItem &other, int mode, QSet<int> &lists,
+                                bool takeEmpty)
+{
+    bool result = false;
+    int added = 0;
+    int changedCount = 0;
+    item.detach();
+    OrveloItemData *d = item.d.data();
+    const QHash<OV_GroupKey, OV_GroupItem> incoming = other.groups();
+    for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
+        if (!it.value().hasData())
+            continue;
+        auto stored = d->groups.find(it.key());
+        if (stored != d->groups.end()) {
+            OV_GroupItem &group = stored.value();
+            restoreRemoved(group);
+            if (group.mergeFrom(it.value(), mode, lists, takeEmpty)) {
+                result = true;
+                ++changedCount;
+            }
+            continue;
+        }
+        OV_GroupItem copy(it.value());
+        markAsNew(copy);
+        item.copyForeignKeysTo(&copy);
+        item.copyMasterValuesTo(&copy);
+        d->insertGroup(it.key(), copy);
+        result = true;
+        ++added;
+    }
+    item.addNewCount(added);
+    item.addChangeCount(changedCount);
+    return result;
+}
+
+bool OV_ItemMerger::mergeItems(OrveloItem &item, const OrveloItem &other, int mode, QSet<int> &lists,
+                               bool takeEmpty)
+{
+    bool result = false;
+    int added = 0;
+    int changedCount = 0;
+    item.detach();
+    OrveloItemData *d = item.d.data();
+    const QHash<int, OrveloItem> incoming = other.items();
+    for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
+        auto stored = d->items.find(it.key());
+        if (stored != d->items.end()) {
+            restoreRemoved(stored.value());
+            if (stored.value().mergeFrom(it.value(), mode, lists, takeEmpty)) {
+                result = true;
+                ++changedCount;
+            }
+            continue;
+        }
+        // Entries the imported item created itself (state new) are taken
+        // over through its field values, not as sub-items.
+        if (it.value().state() == OrveloItem::StateNew)
+            continue;
+        OrveloItem copy = it.value();
+        markAsNew(copy);
+        d->items.insert(it.key(), copy);
+        result = true;
+        ++added;
+    }
+    item.addNewCount(added);
+    item.addChangeCount(changedCount);
+    return result;
+}

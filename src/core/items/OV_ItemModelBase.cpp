@@ -1,0 +1,19 @@
+#include "core/items/OV_ItemModelBase.h"
+
+OV_ItemModelBase::OV_ItemModelBase(QObject *parent)
+    : QAbstractItemModel(parent)
+{
+}
+
+OV_ItemModelBase::~OV_ItemModelBase() = default;
+
+void OV_ItemModelBase::setItemList(const QList<OrveloItem> &) {}
+void OV_ItemModelBase::setItems(const QList<OrveloItem> &) {}
+QList<OrveloItem> OV_ItemModelBase::items() const { return {}; }
+QList<OrveloItem> OV_ItemModelBase::changedItems() const { return {}; }
+void OV_ItemModelBase::setParentValue(const QVariant &) {}
+void OV_ItemModelBase::setParentField(int) {}
+void OV_ItemModelBase::setDefaultValues(const QHash<int, QVariant> &) {}
+bool OV_ItemModelBase::isReadOnly() const { return false; }
+void OV_ItemModelBase::setReadOnly(bool) {}
+void OV_ItemModelBase::clear() {}

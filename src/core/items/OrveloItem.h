@@ -1,0 +1,270 @@
+#pragma once
+
+#include "core/items/OV_GroupKey.h"
+
+#include <QExplicitlySharedDataPointer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMultiHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class OrveloItemData;
+class OV_DataDef;
+class OV_GroupItem;
+class OV_UiParameter;
+class OV_UiParameterSet;
+class OV_DataDefinitionItem;
+class QDebug;
+class QIODevice;
+
+// The base of every data item: a value holding one implicitly shared payload
+// (OrveloItemData). Copies share the payload; an ordinary write detaches it
+// first. The shared writes (setValueShared, setState, the flag setters,
+// clearOriginalValues, setSequenceShared, resetChangeInfo) change the payload
+// that every copy shares.
+//
+// The virtual operations are declared in their fixed order; derived classes
+// override them. A class that overrides setDataDef(QString), changeValue,
+// setValue, value or list should add `using OrveloItem::<name>;` to keep the
+// other overloads visible.
+class OrveloItem
+{
+public:
+    // Item states (several parts compare them for equality).
+    enum State {
+        StateUnchanged = 0,
+        StateNew = 1,
+        StateModified = 2,
+        StateKept = 4,
+        StateInvalid = 8,
+        StateDuplicate = 16,
+        StateRemove = 32,
+        StateMergedUnchanged = 64,
+        StateDeleted = 128
+    };
+
+    // Item types (fixed at construction).
+    enum ItemType { TypeItem = 0, TypeGroup = 1, TypePrice = 2 };
+
+    // Built-in fields of every item: merge counters and flags.
+    enum BuiltinField {
+        FieldAddedCount = 306,
+        FieldChangedCount = 307,
+        FieldRemovedCount = 308,
+        FieldNewFlag = 309,
+        FieldChangedFlag = 310,
+        FieldDeletedFlag = 311
+    };
+
+    // Import option codes that merging and clearing distinguish.
+    enum ImportOption {
+        OptionUpdate = 0,
+        OptionReplaceDetails = 1,
+        OptionReplaceExisting = 4,
+        OptionReplaceDetailsByDokArtAndSystem = 5,
+        OptionReplaceExistingByDokArtAndSystem = 6,
+        OptionReplaceExistingByDokArt = 7,
+        OptionReplaceExistingWithoutFuturePrices = 8
+    };
+
+    OrveloItem();
+    explicit OrveloItem(int itemType);
+    explicit OrveloItem(const QString &dataDefId);
+    OrveloItem(const OrveloItem &other);
+    OrveloItem &operator=(const OrveloItem &other);
+
+    // ---- virtual operations, in slot order ----
+    /* 0 */ virtual ~OrveloItem();
+    /* 1 */ virtual int itemType() const;
+    /* 2 */ virtual bool copyFrom(const OrveloItem &other);
+    /* 3 */ virtual bool mergeFrom(const OrveloItem &other, int mode, QSet<int> &lists, bool takeEmpty);
+    /* 4 */ virtual bool mergeDynamicLists(const OrveloItem &other, int mode, QSet<int> &lists, bool takeEmpty);
+    /* 5 */ virtual bool mergeGroups(const OrveloItem &other, int mode, QSet<int> &lists, bool takeEmpty);
+    /* 6 */ virtual bool mergeItems(const OrveloItem &other, int mode, QSet<int> &lists, bool takeEmpty);
+    /* 7 */ virtual void clearValues(int mode, QSet<int> &lists, bool clear);
+    /* 8 */ virtual void clearDynamicLists(int mode, QSet<int> &lists, bool clear);
+    /* 9 */ virtual void clearGroups(int mode, QSet<int> &lists, bool clear);
+    /* 10 */ virtual void clearItems(int mode, QSet<int> &lists, bool clear);
+    // Called by the insert statements with the last insert id; no class uses it.
+    /* 11 */ virtual void reservedHook(const QVariant &lastInsertId);
+    /* 12 */ virtual bool setValue(int fieldId, const QVariant &value);
+    /* 13 */ virtual bool setValue(const QString &name, const QVariant &value);
+    /* 14 */ virtual bool setValueShared(const QString &name, const QVariant &value);
+    /* 15 */ virtual bool setValueShared(int fieldId, const QVariant &value);
+    /* 16 */ virtual int fieldType(int fieldId) const;
+    /* 17 */ virtual bool changeValue(int fieldId, const QVariant &value, bool force = false);
+    /* 18 */ virtual bool isValid() const;
+    /* 19 */ virtual bool hasData() const;
+    /* 20 */ virtual bool hasMandatoryValues() const;
+    /* 21 */ virtual bool checkKeyFields(QHash<QString, QStringList> &missing);
+    /* 22 */ virtual bool checkValidListValues(QHash<QString, QStringList> &invalid);
+    /* 23 */ virtual QVariant value(int fieldId) const;
+    /* 24 */ virtual QVariant value(const QString &name) const;
+    /* 25 */ virtual QVariant effectiveValue(int fieldId, bool *packageOwn) const;
+    /* 26 */ virtual QVariant valueByPath(const OV_DataDefinitionItem *path,
+                                          const OV_UiParameterSet *parameters, bool *packageOwn);
+    /* 27 */ virtual QVariant contextValue(int fieldId, const OV_UiParameter *parameter) const;
+    /* 28 */ virtual OrveloItem *itemForRead(int dataDefNo, const OV_UiParameter *parameter);
+    /* 29 */ virtual OrveloItem *itemForWrite(int dataDefNo, const OV_UiParameter *parameter);
+    /* 30 */ virtual void appendList(int dataDefNo, const QList<OrveloItem> &entries);
+    /* 31 */ virtual OrveloItem *addToList(int dataDefNo, OrveloItem *entry);
+    /* 32 */ virtual OrveloItem *addToListSequenced(int dataDefNo, OrveloItem *entry);
+    /* 33 */ virtual int sequence() const;
+    /* 34 */ virtual void setSequence(int sequence);
+    /* 35 */ virtual void setSequenceShared(int sequence);
+    /* 36 */ virtual const QHash<int, QList<OrveloItem>> &dynamicLists() const;
+    /* 37 */ virtual QList<OrveloItem> list(int dataDefNo, bool *packageOwn) const;
+    /* 38 */ virtual QList<OrveloItem> list(const QString &dataDefId) const;
+    /* 39 */ virtual QList<OrveloItem> list(int dataDefNo) const;
+    /* 40 */ virtual void copyForeignKeysTo(OrveloItem *detail) const;
+    /* 41 */ virtual void updateDetailForeignKeys();
+    /* 42 */ virtual bool setForeignKeyValue(int masterFieldId, const QVariant &value);
+    /* 43 */ virtual QList<int> keyFieldIds() const;
+    /* 44 */ virtual void setDataDef(const QString &dataDefId);
+    /* 45 */ virtual int dataDefNo() const;
+    /* 46 */ virtual QList<OrveloItem *> children(int dataDefNo);
+    /* 47 */ virtual QList<OrveloItem *> children(const QString &dataDefId);
+    /* 48 */ virtual QStringList fieldNames() const;
+    /* 49 */ virtual int fieldIndex(const QString &name) const;
+    /* 50 */ virtual void setState(int state, bool recursive = false);
+    /* 51 */ virtual QHash<QString, int> fieldIdsByName() const;
+    /* 52 */ virtual QHash<int, QString> fieldNamesById() const;
+    /* 53 */ virtual QList<int> fieldIdList() const;
+    /* 54 */ virtual void writeChangeLog(const QString &prefix, QIODevice *device, bool parentNew);
+    /* 55 */ virtual bool isModified() const;
+    /* 56 */ virtual bool saveToFile(const QString &path) const;
+    /* 57 */ virtual QJsonObject toJson() const;
+    /* 58 */ virtual void fromJson(const QJsonObject &object);
+
+    // ---- payload and sharing ----
+    void detach();
+    bool isSharedWith(const OrveloItem &other) const;
+
+    // ---- values ----
+    QVariant valueOf(const QString &parentDataDefId, const QString &fieldName) const;
+    bool changeValue(const QString &name, const QVariant &value, bool force = false);
+    void removeAllValues();
+    void clearFieldValues();
+    const QHash<int, QVariant> &originalValues() const;
+    const QHash<int, QVariant> &values() const;
+    const QHash<int, OrveloItem> &items() const;
+    const QHash<OV_GroupKey, OV_GroupItem> &groups() const;
+    const QMultiHash<int, OV_GroupKey> &groupIndex() const;
+    const OV_DataDef &dataDef() const;
+    void clearOriginalValues();
+    void clearOriginalValuesRecursive();
+    QVariant originalValue(int fieldId) const;
+    // Stores a value by name as given (no null rules), then propagates it.
+    bool storeValue(const QString &name, const QVariant &value);
+
+    // ---- checks ----
+    // The valid-list check against a given table of valid values (key: the
+    // definition id followed by the field name).
+    bool checkValidListValues(QHash<QString, QStringList> &invalid,
+                              const QHash<QString, QStringList> &validValues);
+
+    // ---- field and definition access ----
+    int fieldId(const QString &name) const;
+    QString dataDefName() const;
+    void setDataDef(const OV_DataDef &dataDef);
+
+    // ---- states and flags ----
+    int state() const;
+    void setNew(bool on);
+    void setChanged(bool on);
+    void setDeleted(bool on);
+    bool isNew() const;
+    bool isChanged() const;
+    bool isDeleted() const;
+    void addNewCount(int n);
+    void addChangeCount(int n);
+    int changeCountTotal() const;
+    void resetChangeInfo();
+    void setPackageOwn(bool on);
+    bool packageOwn() const;
+
+    // ---- detail lists, groups and sub-items ----
+    int maxSequence(int dataDefNo) const;
+    void setLists(const QHash<int, QList<OrveloItem>> &lists);
+    void setList(int dataDefNo, const QList<OrveloItem> &entries);
+    void setDynamicLists(const QHash<int, QList<OrveloItem>> &lists);
+    void copyMasterValuesTo(OrveloItem *detail) const;
+    void propagateMasterValue(int fieldId, const QVariant &value);
+    void updateDetailMasterValues();
+    bool addGroups(const QHash<OV_GroupKey, OV_GroupItem> &groups);
+    void setItem(int key, const OrveloItem &item);
+    QList<OV_GroupItem *> groupList(int groupDataDefNo);
+    static void assignNewIds(OrveloItem &item);
+    static bool removeDuplicateEntries(OrveloItem &item, QList<OrveloItem> &duplicates);
+
+    // ---- group entries (used on group items) ----
+    OrveloItem *groupEntry(int fieldId);
+    bool joinGroupEntries(OrveloItem *other);
+
+    // ---- comparisons ----
+    OV_GroupKey groupKey() const;
+    bool isEqual(const OrveloItem &other) const;
+    bool differsFrom(const OrveloItem &other) const;
+    bool hasSameContent(const OrveloItem &other) const;
+    static bool dynamicListsEqual(const OrveloItem &item, const OrveloItem &other);
+    bool groupsEqual(const OrveloItem &other) const;
+    bool itemsEqual(const OrveloItem &other) const;
+
+    // ---- path walk ----
+    // One step of a path: the data-definition number of a level and the
+    // parameter given for it (none when the set has none).
+    using PathLevel = std::function<int(int level)>;
+    using PathParameter = std::function<const OV_UiParameter *(int level)>;
+    // Walks from item level by level with itemForRead (forWrite false) or
+    // itemForWrite; ends at the item that answers with itself; none when an
+    // answer is none. lastParameter receives the parameter of the last level.
+    static OrveloItem *walkPath(OrveloItem *item, const PathLevel &dataDefNoAt,
+                                const PathParameter &parameterAt, bool forWrite,
+                                const OV_UiParameter **lastParameter = nullptr);
+
+    // ---- JSON and text forms ----
+    static QJsonArray listToJson(const QList<OrveloItem> &items);
+    static QList<OrveloItem> listFromJson(const QJsonArray &array);
+    static QString valuesToString(const OrveloItem &item);
+    static QString listToText(const QList<OrveloItem> &items);
+
+    // ---- helpers defined with the article item ----
+    // item.mergeFrom(other, mode, the numbers of the definition's detail
+    // lists, takeEmpty) through the virtual slot.
+    static bool mergeFromItem(OrveloItem &item, const OrveloItem &other, int mode, bool takeEmpty);
+    // The base setValue (not the override) of a text.
+    static bool setStringValue(OrveloItem &item, int fieldId, const QString &text);
+
+protected:
+    OrveloItemData *data();            // no detach: callers detach first where needed
+    const OrveloItemData *constData() const;
+
+private:
+    friend class OV_ItemMerger;
+
+    int idForName(const QString &name, int unknown) const;
+    friend class OV_ChangeLog;
+
+    void afterValueWritten(int fieldId, const QVariant &value);
+    bool flag(int fieldId) const;
+    void addToCounter(int fieldId, int n);
+    void numberEntry(int dataDefNo, OrveloItem *entry);
+    OrveloItem *fileEntry(int dataDefNo, OrveloItem *entry);
+    // Calls fn on a copy of every detail entry, group and sub-item: for
+    // reads and shared writes (an ordinary write on a copy is lost).
+    void forEachChild(const std::function<void(OrveloItem &)> &fn) const;
+    bool anyChild(const std::function<bool(const OrveloItem &)> &test) const;
+
+    QExplicitlySharedDataPointer<OrveloItemData> d;
+};
+
+QDebug operator<<(QDebug debug, const OrveloItem &item);
+
+Q_DECLARE_METATYPE(OrveloItem)

@@ -1,0 +1,78 @@
+#pragma once
+// The one object per process that opens the database: it owns the main
+// connection that every table object copies and every worker clones, sets
+// the process-wide SQL dialect for the server behind it and reports failures
+// through its signals (every error with the id -1).
+
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+class ORV_Db_Controller : public QObject
+{
+    Q_OBJECT
+public:
+    // Tests and tools make controllers of their own; the programs use instance().
+    explicit ORV_Db_Controller(QObject *parent = nullptr);
+
+    static ORV_Db_Controller *instance();
+
+    static QString sqliteFileName() { return QStringLiteral("orv_itemvlt.db.sqlite"); }
+    // The local SQLite database: sqliteFileName() in the user's application
+    // data folder.
+    static QString defaultSqliteFile();
+
+    // Connects by the form of the text: an ODBC text ("DRIVER=...", whatever
+    // the driver) through connectSync, a SQLite text through openSqliteFile
+    // (its file, or the default one), any other text through connectAsync.
+    bool connectDatabase(const QString &settings);
+    // Opens the URL text in the background; the outcome arrives through
+    // databaseConnectFinished. Returns true.
+    bool connectAsync(const QString &settings);
+    // Opens the ODBC text on the calling thread.
+    bool connectSync(const QString &settings);
+    // Opens the SQLite file (defaultSqliteFile() when empty), creating its folder.
+    bool openSqliteFile(const QString &file = QString());
+
+    // The class-system schema of the connections it opens (a profile's
+    // "Schema"); Orvelo_DB_Connection::defaultSchemaName() unless set.
+    void setSchemaName(const QString &schemaName) { m_schemaName = schemaName; }
+    QString schemaName() const { return m_schemaName; }
+
+    // The connection's database has a binary UTF-8 collation (or the server
+    // has no collation to check).
+    static bool checkCollation(const Orvelo_DB_Connection &connection);
+
+    // Stores the text and emits error(code, text).
+    void reportError(int code, const QString &text);
+
+    Orvelo_DB_Connection &connection() { return m_connection; }
+    const QUuid &clientId() const { return m_clientId; }
+    QString clientCode() const { return m_clientCode; }
+    bool calcDataStatus() const { return m_calcDataStatus; }
+    void setCalcDataStatus(bool calcDataStatus) { m_calcDataStatus = calcDataStatus; }
+    QString errorText() const { return m_lastError; }
+
+Q_SIGNALS:
+    void error(int id, QString message);
+    void status(QString msg);
+    void dbConnected(bool bOk);
+
+public Q_SLOTS:
+    void databaseConnectFinished();
+
+private:
+    // The common end of every connect: install the open connection, or
+    // report its error (the fallback text when it has none).
+    bool finishConnect(const Orvelo_DB_Connection &connection, const QString &fallbackError);
+    Orvelo_DB_Connection freshConnection() const;
+
+    Orvelo_DB_Connection m_connection;
+    QString m_schemaName = Orvelo_DB_Connection::defaultSchemaName();
+    QString m_lastError;
+    QUuid m_clientId;
+    QString m_clientCode;
+    bool m_calcDataStatus = false;
+};

@@ -1,0 +1,146 @@
+#include "db/OV_DdlBuilder.h"
+
+#include "core/datadef/OV_IndexDef.h"
+#include "core/datadef/OV_WhereElement.h"
+
+namespace {
+
+const QString changeIdColumn = QStringLiteral("ChangeId");
+const QString changeDateColumn = QStringLiteral("ChangeDate");
+const int changeIdFieldId = 257;
+const int changeDateFieldId = 258;
+const int changeWhereDefId = 257;
+
+void clearAutoValue(QList<OV_SqlField> &columns)
+{
+    for (OV_SqlField &column : columns)
+        column.setAutoValue(false);
+}
+
+} // namespace
+
+OV_DdlBuilder::OV_DdlBuilder(const OV_TableDef &tableDef, const QString &tableName,
+                             const QString &schema, const OV_SqlDialect &dialect)
+    : m_tableDef(tableDef)
+    , m_schema(schema)
+    , m_tableName(tableName)
+    , m_classSystem(!schema.isEmpty())
+    , m_dialect(dialect)
+{
+    const qsizetype dot = tableName.indexOf(QLatin1Char('.'));
+    if (m_schema.isEmpty() && dot > 0) {
+        m_schema = tableName.left(dot);
+        m_tableName = tableName.mid(dot + 1);
+    }
+}
+
+QString OV_DdlBuilder::sqlType(const OV_SqlField &column) const
+{
+    QString text = m_dialect.columnType(static_cast<QMetaType::Type>(column.metaType().id()),
+                                        column.length());
+    if (column.requiredStatus() == QSqlField::Required)
+        text += QStringLiteral(" not null");
+    return text + m_dialect.defaultClause(column.defaultValue());
+}
+
+OV_SqlDialect::ForeignKey OV_DdlBuilder::foreignKey(const OV_ForeignKeyDef &key)
+{
+    OV_SqlDialect::ForeignKey result;
+    result.name = key.name;
+    result.columns = key.fields();
+    result.referenceTable = key.referenceTable();
+    for (const QString &column : key.fields())
+        result.referenceColumns.append(key.referenceField(column));
+    result.onDelete = key.onDelete();
+    result.onUpdate = key.onUpdate();
+    return result;
+}
+
+OV_SqlDialect::Table OV_DdlBuilder::table() const
+{
+    OV_SqlDialect::Table table;
+    table.schema = m_schema;
+    table.name = m_tableName;
+    table.ifNotExists = m_classSystem;
+    for (const OV_SqlField &key : std::as_const(m_tableDef.primaryKey()))
+        table.keyColumns.append(key);
+    for (const OV_SqlField &column : std::as_const(m_tableDef.fields()))
+        table.columns.append(column);
+    for (const OV_ForeignKeyDef &key : std::as_const(m_tableDef.foreignKeys()))
+        table.foreignKeys.append(foreignKey(key));
+    return table;
+}
+
+QString OV_DdlBuilder::createTableSql() const
+{
+    return m_dialect.createTableSql(table());
+}
+
+QStringList OV_DdlBuilder::createIndexSql() const
+{
+    QStringList texts;
+    for (const OV_IndexDef &index : std::as_const(m_tableDef.indexList()))
+        texts.append(m_dialect.createIndexSql(m_schema, m_tableName, index.index(), index.isUnique()));
+    return texts;
+}
+
+OV_ForeignKeyDef OV_DdlBuilder::historyForeignKey(const OV_ForeignKeyDef &key,
+                                                  const QString &tableName, int position)
+{
+    OV_ForeignKeyDef history;
+    history.setReferenceFields(key.referenceFields());
+    history.setFields(key.fields());
+    history.addReferenceFirst(changeIdColumn, changeIdColumn);
+    history.setOnDelete(key.onDelete());
+    history.setOnUpdate(key.onUpdate());
+    history.setReferenceTable(key.referenceTable() + QStringLiteral("history"));
+    history.name = tableName + key.fields().join(QString()) + QStringLiteral("_fk_a")
+                   + QString::number(position);
+    return history;
+}
+
+OV_TableDef OV_DdlBuilder::historyDefinition(const OV_TableDef &tableDef, const QString &tableName,
+                                             bool createHistoryForeignKey)
+{
+    OV_TableDef history;
+    history = tableDef;
+    history.detach();
+    history.setTableName(tableName + QStringLiteral("history"));
+    history.setInsertFieldIdsCache({});
+    for (int whereDefId : history.selectFieldIndexesCache().keys())
+        history.clearSelectFieldIndexes(whereDefId);
+
+    const QList<OV_SqlField> keyColumns = history.primaryKey();
+    history.setForeignKeys({});
+    history.setIndexList({});
+    clearAutoValue(history.primaryKey());
+    clearAutoValue(history.fields());
+    for (OV_SqlField &column : history.fieldsByName())
+        column.setAutoValue(false);
+
+    history.addFieldNoRebuild(changeDateColumn, changeDateFieldId, QMetaType::QDateTime, -1,
+                              QVariant(), true);
+    history.addPrimaryKeyField(changeIdColumn, changeIdFieldId, QMetaType::QUuid, -1, false, true);
+    history.addWhere(changeIdColumn, changeWhereDefId, OV_WhereElement::Equal);
+
+    QHash<int, QList<OV_SqlField>> selectLists = history.selectFieldsPerWhere();
+    for (QList<OV_SqlField> &columns : selectLists)
+        columns << history.field(changeDateColumn) << history.field(changeIdColumn);
+    history.setSelectFieldsPerWhere(selectLists);
+
+    QStringList indexColumns;
+    for (const OV_SqlField &key : keyColumns) {
+        if (!key.name().isEmpty())
+            indexColumns.append(key.name());
+    }
+    history.addIndex(OV_IndexDef(tableName + QStringLiteral("_changes_idx"), indexColumns, false));
+
+    if (createHistoryForeignKey) {
+        const QList<OV_ForeignKeyDef> keys = tableDef.foreignKeys();
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!keys.at(i).ignoreForHistoryTables())
+                history.addForeignKey(historyForeignKey(keys.at(i), tableName, int(i + 1)));
+        }
+    }
+    return history;
+}

@@ -1,0 +1,7 @@
+#include "db/OV_SingleInsertMode.h"
+
+std::atomic<bool> &singleInsertMode()
+{
+    static std::atomic<bool> on{false};
+    return on;
+}

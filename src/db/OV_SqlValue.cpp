@@ -1,0 +1,63 @@
+#include "db/OV_SqlValue.h"
+
+#include "core/QtCompat.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+
+#include <QUuid>
+
+QVariant OV_SqlValue::nullOf(int columnType, const OV_SqlDialect &dialect)
+{
+    if (columnType == QMetaType::QUuid)
+        return QVariant(QMetaType(dialect.uuidAsText() ? QMetaType::QString : QMetaType::QByteArray));
+    if (columnType == QMetaType::UnknownType)
+        return QVariant();
+    return QVariant(QMetaType(columnType));
+}
+
+QVariant OV_SqlValue::toSql(const QVariant &value, int columnType, const OV_SqlDialect &dialect,
+                            const OV_SqlDriver &driver)
+{
+    QVariant bound;
+    if (Qt5Compat::isNull(value)) {
+        bound = nullOf(columnType, dialect);
+    } else if (value.metaType().id() == QMetaType::QUuid) {
+        bound = dialect.uuidValue(value.toUuid());
+    } else if (columnType == QMetaType::QUuid) {
+        const QUuid uuid = OV_SqlDialect::variantToUuid(value);
+        bound = uuid.isNull() ? value : dialect.uuidValue(uuid);
+    } else {
+        bound = value;
+    }
+    return driver.bindValue(bound, dialect.kind());
+}
+
+QVariant OV_SqlValue::fromSql(const QVariant &value, int columnType)
+{
+    switch (columnType) {
+    case QMetaType::Bool:
+        return Qt5Compat::isNull(value) ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(value.toBool());
+    case QMetaType::QString: {
+        const QVariant text = OV_SqlDriver::readValue(value, QMetaType::QString);
+        return Qt5Compat::isNull(text) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.toString());
+    }
+    case QMetaType::QUuid:
+        return QVariant(OV_SqlDialect::variantToUuid(value));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QByteArray: {
+        if (Qt5Compat::isNull(value))
+            return QVariant(QMetaType(columnType));
+        if (value.metaType().id() == columnType)
+            return value;
+        QVariant converted = value;
+        return converted.convert(QMetaType(columnType)) ? converted : value;
+    }
+    default:
+        return value;
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The SQL texts of one table's statements, built from its table definition
+// and a where-definition number N: SELECT (columns, joins, conditions,
+// order, paging), SELECT by value lists, INSERT, UPDATE, DELETE and the
+// UPDATE from the history table. Values never stand in the text: every
+// value is a "?" bound by position. Every identifier is quoted with the
+// dialect's quote, part by part for qualified names.
+//
+// N selects: the columns (the select list of N, else every column), the
+// joins of N, the conditions (SELECT: the joins' conditions, then N's own,
+// -1 the "selectWhere" list; UPDATE and DELETE: N's own, -1 the
+// "updateWhere" list, DELETE -1 the primary key) and the order (-1 the
+// default order list).
+//
+// The column lists per N are cached in the shared table definition.
+
+#include "core/datadef/OV_SqlField.h"
+#include "core/datadef/OV_TableDef.h"
+#include "core/datadef/OV_WhereElement.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+class OV_SqlDialect;
+
+class OV_StatementBuilder
+{
+public:
+    // The WHERE part of a statement whose where definition has no condition:
+    // the text makes the statement fail instead of touching every row.
+    static const QString noWhereElements;
+
+    // schema: the schema that qualifies the table (empty: the table's name
+    // as it stands, which may itself be "schema.table").
+    OV_StatementBuilder(const OV_TableDef &tableDef, const QString &tableName,
+                        const QString &schema, const OV_SqlDialect &dialect);
+
+    // ---- names ----
+    // Each "."-separated part quoted.
+    QString quotedPath(const QString &name) const;
+    // The table as statements name it (schema-qualified when it has one).
+    QString tableReference() const;
+    // (schema, table) of a table name: the builder's schema, else the part
+    // before the first "." of the name.
+    std::pair<QString, QString> splitName(const QString &name) const;
+
+    // ---- columns per where definition ----
+    QList<OV_SqlField> selectFields(int whereDefId) const;
+    QList<int> selectFieldIds(int whereDefId) const;
+    // Auto-value primary-key columns are left out of INSERT and UPDATE.
+    bool isAutoValueKey(const OV_SqlField &column) const;
+    QList<OV_SqlField> writtenColumns(const QList<OV_SqlField> &columns) const;
+    // Field ids bound per row, in marker order (a value expression's ids in
+    // place of its column).
+    QList<int> insertFieldIds(int whereDefId) const;
+    QList<int> updateFieldIds(int whereDefId) const;
+    QList<OV_SqlField> joinFields(int whereDefId) const;
+    QList<int> joinFieldIds(int whereDefId) const;
+    QList<OV_WhereElement> joinWhereElements(int whereDefId) const;
+    // The QMetaType id of the column a field id belongs to; 0 when none.
+    int columnType(int fieldId) const;
+    int columnTypeByName(const QString &column) const;
+
+    // ---- SELECT ----
+    QString selectSql(int whereDefId, int limit, int offset, const QStringList &orderFields,
+                      bool descending, const QList<OV_WhereElement> &filters) const;
+    QString columnListSql(int whereDefId, bool withTablePrefix) const;
+    QString joinedColumnsSql(int whereDefId) const;
+    QString joinSql(int whereDefId) const;
+    QString selectWhereSql(int whereDefId) const;
+    QString whereFromFiltersSql(const QList<OV_WhereElement> &filters) const;
+    QString orderBySql(int whereDefId) const;
+    QString orderByFieldsSql(const QStringList &orderFields, bool descending) const;
+    QString selectByValuesSql(const QStringList &keyColumns, int whereDefId, int rowCount) const;
+
+    // ---- conditions ----
+    // Appends the conditions, each qualified by table, to text; " AND " or
+    // " OR " before each unless it is the first after a bare " WHERE ".
+    void appendConditions(QString &text, const QString &table,
+                          const QList<OV_WhereElement> &elements) const;
+    // UPDATE and DELETE: " WHERE " and N's own conditions, or noWhereElements.
+    QString whereSql(int whereDefId) const;
+    // " WHERE " with the conditions unqualified, a condition on one of
+    // inColumns as an IN list of rowCount markers; empty without elements.
+    QString whereInSql(const QList<OV_WhereElement> &elements, const QStringList &inColumns,
+                       int rowCount) const;
+
+    // ---- INSERT, UPDATE, DELETE ----
+    QString insertColumnListSql(int whereDefId) const;
+    QString insertValueListSql(int whereDefId) const;
+    // rowCount groups of values; none below 1.
+    QString insertMultiSql(int whereDefId, int rowCount) const;
+    QString updateSetListSql(const QList<OV_SqlField> &columns) const;
+    QString updateSql(int whereDefId) const;
+    // The UPDATE of the given columns (as updateSql, other SET list).
+    QString updateColumnsSql(const QList<OV_SqlField> &columns, int whereDefId) const;
+    QString deleteSql(int whereDefId, int rowCount) const;
+    // UPDATE of the table from the history rows of one change (one marker:
+    // the change id); empty when the table has no column to match them on.
+    QString updateFromHistorySql(int whereDefId, const QString &historyTable) const;
+
+private:
+    QString conditionSql(const QString &table, const OV_WhereElement &element) const;
+    QList<OV_WhereElement> primaryKeyElements() const;
+
+    OV_TableDef m_tableDef;
+    QString m_tableName;
+    QString m_schema;
+    const OV_SqlDialect &m_dialect;
+};

@@ -1,0 +1,1092 @@
+#include "db/Orvelo_DB_BaseObject.h"
+
+#include "core/datadef/OV_DataDef.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "core/items/OrveloItem.h"
+#include "db/OV_DdlBuilder.h"
+#include "db/OV_ErrorDetail.h"
+#include "db/OV_SingleInsertMode.h"
+#include "db/OV_SqlValue.h"
+#include "db/OV_StatementBuilder.h"
+#include "db/OV_TransactionScope.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString lineEnd = QStringLiteral("\r\n");
+const QString objectPrefix = QStringLiteral("Orvelo_DB_Object<DbItem>::");
+
+// Naming a table and building its definition runs once per table, also when
+// the first objects of a table are made on several threads at once.
+QRecursiveMutex &definitionMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+struct TableObjectRegistry
+{
+    QMutex mutex;
+    QHash<QString, Orvelo_DB_BaseObject *> objects;
+};
+
+TableObjectRegistry &tableObjects()
+{
+    static TableObjectRegistry registry;
+    return registry;
+}
+
+int placeholderCount(const QString &sql)
+{
+    return int(sql.count(QLatin1Char('?')));
+}
+
+} // namespace
+
+// A statement kept between calls, valid for one text on one connection.
+struct Orvelo_DB_BaseObject::HeldStatement
+{
+    QString sql;
+    QString connectionName;
+    std::unique_ptr<QSqlQuery> query;
+};
+
+Orvelo_DB_BaseObject::Orvelo_DB_BaseObject(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Orvelo_DB_BaseObject::~Orvelo_DB_BaseObject() = default;
+
+// ---- virtual operations ----
+
+void Orvelo_DB_BaseObject::setCancelled(bool on)
+{
+    cancelled = on;
+}
+
+QString Orvelo_DB_BaseObject::tableName() const
+{
+    return m_tableName;
+}
+
+QString Orvelo_DB_BaseObject::createTableSql(const QString &driverName)
+{
+    ddlDriver = driverName.toUpper();
+    return ddl().createTableSql();
+}
+
+QStringList Orvelo_DB_BaseObject::createIndexSql() const
+{
+    return ddl().createIndexSql();
+}
+
+void Orvelo_DB_BaseObject::setConnection(const Orvelo_DB_Connection &connection)
+{
+    m_connection = connection;
+    resetPreparedQueries();
+    if (m_historyObject)
+        m_historyObject->setConnection(connection);
+}
+
+QList<OV_SqlField> Orvelo_DB_BaseObject::fields() const
+{
+    return tableDefinition.fields();
+}
+
+bool Orvelo_DB_BaseObject::saveItem(OrveloItem *item, int whereDefId)
+{
+    return updateItem(item, whereDefId);
+}
+
+bool Orvelo_DB_BaseObject::saveItemWithDetails(OrveloItem *item, int whereDefId)
+{
+    return saveItem(item, whereDefId);
+}
+
+const QList<OV_ForeignKeyDef> &Orvelo_DB_BaseObject::foreignKeys() const
+{
+    return tableDefinition.foreignKeys();
+}
+
+const QList<OV_SqlField> &Orvelo_DB_BaseObject::fieldsRef() const
+{
+    return tableDefinition.fields();
+}
+
+QString Orvelo_DB_BaseObject::sqlType(const OV_SqlField &column) const
+{
+    return ddl().sqlType(column);
+}
+
+void Orvelo_DB_BaseObject::resetPreparedQueries()
+{
+    m_insertMulti.reset();
+    m_values.reset();
+}
+
+void Orvelo_DB_BaseObject::propagateDefinition(const OV_DataDef &dataDef)
+{
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    for (const QString &name : dataDef.detailDataDefList()) {
+        const OV_DataDef detail = manager->dataDef(name);
+        if (Orvelo_DB_BaseObject *object = manager->getDbObject(detail.tableName())) {
+            object->propagateDefinition(detail);
+            object->resetPreparedQueries();
+        }
+    }
+}
+
+int Orvelo_DB_BaseObject::defaultWhereDefinition() const
+{
+    return defaultWhereDef;
+}
+
+QString Orvelo_DB_BaseObject::lastError() const
+{
+    return m_lastError;
+}
+
+QString Orvelo_DB_BaseObject::lastErrorDetail() const
+{
+    return m_lastErrorDetail;
+}
+
+void Orvelo_DB_BaseObject::defineTable()
+{
+}
+
+// ---- table, definition and registries ----
+
+void Orvelo_DB_BaseObject::setTableName(const QString &name, const QString &definitionKey)
+{
+    m_tableName = name;
+    const QString key = definitionKey.isEmpty() ? name : definitionKey;
+    QMutexLocker lock(&definitionMutex());
+    const OV_TableDef registered = OV_TableDefRegistry::findOrCreate(key);
+    if (tableDefinition.sharesDataWith(registered))
+        return;
+    tableDefinition = registered;
+    if (tableDefinition.tableName().isEmpty()) {
+        tableDefinition.setTableName(name);
+        defineTable();
+    }
+}
+
+void Orvelo_DB_BaseObject::setTableDefinition(const OV_TableDef &tableDef)
+{
+    tableDefinition = tableDef;
+}
+
+void Orvelo_DB_BaseObject::registerTableObject()
+{
+    QMutexLocker lock(&tableObjects().mutex);
+    tableObjects().objects.insert(tableName(), this);
+}
+
+Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::registeredTableObject(const QString &tableName)
+{
+    QMutexLocker lock(&tableObjects().mutex);
+    return tableObjects().objects.value(tableName);
+}
+
+void Orvelo_DB_BaseObject::unregisterTableObject(const QString &tableName)
+{
+    QMutexLocker lock(&tableObjects().mutex);
+    tableObjects().objects.remove(tableName);
+}
+
+Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::cloneInto(Orvelo_DB_BaseObject *copy) const
+{
+    copy->m_tableName = m_tableName;
+    copy->tableDefinition = tableDefinition;
+    copy->useEclassDatabase = useEclassDatabase;
+    copy->dataDefId = dataDefId;
+    return copy;
+}
+
+// ---- connection and dialect ----
+
+QString Orvelo_DB_BaseObject::schema() const
+{
+    return useEclassDatabase ? m_connection.schemaName() : QString();
+}
+
+const OV_SqlDialect &Orvelo_DB_BaseObject::dialect() const
+{
+    if (m_connection.isOpen())
+        return OV_SqlDialect::dialect(m_connection.dialectKind());
+    return OV_SqlDialect::sqlDialect();
+}
+
+OV_SqlDriver Orvelo_DB_BaseObject::driver() const
+{
+    return OV_SqlDriver(m_connection.driverName());
+}
+
+OV_StatementBuilder Orvelo_DB_BaseObject::statements() const
+{
+    return OV_StatementBuilder(tableDefinition, tableName(), schema(), dialect());
+}
+
+OV_DdlBuilder Orvelo_DB_BaseObject::ddl() const
+{
+    return OV_DdlBuilder(tableDefinition, tableName(), schema(), dialect());
+}
+
+QVariant Orvelo_DB_BaseObject::uuidToSqlValue(const QUuid &uuid) const
+{
+    return dialect().uuidValue(uuid);
+}
+
+bool Orvelo_DB_BaseObject::databaseOpen()
+{
+    if (m_connection.database().isOpen())
+        return true;
+    m_lastError = m_connection.lastError();
+    m_errorKind = OtherError;
+    return false;
+}
+
+bool Orvelo_DB_BaseObject::inTransaction(const std::function<bool()> &work)
+{
+    OV_TransactionScope scope(m_connection);
+    const bool done = work();
+    if (!done)
+        scope.fail();
+    const bool kept = scope.end();
+    if (done && !kept) {
+        m_errorKind = OtherError;
+        m_lastError = QStringLiteral("transaction failed: ") + scope.lastError();
+    }
+    return done && kept;
+}
+
+// ---- statement texts ----
+
+QString Orvelo_DB_BaseObject::selectSql(int whereDefId, int limit, int offset,
+                                        const QStringList &orderFields, bool descending,
+                                        const QList<OV_WhereElement> &filters) const
+{
+    return statements().selectSql(whereDefId, limit, offset, orderFields, descending, filters);
+}
+
+QString Orvelo_DB_BaseObject::columnListSql(int whereDefId, bool withTablePrefix) const
+{
+    return statements().columnListSql(whereDefId, withTablePrefix);
+}
+
+QString Orvelo_DB_BaseObject::joinedColumnsSql(int whereDefId) const
+{
+    return statements().joinedColumnsSql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::joinSql(int whereDefId) const
+{
+    return statements().joinSql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::selectWhereSql(int whereDefId) const
+{
+    return statements().selectWhereSql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::whereFromFiltersSql(const QList<OV_WhereElement> &filters) const
+{
+    return statements().whereFromFiltersSql(filters);
+}
+
+QString Orvelo_DB_BaseObject::whereConditionsSql(QString &text, const QString &table,
+                                                 const QList<OV_WhereElement> &elements) const
+{
+    statements().appendConditions(text, table, elements);
+    return text;
+}
+
+QString Orvelo_DB_BaseObject::whereSql(int whereDefId) const
+{
+    return statements().whereSql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::whereInSql(const QList<OV_WhereElement> &elements,
+                                         const QStringList &inColumns, int rowCount) const
+{
+    return statements().whereInSql(elements, inColumns, rowCount);
+}
+
+QString Orvelo_DB_BaseObject::orderBySql(int whereDefId) const
+{
+    return statements().orderBySql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::selectByValuesSql(const QStringList &keyColumns, int whereDefId,
+                                                int rowCount) const
+{
+    return statements().selectByValuesSql(keyColumns, whereDefId, rowCount);
+}
+
+QString Orvelo_DB_BaseObject::insertColumnListSql(int whereDefId) const
+{
+    return statements().insertColumnListSql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::insertValueListSql(int whereDefId) const
+{
+    return statements().insertValueListSql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::insertSql(int whereDefId) const
+{
+    return statements().insertMultiSql(whereDefId, 1);
+}
+
+QString Orvelo_DB_BaseObject::insertMultiSql(int whereDefId, int rowCount) const
+{
+    return statements().insertMultiSql(whereDefId, rowCount);
+}
+
+QString Orvelo_DB_BaseObject::updateSetListSql(const QList<OV_SqlField> &columns) const
+{
+    return statements().updateSetListSql(columns);
+}
+
+QString Orvelo_DB_BaseObject::updateSetListSql(int whereDefId) const
+{
+    return updateSetListSql(selectFields(whereDefId));
+}
+
+QString Orvelo_DB_BaseObject::updateSql(int whereDefId) const
+{
+    return statements().updateSql(whereDefId);
+}
+
+QString Orvelo_DB_BaseObject::deleteSql(int whereDefId, int rowCount) const
+{
+    return statements().deleteSql(whereDefId, rowCount);
+}
+
+QString Orvelo_DB_BaseObject::historyTableName() const
+{
+    return tableName() + QStringLiteral("history");
+}
+
+QString Orvelo_DB_BaseObject::updateFromHistorySql(int whereDefId) const
+{
+    return statements().updateFromHistorySql(whereDefId, historyTableName());
+}
+
+// ---- column lists ----
+
+QList<OV_SqlField> Orvelo_DB_BaseObject::selectFields(int whereDefId) const
+{
+    return statements().selectFields(whereDefId);
+}
+
+QList<int> Orvelo_DB_BaseObject::selectFieldIds(int whereDefId) const
+{
+    return statements().selectFieldIds(whereDefId);
+}
+
+QList<int> Orvelo_DB_BaseObject::insertFieldIds(int whereDefId) const
+{
+    return statements().insertFieldIds(whereDefId);
+}
+
+QList<int> Orvelo_DB_BaseObject::updateFieldIds(int whereDefId) const
+{
+    return statements().updateFieldIds(whereDefId);
+}
+
+QList<OV_SqlField> Orvelo_DB_BaseObject::joinFields(int whereDefId) const
+{
+    return statements().joinFields(whereDefId);
+}
+
+QList<int> Orvelo_DB_BaseObject::joinFieldIds(int whereDefId) const
+{
+    return statements().joinFieldIds(whereDefId);
+}
+
+QList<OV_WhereElement> Orvelo_DB_BaseObject::joinWhereElements(int whereDefId) const
+{
+    return statements().joinWhereElements(whereDefId);
+}
+
+int Orvelo_DB_BaseObject::rowsPerStatement(int boundColumns) const
+{
+    const OV_SqlDialect &d = dialect();
+    const int limit = qMin(d.valuesPerInsert(), d.boundValueLimit(driver()));
+    int rows = limit / qMax(1, boundColumns) - 1;
+    if (d.maxRowsPerInsert() > 0)
+        rows = qMin(rows, d.maxRowsPerInsert());
+    return qMax(1, rows);
+}
+
+int Orvelo_DB_BaseObject::rowsPerInsert(int whereDefId) const
+{
+    return rowsPerStatement(int(insertFieldIds(whereDefId).size()));
+}
+
+QList<QMetaType::Type> Orvelo_DB_BaseObject::columnTypes(const QList<int> &fieldIds) const
+{
+    const OV_StatementBuilder builder = statements();
+    QList<QMetaType::Type> types;
+    types.reserve(fieldIds.size());
+    for (int id : fieldIds)
+        types.append(static_cast<QMetaType::Type>(builder.columnType(id)));
+    return types;
+}
+
+// ---- error recording ----
+
+void Orvelo_DB_BaseObject::setSqlError(const QString &prefix, const QSqlQuery &query)
+{
+    m_errorKind = dialect().isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
+    m_lastError = prefix + query.lastError().text() + QStringLiteral(" sql: ") + query.lastQuery();
+}
+
+QString Orvelo_DB_BaseObject::rowsText(const RowList &rows) const
+{
+    return OV_ErrorDetail(tableDefinition).rowsText(rows);
+}
+
+void Orvelo_DB_BaseObject::reportSqlErrorForItems(const QSqlQuery *query, const QString &prefix,
+                                                  const RowList &rows)
+{
+    if (query)
+        setSqlError(prefix, *query);
+    m_lastErrorDetail = rowsText(rows);
+}
+
+void Orvelo_DB_BaseObject::reportInsertFailure(const QSqlQuery &query, const QString &prefix,
+                                               const RowList &rows, int whereDefId,
+                                               const KeyMap &keyMap, const QString &separator)
+{
+    reportSqlErrorForItems(&query, prefix, rows);
+    m_lastErrorDetail += OV_ErrorDetail(tableDefinition)
+                             .insertBlock(insertFieldIds(whereDefId), keyMap, query.boundValues(),
+                                          separator);
+}
+
+// ---- binding and progress ----
+
+void Orvelo_DB_BaseObject::bindRow(QSqlQuery &query, const OrveloItem &row, const QList<int> &ids,
+                                   const QList<QMetaType::Type> &types, const KeyMap &keyMap,
+                                   int offset) const
+{
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
+    for (qsizetype j = 0; j < ids.size(); ++j) {
+        const int id = ids.at(j);
+        const auto fixed = keyMap.constFind(id);
+        const QVariant value = fixed != keyMap.constEnd() ? fixed.value() : row.value(id);
+        query.bindValue(offset + int(j), OV_SqlValue::toSql(value, types.at(j), d, drv), QSql::In);
+    }
+}
+
+void Orvelo_DB_BaseObject::emitProgress(int &sinceReport, int done)
+{
+    if (++sinceReport > progressInterval) {
+        emit itemsProcessed(done);
+        sinceReport = 0;
+    }
+}
+
+// ---- inserting ----
+
+bool Orvelo_DB_BaseObject::insertRows(QSqlQuery &query, const RowList &rows, int whereDefId,
+                                      const KeyMap &keyMap)
+{
+    if (!query.prepare(insertSql(whereDefId))) {
+        setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), query);
+        return false;
+    }
+    return insertPrepRows(query, rows, whereDefId, keyMap);
+}
+
+bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows, int whereDefId,
+                                          const KeyMap &keyMap)
+{
+    const QList<int> ids = insertFieldIds(whereDefId);
+    const QList<QMetaType::Type> types = columnTypes(ids);
+    const int n = int(rows.size());
+    emit itemsToProcess(n);
+    // Duplicates are skipped and recorded, so that insertOrUpdate can update
+    // them; they do not fail the transaction.
+    OV_TransactionScope scope(m_connection);
+    QHash<int, int> failed;
+    int sinceReport = 0;
+    for (int i = 0; i < n; ++i) {
+        emitProgress(sinceReport, i);
+        bindRow(query, *rows.at(i), ids, types, keyMap, 0);
+        if (query.exec())
+            continue;
+        const int kind = dialect().isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
+        failed.insert(i, kind);
+        m_errorKind = kind;
+        if (kind == DuplicateKey)
+            continue;
+        reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("insertPrep: error "), rows);
+        m_failedRows = failed;
+        scope.fail();
+        emit itemsProcessed(n);
+        return false;
+    }
+    m_failedRows = failed;
+    emit itemsProcessed(n);
+    if (!scope.end()) {
+        m_errorKind = OtherError;
+        m_lastError = QStringLiteral("transaction failed: ") + scope.lastError();
+        return false;
+    }
+    return failed.isEmpty();
+}
+
+bool Orvelo_DB_BaseObject::insertListRows(const RowList &rows, int whereDefId, const KeyMap &keyMap)
+{
+    m_lastError.clear();
+    if (!databaseOpen())
+        return false;
+    QSqlQuery query(m_connection.database());
+    if (insertRows(query, rows, whereDefId, keyMap))
+        return true;
+    if (query.lastError().isValid())
+        m_lastError = query.lastError().text() + lineEnd + query.lastQuery();
+    return false;
+}
+
+bool Orvelo_DB_BaseObject::insertMultiRows(const RowList &rows, int whereDefId, const KeyMap &keyMap)
+{
+    return insertMultiRows(rowsPerInsert(whereDefId), rows, whereDefId, keyMap);
+}
+
+bool Orvelo_DB_BaseObject::insertMultiRows(int rowsPerStatement, const RowList &rows,
+                                           int whereDefId, const KeyMap &keyMap)
+{
+    m_lastError.clear();
+    if (rows.isEmpty()) {
+        emit itemsToProcess(0);
+        return true;
+    }
+    if (!databaseOpen())
+        return false;
+    return inTransaction([&]() { return insertMultiChunks(rowsPerStatement, rows, whereDefId, keyMap); });
+}
+
+bool Orvelo_DB_BaseObject::retryRowByRow(const RowList &rows, int firstRow, int whereDefId,
+                                         const KeyMap &keyMap)
+{
+    QSqlQuery query(m_connection.database());
+    return insertRows(query, rows.mid(firstRow), whereDefId, keyMap);
+}
+
+bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList &rows,
+                                             int whereDefId, const KeyMap &keyMap)
+{
+    const QList<int> ids = insertFieldIds(whereDefId);
+    if (ids.isEmpty()) {
+        m_errorKind = OtherError;
+        m_lastError = objectPrefix + QStringLiteral("insertMulti: table %1 has no column to insert")
+                                         .arg(tableName());
+        return false;
+    }
+    const QList<QMetaType::Type> types = columnTypes(ids);
+    const int k = int(ids.size());
+    const int n = int(rows.size());
+    // Never more rows than the dialect's limits allow; -1: as many as they allow.
+    const int limit = rowsPerInsert(whereDefId);
+    const int perStatement = rowsPerStatement > 0 ? qMin(rowsPerStatement, limit) : limit;
+    const int full = perStatement * (n / perStatement);
+    const bool reuse = driver().reusesPreparedStatements();
+    QSqlDatabase &db = m_connection.database();
+    emit itemsToProcess(n);
+    int sinceReport = 0;
+
+    if (full > 0) {
+        const QString sql = insertMultiSql(whereDefId, perStatement);
+        if (!m_insertMulti || m_insertMulti->sql != sql || m_insertMulti->connectionName != db.connectionName()
+            || !reuse) {
+            m_insertMulti.reset(new HeldStatement{sql, db.connectionName(), std::make_unique<QSqlQuery>(db)});
+            if (!m_insertMulti->query->prepare(sql)) {
+                reportSqlErrorForItems(m_insertMulti->query.get(),
+                                       objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
+                m_insertMulti.reset();
+                return false;
+            }
+        }
+        QSqlQuery &query = *m_insertMulti->query;
+        for (int first = 0; first < full; first += perStatement) {
+            if (!reuse && first > 0 && !query.prepare(sql)) {
+                reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
+                return false;
+            }
+            for (int r = 0; r < perStatement; ++r) {
+                emitProgress(sinceReport, first + r);
+                bindRow(query, *rows.at(first + r), ids, types, keyMap, r * k);
+            }
+            if (query.exec())
+                continue;
+            if (singleInsertMode() && retryRowByRow(rows, first, whereDefId, keyMap)) {
+                emit itemsProcessed(n);
+                return true;
+            }
+            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 2: error "),
+                                rows.mid(first, perStatement), whereDefId, keyMap, QStringLiteral(","));
+            return false;
+        }
+    }
+
+    const int rest = n - full;
+    if (rest > 0) {
+        QSqlQuery query(db);
+        if (!query.prepare(insertMultiSql(whereDefId, rest))) {
+            setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), query);
+            return false;
+        }
+        for (int a = full; a < n; ++a) {
+            emitProgress(sinceReport, a);
+            bindRow(query, *rows.at(a), ids, types, keyMap, (a - full) * k);
+        }
+        if (!query.exec()) {
+            if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
+                emit itemsProcessed(n);
+                return true;
+            }
+            reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
+                                rows.mid(full), whereDefId, keyMap, QStringLiteral(";"));
+            return false;
+        }
+    }
+    emit itemsProcessed(n);
+    return true;
+}
+
+// ---- updating ----
+
+bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
+                                      const QList<int> &fieldIds, int whereDefId,
+                                      const KeyMap &overrides)
+{
+    if (!databaseOpen())
+        return false;
+    QSqlQuery query(m_connection.database());
+    if (!query.prepare(sql)) {
+        setSqlError(objectPrefix + QStringLiteral("update: error "), query);
+        return false;
+    }
+    const QList<int> whereIds = tableDefinition.bindFieldIds(whereDefId);
+    const QList<QMetaType::Type> types = columnTypes(fieldIds);
+    const QList<QMetaType::Type> whereTypes = columnTypes(whereIds);
+    const int offset = int(fieldIds.size());
+    return inTransaction([&]() {
+        const int step = int(rows.size()) / 100;
+        int counted = 0;
+        int percent = 0;
+        emit itemsToProcess(100);
+        bool allDone = true;
+        for (const OrveloItem *row : rows) {
+            if (step > 0 && ++counted == step) {
+                emit itemsProcessed(++percent);
+                counted = 0;
+            }
+            bindRow(query, *row, fieldIds, types, overrides, 0);
+            for (qsizetype k = 0; k < whereIds.size(); ++k) {
+                query.bindValue(offset + int(k),
+                                OV_SqlValue::toSql(row->originalValue(whereIds.at(k)), whereTypes.at(k),
+                                                   dialect(), driver()),
+                                QSql::In);
+            }
+            if (!query.exec()) {
+                reportSqlErrorForItems(&query, QStringLiteral("update error : "), RowList{row});
+                allDone = false;
+            }
+        }
+        return allDone;
+    });
+}
+
+bool Orvelo_DB_BaseObject::updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides)
+{
+    return updateRows(updateSql(whereDefId), rows, updateFieldIds(whereDefId), whereDefId, overrides);
+}
+
+bool Orvelo_DB_BaseObject::changedFieldsUpdate(const OrveloItem &item, int whereDefId, QString &sql,
+                                               QList<int> &fieldIds)
+{
+    QList<int> changed = item.originalValues().keys();
+    std::sort(changed.begin(), changed.end());
+    const OV_StatementBuilder builder = statements();
+    const QHash<int, QString> &names = tableDefinition.fieldNamesById();
+    const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
+    QList<OV_SqlField> written;
+    fieldIds.clear();
+    for (int id : std::as_const(changed)) {
+        const auto column = columns.constFind(names.value(id));
+        if (column == columns.constEnd()) {
+            m_lastError = tr("(error: %3) Table %1 has no fieldname for key : %2 ")
+                              .arg(tableDefinition.tableName(), QString::number(id), QString::number(10020));
+            return false;
+        }
+        // An auto-value key is never written; its old value finds the row.
+        if (builder.isAutoValueKey(column.value()))
+            continue;
+        written.append(column.value());
+        fieldIds.append(id);
+    }
+    if (written.isEmpty())
+        return false;
+    sql = builder.updateColumnsSql(written, whereDefId);
+    return true;
+}
+
+bool Orvelo_DB_BaseObject::duplicatesToUpdate(int rowCount, QList<int> &rows) const
+{
+    rows.clear();
+    for (int i = 0; i < rowCount; ++i) {
+        const auto failed = m_failedRows.constFind(i);
+        if (failed == m_failedRows.constEnd())
+            continue;
+        if (failed.value() != DuplicateKey)
+            return false;
+        rows.append(i);
+    }
+    return !rows.isEmpty();
+}
+
+// ---- history ----
+
+Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::historyObject(bool createHistoryForeignKey)
+{
+    if (!m_historyObject) {
+        m_historyObject.reset(newPlainObject());
+        configureHistoryObject(m_historyObject.get(), createHistoryForeignKey);
+    }
+    return m_historyObject.get();
+}
+
+Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::historyObject()
+{
+    return historyObject(tableDefinition.createHistoryForeignKey());
+}
+
+void Orvelo_DB_BaseObject::configureHistoryObject(Orvelo_DB_BaseObject *history,
+                                                  bool createHistoryForeignKey)
+{
+    history->m_tableName = historyTableName();
+    history->ddlDriver = ddlDriver;
+    history->m_connection = m_connection;
+    history->useEclassDatabase = useEclassDatabase;
+    history->tableDefinition = OV_DdlBuilder::historyDefinition(tableDefinition, tableName(),
+                                                               createHistoryForeignKey);
+    connect(history, &Orvelo_DB_BaseObject::itemsToProcess, this, &Orvelo_DB_BaseObject::itemsToProcess);
+    connect(history, &Orvelo_DB_BaseObject::itemsProcessed, this, &Orvelo_DB_BaseObject::itemsProcessed);
+}
+
+bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &changeId,
+                                            const KeyMap &keyMap, int whereDefId)
+{
+    Orvelo_DB_BaseObject *history = historyObject();
+    KeyMap values = keyMap;
+    values.insert(changeIdFieldId, uuidToSqlValue(changeId));
+    values.insert(changeDateFieldId, QDateTime::currentDateTime());
+    if (history->insertMultiRows(history->rowsPerInsert(whereDefId), rows, whereDefId, values))
+        return true;
+    m_errorKind = history->errorKind();
+    m_lastErrorDetail = history->lastErrorDetail();
+    m_lastError = objectPrefix + QStringLiteral("updateWithHistory - ") + history->lastError();
+    return false;
+}
+
+bool Orvelo_DB_BaseObject::updateWithHistoryRows(const RowList &rows, const QUuid &changeId,
+                                                 const KeyMap &keyMap, int whereDefId)
+{
+    m_lastError.clear();
+    if (rows.isEmpty())
+        return true;
+    if (!databaseOpen())
+        return false;
+    return inTransaction([&]() {
+        if (!writeHistoryRows(rows, changeId, keyMap, whereDefId))
+            return false;
+        const QString sql = updateFromHistorySql(whereDefId);
+        if (sql.isEmpty()) {
+            m_errorKind = OtherError;
+            m_lastError = objectPrefix
+                          + QStringLiteral("updateWithHistory: table %1 has no column to match its history rows")
+                                .arg(tableName());
+            return false;
+        }
+        QSqlQuery query(m_connection.database());
+        if (!query.prepare(sql)) {
+            reportSqlErrorForItems(&query, objectPrefix + QStringLiteral("updateWithHistory prepare"), rows);
+            return false;
+        }
+        query.bindValue(0, OV_SqlValue::toSql(changeId, QMetaType::QUuid, dialect(), driver()), QSql::In);
+        if (!query.exec()) {
+            reportSqlErrorForItems(&query,
+                                   objectPrefix + QStringLiteral("updateWithHistory update from history"), rows);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool Orvelo_DB_BaseObject::insertWithHistoryRows(const QUuid &changeId, int rowsPerStatement,
+                                                 const RowList &rows, int whereDefId,
+                                                 const KeyMap &keyMap)
+{
+    if (!databaseOpen())
+        return false;
+    return inTransaction([&]() {
+        return writeHistoryRows(rows, changeId, keyMap, whereDefId)
+               && insertMultiRows(rowsPerStatement, rows, whereDefId, keyMap);
+    });
+}
+
+bool Orvelo_DB_BaseObject::saveRows(const RowList &rows, int *insertedCount, int *updatedCount)
+{
+    RowList added;
+    RowList modified;
+    for (const OrveloItem *row : rows) {
+        if (row->state() == OrveloItem::StateNew)
+            added.append(row);
+        else if (row->state() == OrveloItem::StateModified)
+            modified.append(row);
+    }
+    if (insertedCount)
+        *insertedCount = int(added.size());
+    if (updatedCount)
+        *updatedCount = int(modified.size());
+    if (added.isEmpty() && modified.isEmpty())
+        return true;
+    if (!databaseOpen())
+        return false;
+    return inTransaction([&]() {
+        return insertMultiRows(rowsPerInsert(-1), added, -1, KeyMap())
+               && updateWithHistoryRows(modified, QUuid::createUuid(), KeyMap(), -1);
+    });
+}
+
+// ---- deleting ----
+
+bool Orvelo_DB_BaseObject::deleteRow(const OrveloItem &item, int whereDefId)
+{
+    const QList<int> ids = whereDefId == -1 ? tableDefinition.primaryKeyFieldIds()
+                                            : tableDefinition.bindFieldIds(whereDefId);
+    KeyMap values;
+    for (int id : ids)
+        values.insert(id, item.value(id));
+    return deleteRecords(whereDefId, values);
+}
+
+bool Orvelo_DB_BaseObject::deleteRecords(int whereDefId, const KeyMap &values)
+{
+    m_lastError.clear();
+    if (!databaseOpen())
+        return false;
+    QSqlQuery query(m_connection.database());
+    if (!query.prepare(deleteSql(whereDefId, 0))) {
+        setSqlError(objectPrefix + QStringLiteral("deleteRecords: error "), query);
+        return false;
+    }
+    return deleteRecords(query, whereDefId, values);
+}
+
+bool Orvelo_DB_BaseObject::deleteRecords(QSqlQuery &query, int whereDefId, const KeyMap &values)
+{
+    m_lastError.clear();
+    const QList<int> ids = whereDefId == -1 ? tableDefinition.primaryKeyFieldIds()
+                                            : tableDefinition.bindFieldIds(whereDefId);
+    // A delete binds at least one key value: without one it would delete
+    // every row its conditions leave.
+    if (ids.isEmpty()) {
+        setSqlError(objectPrefix + QStringLiteral("deleteRecords:  sql delete without where"), query);
+        return false;
+    }
+    const QList<QMetaType::Type> types = columnTypes(ids);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const auto value = values.constFind(ids.at(i));
+        if (value == values.constEnd()) {
+            setSqlError(objectPrefix + QStringLiteral("deleteRecords:  missing where item"), query);
+            return false;
+        }
+        query.bindValue(int(i), OV_SqlValue::toSql(value.value(), types.at(i), dialect(), driver()), QSql::In);
+    }
+    if (!query.exec()) {
+        setSqlError(QStringLiteral("delete error : "), query);
+        return false;
+    }
+    return true;
+}
+
+// ---- reading ----
+
+bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId, int limit, int offset,
+                                      const QStringList &orderFields, bool descending,
+                                      const QList<OV_WhereElement> &filters, const RowSink &sink)
+{
+    const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
+    for (const OV_WhereElement &filter : filters) {
+        // Filters come from searches: own columns compared with values only.
+        if (!columns.contains(filter.fieldName) || !filter.literal.isEmpty()
+            || (!filter.compareField.isEmpty() && !columns.contains(filter.compareField))) {
+            m_errorKind = OtherError;
+            m_lastError = QStringLiteral("select error -a3:filter on %1 is no condition on a column of %2")
+                              .arg(filter.fieldName, tableName());
+            return false;
+        }
+    }
+    const QString sql = selectSql(whereDefId, limit, offset, orderFields, descending, filters);
+    return loadRows(sql, whereDefId, values, filters, sink);
+}
+
+void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
+                                            const QList<OV_WhereElement> &filters) const
+{
+    const OV_StatementBuilder builder = statements();
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
+    int position = 0;
+    const auto bind = [&](const QVariant &value, int type) {
+        query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
+    };
+    if (!filters.isEmpty()) {
+        for (const OV_WhereElement &filter : filters) {
+            if (filter.hasPlaceholder())
+                bind(filter.value, builder.columnTypeByName(filter.fieldName));
+        }
+        return;
+    }
+    const QList<OV_WhereElement> joined = builder.joinWhereElements(whereDefId);
+    const QList<OV_WhereElement> elements = joined + tableDefinition.whereElements(whereDefId);
+    qsizetype next = 0;
+    QVariant last;
+    // A caller value per marker; when they run out, the value bound last.
+    const auto callerValue = [&]() {
+        if (next < values.size())
+            last = values.at(next++);
+        return last;
+    };
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const OV_WhereElement &element = elements.at(i);
+        const int type = i < joined.size() ? int(QMetaType::UnknownType)
+                                           : builder.columnTypeByName(element.fieldName);
+        if (!element.literal.isEmpty()) {
+            for (int m = placeholderCount(element.literal); m > 0; --m)
+                bind(callerValue(), QMetaType::UnknownType);
+        } else if (!element.hasPlaceholder()) {
+            continue;
+        } else if (element.value.isValid()) {
+            last = element.value;
+            bind(element.value, type);
+        } else {
+            bind(callerValue(), type);
+        }
+    }
+}
+
+bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
+                                    const QList<int> &ids, bool honourCancel, const RowSink &sink)
+{
+    QList<int> types;
+    types.reserve(columns.size());
+    for (const OV_SqlField &column : columns)
+        types.append(column.metaType().id());
+    int sinceReport = 0;
+    int read = 0;
+    while (query.next()) {
+        if (honourCancel && cancelled)
+            return false;
+        emitProgress(sinceReport, read + 1);
+        ++read;
+        OrveloItem *item = sink();
+        if (!dataDefId.isNull())
+            item->setDataDef(dataDefId);
+        for (qsizetype k = 0; k < columns.size(); ++k)
+            item->setValue(ids.at(k), OV_SqlValue::fromSql(query.value(int(k)), types.at(k)));
+    }
+    return true;
+}
+
+bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
+                                    const QList<OV_WhereElement> &filters, const RowSink &sink)
+{
+    m_lastError.clear();
+    const QString prefix = QStringLiteral("select error -a3:");
+    if (!databaseOpen()) {
+        m_lastError = prefix + m_lastError;
+        return false;
+    }
+    QSqlQuery query(m_connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        setSqlError(prefix, query);
+        return false;
+    }
+    bindSelectValues(query, whereDefId, values, filters);
+    if (!query.exec()) {
+        setSqlError(prefix, query);
+        return false;
+    }
+    emit itemsToProcess(query.size());
+    const QList<OV_SqlField> columns = selectFields(whereDefId) + joinFields(whereDefId);
+    const QList<int> ids = selectFieldIds(whereDefId) + joinFieldIds(whereDefId);
+    if (readRows(query, columns, ids, true, sink))
+        emit itemsProcessed(query.size());
+    return true;
+}
+
+bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList> &values, int count,
+                                              int whereDefId, const RowSink &sink)
+{
+    m_lastError.clear();
+    if (!databaseOpen())
+        return false;
+    QStringList inColumns;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.value().size() > 1)
+            inColumns.append(it.key());
+    }
+    std::sort(inColumns.begin(), inColumns.end());
+    const QString sql = selectByValuesSql(inColumns, whereDefId, count);
+    QSqlDatabase &db = m_connection.database();
+    if (!m_values || m_values->sql != sql || m_values->connectionName != db.connectionName()
+        || !driver().reusesPreparedStatements()) {
+        m_values.reset(new HeldStatement{sql, db.connectionName(), std::make_unique<QSqlQuery>(db)});
+        m_values->query->setForwardOnly(true);
+        if (!m_values->query->prepare(sql)) {
+            setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
+            m_values.reset();
+            return false;
+        }
+    }
+    QSqlQuery &query = *m_values->query;
+    const OV_StatementBuilder builder = statements();
+    int position = 0;
+    for (const OV_WhereElement &element : tableDefinition.whereElements(whereDefId)) {
+        const auto list = values.constFind(element.fieldName);
+        if (list == values.constEnd())
+            continue;
+        const int type = builder.columnTypeByName(element.fieldName);
+        for (const QVariant &value : list.value())
+            query.bindValue(position++, OV_SqlValue::toSql(value, type, dialect(), driver()), QSql::In);
+    }
+    if (!query.exec()) {
+        setSqlError(QStringLiteral("select error -a2 :"), query);
+        return false;
+    }
+    emit itemsToProcess(query.size());
+    readRows(query, selectFields(whereDefId), selectFieldIds(whereDefId), false, sink);
+    emit itemsProcessed(query.size());
+    query.finish();
+    return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The database back end a run of tst_db_connection tests against
+// (IV_TEST_BACKEND = sqlite | mariadb | odbc) and a test database of its own
+// on it: a temporary SQLite file, or a MariaDB database (reached through
+// QMYSQL or through the MariaDB ODBC driver) created for the test class and
+// dropped after it. Every test database has a class-system schema name of
+// its own.
+//
+// MariaDB settings come from scripts/mariadb-test-server.sh (IV_MARIADB_HOST,
+// _PORT, _USER, _PASSWORD, _SOCKET; IV_MARIADB_ODBC_DRIVER). Without them a
+// MariaDB or ODBC run skips, or fails when CI=true.
+
+#include "db/Orvelo_DB_Connection.h"
+#include "db/dialect/OV_SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+class BackendFixture
+{
+public:
+    enum Backend { Sqlite, MariaDb, Odbc };
+
+    static Backend backend();
+    static bool inCi();
+
+    // Creates the test database; false (problem() tells why) when the back
+    // end cannot run here.
+    bool setUp(const QString &prefix);
+    void tearDown();
+    bool isReady() const { return m_ready; }
+    QString problem() const { return m_problem; }
+
+    // The main database (for SQLite its file) and the class-system schema.
+    QString databaseName() const { return m_database; }
+    QString schemaName() const { return m_schema; }
+    OV_SqlDialect::Kind expectedKind() const;
+    const OV_SqlDialect &dialect() const { return OV_SqlDialect::dialect(expectedKind()); }
+    QString qtDriverName() const;
+    QString classTable(const QString &table) const { return dialect().qualified(m_schema, table); }
+
+    // The profile text of the test database, as the given login.
+    QString connectionText() const;
+    QString connectionText(const QString &user, const QString &password) const;
+    // A new handle opened on the test database.
+    Orvelo_DB_Connection open() const;
+
+    // MariaDB: a connection of the test user without database, and one that
+    // may create logins and grant them (root over the server's socket).
+    QSqlDatabase serverConnection() const;
+    QSqlDatabase accountAdminConnection() const;
+    QString host() const { return m_host; }
+    int port() const { return m_port; }
+
+    // Closes the database and removes its name.
+    static void drop(QSqlDatabase &db);
+    // Error text of the statement; empty when it ran.
+    static QString exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+    // First value of the first row; invalid when there is none.
+    static QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+private:
+    QSqlDatabase addServerConnection(const QString &host, const QString &user,
+                                     const QString &password, const QString &options) const;
+    bool notReady(const QString &problem);
+
+    bool m_ready = false;
+    QString m_problem;
+    QString m_database;
+    QString m_schema;
+    QString m_host;
+    int m_port = 0;
+    QString m_user;
+    QString m_password;
+    QString m_odbcDriver;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Skips the test when the back end is missing here; fails it in CI.
+#define IV_REQUIRE_BACKEND(fixture)                                                                \
+    do {                                                                                           \
+        if (!(fixture).isReady()) {                                                                \
+            if (BackendFixture::inCi())                                                            \
+                QFAIL(qPrintable((fixture).problem()));                                            \
+            QSKIP(qPrintable((fixture).problem()));                                                \
+        }                                                                                          \
+    } while (false)

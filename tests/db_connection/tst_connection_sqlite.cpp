@@ -1,0 +1,190 @@
+#include "TestMain.h"
+
+#include "BackendFixture.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QtConcurrentRun>
+
+// The embedded database: its file in the user's data folder, the
+// class-system file attached under the schema name (also after a clone or a
+// reopen), WAL mode, the busy timeout and REGEXP.
+class TestConnectionSqlite : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture fixture;
+
+    QString classProbe() const { return fixture.classTable(QStringLiteral("sys_class_attach_probe")); }
+
+private Q_SLOTS:
+    void initTestCase() { fixture.setUp(QStringLiteral("sqlite")); }
+    void cleanupTestCase() { fixture.tearDown(); }
+    void init()
+    {
+        if (BackendFixture::backend() != BackendFixture::Sqlite)
+            QSKIP("SQLite only");
+        IV_REQUIRE_BACKEND(fixture);
+    }
+
+    void defaultFileInTheUsersDataFolder()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(QStandardPaths::isTestModeEnabled());
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(!QFileInfo::exists(folder));
+
+        ORV_Db_Controller controller;
+        QVERIFY(controller.openSqliteFile());
+        Orvelo_DB_Connection &connection = controller.connection();
+        QVERIFY2(connection.isOpen(), qPrintable(controller.errorText()));
+        const QString file = QDir(folder).filePath(QStringLiteral("orv_itemvlt.db.sqlite"));
+        QCOMPARE(connection.databaseName(), file);
+        QCOMPARE(ORV_Db_Controller::defaultSqliteFile(), file);
+        QVERIFY(QFileInfo::exists(file));
+        // The class-system file lies beside it.
+        const QString schemaFile = QDir(folder).filePath(QStringLiteral("orv_itemvlt.db.")
+                                                         + Orvelo_DB_Connection::defaultSchemaName()
+                                                         + QStringLiteral(".sqlite"));
+        QVERIFY(QFileInfo::exists(schemaFile));
+        QCOMPARE(connection.eclassDatabase().databaseName(), schemaFile);
+        // Plain table names land in the main file.
+        QSqlDatabase &db = connection.database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE plain_probe (n INTEGER)")), QString());
+        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name='main'"))
+                     .toString(),
+                 file);
+    }
+
+    // Each connection of the handle runs in WAL mode, so that readers and
+    // the writers of other connections do not lock each other out.
+    void walModeOnEveryConnection_data()
+    {
+        QTest::addColumn<bool>("eclass");
+        QTest::addColumn<bool>("clone");
+        QTest::newRow("main") << false << false;
+        QTest::newRow("class-system") << true << false;
+        QTest::newRow("main clone") << false << true;
+        QTest::newRow("class-system clone") << true << true;
+    }
+    void walModeOnEveryConnection()
+    {
+        QFETCH(bool, eclass);
+        QFETCH(bool, clone);
+        QString cloneName;
+        {
+            Orvelo_DB_Connection connection = fixture.open();
+            if (clone) {
+                cloneName = eclass ? connection.cloneEclassConnection() : connection.cloneConnection();
+                QVERIFY(!cloneName.isEmpty());
+            }
+            QSqlDatabase &db = eclass ? connection.eclassDatabase() : connection.database();
+            QVERIFY(db.isOpen());
+            QCOMPARE(BackendFixture::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+            const QString schemaMode = QStringLiteral("PRAGMA %1.journal_mode").arg(fixture.dialect().quote(fixture.schemaName()));
+            QCOMPARE(BackendFixture::scalar(db, schemaMode).toString(), QStringLiteral("wal"));
+            QCOMPARE(BackendFixture::scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        }
+        if (!cloneName.isEmpty())
+            QSqlDatabase::removeDatabase(cloneName);
+    }
+
+    void classSystemFileAttached_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("opened") << "open";
+        QTest::newRow("after a clone") << "clone";
+        QTest::newRow("after close and reopen") << "reopen";
+    }
+    void classSystemFileAttached()
+    {
+        QFETCH(QString, how);
+        {
+            Orvelo_DB_Connection writer = fixture.open();
+            BackendFixture::exec(writer.eclassDatabase(), QStringLiteral("CREATE TABLE IF NOT EXISTS sys_class_attach_probe (n INTEGER)"));
+            BackendFixture::exec(writer.eclassDatabase(), QStringLiteral("DELETE FROM sys_class_attach_probe"));
+            QCOMPARE(BackendFixture::exec(writer.eclassDatabase(),
+                                          QStringLiteral("INSERT INTO sys_class_attach_probe VALUES (42)")),
+                     QString());
+        }
+        QString cloneName;
+        {
+            Orvelo_DB_Connection connection = fixture.open();
+            if (how == QLatin1String("clone")) {
+                cloneName = connection.cloneConnection();
+                QVERIFY(!cloneName.isEmpty());
+            } else if (how == QLatin1String("reopen")) {
+                connection.close();
+                QVERIFY(!connection.isOpen());
+            }
+            QSqlDatabase &db = connection.database();
+            QVERIFY2(db.isOpen(), qPrintable(connection.lastError()));
+            QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT n FROM ") + classProbe()).toInt(), 42);
+        }
+        if (!cloneName.isEmpty())
+            QSqlDatabase::removeDatabase(cloneName);
+    }
+
+    void regexpAvailable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("inside") << "Schraube M8" << "M[0-9]+" << 1;
+        QTest::newRow("anchored, no match") << "Schraube M8" << "^M" << 0;
+        QTest::newRow("case-sensitive") << "abc" << "B" << 0;
+    }
+    void regexpAvailable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(int, matches);
+        Orvelo_DB_Connection connection = fixture.open();
+        const QVariant result =
+            BackendFixture::scalar(connection.database(), QStringLiteral("SELECT ? REGEXP ?"), {text, pattern});
+        QVERIFY(result.isValid());
+        QCOMPARE(result.toInt(), matches);
+    }
+
+    // A writer that finds the file locked waits for the other writer
+    // instead of failing at once.
+    void writerWaitsForTheOtherWriter()
+    {
+        Orvelo_DB_Connection main = fixture.open();
+        QCOMPARE(BackendFixture::exec(main.database(), QStringLiteral("CREATE TABLE IF NOT EXISTS busy_probe (n INTEGER)")),
+                 QString());
+        QSemaphore locked;
+        QFuture<QString> holder = QtConcurrent::run([main, &locked]() {
+            QString name;
+            QString error;
+            {
+                Orvelo_DB_Connection own = main;
+                name = own.cloneConnection();
+                QSqlDatabase &db = own.database();
+                error = BackendFixture::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+                error += BackendFixture::exec(db, QStringLiteral("INSERT INTO busy_probe VALUES (1)"));
+                locked.release();
+                QThread::msleep(400);
+                error += BackendFixture::exec(db, QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(name);
+            return error;
+        });
+        locked.acquire();
+        QCOMPARE(BackendFixture::exec(main.database(), QStringLiteral("INSERT INTO busy_probe VALUES (2)")), QString());
+        QCOMPARE(holder.result(), QString());
+        QCOMPARE(BackendFixture::scalar(main.database(), QStringLiteral("SELECT COUNT(*) FROM busy_probe")).toInt(), 2);
+    }
+};
+
+IV_TEST_CLASS(TestConnectionSqlite)
+#include "tst_connection_sqlite.moc"
