@@ -137,6 +137,32 @@ private Q_SLOTS:
         QVERIFY(!a.isBaseArticle());
     }
 
+    // Every by-name operation of an article resolves through its definition
+    // (linked column ids), not through the built-in field table.
+    void byNameOperationsUseDefinition_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("columnId");
+        QTest::newRow("EAN") << "EAN" << 10316;
+        QTest::newRow("BaseArticleId") << "BaseArticleId" << 10308;
+        QTest::newRow("AssortmentId") << "AssortmentId" << 10307;
+    }
+    void byNameOperationsUseDefinition()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, columnId);
+        Orvelo_Artikel a;
+        QCOMPARE(a.fieldId(name), columnId);
+        QVERIFY(a.changeValue(name, QStringLiteral("x1")));
+        QCOMPARE(a.value(columnId).toString(), QStringLiteral("x1"));
+        QCOMPARE(a.value(name).toString(), QStringLiteral("x1"));
+        QVERIFY(a.originalValues().contains(columnId));
+        QVERIFY(a.setValueShared(name, QStringLiteral("x2")));
+        QCOMPARE(a.value(columnId).toString(), QStringLiteral("x2"));
+        QCOMPARE(a.valueOf(a.dataDefName(), name).toString(), QStringLiteral("x2"));
+        QCOMPARE(a.fieldId(QStringLiteral("NoSuchField")), -1);
+    }
+
     void accessorsUseTheirColumns()
     {
         Orvelo_Artikel a;
