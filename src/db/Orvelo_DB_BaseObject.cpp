@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OrveloItem.h"
 #include "db/OV_DdlBuilder.h"
@@ -185,6 +186,8 @@ void Orvelo_DB_BaseObject::setTableName(const QString &name, const QString &defi
 void Orvelo_DB_BaseObject::setTableDefinition(const OV_TableDef &tableDef)
 {
     tableDefinition = tableDef;
+    if (m_tableName.isEmpty())
+        m_tableName = tableDef.tableName();
 }
 
 void Orvelo_DB_BaseObject::registerTableObject()
@@ -203,6 +206,31 @@ void Orvelo_DB_BaseObject::unregisterTableObject(const QString &tableName)
 {
     QMutexLocker lock(&tableObjects().mutex);
     tableObjects().objects.remove(tableName);
+}
+
+QHash<int, QString> Orvelo_DB_BaseObject::foreignKeyActionNames()
+{
+    QHash<int, QString> names;
+    for (const auto &entry : foreignKeyActionModel())
+        names.insert(entry.first, entry.second);
+    return names;
+}
+
+QHash<QString, int> Orvelo_DB_BaseObject::foreignKeyActionCodes()
+{
+    QHash<QString, int> codes;
+    for (const auto &entry : foreignKeyActionModel())
+        codes.insert(entry.second, entry.first);
+    return codes;
+}
+
+QList<std::pair<int, QString>> Orvelo_DB_BaseObject::foreignKeyActionModel()
+{
+    QList<std::pair<int, QString>> entries;
+    for (int action : {OV_ForeignKeyAction::NoAction, OV_ForeignKeyAction::Cascade,
+                       OV_ForeignKeyAction::Restrict, OV_ForeignKeyAction::SetNull})
+        entries.append({action, OV_ForeignKeyAction::wordForAction(action)});
+    return entries;
 }
 
 Orvelo_DB_BaseObject *Orvelo_DB_BaseObject::cloneInto(Orvelo_DB_BaseObject *copy) const
@@ -481,10 +509,8 @@ void Orvelo_DB_BaseObject::reportInsertFailure(const QSqlQuery &query, const QSt
 
 void Orvelo_DB_BaseObject::bindRow(QSqlQuery &query, const OrveloItem &row, const QList<int> &ids,
                                    const QList<QMetaType::Type> &types, const KeyMap &keyMap,
-                                   int offset) const
+                                   int offset, const OV_SqlDialect &d, const OV_SqlDriver &drv) const
 {
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
     for (qsizetype j = 0; j < ids.size(); ++j) {
         const int id = ids.at(j);
         const auto fixed = keyMap.constFind(id);
@@ -518,6 +544,8 @@ bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows,
 {
     const QList<int> ids = insertFieldIds(whereDefId);
     const QList<QMetaType::Type> types = columnTypes(ids);
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
     const int n = int(rows.size());
     emit itemsToProcess(n);
     // Duplicates are skipped and recorded, so that insertOrUpdate can update
@@ -527,10 +555,10 @@ bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows,
     int sinceReport = 0;
     for (int i = 0; i < n; ++i) {
         emitProgress(sinceReport, i);
-        bindRow(query, *rows.at(i), ids, types, keyMap, 0);
+        bindRow(query, *rows.at(i), ids, types, keyMap, 0, d, drv);
         if (query.exec())
             continue;
-        const int kind = dialect().isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
+        const int kind = d.isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
         failed.insert(i, kind);
         m_errorKind = kind;
         if (kind == DuplicateKey)
@@ -606,7 +634,9 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     const int limit = rowsPerInsert(whereDefId);
     const int perStatement = rowsPerStatement > 0 ? qMin(rowsPerStatement, limit) : limit;
     const int full = perStatement * (n / perStatement);
-    const bool reuse = driver().reusesPreparedStatements();
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
+    const bool reuse = drv.reusesPreparedStatements();
     QSqlDatabase &db = m_connection.database();
     emit itemsToProcess(n);
     int sinceReport = 0;
@@ -631,7 +661,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
             }
             for (int r = 0; r < perStatement; ++r) {
                 emitProgress(sinceReport, first + r);
-                bindRow(query, *rows.at(first + r), ids, types, keyMap, r * k);
+                bindRow(query, *rows.at(first + r), ids, types, keyMap, r * k, d, drv);
             }
             if (query.exec())
                 continue;
@@ -654,7 +684,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
         }
         for (int a = full; a < n; ++a) {
             emitProgress(sinceReport, a);
-            bindRow(query, *rows.at(a), ids, types, keyMap, (a - full) * k);
+            bindRow(query, *rows.at(a), ids, types, keyMap, (a - full) * k, d, drv);
         }
         if (!query.exec()) {
             if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
@@ -687,6 +717,8 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
     const QList<QMetaType::Type> types = columnTypes(fieldIds);
     const QList<QMetaType::Type> whereTypes = columnTypes(whereIds);
     const int offset = int(fieldIds.size());
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
     return inTransaction([&]() {
         const int step = int(rows.size()) / 100;
         int counted = 0;
@@ -698,11 +730,10 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
                 emit itemsProcessed(++percent);
                 counted = 0;
             }
-            bindRow(query, *row, fieldIds, types, overrides, 0);
+            bindRow(query, *row, fieldIds, types, overrides, 0, d, drv);
             for (qsizetype k = 0; k < whereIds.size(); ++k) {
                 query.bindValue(offset + int(k),
-                                OV_SqlValue::toSql(row->originalValue(whereIds.at(k)), whereTypes.at(k),
-                                                   dialect(), driver()),
+                                OV_SqlValue::toSql(row->originalValue(whereIds.at(k)), whereTypes.at(k), d, drv),
                                 QSql::In);
             }
             if (!query.exec()) {
@@ -1060,7 +1091,7 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     const QString sql = selectByValuesSql(inColumns, whereDefId, count);
     QSqlDatabase &db = m_connection.database();
     if (!m_values || m_values->sql != sql || m_values->connectionName != db.connectionName()
-        || !driver().reusesPreparedStatements()) {
+        || !OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements()) {
         m_values.reset(new HeldStatement{sql, db.connectionName(), std::make_unique<QSqlQuery>(db)});
         m_values->query->setForwardOnly(true);
         if (!m_values->query->prepare(sql)) {
@@ -1071,6 +1102,8 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     }
     QSqlQuery &query = *m_values->query;
     const OV_StatementBuilder builder = statements();
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
     int position = 0;
     for (const OV_WhereElement &element : tableDefinition.whereElements(whereDefId)) {
         const auto list = values.constFind(element.fieldName);
@@ -1078,7 +1111,7 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
             continue;
         const int type = builder.columnTypeByName(element.fieldName);
         for (const QVariant &value : list.value())
-            query.bindValue(position++, OV_SqlValue::toSql(value, type, dialect(), driver()), QSql::In);
+            query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
     }
     if (!query.exec()) {
         setSqlError(QStringLiteral("select error -a2 :"), query);

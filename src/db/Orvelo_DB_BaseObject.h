@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class OrveloItem;
 class OV_DataDef;
@@ -60,7 +61,7 @@ public:
     // ---- virtual operations, in their fixed order ----
     virtual void setCancelled(bool cancelled);
     virtual QString tableName() const;
-    // Stores the driver name (upper case); the text follows the current dialect.
+    // Stores the driver name (upper case); the text follows dialect().
     virtual QString createTableSql(const QString &driverName);
     virtual QStringList createIndexSql() const;
     // Shares the given connection; also the history object's. Held
@@ -89,7 +90,8 @@ public:
     // definitionKey (the name when empty), registering an empty one when
     // missing; the first object of a table fills it through defineTable().
     void setTableName(const QString &name, const QString &definitionKey = QString());
-    // Binds the object to the given definition (the registry is not touched).
+    // Binds the object to the given definition (the registry is not touched);
+    // an object without a table name takes the definition's.
     void setTableDefinition(const OV_TableDef &tableDef);
     OV_TableDef tableDef() const { return tableDefinition; }
     // Files this object as the table object of its table name.
@@ -97,6 +99,13 @@ public:
     // The registered table object of a table, or none.
     static Orvelo_DB_BaseObject *registeredTableObject(const QString &tableName);
     static void unregisterTableObject(const QString &tableName);
+
+    // Foreign-key actions: code -> word ("NO ACTION", "CASCADE", "RESTRICT",
+    // "SET NULL"), the reverse, and (code, word) in code order for a choice
+    // box. (The DDL words per server are the dialect's.)
+    static QHash<int, QString> foreignKeyActionNames();
+    static QHash<QString, int> foreignKeyActionCodes();
+    static QList<std::pair<int, QString>> foreignKeyActionModel();
 
     int defaultWhereDefId() const { return defaultWhereDefinition(); }
     bool isCancelled() const { return cancelled; }
@@ -272,8 +281,12 @@ private:
     OV_DdlBuilder ddl() const;
     OV_SqlDriver driver() const;
     bool databaseOpen();
+    // Binds row's values of ids (a key-map value in place of the row's) from
+    // position offset on; types are the columns' types, in the forms of
+    // dialect and driver.
     void bindRow(QSqlQuery &query, const OrveloItem &row, const QList<int> &ids,
-                 const QList<QMetaType::Type> &types, const KeyMap &keyMap, int offset) const;
+                 const QList<QMetaType::Type> &types, const KeyMap &keyMap, int offset,
+                 const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
     QList<QMetaType::Type> columnTypes(const QList<int> &fieldIds) const;
     bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId,
                            const KeyMap &keyMap);

@@ -1,69 +1,8 @@
 #include "ItemFixture.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
-#include "core/datadef/OV_ForeignKeyAction.h"
-#include "core/datadef/OV_ForeignKeyDef.h"
-#include "core/datadef/OV_TableDef.h"
-#include "core/datadef/OV_TableDefRegistry.h"
 
-#include <QMetaType>
-
-#include <functional>
-
-namespace {
-
-struct Column
-{
-    QString name;
-    int type;
-    QString refTable = QString();   // foreign key target, empty for none
-    QString refColumn = QString();
-};
-
-// Registers a table whose first column is the primary key; ids count up
-// from firstId.
-void addTable(const QString &table, int firstId, const QList<Column> &columns)
-{
-    OV_TableDef def;
-    def.setTableName(table);
-    for (int i = 0; i < columns.size(); ++i) {
-        const Column &c = columns.at(i);
-        if (i == 0)
-            def.addPrimaryKeyField(c.name, firstId + i, c.type);
-        else
-            def.addField(c.name, firstId + i, c.type);
-        if (!c.refTable.isEmpty())
-            def.addForeignKey(OV_ForeignKeyDef(c.name, c.refTable, c.refColumn,
-                                               OV_ForeignKeyAction::Cascade, OV_ForeignKeyAction::Cascade));
-    }
-    OV_TableDefRegistry::insert(table, def);
-}
-
-// A definition of the table's columns (provisional ids 357 + k) plus extra
-// fields that are no columns; configure sets keys and the like.
-void define(const QString &name, const QString &table, const QStringList &extraFields,
-            const std::function<void(OV_DataDef &)> &configure)
-{
-    OV_DataDef def;
-    def.setDataDefId(name);
-    def.setTableName(table);
-    QStringList fields = OV_TableDefRegistry::value(table).fieldIdsByName().keys();
-    fields.append(extraFields);
-    def.setFields(fields);
-    for (int k = 0; k < def.fields().size(); ++k)
-        def.setFieldId(def.fields().at(k), 357 + k);
-    configure(def);
-    OV_DataObjectManager::instance()->addDataDef(def);
-}
-
-const int Uuid = QMetaType::QUuid;
-const int Text = QMetaType::QString;
-const int Int = QMetaType::Int;
-const int Bool = QMetaType::Bool;
-const int Double = QMetaType::Double;
-const int DateTime = QMetaType::QDateTime;
-
-void addTables()
+void ItemFixture::addTables()
 {
     addTable("IvMaster", 20000, {{"Id", Uuid}, {"Code", Text}, {"Name", Text}, {"Amount", Int},
                                  {"Stamp", DateTime}, {"Flag", Bool}, {"Price", Double}, {"Note", Text}});
@@ -86,7 +25,7 @@ void addTables()
                                   {"Name", Text}});
 }
 
-void addDefinitions()
+void ItemFixture::addDefinitions()
 {
     define("IvMaster", "IvMaster", {}, [](OV_DataDef &d) {
         d.addKeyField("Code");
@@ -163,23 +102,6 @@ void addDefinitions()
     });
 }
 
-// What the document load does after registering: link every definition to
-// its table, then compute the master-detail keys once all ids are final.
-void linkDefinitions()
-{
-    const QList<OV_DataDef> defs = OV_DataObjectManager::instance()->dataDefsById().values();
-    for (OV_DataDef def : defs)
-        def.linkToTable(OV_TableDefRegistry::value(def.tableName()).fieldIdsByName());
-    for (OV_DataDef def : defs) {
-        def.updateKeysUsedByDetailsAsForeignKey();
-        def.updateDetailsForeignKeyInfo();
-        def.resolveGroupEntryField();
-        def.resolveGroupEntryType();
-    }
-}
-
-} // namespace
-
 void ItemFixture::setUp()
 {
     OV_DataObjectManager::instance()->reset();
@@ -191,21 +113,6 @@ void ItemFixture::setUp()
 void ItemFixture::tearDown()
 {
     OV_DataObjectManager::instance()->reset();
-}
-
-OV_DataDef ItemFixture::def(const QString &dataDefId)
-{
-    return OV_DataObjectManager::instance()->dataDef(dataDefId);
-}
-
-int ItemFixture::no(const QString &dataDefId)
-{
-    return OV_DataObjectManager::instance()->dataDefNo(dataDefId, -1);
-}
-
-int ItemFixture::id(const QString &dataDefId, const QString &field)
-{
-    return def(dataDefId).fieldIdsByName().value(field, -1);
 }
 
 OrveloItem ItemFixture::item(const QString &dataDefId)

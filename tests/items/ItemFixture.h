@@ -12,27 +12,27 @@
 // IvMaster passes Code to IvDetail.MasterCode and IvTextGroup.MasterCode;
 // IvTextGroup passes Lang to IvTextEntry.LangId.
 
-#include "core/datadef/OV_DataDef.h"
+#include "ModelBuilder.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OrveloItem.h"
 
 #include <QString>
+#include <QVariantMap>
 
-class ItemFixture
+class ItemFixture : public ModelBuilder
 {
 public:
     // Rebuilds the model in the (reset) object manager and table registry.
     static void setUp();
     static void tearDown();
 
-    static OV_DataDef def(const QString &dataDefId);
-    static int no(const QString &dataDefId);
-    // The linked field id of a field of a definition.
-    static int id(const QString &dataDefId, const QString &field);
-
     // A new item bound to the definition (defaults and auto id applied).
     static OrveloItem item(const QString &dataDefId);
     static OV_GroupItem group(const QString &dataDefId = QStringLiteral("IvTextGroup"));
     // An item with the given field values (by name).
     static OrveloItem item(const QString &dataDefId, const QVariantMap &values);
+
+private:
+    static void addTables();
+    static void addDefinitions();
 };

@@ -1,113 +1,39 @@
 #include "tst_concrete_fixture.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
-#include "core/datadef/OV_ForeignKeyAction.h"
-#include "core/datadef/OV_ForeignKeyDef.h"
-#include "core/datadef/OV_TableDef.h"
-#include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OV_FlagEntry.h"
 #include "core/items/OrveloItem.h"
 
-#include <QMetaType>
-
-#include <functional>
-
-namespace {
-
-struct Column
+void ConcreteFixture::addTables()
 {
-    QString name;
-    int id;
-    int type;
-    QString refTable = QString();
-    QString refColumn = QString();
-};
-
-const int Uuid = QMetaType::QUuid;
-const int Text = QMetaType::QString;
-const int Int = QMetaType::Int;
-const int Bool = QMetaType::Bool;
-const int DateTime = QMetaType::QDateTime;
-
-// The first column is the primary key.
-void addTable(const QString &table, const QList<Column> &columns)
-{
-    OV_TableDef def;
-    def.setTableName(table);
-    for (int i = 0; i < columns.size(); ++i) {
-        const Column &c = columns.at(i);
-        if (i == 0)
-            def.addPrimaryKeyField(c.name, c.id, c.type);
-        else
-            def.addField(c.name, c.id, c.type);
-        if (!c.refTable.isEmpty())
-            def.addForeignKey(OV_ForeignKeyDef(c.name, c.refTable, c.refColumn, OV_ForeignKeyAction::Cascade,
-                                               OV_ForeignKeyAction::Cascade));
-    }
-    OV_TableDefRegistry::insert(table, def);
+    // The article's shipped column ids 10306..10316, then product columns.
+    addTable("Article", 10306, {{"Id", Uuid},
+                                {"AssortmentId", Uuid},
+                                {"BaseArticleId", Uuid},
+                                {"ArticleState", Int},
+                                {"Published", Bool},
+                                {"Deleted", Bool},
+                                {"LastChanged", DateTime},
+                                {"LastPublished", DateTime},
+                                {"LastDataStatusCalc", DateTime},
+                                {"CreateDate", DateTime},
+                                {"EAN", Text},
+                                {"MARKENNAME", Text},
+                                {"URSPRUNGSSORTIMENT", Text},
+                                {"URSPRUNGSARTIKEL_EAN", Text},
+                                {"ARTIKELNAME", Text}});
+    addTable("CtRows", 30100, {{"RowId", Uuid},
+                               {"ArticleId", Uuid, "Article", "Id"},
+                               {"Seq", Int},
+                               {"Kind", Text}});
+    addTable("CtTexts", 30000, {{"EntryId", Uuid},
+                                {"ArticleId", Uuid, "Article", "Id"},
+                                {"LanguageId", Text},
+                                {"TextTypeId", Int},
+                                {"Text", Text}});
 }
 
-// A definition over the table's columns plus fields that are no columns.
-void define(const QString &name, const QString &table, const QStringList &extraFields,
-            const std::function<void(OV_DataDef &)> &configure)
-{
-    OV_DataDef def;
-    def.setDataDefId(name);
-    def.setTableName(table);
-    QStringList fields = OV_TableDefRegistry::value(table).fieldIdsByName().keys();
-    fields.append(extraFields);
-    def.setFields(fields);
-    for (int k = 0; k < def.fields().size(); ++k)
-        def.setFieldId(def.fields().at(k), 357 + k);
-    configure(def);
-    OV_DataObjectManager::instance()->addDataDef(def);
-}
-
-// A definition with fixed ids and no table.
-void defineFixed(const QString &name, const QHash<QString, int> &ids,
-                 const std::function<void(OV_DataDef &)> &configure)
-{
-    OV_DataDef def;
-    def.setDataDefId(name);
-    QHash<int, QString> names;
-    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
-        names.insert(it.value(), it.key());
-    def.setFields(ids.keys());
-    def.setFieldIdsByName(ids);
-    def.setFieldNamesById(names);
-    configure(def);
-    OV_DataObjectManager::instance()->addDataDef(def);
-}
-
-void addTables()
-{
-    addTable("Article", {{"Id", 10306, Uuid},
-                         {"AssortmentId", 10307, Uuid},
-                         {"BaseArticleId", 10308, Uuid},
-                         {"ArticleState", 10309, Int},
-                         {"Published", 10310, Bool},
-                         {"Deleted", 10311, Bool},
-                         {"LastChanged", 10312, DateTime},
-                         {"LastPublished", 10313, DateTime},
-                         {"LastDataStatusCalc", 10314, DateTime},
-                         {"CreateDate", 10315, DateTime},
-                         {"EAN", 10316, Text},
-                         {"MARKENNAME", 10317, Text},
-                         {"URSPRUNGSSORTIMENT", 10318, Text},
-                         {"URSPRUNGSARTIKEL_EAN", 10319, Text},
-                         {"ARTIKELNAME", 10320, Text}});
-    addTable("CtRows", {{"RowId", 30100, Uuid},
-                        {"ArticleId", 30101, Uuid, "Article", "Id"},
-                        {"Seq", 30102, Int},
-                        {"Kind", 30103, Text}});
-    addTable("CtTexts", {{"EntryId", 30000, Uuid},
-                         {"ArticleId", 30001, Uuid, "Article", "Id"},
-                         {"LanguageId", 30002, Text},
-                         {"TextTypeId", 30003, Int},
-                         {"Text", 30004, Text}});
-}
-
-void addDefinitions()
+void ConcreteFixture::addDefinitions()
 {
     define("article", "Article", {}, [](OV_DataDef &d) {
         d.addToDetailDataDefList("CtRows");
@@ -159,24 +85,6 @@ void addDefinitions()
     defineFixed("PriceB", {{"Sequence", 600}, {"PREIS", 601}}, [](OV_DataDef &) {});
 }
 
-// What the document load does after registering the definitions.
-void linkDefinitions()
-{
-    const QList<OV_DataDef> defs = OV_DataObjectManager::instance()->dataDefsById().values();
-    for (OV_DataDef def : defs) {
-        if (!def.tableName().isEmpty())
-            def.linkToTable(OV_TableDefRegistry::value(def.tableName()).fieldIdsByName());
-    }
-    for (OV_DataDef def : defs) {
-        def.updateKeysUsedByDetailsAsForeignKey();
-        def.updateDetailsForeignKeyInfo();
-        def.resolveGroupEntryField();
-        def.resolveGroupEntryType();
-    }
-}
-
-} // namespace
-
 void ConcreteFixture::setUp()
 {
     OV_DataObjectManager::instance()->reset();
@@ -191,21 +99,6 @@ void ConcreteFixture::tearDown()
 {
     Orvelo_Artikel::setBaseArticleSource(nullptr);
     OV_DataObjectManager::instance()->reset();
-}
-
-OV_DataDef ConcreteFixture::def(const QString &dataDefId)
-{
-    return OV_DataObjectManager::instance()->dataDef(dataDefId);
-}
-
-int ConcreteFixture::no(const QString &dataDefId)
-{
-    return OV_DataObjectManager::instance()->dataDefNo(dataDefId);
-}
-
-int ConcreteFixture::id(const QString &dataDefId, const QString &field)
-{
-    return def(dataDefId).fieldIdsByName().value(field, -1);
 }
 
 OrveloItem *ConcreteFixture::textGroup(const QVariant &sprache, const QVariantMap &columns)

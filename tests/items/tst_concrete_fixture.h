@@ -11,7 +11,7 @@
 //   detail ClassAttribValues (field "Language"), PriceA / PriceB (two price
 //   definitions whose "Sequence" fields have different ids).
 
-#include "core/datadef/OV_DataDef.h"
+#include "ModelBuilder.h"
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QHash>
@@ -19,7 +19,7 @@
 #include <QUuid>
 #include <QVariantMap>
 
-class ConcreteFixture
+class ConcreteFixture : public ModelBuilder
 {
 public:
     // Rebuilds the model in the (reset) object manager; registers the article
@@ -27,14 +27,14 @@ public:
     static void setUp();
     static void tearDown();
 
-    static OV_DataDef def(const QString &dataDefId);
-    static int no(const QString &dataDefId);
-    static int id(const QString &dataDefId, const QString &field);
-
     // A new group of CtTextGroup with the given SPRACHE and column values.
     static OrveloItem *textGroup(const QVariant &sprache, const QVariantMap &columns);
     // A new CtRows entry of the given kind.
     static OrveloItem *row(const QString &kind);
+
+private:
+    static void addTables();
+    static void addDefinitions();
 };
 
 // Serves base articles to outer packagings while it lives; an unknown id

@@ -34,6 +34,30 @@ void registerColumn(OV_TableDefData &m, const QString &name, int fieldId)
     m.fieldNamesById.insert(fieldId, name);
 }
 
+// A column of the table: its id registered, appended to the column list.
+void appendColumn(OV_TableDefData &m, const OV_SqlField &column, int fieldId)
+{
+    registerColumn(m, column.name(), fieldId);
+    m.fields.append(column);
+    m.fieldsByName.insert(column.name(), column);
+}
+
+OV_SqlField newColumn(const QString &name, int type, int length, bool userField)
+{
+    OV_SqlField column(name, type);
+    column.setUserField(userField);
+    column.setLength(length);
+    return column;
+}
+
+// A copy of a member, read under the lock.
+template<typename T>
+T lockedMember(const OV_TableDefData &m, T OV_TableDefMembers::*member)
+{
+    QMutexLocker lock(&m.mutex);
+    return m.*member;
+}
+
 QString qualifiedName(const OV_TableJoin &join, const OV_SqlField &column)
 {
     return join.aliasOrTableName() + QLatin1Char('.') + column.name();
@@ -330,14 +354,10 @@ void OV_TableDef::addField(const QString &name, int fieldId, int type, int lengt
         return;
     if (d->fieldNamesById.contains(fieldId))
         fieldId = maxFieldId() + 1;
-    registerColumn(*d, name, fieldId);
-    OV_SqlField column(name, type);
+    OV_SqlField column = newColumn(name, type, length, userField);
     column.setRequiredStatus(required);
-    column.setUserField(userField);
-    column.setLength(length);
     column.setDefaultValue(defaultValue);
-    d->fields.append(column);
-    d->fieldsByName.insert(name, column);
+    appendColumn(*d, column, fieldId);
 }
 
 void OV_TableDef::addPrimaryKeyField(const QString &name, int fieldId, int type, int length, bool autoValue,
@@ -345,14 +365,10 @@ void OV_TableDef::addPrimaryKeyField(const QString &name, int fieldId, int type,
 {
     if (d->fieldIdsByName.contains(name))
         return;
-    registerColumn(*d, name, fieldId);
-    OV_SqlField column(name, type);
-    column.setUserField(userField);
-    column.setLength(length);
+    OV_SqlField column = newColumn(name, type, length, userField);
     column.setAutoValue(autoValue);
     d->primaryKey.append(column);
-    d->fields.append(column);
-    d->fieldsByName.insert(name, column);
+    appendColumn(*d, column, fieldId);
     updatePrimaryKeyIds();
 }
 
@@ -361,13 +377,9 @@ void OV_TableDef::addFieldNoRebuild(const QString &name, int fieldId, int type, 
 {
     if (d->fieldIdsByName.contains(name))
         return;
-    registerColumn(*d, name, fieldId);
-    OV_SqlField column(name, type);
-    column.setUserField(userField);
-    column.setLength(length);
+    OV_SqlField column = newColumn(name, type, length, userField);
     column.setDefaultValue(defaultValue);
-    d->fields.append(column);
-    d->fieldsByName.insert(name, column);
+    appendColumn(*d, column, fieldId);
 }
 
 bool OV_TableDef::insertField(int pos, const OV_SqlField &field, int fieldId)
@@ -507,8 +519,7 @@ void OV_TableDef::setDetailWhereDefId(int whereNo) { d->detailWhereDefId = where
 
 int OV_TableDef::nextJoinFieldId() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->nextJoinFieldId;
+    return lockedMember(*d, &OV_TableDefMembers::nextJoinFieldId);
 }
 
 QStringList &OV_TableDef::historyUpdateFields() const { return d->historyUpdateFields; }
@@ -560,14 +571,12 @@ int OV_TableDef::whereNumber(const QString &name) const
 
 QHash<QString, int> OV_TableDef::whereNumbersByName() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->whereNumbersByName;
+    return lockedMember(*d, &OV_TableDefMembers::whereNumbersByName);
 }
 
 QHash<int, QString> OV_TableDef::whereNamesByNumber() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->whereNamesByNumber;
+    return lockedMember(*d, &OV_TableDefMembers::whereNamesByNumber);
 }
 
 void OV_TableDef::addWhere(const QString &column, int whereNo, int filterOperator, const QVariant &value)
@@ -612,26 +621,22 @@ void OV_TableDef::setSelectFields(int whereNo, const QList<OV_SqlField> &fields)
 
 QList<OV_WhereElement> OV_TableDef::selectWhere() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->selectWhere;
+    return lockedMember(*d, &OV_TableDefMembers::selectWhere);
 }
 
 QList<OV_WhereElement> OV_TableDef::updateWhere() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->updateWhere;
+    return lockedMember(*d, &OV_TableDefMembers::updateWhere);
 }
 
 QHash<int, QList<OV_WhereElement>> OV_TableDef::whereElementsByNumber() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->whereElementsByNumber;
+    return lockedMember(*d, &OV_TableDefMembers::whereElementsByNumber);
 }
 
 QHash<int, QList<OV_TableJoin>> OV_TableDef::joinsByWhere() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->joinsByWhere;
+    return lockedMember(*d, &OV_TableDefMembers::joinsByWhere);
 }
 
 bool OV_TableDef::setSearch(int whereNo, const OV_WhereSearch &search)
@@ -655,8 +660,7 @@ bool OV_TableDef::setSearch(int whereNo, const OV_WhereSearch &search)
 
 QHash<int, OV_WhereSearch> OV_TableDef::searches() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->searches;
+    return lockedMember(*d, &OV_TableDefMembers::searches);
 }
 
 void OV_TableDef::clearSearches()
@@ -739,20 +743,17 @@ QList<int> OV_TableDef::cachedUpdateFieldIds(int whereNo, const std::function<QL
 
 QHash<int, QList<int>> OV_TableDef::selectFieldIndexesCache() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->selectFieldIndexesCache;
+    return lockedMember(*d, &OV_TableDefMembers::selectFieldIndexesCache);
 }
 
 QHash<int, QList<int>> OV_TableDef::insertFieldIdsCache() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->insertFieldIdsCache;
+    return lockedMember(*d, &OV_TableDefMembers::insertFieldIdsCache);
 }
 
 QHash<int, QList<int>> OV_TableDef::updateFieldIdsCache() const
 {
-    QMutexLocker lock(&d->mutex);
-    return d->updateFieldIdsCache;
+    return lockedMember(*d, &OV_TableDefMembers::updateFieldIdsCache);
 }
 
 void OV_TableDef::setInsertFieldIdsCache(const QHash<int, QList<int>> &cache)

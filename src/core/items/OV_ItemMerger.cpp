@@ -7,6 +7,7 @@
 #include "core/items/OrveloItemData.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace {
 
@@ -95,6 +96,46 @@ void restoreRemoved(OrveloItem &stored)
         stored.setState(OrveloItem::StateModified);
         stored.setValueShared(OrveloItem::FieldDeletedFlag, QVariant());
     }
+}
+
+struct MergeOptions
+{
+    int mode;
+    QSet<int> &lists;
+    bool takeEmpty;
+};
+
+// Merges incoming groups or sub-items into the stored ones of the same key,
+// passing over those skip() names; one without a stored counterpart goes to
+// adopt(), which says whether it took it over. Counts what was added and
+// changed on the item. incoming is a copy: the item may merge from itself.
+template<typename Key, typename Entry, typename Skip, typename Adopt>
+bool mergeByKey(OrveloItem &item, QHash<Key, Entry> &stored, const QHash<Key, Entry> incoming,
+                const MergeOptions &options, Skip skip, Adopt adopt)
+{
+    bool result = false;
+    int added = 0;
+    int changedCount = 0;
+    for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
+        if (skip(it.value()))
+            continue;
+        auto match = stored.find(it.key());
+        if (match != stored.end()) {
+            restoreRemoved(match.value());
+            if (match.value().mergeFrom(it.value(), options.mode, options.lists, options.takeEmpty)) {
+                result = true;
+                ++changedCount;
+            }
+            continue;
+        }
+        if (adopt(it.key(), it.value())) {
+            result = true;
+            ++added;
+        }
+    }
+    item.addNewCount(added);
+    item.addChangeCount(changedCount);
+    return result;
 }
 
 } // namespace
@@ -247,68 +288,35 @@ bool OV_ItemMerger::mergeDynamicLists(OrveloItem &item, const OrveloItem &other,
 bool OV_ItemMerger::mergeGroups(OrveloItem &item, const OrveloItem &other, int mode, QSet<int> &lists,
                                 bool takeEmpty)
 {
-    bool result = false;
-    int added = 0;
-    int changedCount = 0;
     item.detach();
     OrveloItemData *d = item.d.data();
-    const QHash<OV_GroupKey, OV_GroupItem> incoming = other.groups();
-    for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
-        if (!it.value().hasData())
-            continue;
-        auto stored = d->groups.find(it.key());
-        if (stored != d->groups.end()) {
-            OV_GroupItem &group = stored.value();
-            restoreRemoved(group);
-            if (group.mergeFrom(it.value(), mode, lists, takeEmpty)) {
-                result = true;
-                ++changedCount;
-            }
-            continue;
-        }
-        OV_GroupItem copy(it.value());
+    const auto skip = [](const OV_GroupItem &incoming) { return !incoming.hasData(); };
+    const auto adopt = [&item, d](const OV_GroupKey &key, const OV_GroupItem &incoming) {
+        OV_GroupItem copy(incoming);
         markAsNew(copy);
         item.copyForeignKeysTo(&copy);
         item.copyMasterValuesTo(&copy);
-        d->insertGroup(it.key(), copy);
-        result = true;
-        ++added;
-    }
-    item.addNewCount(added);
-    item.addChangeCount(changedCount);
-    return result;
+        d->insertGroup(key, copy);
+        return true;
+    };
+    return mergeByKey(item, d->groups, other.groups(), MergeOptions{mode, lists, takeEmpty}, skip, adopt);
 }
 
 bool OV_ItemMerger::mergeItems(OrveloItem &item, const OrveloItem &other, int mode, QSet<int> &lists,
                                bool takeEmpty)
 {
-    bool result = false;
-    int added = 0;
-    int changedCount = 0;
     item.detach();
     OrveloItemData *d = item.d.data();
-    const QHash<int, OrveloItem> incoming = other.items();
-    for (auto it = incoming.constBegin(); it != incoming.constEnd(); ++it) {
-        auto stored = d->items.find(it.key());
-        if (stored != d->items.end()) {
-            restoreRemoved(stored.value());
-            if (stored.value().mergeFrom(it.value(), mode, lists, takeEmpty)) {
-                result = true;
-                ++changedCount;
-            }
-            continue;
-        }
+    const auto skip = [](const OrveloItem &) { return false; };
+    const auto adopt = [d](int key, const OrveloItem &incoming) {
         // Entries the imported item created itself (state new) are taken
         // over through its field values, not as sub-items.
-        if (it.value().state() == OrveloItem::StateNew)
-            continue;
-        OrveloItem copy = it.value();
+        if (incoming.state() == OrveloItem::StateNew)
+            return false;
+        OrveloItem copy = incoming;
         markAsNew(copy);
-        d->items.insert(it.key(), copy);
-        result = true;
-        ++added;
-    }
-    item.addNewCount(added);
-    item.addChangeCount(changedCount);
-    return result;
+        d->items.insert(key, copy);
+        return true;
+    };
+    return mergeByKey(item, d->items, other.items(), MergeOptions{mode, lists, takeEmpty}, skip, adopt);
 }

@@ -1,0 +1,445 @@
+// Reading and writing rows on the run's back end: value round trips,
+// multi-row inserts beyond the bound-value limit, selects with where
+// definitions, joins, paging and filters, selects by value lists, updates,
+// duplicate keys and guarded deletes.
+
+#include "DbTestTables.h"
+#include "TestMain.h"
+
+#include "core/QtCompat.h"
+#include "db/OV_SingleInsertMode.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+using namespace DbTestTables;
+
+class TestDbRows : public QObject
+{
+    Q_OBJECT
+    Backend backend;
+    QString problem;
+
+    ArticleTable &articles() { return *backend.articles; }
+    QList<OrveloItem> insertArticles(int count, const QString &prefix = QStringLiteral("E"))
+    {
+        QList<OrveloItem> items;
+        for (int i = 0; i < count; ++i)
+            items.append(article(prefix + QString::number(i).rightJustified(6, QLatin1Char('0')),
+                                 QStringLiteral("n%1").arg(i), i * 0.5, i));
+        return items;
+    }
+    OrveloItem stored(const QString &ean)
+    {
+        const QList<OrveloItem> rows = articles().select({ean}, ByEan);
+        return rows.isEmpty() ? OrveloItem() : rows.first();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { problem = backend.setUp(QStringLiteral("rows")); }
+    void init()
+    {
+        if (!problem.isEmpty()) {
+            if (BackendFixture::inCi())
+                QFAIL(qPrintable(problem));
+            QSKIP(qPrintable(problem));
+        }
+        backend.clear();
+        singleInsertMode() = false;
+    }
+    void cleanupTestCase() { backend.tearDown(); }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("fieldId");
+        QTest::addColumn<QVariant>("value");
+        const QUuid id = QUuid::createUuid();
+        QTest::newRow("uuid key") << int(ArticleId) << QVariant(id);
+        QTest::newRow("text") << int(ArticleName) << QVariant(QStringLiteral("Grüne Äpfel €"));
+        QTest::newRow("double") << int(ArticlePrice) << QVariant(1234.125);
+        QTest::newRow("bool false") << int(ArticleActive) << QVariant(false);
+        QTest::newRow("int") << int(ArticleStock) << QVariant(-17);
+        QTest::newRow("date-time with ms") << int(ArticleChanged)
+                                           << QVariant(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58, 123)));
+        QTest::newRow("unset text reads as absent") << int(ArticleName) << QVariant();
+    }
+    void roundTrip()
+    {
+        QFETCH(int, fieldId);
+        QFETCH(QVariant, value);
+        OrveloItem item = article(QStringLiteral("4000000000017"));
+        item.setValue(fieldId, value);
+        QVERIFY2(articles().insertItem(item), qPrintable(articles().lastError()));
+        const OrveloItem read = stored(QStringLiteral("4000000000017"));
+        QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
+        if (!value.isValid()) {
+            QVERIFY(Qt5Compat::isNull(read.value(fieldId)));
+            return;
+        }
+        QCOMPARE(read.value(fieldId).metaType(), value.metaType());
+        QCOMPARE(read.value(fieldId), value);
+    }
+
+    // More rows than one statement may carry, in several statement sizes;
+    // a caller's size beyond the limit is held to it.
+    void insertMultiBeyondTheLimit_data()
+    {
+        QTest::addColumn<int>("rowsPerStatement");
+        QTest::addColumn<int>("rows");
+        const int perStatement = backend.articles ? articles().rowsPerInsert(-1) : 10;
+        QTest::newRow("dialect size, two statements and a rest") << 0 << 2 * perStatement + 3;
+        QTest::newRow("all in one, beyond the server's limit") << -1 << 40000;
+        QTest::newRow("caller's size beyond the limit") << 100000 << 40000;
+        QTest::newRow("two then three rows: no stale statement") << 2 << 5;
+    }
+    void insertMultiBeyondTheLimit()
+    {
+        QFETCH(int, rowsPerStatement);
+        QFETCH(int, rows);
+        QCOMPARE(articles().rowsPerInsert(-1), articles().rowsPerStatement(8));
+        const QList<OrveloItem> items = insertArticles(rows);
+        const bool ok = rowsPerStatement == 0 ? articles().insertMulti(items)
+                                              : articles().insertMulti(rowsPerStatement, items);
+        QVERIFY2(ok, qPrintable(articles().lastError()));
+        if (rowsPerStatement == 2)
+            QVERIFY2(articles().insertMulti(3, insertArticles(6, QStringLiteral("F"))),
+                     qPrintable(articles().lastError()));
+        QCOMPARE(backend.count(QStringLiteral("TstArticle")), rows + (rowsPerStatement == 2 ? 6 : 0));
+        const OrveloItem last = stored(items.last().value(ArticleEan).toString());
+        QCOMPARE(last.value(ArticleId), items.last().value(ArticleId));
+        QCOMPARE(last.value(ArticleStock), items.last().value(ArticleStock));
+    }
+
+    void select_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("whereDefId");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QStringList>("orderFields");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        QTest::newRow("default: all rows in the default order")
+            << QVariantList{} << -1 << -1 << -1 << none << false << QStringList{"A1", "A2", "B1", "B2"};
+        QTest::newRow("by EAN") << QVariantList{"B1"} << int(ByEan) << -1 << -1 << none << false << QStringList{"B1"};
+        QTest::newRow("own select list and order")
+            << QVariantList{5} << int(InStock) << -1 << -1 << none << false << QStringList{"", ""};
+        QTest::newRow("fixed value, no caller value")
+            << QVariantList{} << int(Inactive) << -1 << -1 << none << false << QStringList{"B2"};
+        QTest::newRow("page 2 of 2 rows") << QVariantList{} << -1 << 2 << 1 << QStringList{"EAN"} << false
+                                          << QStringList{"A2", "B1"};
+        QTest::newRow("limit without offset") << QVariantList{} << -1 << 2 << -1 << QStringList{"EAN"} << true
+                                              << QStringList{"B2", "B1"};
+    }
+    void select()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(int, whereDefId);
+        QFETCH(int, limit);
+        QFETCH(int, offset);
+        QFETCH(QStringList, orderFields);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, expected);
+        QList<OrveloItem> items{article("B1", "beta", 1, 9), article("A2", QString(), 1, 9),
+                                article("B2", "alpha", 1, 5), article("A1", "gamma", 1, 1)};
+        items[2].setValue(ArticleActive, false);
+        QVERIFY2(articles().insertMulti(items), qPrintable(articles().lastError()));
+        const QList<OrveloItem> rows =
+            articles().select(values, whereDefId, limit, offset, orderFields, descending);
+        QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
+        QCOMPARE(Backend::eans(rows), expected);
+        if (whereDefId == InStock) {
+            // Only the list's columns are read, in its order (name ascending).
+            QCOMPARE(rows.at(0).value(ArticleName).toString(), QStringLiteral("alpha"));
+            QCOMPARE(rows.at(1).value(ArticleName).toString(), QStringLiteral("beta"));
+            QCOMPARE(rows.at(1).value(ArticleStock).toInt(), 9);
+        }
+    }
+
+    // The join's condition is bound first, then the table's own.
+    void selectWithJoin()
+    {
+        OrveloItem active = article("J1");
+        OrveloItem inactive = article("J2");
+        inactive.setValue(ArticleActive, false);
+        QVERIFY(articles().insertMulti({active, inactive}));
+        const QUuid a = active.value(ArticleId).toUuid();
+        const QUuid b = inactive.value(ArticleId).toUuid();
+        QVERIFY2(backend.texts->insertMulti({text(a, "de", "zwei"), text(a, "en", "two"), text(a, "de", "eins"),
+                                             text(b, "de", "drei")}),
+                 qPrintable(backend.texts->lastError()));
+        const QList<OrveloItem> rows = backend.texts->select({true, QStringLiteral("de")}, WithArticle);
+        QVERIFY2(backend.texts->lastError().isEmpty(), qPrintable(backend.texts->lastError()));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value(TextBody).toString(), QStringLiteral("eins"));
+        QCOMPARE(rows.at(1).value(TextBody).toString(), QStringLiteral("zwei"));
+        QCOMPARE(rows.at(0).value(TextArticleEan).toString(), QStringLiteral("J1"));
+        QCOMPARE(rows.at(0).value(TextArticleId).toUuid(), a);
+        QVERIFY(rows.at(0).value(TextId).toInt() > 0);
+    }
+
+    void selectFiltersAndFailures()
+    {
+        QVERIFY(articles().insertMulti({article("F1", "x", 1, 3), article("F2", "y", 1, 8)}));
+        OV_WhereElement atLeast(QStringLiteral("Stock"), OV_WhereElement::GreaterOrEqual, 5);
+        QCOMPARE(Backend::eans(articles().select({}, -1, -1, -1, {}, false, {atLeast})), QStringList{"F2"});
+
+        OV_WhereElement unknown(QStringLiteral("NoColumn"), OV_WhereElement::Equal, 1);
+        QVERIFY(articles().select({}, -1, -1, -1, {}, false, {unknown}).isEmpty());
+        QVERIFY(articles().lastError().startsWith(QStringLiteral("select error -a3:")));
+
+        // (A qualified name: SQLite reads an unknown quoted name as a text.)
+        QList<OrveloItem> out{article("kept")};
+        QVERIFY(!articles().select(out, {}, -1, -1, -1, {QStringLiteral("X.NoColumn")}));
+        QCOMPARE(out.size(), 1);
+        QVERIFY(articles().lastError().startsWith(QStringLiteral("select error -a3:")));
+        QVERIFY(articles().lastError().contains(QStringLiteral(" sql: SELECT ")));
+
+        articles().setCancelled(true);
+        QVERIFY(articles().select({}).isEmpty());
+        QVERIFY(articles().lastError().isEmpty());
+        articles().setCancelled(false);
+    }
+
+    void selectByValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("whereDefId");
+        QTest::newRow("text list") << "EAN" << int(ByEan);
+        QTest::newRow("uuid list") << "Id" << int(ById);
+    }
+    void selectByValues()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, whereDefId);
+        const QList<OrveloItem> items = insertArticles(7);
+        QVERIFY(articles().insertMulti(items));
+        const int field = column == QLatin1String("EAN") ? ArticleEan : ArticleId;
+        const auto valuesOf = [&](QList<int> rows) {
+            QVariantList values;
+            for (int row : rows)
+                values.append(items.at(row).value(field));
+            return values;
+        };
+        const auto eansOf = [&](QList<int> rows) {
+            QStringList eans;
+            for (int row : rows)
+                eans.append(items.at(row).value(ArticleEan).toString());
+            return eans;
+        };
+        // The same shape twice (the kept statement with new values), then
+        // another count, then a single value compared with "=".
+        for (const QList<int> &rows : {QList<int>{0, 2, 4}, QList<int>{1, 5, 6}, QList<int>{3, 6}, QList<int>{2}}) {
+            QList<OrveloItem> found = articles().selectByValues({{column, valuesOf(rows)}}, int(rows.size()),
+                                                                whereDefId);
+            QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
+            QStringList eans = Backend::eans(found);
+            eans.sort();
+            QCOMPARE(eans, eansOf(rows));
+        }
+    }
+
+    void updateList()
+    {
+        QList<OrveloItem> items{article("U1", "one"), article("U2", "two")};
+        QVERIFY(articles().insertMulti(items));
+        items[0].setValue(ArticleName, QStringLiteral("eins"));
+        items[1].setValue(ArticleName, QStringLiteral("zwei"));
+        QVERIFY2(articles().update(items), qPrintable(articles().lastError()));
+        QCOMPARE(stored("U1").value(ArticleName).toString(), QStringLiteral("eins"));
+        QCOMPARE(stored("U2").value(ArticleName).toString(), QStringLiteral("zwei"));
+
+        // The first row fails (its EAN is taken), the last succeeds: the list
+        // fails and nothing of it stays.
+        items[0].setValue(ArticleEan, QStringLiteral("U2"));
+        items[1].setValue(ArticleName, QStringLiteral("deux"));
+        QVERIFY(!articles().update(items));
+        QVERIFY(articles().lastError().startsWith(QStringLiteral("update error : ")));
+        QCOMPARE(stored("U2").value(ArticleName).toString(), QStringLiteral("zwei"));
+        QCOMPARE(stored("U1").value(ArticleName).toString(), QStringLiteral("eins"));
+    }
+
+    void updateByKey()
+    {
+        OrveloItem item = article("K1", "first", 2.0);
+        item.setState(OrveloItem::StateNew);
+        QVERIFY2(articles().updateByKey(&item, -1), qPrintable(articles().lastError()));
+        QCOMPARE(item.state(), int(OrveloItem::StateUnchanged));
+        QCOMPARE(stored("K1").value(ArticleName).toString(), QStringLiteral("first"));
+
+        QVERIFY(!articles().updateByKey(&item, -1));
+        QVERIFY(articles().lastError().isEmpty());
+
+        // Only the changed column is written: a price changed meanwhile stays.
+        QVERIFY(BackendFixture::exec(backend.db(), QStringLiteral("UPDATE %1 SET %2=9.5")
+                                                      .arg(backend.dialect().quote("TstArticle"),
+                                                           backend.dialect().quote("Price")))
+                    .isEmpty());
+        item.changeValue(ArticleName, QStringLiteral("second"));
+        QVERIFY2(articles().updateByKey(&item, -1), qPrintable(articles().lastError()));
+        QVERIFY(item.originalValues().isEmpty());
+        QCOMPARE(stored("K1").value(ArticleName).toString(), QStringLiteral("second"));
+        QCOMPARE(stored("K1").value(ArticlePrice).toDouble(), 9.5);
+
+        // A changed key: the old value finds the row.
+        const QUuid newId = QUuid::createUuid();
+        item.changeValue(ArticleId, newId);
+        QVERIFY2(articles().updateByKey(&item, -1), qPrintable(articles().lastError()));
+        QCOMPARE(stored("K1").value(ArticleId).toUuid(), newId);
+
+        item.changeValue(4711, QStringLiteral("not a column"));
+        QVERIFY(!articles().updateByKey(&item, -1));
+        QVERIFY(articles().lastError().contains(QStringLiteral("(error: 10020) Table TstArticle has no fieldname for key : 4711")));
+    }
+
+    // An auto-value key changed in an item is left out of the SET list and
+    // of the bound values alike; the other changes land on their columns.
+    void updateByKeyWithAutoValueKey()
+    {
+        OrveloItem owner = article("T1");
+        QVERIFY(articles().insertItem(owner));
+        QVERIFY(backend.texts->insertItem(text(owner.value(ArticleId).toUuid(), "de", "alt")));
+        OrveloItem row = backend.texts->select({}).first();
+        row.changeValue(TextId, row.value(TextId).toInt() + 100);
+        row.changeValue(TextBody, QStringLiteral("neu"));
+        row.changeValue(TextLang, QStringLiteral("fr"));
+        QVERIFY2(backend.texts->updateByKey(&row, -1), qPrintable(backend.texts->lastError()));
+        const OrveloItem read = backend.texts->select({}).first();
+        QCOMPARE(read.value(TextBody).toString(), QStringLiteral("neu"));
+        QCOMPARE(read.value(TextLang).toString(), QStringLiteral("fr"));
+    }
+
+    void duplicateKeys()
+    {
+        const OrveloItem existing = article("D1", "old");
+        QVERIFY(articles().insertItem(existing));
+
+        QVERIFY(!articles().insertItem(existing));
+        QCOMPARE(articles().errorKind(), 2);
+
+        OrveloItem changed = existing;
+        changed.setValue(ArticleName, QStringLiteral("new"));
+        const QList<OrveloItem> rows{article("D0"), changed, article("D2")};
+        QVERIFY(!articles().insert(rows));
+        QCOMPARE(articles().failedRows(), (QHash<int, int>{{1, 2}}));
+        QCOMPARE(backend.count("TstArticle"), 3);
+
+        QVERIFY2(articles().insertOrUpdate({article("D3"), changed}), qPrintable(articles().lastError()));
+        QCOMPARE(stored("D1").value(ArticleName).toString(), QStringLiteral("new"));
+        QCOMPARE(backend.count("TstArticle"), 4);
+
+        // A multi-row statement with a duplicate: reported, nothing of it kept.
+        QVERIFY(!articles().insertMulti({article("D4"), existing}));
+        QCOMPARE(articles().errorKind(), 2);
+        QVERIFY(articles().lastError().startsWith(QStringLiteral("Orvelo_DB_Object<DbItem>::insertMulti - 4: error ")));
+        QCOMPARE(backend.count("TstArticle"), 4);
+    }
+
+    // Row loops report every progress interval + 1 rows and once at their
+    // end; a list update reports in hundredths.
+    void progress_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("toProcess");
+        QTest::addColumn<QList<int>>("processed");
+        QTest::newRow("multi-row insert") << "insertMulti" << 4500 << QList<int>{4500}
+                                          << QList<int>{2000, 4001, 4500};
+        QTest::newRow("row-by-row insert") << "insert" << 2500 << QList<int>{2500} << QList<int>{2000, 2500};
+        QTest::newRow("select") << "select" << 4003 << QList<int>{-1} << QList<int>{2001, 4002, -1};
+        QTest::newRow("update, 99 rows") << "update" << 99 << QList<int>{100} << QList<int>{};
+        QTest::newRow("update, 250 rows") << "update" << 250 << QList<int>{100} << QList<int>{1, 2, 125};
+    }
+    void progress()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, toProcess);
+        QFETCH(QList<int>, processed);
+        const QList<OrveloItem> items = insertArticles(rows);
+        if (operation != QLatin1String("insertMulti") && operation != QLatin1String("insert"))
+            QVERIFY(articles().insertMulti(items));
+        QSignalSpy toProcessSpy(&articles(), &Orvelo_DB_BaseObject::itemsToProcess);
+        QSignalSpy processedSpy(&articles(), &Orvelo_DB_BaseObject::itemsProcessed);
+        if (operation == QLatin1String("insertMulti"))
+            QVERIFY(articles().insertMulti(items));
+        else if (operation == QLatin1String("insert"))
+            QVERIFY(articles().insert(items));
+        else if (operation == QLatin1String("update"))
+            QVERIFY(articles().update(items));
+        else
+            QCOMPARE(articles().select({}).size(), rows);
+        const auto arguments = [](const QSignalSpy &spy) {
+            QList<int> values;
+            for (const QList<QVariant> &signal : spy)
+                values.append(signal.first().toInt());
+            return values;
+        };
+        QList<int> reported = arguments(processedSpy);
+        QList<int> counted = arguments(toProcessSpy);
+        if (operation == QLatin1String("select")) {
+            // The driver's row count, where it tells one.
+            QCOMPARE(counted.size(), 1);
+            QVERIFY(counted.first() == -1 || counted.first() == rows);
+            QVERIFY(reported.last() == -1 || reported.last() == rows);
+            counted = toProcess;
+            reported.last() = -1;
+        }
+        QCOMPARE(counted, toProcess);
+        if (processed.size() > 2 && operation == QLatin1String("update")) {
+            QCOMPARE(reported.size(), processed.last());
+            reported = {reported.first(), reported.at(1), reported.last()};
+        }
+        QCOMPARE(reported, processed);
+    }
+
+    void deleteRecords_data()
+    {
+        QTest::addColumn<int>("whereDefId");
+        QTest::addColumn<bool>("byValues");
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("by key") << -1 << false << true << true << QString();
+        QTest::newRow("by values") << -1 << true << true << true << QString();
+        QTest::newRow("values without the key") << -1 << true << false << false
+                                                << "Orvelo_DB_Object<DbItem>::deleteRecords:  missing where item";
+        QTest::newRow("condition without value") << int(NullNamesOnly) << false << true << false
+                                                 << "Orvelo_DB_Object<DbItem>::deleteRecords:  sql delete without where";
+        // Refused when preparing or when running, as the driver checks it.
+        QTest::newRow("undefined where definition") << 77 << false << true << false << QString();
+    }
+    void deleteRecords()
+    {
+        QFETCH(int, whereDefId);
+        QFETCH(bool, byValues);
+        QFETCH(bool, withKey);
+        QFETCH(bool, deleted);
+        QFETCH(QString, error);
+        const OrveloItem target = article("X1");
+        QVERIFY(articles().insertMulti({target, article("X2")}));
+        Orvelo_DB_BaseObject::KeyMap values;
+        if (withKey)
+            values.insert(ArticleId, target.value(ArticleId));
+        const bool ok = byValues ? articles().deleteRecords(whereDefId, values)
+                                 : articles().deleteRecords(target, whereDefId);
+        QCOMPARE(ok, deleted);
+        QVERIFY2(articles().lastError().startsWith(error), qPrintable(articles().lastError()));
+        QCOMPARE(articles().lastError().isEmpty(), deleted);
+        QCOMPARE(backend.count("TstArticle"), deleted ? 1 : 2);
+    }
+
+    void deleteOfNoRowSucceeds()
+    {
+        QVERIFY(articles().insertItem(article("Y1")));
+        QVERIFY(articles().deleteRecords(article("Y2"), -1));
+        QCOMPARE(backend.count("TstArticle"), 1);
+    }
+};
+
+IV_TEST_CLASS(TestDbRows)
+#include "tst_db_rows.moc"
