@@ -17,6 +17,8 @@
 #include "core/items/Orvelo_Mediengueltigkeit.h"
 #include "core/items/Orvelo_Text.h"
 #include "xml/Orvelo_Bereich.h"
+#include "xml/Xsd_Info.h"
+#include "xml/Xsd_Object.h"
 
 #include <QMetaType>
 #include <QVector>
@@ -38,6 +40,8 @@ void initialize()
     qRegisterMetaType<Orvelo_Assortment>("Orvelo_Assortment");
     qRegisterMetaType<KQ_Language>("KQ_Language");
     Orvelo_Bereich::registerMetaType();
+    Xsd_Object::initTables();
+    Xsd_Info::registerMetaType();
     Orvelo_Assortment::initFieldTable();
     Orvelo_Client::initFieldTable();
     Orvelo_Text::initTables();

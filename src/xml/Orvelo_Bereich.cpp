@@ -36,9 +36,9 @@ Orvelo_Bereich::~Orvelo_Bereich() = default;
 
 bool Orvelo_Bereich::setValue(int fieldId, const QVariant &value)
 {
+    r.detach();
     if (fieldId != FieldLand)
         return false;
-    r.detach();
     r->texts.insert(fieldId, value.toString());
     return true;
 }
