@@ -1,0 +1,569 @@
+#include "db/OV_DynamicDbObject.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_Identifier.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "db/OV_DetailKey.h"
+#include "db/OV_SqlValue.h"
+#include "db/OV_StatementBuilder.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString deletePrefix = QStringLiteral("Orvelo_DB_Object<DbItem>::deleteRecords: ");
+
+OV_DataObjectManager *manager()
+{
+    return OV_DataObjectManager::instance();
+}
+
+// The link entries (master field id, detail field id) in master field order.
+QList<std::pair<int, int>> orderedLinks(const QHash<int, int> &links)
+{
+    QList<std::pair<int, int>> ordered;
+    ordered.reserve(links.size());
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        ordered.append({it.key(), it.value()});
+    std::sort(ordered.begin(), ordered.end());
+    return ordered;
+}
+
+// The detail table's column of a field of the definition.
+QString columnOf(const OV_DataDef &def, const QString &fieldName)
+{
+    return def.fieldToTableField().value(fieldName, fieldName);
+}
+
+} // namespace
+
+OV_DynamicDbObject::OV_DynamicDbObject(QObject *parent)
+    : Orvelo_DB_Object<OrveloItem>(parent)
+{
+}
+
+OV_DynamicDbObject::~OV_DynamicDbObject()
+{
+    qDeleteAll(tableObjectCache);
+}
+
+void OV_DynamicDbObject::setTableDef(const OV_TableDef &def)
+{
+    const QString name = def.tableName();
+    if (!OV_Identifier::isPlainTableName(name)) {
+        setLastError(OV_Identifier::refusal(QStringLiteral("table"), name));
+        return;
+    }
+    setTableName(name);
+    dataDefId = def.dataDefId();
+}
+
+void OV_DynamicDbObject::setConnection(const Orvelo_DB_Connection &connection)
+{
+    Orvelo_DB_Object<OrveloItem>::setConnection(connection);
+    for (OV_DynamicDbObject *detail : std::as_const(tableObjectCache))
+        detail->setConnection(connection);
+}
+
+// ---- detail table objects ----
+
+OV_DynamicDbObject *OV_DynamicDbObject::tableObjectForDataDef(const QString &dataDefId)
+{
+    if (!manager()->hasDataDef(dataDefId))
+        return nullptr;
+    return cachedTableObject(manager()->dataDef(dataDefId).tableName());
+}
+
+OV_DynamicDbObject *OV_DynamicDbObject::tableObjectForDataDef(int dataDefNo)
+{
+    const QString table = manager()->dataDefById(dataDefNo).tableName();
+    if (!OV_TableDefRegistry::contains(table))
+        return nullptr;
+    return cachedTableObject(table);
+}
+
+OV_DynamicDbObject *OV_DynamicDbObject::cachedTableObject(const QString &tableName)
+{
+    if (OV_DynamicDbObject *cached = tableObjectCache.value(tableName))
+        return cached;
+    if (!OV_Identifier::isPlainTableName(tableName))
+        return nullptr;
+    auto *object = new OV_DynamicDbObject;
+    // Without a registered definition the object stays unnamed and empty:
+    // its statements fail, and nothing is registered under the name.
+    if (OV_TableDefRegistry::contains(tableName))
+        object->setTableDef(OV_TableDefRegistry::value(tableName));
+    object->setConnection(connection());
+    tableObjectCache.insert(tableName, object);
+    return object;
+}
+
+bool OV_DynamicDbObject::failWith(const Orvelo_DB_BaseObject &other)
+{
+    setLastError(other.lastError());
+    setLastErrorDetail(other.lastErrorDetail());
+    return false;
+}
+
+// ---- loading ----
+
+bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const OV_DataDef &masterDef)
+{
+    return loadDetailLists(masters, masterDef.detailDataDefList());
+}
+
+bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStringList &detailDataDefIds)
+{
+    if (masters.isEmpty() || detailDataDefIds.isEmpty())
+        return true;
+    DetailsByKey details;
+    GroupsByKey groups;
+    for (const QString &id : detailDataDefIds) {
+        if (!manager()->hasDataDef(id))
+            continue;
+        OV_DataDef def = manager()->dataDef(id);
+        if (!def.dbAutoLoad())
+            continue;
+        Step step = Step::Done;
+        if (def.groupEntryDataDefId().isEmpty()) {
+            step = loadDefinition(masters, def, nullptr, details, groups);
+        } else {
+            const OV_DataDef groupDef = def;
+            def = manager()->dataDef(groupDef.groupEntryDataDefId());
+            step = loadDefinition(masters, def, &groupDef, details, groups);
+        }
+        if (step == Step::Failed)
+            return false;
+        if (step == Step::Cancelled)
+            return true;
+    }
+    // A cancel seen deeper down gives the masters nothing either.
+    if (cancelled)
+        return true;
+    assignDetailLists(detailDataDefIds, masters, details);
+    assignGroups(detailDataDefIds, masters, groups);
+    return true;
+}
+
+OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &masters,
+                                                            const OV_DataDef &def,
+                                                            const OV_DataDef *groupDef,
+                                                            DetailsByKey &details, GroupsByKey &groups)
+{
+    // Rows without a link to their master could only be given to every
+    // master: such a definition is not loaded.
+    if (def.masterFieldLinks().isEmpty())
+        return Step::Done;
+    const int n = int(masters.size());
+    const int chunk = mastersPerSelect(def);
+    for (int start = 0; start < n; start += chunk) {
+        if (cancelled)
+            return Step::Cancelled;
+        const int end = qMin(start + chunk, n);
+        KeyValues keyValues;
+        collectMasterKeyValues(masters, start, end, def, keyValues);
+        appendDefaults(def, keyValues);
+        QList<OrveloItem> rows;
+        const Step step = loadDetailChunk(def, end - start, keyValues, rows);
+        if (step != Step::Done)
+            return step;
+        if (groupDef)
+            buildGroups(*groupDef, def, rows, groups);
+        else
+            fileDetailItemsByKey(def, rows, details);
+    }
+    return Step::Done;
+}
+
+int OV_DynamicDbObject::mastersPerSelect(const OV_DataDef &detailDef) const
+{
+    const int limit = dialect().boundValueLimit(OV_SqlDriver(connection().driverName()));
+    const int perMaster = qMax(1, int(detailDef.masterFieldLinks().size()));
+    const int available = limit - int(detailDef.defaults().size());
+    return qBound(1, available / perMaster, mastersPerChunk);
+}
+
+void OV_DynamicDbObject::collectMasterKeyValues(const MasterList &masters, int start, int end,
+                                                const OV_DataDef &detailDef, KeyValues &keyValues) const
+{
+    keyValues.clear();
+    const QHash<int, QString> &names = detailDef.fieldNamesById();
+    for (const auto &[masterField, detailField] : orderedLinks(detailDef.masterFieldLinks())) {
+        QVariantList &values = keyValues[columnOf(detailDef, names.value(detailField))];
+        for (int i = start; i < end; ++i)
+            values.append(masters.at(i)->value(masterField));
+    }
+}
+
+void OV_DynamicDbObject::appendDefaults(const OV_DataDef &def, KeyValues &keyValues)
+{
+    // Members of one dbGroup share a table and differ by their defaults:
+    // each is restricted to its own rows.
+    const QMap<QString, QVariant> &defaults = def.defaults();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        keyValues[columnOf(def, it.key())].append(it.value());
+}
+
+OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &def, int count,
+                                                             const KeyValues &keyValues,
+                                                             QList<OrveloItem> &rows)
+{
+    OV_DynamicDbObject *table = tableObjectForDataDef(def.dataDefId());
+    if (!table)
+        return Step::Done;
+    const int whereDefId = table->tableDef().detailWhereDefId();
+    if (!table->selectByValues(rows, keyValues, count, whereDefId) || !table->lastError().isEmpty()) {
+        failWith(*table);
+        return Step::Failed;
+    }
+    if (cancelled)
+        return Step::Cancelled;
+    if (rows.isEmpty())
+        return Step::Done;
+    const bool dbGroup = !def.dbGroup().isEmpty();
+    MasterList loaded;
+    loaded.reserve(rows.size());
+    for (OrveloItem &row : rows) {
+        row.setDataDef(dbGroup ? def.dbGroupMemberFor(row) : def);
+        loaded.append(&row);
+    }
+    // The rows get their own details before they are filed.
+    if (!loadDetailLists(loaded, def.detailDataDefList()))
+        return Step::Failed;
+    return cancelled ? Step::Cancelled : Step::Done;
+}
+
+QString OV_DynamicDbObject::detailKey(const OrveloItem &item, const QHash<int, int> &links,
+                                      bool masterSide)
+{
+    QVariantList parts;
+    parts.reserve(2 * links.size());
+    for (const auto &[masterField, detailField] : orderedLinks(links)) {
+        parts.append(masterField);
+        parts.append(item.value(masterSide ? masterField : detailField));
+    }
+    return OV_DetailKey::make(parts);
+}
+
+void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
+                                              const QList<OrveloItem> &details,
+                                              DetailsByKey &detailsByKey)
+{
+    const QHash<int, int> &links = detailDef.masterFieldLinks();
+    for (const OrveloItem &row : details)
+        detailsByKey[detailKey(row, links, false)][row.dataDef().id()].append(row);
+}
+
+void OV_DynamicDbObject::buildGroups(OV_DataDef groupDef, const OV_DataDef &entryDef,
+                                     const QList<OrveloItem> &entries, GroupsByKey &groupsByKey)
+{
+    const int typeField = groupDef.groupEntryTypeFieldId();
+    const int entryNo = groupDef.groupEntryDataDefNo();
+    const QHash<int, int> &links = entryDef.masterFieldLinks();
+    for (const OrveloItem &entry : entries) {
+        QHash<OV_GroupKey, OV_GroupItem> &groups = groupsByKey[detailKey(entry, links, false)];
+        // A type that is no number files the entry under 0.
+        const int type = entry.value(typeField).toInt();
+        const auto held = groups.find(entry.groupKey());
+        if (held != groups.end()) {
+            held->setItem(type, entry);
+            continue;
+        }
+        groupDef = groupDef.groupMemberFor(entry);
+        std::unique_ptr<OrveloItem> group(manager()->createItem(groupDef.dataDefId()));
+        if (!group)
+            continue;
+        const QHash<int, QHash<int, int>> &keyFields = groupDef.detailKeyFields();
+        for (auto it = keyFields.cbegin(); it != keyFields.cend(); ++it) {
+            const auto field = it.value().constFind(entryNo);
+            if (field != it.value().constEnd())
+                group->setValue(it.key(), entry.value(field.value()));
+        }
+        group->setItem(type, entry);
+        const OV_GroupKey key = group->groupKey();
+        if (!groups.contains(key))
+            groups.insert(key, OV_GroupItem(*group));
+    }
+}
+
+void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds,
+                                           const MasterList &masters, const DetailsByKey &detailsByKey)
+{
+    if (detailsByKey.isEmpty())
+        return;
+    // Definitions linked through the same master fields share their keys:
+    // each master is looked up once per set of link fields.
+    QList<QList<int>> linkSets;
+    QList<QHash<int, int>> linksPerSet;
+    for (const QString &id : detailDataDefIds) {
+        const OV_DataDef def = manager()->dataDef(id);
+        if (!def.groupEntryDataDefId().isEmpty() || def.masterFieldLinks().isEmpty())
+            continue;
+        QList<int> fields = def.masterFieldLinks().keys();
+        std::sort(fields.begin(), fields.end());
+        if (linkSets.contains(fields))
+            continue;
+        linkSets.append(fields);
+        linksPerSet.append(def.masterFieldLinks());
+    }
+    for (const QHash<int, int> &links : std::as_const(linksPerSet)) {
+        for (OrveloItem *master : masters) {
+            const auto found = detailsByKey.constFind(detailKey(*master, links, true));
+            if (found == detailsByKey.constEnd())
+                continue;
+            // The loaded lists replace the master's lists of the same
+            // definitions; its other lists stay.
+            QHash<int, QList<OrveloItem>> lists = master->dynamicLists();
+            for (auto it = found->cbegin(); it != found->cend(); ++it)
+                lists.insert(it.key(), it.value());
+            master->setDynamicLists(lists);
+        }
+    }
+}
+
+void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const MasterList &masters,
+                                      const GroupsByKey &groupsByKey)
+{
+    if (groupsByKey.isEmpty())
+        return;
+    for (const QString &id : detailDataDefIds) {
+        const OV_DataDef def = manager()->dataDef(id);
+        if (def.groupEntryDataDefId().isEmpty())
+            continue;
+        const QHash<int, int> &links = def.masterFieldLinks();
+        for (OrveloItem *master : masters) {
+            const auto found = groupsByKey.constFind(detailKey(*master, links, true));
+            if (found != groupsByKey.constEnd())
+                master->addGroups(found.value());
+        }
+    }
+}
+
+// ---- saving ----
+
+bool OV_DynamicDbObject::saveDetailLists(const RowList &masters, const QUuid &changeId)
+{
+    if (masters.isEmpty())
+        return true;
+    return inTransaction([&]() { return saveLevel(masters, changeId); });
+}
+
+bool OV_DynamicDbObject::saveItemWithDetails(OrveloItem *item, int whereDefId)
+{
+    clearLastError();
+    if (!item)
+        return false;
+    const bool added = item->state() == OrveloItem::StateNew;
+    const bool saved = inTransaction([&]() {
+        return saveMaster(*item, whereDefId) && saveLevel(RowList{item}, QUuid::createUuid());
+    });
+    // The item shows itself stored only once the transaction stands.
+    if (saved && added)
+        item->setState(OrveloItem::StateUnchanged, false);
+    else if (saved)
+        item->clearOriginalValues();
+    return saved;
+}
+
+bool OV_DynamicDbObject::saveMaster(OrveloItem &item, int whereDefId)
+{
+    if (item.state() == OrveloItem::StateNew)
+        return insertListRows(RowList{&item}, -1, KeyMap());
+    if (item.originalValues().isEmpty())
+        return true;
+    QString sql;
+    QList<int> fieldIds;
+    if (!changedFieldsUpdate(item, whereDefId, sql, fieldIds))
+        return lastError().isEmpty();
+    return updateRows(sql, RowList{&item}, fieldIds, whereDefId, KeyMap());
+}
+
+bool OV_DynamicDbObject::saveLevel(const RowList &masters, const QUuid &changeId)
+{
+    RowsByDefinition added;
+    RowsByDefinition modified;
+    RowsByDefinition removed;
+    collectChangedDetails(masters, added, modified, removed);
+    collectChangedGroupEntries(masters, added, modified);
+    if (!removed.isEmpty() && !deleteGrouped(removed))
+        return false;
+    if (!updateModifiedItems(modified, changeId) || !insertNewItems(added))
+        return false;
+    RowList next;
+    for (const RowList &rows : std::as_const(added))
+        next.append(rows);
+    for (const RowList &rows : std::as_const(modified))
+        next.append(rows);
+    return next.isEmpty() || saveLevel(next, changeId);
+}
+
+void OV_DynamicDbObject::collectChangedDetails(const RowList &masters, RowsByDefinition &added,
+                                               RowsByDefinition &modified, RowsByDefinition &removed)
+{
+    for (const OrveloItem *master : masters) {
+        const QHash<int, QList<OrveloItem>> &lists = master->dynamicLists();
+        for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
+            for (const OrveloItem &row : it.value()) {
+                if (row.state() == OrveloItem::StateNew)
+                    added[it.key()].append(&row);
+                else if (row.state() == OrveloItem::StateRemove)
+                    removed[it.key()].append(&row);
+                else if (row.isModified())
+                    modified[it.key()].append(&row);
+            }
+        }
+    }
+}
+
+void OV_DynamicDbObject::collectChangedGroupEntries(const RowList &masters, RowsByDefinition &added,
+                                                    RowsByDefinition &modified)
+{
+    // Group items themselves are never written, only their entries.
+    for (const OrveloItem *master : masters) {
+        for (const OV_GroupItem &group : master->groups()) {
+            const bool newGroup = group.state() == OrveloItem::StateNew;
+            for (const OrveloItem &entry : group.items()) {
+                const int number = entry.dataDef().id();
+                if (newGroup || entry.state() == OrveloItem::StateNew)
+                    added[number].append(&entry);
+                else if (entry.isModified())
+                    modified[number].append(&entry);
+            }
+        }
+    }
+}
+
+bool OV_DynamicDbObject::updateModifiedItems(const RowsByDefinition &modified, const QUuid &changeId)
+{
+    for (auto it = modified.cbegin(); it != modified.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        OV_DynamicDbObject *table = tableObjectForDataDef(it.key());
+        if (!table)
+            continue;
+        if (!table->updateWithHistoryRows(it.value(), changeId, KeyMap(), -1))
+            return failWith(*table);
+    }
+    return true;
+}
+
+bool OV_DynamicDbObject::insertNewItems(const RowsByDefinition &added)
+{
+    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+        const RowList &rows = it.value();
+        if (rows.isEmpty())
+            continue;
+        OV_DynamicDbObject *table = tableObjectForDataDef(it.key());
+        if (!table) {
+            setLastError(tr("insert new Items : dbobject not found for key %1 - datadefID %2")
+                             .arg(QString::number(it.key()), rows.first()->dataDefName()));
+            // No table to describe them: the rows as their own definition has them.
+            QList<OrveloItem> copies;
+            for (const OrveloItem *row : rows)
+                copies.append(*row);
+            setLastErrorDetail(OrveloItem::listToText(copies));
+            return false;
+        }
+        if (!table->insertMultiRows(table->rowsPerInsert(-1), rows, -1, KeyMap()))
+            return failWith(*table);
+    }
+    return true;
+}
+
+// ---- deleting ----
+
+bool OV_DynamicDbObject::deleteGrouped(const RowsByDefinition &rows)
+{
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        OV_DynamicDbObject *table = tableObjectForDataDef(it.key());
+        if (table && !deleteRowsOf(table, it.value()))
+            return false;
+    }
+    return true;
+}
+
+bool OV_DynamicDbObject::deleteRowsOf(OV_DynamicDbObject *table, const RowList &rows)
+{
+    const QList<int> keys = table->tableDef().primaryKeyFieldIds();
+    if (keys.isEmpty()) {
+        setLastError(deletePrefix + QStringLiteral(" table %1 has no primary key").arg(table->tableName()));
+        setLastErrorDetail(table->rowsText(rows));
+        return false;
+    }
+    const int perStatement = table->rowsPerStatement(int(keys.size()));
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        QList<KeyMap> slice;
+        for (const OrveloItem *row : rows.mid(first, perStatement)) {
+            KeyMap values;
+            for (int key : keys)
+                values.insert(key, row->value(key));
+            slice.append(values);
+        }
+        if (!table->deleteItems(-1, slice))
+            return failWith(*table);
+    }
+    return true;
+}
+
+bool OV_DynamicDbObject::deleteItems(int whereDefId, const QList<KeyMap> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    QSqlDatabase &db = connection().database();
+    QSqlQuery query(db);
+    const QList<int> bound = whereDefId == -1 ? tableDefinition.primaryKeyFieldIds()
+                                              : tableDefinition.bindFieldIds(whereDefId);
+    if (bound.isEmpty()) {
+        setSqlError(deletePrefix + QStringLiteral(" sql delete without where"), query);
+        return false;
+    }
+    for (const KeyMap &row : rows) {
+        for (int field : bound) {
+            if (!row.contains(field)) {
+                setSqlError(deletePrefix + QStringLiteral(" missing where item"), query);
+                return false;
+            }
+        }
+    }
+    // Key lists per column would pair every value of one key column with
+    // every value of another: only a one-column key is deleted by lists.
+    const bool byLists = whereDefId == -1 && bound.size() == 1 && rows.size() > 1;
+    if (!query.prepare(deleteSql(whereDefId, byLists ? int(rows.size()) : 1))) {
+        setSqlError(deletePrefix + QStringLiteral("error "), query);
+        return false;
+    }
+    const OV_StatementBuilder builder(tableDefinition, tableName(), schema(), dialect());
+    const OV_SqlDriver driver(connection().driverName());
+    const auto bind = [&](int position, int field, const QVariant &value) {
+        query.bindValue(position, OV_SqlValue::toSql(value, builder.columnType(field), dialect(), driver),
+                        QSql::In);
+    };
+    const auto execute = [&]() {
+        if (query.exec())
+            return true;
+        setSqlError(QStringLiteral("delete error : "), query);
+        return false;
+    };
+    if (byLists) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            bind(int(i), bound.first(), rows.at(i).value(bound.first()));
+        return execute();
+    }
+    return inTransaction([&]() {
+        for (const KeyMap &row : rows) {
+            for (qsizetype j = 0; j < bound.size(); ++j)
+                bind(int(j), bound.at(j), row.value(bound.at(j)));
+            if (!execute())
+                return false;
+        }
+        return true;
+    });
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The table object of a table known only from its definitions: every
+// ordinary operation is the template's over OrveloItem rows; on top of them
+// it loads and saves the detail lists of master items down the tree of data
+// definitions, through one cached table object per detail table.
+//
+// Detail rows meet their masters through detail keys (OV_DetailKey) built
+// from the link fields of the detail definition (master field id -> detail
+// field id), ordered by master field id, each value preceded by its master
+// field id: rows of links through different master fields never share a key.
+//
+// Saving a level of details (saveDetailLists) and saving an item with its
+// details (saveItemWithDetails) run in one transaction scope on the object's
+// connection: a failure rolls back everything the call wrote.
+//
+// Created in three steps: construct, setTableDef, setConnection. Used by one
+// thread at a time, like every table object.
+
+#include "core/datadef/OV_DataDef.h"
+#include "core/datadef/OV_TableDef.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupKey.h"
+#include "core/items/OrveloItem.h"
+#include "db/Orvelo_DB_Object.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+class OV_DynamicDbObject : public Orvelo_DB_Object<OrveloItem>
+{
+    Q_OBJECT
+public:
+    // Masters handed to loading; changed in place.
+    using MasterList = QList<OrveloItem *>;
+    // Data-definition number -> rows of that definition.
+    using RowsByDefinition = QHash<int, RowList>;
+    // Column of the detail table -> the values it is looked up by.
+    using KeyValues = QHash<QString, QVariantList>;
+    // Detail key -> data-definition number -> rows (the shape of detail lists).
+    using DetailsByKey = QHash<QString, QHash<int, QList<OrveloItem>>>;
+    // Detail key -> the groups of a master.
+    using GroupsByKey = QHash<QString, QHash<OV_GroupKey, OV_GroupItem>>;
+
+    // Masters per detail select, unless the dialect's bound-value limit
+    // allows fewer.
+    static constexpr int mastersPerChunk = 1600;
+
+    explicit OV_DynamicDbObject(QObject *parent = nullptr);
+    ~OV_DynamicDbObject() override;
+
+    // Binds the object to the registered definition of def's table (def
+    // serves for its name) and to def's data definition. A table name that
+    // is not a plain identifier is refused (last error set, no table bound).
+    void setTableDef(const OV_TableDef &def);
+
+    // Also gives the connection to the history object and to every cached
+    // detail table object.
+    void setConnection(const Orvelo_DB_Connection &connection) override;
+
+    // The cached table object of the definition's table, created on first
+    // use with this object's connection; none for an unknown definition (by
+    // number: one whose table has no registered definition) or a table name
+    // that is not a plain identifier.
+    OV_DynamicDbObject *tableObjectForDataDef(const QString &dataDefId);
+    OV_DynamicDbObject *tableObjectForDataDef(int dataDefNo);
+
+    // ---- loading ----
+    // Loads the detail lists (and groups) of masterDef's detail definitions
+    // into the masters, recursively down the definition tree. False (with
+    // the failing table's errors) when a select failed: the masters then get
+    // nothing. A set cancel flag ends the call with true, masters unchanged.
+    bool loadDetailLists(const MasterList &masters, const OV_DataDef &masterDef);
+    bool loadDetailLists(const MasterList &masters, const QStringList &detailDataDefIds);
+    // The link values of masters [start, end) by the detail table's columns.
+    void collectMasterKeyValues(const MasterList &masters, int start, int end,
+                                const OV_DataDef &detailDef, KeyValues &keyValues) const;
+    // Files copies of the rows by their detail key and own definition number.
+    static void fileDetailItemsByKey(const OV_DataDef &detailDef, const QList<OrveloItem> &details,
+                                     DetailsByKey &detailsByKey);
+    // The detail key of a master (masterSide) or of a detail row over the
+    // link fields of a detail definition.
+    static QString detailKey(const OrveloItem &item, const QHash<int, int> &links, bool masterSide);
+    // Masters one detail select of the definition takes: mastersPerChunk, or
+    // fewer when its link columns and defaults would bind more values than
+    // the dialect allows.
+    int mastersPerSelect(const OV_DataDef &detailDef) const;
+
+    // ---- saving and deleting ----
+    // Deletes the rows marked for removal, updates the modified ones with
+    // history under changeId and inserts the new ones, level by level down
+    // the masters' detail lists and group entries; all in one transaction.
+    bool saveDetailLists(const RowList &masters, const QUuid &changeId);
+    // The master (inserted when new, its changed fields updated otherwise)
+    // and its detail lists in one transaction. whereDefId: the master's
+    // update where definition.
+    bool saveItemWithDetails(OrveloItem *item, int whereDefId) override;
+    // Deletes the rows of each definition through its table object: by key
+    // lists for a one-column key, row by row otherwise.
+    bool deleteGrouped(const RowsByDefinition &rows);
+    // Deletes rows given as field values: one statement with key lists for
+    // whereDefId -1 on a one-column key, else one statement per row. Every
+    // row is checked for its bound fields before anything is deleted.
+    bool deleteItems(int whereDefId, const QList<KeyMap> &rows) override;
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_DynamicDbObject(); }
+
+private:
+    enum class Step { Done, Cancelled, Failed };
+
+    OV_DynamicDbObject *cachedTableObject(const QString &tableName);
+    Step loadDefinition(const MasterList &masters, const OV_DataDef &def, const OV_DataDef *groupDef,
+                        DetailsByKey &details, GroupsByKey &groups);
+    Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
+                         QList<OrveloItem> &rows);
+    static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
+    static void buildGroups(OV_DataDef groupDef, const OV_DataDef &entryDef,
+                            const QList<OrveloItem> &entries, GroupsByKey &groupsByKey);
+    static void assignDetailLists(const QStringList &detailDataDefIds, const MasterList &masters,
+                                  const DetailsByKey &detailsByKey);
+    static void assignGroups(const QStringList &detailDataDefIds, const MasterList &masters,
+                             const GroupsByKey &groupsByKey);
+
+    bool saveLevel(const RowList &masters, const QUuid &changeId);
+    static void collectChangedDetails(const RowList &masters, RowsByDefinition &added,
+                                      RowsByDefinition &modified, RowsByDefinition &removed);
+    static void collectChangedGroupEntries(const RowList &masters, RowsByDefinition &added,
+                                           RowsByDefinition &modified);
+    bool updateModifiedItems(const RowsByDefinition &modified, const QUuid &changeId);
+    bool insertNewItems(const RowsByDefinition &added);
+    bool saveMaster(OrveloItem &item, int whereDefId);
+    bool deleteRowsOf(OV_DynamicDbObject *table, const RowList &rows);
+    bool failWith(const Orvelo_DB_BaseObject &other);
+
+    QHash<QString, OV_DynamicDbObject *> tableObjectCache;
+};

@@ -1,0 +1,216 @@
+// Loading detail lists on the run's back end: the whole definition tree,
+// chunks of masters, dbGroup members, links through two fields, grouped
+// lists, and the calls that load nothing or fail.
+
+#include "DynamicFixture.h"
+#include "TestMain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace DynamicFixture;
+
+class TestDynamicLoad : public QObject
+{
+    Q_OBJECT
+    Backend backend;
+    QString problem;
+
+    OV_DynamicDbObject &orders() { return *backend.orders; }
+
+private Q_SLOTS:
+    void initTestCase() { problem = backend.setUp(QStringLiteral("dynload")); }
+    void init()
+    {
+        IV_REQUIRE_READY(problem);
+        backend.clear();
+        orders().setCancelled(false);
+    }
+    void cleanupTestCase() { backend.tearDown(); }
+
+    void loadsThreeLevels()
+    {
+        const QList<OrveloItem> sample = sampleOrders();
+        QCOMPARE(backend.store(sample), QString());
+        const QList<OrveloItem> loaded = backend.loadedOrders();
+        QCOMPARE(loaded.size(), 3);
+        QCOMPARE(treeTexts(loaded), treeTexts(sample));
+
+        // The rows of the two dbGroup members come back under their own
+        // definitions, each restricted to its own Kind.
+        for (const OrveloItem &order : loaded) {
+            for (const OrveloItem &line : detailList(order, QStringLiteral("DynLine"))) {
+                for (const OrveloItem &n : detailList(line, QStringLiteral("NoteA")))
+                    QCOMPARE(n.value(QStringLiteral("Kind")).toInt(), 1);
+                for (const OrveloItem &n : detailList(line, QStringLiteral("NoteB"))) {
+                    QCOMPARE(n.value(QStringLiteral("Kind")).toInt(), 2);
+                    QCOMPARE(n.dataDefName(), QStringLiteral("NoteB"));
+                }
+            }
+        }
+    }
+
+    // Masters go in chunks: one select of lines per chunk, every master
+    // gets its own line.
+    void chunksOfMasters_data()
+    {
+        QTest::addColumn<int>("masters");
+        QTest::addColumn<int>("selects");
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("exactly two chunks") << 3200 << 2;
+        QTest::newRow("two chunks and a rest") << 3300 << 3;
+    }
+    void chunksOfMasters()
+    {
+        QFETCH(int, masters);
+        QFETCH(int, selects);
+        QList<OrveloItem> stored;
+        for (int i = 0; i < masters; ++i) {
+            OrveloItem o = order(QStringLiteral("C-%1").arg(i), QString());
+            addDetail(o, QStringLiteral("DynLine"), line(o, i, QStringLiteral("a%1").arg(i), i));
+            stored.append(o);
+        }
+        QCOMPARE(backend.store(stored), QString());
+
+        QList<OrveloItem> loaded = backend.storedOrders();
+        QCOMPARE(loaded.size(), masters);
+        QSignalSpy lineSelects(orders().tableObjectForDataDef(QStringLiteral("DynLine")),
+                               &Orvelo_DB_BaseObject::itemsToProcess);
+        QVERIFY2(orders().loadDetailLists(pointers(loaded), QStringList{QStringLiteral("DynLine")}),
+                 qPrintable(orders().lastError()));
+        QCOMPARE(lineSelects.count(), selects);
+        for (const OrveloItem &o : std::as_const(loaded)) {
+            const QList<OrveloItem> lines = detailList(o, QStringLiteral("DynLine"));
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(lines.first().value(QStringLiteral("Article")).toString(),
+                     QStringLiteral("a") + o.value(QStringLiteral("Number")).toString().mid(2));
+        }
+    }
+
+    // Masters (1, 23) and (12, 3): the rows of one never reach the other.
+    void twoLinkFieldsKeptApart()
+    {
+        QList<OrveloItem> stored;
+        for (const auto &[a, b] : {std::pair{1, 23}, std::pair{12, 3}, std::pair{1, 3}}) {
+            OrveloItem pair = newItem(QStringLiteral("DynPair"), {{"A", a}, {"B", b}});
+            addDetail(pair, QStringLiteral("DynPairItem"),
+                      newItem(QStringLiteral("DynPairItem"),
+                              {{"A", a}, {"B", b}, {"Info", QStringLiteral("%1/%2").arg(a).arg(b)}}));
+            stored.append(pair);
+        }
+        QCOMPARE(backend.store(stored), QString());
+        QList<OrveloItem> loaded = backend.pairs->select(QVariantList(), everyRow);
+        QCOMPARE(loaded.size(), 3);
+        QVERIFY(backend.pairs->loadDetailLists(pointers(loaded), def(QStringLiteral("DynPair"))));
+        for (const OrveloItem &pair : std::as_const(loaded)) {
+            const QList<OrveloItem> items = detailList(pair, QStringLiteral("DynPairItem"));
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.first().value(QStringLiteral("Info")).toString(),
+                     QStringLiteral("%1/%2").arg(pair.value(QStringLiteral("A")).toInt())
+                         .arg(pair.value(QStringLiteral("B")).toInt()));
+        }
+    }
+
+    void mastersWithOneLinkValueShareRows()
+    {
+        QCOMPARE(backend.store(sampleOrders()), QString());
+        QList<OrveloItem> twice;
+        for (const OrveloItem &o : backend.storedOrders()) {
+            if (o.value(QStringLiteral("Number")).toString() == QLatin1String("A-1")) {
+                twice << o << o;
+                twice.last().detach();
+            }
+        }
+        QCOMPARE(twice.size(), 2);
+        QVERIFY(orders().loadDetailLists(pointers(twice), def(QStringLiteral("DynOrder"))));
+        QCOMPARE(detailList(twice.at(0), QStringLiteral("DynLine")).size(), 2);
+        QCOMPARE(treeText(twice.at(0)), treeText(twice.at(1)));
+    }
+
+    // A detail that is not loaded automatically stays as the master had it;
+    // an unknown definition loads nothing.
+    void listsNotLoadedStay()
+    {
+        OrveloItem stored = order(QStringLiteral("M-1"), QString());
+        addDetail(stored, QStringLiteral("DynMemo"),
+                  newItem(QStringLiteral("DynMemo"), {{"OrderId", stored.value(QStringLiteral("Id"))}, {"Memo", "db"}}));
+        addDetail(stored, QStringLiteral("DynLine"), line(stored, 1, QStringLiteral("pin"), 1));
+        QCOMPARE(backend.store({stored}), QString());
+
+        QList<OrveloItem> loaded = backend.storedOrders();
+        const OrveloItem memo = newItem(QStringLiteral("DynMemo"), {{"Memo", "in memory"}});
+        addDetail(loaded[0], QStringLiteral("DynMemo"), memo);
+        QVERIFY(orders().loadDetailLists(pointers(loaded),
+                                         QStringList{QStringLiteral("NoSuchDefinition"), QStringLiteral("DynMemo"),
+                                                     QStringLiteral("DynLine")}));
+        const QList<OrveloItem> memos = detailList(loaded[0], QStringLiteral("DynMemo"));
+        QCOMPARE(memos.size(), 1);
+        QCOMPARE(memos.first().value(QStringLiteral("Memo")).toString(), QStringLiteral("in memory"));
+        QCOMPARE(detailList(loaded[0], QStringLiteral("DynLine")).size(), 1);
+
+        QList<OrveloItem> untouched = backend.storedOrders();
+        QVERIFY(orders().loadDetailLists(pointers(untouched), QStringList{QStringLiteral("NoSuchDefinition")}));
+        QVERIFY(untouched.first().dynamicLists().isEmpty());
+        QVERIFY(orders().loadDetailLists({}, def(QStringLiteral("DynOrder"))));
+    }
+
+    void cancelledLoadChangesNothing()
+    {
+        QCOMPARE(backend.store(sampleOrders()), QString());
+        QList<OrveloItem> loaded = backend.storedOrders();
+        orders().setCancelled(true);
+        QVERIFY(orders().loadDetailLists(pointers(loaded), def(QStringLiteral("DynOrder"))));
+        for (const OrveloItem &o : std::as_const(loaded))
+            QVERIFY(o.dynamicLists().isEmpty());
+    }
+
+    // A failed select of one definition: false, the table's error, and no
+    // master gets the lists already loaded for others.
+    void failedSelectGivesNothing()
+    {
+        QCOMPARE(backend.store(sampleOrders()), QString());
+        QList<OrveloItem> loaded = backend.storedOrders();
+        QVERIFY(!orders().loadDetailLists(pointers(loaded),
+                                          QStringList{QStringLiteral("DynLine"), QStringLiteral("DynMissing")}));
+        QVERIFY(orders().lastError().contains(QLatin1String("select error")));
+        QVERIFY(orders().lastError().contains(QLatin1String("DynMissingTable")));
+        for (const OrveloItem &o : std::as_const(loaded))
+            QVERIFY(o.dynamicLists().isEmpty());
+    }
+
+    // Entries of a grouped list: one group per master (the definitions have
+    // no key fields), each entry under its type; a later entry of a type
+    // replaces an earlier one.
+    void groupedEntries()
+    {
+        QList<OrveloItem> stored{order(QStringLiteral("G-1"), QString()), order(QStringLiteral("G-2"), QString())};
+        QCOMPARE(backend.store(stored), QString());
+        const auto entry = [](const OrveloItem &o, int type, const QString &value) {
+            return newItem(QStringLiteral("DynAttrEntry"),
+                           {{"OrderId", o.value(QStringLiteral("Id"))}, {"Type", type}, {"Value", value}});
+        };
+        QCOMPARE(backend.store({entry(stored[0], 1, "red"), entry(stored[0], 2, "large"), entry(stored[1], 1, "blue"),
+                                entry(stored[1], 1, "green")}),
+                 QString());
+
+        QList<OrveloItem> loaded = backend.loadedOrders();
+        QCOMPARE(loaded.size(), 2);
+        for (const OrveloItem &o : std::as_const(loaded)) {
+            QCOMPARE(o.groups().size(), 1);
+            const OV_GroupItem group = o.groups().begin().value();
+            QCOMPARE(group.dataDefName(), QStringLiteral("DynAttrGroup"));
+            if (o.value(QStringLiteral("Number")).toString() == QLatin1String("G-1")) {
+                QCOMPARE(group.items().size(), 2);
+                QCOMPARE(group.items().value(1).value(QStringLiteral("Value")).toString(), QStringLiteral("red"));
+                QCOMPARE(group.items().value(2).value(QStringLiteral("Value")).toString(), QStringLiteral("large"));
+            } else {
+                QCOMPARE(group.items().size(), 1);
+                QVERIFY(group.items().contains(1));
+            }
+            QVERIFY(o.dynamicLists().isEmpty());
+        }
+    }
+};
+
+IV_TEST_CLASS(TestDynamicLoad)
+#include "tst_dynamic_load.moc"

@@ -1,0 +1,208 @@
+// The rules of the dynamic table object that need no database: detail keys,
+// filing of detail rows, the cache of detail table objects, the connection
+// they share, refused table names and the masters per detail select.
+
+#include "DynamicFixture.h"
+#include "TestMain.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_TableDef.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "db/dialect/OV_SqlDialect.h"
+
+#include <QTest>
+#include <QUuid>
+
+using namespace DynamicFixture;
+
+class TestDynamicRules : public QObject
+{
+    Q_OBJECT
+
+    // The definition's links (master field id -> detail field id), in
+    // master field order.
+    static QList<std::pair<int, int>> links(const QString &detailDef)
+    {
+        const QHash<int, int> &hash = def(detailDef).masterFieldLinks();
+        QList<std::pair<int, int>> ordered;
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            ordered.append({it.key(), it.value()});
+        std::sort(ordered.begin(), ordered.end());
+        return ordered;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStringList problems;
+        QVERIFY2(loadModel(problems), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(def("DynPairItem").masterFieldLinks().size(), 2);
+        QCOMPARE(def("DynLine").masterFieldLinks().size(), 1);
+    }
+
+    void detailKey_data()
+    {
+        QTest::addColumn<QString>("detailDef");
+        QTest::addColumn<QVariantList>("masterValues");
+        QTest::addColumn<QVariantList>("detailValues");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same pair") << "DynPairItem" << QVariantList{1, 23} << QVariantList{1, 23} << true;
+        QTest::newRow("digits moved between the parts")
+            << "DynPairItem" << QVariantList{1, 23} << QVariantList{12, 3} << false;
+        QTest::newRow("parts swapped") << "DynPairItem" << QVariantList{1, 2} << QVariantList{2, 1} << false;
+        QTest::newRow("number types differ")
+            << "DynPairItem" << QVariantList{qlonglong(5), qlonglong(7)} << QVariantList{5, 7.0} << true;
+        QTest::newRow("null and zero") << "DynPairItem" << QVariantList{0, 1} << QVariantList{QVariant(), 1}
+                                       << false;
+        const QUuid id = QUuid::createUuid();
+        QTest::newRow("uuid and its bytes")
+            << "DynLine" << QVariantList{id} << QVariantList{id.toRfc4122()} << true;
+        QTest::newRow("other uuid") << "DynLine" << QVariantList{id} << QVariantList{QUuid::createUuid()}
+                                    << false;
+    }
+    void detailKey()
+    {
+        QFETCH(QString, detailDef);
+        QFETCH(QVariantList, masterValues);
+        QFETCH(QVariantList, detailValues);
+        QFETCH(bool, same);
+        OrveloItem master;
+        OrveloItem detail;
+        const QList<std::pair<int, int>> ordered = links(detailDef);
+        QCOMPARE(ordered.size(), masterValues.size());
+        for (qsizetype i = 0; i < ordered.size(); ++i) {
+            master.setValue(ordered.at(i).first, masterValues.at(i));
+            detail.setValue(ordered.at(i).second, detailValues.at(i));
+        }
+        const QHash<int, int> &hash = def(detailDef).masterFieldLinks();
+        const QString masterKey = OV_DynamicDbObject::detailKey(master, hash, true);
+        const QString detailKey = OV_DynamicDbObject::detailKey(detail, hash, false);
+        QCOMPARE(masterKey == detailKey, same);
+    }
+
+    // Links through other master fields never share a key, even with equal
+    // values.
+    void detailKeyNamesItsFields()
+    {
+        const QUuid id = QUuid::createUuid();
+        OrveloItem master;
+        master.setValue(1, id);
+        master.setValue(2, id);
+        QCOMPARE(OV_DynamicDbObject::detailKey(master, {{1, 10}}, true),
+                 OV_DynamicDbObject::detailKey(master, {{1, 11}}, true));
+        QVERIFY(OV_DynamicDbObject::detailKey(master, {{1, 10}}, true)
+                != OV_DynamicDbObject::detailKey(master, {{2, 10}}, true));
+    }
+
+    // Rows are filed by their key and by their own definition's number.
+    void fileDetailItemsByKey()
+    {
+        const QUuid line1 = QUuid::createUuid();
+        const QUuid line2 = QUuid::createUuid();
+        const QList<OrveloItem> notes{newItem("NoteA", {{"LineId", line1}, {"Text", "a1"}}),
+                                      newItem("NoteB", {{"LineId", line1}, {"Text", "b1"}}),
+                                      newItem("NoteA", {{"LineId", line2}, {"Text", "a2"}}),
+                                      newItem("NoteA", {{"LineId", line1}, {"Text", "a3"}})};
+        OV_DynamicDbObject::DetailsByKey byKey;
+        OV_DynamicDbObject::fileDetailItemsByKey(def("NoteA"), notes, byKey);
+        QCOMPARE(byKey.size(), 2);
+        OrveloItem line;
+        line.setDataDef(def("DynLine"));
+        line.setValue(QStringLiteral("Id"), line1);
+        const auto filed = byKey.value(OV_DynamicDbObject::detailKey(line, def("NoteA").masterFieldLinks(), true));
+        QCOMPARE(filed.size(), 2);
+        const QList<OrveloItem> a = filed.value(defNo("NoteA"));
+        QCOMPARE(a.size(), 2);
+        QCOMPARE(a.at(0).value(QStringLiteral("Text")).toString(), QStringLiteral("a1"));
+        QCOMPARE(a.at(1).value(QStringLiteral("Text")).toString(), QStringLiteral("a3"));
+        QCOMPARE(filed.value(defNo("NoteB")).size(), 1);
+    }
+
+    void tableObjectCache()
+    {
+        OV_DynamicDbObject top;
+        top.setTableDef(OV_TableDefRegistry::value(QStringLiteral("DynOrder")));
+        OV_DynamicDbObject *noteA = top.tableObjectForDataDef(QStringLiteral("NoteA"));
+        QVERIFY(noteA);
+        QCOMPARE(noteA->tableName(), QStringLiteral("DynNote"));
+        QCOMPARE(noteA->dataDefinitionId(), QStringLiteral("NoteA"));
+        // Definitions of one table share its object, by name and by number.
+        QCOMPARE(top.tableObjectForDataDef(QStringLiteral("NoteA")), noteA);
+        QCOMPARE(top.tableObjectForDataDef(QStringLiteral("NoteB")), noteA);
+        QCOMPARE(top.tableObjectForDataDef(defNo("NoteB")), noteA);
+        QVERIFY(top.tableObjectForDataDef(QStringLiteral("DynLine")) != noteA);
+        QVERIFY(!top.tableObjectForDataDef(QStringLiteral("NoSuchDefinition")));
+        QVERIFY(!top.tableObjectForDataDef(987654));
+    }
+
+    void setConnectionReachesDetailsAndHistory()
+    {
+        OV_DynamicDbObject top;
+        top.setTableDef(OV_TableDefRegistry::value(QStringLiteral("DynOrder")));
+        Orvelo_DB_Connection first;
+        top.setConnection(first);
+        OV_DynamicDbObject *lines = top.tableObjectForDataDef(QStringLiteral("DynLine"));
+        QVERIFY(lines->connection().sharesDataWith(first));
+        Orvelo_DB_BaseObject *history = top.historyTable();
+        Orvelo_DB_BaseObject *lineHistory = lines->historyTable();
+
+        Orvelo_DB_Connection second;
+        top.setConnection(second);
+        QVERIFY(lines->connection().sharesDataWith(second));
+        QVERIFY(history->connection().sharesDataWith(second));
+        QVERIFY(lineHistory->connection().sharesDataWith(second));
+    }
+
+    // Table names from definitions reach SQL text: only plain identifiers.
+    void refusedTableNames_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("statement") << "DynOrder; DROP TABLE DynLine";
+        QTest::newRow("quote") << "Dyn`Order";
+        QTest::newRow("blank") << "Dyn Order";
+    }
+    void refusedTableNames()
+    {
+        QFETCH(QString, table);
+        OV_TableDef bad;
+        bad.setTableName(table);
+        OV_DynamicDbObject object;
+        object.setTableDef(bad);
+        QVERIFY(object.tableName().isEmpty());
+        QVERIFY(object.lastError().contains(table));
+
+        OV_DataDef definition;
+        definition.setDataDefId(QStringLiteral("DynBadTable"));
+        definition.setTableName(table);
+        OV_DataObjectManager::instance()->addDataDef(definition);
+        QVERIFY(!object.tableObjectForDataDef(QStringLiteral("DynBadTable")));
+    }
+
+    void mastersPerSelect_data()
+    {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("detailDef");
+        QTest::addColumn<int>("masters");
+        QTest::newRow("one link, SQL Server") << int(OV_SqlDialect::SqlServer) << "DynLine" << 1600;
+        QTest::newRow("one link and a default") << int(OV_SqlDialect::SqlServer) << "NoteA" << 1600;
+        // 2100 bound values for two columns per master.
+        QTest::newRow("two links, SQL Server") << int(OV_SqlDialect::SqlServer) << "DynPairItem" << 1050;
+        QTest::newRow("two links, SQLite") << int(OV_SqlDialect::Sqlite) << "DynPairItem" << 1600;
+        QTest::newRow("two links, MariaDB") << int(OV_SqlDialect::MySql) << "DynPairItem" << 1600;
+    }
+    void mastersPerSelect()
+    {
+        QFETCH(int, dialect);
+        QFETCH(QString, detailDef);
+        QFETCH(int, masters);
+        const OV_SqlDialect::Kind before = OV_SqlDialect::sqlDialect().kind();
+        OV_SqlDialect::setSqlDialect(OV_SqlDialect::Kind(dialect));
+        OV_DynamicDbObject object;
+        const int perSelect = object.mastersPerSelect(def(detailDef));
+        OV_SqlDialect::setSqlDialect(before);
+        QCOMPARE(perSelect, masters);
+    }
+};
+
+IV_TEST_CLASS(TestDynamicRules)
+#include "tst_dynamic_rules.moc"
