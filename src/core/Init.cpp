@@ -20,6 +20,8 @@
 #include "xml/Xsd_Info.h"
 #include "xml/Xsd_Object.h"
 
+#include "db/OV_TableObjectFactory.h"
+
 #include <QMetaType>
 #include <QVector>
 
@@ -54,6 +56,7 @@ void initialize()
     // The type-name table of the data model, before any worker reads it.
     OV_DataObjectManager::initTypeNames();
     OV_DataParameter::initFieldTable();
+    OV_TableObjectFactory::install();
 }
 
 } // namespace Itemvault
