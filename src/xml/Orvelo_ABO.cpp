@@ -2,6 +2,7 @@
 
 #include "core/items/OV_NameTable.h"
 #include "xml/Orvelo_FlagSet.h"
+#include "xml/Orvelo_HeaderValues.h"
 
 #include <QSharedData>
 
@@ -48,7 +49,7 @@ QVariant Orvelo_ABO::value(int fieldId) const
 {
     if (fieldId < FPricat || fieldId >= EndId)
         return false;
-    return Orvelo_FlagSet::read(r->flags, fieldId);
+    return Orvelo_HeaderValues::storedValue(r->flags, fieldId);
 }
 
 QVariant Orvelo_ABO::value(const QString &name) const

@@ -15,10 +15,4 @@ public:
             return;
         flags.insert(id, value);
     }
-    // A bool QVariant when set, an invalid one when not.
-    static QVariant read(const QHash<int, bool> &flags, int id)
-    {
-        const auto it = flags.constFind(id);
-        return it == flags.cend() ? QVariant() : QVariant(*it);
-    }
 };

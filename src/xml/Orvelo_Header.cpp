@@ -1,5 +1,6 @@
 #include "xml/Orvelo_Header.h"
 
+#include "xml/Orvelo_FlagSet.h"
 #include "xml/Orvelo_HeaderValues.h"
 
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ bool Orvelo_Header::setValue(int element, const QVariant &value)
         r->validFrom = value.toDateTime();
         return true;
     case Testkennzeichen:
-        Orvelo_HeaderValues::setFlagOnce(r->flags, element, value);
+        Orvelo_FlagSet::store(r->flags, element, value.toBool(), true);
         return true;
     default:
         return false;

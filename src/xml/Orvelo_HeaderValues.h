@@ -14,12 +14,6 @@ inline void setTextOnce(QHash<int, QString> &texts, int element, const QVariant 
         texts.insert(element, value.toString());
 }
 
-inline void setFlagOnce(QHash<int, bool> &flags, int element, const QVariant &value)
-{
-    if (!flags.contains(element))
-        flags.insert(element, value.toBool());
-}
-
 template<typename T>
 QVariant storedValue(const QHash<int, T> &map, int element)
 {

@@ -1,5 +1,6 @@
 #include "xml/Orvelo_Sortiment.h"
 
+#include "xml/Orvelo_FlagSet.h"
 #include "xml/Orvelo_HeaderValues.h"
 
 #include <QSharedData>
@@ -54,7 +55,7 @@ bool Orvelo_Sortiment::setValue(int element, const QVariant &value)
         return true;
     }
     if (element == GhSortiment) {
-        Orvelo_HeaderValues::setFlagOnce(r->flags, element, value);
+        Orvelo_FlagSet::store(r->flags, element, value.toBool(), true);
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "core/items/OV_NameTable.h"
 #include "xml/Orvelo_FlagSet.h"
+#include "xml/Orvelo_HeaderValues.h"
 
 #include <QSharedData>
 
@@ -35,8 +36,7 @@ bool Orvelo_Tax::setValue(int fieldId, const QVariant &value)
 {
     r.detach();
     if (fieldId == Steuerart) {
-        if (!r->texts.contains(fieldId))
-            r->texts.insert(fieldId, value.toString());
+        Orvelo_HeaderValues::setTextOnce(r->texts, fieldId, value);
         return true;
     }
     if (fieldId == Steuerpflichtig) {
@@ -58,7 +58,7 @@ QVariant Orvelo_Tax::value(int fieldId) const
         return it == r->texts.cend() ? QVariant() : QVariant(*it);
     }
     if (fieldId == Steuerpflichtig)
-        return Orvelo_FlagSet::read(r->flags, fieldId);
+        return Orvelo_HeaderValues::storedValue(r->flags, fieldId);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/items/OV_NameTable.h"
 #include "xml/Orvelo_FlagSet.h"
+#include "xml/Orvelo_HeaderValues.h"
 
 #include <QSharedData>
 
@@ -50,7 +51,7 @@ QVariant Orvelo_Zielsysteme::value(int fieldId) const
 {
     if (!isFlag(fieldId))
         return false;
-    return Orvelo_FlagSet::read(r->flags, fieldId);
+    return Orvelo_HeaderValues::storedValue(r->flags, fieldId);
 }
 
 QVariant Orvelo_Zielsysteme::value(const QString &name) const

@@ -289,7 +289,7 @@ int OrveloItem::fieldId(const QString &name) const
 // classes with fixed ids) answer through their own table.
 int OrveloItem::idForName(const QString &name, int unknown) const
 {
-    const QHash<QString, int> defIds = d->dataDef.fieldIdsByName();
+    const QHash<QString, int> &defIds = d->dataDef.fieldIdsByName();
     const auto it = defIds.constFind(name);
     if (it != defIds.constEnd())
         return it.value();
