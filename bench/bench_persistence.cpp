@@ -8,18 +8,28 @@
 // set (IV_MARIADB_PORT, _USER, _PASSWORD as the test server script sets
 // them).
 //
-//   bench_persistence [N]      N from the argument, else BENCH_N, else 10000
+// Then the same for articles: N articles with two texts, a price and a
+// medium each saved through the article table object (rows and history
+// rows, details with theirs) against raw multi-row INSERTs of the same
+// rows, and loaded back by assortment with their details against a raw
+// SELECT of the same rows.
+//
+//   bench_persistence [N] [articles]   N from the argument, else BENCH_N, else
+//                                      10000; "articles": the article runs only
 
 #include "core/Init.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OrveloItem.h"
+#include "core/items/Orvelo_Artikel.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_SqlValue.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,8 +40,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QVariantList>
 
 #include <cstdio>
 #include <memory>
@@ -97,6 +110,9 @@ QJsonArray tableDefs(const QString &prefix)
             detailTable(prefix, "Code", {field("Code", "String", 20)})};
 }
 
+QJsonArray articleTableDefs();
+QJsonArray articleDataDefs();
+
 QJsonObject document()
 {
     QJsonArray tables = tableDefs("Bench");
@@ -116,7 +132,11 @@ QJsonObject document()
                                 {"fields", QJsonArray::fromStringList(detailFields.at(k))},
                                 {"masterKey", "ArticleId"}, {"autoId", "Id"}});
     }
-    return {{"tableDefs", tables}, {"dataDef", defs}};
+    for (const QJsonValue &t : articleTableDefs())
+        tables.append(t);
+    for (const QJsonValue &d : articleDataDefs())
+        defs.append(d);
+    return {{"tableDefs", tables}, {"dataDef", defs}, {"articleFields", QJsonArray{}}};
 }
 
 // The value of data column i of row r.
@@ -503,6 +523,458 @@ bool bench(const QString &label, const QString &connectionText, int n)
     return true;
 }
 
+
+// ---- the article tables ----
+
+// Detail tables of the article: name -> own columns (beside Id, ArticleId).
+const QStringList articleDetails{"Text", "Price", "Media"};
+
+QJsonArray articleDetailColumns(const QString &name)
+{
+    if (name == QLatin1String("Text"))
+        return {field("Lang", "Int"), field("Body", "String", 200)};
+    if (name == QLatin1String("Price"))
+        return {field("Amount", "Double"), field("Currency", "String", 3)};
+    return {field("File", "String", 120)};
+}
+
+QJsonArray articleTableDefs()
+{
+    QJsonArray tables{QJsonObject{{"tableName", "Assortments"},
+                                  {"primaryKey", QJsonArray{field("Id", "Uuid")}},
+                                  {"fields", QJsonArray{field("Id", "Uuid"), field("ClientId", "Uuid")}},
+                                  {"updateWhere", QJsonArray{"Id"}}}};
+    for (const QString &prefix : {QStringLiteral("ArtBench"), QStringLiteral("RawArt")}) {
+        for (const QString &name : articleDetails) {
+            QJsonObject table = detailTable(prefix, name, articleDetailColumns(name));
+            table.insert("createHistory", true);
+            QJsonArray keys = table.value("foreignKeys").toArray();
+            QJsonObject key = keys.first().toObject();
+            key.insert("referenceTable", prefix == QLatin1String("ArtBench") ? "Article" : "RawArtArticle");
+            table.insert("foreignKeys", QJsonArray{key});
+            // Details are read by their article: both sides get the index.
+            table.insert("indexList", QJsonArray{QJsonObject{{"unique", false},
+                                                             {"name", QString(prefix + name + "_ArticleId_idx")},
+                                                             {"fields", QJsonArray{"ArticleId"}}}});
+            tables.append(table);
+        }
+    }
+    return tables;
+}
+
+QJsonArray articleDataDefs()
+{
+    QJsonArray defs;
+    for (const QString &name : articleDetails) {
+        QStringList fields{"ArticleId", "Id"};
+        for (const QJsonValue &f : articleDetailColumns(name))
+            fields.append(f.toObject().value("name").toString());
+        const QString table = QStringLiteral("ArtBench") + name;
+        defs.append(QJsonObject{{"dataDefId", table}, {"tableName", table}, {"masterDataDefId", "article"},
+                                {"masterTable", "Article"}, {"fields", QJsonArray::fromStringList(fields)},
+                                {"masterKey", "ArticleId"}, {"autoId", "Id"}});
+    }
+    return defs;
+}
+
+// An article value of the column's type.
+QVariant articleValue(const OV_SqlField &column, int row)
+{
+    switch (column.metaType().id()) {
+    case QMetaType::Bool:
+        return row % 2 == 0;
+    case QMetaType::Int:
+        return row % 90 + 1;
+    case QMetaType::Double:
+        return row * 0.5;
+    case QMetaType::QDateTime:
+        return QDateTime(QDate(2024, 1, 1).addDays(row % 365), QTime(row % 24, row % 60, 0));
+    case QMetaType::QString:
+        return QStringLiteral("%1").arg(row % 100000, 5, 10, QLatin1Char('0')).left(qMax(1, column.length()));
+    default:
+        return QVariant();
+    }
+}
+
+// The rows of one article run: N articles in assortments of batchSize, with
+// their detail rows, as items of the article table object.
+class ArticleData
+{
+public:
+    ArticleData()
+    {
+        OV_DataObjectManager *m = OV_DataObjectManager::instance();
+        for (const QString &name : articleDetails) {
+            const OV_DataDef def = m->dataDef(QStringLiteral("ArtBench") + name);
+            m_defs.insert(name, def);
+        }
+        m_columns = OV_TableDefRegistry::value("Article").fields();
+    }
+
+    QList<Orvelo_Artikel> articles(const QUuid &assortment, int first, int count) const
+    {
+        QList<Orvelo_Artikel> items;
+        items.reserve(count);
+        for (int r = first; r < first + count; ++r) {
+            Orvelo_Artikel item;
+            item.setDataDef(QStringLiteral("article"));
+            const QUuid id = QUuid::createUuid();
+            for (const OV_SqlField &column : m_columns)
+                item.setValue(OV_TableDefRegistry::value("Article").fieldId(column.name()), articleValue(column, r));
+            item.setValue(int(Orvelo_Artikel_Db_Object::FieldId), id);
+            item.setValue(int(Orvelo_Artikel_Db_Object::FieldAssortmentId), assortment);
+            item.setValue(int(Orvelo_Artikel_Db_Object::FieldBaseArticleId), QVariant());
+            item.setValue(int(Orvelo_Artikel_Db_Object::FieldEan), QStringLiteral("4%1").arg(r, 12, 10, QLatin1Char('0')));
+            QHash<int, QList<OrveloItem>> lists;
+            addDetail(lists, "Text", id, {{"Lang", 1}, {"Body", QStringLiteral("short text %1").arg(r)}});
+            addDetail(lists, "Text", id, {{"Lang", 2}, {"Body", QStringLiteral("long text of article %1").arg(r)}});
+            addDetail(lists, "Price", id, {{"Amount", r * 1.5}, {"Currency", QStringLiteral("EUR")}});
+            addDetail(lists, "Media", id, {{"File", QStringLiteral("media/%1.jpg").arg(r)}});
+            item.setLists(lists);
+            item.setState(OrveloItem::StateNew, false);
+            items.append(item);
+        }
+        return items;
+    }
+    const QList<OV_SqlField> &columns() const { return m_columns; }
+    OV_DataDef def(const QString &name) const { return m_defs.value(name); }
+
+private:
+    void addDetail(QHash<int, QList<OrveloItem>> &lists, const QString &name, const QUuid &articleId,
+                   const QVariantHash &values) const
+    {
+        const OV_DataDef &def = *m_defs.constFind(name);
+        OrveloItem entry;
+        entry.setDataDef(def);
+        entry.setValue(def.fieldIdsByName().value("Id"), QUuid::createUuid());
+        entry.setValue(def.fieldIdsByName().value("ArticleId"), articleId);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            entry.setValue(def.fieldIdsByName().value(it.key()), it.value());
+        entry.setState(OrveloItem::StateNew, false);
+        lists[def.id()].append(entry);
+    }
+
+    QHash<QString, OV_DataDef> m_defs;
+    QList<OV_SqlField> m_columns;
+};
+
+// Rows per article: the row, its history row, four details and theirs.
+constexpr int articleRowsSaved = 10;
+// Rows per article loaded: the row and four details.
+constexpr int articleRowsLoaded = 5;
+
+QString runSql(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    return query.exec(sql) ? QString() : query.lastError().text() + QStringLiteral(" sql: ") + sql.left(200);
+}
+
+// The tables of the article's built-in detail definitions (left empty):
+// a load reads every detail table of the article, as in a real database.
+QStringList otherArticleDetailTables(Orvelo_DB_Connection &connection)
+{
+    QStringList statements;
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    QSet<QString> tables;
+    for (const QString &id : manager->dataDef(QStringLiteral("article")).detailDataDefList()) {
+        const QString table = manager->hasDataDef(id) ? manager->dataDef(id).tableName() : QString();
+        if (table.startsWith(QLatin1String("ArtBench")) || !OV_TableDefRegistry::contains(table)
+            || tables.contains(table))
+            continue;
+        tables.insert(table);
+        // Without foreign keys: the tables they name are not created here.
+        OV_TableDef def = OV_TableDefRegistry::value(table);
+        def.detach();
+        def.setForeignKeys({});
+        OV_DynamicDbObject object;
+        object.setTableDef(def);
+        object.setConnection(connection);
+        statements << object.createTableSql(connection.driverName()) << object.createIndexSql();
+    }
+    return statements;
+}
+
+// The article table and its raw copy (same columns and indexes under
+// other names), the assortments and the detail tables with history.
+bool createArticleTables(Orvelo_DB_Connection &connection)
+{
+    const QString driver = connection.driverName();
+    QStringList statements;
+    OV_DynamicDbObject assortments;
+    assortments.setTableDef(OV_TableDefRegistry::value("Assortments"));
+    assortments.setConnection(connection);
+    statements.append(assortments.createTableSql(driver));
+    Orvelo_Artikel_Db_Object articles;
+    articles.setConnection(connection);
+    statements << articles.createTableSql(driver) << articles.createIndexSql()
+               << articles.historyTable(false)->createTableSql(driver);
+    OV_TableDef rawDef = articles.tableDef();
+    rawDef.detach();
+    rawDef.setTableName("RawArtArticle");
+    QList<OV_ForeignKeyDef> keys = rawDef.foreignKeys();
+    for (OV_ForeignKeyDef &key : keys)
+        key.name = QStringLiteral("Raw_") + key.name;
+    rawDef.setForeignKeys(keys);
+    QList<OV_IndexDef> indexes = rawDef.indexList();
+    for (OV_IndexDef &index : indexes)
+        index.setName(QStringLiteral("Raw_") + index.name());
+    rawDef.setIndexList(indexes);
+    Orvelo_DB_Object<OrveloItem> raw;
+    raw.setTableDefinition(rawDef);
+    raw.setConnection(connection);
+    statements << raw.createTableSql(driver) << raw.createIndexSql()
+               << raw.historyTable(false)->createTableSql(driver);
+    for (const QString &prefix : {QStringLiteral("ArtBench"), QStringLiteral("RawArt")}) {
+        for (const QString &name : articleDetails) {
+            OV_DynamicDbObject table;
+            table.setTableDef(OV_TableDefRegistry::value(prefix + name));
+            table.setConnection(connection);
+            statements << table.createTableSql(driver) << table.createIndexSql()
+                       << table.historyTable(false)->createTableSql(driver);
+        }
+    }
+    // The built-in tables may name tables the benchmark does not create.
+    const bool mySql = connection.dialectKind() == OV_SqlDialect::MySql;
+    if (mySql)
+        statements << QStringLiteral("SET FOREIGN_KEY_CHECKS=0");
+    statements << otherArticleDetailTables(connection);
+    if (mySql)
+        statements << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
+    for (const QString &sql : std::as_const(statements)) {
+        const QString error = runSql(connection.database(), sql);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "create: %s\n", qPrintable(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<QUuid> addAssortments(Orvelo_DB_Connection &connection, int count)
+{
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    QList<QUuid> ids;
+    for (int i = 0; i < count; ++i) {
+        ids.append(QUuid::createUuid());
+        QSqlQuery query(connection.database());
+        query.prepare("INSERT INTO " + dialect.quote("Assortments") + " (" + dialect.quote("Id") + ") VALUES (?)");
+        query.addBindValue(dialect.uuidValue(ids.last()));
+        query.exec();
+    }
+    return ids;
+}
+
+bool saveArticlesTemplate(Orvelo_DB_Connection &connection, const ArticleData &data, const QList<QUuid> &assortments,
+                          int n, Result &result)
+{
+    Orvelo_Artikel_Db_Object table;
+    table.setConnection(connection);
+    OV_TransactionScope scope(connection);
+    QElapsedTimer timer;
+    for (int b = 0; b * batchSize < n; ++b) {
+        QList<Orvelo_Artikel> items = data.articles(assortments.at(b), b * batchSize, qMin(batchSize, n - b * batchSize));
+        timer.start();
+        const bool ok = table.saveArticles(items);
+        result.ms += timer.elapsed();
+        if (!ok) {
+            std::fprintf(stderr, "article template: %s\n", qPrintable(table.lastError().left(400)));
+            scope.fail();
+            return false;
+        }
+    }
+    timer.start();
+    const bool kept = scope.end();
+    result.ms += timer.elapsed();
+    result.rows += qint64(n) * articleRowsSaved;
+    return kept;
+}
+
+// The raw rows of one batch: the articles' columns (and history columns),
+// then each detail table's rows (and history rows).
+bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, const QList<QUuid> &assortments,
+                     int n, Result &result)
+{
+    QSqlDatabase &db = connection.database();
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    const OV_SqlDriver driver(db.driverName());
+    const QVariant changeId = dialect.uuidValue(QUuid::createUuid());
+    const QVariant changeDate = QDateTime::currentDateTime();
+    QStringList columns;
+    QList<int> ids;
+    QList<int> types;
+    const OV_TableDef articleDef = OV_TableDefRegistry::value("Article");
+    for (const OV_SqlField &column : data.columns()) {
+        columns.append(column.name());
+        ids.append(articleDef.fieldId(column.name()));
+        types.append(column.metaType().id());
+    }
+    const QStringList history{"ChangeDate", "ChangeId"};
+    RawTable articleHistory(db, dialect, "RawArtArticlehistory", columns + history);
+    RawTable articles(db, dialect, "RawArtArticle", columns);
+    QList<std::shared_ptr<RawTable>> details;
+    QList<std::shared_ptr<RawTable>> detailHistory;
+    QList<QStringList> detailColumns;
+    for (const QString &name : articleDetails) {
+        QStringList own{"Id", "ArticleId"};
+        for (const QJsonValue &f : articleDetailColumns(name))
+            own.append(f.toObject().value("name").toString());
+        detailColumns.append(own);
+        details.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name, own));
+        detailHistory.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name + "history", own + history));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = db.transaction();
+    result.ms += timer.elapsed();
+    for (int b = 0; ok && b * batchSize < n; ++b) {
+        const QList<Orvelo_Artikel> items =
+            data.articles(assortments.at(b), b * batchSize, qMin(batchSize, n - b * batchSize));
+        timer.start();
+        QList<QVariantList> rows;
+        QList<QVariantList> historyRows;
+        QList<QList<QVariantList>> detailRows(articleDetails.size());
+        QList<QList<QVariantList>> detailHistoryRows(articleDetails.size());
+        for (const Orvelo_Artikel &item : items) {
+            QVariantList values;
+            for (qsizetype c = 0; c < ids.size(); ++c)
+                values.append(OV_SqlValue::toSql(item.value(ids.at(c)), types.at(c), dialect, driver));
+            historyRows.append(values + QVariantList{changeDate, changeId});
+            rows.append(values);
+            const QHash<int, QList<OrveloItem>> &lists = item.dynamicLists();
+            for (qsizetype k = 0; k < articleDetails.size(); ++k) {
+                const OV_DataDef def = data.def(articleDetails.at(k));
+                for (const OrveloItem &entry : lists.value(def.id())) {
+                    QVariantList d;
+                    for (const QString &name : detailColumns.at(k))
+                        d.append(OV_SqlValue::toSql(entry.value(def.fieldIdsByName().value(name)), 0, dialect, driver));
+                    detailHistoryRows[k].append(d + QVariantList{changeDate, changeId});
+                    detailRows[k].append(d);
+                }
+            }
+        }
+        ok = articleHistory.write(historyRows) && articles.write(rows);
+        for (qsizetype k = 0; ok && k < details.size(); ++k)
+            ok = detailHistory.at(k)->write(detailHistoryRows.at(k)) && details.at(k)->write(detailRows.at(k));
+        result.ms += timer.elapsed();
+    }
+    timer.start();
+    ok = ok && db.commit();
+    result.ms += timer.elapsed();
+    if (!ok) {
+        std::fprintf(stderr, "article raw: %s %s\n", qPrintable(articles.error()), qPrintable(db.lastError().text()));
+        db.rollback();
+    }
+    result.rows += qint64(n) * articleRowsSaved;
+    return ok;
+}
+
+bool loadArticlesTemplate(Orvelo_DB_Connection &connection, const QList<QUuid> &assortments, Result &result)
+{
+    Orvelo_Artikel_Db_Object table;
+    table.setConnection(connection);
+    QElapsedTimer timer;
+    for (const QUuid &assortment : assortments) {
+        QList<Orvelo_Artikel> items;
+        timer.start();
+        const bool ok = table.selectArticles(items, assortment, true);
+        result.ms += timer.elapsed();
+        if (!ok) {
+            std::fprintf(stderr, "article load: %s\n", qPrintable(table.lastError().left(400)));
+            return false;
+        }
+        result.rows += items.size();
+        for (const Orvelo_Artikel &item : std::as_const(items)) {
+            for (const QList<OrveloItem> &list : item.dynamicLists())
+                result.rows += list.size();
+        }
+    }
+    return true;
+}
+
+// The same rows read raw: the assortment's articles, then each detail
+// table's rows of those articles, every value taken out of the result.
+bool loadArticlesRaw(Orvelo_DB_Connection &connection, const QList<QUuid> &assortments, Result &result)
+{
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    const QString article = dialect.quote("RawArtArticle");
+    QStringList sqls{"SELECT * FROM " + article + " WHERE " + dialect.quote("AssortmentId") + " = ?"};
+    for (const QString &name : articleDetails) {
+        const QString table = dialect.quote("RawArt" + name);
+        sqls.append("SELECT d.* FROM " + table + " d INNER JOIN " + article + " a ON a." + dialect.quote("Id")
+                    + " = d." + dialect.quote("ArticleId") + " WHERE a." + dialect.quote("AssortmentId") + " = ?");
+    }
+    QElapsedTimer timer;
+    for (const QUuid &assortment : assortments) {
+        timer.start();
+        for (const QString &sql : std::as_const(sqls)) {
+            QSqlQuery query(connection.database());
+            query.setForwardOnly(true);
+            if (!query.prepare(sql)) {
+                std::fprintf(stderr, "raw load: %s\n", qPrintable(query.lastError().text()));
+                return false;
+            }
+            query.addBindValue(dialect.uuidValue(assortment));
+            if (!query.exec()) {
+                std::fprintf(stderr, "raw load: %s\n", qPrintable(query.lastError().text()));
+                return false;
+            }
+            const int columns = query.record().count();
+            QList<QVariantList> rows;
+            while (query.next()) {
+                QVariantList values;
+                values.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    values.append(query.value(c));
+                rows.append(values);
+            }
+            result.rows += rows.size();
+        }
+        result.ms += timer.elapsed();
+    }
+    return true;
+}
+
+void printRates(const QString &label, const QString &what, const Result &written, const Result &raw, int n)
+{
+    std::printf("%s %s article object: %d articles, %lld rows in %lld ms, %.0f rows/s\n", qPrintable(label),
+                qPrintable(what), n, written.rows, written.ms, written.rate());
+    std::printf("%s %s raw: %d articles, %lld rows in %lld ms, %.0f rows/s\n", qPrintable(label), qPrintable(what), n,
+                raw.rows, raw.ms, raw.rate());
+    std::printf("%s %s ratio %.2f\n", qPrintable(label), qPrintable(what),
+                raw.rate() > 0 ? written.rate() / raw.rate() : 0.0);
+}
+
+bool benchArticles(const QString &label, const QString &connectionText, int n)
+{
+    Orvelo_DB_Connection connection;
+    if (!connection.openText(connectionText)) {
+        std::fprintf(stderr, "%s: cannot open: %s\n", qPrintable(label), qPrintable(connection.lastError()));
+        return false;
+    }
+    const ArticleData data;
+    bool ok = createArticleTables(connection);
+    const QList<QUuid> assortments = addAssortments(connection, (n + batchSize - 1) / batchSize);
+    Result savedRaw;
+    Result saved;
+    Result loadedRaw;
+    Result loaded;
+    ok = ok && saveArticlesRaw(connection, data, assortments, n, savedRaw)
+         && saveArticlesTemplate(connection, data, assortments, n, saved)
+         && loadArticlesRaw(connection, assortments, loadedRaw) && loadArticlesTemplate(connection, assortments, loaded);
+    connection.close();
+    if (!ok)
+        return false;
+    if (loaded.rows != loadedRaw.rows || loaded.rows != qint64(n) * articleRowsLoaded) {
+        std::fprintf(stderr, "%s: %lld rows loaded through the article object, %lld raw\n", qPrintable(label),
+                     loaded.rows, loadedRaw.rows);
+        return false;
+    }
+    printRates(label, "save", saved, savedRaw, n);
+    printRates(label, "load", loaded, loadedRaw, n);
+    std::fflush(stdout);
+    return true;
+}
+
 // A fresh MariaDB database for the run; empty when none can be made.
 QString mariaDbDatabase(const QString &host, int port, const QString &user, const QString &password,
                         bool create)
@@ -546,16 +1018,21 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Itemvault::initialize();
     const int n = rowCount(app.arguments());
+    const bool articlesOnly = app.arguments().value(2) == QLatin1String("articles");
     if (n <= 0) {
         std::fprintf(stderr, "usage: bench_persistence [rows]\n");
         return 2;
     }
+    Orvelo_Artikel_Db_Object::registerTableDefSource();
+    Orvelo_Artikel::registerArticleFields();
     OV_DataObjectManager::instance()->parseConfig(QJsonDocument(document()));
 
     bool ok = true;
     {
         QTemporaryDir dir;
-        ok = bench("sqlite", OV_ConnectionText::sqlite(dir.filePath("bench.sqlite")).toString(), n);
+        const QString text = OV_ConnectionText::sqlite(dir.filePath("bench.sqlite")).toString();
+        ok = articlesOnly || bench("sqlite", text, n);
+        ok = benchArticles("sqlite", text, n) && ok;
     }
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
     if (!host.isEmpty()) {
@@ -564,7 +1041,9 @@ int main(int argc, char **argv)
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
         const QString database = mariaDbDatabase(host, port, user, password, true);
         ok = !database.isEmpty()
-             && bench("mariadb", OV_ConnectionText::mySql(host, port, database, user, password).toString(), n)
+             && (articlesOnly
+                 || bench("mariadb", OV_ConnectionText::mySql(host, port, database, user, password).toString(), n))
+             && benchArticles("mariadb", OV_ConnectionText::mySql(host, port, database, user, password).toString(), n)
              && ok;
         if (!database.isEmpty())
             mariaDbDatabase(host, port, user, password, false);

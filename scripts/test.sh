@@ -15,3 +15,8 @@ fi
 
 cd "$build"
 ctest --output-on-failure --parallel "${IV_JOBS:-$(nproc)}" "$@"
+
+# The reader fuzzer, bounded (IV_SKIP_FUZZ=1 leaves it out).
+if [ "${IV_SKIP_FUZZ:-}" != 1 ]; then
+  "$root/scripts/fuzz.sh"
+fi

@@ -21,6 +21,7 @@
 #include "xml/Xsd_Object.h"
 
 #include "db/OV_TableObjectFactory.h"
+#include "db/tables/OV_TableDefSources.h"
 
 #include <QMetaType>
 #include <QVector>
@@ -44,6 +45,8 @@ void initialize()
     Orvelo_Bereich::registerMetaType();
     Xsd_Object::initTables();
     Xsd_Info::registerMetaType();
+    // The built-in exchange schema that every exchange writer and reader copies.
+    Xsd_Info::current().loadFile(QStringLiteral(":/files/OrveloSchema.xsd"));
     Orvelo_Assortment::initFieldTable();
     Orvelo_Client::initFieldTable();
     Orvelo_Text::initTables();
@@ -57,6 +60,7 @@ void initialize()
     OV_DataObjectManager::initTypeNames();
     OV_DataParameter::initFieldTable();
     OV_TableObjectFactory::install();
+    OV_TableDefSources::install();
 }
 
 } // namespace Itemvault

@@ -1,5 +1,10 @@
 #include "db/ORV_Db_Controller.h"
 
+#include "core/Uuid.h"
+#include "core/items/Orvelo_Client.h"
+#include "db/Orvelo_DB_BaseObject.h"
+#include "db/Orvelo_Db_Creator.h"
+#include "db/tables/OV_TableObjects.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 
@@ -126,4 +131,99 @@ void ORV_Db_Controller::reportError(int code, const QString &text)
 {
     m_lastError = text;
     Q_EMIT error(code, text);
+}
+
+// ---- schema actions ----
+
+bool ORV_Db_Controller::runSchemaCreator(bool withFixedRows)
+{
+    Orvelo_Db_Creator creator(m_connection);
+    creator.createDatabase();
+    const bool ok = creator.createTables(&m_tableObjects);
+    if (withFixedRows)
+        setConnection(m_connection);
+    if (!ok) {
+        reportError(-1, creator.lastError());
+        return false;
+    }
+    if (withFixedRows)
+        creator.insertDefaultRows();
+    return true;
+}
+
+bool ORV_Db_Controller::createOrUpgradeSchema()
+{
+    return runSchemaCreator(true);
+}
+
+bool ORV_Db_Controller::createTables()
+{
+    if (!runSchemaCreator(false))
+        return false;
+    loadCurrentClient();
+    return true;
+}
+
+bool ORV_Db_Controller::dropTables()
+{
+    Orvelo_Db_Creator creator(m_connection);
+    if (creator.dropTables())
+        return true;
+    reportError(-1, creator.lastError());
+    return false;
+}
+
+void ORV_Db_Controller::setConnection(const Orvelo_DB_Connection &connection)
+{
+    for (Orvelo_DB_BaseObject *table : std::as_const(m_tableObjects))
+        table->setConnection(connection);
+    if (Orvelo_DB_BaseObject *values = OV_TableObjects::instance(QStringLiteral("AttributesValues")))
+        values->setConnection(connection);
+}
+
+bool ORV_Db_Controller::loadCurrentClient()
+{
+    const QString tableName = QStringLiteral("Clients");
+    Orvelo_DB_BaseObject *clients = OV_TableObjects::instance(tableName);
+    if (!clients) {
+        reportError(-1, QStringLiteral("no table object for ") + tableName);
+        return false;
+    }
+    clients->setConnection(m_connection);
+    QList<OrveloItem> rows;
+    const auto sink = [&rows]() -> OrveloItem * {
+        rows.append(OrveloItem());
+        return &rows.last();
+    };
+    if (!clients->selectRows(QVariantList(), -1, 1, 0, QStringList(), false, {}, sink)) {
+        reportError(-1, clients->lastError());
+        return false;
+    }
+    QUuid clientId;
+    if (!rows.isEmpty()) {
+        // A stored DEFAULTCLIENT row is not completed: the default name and
+        // secret are empty and must not replace what the row holds.
+        const OrveloItem &row = rows.first();
+        m_calcDataStatus = row.value(Orvelo_Client::FieldCalcDataStatus).toBool();
+        clientId = OV_SqlDialect::variantToUuid(row.value(Orvelo_Client::FieldId));
+    } else {
+        clientId = createUuid(1);
+        OrveloItem row;
+        row.setValue(Orvelo_Client::FieldId, clientId);
+        row.setValue(Orvelo_Client::FieldClientId, defaultClientCode());
+        row.setValue(Orvelo_Client::FieldName, QStringLiteral("DefaultClient"));
+        row.setValue(Orvelo_Client::FieldDescription, QStringLiteral("Default Client"));
+        row.setValue(Orvelo_Client::FieldPrefix, QStringLiteral("DF"));
+        row.setValue(Orvelo_Client::FieldEnvironment, QStringLiteral("PROD"));
+        row.setValue(Orvelo_Client::FieldCalcDataStatus, false);
+        row.setState(OrveloItem::StateNew, false);
+        m_calcDataStatus = false;
+        if (!clients->saveRows({&row}, nullptr, nullptr)) {
+            reportError(-1, clients->lastError());
+            return false;
+        }
+    }
+    m_clientId = clientId;
+    m_clientCode = defaultClientCode();
+    return true;
 }

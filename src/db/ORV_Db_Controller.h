@@ -6,9 +6,12 @@
 
 #include "db/Orvelo_DB_Connection.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUuid>
+
+class Orvelo_DB_BaseObject;
 
 class ORV_Db_Controller : public QObject
 {
@@ -55,6 +58,26 @@ public:
     void setCalcDataStatus(bool calcDataStatus) { m_calcDataStatus = calcDataStatus; }
     QString errorText() const { return m_lastError; }
 
+    // ---- schema actions ----
+    // Creates or upgrades the schema on the connection and writes the fixed
+    // rows; the connection goes to the treated table objects either way.
+    bool createOrUpgradeSchema();
+    // The connection dialog's "Create Tables": the schema run, then the
+    // client load (whose result does not count).
+    bool createTables();
+    // The connection dialog's "Drop Tables".
+    bool dropTables();
+    // Gives the connection to every table object of the list and to the
+    // classification attribute values' table object.
+    void setConnection(const Orvelo_DB_Connection &connection);
+    // The table objects of the last successful schema run.
+    QList<Orvelo_DB_BaseObject *> tableObjects() const { return m_tableObjects; }
+
+    // Loads the current client (the first Clients row), creating the
+    // default client row when the table is empty.
+    bool loadCurrentClient();
+    static QString defaultClientCode() { return QStringLiteral("DEFAULTCLIENT"); }
+
 Q_SIGNALS:
     void error(int id, QString message);
     void status(QString msg);
@@ -71,7 +94,11 @@ private:
 
     Orvelo_DB_Connection m_connection;
     QString m_schemaName = Orvelo_DB_Connection::defaultSchemaName();
+    // The schema creator's run on the connection; its error reported on failure.
+    bool runSchemaCreator(bool withFixedRows);
+
     QString m_lastError;
+    QList<Orvelo_DB_BaseObject *> m_tableObjects;
     QUuid m_clientId;
     QString m_clientCode;
     bool m_calcDataStatus = false;

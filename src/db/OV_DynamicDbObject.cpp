@@ -270,7 +270,9 @@ void OV_DynamicDbObject::buildGroups(OV_DataDef groupDef, const OV_DataDef &entr
         QHash<OV_GroupKey, OV_GroupItem> &groups = groupsByKey[detailKey(entry, links, false)];
         // A type that is no number files the entry under 0.
         const int type = entry.value(typeField).toInt();
-        const auto held = groups.find(entry.groupKey());
+        // Filed under the entry's key, as OrveloItem::fileEntry files entries.
+        const OV_GroupKey key = entry.groupKey();
+        const auto held = groups.find(key);
         if (held != groups.end()) {
             held->setItem(type, entry);
             continue;
@@ -286,9 +288,7 @@ void OV_DynamicDbObject::buildGroups(OV_DataDef groupDef, const OV_DataDef &entr
                 group->setValue(it.key(), entry.value(field.value()));
         }
         group->setItem(type, entry);
-        const OV_GroupKey key = group->groupKey();
-        if (!groups.contains(key))
-            groups.insert(key, OV_GroupItem(*group));
+        groups.insert(key, OV_GroupItem(*group));
     }
 }
 
@@ -393,7 +393,7 @@ bool OV_DynamicDbObject::saveLevel(const RowList &masters, const QUuid &changeId
     collectChangedGroupEntries(masters, added, modified);
     if (!removed.isEmpty() && !deleteGrouped(removed))
         return false;
-    if (!updateModifiedItems(modified, changeId) || !insertNewItems(added))
+    if (!updateModifiedItems(modified, changeId) || !insertNewItems(added, changeId))
         return false;
     RowList next;
     for (const RowList &rows : std::as_const(added))
@@ -453,7 +453,7 @@ bool OV_DynamicDbObject::updateModifiedItems(const RowsByDefinition &modified, c
     return true;
 }
 
-bool OV_DynamicDbObject::insertNewItems(const RowsByDefinition &added)
+bool OV_DynamicDbObject::insertNewItems(const RowsByDefinition &added, const QUuid &changeId)
 {
     for (auto it = added.cbegin(); it != added.cend(); ++it) {
         const RowList &rows = it.value();
@@ -470,7 +470,10 @@ bool OV_DynamicDbObject::insertNewItems(const RowsByDefinition &added)
             setLastErrorDetail(OrveloItem::listToText(copies));
             return false;
         }
-        if (!table->insertMultiRows(table->rowsPerInsert(-1), rows, -1, KeyMap()))
+        const bool inserted = historyForNewRows
+                                  ? table->insertWithHistoryRows(changeId, table->rowsPerInsert(-1), rows, -1, KeyMap())
+                                  : table->insertMultiRows(table->rowsPerInsert(-1), rows, -1, KeyMap());
+        if (!inserted)
             return failWith(*table);
     }
     return true;

@@ -105,6 +105,9 @@ public:
     // whereDefId -1 on a one-column key, else one statement per row. Every
     // row is checked for its bound fields before anything is deleted.
     bool deleteItems(int whereDefId, const QList<KeyMap> &rows) override;
+    // New detail rows also get their history rows under the change id
+    // (off unless set: then they are inserted without history).
+    void setHistoryForNewRows(bool on) { historyForNewRows = on; }
 
 protected:
     Orvelo_DB_BaseObject *newTableObject() const override { return new OV_DynamicDbObject(); }
@@ -131,10 +134,11 @@ private:
     static void collectChangedGroupEntries(const RowList &masters, RowsByDefinition &added,
                                            RowsByDefinition &modified);
     bool updateModifiedItems(const RowsByDefinition &modified, const QUuid &changeId);
-    bool insertNewItems(const RowsByDefinition &added);
+    bool insertNewItems(const RowsByDefinition &added, const QUuid &changeId);
     bool saveMaster(OrveloItem &item, int whereDefId);
     bool deleteRowsOf(OV_DynamicDbObject *table, const RowList &rows);
     bool failWith(const Orvelo_DB_BaseObject &other);
 
     QHash<QString, OV_DynamicDbObject *> tableObjectCache;
+    bool historyForNewRows = false;
 };

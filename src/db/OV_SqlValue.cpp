@@ -38,6 +38,8 @@ QVariant OV_SqlValue::fromSql(const QVariant &value, int columnType)
     case QMetaType::Bool:
         return Qt5Compat::isNull(value) ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(value.toBool());
     case QMetaType::QString: {
+        if (value.metaType().id() == QMetaType::QString)
+            return Qt5Compat::isNull(value) ? QVariant(QMetaType(QMetaType::QString)) : value;
         const QVariant text = OV_SqlDriver::readValue(value, QMetaType::QString);
         return Qt5Compat::isNull(text) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.toString());
     }

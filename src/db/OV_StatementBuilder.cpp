@@ -144,6 +144,19 @@ QList<OV_WhereElement> OV_StatementBuilder::joinWhereElements(int whereDefId) co
     return result;
 }
 
+QList<OV_WhereElement> OV_StatementBuilder::joinOnElements(int whereDefId) const
+{
+    QList<OV_WhereElement> result;
+    for (const OV_TableJoin &join : m_tableDef.joinsForWhere(whereDefId))
+        result.append(join.onElements());
+    return result;
+}
+
+QList<OV_WhereElement> OV_StatementBuilder::joinBoundElements(int whereDefId) const
+{
+    return joinOnElements(whereDefId) + joinWhereElements(whereDefId);
+}
+
 int OV_StatementBuilder::columnTypeByName(const QString &column) const
 {
     const QHash<QString, OV_SqlField> &columns = m_tableDef.fieldsByName();
@@ -182,7 +195,9 @@ QString OV_StatementBuilder::columnListSql(int whereDefId, bool withTablePrefix)
     const QString prefix = withTablePrefix ? quotedPath(m_tableName) + QLatin1Char('.') : QString();
     QStringList columns;
     for (const OV_SqlField &column : selectFields(whereDefId)) {
-        const QString name = prefix + m_dialect.quote(column.name());
+        // A column of another table is named with its table ("table.column").
+        const QString name = column.name().contains(QLatin1Char('.')) ? quotedPath(column.name())
+                                                                       : prefix + m_dialect.quote(column.name());
         columns.append(column.aggregateMax() ? QStringLiteral("MAX(") + name + QLatin1Char(')') : name);
     }
     return columns.join(QLatin1Char(','));
@@ -207,7 +222,10 @@ QString OV_StatementBuilder::joinSql(int whereDefId) const
             continue;
         const QString source = quotedPath(join.sourceTable().isEmpty() ? m_tableName : join.sourceTable());
         const QString joined = quotedPath(join.aliasOrTableName());
-        text += join.joinKeyword() + quotedPath(join.tableName());
+        // A class-system table joins from the same class-system schema.
+        const bool classTable = !m_schema.isEmpty() && join.tableName().startsWith(QLatin1String("sys_class_"));
+        text += join.joinKeyword()
+                + (classTable ? m_dialect.qualified(m_schema, join.tableName()) : quotedPath(join.tableName()));
         if (!join.alias().isEmpty())
             text += QStringLiteral(" AS ") + quotedPath(join.alias());
         text += QStringLiteral(" ON ") + source + QLatin1Char('.') + m_dialect.quote(join.field())
@@ -217,6 +235,10 @@ QString OV_StatementBuilder::joinSql(int whereDefId) const
             text += QStringLiteral("AND ") + source + QLatin1Char('.') + m_dialect.quote(join.field2())
                     + QStringLiteral(" = ") + joined + QLatin1Char('.')
                     + m_dialect.quote(join.tableField2()) + QLatin1Char(' ');
+        }
+        for (const OV_WhereElement &element : join.onElements()) {
+            text += element.orConnected ? QStringLiteral("OR ") : QStringLiteral("AND ");
+            text += conditionSql(join.aliasOrTableName(), element) + QLatin1Char(' ');
         }
     }
     return text.trimmed();

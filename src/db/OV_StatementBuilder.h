@@ -60,6 +60,11 @@ public:
     QList<OV_SqlField> joinFields(int whereDefId) const;
     QList<int> joinFieldIds(int whereDefId) const;
     QList<OV_WhereElement> joinWhereElements(int whereDefId) const;
+    // The conditions of the joins' ON clauses, in join order.
+    QList<OV_WhereElement> joinOnElements(int whereDefId) const;
+    // Every join condition that binds, in marker order: the ON conditions
+    // of every join, then the joins' WHERE conditions.
+    QList<OV_WhereElement> joinBoundElements(int whereDefId) const;
     // The QMetaType id of the column a field id belongs to; 0 when none.
     int columnType(int fieldId) const;
     int columnTypeByName(const QString &column) const;

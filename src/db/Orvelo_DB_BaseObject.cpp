@@ -9,6 +9,7 @@
 #include "db/OV_ErrorDetail.h"
 #include "db/OV_SingleInsertMode.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_SqlValueReader.h"
 #include "db/OV_StatementBuilder.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -59,7 +60,46 @@ struct Orvelo_DB_BaseObject::HeldStatement
     QString sql;
     QString connectionName;
     std::unique_ptr<QSqlQuery> query;
+    // The statement held before this one: reads by key lists alternate
+    // between full chunks and a shorter last chunk.
+    std::unique_ptr<HeldStatement> previous;
+
+    bool holds(const QString &text, const QString &connection) const
+    {
+        return sql == text && connectionName == connection;
+    }
+    // Makes slot hold sql prepared on db: the held statement, the one held
+    // before it, or a new one. False when preparing failed; slot then holds
+    // the failed statement.
+    static bool hold(std::unique_ptr<HeldStatement> &slot, const QString &sql, QSqlDatabase &db,
+                     bool reuse);
 };
+
+bool Orvelo_DB_BaseObject::HeldStatement::hold(std::unique_ptr<HeldStatement> &slot, const QString &sql,
+                                               QSqlDatabase &db, bool reuse)
+{
+    const QString connection = db.connectionName();
+    if (!reuse)
+        slot.reset();
+    if (slot && slot->holds(sql, connection))
+        return true;
+    if (slot && slot->previous && slot->previous->holds(sql, connection)) {
+        std::unique_ptr<HeldStatement> current = std::move(slot->previous);
+        current->previous = std::move(slot);
+        slot = std::move(current);
+        return true;
+    }
+    std::unique_ptr<HeldStatement> fresh(
+        new HeldStatement{sql, connection, std::make_unique<QSqlQuery>(db), nullptr});
+    fresh->query->setForwardOnly(true);
+    const bool prepared = fresh->query->prepare(sql);
+    if (slot && prepared)
+        slot->previous.reset();
+    if (prepared)
+        fresh->previous = std::move(slot);
+    slot = std::move(fresh);
+    return prepared;
+}
 
 Orvelo_DB_BaseObject::Orvelo_DB_BaseObject(QObject *parent)
     : QObject(parent)
@@ -166,6 +206,13 @@ void Orvelo_DB_BaseObject::defineTable()
 {
 }
 
+bool Orvelo_DB_BaseObject::fillBuiltinRows()
+{
+    m_lastError = tableName() + QStringLiteral(": no built-in rows to write");
+    m_errorKind = OtherError;
+    return false;
+}
+
 // ---- table, definition and registries ----
 
 void Orvelo_DB_BaseObject::setTableName(const QString &name, const QString &definitionKey)
@@ -181,6 +228,15 @@ void Orvelo_DB_BaseObject::setTableName(const QString &name, const QString &defi
         tableDefinition.setTableName(name);
         defineTable();
     }
+}
+
+void Orvelo_DB_BaseObject::addQualifiedSelectField(const QString &name, int type, int fieldId,
+                                                   const QString &table, int whereDefId, bool aggregate)
+{
+    const QString column = table.isEmpty() ? name : table + QLatin1Char('.') + name;
+    tableDefinition.addSelectField(whereDefId, OV_SqlField(column, type, aggregate));
+    tableDefinition.fieldIdsByName().insert(column, fieldId);
+    tableDefinition.clearSelectFieldIndexes(whereDefId);
 }
 
 void Orvelo_DB_BaseObject::setTableDefinition(const OV_TableDef &tableDef)
@@ -997,7 +1053,7 @@ void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, co
         }
         return;
     }
-    const QList<OV_WhereElement> joined = builder.joinWhereElements(whereDefId);
+    const QList<OV_WhereElement> joined = builder.joinBoundElements(whereDefId);
     const QList<OV_WhereElement> elements = joined + tableDefinition.whereElements(whereDefId);
     qsizetype next = 0;
     QVariant last;
@@ -1028,10 +1084,7 @@ void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, co
 bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &columns,
                                     const QList<int> &ids, bool honourCancel, const RowSink &sink)
 {
-    QList<int> types;
-    types.reserve(columns.size());
-    for (const OV_SqlField &column : columns)
-        types.append(column.metaType().id());
+    OV_SqlValueReader reader(columns);
     int sinceReport = 0;
     int read = 0;
     while (query.next()) {
@@ -1043,7 +1096,7 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
         if (!dataDefId.isNull())
             item->setDataDef(dataDefId);
         for (qsizetype k = 0; k < columns.size(); ++k)
-            item->setValue(ids.at(k), OV_SqlValue::fromSql(query.value(int(k)), types.at(k)));
+            item->setValue(ids.at(k), reader.read(query.value(int(k)), k));
     }
     return true;
 }
@@ -1090,15 +1143,10 @@ bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList>
     std::sort(inColumns.begin(), inColumns.end());
     const QString sql = selectByValuesSql(inColumns, whereDefId, count);
     QSqlDatabase &db = m_connection.database();
-    if (!m_values || m_values->sql != sql || m_values->connectionName != db.connectionName()
-        || !OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements()) {
-        m_values.reset(new HeldStatement{sql, db.connectionName(), std::make_unique<QSqlQuery>(db)});
-        m_values->query->setForwardOnly(true);
-        if (!m_values->query->prepare(sql)) {
-            setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
-            m_values.reset();
-            return false;
-        }
+    if (!HeldStatement::hold(m_values, sql, db, OV_SqlDriver(m_connection.driverName()).reusesPreparedStatements())) {
+        setSqlError(QStringLiteral("select error - a1 :"), *m_values->query);
+        m_values.reset();
+        return false;
     }
     QSqlQuery &query = *m_values->query;
     const OV_StatementBuilder builder = statements();

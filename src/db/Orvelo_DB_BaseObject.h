@@ -84,6 +84,10 @@ public:
     virtual QString lastError() const;
     virtual QString lastErrorDetail() const;
     virtual void defineTable();
+    // Writes the table's built-in rows when the table is empty (the schema
+    // creator calls it once the tables exist). Tables with built-in rows
+    // override it; this one reports that the table has none.
+    virtual bool fillBuiltinRows();
 
     // ---- table, definition and registries ----
     // Names the table and binds the object to the definition registered under
@@ -94,6 +98,12 @@ public:
     // an object without a table name takes the definition's.
     void setTableDefinition(const OV_TableDef &tableDef);
     OV_TableDef tableDef() const { return tableDefinition; }
+    // Appends a column to the select list of a where definition (creating
+    // the list): the column of another table when table is given (written
+    // "table"."name", filed under "table.name"), else the plain column; a set
+    // aggregate flag selects MAX(column). The name maps to fieldId.
+    void addQualifiedSelectField(const QString &name, int type, int fieldId, const QString &table,
+                                 int whereDefId, bool aggregate);
     // Files this object as the table object of its table name.
     void registerTableObject();
     // The registered table object of a table, or none.

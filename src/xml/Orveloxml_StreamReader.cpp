@@ -1,10 +1,25 @@
 #include "xml/Orveloxml_StreamReader.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "xml/Orveloxml_Codes.h"
+#include "xml/Orveloxml_SectionReader.h"
+#include "xml/Orveloxml_TagMap.h"
+
+#include <QBuffer>
+#include <QDateTime>
 #include <QIODevice>
+
+#include <memory>
 
 namespace {
 
 constexpr int EntityExpansionLimit = 4096;
+
+OV_DataObjectManager *manager()
+{
+    return OV_DataObjectManager::instance();
+}
 
 bool flagValue(const QString &text)
 {
@@ -40,6 +55,8 @@ bool Orveloxml_StreamReader::read(const QByteArray &data)
 bool Orveloxml_StreamReader::readDocument()
 {
     xml.setEntityExpansionLimit(EntityExpansionLimit);
+    typeNodes.clear();
+    childInfos.clear();
     errorList.clear();
     path.clear();
     error.clear();
@@ -71,10 +88,27 @@ bool Orveloxml_StreamReader::readDocument()
 void Orveloxml_StreamReader::readRoot()
 {
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("KOPF"))
+        const QStringView name = xml.name();
+        if (name == QLatin1String("KOPF"))
             readKopf();
+        else if (name == QLatin1String("ARTIKEL"))
+            readArtikel();
+        else if (name == QLatin1String("STAFFELGRUPPE"))
+            readGroupEntry(name.toString(), QStringLiteral("GroupsEntry"), QStringLiteral("STAFFELGRUPPEType"),
+                           staffelgruppen);
+        else if (name == QLatin1String("KALKULATIONSGRUPPE"))
+            readGroupEntry(name.toString(), QStringLiteral("GroupsEntry"), QStringLiteral("KALKULATIONSGRUPPEType"),
+                           kalkulationsgruppen);
+        else if (name == QLatin1String("GRUPPENSYSTEM"))
+            readGroupEntry(name.toString(), QStringLiteral("GroupSystemEntry"), QStringLiteral("GRUPPENSYSTEMType"),
+                           groupSystemEntries);
+        else if (name == QLatin1String("ARTIKELGRUPPENMAP"))
+            readGroupEntry(name.toString(), QStringLiteral("GroupMapEntry"), QStringLiteral("ARTIKELGRUPPENMAPType"),
+                           groupMapEntries);
         else
             xml.skipCurrentElement();
+        if (xml.hasError())
+            break;
         emit bytesRead(int(xml.characterOffset() / 1024));
     }
 }
@@ -150,7 +184,9 @@ void Orveloxml_StreamReader::readZielsysteme(Orvelo_Sortiment &sortiment)
             const QString name = xml.name().toString();
             sortiment.setFlag(Orvelo_Sortiment::TargetSystems, name,
                               flagValue(xml.readElementText(QXmlStreamReader::SkipChildElements)));
-            sortiment.setNumberedText(Orvelo_Sortiment::TargetSystems, name);
+            const QString field = Orveloxml_TagMap::fieldNameForElement(QStringLiteral("ZIELSYSTEME"), name);
+            if (!field.isEmpty())
+                sortiment.setNumberedText(Orvelo_Sortiment::TargetSystems, field);
         }
     }
 }
@@ -159,23 +195,33 @@ void Orveloxml_StreamReader::readFlagGroup(Orvelo_Sortiment &sortiment, int grou
 {
     // Every flag keeps its value; the numbered text names the last element of
     // the group, which the import looks up among the stored target systems.
+    const QString container = group == Orvelo_Sortiment::Abo        ? QStringLiteral("ABO")
+                              : group == Orvelo_Sortiment::Download ? QStringLiteral("DOWNLOAD")
+                                                                    : QStringLiteral("ATTRIBUTSGRUPPEN");
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
         sortiment.setFlag(group, name, flagValue(xml.readElementText(QXmlStreamReader::SkipChildElements)));
-        sortiment.setNumberedText(group, name);
+        const QString field = Orveloxml_TagMap::fieldNameForElement(container, name);
+        if (!field.isEmpty())
+            sortiment.setNumberedText(group, field);
     }
 }
 
 void Orveloxml_StreamReader::addError(const QString &message, const QString &fieldName, bool warning)
 {
+    addErrorAt(message, path.join(QLatin1Char('/')), fieldName);
+    errorList.last().warning = warning;
+}
+
+void Orveloxml_StreamReader::addErrorAt(const QString &message, const QString &objectText, const QString &fieldName)
+{
     Orveloxml_ReadError e;
     e.message = message;
-    e.objectText = path.join(QLatin1Char('/'));
+    e.objectText = objectText;
     e.fieldName = fieldName;
     e.characterOffset = xml.characterOffset();
     e.lineNumber = xml.lineNumber();
     e.columnNumber = xml.columnNumber();
-    e.warning = warning;
     errorList.append(e);
 }
 
@@ -183,4 +229,292 @@ void Orveloxml_StreamReader::failWithParserError()
 {
     error = tr("Line %1, column %2: %3").arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString());
     addError(error, QString());
+}
+
+// ---------------------------------------------------------------- articles and groups
+
+void Orveloxml_StreamReader::readArticles(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    xml.setDevice(&buffer);
+    path.clear();
+    typeNodes.clear();
+    childInfos.clear();
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("ARTIKEL"))
+            readArtikel();
+        else
+            xml.skipCurrentElement();
+    }
+    if (xml.hasError())
+        failWithParserError();
+    xml.setDevice(nullptr);
+}
+
+void Orveloxml_StreamReader::readArtikel()
+{
+    const qsizetype firstError = errorList.size();
+    const QStringList outer = path;
+    path.clear();
+    Orvelo_Artikel article;
+    readElement(QStringLiteral("ARTIKEL"), QStringLiteral("ARTIKELType"), article);
+    path = outer;
+    const QString ean = article.ean();
+    for (qsizetype i = firstError; i < errorList.size(); ++i)
+        errorList[i].ean = ean;
+    articleList.append(article);
+}
+
+void Orveloxml_StreamReader::readGroupEntry(const QString &elementName, const QString &dataDefId,
+                                            const QString &typeName, QList<OrveloItem> &target)
+{
+    std::unique_ptr<OrveloItem> item(manager()->createItem(dataDefId));
+    if (!item)
+        item = std::make_unique<OrveloItem>(dataDefId);
+    const QStringList outer = path;
+    path.clear();
+    readElement(elementName, typeName, *item);
+    path = outer;
+    target.append(*item);
+}
+
+Xsd_Object Orveloxml_StreamReader::typeNode(const QString &typeName)
+{
+    auto it = typeNodes.constFind(typeName);
+    if (it == typeNodes.cend())
+        it = typeNodes.insert(typeName, schema.findNode(typeName));
+    return *it;
+}
+
+Orveloxml_StreamReader::ChildInfo Orveloxml_StreamReader::childInfo(const Xsd_Object &node, const QString &child)
+{
+    if (node.isNull())
+        return ChildInfo();
+    const QPair<const void *, QString> key(node.identity(), child);
+    auto it = childInfos.constFind(key);
+    if (it == childInfos.cend()) {
+        ChildInfo info;
+        info.isRecord = node.childByName(child).isComplexType();
+        if (info.isRecord)
+            info.typeName = node.findByName(child).text(Xsd_Object::RoleType);
+        it = childInfos.insert(key, info);
+    }
+    return *it;
+}
+
+bool Orveloxml_StreamReader::readElement(const QString &elementName, const QString &typeName, OrveloItem &item)
+{
+    const Xsd_Object node = typeNode(typeName);
+    Orveloxml_TagMap::setLengthExceeded(false);
+    path.append(elementName);
+    if (elementName == QLatin1String("ARTIKEL")) {
+        for (const QXmlStreamAttribute &a : xml.attributes()) {
+            if (a.name() == QLatin1String("mode") && a.value() == QLatin1String("delete"))
+                item.setValue(QStringLiteral("Deleted"), true);
+        }
+    } else if (elementName == QLatin1String("cmf")) {
+        readAttributeFields(elementName, item);
+    } else if (elementName.toLower() == QLatin1String("mediendetails")) {
+        readMedienDetails(item);
+    }
+    bool stop = false;
+    Orveloxml_SectionReader sections(xml, path, [this](const QString &message, const QString &objectText,
+                                                       const QString &field) {
+        addErrorAt(message, objectText, field);
+    });
+    while (xml.readNextStartElement()) {
+        const QString child = xml.name().toString();
+        if (child == QLatin1String("tradeItem")) {
+            sections.readTradeItemContactInformation(item);
+        } else if (child == QLatin1String("regulation")) {
+            sections.readRegulationList(item);
+        } else if (child == QLatin1String("productModules")) {
+            sections.readProductModules(item);
+        } else if (child == QLatin1String("sustainability")) {
+            sections.readSustainabilityList(item);
+        } else if (Orveloxml_TagMap::isListElement(child)) {
+            readListElement(item);
+        } else if (const ChildInfo info = childInfo(node, child); info.isRecord) {
+            storeMappedValue(info.typeName, item, elementName, child,
+                             Orveloxml_TagMap::fieldNameForElement(elementName, child));
+        } else {
+            readPlainField(elementName, child, item, &stop);
+        }
+    }
+    path.removeLast();
+    return !stop;
+}
+
+void Orveloxml_StreamReader::readPlainField(const QString &elementName, const QString &child, OrveloItem &item,
+                                            bool *stop)
+{
+    if ((elementName == QLatin1String("KLASSIFIKATION") && child == QLatin1String("GRUPPE"))
+        || (elementName == QLatin1String("MERKMALE") && child == QLatin1String("BESCHREIBUNG"))) {
+        xml.skipCurrentElement();
+        return;
+    }
+    if (elementName == QLatin1String("MEDIEN")) {
+        item.setValue(QStringLiteral("Changed"), QDateTime::currentDateTime());
+        if (child == QLatin1String("MEDIENSPRACHE")) {
+            readMediaLanguage(item);
+            return;
+        }
+    }
+    const int id = Orveloxml_TagMap::fieldIdForElement(elementName, child);
+    if (id == -1) {
+        xml.skipCurrentElement();
+        return;
+    }
+    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    QVariant value;
+    if (Orveloxml_TagMap::toFieldValue(text, id, value, item.dataDef())) {
+        item.setValue(id, value);
+        return;
+    }
+    addError(value.toString(), child);
+    if (child == QLatin1String("WERT") && elementName == QLatin1String("MERKMALSWERTE")
+        && Orveloxml_TagMap::lengthExceeded()) {
+        Orveloxml_TagMap::setLengthExceeded(false);
+        *stop = true;
+    }
+}
+
+void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)
+{
+    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    const QString defId = QStringLiteral("MedienSprache");
+    std::unique_ptr<OrveloItem> language(manager()->createItem(defId));
+    if (!language)
+        return;
+    language->setValue(QStringLiteral("Sprache"), Orveloxml_Codes::languageId(text.toLower()));
+    item.addToListSequenced(manager()->dataDefNo(defId, 0), language.get());
+}
+
+void Orveloxml_StreamReader::storeMappedValue(const QString &childType, OrveloItem &item,
+                                              const QString &elementName, const QString &child,
+                                              const QString &mapped)
+{
+    const bool simplify = mapped == Orveloxml_TagMap::simplifyMarker();
+    std::unique_ptr<OrveloItem> childItem(simplify ? nullptr : manager()->createItem(mapped));
+    if (!childItem && !simplify) {
+        if (!manager()->hasDataDef(mapped))
+            addErrorAt(tr("Mapped name : %1 mapped from : %2 not found in OV_DataObjectManager itemsToKey")
+                           .arg(mapped, child),
+                       elementName, child);
+        xml.skipCurrentElement();
+        return;
+    }
+    OrveloItem &target = simplify ? item : *childItem;
+    const bool ok = readElement(child, childType, target);
+    if (!ok || !target.isValid()) {
+        addError(tr("The element %1 could not be read completely").arg(child), child);
+        return;
+    }
+    if (simplify)
+        return;
+    if (childItem->itemType() == OrveloItem::TypeGroup && childItem->items().isEmpty())
+        return;
+    if (mapped == QLatin1String("ClassAttribValues")
+        && childItem->value(QStringLiteral("Value")).toString().trimmed().isEmpty())
+        return;
+    if (mapped == QLatin1String("ClassifiAttribs")
+        && childItem->list(manager()->dataDefNo(QStringLiteral("ClassAttribValues"), -1)).isEmpty())
+        return;
+    item.addToListSequenced(manager()->dataDefNo(mapped, 0), childItem.get());
+}
+
+bool Orveloxml_StreamReader::readListElement(OrveloItem &item)
+{
+    const QString listName = xml.name().toString();
+    const QStringList children = Orveloxml_TagMap::listChildren(listName);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == listName)
+                return true;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QString child = xml.name().toString();
+        if (!children.contains(child)) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        path.append(child);
+        std::unique_ptr<OrveloItem> entry(manager()->createItem(child));
+        bool ok = entry && readFieldTags(child, *entry);
+        if (ok && entry->isValid()) {
+            if (!(entry->itemType() == OrveloItem::TypeGroup && entry->items().isEmpty()))
+                item.addToListSequenced(manager()->dataDefNo(child, 0), entry.get());
+            path.removeLast();
+            continue;
+        }
+        addError(tr("The element %1 could not be read").arg(child), child);
+        path.removeLast();
+    }
+    return false;
+}
+
+bool Orveloxml_StreamReader::hasAttributes(const QString &elementName)
+{
+    if (!xml.attributes().isEmpty())
+        return true;
+    addError(tr("Field tag %1 need to have attributes ").arg(elementName), elementName);
+    return false;
+}
+
+bool Orveloxml_StreamReader::readAttributeFields(const QString &elementName, OrveloItem &item)
+{
+    if (!hasAttributes(elementName))
+        return false;
+    for (const QXmlStreamAttribute &a : xml.attributes()) {
+        const int id = Orveloxml_TagMap::fieldIdForElement(elementName, a.name().toString());
+        QVariant value;
+        if (id != -1 && Orveloxml_TagMap::toFieldValue(a.value().toString(), id, value, item.dataDef()))
+            item.setValue(id, value);
+    }
+    return true;
+}
+
+bool Orveloxml_StreamReader::readFieldTags(const QString &elementName, OrveloItem &item)
+{
+    if (!readAttributeFields(elementName, item)) {
+        xml.skipCurrentElement();
+        return false;
+    }
+    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    const QString column = item.dataDef().attributeChild(elementName).columnAsTagValue;
+    if (text.isEmpty() || column.isEmpty())
+        return true;
+    const int id = Orveloxml_TagMap::fieldIdForElement(elementName, column);
+    QVariant value;
+    if (id != -1 && Orveloxml_TagMap::toFieldValue(text, id, value, item.dataDef()))
+        item.setValue(id, value);
+    return true;
+}
+
+bool Orveloxml_StreamReader::readMedienDetails(OrveloItem &item)
+{
+    if (!hasAttributes(QStringLiteral("MEDIENDETAILS")))
+        return false;
+    const OV_DataDef def = manager()->dataDef(QStringLiteral("MedienDetails"));
+    for (const QXmlStreamAttribute &a : xml.attributes()) {
+        const QString name = a.name().toString().toLower();
+        const QString field = name == QLatin1String("key")     ? QStringLiteral("Key")
+                              : name == QLatin1String("value") ? QStringLiteral("Value")
+                                                                : QString();
+        const int id = def.fieldIdsByName().value(field, -1);
+        QVariant value;
+        if (id != -1 && Orveloxml_TagMap::toFieldValue(a.value().toString(), id, value, def))
+            item.setValue(id, value);
+    }
+    return true;
 }

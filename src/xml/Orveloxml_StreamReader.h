@@ -4,15 +4,23 @@
 #include "xml/Orveloxml_ReadError.h"
 #include "xml/Xsd_Info.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
 
+class OrveloItem;
+class Orvelo_Artikel;
 class QIODevice;
 
 // Reads an exchange XML document in one forward pass: the header KOPF with
-// its assortment, and a list of reading errors with their positions.
+// its assortment, the articles with their sub-records and the group entries
+// as items with typed values (schema-driven: the schema tells records from
+// plain fields, the tag map names the field and converts the text), and a
+// list of reading errors with their positions.
 class Orveloxml_StreamReader : public QObject
 {
     Q_OBJECT
@@ -26,6 +34,15 @@ public:
     // ORVELOXML; what was read before stays in the results.
     bool read(QIODevice *device);
     bool read(const QByteArray &data);
+    // Reads the ARTIKEL elements of a text whose root is ARTIKEL; errors are
+    // appended, nothing is emptied.
+    void readArticles(const QByteArray &data);
+
+    QList<Orvelo_Artikel> articleList;
+    QList<OrveloItem> groupSystemEntries;
+    QList<OrveloItem> groupMapEntries;
+    QList<OrveloItem> staffelgruppen;
+    QList<OrveloItem> kalkulationsgruppen;
 
     const Orvelo_Header &header() const { return head; }
     const QList<Orveloxml_ReadError> &errors() const { return errorList; }
@@ -44,9 +61,35 @@ private:
     void readAdresse(Orvelo_Adresse &adresse);
     void readZielsysteme(Orvelo_Sortiment &sortiment);
     void readFlagGroup(Orvelo_Sortiment &sortiment, int group);
+    void readArtikel();
+    void readGroupEntry(const QString &elementName, const QString &dataDefId, const QString &typeName,
+                        QList<OrveloItem> &target);
+    bool readElement(const QString &elementName, const QString &typeName, OrveloItem &item);
+    void readPlainField(const QString &elementName, const QString &child, OrveloItem &item, bool *stop);
+    void readMediaLanguage(OrveloItem &item);
+    void storeMappedValue(const QString &childType, OrveloItem &item, const QString &elementName,
+                          const QString &child, const QString &mapped);
+    bool readListElement(OrveloItem &item);
+    bool readFieldTags(const QString &elementName, OrveloItem &item);
+    bool readAttributeFields(const QString &elementName, OrveloItem &item);
+    bool readMedienDetails(OrveloItem &item);
+    bool hasAttributes(const QString &elementName);
     void addError(const QString &message, const QString &fieldName, bool warning = false);
+    void addErrorAt(const QString &message, const QString &objectText, const QString &fieldName);
     void failWithParserError();
 
+    // What the schema says of a child element in a type: a record of its own
+    // (complex type) and its type name. Worked out once per document kind.
+    struct ChildInfo
+    {
+        bool isRecord = false;
+        QString typeName;
+    };
+    Xsd_Object typeNode(const QString &typeName);
+    ChildInfo childInfo(const Xsd_Object &node, const QString &child);
+
+    QHash<QString, Xsd_Object> typeNodes;
+    QHash<QPair<const void *, QString>, ChildInfo> childInfos;
     QXmlStreamReader xml;
     Orvelo_Header head;
     QList<Orveloxml_ReadError> errorList;

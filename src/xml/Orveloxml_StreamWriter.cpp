@@ -1,10 +1,115 @@
 #include "xml/Orveloxml_StreamWriter.h"
 
+#include "core/QtCompat.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_MappingList.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "core/items/OV_GroupItem.h"
+#include "xml/Orveloxml_Codes.h"
+#include "xml/Orveloxml_SectionWriter.h"
+#include "xml/Orveloxml_TagMap.h"
+
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
+
 constexpr int BufferReserve = 2621440;
+
+QString modeForState(int state)
+{
+    switch (state) {
+    case OrveloItem::StateNew:
+        return QStringLiteral("new");
+    case OrveloItem::StateRemove:
+        return QStringLiteral("delete");
+    default:
+        return QStringLiteral("update");
+    }
 }
+
+bool isPriceElement(const QString &name)
+{
+    return name == QLatin1String("EK_PREIS") || name == QLatin1String("VK_PREIS")
+           || name == QLatin1String("VK_M_US_PREIS");
+}
+
+int shortenedLength(const QString &context, const QString &element)
+{
+    if (context != QLatin1String("ARTIKEL") && context != QLatin1String("ARTIKELTEXTE"))
+        return 0;
+    if (element == QLatin1String("TEXT1") || element == QLatin1String("TEXT2"))
+        return 35;
+    return element == QLatin1String("ARTIKELNAME") ? 100 : 0;
+}
+
+bool hasChild(const QList<Orveloxml_ChildElement> &children, const QString &name)
+{
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&](const Orveloxml_ChildElement &c) { return c.elementName == name; });
+}
+
+// "DE-DE" -> "de-DE"; the language code table is asked first.
+QString localeOf(const QString &text)
+{
+    const QString iso = Orveloxml_Codes::languageCode(text.toLower());
+    const QStringList parts = (iso.isEmpty() ? text : iso).split(QLatin1Char('-'));
+    return parts.size() == 2 ? parts.at(0).toLower() + QLatin1Char('-') + parts.at(1) : QString();
+}
+
+// The system language code of a language text: the code of the first part of
+// a locale, else of the whole text.
+QString languageText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() == 2)
+        return Orveloxml_Codes::languageCode(parts.at(0).toLower());
+    return Orveloxml_Codes::languageCode(text.toLower());
+}
+
+bool languageLess(const OrveloItem &a, const OrveloItem &b)
+{
+    return a.value(QStringLiteral("SPRACHE")).toInt() < b.value(QStringLiteral("SPRACHE")).toInt();
+}
+
+template<typename Item>
+void sortByLanguage(QList<Item> &entries)
+{
+    if (!entries.isEmpty() && entries.first().dataDef().fieldIdsByName().contains(QStringLiteral("SPRACHE")))
+        std::stable_sort(entries.begin(), entries.end(), languageLess);
+}
+
+// A value through the field's mapping list; localeMode tells whether a
+// LOCALE is to be derived. Values without a list entry stay as they are.
+QVariant mappedValue(const OV_DataDef &def, const QString &field, const QVariant &value, bool parentHasLocale,
+                     QString *locale)
+{
+    const QString listName = def.mapping(field);
+    if (listName.isEmpty())
+        return value;
+    const OV_MappingList list = def.mappingList(field);
+    bool found = false;
+    QString text;
+    bool isInt = false;
+    const int id = value.toInt(&isInt);
+    if (isInt && value.userType() != QMetaType::QString) {
+        text = list.textForId(id, &found);
+        if (found && parentHasLocale) {
+            if (text.contains(QLatin1Char('-')))
+                *locale = localeOf(text);
+            else if (listName == QLatin1String("language"))
+                *locale = localeOf(Orveloxml_Codes::languageIso(id));
+        }
+        if (found && listName == QLatin1String("language"))
+            text = locale->isEmpty() ? Orveloxml_Codes::languageCode(text.toLower()) : languageText(text);
+    } else {
+        text = list.exportTextOf(value.toString(), &found);
+    }
+    return found ? QVariant(text) : value;
+}
+
+} // namespace
 
 Orveloxml_StreamWriter::Orveloxml_StreamWriter(QObject *parent)
     : QObject(parent)
@@ -13,7 +118,11 @@ Orveloxml_StreamWriter::Orveloxml_StreamWriter(QObject *parent)
     xml.setAutoFormattingIndent(-1);
 }
 
-Orveloxml_StreamWriter::~Orveloxml_StreamWriter() = default;
+Orveloxml_StreamWriter::~Orveloxml_StreamWriter()
+{
+    if (bufferedDevice && bufferedDevice->isOpen())
+        flush();
+}
 
 void Orveloxml_StreamWriter::setDevice(QIODevice *device)
 {
@@ -36,6 +145,7 @@ void Orveloxml_StreamWriter::setBufferedDevice(QIODevice *device)
 
 void Orveloxml_StreamWriter::writeStart(const Orvelo_Header &header)
 {
+    childCache.clear();
     writeDocumentStart();
     writeKopf(header);
     started = true;
@@ -54,11 +164,13 @@ void Orveloxml_StreamWriter::flush()
 {
     if (!bufferedDevice || buffer.isEmpty())
         return;
+    highWater = qMax(highWater, qint64(buffer.size()));
     const qint64 written = bufferedDevice->write(buffer);
     if (written != buffer.size() && error.isEmpty()) {
         error = tr("Write error: %1").arg(bufferedDevice->errorString());
     }
-    buffer.clear();
+    // Emptied, not released: the reserved capacity serves the next chunk.
+    buffer.truncate(0);
     bufferDevice.seek(0);
 }
 
@@ -180,4 +292,308 @@ void Orveloxml_StreamWriter::writeOptional(const QString &element, const QString
 void Orveloxml_StreamWriter::writeFlag(const QString &element, bool on)
 {
     xml.writeTextElement(element, on ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// ---------------------------------------------------------------- articles and items
+
+void Orveloxml_StreamWriter::writeArticles(QList<Orvelo_Artikel> &articles,
+                                           const QHash<QUuid, Orvelo_Artikel> &baseArticles, bool shorten,
+                                           const QString &taxText)
+{
+    shortening = shorten;
+    tax = taxText;
+    writeArtikelList(articles, baseArticles);
+    checkError();
+}
+
+void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
+                                              const QHash<QUuid, Orvelo_Artikel> &baseArticles)
+{
+    const Xsd_Object node = schema.findNode(QStringLiteral("ARTIKELType"));
+    emit bytesAvailable(int(articles.size()));
+    for (int i = 0; i < articles.size(); ++i) {
+        emit bytesWritten(i);
+        Orvelo_Artikel &article = articles[i];
+        const OrveloItem *base = nullptr;
+        if (articleMode != 1) {
+            const QUuid baseId = article.baseArticleId();
+            const auto it = baseId.isNull() ? baseArticles.cend() : baseArticles.constFind(baseId);
+            if (it != baseArticles.cend())
+                base = &it.value();
+        }
+        if (articleMode == 2 && !Orveloxml_Codes::fieldText(article, QStringLiteral("URSPRUNGSSORTIMENT")).isEmpty()) {
+            article.setValue(QStringLiteral("URSPRUNGSARTIKEL_EAN"), article.value(QStringLiteral("EAN")));
+            base = nullptr;
+        }
+        if (article.value(QStringLiteral("Deleted")).toBool())
+            article.setState(OrveloItem::StateRemove);
+        QXmlStreamAttributes attributes;
+        attributes.append(QStringLiteral("mode"), modeForState(article.state()));
+        writeItem(QStringLiteral("ARTIKEL"), node, article, base, attributes);
+        flushWhenFull();
+    }
+    emit bytesWritten(int(articles.size()));
+}
+
+void Orveloxml_StreamWriter::writeItems(const QString &elementName, const QString &typeName,
+                                        const QList<OrveloItem> &items, const QXmlStreamAttributes &attributes)
+{
+    const Xsd_Object node = schema.findNode(typeName);
+    for (const OrveloItem &item : items) {
+        writeItem(elementName, node, item, nullptr, attributes);
+        flushWhenFull();
+    }
+    checkError();
+}
+
+void Orveloxml_StreamWriter::flushWhenFull()
+{
+    if (bufferedDevice && buffer.size() >= FlushThreshold)
+        flush();
+}
+
+void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
+                                       const OrveloItem *base, const QXmlStreamAttributes &attributes)
+{
+    const QList<Orveloxml_ChildElement> children = childElements(node, elementName, &item);
+    xml.writeStartElement(elementName);
+    if (elementName == QLatin1String("MERKMALE"))
+        xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("sachmerkmal"));
+    xml.writeAttributes(attributes);
+    QXmlStreamAttributes cmfAttributes;
+    const bool hasLocale = hasChild(children, QStringLiteral("LOCALE"));
+    for (const Orveloxml_ChildElement &child : children)
+        writeChild(elementName, hasLocale, child, item, base, cmfAttributes);
+    if (item.dataDefName() == QLatin1String("CMF"))
+        xml.writeAttributes(cmfAttributes);
+    xml.writeEndElement();
+}
+
+void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentHasLocale,
+                                        const Orveloxml_ChildElement &child, const OrveloItem &item,
+                                        const OrveloItem *base, QXmlStreamAttributes &cmfAttributes)
+{
+    const QString &name = child.elementName;
+    Orveloxml_SectionWriter sections(xml);
+    if (name == QLatin1String("tradeItem")) {
+        sections.writeTradeItemContactInformationList(item);
+    } else if (name == QLatin1String("regulation")) {
+        sections.writeRegulationList(item);
+    } else if (name == QLatin1String("productModules")) {
+        sections.writeProductModulesList(item);
+    } else if (name == QLatin1String("sustainability")) {
+        sections.writeSustainabilityList(item);
+    } else if (child.simplify) {
+        writeItem(name, child.node, item, nullptr, QXmlStreamAttributes());
+    } else if (child.fieldName.isEmpty()) {
+        return;
+    } else if (elementName == QLatin1String("MEDIEN") && child.fieldName == QLatin1String("MEDIENDETAILS")) {
+        writeMediaDetails(item);
+    } else if (elementName == QLatin1String("MEDIEN")
+               && child.fieldName.toUpper() == QLatin1String("MEDIENSPRACHE")) {
+        writeMediaLanguages(child.fieldName, item);
+    } else if (child.isList) {
+        writeList(child, item, base);
+    } else {
+        writeValue(elementName, parentHasLocale, child, item, base, cmfAttributes);
+    }
+}
+
+void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, const OrveloItem &item,
+                                       const OrveloItem *base)
+{
+    QList<OrveloItem> entries = item.list(child.listDefNo);
+    if (entries.isEmpty() && base)
+        entries = base->list(child.listDefNo);
+    if (item.dataDefName() == QLatin1String("Medien"))
+        sortByLanguage(entries);
+    if (!entries.isEmpty() && !entries.first().dataDef().attributeChildren().isEmpty()
+        && entries.first().dataDefName() != QLatin1String("CMF")) {
+        writeAttributeChildren(child, entries, base);
+    } else {
+        for (const OrveloItem &entry : entries)
+            writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes());
+    }
+    OrveloItem own = item;
+    // Group items answer their values from their entry rows: keep their class.
+    QList<OV_GroupItem> groups;
+    for (OV_GroupItem *group : own.groupList(child.listDefNo))
+        groups.append(*group);
+    if (groups.isEmpty() && base) {
+        OrveloItem other = *base;
+        for (OV_GroupItem *group : other.groupList(child.listDefNo))
+            groups.append(*group);
+    }
+    sortByLanguage(groups);
+    for (const OV_GroupItem &group : groups)
+        writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes());
+}
+
+void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentHasLocale,
+                                        const Orveloxml_ChildElement &child, const OrveloItem &item,
+                                        const OrveloItem *base, QXmlStreamAttributes &cmfAttributes)
+{
+    const QString &name = child.elementName;
+    const QString &field = child.fieldName;
+    QVariant v = item.value(field);
+    if (Qt5Compat::isNull(v) && base)
+        v = base->value(field);
+    if (Qt5Compat::isNull(v)) {
+        // The schema requires a price's start date; it may be empty.
+        if (name == QLatin1String("GUELTIGKEITSBEGINN") && isPriceElement(elementName))
+            xml.writeTextElement(name, QString());
+        return;
+    }
+    if (elementName == QLatin1String("MEDIEN") && name == QLatin1String("QUELLE"))
+        v = mediaSource(item, v.toString());
+    const OV_DataDef def = item.dataDef();
+    const int type = def.fieldType(field);
+    QString locale;
+    v = mappedValue(def, field, v, parentHasLocale, &locale);
+    if (!tax.isEmpty() && name == QLatin1String("UMSATZSTEUER") && isPriceElement(elementName))
+        v = tax;
+    QString text = Orveloxml_TagMap::toElementText(v, type, child.typeName, elementName, name);
+    if (name == QLatin1String("GUELTIGKEITSBEGINN") && isPriceElement(elementName)
+        && text == QLatin1String("11111911"))
+        text.clear();
+    if (item.dataDefName() == QLatin1String("CMF")) {
+        cmfAttributes.append(name, text);
+        if (!locale.isEmpty())
+            cmfAttributes.append(QStringLiteral("LOCALE"), locale);
+        return;
+    }
+    const int maxLength = shortening ? shortenedLength(elementName, name) : 0;
+    if (maxLength > 0)
+        text = shortenText(text, maxLength);
+    if (name == QLatin1String("LOCALE") && elementName.compare(QLatin1String("KEYVALUES"), Qt::CaseInsensitive) == 0) {
+        // The locale itself, as the other locale elements carry it.
+        const QString written = locale.isEmpty() ? text : locale;
+        if (written.toUpper() != QLatin1String("C"))
+            xml.writeTextElement(name, written);
+        return;
+    }
+    // LOCALE precedes the language element, as the schema orders them.
+    if (!locale.isEmpty())
+        xml.writeTextElement(QStringLiteral("LOCALE"), locale);
+    xml.writeTextElement(name, text);
+}
+
+void Orveloxml_StreamWriter::writeAttributeChildren(const Orveloxml_ChildElement &child,
+                                                    const QList<OrveloItem> &entries, const OrveloItem *base)
+{
+    xml.writeStartElement(child.elementName);
+    const QStringList names = child.node.sequenceNames();
+    for (const OrveloItem &entry : entries) {
+        for (const QString &name : names) {
+            const OV_XmlChildMapping mapping = entry.dataDef().attributeChild(name);
+            xml.writeStartElement(name);
+            for (const QString &column : mapping.columnAsAttributes)
+                xml.writeAttribute(column, fieldText(child.elementName, column, entry, base));
+            xml.writeCharacters(fieldText(child.elementName, mapping.columnAsTagValue, entry, base));
+            xml.writeEndElement();
+        }
+    }
+    xml.writeEndElement();
+}
+
+QString Orveloxml_StreamWriter::fieldText(const QString &context, const QString &column, const OrveloItem &entry,
+                                          const OrveloItem *base) const
+{
+    const QString field = Orveloxml_TagMap::fieldNameForWriting(context, column);
+    if (field.isEmpty())
+        return QString();
+    QVariant v = entry.value(field);
+    if (Qt5Compat::isNull(v) && base)
+        v = base->value(field);
+    if (Qt5Compat::isNull(v))
+        return QString();
+    const OV_DataDef def = entry.dataDef();
+    QString unusedLocale;
+    v = mappedValue(def, field, v, false, &unusedLocale);
+    if (def.mapping(field) == QLatin1String("language"))
+        v = languageText(v.toString());
+    return Orveloxml_TagMap::toElementText(v, def.fieldType(field), QString(), context, column);
+}
+
+void Orveloxml_StreamWriter::writeMediaDetails(const OrveloItem &item)
+{
+    for (const OrveloItem &detail : item.list(QStringLiteral("MedienDetails"))) {
+        xml.writeEmptyElement(QStringLiteral("MEDIENDETAILS"));
+        xml.writeAttribute(QStringLiteral("key"), Orveloxml_Codes::fieldText(detail, QStringLiteral("Key")));
+        xml.writeAttribute(QStringLiteral("value"), Orveloxml_Codes::fieldText(detail, QStringLiteral("Value")));
+    }
+}
+
+void Orveloxml_StreamWriter::writeMediaLanguages(const QString &fieldName, const OrveloItem &item)
+{
+    for (const OrveloItem &language : item.list(QStringLiteral("MedienSprache")))
+        xml.writeTextElement(fieldName.toUpper(),
+                             Orveloxml_Codes::languageIso(language.value(QStringLiteral("Sprache"))).toUpper());
+}
+
+QString Orveloxml_StreamWriter::mediaSource(const OrveloItem &item, const QString &source) const
+{
+    if (mediaUrl.match(source).hasMatch()) {
+        const QString downloaded = Orveloxml_Codes::fieldText(item, QStringLiteral("DownloadedFileName"));
+        return downloaded.isEmpty() ? source : downloaded;
+    }
+    if (!source.contains(QLatin1Char('/')) && !source.contains(QLatin1Char('\\')))
+        return source;
+    QString path = source;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    const QString simple = text.simplified();
+    if (simple.size() <= maxLength)
+        return simple;
+    const int blank = simple.lastIndexOf(QLatin1Char(' '), maxLength);
+    return blank > 0 ? simple.left(blank) : simple.left(maxLength);
+}
+
+// ---------------------------------------------------------------- child elements
+
+QList<Orveloxml_ChildElement> Orveloxml_StreamWriter::childElements(const Xsd_Object &node, const QString &context,
+                                                                    const OrveloItem *item)
+{
+    const QPair<const void *, QString> key(node.identity(), context);
+    const auto cached = childCache.constFind(key);
+    if (cached != childCache.cend())
+        return *cached;
+    QStringList names = node.isNull() ? QStringList() : node.sequenceNames();
+    const bool fromSchema = !names.isEmpty();
+    if (names.isEmpty())
+        names = Orveloxml_TagMap::childElements(context);
+    if (names.isEmpty() && item)
+        names = item->fieldNames();
+    QList<Orveloxml_ChildElement> children;
+    children.reserve(names.size());
+    for (const QString &name : names)
+        children.append(makeChildElement(node, context, name));
+    if (fromSchema)
+        childCache.insert(key, children);
+    return children;
+}
+
+Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object &node, const QString &context,
+                                                                const QString &name) const
+{
+    Orveloxml_ChildElement c;
+    c.elementName = name;
+    c.fieldName = Orveloxml_TagMap::fieldNameForWriting(context, name);
+    const Xsd_Object declared = node.isNull() ? Xsd_Object() : node.findByName(name);
+    c.typeName = declared.isNull() ? QString() : declared.text(Xsd_Object::RoleType);
+    c.simplify = c.fieldName == Orveloxml_TagMap::simplifyMarker();
+    if (!c.simplify && !c.fieldName.isEmpty() && !node.isNull()) {
+        c.isList = node.childByName(name).isComplexType();
+        if (c.isList)
+            c.listDefNo = OV_DataObjectManager::instance()->dataDefNo(c.fieldName, 0);
+    }
+    if (c.simplify || c.isList)
+        c.node = c.typeName.isEmpty() ? declared : schema.findNode(c.typeName);
+    return c;
 }

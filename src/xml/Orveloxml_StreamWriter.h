@@ -1,19 +1,31 @@
 #pragma once
 
 #include "xml/Orvelo_Header.h"
+#include "xml/Orveloxml_ChildElement.h"
 #include "xml/Xsd_Info.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QRegularExpression>
 #include <QString>
+#include <QUuid>
+#include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
+
+class OrveloItem;
+class Orvelo_Artikel;
 
 class QIODevice;
 
 // Writes exchange XML documents: the prologue, the root ORVELOXML with its
-// header KOPF, and the closing root tag. Either straight into a device or
-// into a buffer that is flushed into a device.
+// header KOPF, the articles and group elements (schema-driven: the schema
+// gives the child order, the tag map the field behind each child), and the
+// closing root tag. Either straight into a device or into a buffer that is
+// flushed into a device whenever it has grown past a threshold.
 class Orveloxml_StreamWriter : public QObject
 {
     Q_OBJECT
@@ -31,8 +43,18 @@ public:
     bool isStarted() const { return started; }
 
     void writeStart(const Orvelo_Header &header);
+    // One ARTIKEL per article; the articles' states may change (see mode).
+    void writeArticles(QList<Orvelo_Artikel> &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticles,
+                       bool shorten = true, const QString &taxText = QString());
+    void writeItems(const QString &elementName, const QString &typeName, const QList<OrveloItem> &items,
+                    const QXmlStreamAttributes &attributes = QXmlStreamAttributes());
     void writeEnd();
     void flush();
+
+    // The largest buffer size reached before a flush (buffer mode).
+    qint64 bufferHighWater() const { return highWater; }
+    static constexpr int FlushThreshold = 2097152;
+    static QString shortenText(const QString &text, int maxLength);
 
     // A write error of the output device, kept from the first failure.
     bool hasError() const { return !error.isEmpty(); }
@@ -56,11 +78,38 @@ private:
     void writeFlag(const QString &element, bool on);
     void checkError();
 
+    void writeArtikelList(QList<Orvelo_Artikel> &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticles);
+    void writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
+                   const OrveloItem *base, const QXmlStreamAttributes &attributes);
+    void writeChild(const QString &elementName, bool parentHasLocale,
+                    const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base,
+                    QXmlStreamAttributes &cmfAttributes);
+    void writeList(const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base);
+    void writeValue(const QString &elementName, bool parentHasLocale,
+                    const Orveloxml_ChildElement &child, const OrveloItem &item, const OrveloItem *base,
+                    QXmlStreamAttributes &cmfAttributes);
+    void writeAttributeChildren(const Orveloxml_ChildElement &child, const QList<OrveloItem> &entries,
+                                const OrveloItem *base);
+    void writeMediaDetails(const OrveloItem &item);
+    void writeMediaLanguages(const QString &fieldName, const OrveloItem &item);
+    QString mediaSource(const OrveloItem &item, const QString &source) const;
+    QString fieldText(const QString &context, const QString &column, const OrveloItem &entry,
+                      const OrveloItem *base) const;
+    QList<Orveloxml_ChildElement> childElements(const Xsd_Object &node, const QString &context,
+                                                const OrveloItem *item);
+    Orveloxml_ChildElement makeChildElement(const Xsd_Object &node, const QString &context, const QString &name) const;
+    void flushWhenFull();
+
     QXmlStreamWriter xml;
     QByteArray buffer;
     QBuffer bufferDevice;
     QIODevice *bufferedDevice = nullptr;
     QIODevice *directDevice = nullptr;
+    QHash<QPair<const void *, QString>, QList<Orveloxml_ChildElement>> childCache;
+    QRegularExpression mediaUrl{QStringLiteral("^http.*")};
+    bool shortening = true;
+    QString tax;
+    qint64 highWater = 0;
     bool formatting = true;
     int articleMode = 0;
     bool started = false;

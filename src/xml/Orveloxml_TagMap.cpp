@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -36,6 +37,40 @@ bool isUnconvertible(int type)
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Orveloxml_TagMap", text);
+}
+
+// Dates repeat from article to article and parsing one asks the time zone
+// each time: the last parsed texts are kept per thread (valid results only).
+class DateCache
+{
+public:
+    const QVariant *find(const QString &key) const
+    {
+        const auto it = m_values.constFind(key);
+        return it == m_values.cend() ? nullptr : &it.value();
+    }
+    void insert(const QString &key, const QVariant &value)
+    {
+        if (m_values.size() >= MaxEntries)
+            m_values.clear();
+        m_values.insert(key, value);
+    }
+
+private:
+    static constexpr qsizetype MaxEntries = 4096;
+    QHash<QString, QVariant> m_values;
+};
+
+thread_local DateCache t_dateCache;
+
+QVariant parsedDate(const QString &text, const QString &format, bool dateOnly)
+{
+    if (dateOnly) {
+        const QDate date = QDate::fromString(text, format);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    const QDateTime dateTime = QDateTime::fromString(text, format);
+    return dateTime.isValid() ? QVariant(dateTime) : QVariant();
 }
 
 QStringList articleChildren()
@@ -425,18 +460,17 @@ bool Orveloxml_TagMap::toDate(const QString &text, int type, QVariant &result, c
         result = unconvertibleMessage(text, type, dataDef, fieldId);
         return false;
     }
-    if (type == TDate) {
-        const QDate date = QDate::fromString(text, format);
-        if (date.isValid()) {
-            result = date;
-            return true;
-        }
-    } else {
-        const QDateTime dateTime = QDateTime::fromString(text, format);
-        if (dateTime.isValid()) {
-            result = dateTime;
-            return true;
-        }
+    const bool dateOnly = type == TDate;
+    const QString key = (dateOnly ? QLatin1Char('d') : QLatin1Char('t')) + format + QChar(0) + text;
+    if (const QVariant *cached = t_dateCache.find(key)) {
+        result = *cached;
+        return true;
+    }
+    const QVariant parsed = parsedDate(text, format, dateOnly);
+    if (parsed.isValid()) {
+        t_dateCache.insert(key, parsed);
+        result = parsed;
+        return true;
     }
     result = invalidDateMessage(text, dataDef, fieldId);
     return false;

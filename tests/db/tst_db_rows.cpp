@@ -232,8 +232,10 @@ private Q_SLOTS:
             return eans;
         };
         // The same shape twice (the kept statement with new values), then
-        // another count, then a single value compared with "=".
-        for (const QList<int> &rows : {QList<int>{0, 2, 4}, QList<int>{1, 5, 6}, QList<int>{3, 6}, QList<int>{2}}) {
+        // another count, back and forth between two counts (the statement
+        // kept before the last one), then a single value compared with "=".
+        for (const QList<int> &rows : {QList<int>{0, 2, 4}, QList<int>{1, 5, 6}, QList<int>{3, 6}, QList<int>{0, 1, 2},
+                                       QList<int>{4, 5}, QList<int>{3, 5, 6}, QList<int>{2}, QList<int>{0, 6}}) {
             QList<OrveloItem> found = articles().selectByValues({{column, valuesOf(rows)}}, int(rows.size()),
                                                                 whereDefId);
             QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));

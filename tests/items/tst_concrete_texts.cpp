@@ -64,6 +64,8 @@ private Q_SLOTS:
         QTest::newRow("state text unknown") << 363 << QVariant("Whatever") << true << QVariant("NotDefined");
         QTest::newRow("locked has no field") << 362 << QVariant(true) << false << QVariant();
         QTest::newRow("unknown") << 999 << QVariant(1) << false << QVariant();
+        QTest::newRow("EAN for statements") << 400 << QVariant("4006381333931") << true << QVariant("4006381333931");
+        QTest::newRow("assortment for statements") << 401 << QVariant(7) << true << QVariant(7);
     }
     void textFields()
     {

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "HeaderFixture.h"
+#include "TagMapFixture.h"
 
 #include "xml/Orveloxml_StreamReader.h"
 #include "xml/Orveloxml_StreamWriter.h"
@@ -37,6 +38,9 @@ class TestReaderHeader : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The sample's articles are read into items of the data definitions.
+    void initTestCase() { QVERIFY(TagMapFixture::loadBuiltinDefinitions()); }
+
     void fullSample()
     {
         const QByteArray doc = sample("full.xml");

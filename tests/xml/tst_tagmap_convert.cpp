@@ -164,6 +164,9 @@ private Q_SLOTS:
                                         << QVariant("Date \"32012024\" is invalid! Field: \"VERKAUFSDATUM\", dataDefId: \"article\"");
         QTest::newRow("date time") << "VERFUEGBARKEITBEGINN" << 16 << "01022023" << true
                                    << QVariant(QDateTime(QDate(2023, 2, 1), QTime(0, 0)));
+        // The text read above as a date is a date-time here.
+        QTest::newRow("date text as date time") << "VERFUEGBARKEITBEGINN" << 16 << "31122024" << true
+                                                << QVariant(QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
     }
     void articleDates()
     {
@@ -176,9 +179,12 @@ private Q_SLOTS:
         QVERIFY(id >= 0);
         QCOMPARE(Orveloxml_TagMap::dateFormat(QStringLiteral("article"), id), QStringLiteral("ddMMyyyy"));
         const OV_DataDef def = TagMapFixture::makeDef(QStringLiteral("article"), {{field, id, type, -1, {}}});
-        QVariant result;
-        QCOMPARE(Orveloxml_TagMap::toFieldValue(text, id, result, def), ok);
-        QCOMPARE(result, expected);
+        // A second conversion of the same text gives the same answer.
+        for (int pass = 0; pass < 2; ++pass) {
+            QVariant result;
+            QCOMPARE(Orveloxml_TagMap::toFieldValue(text, id, result, def), ok);
+            QCOMPARE(result, expected);
+        }
     }
 
     void dateFormatLookups_data()

@@ -20,6 +20,7 @@ public:
     QList<int> fieldIds;
     int joinType = OV_TableJoin::Left;
     QList<OV_WhereElement> whereElements;
+    QList<OV_WhereElement> onElements;
 };
 
 OV_TableJoin::OV_TableJoin() : d(new OV_TableJoinData) {}
@@ -39,6 +40,7 @@ QList<OV_SqlField> OV_TableJoin::fields() const { return d->fields; }
 QList<int> OV_TableJoin::fieldIds() const { return d->fieldIds; }
 int OV_TableJoin::joinType() const { return d->joinType; }
 QList<OV_WhereElement> OV_TableJoin::whereElements() const { return d->whereElements; }
+QList<OV_WhereElement> OV_TableJoin::onElements() const { return d->onElements; }
 
 // QSharedDataPointer detaches on every non-const access.
 void OV_TableJoin::setName(const QString &name) { d->name = name; }
@@ -54,6 +56,8 @@ void OV_TableJoin::setFieldIds(const QList<int> &ids) { d->fieldIds = ids; }
 void OV_TableJoin::setJoinType(int type) { d->joinType = type; }
 void OV_TableJoin::setWhereElements(const QList<OV_WhereElement> &elements) { d->whereElements = elements; }
 void OV_TableJoin::addWhereElement(const OV_WhereElement &element) { d->whereElements.append(element); }
+void OV_TableJoin::setOnElements(const QList<OV_WhereElement> &elements) { d->onElements = elements; }
+void OV_TableJoin::addOnElement(const OV_WhereElement &element) { d->onElements.append(element); }
 
 void OV_TableJoin::addWhere(const QString &column, int filterOperator, const QVariant &value)
 {

@@ -36,6 +36,12 @@ public:
     QList<int> fieldIds() const;
     int joinType() const;
     QList<OV_WhereElement> whereElements() const;
+    // Conditions written into the join's ON clause after its column match
+    // (qualified by the joined table unless they name another), so that they
+    // choose the joined row instead of filtering the result: a LEFT JOIN then
+    // still returns the rows without a match. Their markers come before
+    // those of the WHERE clause.
+    QList<OV_WhereElement> onElements() const;
 
     void setName(const QString &name);
     void setTableName(const QString &table);
@@ -51,6 +57,8 @@ public:
     void setWhereElements(const QList<OV_WhereElement> &elements);
     void addWhereElement(const OV_WhereElement &element);
     void addWhere(const QString &column, int filterOperator, const QVariant &value);
+    void setOnElements(const QList<OV_WhereElement> &elements);
+    void addOnElement(const OV_WhereElement &element);
 
     // "LEFT JOIN ", "RIGHT JOIN ", "INNER JOIN ", "FULL JOIN "; empty for
     // any other type.

@@ -100,8 +100,9 @@ size_t hashValues(const QList<QVariant> &values, bool ignoreCase, size_t seedBas
 } // namespace
 
 OV_GroupKey::OV_GroupKey(const QHash<int, QVariant> &values, const QList<int> &keyFieldIds,
-                         const QList<int> &fallbackKeyFieldIds)
+                         const QList<int> &fallbackKeyFieldIds, int dataDefNo)
     : m_hasDefinition(true)
+    , m_dataDefNo(dataDefNo)
 {
     m_keyValues.reserve(keyFieldIds.size());
     for (int id : keyFieldIds)
@@ -113,7 +114,7 @@ OV_GroupKey::OV_GroupKey(const QHash<int, QVariant> &values, const QList<int> &k
 
 bool operator==(const OV_GroupKey &a, const OV_GroupKey &b)
 {
-    if (a.m_hasDefinition != b.m_hasDefinition)
+    if (a.m_hasDefinition != b.m_hasDefinition || a.m_dataDefNo != b.m_dataDefNo)
         return false;
     return sameValues(a.m_keyValues, b.m_keyValues, false)
         && sameValues(a.m_fallbackValues, b.m_fallbackValues, true);
@@ -124,6 +125,6 @@ size_t qHash(const OV_GroupKey &key, size_t seed)
     if (!key.m_hasDefinition)
         return 0;
     const size_t h = hashValues(key.m_keyValues, false, 1)
-        ^ hashValues(key.m_fallbackValues, true, 0x10001);
+        ^ hashValues(key.m_fallbackValues, true, 0x10001) ^ qHash(key.m_dataDefNo, 0x20001);
     return h ^ seed;
 }

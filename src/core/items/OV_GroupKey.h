@@ -13,15 +13,18 @@
 // - fallback key fields compare like key fields or, failing that, as text
 //   without regard to case;
 // - a key of an item always has a definition; a default key equals only
-//   another default key.
+//   another default key;
+// - keys of items of different definitions (by definition number) are never
+//   equal, so groups of two definitions with the same key values stay apart.
 class OV_GroupKey
 {
 public:
     OV_GroupKey() = default;
     OV_GroupKey(const QHash<int, QVariant> &values, const QList<int> &keyFieldIds,
-                const QList<int> &fallbackKeyFieldIds);
+                const QList<int> &fallbackKeyFieldIds, int dataDefNo = 0);
 
     bool isDefault() const { return !m_hasDefinition; }
+    int dataDefNo() const { return m_dataDefNo; }
     const QList<QVariant> &keyValues() const { return m_keyValues; }
     const QList<QVariant> &fallbackValues() const { return m_fallbackValues; }
 
@@ -31,6 +34,7 @@ public:
 
 private:
     bool m_hasDefinition = false;
+    int m_dataDefNo = 0;
     QList<QVariant> m_keyValues;
     QList<QVariant> m_fallbackValues;
 };

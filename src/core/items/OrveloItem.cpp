@@ -709,8 +709,9 @@ OrveloItem *OrveloItem::fileEntry(int dataDefNo, OrveloItem *entry)
         const OV_GroupKey key = entry->groupKey();
         auto it = d->groups.find(key);
         if (it == d->groups.end()) {
-            d->insertGroup(key, OV_GroupItem(*entry));
-            it = d->groups.find(key);
+            // No equal key is filed: store without a second search.
+            it = d->groups.insert(key, OV_GroupItem(*entry));
+            d->groupIndex.insert(entry->dataDefNo(), key);
         } else {
             it.value().joinGroupEntries(entry);
         }
@@ -950,7 +951,8 @@ bool OrveloItem::joinGroupEntries(OrveloItem *other)
 
 OV_GroupKey OrveloItem::groupKey() const
 {
-    return OV_GroupKey(d->values, d->dataDef.keyFieldIds(), d->dataDef.fallbackKeyFieldIds());
+    return OV_GroupKey(d->values, d->dataDef.keyFieldIds(), d->dataDef.fallbackKeyFieldIds(),
+                       d->dataDef.id());
 }
 
 bool OrveloItem::isEqual(const OrveloItem &other) const

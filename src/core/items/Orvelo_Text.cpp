@@ -57,6 +57,9 @@ bool Orvelo_Text::setValue(int fieldId, const QVariant &value)
     case FieldText: r->text = value.toString(); return true;
     case FieldSprache: r->sprache = value.toString(); return true;
     case FieldTextCreationState: r->textCreationState = stateTextOf(value); return true;
+    // The article's EAN and assortment for the statements by EAN.
+    case FieldEanKey:
+    case FieldAssortmentKey: return OrveloItem::setValue(fieldId, value);
     default: return false;
     }
 }
@@ -76,6 +79,8 @@ QVariant Orvelo_Text::value(int fieldId) const
     case FieldText: return r->text;
     case FieldTextCreationState: return r->textCreationState;
     case FieldSprache: return r->sprache;
+    case FieldEanKey:
+    case FieldAssortmentKey: return OrveloItem::value(fieldId);
     default: return QVariant();
     }
 }

@@ -28,7 +28,10 @@ public:
         FieldText = 361,
         FieldLocked = 362,
         FieldTextCreationState = 363,
-        FieldSprache = 376
+        FieldSprache = 376,
+        // Filled by callers for the statements that find the article by EAN.
+        FieldEanKey = 400,
+        FieldAssortmentKey = 401
     };
     enum CreationState { AutoCreated = 0, UserCreated = 1, AutoTranslated = 2 };
     enum TextGroup { ArticleTexts = 10, MediaTexts = 20 };

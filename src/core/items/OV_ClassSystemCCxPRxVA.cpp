@@ -1,0 +1,1 @@
+#include "core/items/OV_ClassSystemCCxPRxVA.h"

@@ -1,0 +1,3 @@
+#include "core/items/OV_CountryObject.h"
+
+OV_CountryObject::~OV_CountryObject() = default;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/items/OV_FixedFieldItem.h"
+
+// One row of "UserGroups"; the flag has no column.
+class Orvelo_UserGroup : public OV_FixedFieldItem
+{
+public:
+    enum Field { FieldId = 357, FieldFlag = 358, FieldName = 359, FieldDescription = 360 };
+
+protected:
+    QList<int> ownFieldIds() const override;
+    QList<int> uuidFieldIds() const override;
+};

@@ -1,0 +1,61 @@
+#include "db/OV_SqlValueReader.h"
+
+#include "db/OV_SqlValue.h"
+
+#include <QMetaType>
+
+namespace {
+
+// The slot of the types a driver may deliver as text, else -1.
+int slotOf(int type)
+{
+    switch (type) {
+    case QMetaType::QDate:
+        return 0;
+    case QMetaType::QTime:
+        return 1;
+    case QMetaType::QDateTime:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+OV_SqlValueReader::OV_SqlValueReader(const QList<OV_SqlField> &columns)
+{
+    m_types.reserve(columns.size());
+    m_slots.reserve(columns.size());
+    for (const OV_SqlField &column : columns) {
+        const int type = column.metaType().id();
+        m_types.append(type);
+        m_slots.append(slotOf(type));
+    }
+}
+
+QVariant OV_SqlValueReader::read(const QVariant &value, qsizetype column)
+{
+    const int type = m_types.at(column);
+    const int slot = m_slots.at(column);
+    if (slot < 0 || value.metaType().id() != QMetaType::QString)
+        return OV_SqlValue::fromSql(value, type);
+    return parsed(value, slot, type);
+}
+
+QVariant OV_SqlValueReader::parsed(const QVariant &text, int slot, int type)
+{
+    const QString key = text.toString();
+    // A null text and an empty one read differently but hash alike.
+    if (key.isEmpty())
+        return OV_SqlValue::fromSql(text, type);
+    QHash<QString, QVariant> &known = m_parsed[size_t(slot)];
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return found.value();
+    if (known.size() >= maxRemembered)
+        known.clear();
+    const QVariant value = OV_SqlValue::fromSql(text, type);
+    known.insert(key, value);
+    return value;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Reads the column values of a result row into their item form
+// (OV_SqlValue::fromSql), one reader per result. A date, time or timestamp
+// a driver hands back as text is parsed once per distinct text and reused
+// for every later column and row with the same text: parsing a local time
+// asks the C library for the zone each time, which dominates a load.
+
+#include "core/datadef/OV_SqlField.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+class OV_SqlValueReader
+{
+public:
+    explicit OV_SqlValueReader(const QList<OV_SqlField> &columns);
+
+    // The item value of the value read from column (an index into the
+    // columns given).
+    QVariant read(const QVariant &value, qsizetype column);
+
+private:
+    // Parsed texts kept per type; the memory is bounded by clearing.
+    static constexpr qsizetype maxRemembered = 4096;
+
+    QVariant parsed(const QVariant &text, int slot, int type);
+
+    QList<int> m_types;
+    QList<int> m_slots; // index into m_parsed, -1: not a type parsed from text
+    std::array<QHash<QString, QVariant>, 3> m_parsed;
+};

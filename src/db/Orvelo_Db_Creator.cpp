@@ -1,0 +1,830 @@
+#include "db/Orvelo_Db_Creator.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_ForeignKeyDef.h"
+#include "core/datadef/OV_Identifier.h"
+#include "core/datadef/OV_IndexDef.h"
+#include "core/datadef/OV_TableDef.h"
+#include "core/items/OrveloItem.h"
+#include "db/OV_DynamicDbObject.h"
+#include "db/OV_SchemaInspector.h"
+#include "db/Orvelo_DB_BaseObject.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
+#include "db/tables/OV_TableObjects.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString classSystemMark = QStringLiteral("sys_class_");
+const QString historySuffix = QStringLiteral("history");
+
+// What a step of the run does with its table.
+enum Action {
+    Lookup = 1,        // create when missing, fill when empty; a failure stops
+    Create = 2,        // create when missing; a failure stops
+    Check = 4,         // compare and upgrade the columns; a failure stops
+    CheckLenient = 8,  // the same, a failure is kept in lastError only
+    History = 16,      // the table is the history companion of the step before
+    RefillAlways = 32, // TextTypes: both lists written on every run
+    FillIfEmpty = 64,  // GroupTypes: list written when empty, result not used
+    RefillOnCount = 128, // ImportActions: list written again when its count differs
+    Seed = 256,        // the table object writes its built-in rows
+    Attach = 512,      // the creator's connection is given to the table object
+    Declared = 1024,   // the tables of the data definitions
+};
+
+// The fixed tables of the constructor's table-name list, in the order it
+// takes them (the list holds them reversed), before the declared tables.
+const char *const constructorOrder[] = {
+    "ImportTriggers", "TextGroups", "TextTypes", "GroupTypes", "MappingTypes", "ImportActions",
+    "ExportModes", "ExportStates", "SusTypes", "ConfigGroups", "ConfigItems", "XsdSchema",
+    "CodeList", "CodeListMappingGroups", "CodeListMappings", "Mappings", "ImportReplaceLists",
+    "UserDefinedViews", "LanguageList", "Clients", "Assortments", "AssortmentSync",
+    "AssortmentSyncItems", "ImportProfiles", "ImportProfileEntries", "ImportLog",
+    "ImportLogEntries", "Article", "Articlehistory", "ArticlePublishState",
+    "ArticlePublishStatehistory", "ArticleXAssortment", "RefArticle", "ArticleRef", "Texts",
+    "Textshistory", "EANTypes", "EANList", "EANListhistory", "DigitalAssets", "Medien",
+    "Medienhistory", "MedienVerwendung", "MedienVerwendunghistory", "MedienDetails",
+    "MedienDetailshistory", "MedienSprache", "MedienSprachehistory", "MedienValidCountries",
+    "MedienValidCountrieshistory", "Prices", "Priceshistory", "PriceStaffel",
+    "PriceStaffelhistory", "PriceStufe", "PriceStufehistory", "Dimensions", "Dimensionshistory",
+    "ValidationGroup", "ValidationDefEntry", "ValidationProfileEntry", "ValidationProfileToGroup",
+    "EClassDefVersion", "EClassDef", "CountryList", "EClassAttributeDefText", "EClassAttributeDef",
+    "EClassAttributeValueDefText", "EClassAttributeValueDef", "ImportConstrains", "Supplier",
+    "TargetSystem", "AssortmentXTargetSystem", "sys_class_system", "sys_class_system_classes",
+    "sys_class_system_units", "sys_class_system_properties", "sys_class_class_x_property",
+    "sys_class_system_translations", "sys_class_class_x_property_x_value",
+    "sys_class_system_keywords", "sys_class_class_x_keyword", "sys_class_system_values",
+    "sys_class_system_datatypes", "sys_class_property_x_value", "sys_class_system_createtext_rules",
+    "sys_class_system_texttypes", "sys_class_system_tbr_group", "TargetSystemToValidationProfile",
+    "Flags", "ArticleXFlag", "UserGroups", "Users", "User_X_Clients", "User_X_UserGroups", "Scope",
+    "UserGroups_X_Scope"};
+
+const char *const constructorTail[] = {"ExportProfiles", "ExportProfileEntries",
+                                       "GroupMapEntryPublishState",
+                                       "GroupMapEntryPublishStatehistory"};
+
+} // namespace
+
+namespace {
+
+using Step = std::pair<const char *, int>;
+
+// The run, step by step.
+const Step runSteps[] = {
+    {"ImportTriggers", Lookup},
+    {"TextGroups", Lookup},
+    {"TextTypes", Create | RefillAlways},
+    {"GroupTypes", Create | FillIfEmpty},
+    {"MappingTypes", Lookup},
+    {"ImportActions", Lookup},
+    {"SusTypes", Lookup},
+    {"ImportActions", RefillOnCount},
+    {"ExportModes", Lookup},
+    {"ExportStates", Lookup},
+    {"XsdSchema", Create},
+    {"CodeList", Create | Check},
+    {"CodeListMappingGroups", Create | Check},
+    {"CodeListMappings", Create},
+    {"Mappings", Create | Check},
+    {"ImportReplaceLists", Create},
+    {"UserDefinedViews", Create | Check},
+    {"LanguageList", Create | Check},
+    {"Clients", Create | Check},
+    {"Supplier", Create | Check},
+    {"Assortments", Create | Check},
+    {"ImportProfiles", Create | Check},
+    {"ImportProfileEntries", Create | Check},
+    {"ImportLog", Create | Check},
+    {"ImportLogEntries", Create | Check},
+    {"AssortmentSync", Create},
+    {"AssortmentSyncItems", Create},
+    {"Article", Create | CheckLenient},
+    {"Articlehistory", History | Create | CheckLenient},
+    {"ArticlePublishState", Create | CheckLenient},
+    {"ArticlePublishStatehistory", History | Create | CheckLenient},
+    {"ArticleXAssortment", Create | CheckLenient},
+    {"EANTypes", Lookup},
+    {"EANList", Create | CheckLenient},
+    {"EANListhistory", History | Create | CheckLenient},
+    {"RefArticle", Create},
+    {"ArticleRef", Create},
+    {"Dimensions", Create},
+    {"Dimensionshistory", History | Create},
+    {"Texts", Create | Check},
+    {"Textshistory", History | Create | Check},
+    {"DigitalAssets", Create},
+    {"Medien", Create | CheckLenient},
+    {"Medienhistory", History | Create | CheckLenient},
+    {"MedienVerwendung", Create | CheckLenient},
+    {"MedienVerwendunghistory", History | Create | CheckLenient},
+    {"MedienValidCountries", Create},
+    {"MedienValidCountrieshistory", History | Create},
+    {"Prices", Create | Check},
+    {"Priceshistory", History | Create | Check},
+    {"PriceStaffel", Create},
+    {"PriceStaffelhistory", History | Create},
+    {"PriceStufe", Create},
+    {"PriceStufehistory", History | Create},
+    {"ConfigGroups", Create},
+    {"ConfigItems", Create},
+    {"ValidationGroup", Create | Check},
+    {"ValidationDefEntry", Create | Check},
+    {"ValidationProfileEntry", Create | Check},
+    {"ValidationProfileToGroup", Create},
+    {"EClassDefVersion", Create | Check},
+    {"EClassDef", Create},
+    {"CountryList", Create},
+    {"EClassAttributeDef", Create},
+    {"EClassAttributeDefText", Create},
+    {"EClassAttributeValueDef", Create},
+    {"EClassAttributeValueDefText", Create},
+    {"ImportConstrains", Create},
+    {"TargetSystem", Create | Check},
+    {"AssortmentXTargetSystem", Create | Check},
+    {"ExportProfiles", Create | Check},
+    {"sys_class_system", Create | Check},
+    {"sys_class_system_classes", Create | Check},
+    {"sys_class_system_units", Create | Check},
+    {"sys_class_system_properties", Create | Check},
+    {"sys_class_class_x_property", Create | Check},
+    {"sys_class_system_values", Create | Check},
+    {"sys_class_property_x_value", Create | Check},
+    {"sys_class_system_datatypes", Create | Check},
+    {"sys_class_system_translations", Create | Check},
+    {"sys_class_class_x_property_x_value", Create | Check},
+    {"sys_class_system_keywords", Create | Check},
+    {"sys_class_class_x_keyword", Create | Check},
+    {"sys_class_system_texttypes", Create | Check},
+    {"sys_class_system_createtext_rules", Create | Check},
+    {"sys_class_system_tbr_group", Create | Check},
+    {"MedienDetails", Create | Check},
+    {"MedienDetailshistory", History | Create},
+    {"MedienSprache", Create | Check},
+    {"MedienSprachehistory", History | Create},
+    {"UserGroups", Create},
+    {"Users", Create},
+    {"User_X_Clients", Create},
+    {"User_X_UserGroups", Create},
+    {"Scope", Create},
+    {"UserGroups_X_Scope", Create},
+    {"TargetSystemToValidationProfile", Create | Check},
+    {"Flags", Create | Check},
+    {"ArticleXFlag", Create | Check},
+    {"CountryList", Seed},
+    {"sys_class_system_texttypes", Seed},
+    {"GroupMapEntry", Attach},
+    {"", Declared},
+    {"PublishingActions", Create},
+    {"ExportProfileEntries", Create | Check},
+    {"GroupMapEntryPublishState", Create | CheckLenient},
+    {"GroupMapEntryPublishStatehistory", History | Create | CheckLenient},
+};
+
+QString noTableObject(const QString &name)
+{
+    return QStringLiteral("no table object for ") + name;
+}
+
+bool containsName(const QStringList &names, const QString &name, Qt::CaseSensitivity cs)
+{
+    return names.contains(name, cs);
+}
+
+// Every name a table's statements would carry, checked as an identifier.
+QStringList identifierErrors(const Orvelo_DB_BaseObject &table)
+{
+    QStringList errors;
+    const OV_TableDef def = table.tableDef();
+    OV_Identifier::check(QStringLiteral("table"), table.tableName(), errors);
+    for (const OV_SqlField &field : std::as_const(def.fields()))
+        OV_Identifier::check(QStringLiteral("column"), field.name(), errors);
+    for (const OV_IndexDef &index : std::as_const(def.indexList())) {
+        OV_Identifier::check(QStringLiteral("index"), index.name(), errors);
+        for (const QString &column : index.fieldNames())
+            OV_Identifier::check(QStringLiteral("column"), column, errors);
+    }
+    for (const OV_ForeignKeyDef &key : std::as_const(def.foreignKeys())) {
+        OV_Identifier::check(QStringLiteral("foreign key"), key.name, errors);
+        OV_Identifier::check(QStringLiteral("table"), key.referenceTable(), errors);
+        for (const QString &column : key.fields()) {
+            OV_Identifier::check(QStringLiteral("column"), column, errors);
+            OV_Identifier::check(QStringLiteral("column"), key.referenceField(column), errors);
+        }
+    }
+    return errors;
+}
+
+// Whether a table has at least one row (read through its table object).
+bool hasRows(Orvelo_DB_BaseObject *table, bool *readOk)
+{
+    std::vector<std::unique_ptr<OrveloItem>> rows;
+    const auto sink = [&rows]() -> OrveloItem * {
+        rows.push_back(std::make_unique<OrveloItem>());
+        return rows.back().get();
+    };
+    *readOk = table->selectRows(QVariantList(), -1, 1, 0, QStringList(), false, {}, sink);
+    return !rows.empty();
+}
+
+} // namespace
+
+Orvelo_Db_Creator::Orvelo_Db_Creator(const Orvelo_DB_Connection &connection, QObject *parent)
+    : QObject(parent)
+    , m_connection(connection)
+    , m_lengthPattern(QStringLiteral("\\d{1,}"))
+{
+    buildTableNames();
+    refreshExistingTables();
+}
+
+Orvelo_Db_Creator::~Orvelo_Db_Creator() = default;
+
+QStringList Orvelo_Db_Creator::fixedTableOrder()
+{
+    QStringList names;
+    for (const Step &step : runSteps) {
+        const QString name = QString::fromLatin1(step.first);
+        if ((step.second & (Lookup | Create)) && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QStringList Orvelo_Db_Creator::trackedTables()
+{
+    QStringList names;
+    const Step *previous = nullptr;
+    for (const Step &step : runSteps) {
+        if ((step.second & History) && previous)
+            names.append(QString::fromLatin1(previous->first));
+        previous = &step;
+    }
+    return names;
+}
+
+QList<std::pair<int, QStringList>> Orvelo_Db_Creator::targetSystemRows()
+{
+    const QStringList formats{QStringLiteral("F_Pricat"), QStringLiteral("F_Mail"),
+                              QStringLiteral("F_SINFOS"), QStringLiteral("F_CEPFM"),
+                              QStringLiteral("F_ORVELOXML")};
+    return {
+        {10, {QStringLiteral("Shop"), QStringLiteral("Ordercheck"), QStringLiteral("Media")}},
+        {20, formats},
+        {30, formats},
+        {40,
+         {QStringLiteral("AG_BASIS"), QStringLiteral("AG_PREIS"), QStringLiteral("AG_LOGISTIK"),
+          QStringLiteral("AG_REFERENZEN"), QStringLiteral("AG_MEDIEN"),
+          QStringLiteral("AG_KLASSIFIKATION"), QStringLiteral("AG_STAFFELGRUPPEN"),
+          QStringLiteral("AG_KALKULATIONSGRUPPEN"), QStringLiteral("AG_MARKETINGARTIKEL"),
+          QStringLiteral("AG_GRUPPENSYSTEM"), QStringLiteral("AG_ARTIKELGRUPPENZUO"),
+          QStringLiteral("AG_MARKETINGARTIKELZUO")}},
+    };
+}
+
+// ---- table-name list ----
+
+void Orvelo_Db_Creator::buildTableNames()
+{
+    const QStringList tracked = trackedTables();
+    const QStringList lookups = OV_KeyValue_Db_Object::tableNames();
+    QStringList order;
+    const auto take = [&](const QString &name) {
+        if (name.endsWith(historySuffix) && tracked.contains(name.chopped(historySuffix.size()))) {
+            Orvelo_DB_BaseObject *main = OV_TableObjects::instance(name.chopped(historySuffix.size()));
+            order.append(main ? main->historyObject()->tableName() : name);
+            return;
+        }
+        if (lookups.contains(name)) {
+            order.append(OV_KeyValue_Db_Object::forName(name)->tableName());
+            return;
+        }
+        Orvelo_DB_BaseObject *object = OV_TableObjects::instance(name);
+        order.append(object ? object->tableName() : name);
+        // From here on the object manager hands out clones of the article object.
+        if (object && name == QLatin1String("Article"))
+            object->registerTableObject();
+    };
+    for (const char *name : constructorOrder)
+        take(QString::fromLatin1(name));
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    for (const QString &name : manager->declaredTables()) {
+        manager->getDbObject(name);
+        order.append(name);
+        order.append(name + historySuffix);
+    }
+    for (const char *name : constructorTail)
+        take(QString::fromLatin1(name));
+    m_tableNames.clear();
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        m_tableNames.append(*it);
+}
+
+// ---- helpers ----
+
+const OV_SqlDialect &Orvelo_Db_Creator::dialect() const
+{
+    return OV_SqlDialect::dialect(m_connection.dialectKind());
+}
+
+bool Orvelo_Db_Creator::isClassSystemTable(const QString &tableName) const
+{
+    return tableName.contains(classSystemMark, Qt::CaseSensitive);
+}
+
+bool Orvelo_Db_Creator::fail(const QString &message)
+{
+    m_lastError = message;
+    return false;
+}
+
+bool Orvelo_Db_Creator::runDdl(QSqlDatabase db, const QString &sql, QString *driverError)
+{
+    m_ddl.append(sql);
+    if (m_log)
+        m_log(sql);
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    *driverError = query.lastError().text();
+    return false;
+}
+
+bool Orvelo_Db_Creator::refreshExistingTables()
+{
+    OV_SchemaInspector inspector(m_connection.database(), dialect());
+    m_existingTables.clear();
+    m_existingClassTables.clear();
+    if (!inspector.tables(QString(), m_existingTables))
+        return fail(QStringLiteral("Orvelo_Db_Creator: tables not readable: ") + inspector.error());
+    // Missing or unreadable schema: no class-system table exists yet.
+    if (inspector.schemaExists(m_connection.schemaName()))
+        inspector.tables(m_connection.schemaName(), m_existingClassTables);
+    return true;
+}
+
+bool Orvelo_Db_Creator::tableExists(const QString &tableName, bool classSystem) const
+{
+    return containsName(classSystem ? m_existingClassTables : m_existingTables, tableName,
+                        Qt::CaseInsensitive);
+}
+
+void Orvelo_Db_Creator::noteCreated(const QString &tableName, bool classSystem)
+{
+    (classSystem ? m_existingClassTables : m_existingTables).append(tableName);
+}
+
+// ---- creating ----
+
+bool Orvelo_Db_Creator::createDatabase()
+{
+    const QString schema = m_connection.schemaName();
+    OV_SchemaInspector inspector(m_connection.database(), dialect());
+    if (inspector.schemaExists(schema))
+        return true;
+    QString error;
+    for (const OV_SqlDialect::Statement &statement : dialect().createSchemaStatements(schema)) {
+        if (!runDdl(m_connection.database(), statement.sql, &error)) {
+            m_lastError = QStringLiteral("Error: ") + error + QStringLiteral("\n\nSQL-Satement: ")
+                          + statement.sql;
+            qDebug() << "crate tabel error : " << m_lastError;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Orvelo_Db_Creator::createTableIfMissing(Orvelo_DB_BaseObject *table)
+{
+    if (!table)
+        return fail(noTableObject(QString()));
+    if (!m_treatedSet.contains(table)) {
+        m_treatedSet.insert(table);
+        m_treated.append(table);
+    }
+    const QString name = table->tableName();
+    const bool classSystem = isClassSystemTable(name);
+    if (classSystem)
+        table->setUseEclassDatabase(true);
+    if (tableExists(name, classSystem))
+        return true;
+    if (!(classSystem ? createEclassTable(table) : createTable(table)))
+        return false;
+    noteCreated(name, classSystem);
+    return true;
+}
+
+bool Orvelo_Db_Creator::createLookupTableIfMissing(OV_KeyValue_Db_Object *table,
+                                                   const QHash<int, QString> &rows)
+{
+    if (!table)
+        return fail(noTableObject(QString()));
+    const QString name = table->tableName();
+    if (!tableExists(name, false)) {
+        if (!createTable(table))
+            return false;
+        noteCreated(name, false);
+    }
+    table->setConnection(m_connection);
+    bool readOk = false;
+    if (hasRows(table, &readOk))
+        return true;
+    return table->syncRows(rows);
+}
+
+bool Orvelo_Db_Creator::createTable(Orvelo_DB_BaseObject *table)
+{
+    return createTableOn(table, false);
+}
+
+bool Orvelo_Db_Creator::createEclassTable(Orvelo_DB_BaseObject *table)
+{
+    table->setUseEclassDatabase(true);
+    return createTableOn(table, true);
+}
+
+QSqlDatabase Orvelo_Db_Creator::ddlDatabase(bool classSystem)
+{
+    return classSystem ? m_connection.eclassDatabase() : m_connection.database();
+}
+
+bool Orvelo_Db_Creator::refuseIdentifiers(const Orvelo_DB_BaseObject &table)
+{
+    // Names declared in code are the program's own; those of the data
+    // definitions come from outside.
+    if (!qobject_cast<const OV_DynamicDbObject *>(&table))
+        return false;
+    const QStringList errors = identifierErrors(table);
+    if (errors.isEmpty())
+        return false;
+    m_lastError = table.tableName() + QStringLiteral(" : ") + errors.join(QStringLiteral("; "));
+    return true;
+}
+
+bool Orvelo_Db_Creator::createTableOn(Orvelo_DB_BaseObject *table, bool classSystem)
+{
+    const QString name = table->tableName();
+    if (name.isEmpty())
+        return fail(QStringLiteral("Can not create table, no table name set !"));
+    if (refuseIdentifiers(*table))
+        return false;
+    QSqlDatabase db = ddlDatabase(classSystem);
+    const QString sql = table->createTableSql(db.driverName());
+    QString error;
+    if (!runDdl(db, sql, &error)) {
+        m_lastError = name + QStringLiteral("  ") + db.driverName() + QStringLiteral(" ) : ") + error
+                      + QStringLiteral("\n\nSQL-Satement: ") + sql;
+        qDebug() << "crate tabel error : " << m_lastError;
+        qDebug() << "sql : " << sql;
+        return false;
+    }
+    const QStringList indexes = table->createIndexSql();
+    for (const QString &indexSql : indexes) {
+        if (!runIndex(table, db, indexSql))
+            return false;
+    }
+    return true;
+}
+
+bool Orvelo_Db_Creator::runIndex(Orvelo_DB_BaseObject *table, QSqlDatabase db, const QString &sql)
+{
+    QString error;
+    if (runDdl(db, sql, &error))
+        return true;
+    m_lastError = table->tableName() + QStringLiteral(" create index ") + db.driverName()
+                  + QStringLiteral(" ) : ") + error;
+    qDebug() << "create index error : " << m_lastError;
+    qDebug() << "sql :  " << sql;
+    return false;
+}
+
+bool Orvelo_Db_Creator::createIndex(Orvelo_DB_BaseObject *table)
+{
+    if (!table)
+        return fail(noTableObject(QString()));
+    if (refuseIdentifiers(*table))
+        return false;
+    const bool classSystem = table->usesEclassDatabase();
+    OV_SchemaInspector inspector(m_connection.database(), dialect());
+    QSet<QString> stored;
+    if (!inspector.indexNames(table->schema(), table->tableName(), stored))
+        return fail(QStringLiteral("Orvelo_Db_Creator::createIndex error : %1 ").arg(inspector.error()));
+    const QList<OV_IndexDef> indexes = table->tableDef().indexList();
+    QList<int> missing;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (!stored.contains(indexes.at(i).name()))
+            missing.append(int(i));
+    }
+    if (missing.isEmpty())
+        return true;
+    const QStringList texts = table->createIndexSql();
+    QSqlDatabase db = ddlDatabase(classSystem);
+    for (int position : std::as_const(missing)) {
+        if (!runIndex(table, db, texts.at(position)))
+            return false;
+    }
+    return true;
+}
+
+// ---- columns ----
+
+bool Orvelo_Db_Creator::checkTableFields(Orvelo_DB_BaseObject *table)
+{
+    if (!table)
+        return fail(noTableObject(QString()));
+    if (table->usesEclassDatabase())
+        return checkTableFielsOfECLASS_Tables(table);
+    return checkColumns(table, QString(),
+                        QStringLiteral("Orvelo_Db_Creator::checkTableFields  query fields - table: "));
+}
+
+bool Orvelo_Db_Creator::checkTableFielsOfECLASS_Tables(Orvelo_DB_BaseObject *table)
+{
+    if (!table)
+        return fail(noTableObject(QString()));
+    return checkColumns(table, m_connection.schemaName(),
+                        QStringLiteral("Orvelo_Db_Creator::checkTableFielsOfECLASS_Tables  query fields - table: "));
+}
+
+bool Orvelo_Db_Creator::checkColumns(Orvelo_DB_BaseObject *table, const QString &schema,
+                                     const QString &prefix)
+{
+    if (refuseIdentifiers(*table))
+        return false;
+    QSqlDatabase db = m_connection.database();
+    OV_SchemaInspector inspector(db, dialect());
+    QHash<QString, QString> stored;
+    if (!inspector.columns(schema, table->tableName(), stored)) {
+        return fail(prefix + table->tableName() + QStringLiteral("  ") + db.driverName()
+                    + QStringLiteral(" ) : ") + inspector.error());
+    }
+    QList<OV_SqlField> missing;
+    QList<OV_SqlField> tooShort;
+    for (const OV_SqlField &field : table->fieldsRef()) {
+        const auto found = stored.constFind(field.name());
+        if (found == stored.cend())
+            missing.append(field);
+        else if (isColumnTooShort(found.value(), field))
+            tooShort.append(field);
+    }
+    return insertFields(table, missing) && modifyFields(table, tooShort);
+}
+
+bool Orvelo_Db_Creator::isColumnTooShort(const QVariant &storedType, const OV_SqlField &field) const
+{
+    const QRegularExpressionMatch stored = m_lengthPattern.match(storedType.toString());
+    if (!stored.hasMatch())
+        return false;
+    // Only a type that carries its length can be too short: an integer
+    // reported as int(11) is no shorter than one declared with 20 digits.
+    const QString declared =
+        dialect().columnType(static_cast<QMetaType::Type>(field.metaType().id()), field.length());
+    const QRegularExpressionMatch declaredLength = m_lengthPattern.match(declared);
+    if (!declaredLength.hasMatch() || declaredLength.captured(0) != QString::number(field.length()))
+        return false;
+    bool ok = false;
+    const int length = stored.captured(0).toInt(&ok, 10);
+    return ok && length < field.length();
+}
+
+QString Orvelo_Db_Creator::alterError(const Orvelo_DB_BaseObject &table, const QString &error) const
+{
+    return QStringLiteral("Orvelo_Db_Creator::insertFields - table: ") + table.tableName()
+           + QStringLiteral("  ") + m_connection.driverName() + QStringLiteral(" ) : ") + error;
+}
+
+bool Orvelo_Db_Creator::insertFields(Orvelo_DB_BaseObject *table, const QList<OV_SqlField> &fields)
+{
+    if (fields.isEmpty())
+        return true;
+    QList<QSqlField> columns;
+    for (const OV_SqlField &field : fields)
+        columns.append(field);
+    QString error;
+    for (const QString &sql : dialect().addColumnsSql(table->schema(), table->tableName(), columns)) {
+        if (!runDdl(m_connection.database(), sql, &error))
+            return fail(alterError(*table, error));
+    }
+    return true;
+}
+
+bool Orvelo_Db_Creator::modifyFields(Orvelo_DB_BaseObject *table, const QList<OV_SqlField> &fields)
+{
+    QString error;
+    for (const OV_SqlField &field : fields) {
+        const QString sql = dialect().modifyColumnSql(table->schema(), table->tableName(), field);
+        if (sql.isEmpty())
+            continue;
+        if (!runDdl(m_connection.database(), sql, &error))
+            return fail(alterError(*table, error));
+    }
+    return true;
+}
+
+// ---- fixed rows ----
+
+bool Orvelo_Db_Creator::insertDefaultRows()
+{
+    const QString name = QStringLiteral("TargetSystem");
+    Orvelo_DB_BaseObject *table = OV_TableObjects::instance(name);
+    if (!table)
+        return fail(noTableObject(name));
+    bool readOk = false;
+    if (hasRows(table, &readOk))
+        return true;
+    if (!readOk)
+        return fail(table->lastError());
+    const OV_TableDef def = table->tableDef();
+    const int idField = def.fieldId(QStringLiteral("Id"));
+    const int typeField = def.fieldId(QStringLiteral("Type"));
+    const int nameField = def.fieldId(QStringLiteral("Name"));
+    std::vector<std::unique_ptr<OrveloItem>> items;
+    Orvelo_DB_BaseObject::RowList rows;
+    for (const auto &group : targetSystemRows()) {
+        for (const QString &systemName : group.second) {
+            auto item = std::make_unique<OrveloItem>();
+            item->setValue(idField, QUuid::createUuid());
+            item->setValue(typeField, group.first);
+            item->setValue(nameField, systemName);
+            item->setState(OrveloItem::StateNew, false);
+            rows.append(item.get());
+            items.push_back(std::move(item));
+        }
+    }
+    if (!table->saveRows(rows, nullptr, nullptr))
+        return fail(table->lastError());
+    return true;
+}
+
+// ---- dropping ----
+
+bool Orvelo_Db_Creator::dropTables()
+{
+    m_lastError.clear();
+    QStringList pending = m_tableNames;
+    QSqlDatabase db = m_connection.database();
+    while (!pending.isEmpty()) {
+        QStringList failed;
+        int tried = 0;
+        for (const QString &name : std::as_const(pending)) {
+            if (!containsName(m_existingTables, name, Qt::CaseSensitive)
+                || name == QLatin1String("sqlite_sequence"))
+                continue;
+            ++tried;
+            QString error;
+            if (runDdl(db, dialect().dropTableSql(QString(), name), &error)) {
+                m_existingTables.removeAll(name);
+                continue;
+            }
+            failed.append(name);
+            m_lastError = QStringLiteral("drop table :") + name + QLatin1Char(' ') + db.driverName()
+                          + QStringLiteral(") : ") + error;
+        }
+        if (tried > 0 && failed.size() == tried) {
+            m_tableNames = failed;
+            return false;
+        }
+        pending = failed;
+    }
+    m_tableNames = pending;
+    return true;
+}
+
+// ---- the run ----
+
+Orvelo_DB_BaseObject *Orvelo_Db_Creator::tableObject(const QString &name)
+{
+    Orvelo_DB_BaseObject *table = OV_TableObjects::instance(name);
+    if (table)
+        table->setConnection(m_connection);
+    return table;
+}
+
+bool Orvelo_Db_Creator::createAndCheck(Orvelo_DB_BaseObject *table, int actions)
+{
+    if ((actions & Create) && !createTableIfMissing(table))
+        return false;
+    if ((actions & Check) && !checkTableFields(table))
+        return false;
+    if (actions & CheckLenient)
+        checkTableFields(table);
+    return true;
+}
+
+bool Orvelo_Db_Creator::fillLookup(const QString &name)
+{
+    return createLookupTableIfMissing(OV_KeyValue_Db_Object::forName(name),
+                                      OV_KeyValue_Db_Object::builtinRows(name));
+}
+
+void Orvelo_Db_Creator::refillLookup(const QString &name, int actions)
+{
+    OV_KeyValue_Db_Object *table = OV_KeyValue_Db_Object::forName(name);
+    table->setConnection(m_connection);
+    if (actions & RefillAlways) {
+        // Written on every run: a hand-changed text gets its built-in one back.
+        table->syncRows(OV_KeyValue_Db_Object::articleTextTypes());
+        table->syncRows(OV_KeyValue_Db_Object::mediaTextTypes());
+        return;
+    }
+    const QHash<int, QString> rows = OV_KeyValue_Db_Object::builtinRows(name);
+    QList<OrveloItem> stored;
+    if (!table->select(stored, QVariantList()))
+        return;
+    const bool write = (actions & FillIfEmpty) ? stored.isEmpty() : stored.size() != rows.size();
+    if (write)
+        table->syncRows(rows);
+}
+
+bool Orvelo_Db_Creator::seedTable(const QString &name)
+{
+    Orvelo_DB_BaseObject *table = tableObject(name);
+    if (!table)
+        return fail(noTableObject(name));
+    if (!table->fillBuiltinRows())
+        return fail(table->lastError());
+    return true;
+}
+
+bool Orvelo_Db_Creator::createDeclaredTables()
+{
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    const QStringList names = manager->declaredTables();
+    for (const QString &name : names) {
+        auto *table = qobject_cast<OV_DynamicDbObject *>(manager->getDbObject(name));
+        if (!table)
+            continue;
+        table->setConnection(m_connection);
+        if (!createAndCheck(table, Create | Check))
+            return false;
+        if (table->tableDef().createHistory() && !createAndCheck(table->historyObject(), Create | Check))
+            return false;
+    }
+    return true;
+}
+
+bool Orvelo_Db_Creator::createMissingIndexes()
+{
+    for (Orvelo_DB_BaseObject *table : std::as_const(m_treated)) {
+        if (!createIndex(table))
+            return false;
+    }
+    return true;
+}
+
+bool Orvelo_Db_Creator::runStep(const char *tableName, int actions, Orvelo_DB_BaseObject *&previous)
+{
+    const QString name = QString::fromLatin1(tableName);
+    if (actions & Declared)
+        return createDeclaredTables();
+    if (actions & Lookup)
+        return fillLookup(name);
+    if (actions & Seed) {
+        // The answer is not used: a table without its rows is reported in
+        // lastError and the run goes on.
+        seedTable(name);
+        return true;
+    }
+    if (actions & Attach) {
+        tableObject(name);
+        return true;
+    }
+    Orvelo_DB_BaseObject *table = nullptr;
+    if (actions & History)
+        table = previous ? previous->historyObject() : nullptr;
+    else if (OV_KeyValue_Db_Object::tableNames().contains(name))
+        table = OV_KeyValue_Db_Object::forName(name);
+    else
+        table = tableObject(name);
+    if (!table && (actions & (Create | Check | CheckLenient)))
+        return fail(noTableObject(name));
+    if (table && !(actions & History))
+        previous = table;
+    if (!createAndCheck(table, actions))
+        return false;
+    if (actions & (RefillAlways | FillIfEmpty | RefillOnCount))
+        refillLookup(name, actions);
+    return true;
+}
+
+bool Orvelo_Db_Creator::createTables(QList<Orvelo_DB_BaseObject *> *tables)
+{
+    if (!refreshExistingTables())
+        return false;
+    Orvelo_DB_BaseObject *previous = nullptr;
+    for (const Step &step : runSteps) {
+        if (!runStep(step.first, step.second, previous))
+            return false;
+    }
+    if (tables)
+        *tables = m_treated;
+    return createMissingIndexes();
+}

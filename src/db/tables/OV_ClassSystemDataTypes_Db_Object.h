@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/items/OrveloItem.h"
+#include "db/Orvelo_DB_Object.h"
+
+// The data types of a class system ("sys_class_system_datatypes"); no update key.
+class OV_ClassSystemDataTypes_Db_Object : public Orvelo_DB_Object<OrveloItem>
+{
+public:
+    explicit OV_ClassSystemDataTypes_Db_Object(QObject *parent = nullptr);
+
+    // The process-wide object on the main connection.
+    static OV_ClassSystemDataTypes_Db_Object *instance();
+
+    void defineTable() override;
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_ClassSystemDataTypes_Db_Object; }
+};

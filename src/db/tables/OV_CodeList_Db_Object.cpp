@@ -1,0 +1,33 @@
+#include "db/tables/OV_CodeList_Db_Object.h"
+
+
+#include <QMetaType>
+
+
+OV_CodeList_Db_Object::OV_CodeList_Db_Object(QObject *parent)
+    : Orvelo_DB_Object<OrveloItem>(parent)
+{
+    setTableName(QStringLiteral("CodeList"));
+}
+
+OV_CodeList_Db_Object *OV_CodeList_Db_Object::instance()
+{
+    static OV_CodeList_Db_Object *object = new OV_CodeList_Db_Object;
+    return object;
+}
+
+void OV_CodeList_Db_Object::defineTable()
+{
+    OV_TableDef &def = tableDefinition;
+    def.addPrimaryKeyField(QStringLiteral("Id"), FieldId, QMetaType::QUuid);
+    def.addField(QStringLiteral("ListType"), FieldListType, QMetaType::Int);
+    def.addField(QStringLiteral("Name"), FieldName, QMetaType::QString, 180);
+    def.addField(QStringLiteral("Description"), FieldDescription, QMetaType::QString, 250);
+    def.addField(QStringLiteral("VersionNumber"), FieldVersionNumber, QMetaType::QString, 15);
+    def.addField(QStringLiteral("Json"), FieldJson, QMetaType::QByteArray, 128);
+
+    def.addUpdateWhere(QStringLiteral("Id"), -1);
+    def.addWhere(QStringLiteral("Id"), WhereById);
+    def.addWhere(QStringLiteral("Name"), WhereByName);
+    def.addWhere(QStringLiteral("Id"), WhereDeleteById);
+}

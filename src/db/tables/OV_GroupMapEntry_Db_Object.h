@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/items/OrveloItem.h"
+#include "db/Orvelo_DB_Object.h"
+
+// The table "GroupMapEntry". It declares nothing of its own: the object
+// works on the definition registered under the table name (the
+// data-definition document's).
+class OV_GroupMapEntry_Db_Object : public Orvelo_DB_Object<OrveloItem>
+{
+public:
+    explicit OV_GroupMapEntry_Db_Object(QObject *parent = nullptr);
+
+    // The process-wide object of the main thread.
+    static OV_GroupMapEntry_Db_Object *instance();
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_GroupMapEntry_Db_Object; }
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/items/OrveloItem.h"
+#include "db/Orvelo_DB_Object.h"
+
+// The table "ImportLog": one row per run of an import profile.
+class OV_ImportLog_Db_Object : public Orvelo_DB_Object<OrveloItem>
+{
+public:
+    enum Field {
+        FieldId = 0,
+        FieldProfileId,
+        FieldProfileName,
+        FieldAssortmentId,
+        FieldUserName,
+        FieldLoginName,
+        FieldApplication,
+        FieldStartDateTime,
+        FieldEndDateTime,
+        FieldFileCount,
+        FieldMissingFileCount,
+        FieldErrorCount,
+        FieldCompleted
+    };
+    // Runs started in [from, to), of all profiles or of one profile;
+    // newest first. The default select filter is the run by id.
+    enum Where { WhereByStart = 0, WhereByProfileAndStart = 1 };
+
+    explicit OV_ImportLog_Db_Object(QObject *parent = nullptr);
+
+    // The process-wide object of the main thread.
+    static OV_ImportLog_Db_Object *instance();
+
+    void defineTable() override;
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_ImportLog_Db_Object; }
+};

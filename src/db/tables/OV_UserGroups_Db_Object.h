@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/items/Orvelo_UserGroup.h"
+#include "db/Orvelo_DB_Object.h"
+
+// The user groups ("UserGroups").
+class OV_UserGroups_Db_Object : public Orvelo_DB_Object<Orvelo_UserGroup>
+{
+public:
+    explicit OV_UserGroups_Db_Object(QObject *parent = nullptr);
+
+    // The process-wide object on the main connection.
+    static OV_UserGroups_Db_Object *instance();
+
+    void defineTable() override;
+    // Declares the columns, keys, where definition and foreign keys on the
+    // shared definition; no effect when it already has its columns.
+    void applyTableDefinition();
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_UserGroups_Db_Object; }
+};

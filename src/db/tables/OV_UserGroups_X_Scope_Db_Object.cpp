@@ -1,0 +1,47 @@
+#include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
+
+#include "core/datadef/OV_ForeignKeyAction.h"
+#include "core/datadef/OV_TableJoin.h"
+#include "db/tables/OV_TableDeclaration.h"
+#include <QMetaType>
+
+OV_UserGroups_X_Scope_Db_Object::OV_UserGroups_X_Scope_Db_Object(QObject *parent)
+    : Orvelo_DB_Object<OV_UsergroupXscopes>(parent)
+{
+    setTableName(QStringLiteral("UserGroups_X_Scope"));
+}
+
+OV_UserGroups_X_Scope_Db_Object *OV_UserGroups_X_Scope_Db_Object::instance()
+{
+    static OV_UserGroups_X_Scope_Db_Object *object = [] {
+        auto *created = new OV_UserGroups_X_Scope_Db_Object;
+        created->applyTableDefinition();
+        return created;
+    }();
+    return object;
+}
+
+void OV_UserGroups_X_Scope_Db_Object::defineTable()
+{
+    // Applied by applyTableDefinition() once the table name is set.
+}
+
+void OV_UserGroups_X_Scope_Db_Object::applyTableDefinition()
+{
+    using namespace OV_TableDeclaration;
+    OV_TableDef &def = tableDefinition;
+    // Applied once per shared definition: a second pass would repeat the
+    // conditions, keys and foreign keys.
+    if (!def.fields().isEmpty())
+        return;
+    def.addPrimaryKeyField(QStringLiteral("UserGroupsId"), 356, QMetaType::QUuid);
+    def.addPrimaryKeyField(QStringLiteral("ScopeId"), 357, QMetaType::QUuid);
+    addEqualWhere(def, 0, {QStringLiteral("UserGroupsId")});
+    def.addUpdateWhere(QStringLiteral("UserGroupsId"), -1);
+    def.addUpdateWhere(QStringLiteral("ScopeId"), -1);
+    addForeignKey(def, QStringLiteral("UserGroupsId"), QStringLiteral("UserGroups"),
+                  QStringLiteral("_UserGroupsId_fk_1"), OV_ForeignKeyAction::Cascade,
+                  OV_ForeignKeyAction::Restrict);
+    addForeignKey(def, QStringLiteral("ScopeId"), QStringLiteral("Scope"), QStringLiteral("_ScopeId_fk_2"),
+                  OV_ForeignKeyAction::Cascade, OV_ForeignKeyAction::Restrict);
+}

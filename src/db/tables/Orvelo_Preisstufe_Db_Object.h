@@ -1,0 +1,24 @@
+#pragma once
+
+#include "xml/Orvelo_Preisstufe.h"
+#include "db/Orvelo_DB_Object.h"
+
+// The table "PriceStufe": the price steps of a price. Without a where
+// definition a SELECT reads the rows of one price (article, price sequence,
+// price type).
+class Orvelo_Preisstufe_Db_Object : public Orvelo_DB_Object<Orvelo_Preisstufe>
+{
+public:
+    // Where definition: the rows of one article and price sequence.
+    enum Where { WhereArticlePriceSeq = 1 };
+
+    explicit Orvelo_Preisstufe_Db_Object(QObject *parent = nullptr);
+
+    // The process-wide object of the main thread.
+    static Orvelo_Preisstufe_Db_Object *instance();
+
+    void defineTable() override;
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new Orvelo_Preisstufe_Db_Object; }
+};

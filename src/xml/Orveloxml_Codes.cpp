@@ -1,0 +1,51 @@
+#include "xml/Orveloxml_Codes.h"
+
+#include "core/QtCompat.h"
+#include "core/datadef/OV_MappingList.h"
+#include "core/items/KQ_LaguageListModel.h"
+#include "core/items/OrveloItem.h"
+
+QString Orveloxml_Codes::languageIso(const QVariant &id)
+{
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok ? KQ_LaguageListModel::isoForId(n) : QString();
+}
+
+int Orveloxml_Codes::languageId(const QString &iso)
+{
+    const int row = KQ_LaguageListModel::rowForIso(iso);
+    return row < 0 ? -1 : KQ_LaguageListModel::languageList().value(row).id();
+}
+
+int Orveloxml_Codes::localeNumber(const QString &locale)
+{
+    return KQ_LaguageListModel::rowForIso(locale) + 1;
+}
+
+QString Orveloxml_Codes::countryCode(const QVariant &id)
+{
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok ? OV_MappingList::forName(QStringLiteral("country")).textForId(n) : QString();
+}
+
+bool Orveloxml_Codes::countryId(const QString &code, int *id)
+{
+    bool found = false;
+    const int n = OV_MappingList::forName(QStringLiteral("country")).idOf(code, &found);
+    if (found)
+        *id = n;
+    return found;
+}
+
+QString Orveloxml_Codes::languageCode(const QString &iso)
+{
+    return KQ_LaguageListModel::isoCodeTable().value(iso, iso);
+}
+
+QString Orveloxml_Codes::fieldText(const OrveloItem &item, const QString &name)
+{
+    const QVariant v = item.value(name);
+    return Qt5Compat::isNull(v) ? QString() : v.toString();
+}

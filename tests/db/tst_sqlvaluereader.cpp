@@ -1,0 +1,103 @@
+#include "TestMain.h"
+
+#include "core/datadef/OV_SqlField.h"
+#include "db/OV_SqlValue.h"
+#include "db/OV_SqlValueReader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QTest>
+#include <QTime>
+
+namespace {
+
+using Read = QPair<int, QVariant>; // column index, value as delivered
+
+QList<OV_SqlField> columnsOf(const QList<int> &types)
+{
+    QList<OV_SqlField> columns;
+    for (qsizetype i = 0; i < types.size(); ++i)
+        columns.append(OV_SqlField(QStringLiteral("C%1").arg(i), types.at(i)));
+    return columns;
+}
+
+// The reader must give exactly what a single conversion gives, type,
+// value and time spec.
+void compareWithConversion(OV_SqlValueReader &reader, const QList<int> &types, const Read &read)
+{
+    const QVariant got = reader.read(read.second, read.first);
+    const QVariant expected = OV_SqlValue::fromSql(read.second, types.at(read.first));
+    QCOMPARE(got.metaType(), expected.metaType());
+    QCOMPARE(got.isNull(), expected.isNull());
+    QCOMPARE(got, expected);
+    if (expected.metaType().id() == QMetaType::QDateTime)
+        QCOMPARE(got.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+}
+
+} // namespace
+
+class TestSqlValueReader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsLikeOneConversion_data()
+    {
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QList<Read>>("reads");
+        const QVariant day(QStringLiteral("2024-03-05"));
+        const QVariant stamp(QStringLiteral("2024-03-05T10:11:12"));
+        QTest::newRow("one text in a date and a timestamp column")
+            << QList<int>{QMetaType::QDate, QMetaType::QDateTime}
+            << QList<Read>{{0, day}, {1, day}, {0, day}, {1, day}};
+        QTest::newRow("one text in a time and a timestamp column")
+            << QList<int>{QMetaType::QTime, QMetaType::QDateTime}
+            << QList<Read>{{1, stamp}, {0, QStringLiteral("10:11:12")}, {0, stamp}, {1, stamp}};
+        QTest::newRow("null text, empty text")
+            << QList<int>{QMetaType::QDateTime}
+            << QList<Read>{{0, QVariant(QString())}, {0, QVariant(QString(""))}, {0, QVariant(QString())},
+                           {0, QVariant(QString(""))}};
+        QTest::newRow("typed null and typed value beside text")
+            << QList<int>{QMetaType::QDateTime}
+            << QList<Read>{{0, QVariant(QMetaType(QMetaType::QDateTime))},
+                           {0, QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))}, {0, stamp}, {0, stamp}};
+        QTest::newRow("text that is no date")
+            << QList<int>{QMetaType::QDateTime, QMetaType::QDate}
+            << QList<Read>{{0, QStringLiteral("x")}, {1, QStringLiteral("x")}, {0, QStringLiteral("x")}};
+        QTest::newRow("timestamp with offset")
+            << QList<int>{QMetaType::QDateTime}
+            << QList<Read>{{0, QStringLiteral("2024-03-05T10:11:12Z")}, {0, QStringLiteral("2024-03-05T10:11:12Z")},
+                           {0, stamp}};
+        QTest::newRow("other types as converted")
+            << QList<int>{QMetaType::Int, QMetaType::QString, QMetaType::Bool, QMetaType::QString}
+            << QList<Read>{{0, QStringLiteral("42")}, {1, QVariant(QString())}, {1, QStringLiteral("a")},
+                           {2, QVariant(1)}, {3, QVariant(QByteArray("\xc3\xa4"))}, {0, QStringLiteral("42")}};
+    }
+    void readsLikeOneConversion()
+    {
+        QFETCH(QList<int>, types);
+        QFETCH(QList<Read>, reads);
+        OV_SqlValueReader reader(columnsOf(types));
+        for (const Read &read : reads)
+            compareWithConversion(reader, types, read);
+    }
+
+    // More distinct texts than the reader keeps: early texts still read right.
+    void manyDistinctTexts()
+    {
+        const QList<int> types{QMetaType::QDateTime};
+        OV_SqlValueReader reader(columnsOf(types));
+        const QDateTime first(QDate(2020, 1, 1), QTime(0, 0));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < 6000; ++i) {
+                const QString text = first.addSecs(qint64(i) * 61).toString(Qt::ISODate);
+                compareWithConversion(reader, types, {0, text});
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+};
+
+IV_TEST_CLASS(TestSqlValueReader)
+#include "tst_sqlvaluereader.moc"

@@ -1,0 +1,337 @@
+#include "ArticleFixture.h"
+#include "TestMain.h"
+
+#include "core/datadef/OV_TableDefRegistry.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ArticleFixture;
+
+namespace {
+
+QSet<QUuid> idSet(const QList<Orvelo_Artikel> &items)
+{
+    QSet<QUuid> ids;
+    for (const Orvelo_Artikel &item : items)
+        ids.insert(idOf(item));
+    return ids;
+}
+
+QSet<QUuid> idSet(const QList<QUuid> &ids)
+{
+    return QSet<QUuid>(ids.cbegin(), ids.cend());
+}
+
+} // namespace
+
+// Reading articles: the where definitions with joins, the reads by key
+// lists and the id lists by packaging.
+class TestArticleRead : public QObject
+{
+    Q_OBJECT
+private:
+    Backend backend;
+    QString problem;
+
+private Q_SLOTS:
+    void initTestCase() { problem = backend.setUp(QStringLiteral("artread")); }
+    void init()
+    {
+        IV_REQUIRE_READY(problem);
+        backend.clear();
+    }
+    void cleanupTestCase() { backend.tearDown(); }
+
+    // Other parts of the system read these columns by their ids.
+    void columnIds_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("fieldId");
+        QTest::newRow("Id") << "Id" << 10306;
+        QTest::newRow("EAN") << "EAN" << 10316;
+        QTest::newRow("KORREKTUR") << "KORREKTUR" << 10317;
+        QTest::newRow("URSPRUNGSSORTIMENT") << "URSPRUNGSSORTIMENT" << 10318;
+        QTest::newRow("URSPRUNGSSORTIMENT_EAN") << "URSPRUNGSSORTIMENT_EAN" << 10319;
+        QTest::newRow("UMVERPACKUNGEAN") << "UMVERPACKUNGEAN" << 10396;
+        QTest::newRow("DeleteDate") << "DeleteDate" << int(Orvelo_Artikel_Db_Object::FieldDeleteDate);
+        QTest::newRow("PFLEGESTATUS") << "PFLEGESTATUS" << 10463;
+    }
+    void columnIds()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, fieldId);
+        QCOMPARE(backend.articles->tableDef().fieldId(column), fieldId);
+    }
+
+    // One definition per process: every column with an id of its own, the
+    // joined columns found by name, no NOT NULL column, the EAN index.
+    void definitionShared()
+    {
+        Orvelo_Artikel_Db_Object second;
+        QVERIFY(second.tableDef().sharesDataWith(backend.articles->tableDef()));
+        const QList<OV_SqlField> columns = second.tableDef().fields();
+        QCOMPARE(columns.size(), 107);
+        QSet<int> ids;
+        for (const OV_SqlField &column : columns)
+            ids.insert(second.tableDef().fieldId(column.name()));
+        QCOMPARE(ids.size(), 107);
+        QVERIFY(Orvelo_Artikel_Db_Object::publishDateFieldId() > OV_TableDef::joinFieldIdBase);
+        QVERIFY(Orvelo_Artikel_Db_Object::baseOriginAssortmentFieldId() > OV_TableDef::joinFieldIdBase);
+        QVERIFY(!second.createTableSql(backend.connection.driverName()).contains(QLatin1String("NOT NULL"),
+                                                                                 Qt::CaseInsensitive));
+        QVERIFY(second.createIndexSql().join(' ').contains(QLatin1String("Article_Ean_idx")));
+        QCOMPARE(Orvelo_Artikel_Db_Object::searchExcludedColumns().size(), 14);
+        QCOMPARE(Orvelo_Artikel_Db_Object::columnLabels().size(), 130);
+    }
+
+    // Definition 13 reads the assortment's articles with the publish date of
+    // one channel: the channel chooses the joined row, so an article
+    // without a row for that channel is still read, and each article comes
+    // once whatever rows other channels have.
+    void publishStateOfChannel_data()
+    {
+        QTest::addColumn<QList<int>>("rows");          // publish-state rows: 0 channel, 1 other channel
+        QTest::addColumn<QList<int>>("ageSeconds");    // publish date relative to LastChanged
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("dateNull");
+        QTest::newRow("no row") << QList<int>{} << QList<int>{} << true << true;
+        QTest::newRow("only other channel") << QList<int>{1} << QList<int>{100} << true << true;
+        QTest::newRow("channel published before change") << QList<int>{0} << QList<int>{-100} << true << false;
+        QTest::newRow("channel published after change") << QList<int>{0} << QList<int>{100} << false << false;
+        QTest::newRow("both channels, channel old") << QList<int>{0, 1} << QList<int>{-100, 100} << true << false;
+        QTest::newRow("both channels, channel new") << QList<int>{0, 1} << QList<int>{100, -100} << false << false;
+    }
+    void publishStateOfChannel()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, ageSeconds);
+        QFETCH(bool, read);
+        QFETCH(bool, dateNull);
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        const QUuid channel = QUuid::createUuid();
+        const QUuid otherChannel = QUuid::createUuid();
+        const QDateTime changed = now().addDays(-1);
+        Orvelo_Artikel item = article(assortment, QStringLiteral("4000001"), {{"LastChanged", changed}});
+        // A second article of another assortment never shows up.
+        Orvelo_Artikel foreign = article(backend.addAssortment(QUuid()), QStringLiteral("4000002"));
+        QCOMPARE(backend.store({item, foreign}), QString());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(backend.addPublishState(idOf(item), rows.at(i) == 0 ? channel : otherChannel, assortment, 1,
+                                             changed.addSecs(ageSeconds.at(i))),
+                     QString());
+        }
+
+        const QList<Orvelo_Artikel> found =
+            backend.articles->select({channel, assortment}, Orvelo_Artikel_Db_Object::WherePublishState);
+        QCOMPARE(backend.articles->lastError(), QString());
+        QCOMPARE(found.size(), read ? 1 : 0);
+        if (!read)
+            return;
+        QCOMPARE(idOf(found.first()), idOf(item));
+        const QVariant date = found.first().value(Orvelo_Artikel_Db_Object::publishDateFieldId());
+        QCOMPARE(date.toDateTime().isValid(), !dateNull);
+        if (!dateNull)
+            QCOMPARE(date.toDateTime(), changed.addSecs(ageSeconds.at(rows.indexOf(0))));
+    }
+
+    // The base article's change also counts, and the base's origin
+    // assortment comes along.
+    void publishStateWithBaseArticle()
+    {
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        const QUuid channel = QUuid::createUuid();
+        const QDateTime old = now().addDays(-2);
+        Orvelo_Artikel base = article(assortment, QStringLiteral("5000001"),
+                                      {{"LastChanged", now()}, {"URSPRUNGSSORTIMENT", QStringLiteral("POOL")}});
+        Orvelo_Artikel item = article(assortment, QStringLiteral("5000002"), {{"LastChanged", old}});
+        item.setValue(int(Orvelo_Artikel_Db_Object::FieldBaseArticleId), idOf(base));
+        QCOMPARE(backend.store({base, item}), QString());
+        // Published after the article's change, before its base's change.
+        QCOMPARE(backend.addPublishState(idOf(item), channel, assortment, 1, old.addDays(1)), QString());
+        QCOMPARE(backend.addPublishState(idOf(base), channel, assortment, 1, now().addDays(1)), QString());
+
+        const QList<Orvelo_Artikel> found =
+            backend.articles->select({channel, assortment}, Orvelo_Artikel_Db_Object::WherePublishState);
+        QCOMPARE(backend.articles->lastError(), QString());
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(idOf(found.first()), idOf(item));
+        QCOMPARE(found.first().value(Orvelo_Artikel_Db_Object::baseOriginAssortmentFieldId()).toString(),
+                 QStringLiteral("POOL"));
+    }
+
+    // The assortment reads by deletion mark: 17 takes NULL as not deleted,
+    // 18 binds false for "Deleted <> ?".
+    void assortmentReadsByDeletionMark()
+    {
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        Orvelo_Artikel live = article(assortment, QStringLiteral("1"));
+        Orvelo_Artikel deleted = article(assortment, QStringLiteral("2"), {{"Deleted", true}});
+        Orvelo_Artikel unmarked = article(assortment, QStringLiteral("3"));
+        unmarked.setValue(int(Orvelo_Artikel_Db_Object::FieldDeleted), QVariant());
+        QCOMPARE(backend.store({live, deleted, unmarked}), QString());
+
+        QList<Orvelo_Artikel> all;
+        QList<Orvelo_Artikel> active;
+        QList<Orvelo_Artikel> gone;
+        QVERIFY(backend.articles->selectAssortmentArticles(all, assortment));
+        QVERIFY(backend.articles->selectActiveAssortmentArticles(active, assortment));
+        QVERIFY(backend.articles->selectDeletedAssortmentArticles(gone, assortment));
+        QCOMPARE(idSet(all), (QSet<QUuid>{idOf(live), idOf(deleted), idOf(unmarked)}));
+        QCOMPARE(idSet(active), (QSet<QUuid>{idOf(live), idOf(unmarked)}));
+        QCOMPARE(idSet(gone), QSet<QUuid>{idOf(deleted)});
+    }
+
+    // Reads by key lists go out in chunks of 1600 keys; every row comes
+    // back once, unknown keys are no error, no keys run no statement.
+    void selectByIdsInChunks_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("unknown");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 0;
+        QTest::newRow("two chunks") << 1601 << 3;
+    }
+    void selectByIdsInChunks()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, unknown);
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        QList<Orvelo_Artikel> items;
+        QList<QUuid> ids;
+        for (int i = 0; i < stored; ++i) {
+            items.append(article(assortment, QString::number(100000 + i)));
+            ids.append(idOf(items.last()));
+        }
+        if (!items.isEmpty())
+            QVERIFY2(backend.articles->insertMulti(items), qPrintable(backend.articles->lastError()));
+        for (int i = 0; i < unknown; ++i)
+            ids.append(QUuid::createUuid());
+        QList<Orvelo_Artikel> out{article(assortment, QStringLiteral("kept"))};
+        QVERIFY2(backend.articles->selectByIds(ids, out, false), qPrintable(backend.articles->lastError()));
+        QCOMPARE(out.size(), stored + 1);
+        QCOMPARE(idSet(out.mid(1)).size(), stored);
+        for (int i = 0; i < stored; ++i)
+            QVERIFY(idSet(out).contains(ids.at(i)));
+    }
+
+    // EAN reads stay within the assortment.
+    void selectByEansOfAssortment()
+    {
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        const QUuid other = backend.addAssortment(QUuid::createUuid());
+        const Orvelo_Artikel a = article(assortment, QStringLiteral("111"));
+        const Orvelo_Artikel b = article(assortment, QStringLiteral("222"));
+        const Orvelo_Artikel sameEanElsewhere = article(other, QStringLiteral("111"));
+        QCOMPARE(backend.store({a, b, sameEanElsewhere}), QString());
+
+        QList<Orvelo_Artikel> byEans;
+        QVERIFY(backend.articles->selectByEans({"111", "222", "333"}, byEans, assortment, false));
+        QCOMPARE(idSet(byEans), (QSet<QUuid>{idOf(a), idOf(b)}));
+        QList<Orvelo_Artikel> single;
+        QVERIFY(backend.articles->selectByEans({"111"}, single, other, false));
+        QCOMPARE(idSet(single), QSet<QUuid>{idOf(sameEanElsewhere)});
+        QList<Orvelo_Artikel> byArticles;
+        QVERIFY(backend.articles->selectByArticleEans({a, b}, byArticles, assortment, false));
+        QCOMPARE(idSet(byArticles), (QSet<QUuid>{idOf(a), idOf(b)}));
+    }
+
+    // selectArticlesWithBaseArticles adds the base articles the
+    // assortment's articles refer to; articles without base add none.
+    void withBaseArticles()
+    {
+        const QUuid pool = backend.addAssortment(QUuid::createUuid());
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        const Orvelo_Artikel base = article(pool, QStringLiteral("900"));
+        Orvelo_Artikel one = article(assortment, QStringLiteral("901"));
+        Orvelo_Artikel two = article(assortment, QStringLiteral("902"));
+        one.setValue(int(Orvelo_Artikel_Db_Object::FieldBaseArticleId), idOf(base));
+        QCOMPARE(backend.store({base, one, two}), QString());
+        QSignalSpy processed(backend.articles.get(), &Orvelo_DB_BaseObject::itemsProcessed);
+
+        QList<Orvelo_Artikel> out;
+        QVERIFY(backend.articles->selectArticlesWithBaseArticles(out, assortment, false));
+        QCOMPARE(out.size(), 3);
+        QCOMPARE(idSet(out), (QSet<QUuid>{idOf(base), idOf(one), idOf(two)}));
+        QVERIFY(!processed.isEmpty());
+        QList<Orvelo_Artikel> poolOnly;
+        QVERIFY(backend.articles->selectArticlesWithBaseArticles(poolOnly, pool, false));
+        QCOMPARE(idSet(poolOnly), QSet<QUuid>{idOf(base)});
+    }
+
+    // The six id lists: by outer packaging (NULL and empty count as none)
+    // and deletion mark, of the assortment's own rows or of their bases
+    // (each base once).
+    void idLists_data()
+    {
+        QTest::addColumn<bool>("ownRows");
+        QTest::addColumn<bool>("withOuter");
+        QTest::addColumn<int>("kind"); // 0 all, 1 deleted, 2 active
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("own, no outer") << true << false << 0 << QStringList{"null", "empty", "nullDel"};
+        QTest::newRow("own, no outer, deleted") << true << false << 1 << QStringList{"nullDel"};
+        QTest::newRow("own, no outer, active") << true << false << 2 << QStringList{"null", "empty"};
+        QTest::newRow("own, outer") << true << true << 0 << QStringList{"packed", "packedDel"};
+        QTest::newRow("own, outer, deleted") << true << true << 1 << QStringList{"packedDel"};
+        QTest::newRow("own, outer, active") << true << true << 2 << QStringList{"packed"};
+        QTest::newRow("bases, no outer") << false << false << 0 << QStringList{"base"};
+        QTest::newRow("bases, outer") << false << true << 0 << QStringList{};
+    }
+    void idLists()
+    {
+        QFETCH(bool, ownRows);
+        QFETCH(bool, withOuter);
+        QFETCH(int, kind);
+        QFETCH(QStringList, expected);
+        const QUuid pool = backend.addAssortment(QUuid::createUuid());
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        QHash<QString, Orvelo_Artikel> items;
+        items.insert("base", article(pool, QStringLiteral("B1")));
+        const auto add = [&](const QString &name, const QVariant &outer, bool deleted) {
+            Orvelo_Artikel item = article(assortment, name, {{"UMVERPACKUNGEAN", outer}, {"Deleted", deleted}});
+            // Two articles refer to the same base: its id comes once.
+            if (name == QLatin1String("null") || name == QLatin1String("empty"))
+                item.setValue(int(Orvelo_Artikel_Db_Object::FieldBaseArticleId), idOf(items.value("base")));
+            items.insert(name, item);
+        };
+        add("null", QVariant(), false);
+        add("empty", QString(""), false);
+        add("nullDel", QVariant(), true);
+        add("packed", QStringLiteral("B1"), false);
+        add("packedDel", QStringLiteral("B1"), true);
+        QCOMPARE(backend.store(items.values()), QString());
+
+        QString error;
+        Orvelo_Artikel_Db_Object &table = *backend.articles;
+        QList<QUuid> ids;
+        if (withOuter) {
+            ids = kind == 0   ? table.selectIdsWithOuterPackaging(assortment, ownRows, error)
+                  : kind == 1 ? table.selectDeletedIdsWithOuterPackaging(assortment, ownRows, error)
+                              : table.selectActiveIdsWithOuterPackaging(assortment, ownRows, error);
+        } else {
+            ids = kind == 0   ? table.selectIdsWithoutOuterPackaging(assortment, ownRows, error)
+                  : kind == 1 ? table.selectDeletedIdsWithoutOuterPackaging(assortment, ownRows, error)
+                              : table.selectActiveIdsWithoutOuterPackaging(assortment, ownRows, error);
+        }
+        QCOMPARE(error, QString());
+        QSet<QUuid> wanted;
+        for (const QString &name : expected)
+            wanted.insert(idOf(items.value(name)));
+        QCOMPARE(ids.size(), wanted.size());
+        QCOMPARE(idSet(ids), wanted);
+    }
+
+    // An id list fails with the driver's text and no ids.
+    void idListFailure()
+    {
+        Orvelo_Artikel_Db_Object closed;
+        QString error;
+        const QList<QUuid> ids = closed.selectIdsWithOuterPackaging(QUuid::createUuid(), true, error);
+        QVERIFY(ids.isEmpty());
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+IV_TEST_CLASS(TestArticleRead)
+#include "tst_article_read.moc"

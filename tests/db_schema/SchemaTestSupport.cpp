@@ -1,0 +1,156 @@
+#include "SchemaTestSupport.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "db/OV_DynamicDbObject.h"
+#include "db/Orvelo_DB_BaseObject.h"
+#include "db/Orvelo_Db_Creator.h"
+#include "db/tables/OV_TableObjects.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+#include <QVariant>
+
+namespace SchemaTestSupport {
+namespace {
+
+QStringList firstColumn(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                        QStringList *second = nullptr)
+{
+    QSqlQuery query(db);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    QStringList result;
+    if (!query.exec())
+        return result;
+    while (query.next()) {
+        result << query.value(0).toString();
+        if (second)
+            *second << query.value(1).toString();
+    }
+    return result;
+}
+
+QString schemaOf(const BackendFixture &fixture, bool classSystem)
+{
+    return classSystem ? fixture.schemaName() : QString();
+}
+
+} // namespace
+
+QSet<QString> tables(const BackendFixture &fixture, Orvelo_DB_Connection &connection, bool classSystem)
+{
+    QSqlDatabase db = connection.database();
+    QStringList names;
+    if (fixture.backend() == BackendFixture::Sqlite) {
+        const QString schema = classSystem ? fixture.dialect().quote(fixture.schemaName())
+                                           : QStringLiteral("main");
+        names = firstColumn(db, QStringLiteral("SELECT name FROM ") + schema
+                                    + QStringLiteral(".sqlite_master WHERE type='table' AND name<>'sqlite_sequence'"),
+                            {});
+    } else {
+        names = firstColumn(db, QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA=?"),
+                            {classSystem ? fixture.schemaName() : fixture.databaseName()});
+    }
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+QHash<QString, QString> columns(const BackendFixture &fixture, Orvelo_DB_Connection &connection,
+                                const QString &table, bool classSystem)
+{
+    QSqlDatabase db = connection.database();
+    QStringList names;
+    QStringList types;
+    if (fixture.backend() == BackendFixture::Sqlite) {
+        names = firstColumn(db, QStringLiteral("SELECT name,type FROM pragma_table_info(?,?)"),
+                            {table, classSystem ? fixture.schemaName() : QStringLiteral("main")}, &types);
+    } else {
+        names = firstColumn(db, QStringLiteral("SELECT COLUMN_NAME,COLUMN_TYPE FROM INFORMATION_SCHEMA.COLUMNS "
+                                               "WHERE TABLE_SCHEMA=? AND TABLE_NAME=?"),
+                            {classSystem ? fixture.schemaName() : fixture.databaseName(), table}, &types);
+    }
+    QHash<QString, QString> result;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        result.insert(names.at(i), types.at(i).toLower());
+    return result;
+}
+
+QSet<QString> indexes(const BackendFixture &fixture, Orvelo_DB_Connection &connection,
+                      const QString &table, bool classSystem)
+{
+    QSqlDatabase db = connection.database();
+    QStringList names;
+    if (fixture.backend() == BackendFixture::Sqlite) {
+        names = firstColumn(db, QStringLiteral("SELECT name FROM pragma_index_list(?,?)"),
+                            {table, classSystem ? fixture.schemaName() : QStringLiteral("main")});
+    } else {
+        names = firstColumn(db, QStringLiteral("SELECT DISTINCT INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS "
+                                               "WHERE TABLE_SCHEMA=? AND TABLE_NAME=?"),
+                            {schemaOf(fixture, classSystem).isEmpty() ? fixture.databaseName()
+                                                                      : fixture.schemaName(),
+                             table});
+    }
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+int rowCount(const BackendFixture &fixture, Orvelo_DB_Connection &connection, const QString &table)
+{
+    const QVariant count = BackendFixture::scalar(
+        connection.database(), QStringLiteral("SELECT COUNT(*) FROM ") + fixture.dialect().quote(table));
+    return count.isValid() ? count.toInt() : -1;
+}
+
+QStringList dataLines(const QString &fileName)
+{
+    QFile file(QStringLiteral(IV_TEST_DATA_DIR "/") + fileName);
+    QStringList lines;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            lines << line;
+    }
+    return lines;
+}
+
+bool runOn(Orvelo_Db_Creator &creator, const QList<Orvelo_DB_BaseObject *> &tables)
+{
+    QList<Orvelo_DB_BaseObject *> all;
+    for (Orvelo_DB_BaseObject *table : tables) {
+        all << table;
+        if (qobject_cast<OV_DynamicDbObject *>(table) && table->tableDef().createHistory())
+            all << table->historyObject();
+    }
+    for (Orvelo_DB_BaseObject *table : std::as_const(all)) {
+        if (!creator.createTableIfMissing(table) || !creator.checkTableFields(table))
+            return false;
+    }
+    for (Orvelo_DB_BaseObject *table : std::as_const(all)) {
+        if (!creator.createIndex(table))
+            return false;
+    }
+    return true;
+}
+
+QList<Orvelo_DB_BaseObject *> availableTables(const Orvelo_DB_Connection &connection)
+{
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    manager->load();
+    QList<Orvelo_DB_BaseObject *> result;
+    for (const QString &name : {QStringLiteral("ConfigGroups"), QStringLiteral("ConfigItems")})
+        result << OV_TableObjects::instance(name);
+    for (const QString &name : {QStringLiteral("GroupSystem"), QStringLiteral("GroupSystemEntry"),
+                                QStringLiteral("sys_class_system_tu_pr")})
+        result << manager->getDbObject(name);
+    for (Orvelo_DB_BaseObject *table : std::as_const(result)) {
+        if (table)
+            table->setConnection(connection);
+    }
+    return result;
+}
+
+} // namespace SchemaTestSupport

@@ -1,0 +1,374 @@
+#include "TestMain.h"
+
+#include "BackendFixture.h"
+#include "SchemaTestSupport.h"
+
+#include "core/datadef/OV_TableDef.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "db/OV_DdlBuilder.h"
+#include "db/OV_DynamicDbObject.h"
+#include "db/Orvelo_DB_BaseObject.h"
+#include "db/Orvelo_Db_Creator.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/OV_TableObjects.h"
+
+#include <QMetaType>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+using namespace SchemaTestSupport;
+
+// The creator's mechanics on the tables that exist in any state of the tree:
+// the configuration tables, declared tables of the data definitions (with
+// history companions) and a declared class-system table.
+class TestSchemaCreator : public QObject
+{
+    Q_OBJECT
+
+    // A fresh, empty test database per test.
+    BackendFixture fixture;
+    Orvelo_DB_Connection connection;
+
+    bool isMariaDb() const { return fixture.backend() == BackendFixture::MariaDb; }
+    QString q(const QString &name) const { return fixture.dialect().quote(name); }
+
+    QList<Orvelo_DB_BaseObject *> availableObjects()
+    {
+        const QList<Orvelo_DB_BaseObject *> list = availableTables(connection);
+        for (Orvelo_DB_BaseObject *table : list) {
+            if (!table)
+                return {};
+        }
+        return list;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture.setUp(QStringLiteral("schemacr"));
+        IV_REQUIRE_BACKEND(fixture);
+        OV_SqlDialect::setSqlDialect(fixture.expectedKind());
+        connection = fixture.open();
+        QVERIFY2(connection.isOpen(), qPrintable(connection.lastError()));
+    }
+
+    void cleanup()
+    {
+        connection.close();
+        connection = Orvelo_DB_Connection();
+        fixture.tearDown();
+    }
+
+    void createsTablesIndexesAndHistoryOnce()
+    {
+        const QList<Orvelo_DB_BaseObject *> list = availableObjects();
+        QVERIFY(!list.isEmpty());
+        QStringList logged;
+        {
+            Orvelo_Db_Creator creator(connection);
+            creator.setStatementLog([&logged](const QString &sql) { logged << sql; });
+            QVERIFY2(runOn(creator, list), qPrintable(creator.lastError()));
+            QCOMPARE(logged, creator.ddlStatements());
+            QVERIFY(!logged.isEmpty());
+        }
+        const QSet<QString> main = tables(fixture, connection);
+        for (const char *name : {"ConfigGroups", "ConfigItems", "GroupSystem", "GroupSystemhistory",
+                                 "GroupSystemEntry", "GroupSystemEntryhistory"})
+            QVERIFY2(main.contains(QString::fromLatin1(name)), name);
+        // The class-system table lives in its schema only.
+        QVERIFY(!main.contains(QStringLiteral("sys_class_system_tu_pr")));
+        QVERIFY(tables(fixture, connection, true).contains(QStringLiteral("sys_class_system_tu_pr")));
+
+        QVERIFY(indexes(fixture, connection, QStringLiteral("ConfigGroups")).contains(QStringLiteral("config_group_idx_p1")));
+        QVERIFY(indexes(fixture, connection, QStringLiteral("ConfigItems")).contains(QStringLiteral("config_item_idx_p1")));
+        QVERIFY(indexes(fixture, connection, QStringLiteral("GroupSystemhistory"))
+                    .contains(QStringLiteral("GroupSystem_changes_idx")));
+        // A history table has its main table's columns, then ChangeDate and ChangeId.
+        const QHash<QString, QString> history = columns(fixture, connection, QStringLiteral("GroupSystemhistory"));
+        for (const QString &column : columns(fixture, connection, QStringLiteral("GroupSystem")).keys())
+            QVERIFY2(history.contains(column), qPrintable(column));
+        QVERIFY(history.contains(QStringLiteral("ChangeDate")));
+        QVERIFY(history.contains(QStringLiteral("ChangeId")));
+
+        // A second run on the same database issues no statement that changes it.
+        Orvelo_Db_Creator second(connection);
+        QVERIFY2(runOn(second, list), qPrintable(second.lastError()));
+        QCOMPARE(second.ddlStatements(), QStringList());
+    }
+
+    void upgradesAnOlderTable()
+    {
+        const QList<Orvelo_DB_BaseObject *> list = availableObjects();
+        QVERIFY(!list.isEmpty());
+        // ConfigGroups as an older program left it: Name shorter, no
+        // Description, no index, one column the definition does not know.
+        QSqlDatabase db = connection.database();
+        const QString uuidType = fixture.dialect().columnType(QMetaType::QUuid, -1);
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE ") + q(QStringLiteral("ConfigGroups")) + QStringLiteral(" (")
+                                              + q(QStringLiteral("Id")) + QLatin1Char(' ') + uuidType + QStringLiteral(" not null, ")
+                                              + q(QStringLiteral("Name")) + QStringLiteral(" varchar(20), ")
+                                              + q(QStringLiteral("Legacy")) + QStringLiteral(" varchar(10), PRIMARY KEY (")
+                                              + q(QStringLiteral("Id")) + QStringLiteral("))")),
+                 QString());
+        const QUuid id = QUuid::createUuid();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO ") + q(QStringLiteral("ConfigGroups"))
+                                              + QStringLiteral(" VALUES (?,?,?)"),
+                                      {fixture.dialect().uuidValue(id), QStringLiteral("kept"), QStringLiteral("old")}),
+                 QString());
+
+        Orvelo_Db_Creator creator(connection);
+        Orvelo_DB_BaseObject *groups = list.at(0);
+        QVERIFY(creator.createTableIfMissing(groups));
+        QVERIFY2(creator.checkTableFields(groups), qPrintable(creator.lastError()));
+        QVERIFY2(creator.createIndex(groups), qPrintable(creator.lastError()));
+
+        const QHash<QString, QString> stored = columns(fixture, connection, QStringLiteral("ConfigGroups"));
+        QVERIFY(stored.contains(QStringLiteral("Description")));
+        QVERIFY(stored.contains(QStringLiteral("Legacy")));
+        if (isMariaDb())
+            QCOMPARE(stored.value(QStringLiteral("Name")), QStringLiteral("varchar(100)"));
+        QVERIFY(indexes(fixture, connection, QStringLiteral("ConfigGroups")).contains(QStringLiteral("config_group_idx_p1")));
+        QCOMPARE(rowCount(fixture, connection, QStringLiteral("ConfigGroups")), 1);
+        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT ") + q(QStringLiteral("Legacy")) + QStringLiteral(" FROM ")
+                                                + q(QStringLiteral("ConfigGroups"))).toString(),
+                 QStringLiteral("old"));
+        // One ALTER per column on SQLite; no CREATE TABLE for the existing table.
+        for (const QString &sql : creator.ddlStatements())
+            QVERIFY2(!sql.startsWith(QStringLiteral("CREATE TABLE")), qPrintable(sql));
+
+        Orvelo_Db_Creator second(connection);
+        QVERIFY(second.createTableIfMissing(groups));
+        QVERIFY(second.checkTableFields(groups));
+        QVERIFY(second.createIndex(groups));
+        QCOMPARE(second.ddlStatements(), QStringList());
+    }
+
+    void upgradesAClassSystemTableInItsSchema()
+    {
+        const QList<Orvelo_DB_BaseObject *> list = availableObjects();
+        QVERIFY(!list.isEmpty());
+        Orvelo_DB_BaseObject *table = list.last();
+        QCOMPARE(table->tableName(), QStringLiteral("sys_class_system_tu_pr"));
+        const OV_TableDef def = table->tableDef();
+        QVERIFY(def.fields().size() >= 2);
+        // The table with its first column only, in the class-system schema.
+        const OV_SqlField first = def.fields().first();
+        QSqlDatabase db = connection.database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE ") + fixture.classTable(table->tableName())
+                                              + QStringLiteral(" (") + fixture.dialect().columnSql(first) + QLatin1Char(')')),
+                 QString());
+
+        Orvelo_Db_Creator creator(connection);
+        QVERIFY(creator.createTableIfMissing(table));
+        QVERIFY(table->usesEclassDatabase());
+        QVERIFY2(creator.checkTableFields(table), qPrintable(creator.lastError()));
+        const QHash<QString, QString> stored = columns(fixture, connection, table->tableName(), true);
+        for (const OV_SqlField &field : def.fields())
+            QVERIFY2(stored.contains(field.name()), qPrintable(field.name()));
+        QVERIFY(!creator.ddlStatements().isEmpty());
+        for (const QString &sql : creator.ddlStatements())
+            QVERIFY2(sql.contains(q(fixture.schemaName())), qPrintable(sql));
+        QVERIFY(!tables(fixture, connection).contains(table->tableName()));
+
+        // Found in its schema: no CREATE ... IF NOT EXISTS on the next run.
+        Orvelo_Db_Creator second(connection);
+        QVERIFY(second.createTableIfMissing(table));
+        QVERIFY(second.checkTableFields(table));
+        QCOMPARE(second.ddlStatements(), QStringList());
+    }
+
+    void createsTheClassSystemSchemaWhenMissing()
+    {
+        if (isMariaDb()) {
+            QSqlDatabase server = fixture.serverConnection();
+            QCOMPARE(BackendFixture::exec(server, QStringLiteral("DROP DATABASE ") + q(fixture.schemaName())), QString());
+            BackendFixture::drop(server);
+        }
+        Orvelo_Db_Creator creator(connection);
+        QVERIFY2(creator.createDatabase(), qPrintable(creator.lastError()));
+        if (isMariaDb()) {
+            QCOMPARE(creator.ddlStatements().size(), 1);
+            QCOMPARE(BackendFixture::scalar(connection.database(),
+                                            QStringLiteral("SELECT DEFAULT_COLLATION_NAME FROM INFORMATION_SCHEMA.SCHEMATA "
+                                                           "WHERE SCHEMA_NAME=?"),
+                                            {fixture.schemaName()})
+                         .toString(),
+                     QStringLiteral("utf8mb4_bin"));
+        }
+        // There now: nothing to do.
+        Orvelo_Db_Creator second(connection);
+        QVERIFY(second.createDatabase());
+        QCOMPARE(second.ddlStatements(), QStringList());
+    }
+
+    void columnLengths_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("tooShort");
+        QTest::newRow("varchar shorter") << "varchar(20)" << int(QMetaType::QString) << 50 << true;
+        QTest::newRow("varchar equal") << "varchar(50)" << int(QMetaType::QString) << 50 << false;
+        QTest::newRow("varchar longer") << "varchar(255)" << int(QMetaType::QString) << 50 << false;
+        QTest::newRow("no digits") << "datetime" << int(QMetaType::QDateTime) << -1 << false;
+        QTest::newRow("uuid") << "binary(16)" << int(QMetaType::QUuid) << -1 << false;
+        // An integer's display width is no length: not redefined on every run.
+        QTest::newRow("int width") << "int(11)" << int(QMetaType::Int) << 20 << false;
+        QTest::newRow("first digits count") << "decimal(18,6)" << int(QMetaType::QString) << 20 << true;
+        QTest::newRow("server without length") << "nvarchar" << int(QMetaType::QString) << 50 << false;
+    }
+
+    void columnLengths()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, type);
+        QFETCH(int, length);
+        QFETCH(bool, tooShort);
+        OV_SqlField field;
+        field.setName(QStringLiteral("C"));
+        field.setMetaType(QMetaType(type));
+        field.setLength(length);
+        Orvelo_Db_Creator creator(connection);
+        QCOMPARE(creator.isColumnTooShort(stored, field), tooShort);
+    }
+
+    void failures()
+    {
+        Orvelo_Db_Creator creator(connection);
+        QVERIFY(!creator.createTableIfMissing(nullptr));
+        QVERIFY(creator.lastError().startsWith(QStringLiteral("no table object for")));
+
+        // A table made behind the creator's back: its CREATE TABLE fails and
+        // says which table and statement.
+        Orvelo_DB_BaseObject *groups = OV_TableObjects::instance(QStringLiteral("ConfigGroups"));
+        QVERIFY(groups);
+        groups->setConnection(connection);
+        QCOMPARE(BackendFixture::exec(connection.database(),
+                                      QStringLiteral("CREATE TABLE ") + q(QStringLiteral("ConfigGroups")) + QStringLiteral(" (x integer)")),
+                 QString());
+        QVERIFY(!creator.createTableIfMissing(groups));
+        QVERIFY2(creator.lastError().startsWith(QStringLiteral("ConfigGroups  ")), qPrintable(creator.lastError()));
+        QVERIFY(creator.lastError().contains(QStringLiteral("SQL-Satement: CREATE TABLE")));
+    }
+
+    void refusesNamesThatAreNoIdentifiers()
+    {
+        // A declared table whose column name would change the statement.
+        const QString name = QStringLiteral("SchemaBadColumns");
+        if (!OV_TableDefRegistry::contains(name)) {
+            OV_TableDef def;
+            def.setTableName(name);
+            def.addPrimaryKeyField(QStringLiteral("Id"), 1, QMetaType::Int);
+            def.addField(QStringLiteral("x integer); DROP TABLE ConfigGroups; --"), 2, QMetaType::Int);
+            OV_TableDefRegistry::insert(name, def);
+        }
+        OV_DynamicDbObject table;
+        table.setTableDef(OV_TableDefRegistry::value(name));
+        table.setConnection(connection);
+        Orvelo_Db_Creator creator(connection);
+        QVERIFY(!creator.createTableIfMissing(&table));
+        QVERIFY2(creator.lastError().contains(QStringLiteral("not a plain identifier")), qPrintable(creator.lastError()));
+        QCOMPARE(creator.ddlStatements(), QStringList());
+        QVERIFY(!tables(fixture, connection).contains(name));
+    }
+
+    void dropsTheTables()
+    {
+        const QList<Orvelo_DB_BaseObject *> list = availableObjects();
+        QVERIFY(!list.isEmpty());
+        {
+            Orvelo_Db_Creator creator(connection);
+            QVERIFY2(runOn(creator, list), qPrintable(creator.lastError()));
+        }
+        QVERIFY(!tables(fixture, connection).isEmpty());
+        Orvelo_Db_Creator dropper(connection);
+        QVERIFY2(dropper.dropTables(), qPrintable(dropper.lastError()));
+        QCOMPARE(tables(fixture, connection), QSet<QString>());
+
+        // Nothing left to drop: true, no statement, no message.
+        Orvelo_Db_Creator again(connection);
+        QVERIFY(again.dropTables());
+        QCOMPARE(again.ddlStatements(), QStringList());
+        QCOMPARE(again.lastError(), QString());
+    }
+
+    void sqliteStaysConsistent()
+    {
+        if (fixture.backend() != BackendFixture::Sqlite)
+            QSKIP("SQLite only");
+        const QList<Orvelo_DB_BaseObject *> list = availableObjects();
+        QVERIFY(!list.isEmpty());
+        Orvelo_Db_Creator creator(connection);
+        QVERIFY2(runOn(creator, list), qPrintable(creator.lastError()));
+        QSqlDatabase db = connection.database();
+        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(!BackendFixture::scalar(db, QStringLiteral("PRAGMA foreign_key_check")).isValid());
+    }
+};
+
+// The data-definition texts for SQL Server, which no test server runs here.
+class TestSqlServerDdl : public QObject
+{
+    Q_OBJECT
+
+    const OV_SqlDialect &sqlServer() const { return OV_SqlDialect::dialect(OV_SqlDialect::SqlServer); }
+
+private Q_SLOTS:
+    void configTablesAndHistory()
+    {
+        Orvelo_DB_BaseObject *items = OV_TableObjects::instance(QStringLiteral("ConfigItems"));
+        QVERIFY(items);
+        const OV_TableDef def = items->tableDef();
+        const QString create = OV_DdlBuilder(def, QStringLiteral("ConfigItems"), QString(), sqlServer()).createTableSql();
+        QVERIFY2(create.startsWith(QStringLiteral("CREATE TABLE \"ConfigItems\" (\"Id\" uniqueidentifier")), qPrintable(create));
+        QVERIFY2(create.contains(QStringLiteral("\"Name\" nvarchar(60)")), qPrintable(create));
+        QVERIFY2(create.contains(QStringLiteral("\"ConfigData\" VARBINARY(MAX)")), qPrintable(create));
+        QVERIFY2(create.contains(QStringLiteral("PRIMARY KEY (\"Id\",\"GroupId\")")), qPrintable(create));
+        QVERIFY2(create.contains(QStringLiteral("REFERENCES \"ConfigGroups\" (\"Id\") ON DELETE CASCADE ON UPDATE CASCADE")),
+                 qPrintable(create));
+
+        const OV_TableDef historyDef = OV_DdlBuilder::historyDefinition(def, QStringLiteral("ConfigItems"), false);
+        const OV_DdlBuilder history(historyDef, QStringLiteral("ConfigItemshistory"), QString(), sqlServer());
+        const QString historyCreate = history.createTableSql();
+        QVERIFY2(historyCreate.contains(QStringLiteral("\"ChangeDate\" datetime2(3)")), qPrintable(historyCreate));
+        QVERIFY2(historyCreate.contains(QStringLiteral("PRIMARY KEY (\"Id\",\"GroupId\",\"ChangeId\")")), qPrintable(historyCreate));
+        QVERIFY2(!historyCreate.contains(QStringLiteral("FOREIGN KEY")), qPrintable(historyCreate));
+        QCOMPARE(history.createIndexSql(),
+                 QStringList{QStringLiteral("CREATE INDEX \"ConfigItems_changes_idx\" ON \"ConfigItemshistory\" (\"Id\" ASC,\"GroupId\" ASC)")});
+    }
+
+    void classSystemTableIsCreatedOnlyWhenMissing()
+    {
+        OV_TableDef def;
+        def.setTableName(QStringLiteral("sys_class_system_test"));
+        def.addPrimaryKeyField(QStringLiteral("Id"), 1, QMetaType::Int);
+        const QString create = OV_DdlBuilder(def, def.tableName(), QStringLiteral("cls"), sqlServer()).createTableSql();
+        QVERIFY2(create.startsWith(QStringLiteral("IF NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE "
+                                                  "TABLE_SCHEMA=N'cls' AND TABLE_NAME=N'sys_class_system_test') "
+                                                  "CREATE TABLE \"cls\".\"sys_class_system_test\"")),
+                 qPrintable(create));
+    }
+
+    void upgradeStatements()
+    {
+        OV_SqlField name;
+        name.setName(QStringLiteral("Name"));
+        name.setMetaType(QMetaType(QMetaType::QString));
+        name.setLength(100);
+        OV_SqlField flag;
+        flag.setName(QStringLiteral("Active"));
+        flag.setMetaType(QMetaType(QMetaType::Bool));
+        flag.setDefaultValue(true);
+        // All missing columns in one statement; a widening per column, without DEFAULT.
+        QCOMPARE(sqlServer().addColumnsSql(QString(), QStringLiteral("T"), {name, flag}),
+                 QStringList{QStringLiteral("ALTER TABLE \"T\" ADD \"Name\" nvarchar(100),\"Active\" bit DEFAULT 1")});
+        QCOMPARE(sqlServer().modifyColumnSql(QStringLiteral("cls"), QStringLiteral("T"), name),
+                 QStringLiteral("ALTER TABLE \"cls\".\"T\" ALTER COLUMN \"Name\" nvarchar(100)"));
+    }
+};
+
+IV_TEST_CLASS(TestSchemaCreator)
+IV_TEST_CLASS(TestSqlServerDdl)
+#include "tst_schema_creator.moc"

@@ -1,0 +1,249 @@
+#include "TestMain.h"
+
+#include "ExchangeFixture.h"
+#include "TagMapFixture.h"
+#include "XsdValidation.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// Whole assortments written and read back: every kind of sub-record, the
+// three article modes, both output modes; the documents validate against
+// the shipped schema.
+
+using namespace ExchangeFixture;
+
+namespace {
+
+// The sample with its section locales as the language list holds them: the
+// list has no language de-DE, so those descriptions would get locale
+// number 0 and be written without a locale (by design).
+QByteArray readableSample()
+{
+    QByteArray doc = sample("full.xml");
+    doc.replace("locale=\"de-DE\"", "locale=\"de\"");
+    return doc;
+}
+
+QString describe(const QList<Orveloxml_ReadError> &errors)
+{
+    QStringList messages;
+    for (const Orveloxml_ReadError &e : errors)
+        messages << e.objectText + QLatin1Char(' ') + e.fieldName + QLatin1String(": ") + e.message;
+    return messages.join(QLatin1Char('\n'));
+}
+
+// The sample read, with one article per mode: new, update and delete.
+Assortment sampleAssortment()
+{
+    Assortment a = readDocument(readableSample());
+    Orvelo_Sortiment sortiment = a.header.sortiment();
+    sortiment.setText(Orvelo_Sortiment::SupplierKey, QStringLiteral("{0d3c6a52-1111-4c7e-9d1b-5a0f00000001}"));
+    a.header.setSortiment(sortiment);
+    if (a.articles.size() == 2) {
+        a.articles[0].setState(OrveloItem::StateNew);
+        a.articles[1].setState(OrveloItem::StateModified);
+        Orvelo_Artikel removed = a.articles.at(1);
+        removed.detach();
+        removed.setEan(QStringLiteral("4006381333993"));
+        removed.setValue(QStringLiteral("Deleted"), true);
+        a.articles.append(removed);
+    }
+    return a;
+}
+
+} // namespace
+
+class TestRoundTrip : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(TagMapFixture::loadBuiltinDefinitions()); }
+
+    void sampleIsReadCompletely()
+    {
+        QList<Orveloxml_ReadError> errors;
+        const Assortment a = readDocument(readableSample(), &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(describe(errors)));
+        QCOMPARE(a.articles.size(), 2);
+        QCOMPARE(a.staffelgruppen.size(), 1);
+        QCOMPARE(a.kalkulationsgruppen.size(), 1);
+        QCOMPARE(a.groupSystemEntries.size(), 2);
+        QCOMPARE(a.groupMapEntries.size(), 1);
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<bool>("buffered");
+        QTest::addColumn<bool>("formatting");
+        QTest::newRow("device, formatted") << false << true;
+        QTest::newRow("buffer, one line") << true << false;
+    }
+    void roundTrip()
+    {
+        QFETCH(bool, buffered);
+        QFETCH(bool, formatting);
+        Assortment original = sampleAssortment();
+        QCOMPARE(original.articles.size(), 3);
+        const QByteArray doc = writeDocument(original, buffered, formatting);
+        QVERIFY(!doc.isEmpty());
+        QStringList schemaErrors;
+        QVERIFY2(validateAgainstExchangeSchema(doc, &schemaErrors), qPrintable(schemaErrors.join(QLatin1Char('\n'))));
+
+        QVERIFY(doc.contains("<ARTIKEL mode=\"new\">"));
+        QVERIFY(doc.contains("<ARTIKEL mode=\"update\">"));
+        QVERIFY(doc.contains("<ARTIKEL mode=\"delete\">"));
+
+        QList<Orveloxml_ReadError> errors;
+        Assortment back = readDocument(doc, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(describe(errors)));
+        QCOMPARE(back.articles.size(), 3);
+        QVERIFY(back.articles.at(2).value(QStringLiteral("Deleted")).toBool());
+        QVERIFY(!back.articles.at(0).value(QStringLiteral("Deleted")).toBool());
+
+        QStringList diffs;
+        for (int i = 0; i < 3; ++i)
+            compareItems(original.articles.at(i), back.articles.at(i), QStringLiteral("ARTIKEL%1").arg(i), diffs);
+        diffs << compareLists(original.staffelgruppen, back.staffelgruppen, QStringLiteral("STAFFELGRUPPE"))
+              << compareLists(original.kalkulationsgruppen, back.kalkulationsgruppen, QStringLiteral("KALKULATIONSGRUPPE"))
+              << compareLists(original.groupSystemEntries, back.groupSystemEntries, QStringLiteral("GRUPPENSYSTEM"))
+              << compareLists(original.groupMapEntries, back.groupMapEntries, QStringLiteral("ARTIKELGRUPPENMAP"));
+        QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join(QLatin1Char('\n'))));
+
+        // Written again from what was read, the document does not change.
+        back.header = original.header;
+        for (int i = 0; i < 3; ++i)
+            back.articles[i].setState(original.articles.at(i).state());
+        QCOMPARE(writeDocument(back, buffered, formatting), doc);
+    }
+
+    // Reading keeps every element of the sample, so writing has all of it,
+    // except what is dropped by design: a LOCALE is derived only for a
+    // language that is a locale in the language list (the sample's de and en
+    // are not), and the element tables have no field for a group map's
+    // REIHENFOLGE.
+    void everySampleElementIsWritten()
+    {
+        Assortment a = sampleAssortment();
+        const QSet<QString> written = elementPairs(writeDocument(a, false, true));
+        QSet<QString> missing = elementPairs(sample("full.xml")) - written;
+        QStringList list;
+        for (const QString &pair : missing) {
+            if (!pair.endsWith(QLatin1String("/LOCALE")) && pair != QLatin1String("ARTIKELGRUPPENMAP/REIHENFOLGE"))
+                list << pair;
+        }
+        list.sort();
+        QVERIFY2(list.isEmpty(), qPrintable(list.join(QLatin1Char('\n'))));
+    }
+
+    // The media texts of a language stay apart from the article texts of the
+    // same language and are written with their own values.
+    void mediaTextsBesideArticleTexts()
+    {
+        Assortment a = sampleAssortment();
+        const QByteArray doc = writeDocument(a, false, true);
+        QVERIFY(doc.contains("<MEDIENTEXTE>"));
+        QVERIFY(doc.contains("<ARTIKELTEXTE>"));
+        const qsizetype media = doc.indexOf("<MEDIENTEXTE>");
+        const qsizetype heading = doc.indexOf("<UEBERSCHRIFT>Schlitz-Schraubendreher</UEBERSCHRIFT>", media);
+        QVERIFY(heading > media);
+        QVERIFY(heading < doc.indexOf("</MEDIENTEXTE>", media));
+    }
+
+    void shortening_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("expected");
+        const QString blanksAt30And38 = QString(30, QLatin1Char('a')) + QLatin1Char(' ') + QString(7, QLatin1Char('b'))
+                                        + QLatin1Char(' ') + QStringLiteral("c");
+        QTest::newRow("fits") << QStringLiteral("Schraubendreher") << 35 << QStringLiteral("Schraubendreher");
+        QTest::newRow("cut before the last blank") << blanksAt30And38 << 35 << QString(30, QLatin1Char('a'));
+        QTest::newRow("one word") << QString(40, QLatin1Char('x')) << 35 << QString(35, QLatin1Char('x'));
+        QTest::newRow("first blank after the limit")
+            << QString(36, QLatin1Char('y')) + QStringLiteral(" z") << 35 << QString(35, QLatin1Char('y'));
+        QTest::newRow("fits once white space is simplified")
+            << QStringLiteral("  Schlitz   5,5 mm  ") << 14 << QStringLiteral("Schlitz 5,5 mm");
+    }
+    void shortening()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxLength);
+        QFETCH(QString, expected);
+        const QString result = Orveloxml_StreamWriter::shortenText(text, maxLength);
+        QCOMPARE(result, expected);
+        QVERIFY(result.size() <= maxLength);
+    }
+
+    void shortenedTextsOnlyWhenAsked()
+    {
+        Assortment a = sampleAssortment();
+        const QString longName = QStringLiteral("Schraubendreher Schlitz 5,5 x 100 mm mit Zweikomponentengriff");
+        a.articles[0].setValue(QStringLiteral("TEXT1"), longName);
+        QVERIFY(writeDocument(a, false, false, true).contains("<TEXT1>Schraubendreher Schlitz 5,5 x 100</TEXT1>"));
+        QVERIFY(writeDocument(a, false, false, false).contains(QStringLiteral("<TEXT1>%1</TEXT1>").arg(longName).toUtf8()));
+    }
+
+    void articleSignals()
+    {
+        Assortment a = sampleAssortment();
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        Orveloxml_StreamWriter writer;
+        writer.setDevice(&out);
+        QSignalSpy available(&writer, &Orveloxml_StreamWriter::bytesAvailable);
+        QSignalSpy written(&writer, &Orveloxml_StreamWriter::bytesWritten);
+        writer.writeStart(a.header);
+        writer.writeArticles(a.articles, {});
+        QCOMPARE(available.size(), 1);
+        QCOMPARE(available.at(0).at(0).toInt(), 3);
+        QList<int> positions;
+        for (const QList<QVariant> &call : written)
+            positions << call.at(0).toInt();
+        QCOMPARE(positions, (QList<int>{0, 1, 2, 3}));
+    }
+
+    // In buffer mode a small document reaches the device only at the end, or
+    // when the writer goes away.
+    void bufferReachesDeviceLate()
+    {
+        Assortment a = sampleAssortment();
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        {
+            Orveloxml_StreamWriter writer;
+            writer.setBufferedDevice(&out);
+            writer.writeStart(a.header);
+            writer.writeArticles(a.articles, {});
+            QCOMPARE(out.data().size(), 0);
+        }
+        QVERIFY(out.data().contains("<ARTIKEL mode=\"new\">"));
+    }
+
+    void deviceErrorIsReported_data()
+    {
+        QTest::addColumn<bool>("buffered");
+        QTest::newRow("device") << false;
+        QTest::newRow("buffer") << true;
+    }
+    void deviceErrorIsReported()
+    {
+        QFETCH(bool, buffered);
+        Assortment a = sampleAssortment();
+        QBuffer readOnly;
+        readOnly.open(QIODevice::ReadOnly);
+        Orveloxml_StreamWriter writer;
+        if (buffered)
+            writer.setBufferedDevice(&readOnly);
+        else
+            writer.setDevice(&readOnly);
+        writer.writeStart(a.header);
+        writer.writeArticles(a.articles, {});
+        writer.writeEnd();
+        QVERIFY(writer.hasError());
+        QVERIFY(!writer.errorText().isEmpty());
+    }
+};
+
+IV_TEST_CLASS(TestRoundTrip)
+#include "tst_roundtrip.moc"
