@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTime>
 
 #include <algorithm>
 
@@ -167,9 +166,7 @@ QUuid idOf(const OrveloItem &item)
 
 QDateTime now()
 {
-    QDateTime time = QDateTime::currentDateTime();
-    time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
-    return time;
+    return TableTestSupport::nowToSeconds();
 }
 
 // ---- Backend ----

@@ -7,6 +7,7 @@
 //   ArtPrice (ArtPrice) and ArtMedia (ArtMedia), each with a history table.
 
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -69,11 +70,4 @@ struct Backend
 
 } // namespace ArticleFixture
 
-#define IV_REQUIRE_READY(problem)                                                                  \
-    do {                                                                                           \
-        if (!(problem).isEmpty()) {                                                                \
-            if (BackendFixture::inCi())                                                            \
-                QFAIL(qPrintable(problem));                                                        \
-            QSKIP(qPrintable(problem));                                                            \
-        }                                                                                          \
-    } while (false)
+#define IV_REQUIRE_READY(problem) IV_REQUIRE_NO_PROBLEM(problem)

@@ -15,24 +15,7 @@
 #include "db/tables/Orvelo_MedienDetails_DB_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
-namespace {
-
-bool isClassTable(const QString &table)
-{
-    return table.startsWith(QLatin1String("sys_class_"));
-}
-
-QString createTable(Orvelo_DB_BaseObject &table, QSqlDatabase &db)
-{
-    QString error = BackendFixture::exec(db, table.createTableSql(db.driverName()));
-    for (const QString &sql : table.createIndexSql()) {
-        if (error.isEmpty())
-            error = BackendFixture::exec(db, sql);
-    }
-    return error.isEmpty() ? error : table.tableName() + QStringLiteral(": ") + error;
-}
-
-} // namespace
+using TableTestSupport::isClassTable;
 
 QString MasterFixture::setUp(const QString &prefix)
 {
@@ -68,7 +51,7 @@ QString MasterFixture::setUp(const QString &prefix)
             created.append(table->historyObject());
     }
     for (Orvelo_DB_BaseObject *table : std::as_const(created)) {
-        const QString error = createTable(*table, db());
+        const QString error = TableTestSupport::createNamedTable(*table, db());
         if (!error.isEmpty())
             return error;
     }
@@ -106,10 +89,7 @@ QString MasterFixture::sqlName(const QString &table) const
 
 int MasterFixture::count(const QString &table, const QString &where, const QVariantList &values)
 {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName(table)
-                      + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                  values)
-        .toInt();
+    return TableTestSupport::countRows(db(), sqlName(table), TableTestSupport::whereClause(where), values);
 }
 
 QString MasterFixture::exec(const QString &sql, const QVariantList &values)

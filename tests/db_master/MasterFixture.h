@@ -4,6 +4,7 @@
 // class-system table in the class-system schema), emptied before each test.
 
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "db/Orvelo_DB_BaseObject.h"
 
 #include <QList>
@@ -39,11 +40,4 @@ struct MasterFixture
 };
 
 // Skips (or in CI fails) the test when the fixture could not be set up.
-#define IV_REQUIRE_SETUP(problem)                                                                  \
-    do {                                                                                           \
-        if (!(problem).isEmpty()) {                                                                \
-            if (BackendFixture::inCi())                                                            \
-                QFAIL(qPrintable(problem));                                                        \
-            QSKIP(qPrintable(problem));                                                            \
-        }                                                                                          \
-    } while (false)
+#define IV_REQUIRE_SETUP(problem) IV_REQUIRE_NO_PROBLEM(problem)

@@ -23,16 +23,6 @@ const Reference referenceTables[] = {
     {"PublishingChannels", "Id", QMetaType::QUuid, nullptr},
 };
 
-QString createTable(Orvelo_DB_BaseObject &table, QSqlDatabase &db)
-{
-    QString error = BackendFixture::exec(db, table.createTableSql(db.driverName()));
-    for (const QString &sql : table.createIndexSql()) {
-        if (error.isEmpty())
-            error = BackendFixture::exec(db, sql);
-    }
-    return error.isEmpty() ? error : table.tableName() + QStringLiteral(": ") + error;
-}
-
 } // namespace
 
 QString TablesFixture::setUp(const QString &prefix, const QList<Orvelo_DB_BaseObject *> &tableObjects)
@@ -53,7 +43,7 @@ QString TablesFixture::setUp(const QString &prefix, const QList<Orvelo_DB_BaseOb
         auto object = std::make_unique<Orvelo_DB_Object<OrveloItem>>();
         object->setTableDefinition(def);
         object->setConnection(connection);
-        const QString error = createTable(*object, db());
+        const QString error = TableTestSupport::createNamedTable(*object, db());
         if (!error.isEmpty())
             return error;
         references.push_back(std::move(object));
@@ -61,7 +51,7 @@ QString TablesFixture::setUp(const QString &prefix, const QList<Orvelo_DB_BaseOb
     tables = tableObjects;
     for (Orvelo_DB_BaseObject *table : std::as_const(tables)) {
         table->setConnection(connection);
-        const QString error = createTable(*table, db());
+        const QString error = TableTestSupport::createNamedTable(*table, db());
         if (!error.isEmpty())
             return error;
     }
@@ -87,8 +77,7 @@ void TablesFixture::clear()
 
 int TablesFixture::count(const QString &table, const QString &where, const QVariantList &values)
 {
-    return BackendFixture::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ") + quote(table) + where, values)
-        .toInt();
+    return TableTestSupport::countRows(db(), quote(table), where, values);
 }
 
 QString TablesFixture::exec(const QString &sql, const QVariantList &values)

@@ -7,6 +7,7 @@
 // has "ClientId").
 
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
 
@@ -55,11 +56,4 @@ private:
 };
 
 // Skips (or in CI fails) the test when the fixture's back end is missing.
-#define IV_REQUIRE_TABLES(problem)                                                                 \
-    do {                                                                                           \
-        if (!(problem).isEmpty()) {                                                                \
-            if (BackendFixture::inCi())                                                            \
-                QFAIL(qPrintable(problem));                                                        \
-            QSKIP(qPrintable(problem));                                                            \
-        }                                                                                          \
-    } while (false)
+#define IV_REQUIRE_TABLES(problem) IV_REQUIRE_NO_PROBLEM(problem)

@@ -55,7 +55,7 @@ constexpr int Text = QMetaType::QString;
 
 bool isClassTable(const Orvelo_DB_BaseObject &table)
 {
-    return table.tableName().startsWith(QLatin1String("sys_class_"));
+    return TableTestSupport::isClassTable(table.tableName());
 }
 
 } // namespace
@@ -123,13 +123,9 @@ QString TablesFixture::setUp(const QString &prefix)
         // What the schema creator does for the class-system tables.
         table->setUseEclassDatabase(isClassTable(*table));
         table->setConnection(connection);
-        QString error = BackendFixture::exec(db(), table->createTableSql(db().driverName()));
-        for (const QString &sql : table->createIndexSql()) {
-            if (error.isEmpty())
-                error = BackendFixture::exec(db(), sql);
-        }
+        const QString error = TableTestSupport::createNamedTable(*table, db());
         if (!error.isEmpty())
-            return table->tableName() + QStringLiteral(": ") + error;
+            return error;
     }
     return QString();
 }
@@ -152,9 +148,7 @@ QString TablesFixture::tableName(const Orvelo_DB_BaseObject &table) const
 
 int TablesFixture::count(const Orvelo_DB_BaseObject &table, const QString &where, const QVariantList &values)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + tableName(table)
-        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    return BackendFixture::scalar(db(), sql, values).toInt();
+    return TableTestSupport::countRows(db(), tableName(table), TableTestSupport::whereClause(where), values);
 }
 
 StubTable *TablesFixture::stub(const QString &name) const
@@ -178,4 +172,12 @@ QString TablesFixture::insert(const QString &name, const QList<std::pair<int, QV
 QString TablesFixture::exec(const QString &sql, const QVariantList &values)
 {
     return BackendFixture::exec(db(), sql, values);
+}
+
+QUuid TablesFixture::namedId(QHash<QString, QUuid> &ids, const char *name)
+{
+    const QString key = QString::fromLatin1(name);
+    if (!ids.contains(key))
+        ids.insert(key, QUuid::createUuid());
+    return ids.value(key);
 }

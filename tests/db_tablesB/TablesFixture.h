@@ -5,9 +5,11 @@
 // test. Class-system tables are created in the class-system schema.
 
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -54,6 +56,8 @@ struct TablesFixture
     StubTable *stub(const QString &name) const;
     QString exec(const QString &sql, const QVariantList &values = {});
     QVariant uuid(const QUuid &id) const { return dialect().uuidValue(id); }
+    // The id kept under the name in ids, made on first use.
+    static QUuid namedId(QHash<QString, QUuid> &ids, const char *name);
 };
 
 // Field ids of the stand-ins.

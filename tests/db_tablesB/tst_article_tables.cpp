@@ -20,13 +20,7 @@ class TestArticleTables : public QObject
     QString problem;
     QHash<QString, QUuid> ids;
 
-    QUuid id(const char *name)
-    {
-        const QString key = QString::fromLatin1(name);
-        if (!ids.contains(key))
-            ids.insert(key, QUuid::createUuid());
-        return ids.value(key);
-    }
+    QUuid id(const char *name) { return TablesFixture::namedId(ids, name); }
     void addArticle(const char *name, const char *assortment, const char *ean, int type = 0,
                     const char *base = nullptr)
     {
@@ -70,11 +64,7 @@ private Q_SLOTS:
     void initTestCase() { problem = t.setUp(QStringLiteral("tablesB_article")); }
     void init()
     {
-        if (!problem.isEmpty()) {
-            if (BackendFixture::inCi())
-                QFAIL(qPrintable(problem));
-            QSKIP(qPrintable(problem));
-        }
+        IV_REQUIRE_NO_PROBLEM(problem);
         t.clear();
         ids.clear();
     }

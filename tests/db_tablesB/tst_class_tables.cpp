@@ -42,13 +42,7 @@ class TestClassTables : public QObject
     QString problem;
     QHash<QString, QUuid> ids;
 
-    QUuid id(const char *name)
-    {
-        const QString key = QString::fromLatin1(name);
-        if (!ids.contains(key))
-            ids.insert(key, QUuid::createUuid());
-        return ids.value(key);
-    }
+    QUuid id(const char *name) { return TablesFixture::namedId(ids, name); }
     template <class Table, class Item = OrveloItem>
     void add(Table *table, const QList<std::pair<int, QVariant>> &values)
     {
@@ -169,11 +163,7 @@ private Q_SLOTS:
     void initTestCase() { problem = t.setUp(QStringLiteral("tablesB_class")); }
     void init()
     {
-        if (!problem.isEmpty()) {
-            if (BackendFixture::inCi())
-                QFAIL(qPrintable(problem));
-            QSKIP(qPrintable(problem));
-        }
+        IV_REQUIRE_NO_PROBLEM(problem);
         t.clear();
         ids.clear();
     }

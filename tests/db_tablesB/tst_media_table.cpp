@@ -122,11 +122,7 @@ private Q_SLOTS:
     void initTestCase() { problem = t.setUp(QStringLiteral("tablesB_media")); }
     void init()
     {
-        if (!problem.isEmpty()) {
-            if (BackendFixture::inCi())
-                QFAIL(qPrintable(problem));
-            QSKIP(qPrintable(problem));
-        }
+        IV_REQUIRE_NO_PROBLEM(problem);
         t.clear();
         ids.clear();
     }

@@ -81,11 +81,7 @@ private Q_SLOTS:
     void initTestCase() { problem = t.setUp(QStringLiteral("tablesB_sync")); }
     void init()
     {
-        if (!problem.isEmpty()) {
-            if (BackendFixture::inCi())
-                QFAIL(qPrintable(problem));
-            QSKIP(qPrintable(problem));
-        }
+        IV_REQUIRE_NO_PROBLEM(problem);
         t.clear();
         assortment = QUuid::createUuid();
         QVERIFY(t.insert(QStringLiteral("Assortments"), {{Stub::AssortmentId, assortment}}).isEmpty());

@@ -99,12 +99,7 @@ QString Db::create(Orvelo_DB_BaseObject &table, bool classSystem)
 {
     table.setUseEclassDatabase(classSystem);
     table.setConnection(connection);
-    QString error = BackendFixture::exec(db(), table.createTableSql(db().driverName()));
-    for (const QString &sql : table.createIndexSql()) {
-        if (error.isEmpty())
-            error = BackendFixture::exec(db(), sql);
-    }
-    return error;
+    return TableTestSupport::createTable(table, db());
 }
 
 QString Db::table(const QString &name, bool classSystem) const
@@ -114,9 +109,7 @@ QString Db::table(const QString &name, bool classSystem) const
 
 int Db::count(const QString &name, bool classSystem, const QString &where, const QVariantList &values)
 {
-    return BackendFixture::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM ") + table(name, classSystem) + where,
-                                  values)
-        .toInt();
+    return TableTestSupport::countRows(db(), table(name, classSystem), where, values);
 }
 
 QString Db::exec(const QString &sql, const QVariantList &values)

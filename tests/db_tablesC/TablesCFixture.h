@@ -4,6 +4,7 @@
 // here with only the columns the tests need.
 
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
 
@@ -65,13 +66,6 @@ struct Db
 };
 
 // Skips (or in CI fails) when the back end is missing.
-#define TABLESC_REQUIRE(problem)                                                                  \
-    do {                                                                                           \
-        if (!(problem).isEmpty()) {                                                                \
-            if (BackendFixture::inCi())                                                            \
-                QFAIL(qPrintable(problem));                                                        \
-            QSKIP(qPrintable(problem));                                                            \
-        }                                                                                          \
-    } while (false)
+#define TABLESC_REQUIRE(problem) IV_REQUIRE_NO_PROBLEM(problem)
 
 } // namespace TablesC

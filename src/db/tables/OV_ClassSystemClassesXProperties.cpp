@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_TableJoin.h"
+#include "db/tables/OV_ClassSystemJoins.h"
 #include "db/tables/OV_TableDeclaration.h"
 #include <QMetaType>
 
@@ -43,12 +44,8 @@ void OV_ClassSystemClassesXProperties::defineTable()
                   {QStringLiteral("SystemId"), QStringLiteral("ClassId"), QStringLiteral("PropertyId")});
     addIndex(def, QStringLiteral("_idx_12"),
              {QStringLiteral("SystemId"), QStringLiteral("ClassId"), QStringLiteral("PropertyId")}, true);
-    addCascadeKey(def, QStringLiteral("SystemId"), QStringLiteral("sys_class_system"),
-                  QStringLiteral("_ClassSystem_fk_a1"));
-    addCascadeKey(def, QStringLiteral("ClassId"), QStringLiteral("sys_class_system_classes"),
-                  QStringLiteral("_ClassClasses_fk_a1"));
-    addCascadeKey(def, QStringLiteral("PropertyId"), QStringLiteral("sys_class_system_properties"),
-                  QStringLiteral("_ClassProperties_fk_a1"));
+    OV_ClassSystemJoins::addCascadeKeys(def, {QStringLiteral("SystemId"), QStringLiteral("ClassId"),
+                                              QStringLiteral("PropertyId")});
     OV_TableJoin property = leftJoin(QStringLiteral("sys_class_system_properties"),
                                      QStringLiteral("PropertyId"), QStringLiteral("Id"),
                                      {{QStringLiteral("PropertyCode"), QMetaType::QString},
@@ -59,12 +56,8 @@ void OV_ClassSystemClassesXProperties::defineTable()
                                       {QStringLiteral("DataTypeId"), QMetaType::QUuid},
                                       {QStringLiteral("Multivalent"), QMetaType::Bool},
                                       {QStringLiteral("Length"), QMetaType::QString}});
-    OV_TableJoin translations = leftJoin(QStringLiteral("sys_class_system_translations"),
-                                         QStringLiteral("TextId"), QStringLiteral("Id"),
-                                         {{QStringLiteral("SystemId"), QMetaType::QString},
-                                          {QStringLiteral("Translation"), QMetaType::QString},
-                                          {QStringLiteral("ISOLanguageCode"), QMetaType::QString}},
-                                         QStringLiteral("sys_class_system_properties"));
+    const OV_TableJoin translations
+        = OV_ClassSystemJoins::translationJoin(QStringLiteral("sys_class_system_properties"), QMetaType::QString);
     addJoin(def, {0, 1, 2, 4, 5}, property);
     addJoin(def, {0, 1, 2, 4, 5}, translations);
     propertyCodeFieldId = def.fieldId(QStringLiteral("sys_class_system_properties.PropertyCode"));

@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_TableJoin.h"
+#include "db/tables/OV_ClassSystemJoins.h"
 #include "db/tables/OV_TableDeclaration.h"
 #include <QMetaType>
 
@@ -38,27 +39,15 @@ void OV_ClassSystemPropertiesXValues::defineTable()
                   {QStringLiteral("SystemId"), QStringLiteral("PropertyId"), QStringLiteral("ValueId")});
     addIndex(def, QStringLiteral("_idx_12"),
              {QStringLiteral("SystemId"), QStringLiteral("PropertyId"), QStringLiteral("ValueId")}, true);
-    addCascadeKey(def, QStringLiteral("SystemId"), QStringLiteral("sys_class_system"),
-                  QStringLiteral("_ClassSystem_fk_a1"));
-    addCascadeKey(def, QStringLiteral("PropertyId"), QStringLiteral("sys_class_system_properties"),
-                  QStringLiteral("_ClassProperties_fk_a1"));
+    OV_ClassSystemJoins::addCascadeKeys(def, {QStringLiteral("SystemId"), QStringLiteral("PropertyId")});
     OV_TableJoin property = leftJoin(QStringLiteral("sys_class_system_properties"),
                                      QStringLiteral("PropertyId"), QStringLiteral("Id"),
                                      {{QStringLiteral("PropertyCode"), QMetaType::QString},
                                       {QStringLiteral("TextId"), QMetaType::QString},
                                       {QStringLiteral("PropertyId"), QMetaType::QString}});
-    OV_TableJoin value
-        = leftJoin(QStringLiteral("sys_class_system_values"), QStringLiteral("ValueId"), QStringLiteral("Id"),
-                   {{QStringLiteral("ValueCode"), QMetaType::QString},
-                    {QStringLiteral("Name"), QMetaType::QString},
-                    {QStringLiteral("TextId"), QMetaType::QString},
-                    {QStringLiteral("ValueId"), QMetaType::QString}});
-    OV_TableJoin translations = leftJoin(QStringLiteral("sys_class_system_translations"),
-                                         QStringLiteral("TextId"), QStringLiteral("Id"),
-                                         {{QStringLiteral("SystemId"), QMetaType::QUuid},
-                                          {QStringLiteral("Translation"), QMetaType::QString},
-                                          {QStringLiteral("ISOLanguageCode"), QMetaType::QString}},
-                                         QStringLiteral("sys_class_system_values"));
+    const OV_TableJoin value = OV_ClassSystemJoins::valueJoin();
+    const OV_TableJoin translations
+        = OV_ClassSystemJoins::translationJoin(QStringLiteral("sys_class_system_values"), QMetaType::QUuid);
     addJoin(def, {0, 1, 2, 3}, property);
     addJoin(def, {0, 1, 2, 3}, value);
     addJoin(def, {0, 1, 2, 3}, translations);

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers the table test fixtures share: creating a table from its table
+// object, counting rows, class-system table names, times to whole seconds.
+
+#include "BackendFixture.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+class Orvelo_DB_BaseObject;
+
+namespace TableTestSupport {
+
+// Runs the table's CREATE TABLE and index statements; the first error or empty.
+QString createTable(Orvelo_DB_BaseObject &table, QSqlDatabase &db);
+// The same, with the error prefixed by the table name.
+QString createNamedTable(Orvelo_DB_BaseObject &table, QSqlDatabase &db);
+// True for the tables that live in the class-system schema.
+bool isClassTable(const QString &table);
+// " WHERE <condition>", or empty for an empty condition.
+QString whereClause(const QString &condition);
+// SELECT COUNT(*) FROM <sqlTable><tail>, tail as given (e.g. a WHERE clause).
+int countRows(QSqlDatabase &db, const QString &sqlTable, const QString &tail = QString(),
+              const QVariantList &values = {});
+// The current time to whole seconds.
+QDateTime nowToSeconds();
+
+} // namespace TableTestSupport
+
+// Skips (or in CI fails) the test when the fixture could not be set up.
+#define IV_REQUIRE_NO_PROBLEM(problem)                                                             \
+    do {                                                                                           \
+        if (!(problem).isEmpty()) {                                                                \
+            if (BackendFixture::inCi())                                                            \
+                QFAIL(qPrintable(problem));                                                        \
+            QSKIP(qPrintable(problem));                                                            \
+        }                                                                                          \
+    } while (false)
