@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         std::abort();
     }
     KQ_LaguageListModel::instance()->setLanguages(KQ_LaguageListModel::loadLanguages());
-    if (!Xsd_Info::current().loadFile(QStringLiteral(":/files/OrveloSchema.xsd"))) {
+    if (!Xsd_Info::current().schema() || !Xsd_Info::current().errorText().isEmpty()) {
         std::fprintf(stderr, "fuzz_reader: the schema did not load: %s\n",
                      qPrintable(Xsd_Info::current().errorText()));
         std::abort();

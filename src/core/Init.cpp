@@ -45,8 +45,6 @@ void initialize()
     Orvelo_Bereich::registerMetaType();
     Xsd_Object::initTables();
     Xsd_Info::registerMetaType();
-    // The built-in exchange schema that every exchange writer and reader copies.
-    Xsd_Info::current().loadFile(QStringLiteral(":/files/OrveloSchema.xsd"));
     Orvelo_Assortment::initFieldTable();
     Orvelo_Client::initFieldTable();
     Orvelo_Text::initTables();

@@ -205,7 +205,12 @@ Xsd_Object Xsd_Info::expandedTree()
 
 Xsd_Info &Xsd_Info::current()
 {
-    static Xsd_Info schema;
+    // The built-in exchange schema, read on first use.
+    static Xsd_Info schema = [] {
+        Xsd_Info builtin;
+        builtin.loadFile(QStringLiteral(":/files/OrveloSchema.xsd"));
+        return builtin;
+    }();
     return schema;
 }
 

@@ -35,7 +35,8 @@ public:
     Xsd_Object expandedTree();
     QString errorText() const { return error; }
 
-    // The process-wide schema that writers and readers copy.
+    // The process-wide schema that writers and readers copy: the built-in
+    // exchange schema, read on first use (errorText() tells a failed read).
     static Xsd_Info &current();
     static void registerMetaType();
 
