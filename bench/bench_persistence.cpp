@@ -226,7 +226,7 @@ public:
             master.setValue(idField, row.id);
             for (int i = 0; i < dataColumns; ++i)
                 master.setValue(cellIds.at(i), row.cells.at(i));
-            QHash<int, QList<OrveloItem>> lists;
+            OV_ListMap lists;
             for (const Row::Detail &d : row.details) {
                 const Detail &kind = *details.constFind(d.table);
                 OrveloItem item;
@@ -625,7 +625,7 @@ public:
             item.setValue(int(Orvelo_Artikel_Db_Object::FieldAssortmentId), assortment);
             item.setValue(int(Orvelo_Artikel_Db_Object::FieldBaseArticleId), QVariant());
             item.setValue(int(Orvelo_Artikel_Db_Object::FieldEan), QStringLiteral("4%1").arg(r, 12, 10, QLatin1Char('0')));
-            QHash<int, QList<OrveloItem>> lists;
+            OV_ListMap lists;
             addDetail(lists, "Text", id, {{"Lang", 1}, {"Body", QStringLiteral("short text %1").arg(r)}});
             addDetail(lists, "Text", id, {{"Lang", 2}, {"Body", QStringLiteral("long text of article %1").arg(r)}});
             addDetail(lists, "Price", id, {{"Amount", r * 1.5}, {"Currency", QStringLiteral("EUR")}});
@@ -640,7 +640,7 @@ public:
     OV_DataDef def(const QString &name) const { return m_defs.value(name); }
 
 private:
-    void addDetail(QHash<int, QList<OrveloItem>> &lists, const QString &name, const QUuid &articleId,
+    void addDetail(OV_ListMap &lists, const QString &name, const QUuid &articleId,
                    const QVariantHash &values) const
     {
         const OV_DataDef &def = *m_defs.constFind(name);
@@ -840,7 +840,7 @@ bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, 
                 values.append(OV_SqlValue::toSql(item.value(ids.at(c)), types.at(c), dialect, driver));
             historyRows.append(values + QVariantList{changeDate, changeId});
             rows.append(values);
-            const QHash<int, QList<OrveloItem>> &lists = item.dynamicLists();
+            const OV_ListMap &lists = item.dynamicLists();
             for (qsizetype k = 0; k < articleDetails.size(); ++k) {
                 const OV_DataDef def = data.def(articleDetails.at(k));
                 for (const OrveloItem &entry : lists.value(def.id())) {

@@ -319,7 +319,7 @@ void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds,
                 continue;
             // The loaded lists replace the master's lists of the same
             // definitions; its other lists stay.
-            QHash<int, QList<OrveloItem>> lists = master->dynamicLists();
+            OV_ListMap lists = master->dynamicLists();
             for (auto it = found->cbegin(); it != found->cend(); ++it)
                 lists.insert(it.key(), it.value());
             master->setDynamicLists(lists);
@@ -407,7 +407,7 @@ void OV_DynamicDbObject::collectChangedDetails(const RowList &masters, RowsByDef
                                                RowsByDefinition &modified, RowsByDefinition &removed)
 {
     for (const OrveloItem *master : masters) {
-        const QHash<int, QList<OrveloItem>> &lists = master->dynamicLists();
+        const OV_ListMap &lists = master->dynamicLists();
         for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
             for (const OrveloItem &row : it.value()) {
                 if (row.state() == OrveloItem::StateNew)

@@ -41,7 +41,7 @@ public:
     // Column of the detail table -> the values it is looked up by.
     using KeyValues = QHash<QString, QVariantList>;
     // Detail key -> data-definition number -> rows (the shape of detail lists).
-    using DetailsByKey = QHash<QString, QHash<int, QList<OrveloItem>>>;
+    using DetailsByKey = QHash<QString, OV_ListMap>;
     // Detail key -> the groups of a master.
     using GroupsByKey = QHash<QString, QHash<OV_GroupKey, OV_GroupItem>>;
 

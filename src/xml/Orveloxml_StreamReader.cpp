@@ -55,6 +55,7 @@ bool Orveloxml_StreamReader::read(const QByteArray &data)
 bool Orveloxml_StreamReader::readDocument()
 {
     xml.setEntityExpansionLimit(EntityExpansionLimit);
+    readStarted = QDateTime::currentDateTime();
     typeNodes.clear();
     childInfos.clear();
     errorList.clear();
@@ -239,6 +240,7 @@ void Orveloxml_StreamReader::readArticles(const QByteArray &data)
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     xml.setDevice(&buffer);
+    readStarted = QDateTime::currentDateTime();
     path.clear();
     typeNodes.clear();
     childInfos.clear();
@@ -361,7 +363,7 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const QS
         return;
     }
     if (elementName == QLatin1String("MEDIEN")) {
-        item.setValue(QStringLiteral("Changed"), QDateTime::currentDateTime());
+        item.setValue(QStringLiteral("Changed"), readStarted);
         if (child == QLatin1String("MEDIENSPRACHE")) {
             readMediaLanguage(item);
             return;

@@ -4,6 +4,7 @@
 #include "xml/Orveloxml_ReadError.h"
 #include "xml/Xsd_Info.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -95,4 +96,5 @@ private:
     QList<Orveloxml_ReadError> errorList;
     QStringList path;
     QString error;
+    QDateTime readStarted;   // the change time of media read in this pass
 };

@@ -533,8 +533,7 @@ bool Orveloxml_TagMap::convertValue(const QString &text, int type, QVariant &res
 
 bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &result, const OV_DataDef &dataDef)
 {
-    const OV_SqlField field = dataDef.sqlField(fieldId);
-    const int type = field.type();
+    const int type = dataDef.fieldType(fieldId);
     if (text.isEmpty()) {
         result = QVariant();
         return true;
@@ -543,9 +542,11 @@ bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &
         return fromMappingList(text, fieldId, type, result, dataDef);
     if (!convertValue(text, type, result, dataDef, fieldId))
         return false;
-    const int length = field.length();
+    if (type != TString)
+        return true;
+    const int length = dataDef.fieldLength(fieldId);
     const QString converted = result.toString();
-    if (type == TString && length >= 1 && length < converted.size()) {
+    if (length >= 1 && length < converted.size()) {
         t_lengthExceeded = true;
         result = tr("Maximum of \"%1\" characters exceeded! String  \"%2\" is too long")
                      .arg(QString::number(length), converted);

@@ -149,7 +149,7 @@ OrveloItem detail(const QString &dataDefId, const Orvelo_Artikel &article, const
 
 void addDetail(Orvelo_Artikel &article, const QString &dataDefId, const OrveloItem &entry)
 {
-    QHash<int, QList<OrveloItem>> lists = article.dynamicLists();
+    OV_ListMap lists = article.dynamicLists();
     lists[manager()->dataDefNo(dataDefId)].append(entry);
     article.setDynamicLists(lists);
 }

@@ -116,7 +116,7 @@ private Q_SLOTS:
         Orvelo_Artikel &item = loaded.first();
         item.changeValue(fieldId("TEXT1"), QStringLiteral("second"));
         item.setState(OrveloItem::StateModified, false);
-        QHash<int, QList<OrveloItem>> lists = item.dynamicLists();
+        OV_ListMap lists = item.dynamicLists();
         const int priceNo = OV_DataObjectManager::instance()->dataDefNo(kPrice);
         const int textNo = OV_DataObjectManager::instance()->dataDefNo(kText);
         lists[priceNo].first().setState(OrveloItem::StateRemove, false);

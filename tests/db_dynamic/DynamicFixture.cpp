@@ -160,7 +160,7 @@ QList<OrveloItem> detailList(const OrveloItem &item, const QString &dataDefId)
 
 void addDetail(OrveloItem &master, const QString &dataDefId, const OrveloItem &detail)
 {
-    QHash<int, QList<OrveloItem>> lists = master.dynamicLists();
+    OV_ListMap lists = master.dynamicLists();
     lists[defNo(dataDefId)].append(detail);
     master.setLists(lists);
 }
@@ -217,7 +217,7 @@ QString treeText(const OrveloItem &item)
     std::sort(values.begin(), values.end());
 
     QStringList lists;
-    const QHash<int, QList<OrveloItem>> &details = item.dynamicLists();
+    const OV_ListMap &details = item.dynamicLists();
     for (auto it = details.cbegin(); it != details.cend(); ++it) {
         QStringList rows;
         for (const OrveloItem &row : it.value())

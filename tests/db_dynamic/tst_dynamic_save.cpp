@@ -200,7 +200,7 @@ private Q_SLOTS:
             bad.setValue(QStringLiteral("Id"), takenId);
             addDetail(screw, QStringLiteral("NoteA"), bad);
         } else {
-            QHash<int, QList<OrveloItem>> lists = screw.dynamicLists();
+            OV_ListMap lists = screw.dynamicLists();
             lists[987654].append(bad);
             screw.setLists(lists);
         }

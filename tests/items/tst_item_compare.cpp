@@ -22,7 +22,7 @@ class TestItemCompare : public QObject
     // variant stands for a field that is not set.
     static OV_GroupKey key(const QVariant &keyValue, const QVariant &fallback = QVariant())
     {
-        QHash<int, QVariant> values;
+        OV_ValueMap values;
         if (keyValue.isValid())
             values.insert(1, keyValue);
         if (fallback.isValid())

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, json);
         QFETCH(QVariant, expected);
         const OV_DataDef def = ItemFixture::def("IvMaster");
-        const QHash<int, QVariant> values =
+        const OV_ValueMap values =
             OrveloItemData::valuesFromJsonObject(QJsonObject{{field, json}, {"Unknown", 1}}, def);
         QCOMPARE(values.size(), 1);
         const QVariant v = values.value(def.fieldIdsByName().value(field));
@@ -194,7 +194,7 @@ private Q_SLOTS:
                                QJsonObject{{"key", "Stamp"}, {"value", "2020-01-02T03:04:05"}},
                                QJsonObject{{"key", "Unknown1"}, {"value", "a"}},
                                QJsonObject{{"key", "Unknown2"}, {"value", "b"}}};
-        const QHash<int, QVariant> values = OrveloItemData::valuesFromJson(array, def);
+        const OV_ValueMap values = OrveloItemData::valuesFromJson(array, def);
         const QVariant amount = values.value(def.fieldIdsByName().value("Amount"));
         QCOMPARE(amount.metaType().id(), int(QMetaType::Double));
         QCOMPARE(amount.toDouble(), 5.0);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         const OV_DataDef def = ItemFixture::def("IvMaster");
         const QUuid u = QUuid::createUuid();
-        QHash<int, QVariant> values;
+        OV_ValueMap values;
         values.insert(def.fieldIdsByName().value("Id"), u);
         values.insert(def.fieldIdsByName().value("Stamp"), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC));
         values.insert(def.fieldIdsByName().value("Flag"), false);

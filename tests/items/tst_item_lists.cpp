@@ -122,7 +122,7 @@ private Q_SLOTS:
     void setForeignKeyValueOfUnmappedField()
     {
         OrveloItem d = detail("a");
-        const QHash<int, QVariant> before = d.values();
+        const OV_ValueMap before = d.values();
         QVERIFY(!d.setForeignKeyValue(ItemFixture::id("IvMaster", "Name"), QStringLiteral("x")));
         QCOMPARE(d.values(), before);
         QVERIFY(d.setForeignKeyValue(ItemFixture::id("IvMaster", "Id"), QUuid::createUuid()));

@@ -478,7 +478,9 @@ int OV_DataDef::fieldType(const QString &name) const
 
 OV_SqlField OV_DataDef::sqlField(int fieldId) const
 {
-    return d->sqlFieldsById.value(fieldId, OV_SqlField());
+    // The empty descriptor allocates: build it only for a missing id.
+    const auto it = d->sqlFieldsById.constFind(fieldId);
+    return it == d->sqlFieldsById.constEnd() ? OV_SqlField() : it.value();
 }
 
 OV_SqlField OV_DataDef::sqlField(const QString &name) const

@@ -52,7 +52,7 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
     const QString path = prefix.isEmpty() ? item.dataDefName()
                                           : prefix + QLatin1Char('|') + item.dataDefName();
     const bool isNew = item.isNew();
-    const QHash<int, QVariant> &values = item.values();
+    const OV_ValueMap &values = item.values();
     if (isNew || parentNew) {
         const QString mark = isNew ? QStringLiteral("new") : QStringLiteral("parentNew");
         const QHash<int, QString> &names = item.dataDef().fieldNamesById();
@@ -60,7 +60,7 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
             writeLine(device, {path, mark, names.value(id), QStringLiteral("-"), valueText(values.value(id))});
     } else if (item.isChanged() || item.isDeleted()) {
         const bool changed = item.isChanged();
-        const QHash<int, QVariant> &source = changed ? item.originalValues() : values;
+        const OV_ValueMap &source = changed ? item.originalValues() : values;
         const QString mark = changed ? QStringLiteral("change") : QStringLiteral("delete");
         const QMap<QString, int> fields = idsByName(source.keys(), item.fieldNamesById());
         for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {

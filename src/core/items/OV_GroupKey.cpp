@@ -9,7 +9,7 @@
 
 namespace {
 
-QVariant keyValue(const QHash<int, QVariant> &values, int fieldId)
+QVariant keyValue(const OV_ValueMap &values, int fieldId)
 {
     return values.value(fieldId);
 }
@@ -99,7 +99,7 @@ size_t hashValues(const QList<QVariant> &values, bool ignoreCase, size_t seedBas
 
 } // namespace
 
-OV_GroupKey::OV_GroupKey(const QHash<int, QVariant> &values, const QList<int> &keyFieldIds,
+OV_GroupKey::OV_GroupKey(const OV_ValueMap &values, const QList<int> &keyFieldIds,
                          const QList<int> &fallbackKeyFieldIds, int dataDefNo)
     : m_hasDefinition(true)
     , m_dataDefNo(dataDefNo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/items/OV_IntMap.h"
+
 #include <QHash>
 #include <QList>
 #include <QVariant>
@@ -20,7 +22,7 @@ class OV_GroupKey
 {
 public:
     OV_GroupKey() = default;
-    OV_GroupKey(const QHash<int, QVariant> &values, const QList<int> &keyFieldIds,
+    OV_GroupKey(const OV_ValueMap &values, const QList<int> &keyFieldIds,
                 const QList<int> &fallbackKeyFieldIds, int dataDefNo = 0);
 
     bool isDefault() const { return !m_hasDefinition; }

@@ -109,8 +109,8 @@ struct MergeOptions
 // passing over those skip() names; one without a stored counterpart goes to
 // adopt(), which says whether it took it over. Counts what was added and
 // changed on the item. incoming is a copy: the item may merge from itself.
-template<typename Key, typename Entry, typename Skip, typename Adopt>
-bool mergeByKey(OrveloItem &item, QHash<Key, Entry> &stored, const QHash<Key, Entry> incoming,
+template<typename Map, typename Skip, typename Adopt>
+bool mergeByKey(OrveloItem &item, Map &stored, const Map incoming,
                 const MergeOptions &options, Skip skip, Adopt adopt)
 {
     bool result = false;
@@ -147,7 +147,7 @@ bool OV_ItemMerger::copyFrom(OrveloItem &item, const OrveloItem &other)
         item.changeValue(id, other.value(id), false);
     item.detach();
     OrveloItemData *d = item.d.data();
-    const QHash<int, QList<OrveloItem>> &lists = other.dynamicLists();
+    const OV_ListMap &lists = other.dynamicLists();
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
         d->dynamicLists.insert(it.key(), it.value());
     const QHash<OV_GroupKey, OV_GroupItem> &groups = other.groups();
@@ -155,7 +155,7 @@ bool OV_ItemMerger::copyFrom(OrveloItem &item, const OrveloItem &other)
         if (it.value().hasData())
             d->insertGroup(it.key(), it.value());
     }
-    const QHash<int, OrveloItem> &items = other.items();
+    const OV_ItemMap &items = other.items();
     for (auto it = items.constBegin(); it != items.constEnd(); ++it)
         d->items.insert(it.key(), it.value());
     return true;
@@ -196,7 +196,7 @@ bool OV_ItemMerger::mergeDynamicLists(OrveloItem &item, const OrveloItem &other,
     int changeCount = 0;
     item.detach();
     OrveloItemData *d = item.d.data();
-    const QHash<int, QList<OrveloItem>> incomingLists = other.dynamicLists();
+    const OV_ListMap incomingLists = other.dynamicLists();
     for (auto in = incomingLists.constBegin(); in != incomingLists.constEnd(); ++in) {
         const int n = in.key();
         auto storedIt = d->dynamicLists.find(n);

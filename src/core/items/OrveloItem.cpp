@@ -252,9 +252,9 @@ void OrveloItem::clearFieldValues()
         item.clearFieldValues();
 }
 
-const QHash<int, QVariant> &OrveloItem::originalValues() const { return d->originalValues; }
-const QHash<int, QVariant> &OrveloItem::values() const { return d->values; }
-const QHash<int, OrveloItem> &OrveloItem::items() const { return d->items; }
+const OV_ValueMap &OrveloItem::originalValues() const { return d->originalValues; }
+const OV_ValueMap &OrveloItem::values() const { return d->values; }
+const OV_ItemMap &OrveloItem::items() const { return d->items; }
 const QHash<OV_GroupKey, OV_GroupItem> &OrveloItem::groups() const { return d->groups; }
 const QMultiHash<int, OV_GroupKey> &OrveloItem::groupIndex() const { return d->groupIndex; }
 const OV_DataDef &OrveloItem::dataDef() const { return d->dataDef; }
@@ -405,13 +405,13 @@ bool OrveloItem::packageOwn() const
 
 void OrveloItem::forEachChild(const std::function<void(OrveloItem &)> &fn) const
 {
-    for (const QList<OrveloItem> &list : d->dynamicLists) {
+    for (const QList<OrveloItem> &list : std::as_const(d->dynamicLists)) {
         for (OrveloItem entry : list)
             fn(entry);
     }
-    for (OV_GroupItem group : d->groups)
+    for (OV_GroupItem group : std::as_const(d->groups))
         fn(group);
-    for (OrveloItem item : d->items)
+    for (OrveloItem item : std::as_const(d->items))
         fn(item);
 }
 
@@ -518,7 +518,7 @@ bool OrveloItem::checkValidListValues(QHash<QString, QStringList> &invalid,
         d->values.insert(it.value(), QVariant());
         ok = false;
     }
-    const QHash<int, QList<OrveloItem>> lists = d->dynamicLists;
+    const OV_ListMap lists = d->dynamicLists;
     d->dynamicLists.clear();
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it) {
         QList<OrveloItem> passed;
@@ -614,7 +614,7 @@ void OrveloItem::clearItems(int mode, QSet<int> &lists, bool clear)
 // ---------------------------------------------------------------------------
 // Detail lists and sequences
 
-const QHash<int, QList<OrveloItem>> &OrveloItem::dynamicLists() const
+const OV_ListMap &OrveloItem::dynamicLists() const
 {
     return d->dynamicLists;
 }
@@ -742,7 +742,7 @@ OrveloItem *OrveloItem::addToListSequenced(int dataDefNo, OrveloItem *entry)
     return fileEntry(dataDefNo, entry);
 }
 
-void OrveloItem::setLists(const QHash<int, QList<OrveloItem>> &lists)
+void OrveloItem::setLists(const OV_ListMap &lists)
 {
     detach();
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
@@ -757,7 +757,7 @@ void OrveloItem::setList(int dataDefNo, const QList<OrveloItem> &entries)
     updateDetailForeignKeys();
 }
 
-void OrveloItem::setDynamicLists(const QHash<int, QList<OrveloItem>> &lists)
+void OrveloItem::setDynamicLists(const OV_ListMap &lists)
 {
     detach();
     d->dynamicLists = lists;
@@ -805,6 +805,8 @@ void OrveloItem::copyForeignKeysTo(OrveloItem *detail) const
 
 void OrveloItem::updateDetailForeignKeys()
 {
+    if (!d->hasChildren())
+        return;
     const QSet<int> keys = d->dataDef.keysUsedByDetails();
     for (int master : keys) {
         const QVariant v = value(master);
@@ -827,7 +829,7 @@ void OrveloItem::propagateMasterValue(int fieldId, const QVariant &value)
 {
     const QHash<int, QHash<int, int>> &fields = d->dataDef.detailKeyFields();
     const auto found = fields.constFind(fieldId);
-    if (found == fields.constEnd())
+    if (found == fields.constEnd() || !d->hasChildren())
         return;
     const QHash<int, int> targets = found.value();
     auto writeInto = [&targets, &value](OrveloItem &child) {
@@ -835,14 +837,14 @@ void OrveloItem::propagateMasterValue(int fieldId, const QVariant &value)
         if (target != targets.constEnd())
             child.setValueShared(target.value(), value);
     };
-    for (OV_GroupItem group : d->groups)
+    for (OV_GroupItem group : std::as_const(d->groups))
         writeInto(group);
     for (auto it = targets.constBegin(); it != targets.constEnd(); ++it) {
         const QList<OrveloItem> entries = d->dynamicLists.value(it.key());
         for (OrveloItem entry : entries)
             entry.setValueShared(it.value(), value);
     }
-    for (OrveloItem item : d->items)
+    for (OrveloItem item : std::as_const(d->items))
         writeInto(item);
 }
 
@@ -940,7 +942,7 @@ bool OrveloItem::joinGroupEntries(OrveloItem *other)
     detach();
     // A key this group already holds takes the joined entry: a lookup by
     // the key finds the entry just added.
-    const QHash<int, OrveloItem> &entries = other->d->items;
+    const OV_ItemMap &entries = other->d->items;
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
         d->items.insert(it.key(), it.value());
     return true;
@@ -965,8 +967,8 @@ bool OrveloItem::isEqual(const OrveloItem &other) const
         }
         return true;
     }
-    const QHash<int, QVariant> &mine = d->values;
-    const QHash<int, QVariant> &theirs = other.d->values;
+    const OV_ValueMap &mine = d->values;
+    const OV_ValueMap &theirs = other.d->values;
     if (!mine.isEmpty() && theirs.isEmpty())
         return false;
     for (auto it = mine.constBegin(); it != mine.constEnd(); ++it) {
@@ -1009,7 +1011,7 @@ bool OrveloItem::dynamicListsEqual(const OrveloItem &item, const OrveloItem &oth
             index.insert(entry.groupKey(), entry);
         return index;
     };
-    const QHash<int, QList<OrveloItem>> &lists = other.d->dynamicLists;
+    const OV_ListMap &lists = other.d->dynamicLists;
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it) {
         const QHash<OV_GroupKey, OrveloItem> theirs = indexByKey(it.value());
         QHash<OV_GroupKey, OrveloItem> mine = indexByKey(item.d->dynamicLists.value(it.key()));
@@ -1051,7 +1053,7 @@ bool OrveloItem::groupsEqual(const OrveloItem &other) const
 
 bool OrveloItem::itemsEqual(const OrveloItem &other) const
 {
-    const QHash<int, OrveloItem> &theirs = other.d->items;
+    const OV_ItemMap &theirs = other.d->items;
     if (d->items.size() != theirs.size())
         return false;
     for (auto it = theirs.constBegin(); it != theirs.constEnd(); ++it) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/OV_GroupKey.h"
+#include "core/items/OV_IntMap.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QHash>
@@ -119,7 +120,7 @@ public:
     /* 33 */ virtual int sequence() const;
     /* 34 */ virtual void setSequence(int sequence);
     /* 35 */ virtual void setSequenceShared(int sequence);
-    /* 36 */ virtual const QHash<int, QList<OrveloItem>> &dynamicLists() const;
+    /* 36 */ virtual const OV_ListMap &dynamicLists() const;
     /* 37 */ virtual QList<OrveloItem> list(int dataDefNo, bool *packageOwn) const;
     /* 38 */ virtual QList<OrveloItem> list(const QString &dataDefId) const;
     /* 39 */ virtual QList<OrveloItem> list(int dataDefNo) const;
@@ -152,9 +153,9 @@ public:
     bool changeValue(const QString &name, const QVariant &value, bool force = false);
     void removeAllValues();
     void clearFieldValues();
-    const QHash<int, QVariant> &originalValues() const;
-    const QHash<int, QVariant> &values() const;
-    const QHash<int, OrveloItem> &items() const;
+    const OV_ValueMap &originalValues() const;
+    const OV_ValueMap &values() const;
+    const OV_ItemMap &items() const;
     const QHash<OV_GroupKey, OV_GroupItem> &groups() const;
     const QMultiHash<int, OV_GroupKey> &groupIndex() const;
     const OV_DataDef &dataDef() const;
@@ -192,9 +193,9 @@ public:
 
     // ---- detail lists, groups and sub-items ----
     int maxSequence(int dataDefNo) const;
-    void setLists(const QHash<int, QList<OrveloItem>> &lists);
+    void setLists(const OV_ListMap &lists);
     void setList(int dataDefNo, const QList<OrveloItem> &entries);
-    void setDynamicLists(const QHash<int, QList<OrveloItem>> &lists);
+    void setDynamicLists(const OV_ListMap &lists);
     void copyMasterValuesTo(OrveloItem *detail) const;
     void propagateMasterValue(int fieldId, const QVariant &value);
     void updateDetailMasterValues();

@@ -174,7 +174,7 @@ void OrveloItemData::fromJson(const QJsonObject &object)
                          : valuesFromJson(object.value(QStringLiteral("values")).toArray(), dataDef);
 }
 
-void OrveloItemData::valuesToJson(QJsonObject &object, const QHash<int, QVariant> &values,
+void OrveloItemData::valuesToJson(QJsonObject &object, const OV_ValueMap &values,
                                   const OV_DataDef &dataDef)
 {
     const QHash<int, QString> &names = dataDef.fieldNamesById();
@@ -182,10 +182,10 @@ void OrveloItemData::valuesToJson(QJsonObject &object, const QHash<int, QVariant
         object.insert(names.value(it.key()), jsonValue(it.value()));
 }
 
-QHash<int, QVariant> OrveloItemData::valuesFromJsonObject(const QJsonObject &object,
+OV_ValueMap OrveloItemData::valuesFromJsonObject(const QJsonObject &object,
                                                           const OV_DataDef &dataDef)
 {
-    QHash<int, QVariant> result;
+    OV_ValueMap result;
     const QHash<QString, int> &ids = dataDef.fieldIdsByName();
     for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
         const auto member = object.constFind(it.key());
@@ -195,9 +195,9 @@ QHash<int, QVariant> OrveloItemData::valuesFromJsonObject(const QJsonObject &obj
     return result;
 }
 
-QHash<int, QVariant> OrveloItemData::valuesFromJson(const QJsonArray &array, const OV_DataDef &dataDef)
+OV_ValueMap OrveloItemData::valuesFromJson(const QJsonArray &array, const OV_DataDef &dataDef)
 {
-    QHash<int, QVariant> result;
+    OV_ValueMap result;
     const QHash<QString, int> &ids = dataDef.fieldIdsByName();
     for (const QJsonValue &element : array) {
         const QJsonObject pair = element.toObject();

@@ -26,14 +26,16 @@ public:
 
     int state = OrveloItem::StateUnchanged;
     int itemType = OrveloItem::TypeItem;
-    QHash<int, QList<OrveloItem>> dynamicLists;   // detail lists by data-definition number
-    QHash<int, QVariant> values;                  // field values by field id
+    OV_ListMap dynamicLists;   // detail lists by data-definition number
+    OV_ValueMap values;                  // field values by field id
     bool packageOwn = false;
-    QHash<int, OrveloItem> items;                 // single sub-items
+    OV_ItemMap items;                 // single sub-items
     QHash<OV_GroupKey, OV_GroupItem> groups;      // groups by group key
     QMultiHash<int, OV_GroupKey> groupIndex;      // group definition number -> keys, newest first
     OV_DataDef dataDef;
-    QHash<int, QVariant> originalValues;          // value before the first tracked change
+    OV_ValueMap originalValues;          // value before the first tracked change
+
+    bool hasChildren() const { return !dynamicLists.isEmpty() || !groups.isEmpty() || !items.isEmpty(); }
 
     // Files a group under its key; a group under an equal key is replaced.
     void insertGroup(const OV_GroupKey &key, const OV_GroupItem &group);
@@ -47,13 +49,13 @@ public:
     void fromJson(const QJsonObject &object);
 
     // JSON forms of the field values, typed by the definition.
-    static void valuesToJson(QJsonObject &object, const QHash<int, QVariant> &values,
+    static void valuesToJson(QJsonObject &object, const OV_ValueMap &values,
                              const OV_DataDef &dataDef);
-    static QHash<int, QVariant> valuesFromJsonObject(const QJsonObject &object,
+    static OV_ValueMap valuesFromJsonObject(const QJsonObject &object,
                                                      const OV_DataDef &dataDef);
-    static QHash<int, QVariant> valueFromJson(const QJsonObject &object, const OV_DataDef &dataDef)
+    static OV_ValueMap valueFromJson(const QJsonObject &object, const OV_DataDef &dataDef)
     {
         return valuesFromJsonObject(object, dataDef);
     }
-    static QHash<int, QVariant> valuesFromJson(const QJsonArray &array, const OV_DataDef &dataDef);
+    static OV_ValueMap valuesFromJson(const QJsonArray &array, const OV_DataDef &dataDef);
 };

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QList>
+#include <QTypeInfo>
+
+#include <algorithm>
+
+template <typename T>
+struct OV_IntMapEntry
+{
+    int key;
+    T value;
+
+    friend bool operator==(const OV_IntMapEntry &a, const OV_IntMapEntry &b)
+    {
+        return a.key == b.key && a.value == b.value;
+    }
+};
+
+template <typename T>
+class QTypeInfo<OV_IntMapEntry<T>> : public QTypeInfoMerger<OV_IntMapEntry<T>, T>
+{
+};
+
+// A small map from int to T, kept as one implicitly shared array sorted by key.
+// Items hold a few dozen values each and there are millions of items in an
+// import; a hash table's first block alone is ~2 KB. The interface is the part
+// of QHash the item code uses; iteration runs in key order.
+template <typename T>
+class OV_IntMap
+{
+public:
+    using Entry = OV_IntMapEntry<T>;
+    using Storage = QList<Entry>;
+    using key_type = int;
+    using mapped_type = T;
+    using size_type = qsizetype;
+
+    template <bool Const>
+    class Iterator
+    {
+    public:
+        using Base = std::conditional_t<Const, typename Storage::const_iterator, typename Storage::iterator>;
+        using Ref = std::conditional_t<Const, const T &, T &>;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using difference_type = qptrdiff;
+        using value_type = T;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+        using reference = Ref;
+
+        Iterator() = default;
+        explicit Iterator(Base it) : m_it(it) {}
+        template <bool C = Const, typename = std::enable_if_t<C>>
+        Iterator(const Iterator<false> &other) : m_it(other.base()) {}
+
+        int key() const { return m_it->key; }
+        Ref value() const { return m_it->value; }
+        Ref operator*() const { return m_it->value; }
+        pointer operator->() const { return &m_it->value; }
+        Iterator &operator++() { ++m_it; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++m_it; return old; }
+        Iterator &operator--() { --m_it; return *this; }
+        friend bool operator==(const Iterator &a, const Iterator &b) { return a.m_it == b.m_it; }
+        friend bool operator!=(const Iterator &a, const Iterator &b) { return a.m_it != b.m_it; }
+        Base base() const { return m_it; }
+
+    private:
+        Base m_it{};
+    };
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    OV_IntMap() = default;
+    OV_IntMap(std::initializer_list<std::pair<int, T>> list)
+    {
+        for (const auto &pair : list)
+            insert(pair.first, pair.second);
+    }
+
+    qsizetype size() const { return m_entries.size(); }
+    qsizetype count() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    bool empty() const { return m_entries.isEmpty(); }
+    void clear() { m_entries.clear(); }
+    void reserve(qsizetype n) { m_entries.reserve(n); }
+    void squeeze() { m_entries.squeeze(); }
+    qsizetype capacity() const { return m_entries.capacity(); }
+    void detach() { m_entries.detach(); }
+    bool isDetached() const { return m_entries.isDetached(); }
+    bool isSharedWith(const OV_IntMap &other) const { return m_entries.isSharedWith(other.m_entries); }
+    void swap(OV_IntMap &other) noexcept { m_entries.swap(other.m_entries); }
+
+    bool contains(int key) const { return indexOf(key) >= 0; }
+    qsizetype count(int key) const { return contains(key) ? 1 : 0; }
+
+    T value(int key) const
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? m_entries.at(i).value : T();
+    }
+    T value(int key, const T &fallback) const
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? m_entries.at(i).value : fallback;
+    }
+    // A pointer to the stored value or nullptr, without copying.
+    const T *valuePointer(int key) const
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? &m_entries.at(i).value : nullptr;
+    }
+
+    iterator insert(int key, const T &value)
+    {
+        const qsizetype i = lowerBound(key);
+        if (i < m_entries.size() && m_entries.at(i).key == key) {
+            m_entries[i].value = value;
+        } else {
+            m_entries.insert(i, Entry{key, value});
+        }
+        return iterator(m_entries.begin() + i);
+    }
+    T &operator[](int key)
+    {
+        const qsizetype i = lowerBound(key);
+        if (i == m_entries.size() || m_entries.at(i).key != key)
+            m_entries.insert(i, Entry{key, T()});
+        return m_entries[i].value;
+    }
+    T operator[](int key) const { return value(key); }
+
+    qsizetype remove(int key)
+    {
+        const qsizetype i = indexOf(key);
+        if (i < 0)
+            return 0;
+        m_entries.removeAt(i);
+        return 1;
+    }
+    T take(int key)
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? m_entries.takeAt(i).value : T();
+    }
+    iterator erase(const_iterator it)
+    {
+        const qsizetype i = it.base() - m_entries.cbegin();
+        m_entries.removeAt(i);
+        return iterator(m_entries.begin() + i);
+    }
+
+    iterator find(int key)
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? iterator(m_entries.begin() + i) : end();
+    }
+    const_iterator find(int key) const { return constFind(key); }
+    const_iterator constFind(int key) const
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? const_iterator(m_entries.cbegin() + i) : constEnd();
+    }
+
+    iterator begin() { return iterator(m_entries.begin()); }
+    iterator end() { return iterator(m_entries.end()); }
+    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator end() const { return const_iterator(m_entries.cend()); }
+    const_iterator cbegin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator cend() const { return const_iterator(m_entries.cend()); }
+    const_iterator constBegin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator constEnd() const { return const_iterator(m_entries.cend()); }
+
+    QList<int> keys() const
+    {
+        QList<int> result;
+        result.reserve(m_entries.size());
+        for (const Entry &e : m_entries)
+            result.append(e.key);
+        return result;
+    }
+    QList<T> values() const
+    {
+        QList<T> result;
+        result.reserve(m_entries.size());
+        for (const Entry &e : m_entries)
+            result.append(e.value);
+        return result;
+    }
+
+    friend bool operator==(const OV_IntMap &a, const OV_IntMap &b) { return a.m_entries == b.m_entries; }
+    friend bool operator!=(const OV_IntMap &a, const OV_IntMap &b) { return !(a == b); }
+
+private:
+    qsizetype lowerBound(int key) const
+    {
+        // Values are mostly appended in key order: check the end first.
+        const qsizetype n = m_entries.size();
+        if (n == 0 || m_entries.at(n - 1).key < key)
+            return n;
+        const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key,
+                                         [](const Entry &e, int k) { return e.key < k; });
+        return it - m_entries.cbegin();
+    }
+    qsizetype indexOf(int key) const
+    {
+        const qsizetype i = lowerBound(key);
+        return i < m_entries.size() && m_entries.at(i).key == key ? i : -1;
+    }
+
+    Storage m_entries;
+};
+
+class OrveloItem;
+class QVariant;
+
+using OV_ValueMap = OV_IntMap<QVariant>;            // field values by field id
+using OV_ListMap = OV_IntMap<QList<OrveloItem>>;    // detail lists by data-definition number
+using OV_ItemMap = OV_IntMap<OrveloItem>;           // single sub-items by data-definition number
