@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_Identifier.h"
 #include "core/datadef/OV_TableDefRegistry.h"
+#include "core/items/OV_GroupMap.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_StatementBuilder.h"

@@ -498,12 +498,12 @@ void Orveloxml_SectionReader::readSustainabilityStart(SustainabilityState &state
             state.certificate->setValue(QStringLiteral("Code"), firstAttribute());
     } else if (name == QLatin1String("label")) {
         state.label = create(QStringLiteral("labelList"));
-        for (const QXmlStreamAttribute &a : xml.attributes()) {
+        for (const QXmlStreamAttributes attributes = xml.attributes(); const QXmlStreamAttribute &a : attributes) {
             if (state.label)
                 state.label->setValue(capitalizeWords(a.name().toString()), a.value().toString());
         }
     } else if (name == QLatin1String("lifeCycle")) {
-        for (const QXmlStreamAttribute &a : xml.attributes())
+        for (const QXmlStreamAttributes attributes = xml.attributes(); const QXmlStreamAttribute &a : attributes)
             s.setValue(QLatin1String("lifeCycle") + a.name().toString(), a.value().toString());
     } else if (codedByAttribute.contains(name) && attributeCount() > 0) {
         s.setValue(codeField, firstAttribute());

@@ -317,7 +317,7 @@ bool Orveloxml_StreamReader::readElement(const QString &elementName, const QStri
     Orveloxml_TagMap::setLengthExceeded(false);
     path.append(elementName);
     if (elementName == QLatin1String("ARTIKEL")) {
-        for (const QXmlStreamAttribute &a : xml.attributes()) {
+        for (const QXmlStreamAttributes attributes = xml.attributes(); const QXmlStreamAttribute &a : attributes) {
             if (a.name() == QLatin1String("mode") && a.value() == QLatin1String("delete"))
                 item.setValue(QStringLiteral("Deleted"), true);
         }
@@ -477,7 +477,7 @@ bool Orveloxml_StreamReader::readAttributeFields(const QString &elementName, Orv
 {
     if (!hasAttributes(elementName))
         return false;
-    for (const QXmlStreamAttribute &a : xml.attributes()) {
+    for (const QXmlStreamAttributes attributes = xml.attributes(); const QXmlStreamAttribute &a : attributes) {
         const int id = Orveloxml_TagMap::fieldIdForElement(elementName, a.name().toString());
         QVariant value;
         if (id != -1 && Orveloxml_TagMap::toFieldValue(a.value().toString(), id, value, item.dataDef()))
@@ -508,7 +508,7 @@ bool Orveloxml_StreamReader::readMedienDetails(OrveloItem &item)
     if (!hasAttributes(QStringLiteral("MEDIENDETAILS")))
         return false;
     const OV_DataDef def = manager()->dataDef(QStringLiteral("MedienDetails"));
-    for (const QXmlStreamAttribute &a : xml.attributes()) {
+    for (const QXmlStreamAttributes attributes = xml.attributes(); const QXmlStreamAttribute &a : attributes) {
         const QString name = a.name().toString().toLower();
         const QString field = name == QLatin1String("key")     ? QStringLiteral("Key")
                               : name == QLatin1String("value") ? QStringLiteral("Value")

@@ -15,6 +15,7 @@
 
 #include "BackendFixture.h"
 #include "core/datadef/OV_DataDef.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/Orvelo_DB_Connection.h"

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "core/items/OV_GroupMap.h"
 #include "tst_concrete_fixture.h"
 
 #include "core/datadef/OV_SqlField.h"

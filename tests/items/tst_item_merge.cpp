@@ -3,6 +3,7 @@
 #include "ItemFixture.h"
 
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
 
 #include <QDateTime>

@@ -5,6 +5,7 @@
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "xml/Orveloxml_StreamReader.h"
 #include "xml/Orveloxml_StreamWriter.h"

@@ -238,4 +238,5 @@ private Q_SLOTS:
 };
 
 IV_TEST_CLASS(TestReaderArticles)
+#include "core/items/OV_GroupMap.h"
 #include "tst_reader_articles.moc"

@@ -4,6 +4,42 @@
 #include <QTypeInfo>
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
+
+// Iterator over an array of entries with members key and value, in the
+// manner of QHash's: key(), value(), and * for the value.
+template <typename Storage, typename T, bool Const>
+class OV_MapIterator
+{
+public:
+    using Base = std::conditional_t<Const, typename Storage::const_iterator, typename Storage::iterator>;
+    using Ref = std::conditional_t<Const, const T &, T &>;
+    using iterator_category = std::bidirectional_iterator_tag;
+    using difference_type = qptrdiff;
+    using value_type = T;
+    using pointer = std::conditional_t<Const, const T *, T *>;
+    using reference = Ref;
+
+    OV_MapIterator() = default;
+    explicit OV_MapIterator(Base it) : m_it(it) {}
+    template <bool C = Const, typename = std::enable_if_t<C>>
+    OV_MapIterator(const OV_MapIterator<Storage, T, false> &other) : m_it(other.base()) {}
+
+    const auto &key() const { return m_it->key; }
+    Ref value() const { return m_it->value; }
+    Ref operator*() const { return m_it->value; }
+    pointer operator->() const { return &m_it->value; }
+    OV_MapIterator &operator++() { ++m_it; return *this; }
+    OV_MapIterator operator++(int) { OV_MapIterator old = *this; ++m_it; return old; }
+    OV_MapIterator &operator--() { --m_it; return *this; }
+    friend bool operator==(const OV_MapIterator &a, const OV_MapIterator &b) { return a.m_it == b.m_it; }
+    friend bool operator!=(const OV_MapIterator &a, const OV_MapIterator &b) { return !(a == b); }
+    Base base() const { return m_it; }
+
+private:
+    Base m_it{};
+};
 
 template <typename T>
 struct OV_IntMapEntry
@@ -36,39 +72,8 @@ public:
     using mapped_type = T;
     using size_type = qsizetype;
 
-    template <bool Const>
-    class Iterator
-    {
-    public:
-        using Base = std::conditional_t<Const, typename Storage::const_iterator, typename Storage::iterator>;
-        using Ref = std::conditional_t<Const, const T &, T &>;
-        using iterator_category = std::bidirectional_iterator_tag;
-        using difference_type = qptrdiff;
-        using value_type = T;
-        using pointer = std::conditional_t<Const, const T *, T *>;
-        using reference = Ref;
-
-        Iterator() = default;
-        explicit Iterator(Base it) : m_it(it) {}
-        template <bool C = Const, typename = std::enable_if_t<C>>
-        Iterator(const Iterator<false> &other) : m_it(other.base()) {}
-
-        int key() const { return m_it->key; }
-        Ref value() const { return m_it->value; }
-        Ref operator*() const { return m_it->value; }
-        pointer operator->() const { return &m_it->value; }
-        Iterator &operator++() { ++m_it; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++m_it; return old; }
-        Iterator &operator--() { --m_it; return *this; }
-        friend bool operator==(const Iterator &a, const Iterator &b) { return a.m_it == b.m_it; }
-        friend bool operator!=(const Iterator &a, const Iterator &b) { return a.m_it != b.m_it; }
-        Base base() const { return m_it; }
-
-    private:
-        Base m_it{};
-    };
-    using iterator = Iterator<false>;
-    using const_iterator = Iterator<true>;
+    using iterator = OV_MapIterator<Storage, T, false>;
+    using const_iterator = OV_MapIterator<Storage, T, true>;
 
     OV_IntMap() = default;
     OV_IntMap(std::initializer_list<std::pair<int, T>> list)
@@ -116,6 +121,7 @@ public:
         if (i < m_entries.size() && m_entries.at(i).key == key) {
             m_entries[i].value = value;
         } else {
+            growForOne();
             m_entries.insert(i, Entry{key, value});
         }
         return iterator(m_entries.begin() + i);
@@ -123,8 +129,10 @@ public:
     T &operator[](int key)
     {
         const qsizetype i = lowerBound(key);
-        if (i == m_entries.size() || m_entries.at(i).key != key)
+        if (i == m_entries.size() || m_entries.at(i).key != key) {
+            growForOne();
             m_entries.insert(i, Entry{key, T()});
+        }
         return m_entries[i].value;
     }
     T operator[](int key) const { return value(key); }
@@ -191,6 +199,12 @@ public:
     friend bool operator!=(const OV_IntMap &a, const OV_IntMap &b) { return !(a == b); }
 
 private:
+    // A new map starts with room for a few entries instead of growing 1, 2, 4.
+    void growForOne()
+    {
+        if (m_entries.capacity() == 0)
+            m_entries.reserve(8);
+    }
     qsizetype lowerBound(int key) const
     {
         // Values are mostly appended in key order: check the end first.

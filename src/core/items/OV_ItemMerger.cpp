@@ -150,7 +150,7 @@ bool OV_ItemMerger::copyFrom(OrveloItem &item, const OrveloItem &other)
     const OV_ListMap &lists = other.dynamicLists();
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
         d->dynamicLists.insert(it.key(), it.value());
-    const QHash<OV_GroupKey, OV_GroupItem> &groups = other.groups();
+    const OV_GroupMap &groups = other.groups();
     for (auto it = groups.constBegin(); it != groups.constEnd(); ++it) {
         if (it.value().hasData())
             d->insertGroup(it.key(), it.value());

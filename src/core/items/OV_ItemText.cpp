@@ -3,6 +3,7 @@
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
 
 #include <QDebug>

@@ -150,7 +150,7 @@ QVariant OrveloItem::valueOf(const QString &parentDataDefId, const QString &fiel
     if (parentDataDefId == dataDefName())
         return value(idForName(fieldName, 0));
     const int groupNo = OV_DefinitionLookup::numberOf(parentDataDefId, 0);
-    const OV_GroupItem group = d->groups.value(d->groupIndex.value(groupNo), OV_GroupItem());
+    const OV_GroupItem group = d->groups.newest(groupNo);
     return group.value(group.idForName(fieldName, 0));
 }
 
@@ -255,8 +255,7 @@ void OrveloItem::clearFieldValues()
 const OV_ValueMap &OrveloItem::originalValues() const { return d->originalValues; }
 const OV_ValueMap &OrveloItem::values() const { return d->values; }
 const OV_ItemMap &OrveloItem::items() const { return d->items; }
-const QHash<OV_GroupKey, OV_GroupItem> &OrveloItem::groups() const { return d->groups; }
-const QMultiHash<int, OV_GroupKey> &OrveloItem::groupIndex() const { return d->groupIndex; }
+const OV_GroupMap &OrveloItem::groups() const { return d->groups; }
 const OV_DataDef &OrveloItem::dataDef() const { return d->dataDef; }
 
 void OrveloItem::clearOriginalValues()
@@ -711,7 +710,6 @@ OrveloItem *OrveloItem::fileEntry(int dataDefNo, OrveloItem *entry)
         if (it == d->groups.end()) {
             // No equal key is filed: store without a second search.
             it = d->groups.insert(key, OV_GroupItem(*entry));
-            d->groupIndex.insert(entry->dataDefNo(), key);
         } else {
             it.value().joinGroupEntries(entry);
         }
@@ -1029,7 +1027,7 @@ bool OrveloItem::dynamicListsEqual(const OrveloItem &item, const OrveloItem &oth
 
 bool OrveloItem::groupsEqual(const OrveloItem &other) const
 {
-    const QHash<OV_GroupKey, OV_GroupItem> &theirs = other.d->groups;
+    const OV_GroupMap &theirs = other.d->groups;
     qsizetype emptyOnlyThere = 0;
     for (auto it = theirs.constBegin(); it != theirs.constEnd(); ++it) {
         const auto mine = d->groups.constFind(it.key());

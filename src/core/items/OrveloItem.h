@@ -19,6 +19,7 @@
 class OrveloItemData;
 class OV_DataDef;
 class OV_GroupItem;
+class OV_GroupMap;
 class OV_UiParameter;
 class OV_UiParameterSet;
 class OV_DataDefinitionItem;
@@ -156,8 +157,7 @@ public:
     const OV_ValueMap &originalValues() const;
     const OV_ValueMap &values() const;
     const OV_ItemMap &items() const;
-    const QHash<OV_GroupKey, OV_GroupItem> &groups() const;
-    const QMultiHash<int, OV_GroupKey> &groupIndex() const;
+    const OV_GroupMap &groups() const;
     const OV_DataDef &dataDef() const;
     void clearOriginalValues();
     void clearOriginalValuesRecursive();

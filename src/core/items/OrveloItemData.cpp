@@ -93,7 +93,6 @@ OrveloItemData::OrveloItemData(const OrveloItemData &other)
     , packageOwn(other.packageOwn)
     , items(other.items)
     , groups(other.groups)
-    , groupIndex(other.groupIndex)
     , dataDef(other.dataDef)
     , originalValues(other.originalValues)
 {
@@ -103,27 +102,12 @@ OrveloItemData::~OrveloItemData() = default;
 
 void OrveloItemData::insertGroup(const OV_GroupKey &key, const OV_GroupItem &group)
 {
-    const auto found = groups.constFind(key);
-    if (found != groups.constEnd()) {
-        const int oldNo = found.value().dataDefNo();
-        const OV_GroupKey oldKey = found.key();
-        groups.erase(found);
-        groupIndex.remove(oldNo, oldKey);
-    }
-    groups.insert(key, group);
-    groupIndex.insert(group.dataDefNo(), key);
+    groups.insertNewest(key, group);
 }
 
 QList<OV_GroupItem *> OrveloItemData::groupList(int groupDataDefNo)
 {
-    QList<OV_GroupItem *> result;
-    const QList<OV_GroupKey> keys = groupIndex.values(groupDataDefNo);
-    for (const OV_GroupKey &key : keys) {
-        auto it = groups.find(key);
-        if (it != groups.end())
-            result.append(&it.value());
-    }
-    return result;
+    return groups.newestFirst(groupDataDefNo);
 }
 
 QJsonObject OrveloItemData::toJson() const

@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OV_GroupKey.h"
 #include "core/items/OrveloItem.h"
 
@@ -30,8 +31,7 @@ public:
     OV_ValueMap values;                  // field values by field id
     bool packageOwn = false;
     OV_ItemMap items;                 // single sub-items
-    QHash<OV_GroupKey, OV_GroupItem> groups;      // groups by group key
-    QMultiHash<int, OV_GroupKey> groupIndex;      // group definition number -> keys, newest first
+    OV_GroupMap groups;                           // groups by group key, in filing order
     OV_DataDef dataDef;
     OV_ValueMap originalValues;          // value before the first tracked change
 

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupKey.h"
+#include "core/items/OV_IntMap.h"
+
+// The groups of an item by group key, in the order they were filed (so the
+// newest group of a definition is the last one of its number). Kept as one
+// implicitly shared array with each key's hash beside it: an item holds a few
+// groups, and a hash table's first block is several KB per item. The
+// interface is the part of QHash the item code uses.
+class OV_GroupMapEntry
+{
+public:
+    OV_GroupKey key;
+    OV_GroupItem value;
+    size_t hash = 0;
+};
+
+class OV_GroupMap
+{
+public:
+    using Entry = OV_GroupMapEntry;
+    using Storage = QList<Entry>;
+    using iterator = OV_MapIterator<Storage, OV_GroupItem, false>;
+    using const_iterator = OV_MapIterator<Storage, OV_GroupItem, true>;
+
+    qsizetype size() const { return m_entries.size(); }
+    qsizetype count() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    void clear() { m_entries.clear(); }
+
+    bool contains(const OV_GroupKey &key) const { return indexOf(key) >= 0; }
+    OV_GroupItem value(const OV_GroupKey &key, const OV_GroupItem &fallback = OV_GroupItem()) const
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? m_entries.at(i).value : fallback;
+    }
+
+    // An equal key keeps its place and takes the new group.
+    iterator insert(const OV_GroupKey &key, const OV_GroupItem &group)
+    {
+        const size_t h = qHash(key);
+        qsizetype i = indexOf(key, h);
+        if (i >= 0) {
+            m_entries[i].value = group;
+        } else {
+            i = m_entries.size();
+            m_entries.append(Entry{key, group, h});
+        }
+        return iterator(m_entries.begin() + i);
+    }
+    // Files the group as the newest one; a group under an equal key leaves.
+    void insertNewest(const OV_GroupKey &key, const OV_GroupItem &group)
+    {
+        const size_t h = qHash(key);
+        const qsizetype i = indexOf(key, h);
+        if (i >= 0)
+            m_entries.removeAt(i);
+        m_entries.append(Entry{key, group, h});
+    }
+    iterator erase(const_iterator it)
+    {
+        const qsizetype i = it.base() - m_entries.cbegin();
+        m_entries.removeAt(i);
+        return iterator(m_entries.begin() + i);
+    }
+
+    iterator find(const OV_GroupKey &key)
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? iterator(m_entries.begin() + i) : end();
+    }
+    const_iterator find(const OV_GroupKey &key) const { return constFind(key); }
+    const_iterator constFind(const OV_GroupKey &key) const
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? const_iterator(m_entries.cbegin() + i) : constEnd();
+    }
+
+    iterator begin() { return iterator(m_entries.begin()); }
+    iterator end() { return iterator(m_entries.end()); }
+    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator end() const { return const_iterator(m_entries.cend()); }
+    const_iterator cbegin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator cend() const { return const_iterator(m_entries.cend()); }
+    const_iterator constBegin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator constEnd() const { return const_iterator(m_entries.cend()); }
+
+    QList<OV_GroupKey> keys() const
+    {
+        QList<OV_GroupKey> result;
+        result.reserve(m_entries.size());
+        for (const Entry &e : m_entries)
+            result.append(e.key);
+        return result;
+    }
+
+    // The groups of one definition, newest first.
+    QList<OV_GroupItem *> newestFirst(int groupDataDefNo)
+    {
+        QList<OV_GroupItem *> result;
+        for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+            if (m_entries.at(i).value.dataDefNo() == groupDataDefNo)
+                result.append(&m_entries[i].value);
+        }
+        return result;
+    }
+    // The newest group of one definition, or an empty group.
+    OV_GroupItem newest(int groupDataDefNo) const
+    {
+        for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+            if (m_entries.at(i).value.dataDefNo() == groupDataDefNo)
+                return m_entries.at(i).value;
+        }
+        return OV_GroupItem();
+    }
+
+private:
+    qsizetype indexOf(const OV_GroupKey &key) const { return indexOf(key, qHash(key)); }
+    qsizetype indexOf(const OV_GroupKey &key, size_t h) const
+    {
+        for (qsizetype i = 0, n = m_entries.size(); i < n; ++i) {
+            const Entry &e = m_entries.at(i);
+            if (e.hash == h && e.key == key)
+                return i;
+        }
+        return -1;
+    }
+
+    Storage m_entries;
+};
