@@ -23,6 +23,7 @@
 #include "db/OV_TableObjectFactory.h"
 #include "db/tables/OV_TableDefSources.h"
 
+#include <QFile>
 #include <QMetaType>
 #include <QVector>
 
@@ -34,6 +35,11 @@ void initialize()
     if (done)
         return;
     done = true;
+    // With TZ unset the C library stats the zone file on every local-time
+    // conversion (each date read from the database or a document); naming
+    // the system zone makes it read the file once.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     qRegisterMetaType<QVector<int>>("QVector<int>");
     OV_Error::registerMetaType();
     qRegisterMetaType<OrveloItem>("OrveloItem");

@@ -161,6 +161,10 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
     // master: such a definition is not loaded.
     if (def.masterFieldLinks().isEmpty())
         return Step::Done;
+    // Most detail tables of a database are empty: one probe instead of a
+    // select per chunk of masters.
+    if (OV_DynamicDbObject *table = tableObjectForDataDef(def.dataDefId()); table && table->provenEmpty())
+        return Step::Done;
     const int n = int(masters.size());
     const int chunk = mastersPerSelect(def);
     for (int start = 0; start < n; start += chunk) {

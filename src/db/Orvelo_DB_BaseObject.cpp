@@ -22,6 +22,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 const QString lineEnd = QStringLiteral("\r\n");
@@ -1085,6 +1088,10 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
                                     const QList<int> &ids, bool honourCancel, const RowSink &sink)
 {
     OV_SqlValueReader reader(columns);
+    // Values are kept sorted by field id: written in that order they append.
+    QList<int> order(columns.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&ids](int a, int b) { return ids.at(a) < ids.at(b); });
     int sinceReport = 0;
     int read = 0;
     while (query.next()) {
@@ -1095,8 +1102,9 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
         OrveloItem *item = sink();
         if (!dataDefId.isNull())
             item->setDataDef(dataDefId);
-        for (qsizetype k = 0; k < columns.size(); ++k)
-            item->setValue(ids.at(k), reader.read(query.value(int(k)), k));
+        item->reserveValues(item->values().size() + columns.size());
+        for (int k : std::as_const(order))
+            item->setValue(ids.at(k), reader.read(query.value(k), k));
     }
     return true;
 }
@@ -1127,6 +1135,17 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
     if (readRows(query, columns, ids, true, sink))
         emit itemsProcessed(query.size());
     return true;
+}
+
+bool Orvelo_DB_BaseObject::provenEmpty()
+{
+    if (!databaseOpen())
+        return false;
+    QSqlQuery query(m_connection.database());
+    query.setForwardOnly(true);
+    if (!query.exec(dialect().selectSql(schema(), tableName(), {}, QString(), {}, 0, 1)))
+        return false;
+    return !query.next();
 }
 
 bool Orvelo_DB_BaseObject::selectRowsByValues(const QHash<QString, QVariantList> &values, int count,

@@ -243,6 +243,8 @@ public:
                     const QList<OV_WhereElement> &filters, const RowSink &sink);
     bool selectRowsByValues(const QHash<QString, QVariantList> &values, int count, int whereDefId,
                             const RowSink &sink);
+    // A one-row probe found the table empty (false when it cannot tell).
+    bool provenEmpty();
 
     // ---- history ----
     // The history table object, made on first use (the flag then decides

@@ -230,6 +230,12 @@ bool OrveloItem::changeValue(const QString &name, const QVariant &value, bool fo
     return changeValue(idForName(name, 0), value, force);
 }
 
+void OrveloItem::reserveValues(qsizetype n)
+{
+    detach();
+    d->values.reserve(n);
+}
+
 void OrveloItem::removeAllValues()
 {
     detach();

@@ -152,6 +152,8 @@ public:
     // ---- values ----
     QVariant valueOf(const QString &parentDataDefId, const QString &fieldName) const;
     bool changeValue(const QString &name, const QVariant &value, bool force = false);
+    // Room for n field values (a row read from a table).
+    void reserveValues(qsizetype n);
     void removeAllValues();
     void clearFieldValues();
     const OV_ValueMap &originalValues() const;
