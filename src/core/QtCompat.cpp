@@ -11,14 +11,30 @@ bool isNull(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return true;
+    // Read in place: no copy of the held value.
+    const void *held = v.constData();
     switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QTime: return v.toTime().isNull();
-    case QMetaType::QDateTime: return v.toDateTime().isNull();
-    case QMetaType::QUuid: return v.toUuid().isNull();
+    case QMetaType::QString: return static_cast<const QString *>(held)->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(held)->isNull();
+    case QMetaType::QDate: return static_cast<const QDate *>(held)->isNull();
+    case QMetaType::QTime: return static_cast<const QTime *>(held)->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime *>(held)->isNull();
+    case QMetaType::QUuid: return static_cast<const QUuid *>(held)->isNull();
     default: return false;
+    }
+}
+
+bool isKeptValue(const QVariant &v)
+{
+    if (!isNull(v))
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
     }
 }
 

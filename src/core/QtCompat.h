@@ -17,6 +17,10 @@ namespace Qt5Compat {
 
 bool isNull(const QVariant &v);
 
+// A value an item keeps when it is written: not null, or a typed null string,
+// date or date-time (an invalid variant is never kept).
+bool isKeptValue(const QVariant &v);
+
 // Qt 5 QVariant equality: same type compares natively, numbers compare by
 // value across types, otherwise both sides are compared as text.
 bool equals(const QVariant &a, const QVariant &b);

@@ -452,6 +452,23 @@ QMap<int, QVariant> OV_DataDef::defaultValuesById() const
     return d->defaultsById;
 }
 
+OV_ValueMap OV_DataDef::keptDefaultValues() const
+{
+    const QMap<int, QVariant> defaults = defaultValuesById();
+    QMutexLocker lock(&d->mutex);
+    // Derived again only when the map by id was (it is while it is empty).
+    if (!d->keptDefaultsSource.isSharedWith(defaults)) {
+        d->keptDefaults.clear();
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+            if (Qt5Compat::isKeptValue(it.value()))
+                d->keptDefaults.insert(it.key(), it.value());
+        }
+        d->keptDefaults.squeeze();
+        d->keptDefaultsSource = defaults;
+    }
+    return d->keptDefaults;
+}
+
 QHash<int, QVariant> OV_DataDef::initialValuesById() const
 {
     QMutexLocker lock(&d->mutex);

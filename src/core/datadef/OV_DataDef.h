@@ -13,6 +13,7 @@
 #include "core/datadef/OV_MappingList.h"
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_XmlChildMapping.h"
+#include "core/items/OV_IntMap.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QHash>
@@ -132,6 +133,8 @@ public:
     // Derived on first use, under the lock; never refreshed afterwards.
     QMap<int, QVariant> defaultValuesById() const;
     QHash<int, QVariant> initialValuesById() const;
+    // The defaults a new item keeps (see Qt5Compat::isKeptValue), by field id.
+    OV_ValueMap keptDefaultValues() const;
 
     // ---- Field questions ----
     // Qt 5 type number of the id's column; 0 (Invalid) without one.

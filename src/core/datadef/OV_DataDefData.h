@@ -5,6 +5,7 @@
 
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_XmlChildMapping.h"
+#include "core/items/OV_IntMap.h"
 
 #include <QHash>
 #include <QList>
@@ -70,6 +71,8 @@ struct OV_DataDefMembers
     QList<int> dataFieldIds;
     QMap<QString, QVariant> defaults;
     QMap<int, QVariant> defaultsById;
+    OV_ValueMap keptDefaults;                 // defaultsById's values a new item keeps
+    QMap<int, QVariant> keptDefaultsSource;   // the defaultsById they were taken from
     QString masterKey;
     int masterKeyFieldId = -1;
     QString sequenceField;

@@ -29,7 +29,12 @@ OrveloItem *OV_ItemFactory::createForClassId(const QString &classId)
 OrveloItem *OV_ItemFactory::create(const OV_DataDef &dataDef)
 {
     OrveloItem *item = createForClassId(dataDef.classId());
-    if (item)
+    if (!item)
+        return nullptr;
+    // Classes with value writes of their own take the defaults through them.
+    if (dynamic_cast<OV_GroupItem *>(item) || dynamic_cast<OV_ClassificationAttribute *>(item))
         item->setDataDef(dataDef);
+    else
+        item->setDataDefOnNewItem(dataDef);
     return item;
 }

@@ -13,22 +13,6 @@
 #include <QFile>
 #include <QJsonDocument>
 
-namespace {
-
-bool keepsTypedNull(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::QString:
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Construction and sharing
 
@@ -157,7 +141,7 @@ QVariant OrveloItem::valueOf(const QString &parentDataDefId, const QString &fiel
 bool OrveloItem::setValue(int fieldId, const QVariant &value)
 {
     detach();
-    if (!Qt5Compat::isNull(value) || (value.isValid() && keepsTypedNull(value)))
+    if (Qt5Compat::isKeptValue(value))
         d->values.insert(fieldId, value);
     else
         d->values.remove(fieldId);
@@ -324,6 +308,20 @@ void OrveloItem::setDataDef(const OV_DataDef &dataDef)
         if (Qt5Compat::isNull(value(it.key())))
             setValue(it.key(), it.value());
     }
+    const int autoId = dataDef.autoIdFieldId();
+    if (autoId != -1 && Qt5Compat::isNull(value(autoId)))
+        setValue(autoId, createUuid(1));
+}
+
+void OrveloItem::setDataDefOnNewItem(const OV_DataDef &dataDef)
+{
+    if (!d->values.isEmpty() || d->hasChildren()) {
+        setDataDef(dataDef);
+        return;
+    }
+    detach();
+    d->dataDef = dataDef;
+    d->values = dataDef.keptDefaultValues();
     const int autoId = dataDef.autoIdFieldId();
     if (autoId != -1 && Qt5Compat::isNull(value(autoId)))
         setValue(autoId, createUuid(1));

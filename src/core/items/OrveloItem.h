@@ -177,6 +177,10 @@ public:
     int fieldId(const QString &name) const;
     QString dataDefName() const;
     void setDataDef(const OV_DataDef &dataDef);
+    // setDataDef in one step for a new item of a class that keeps its values
+    // in the payload (no setValue of its own): the definition's kept defaults
+    // are shared, then the auto id is written.
+    void setDataDefOnNewItem(const OV_DataDef &dataDef);
 
     // ---- states and flags ----
     int state() const;
