@@ -141,14 +141,18 @@ int main(int argc, char **argv)
     const long rssBefore = peakRssKb();
     QFile file(path);
     file.open(QIODevice::WriteOnly);
+    // Only the writer's calls are timed: the chunks stand for articles the
+    // export has loaded, and making them is not the writer's work.
     QElapsedTimer timer;
-    timer.start();
+    qint64 writeNs = 0;
     qint64 highWater = 0;
     {
         Orveloxml_StreamWriter writer;
+        timer.start();
         writer.setBufferedDevice(&file);
         writer.setAutoFormatting(false);
         writer.writeStart(header);
+        writeNs += timer.nsecsElapsed();
         for (int start = 0; start < n; start += chunkSize) {
             QList<Orvelo_Artikel> chunk;
             for (int i = start; i < qMin(n, start + chunkSize); ++i) {
@@ -157,16 +161,21 @@ int main(int argc, char **argv)
                 a.setState(OrveloItem::StateNew);
                 chunk.append(a);
             }
+            timer.restart();
             writer.writeArticles(chunk, {}, true);
+            writeNs += timer.nsecsElapsed();
         }
+        timer.restart();
         writer.writeEnd();
         highWater = writer.bufferHighWater();
         if (writer.hasError()) {
             std::fprintf(stderr, "%s\n", qPrintable(writer.errorText()));
             return 1;
         }
+        file.flush();
+        writeNs += timer.nsecsElapsed();
     }
-    const qint64 writeMs = timer.elapsed();
+    const qint64 writeMs = writeNs / 1000000;
     file.close();
     const long rssAfterWrite = peakRssKb();
     const qint64 bytes = QFileInfo(path).size();

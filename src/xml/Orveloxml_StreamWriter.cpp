@@ -88,7 +88,7 @@ QVariant mappedValue(const OV_DataDef &def, const QString &field, const QVariant
     const QString listName = def.mapping(field);
     if (listName.isEmpty())
         return value;
-    const OV_MappingList list = def.mappingList(field);
+    const OV_MappingList list = OV_MappingList::forName(listName);
     bool found = false;
     QString text;
     bool isInt = false;
@@ -390,7 +390,7 @@ void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentH
     } else if (elementName == QLatin1String("MEDIEN") && child.fieldName == QLatin1String("MEDIENDETAILS")) {
         writeMediaDetails(item);
     } else if (elementName == QLatin1String("MEDIEN")
-               && child.fieldName.toUpper() == QLatin1String("MEDIENSPRACHE")) {
+               && child.fieldName.compare(QLatin1String("MEDIENSPRACHE"), Qt::CaseInsensitive) == 0) {
         writeMediaLanguages(child.fieldName, item);
     } else if (child.isList) {
         writeList(child, item, base);
@@ -414,16 +414,10 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
         for (const OrveloItem &entry : entries)
             writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes());
     }
-    OrveloItem own = item;
     // Group items answer their values from their entry rows: keep their class.
-    QList<OV_GroupItem> groups;
-    for (OV_GroupItem *group : own.groupList(child.listDefNo))
-        groups.append(*group);
-    if (groups.isEmpty() && base) {
-        OrveloItem other = *base;
-        for (OV_GroupItem *group : other.groupList(child.listDefNo))
-            groups.append(*group);
-    }
+    QList<OV_GroupItem> groups = item.groupsOf(child.listDefNo);
+    if (groups.isEmpty() && base)
+        groups = base->groupsOf(child.listDefNo);
     sortByLanguage(groups);
     for (const OV_GroupItem &group : groups)
         writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes());
@@ -468,7 +462,7 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
     if (name == QLatin1String("LOCALE") && elementName.compare(QLatin1String("KEYVALUES"), Qt::CaseInsensitive) == 0) {
         // The locale itself, as the other locale elements carry it.
         const QString written = locale.isEmpty() ? text : locale;
-        if (written.toUpper() != QLatin1String("C"))
+        if (written.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
             xml.writeTextElement(name, written);
         return;
     }

@@ -100,23 +100,34 @@ public:
     QList<OV_GroupItem *> newestFirst(int groupDataDefNo)
     {
         QList<OV_GroupItem *> result;
-        for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
-            if (m_entries.at(i).value.dataDefNo() == groupDataDefNo)
-                result.append(&m_entries[i].value);
-        }
+        forNewestFirst(groupDataDefNo, [&](qsizetype i) { result.append(&m_entries[i].value); return true; });
+        return result;
+    }
+    QList<OV_GroupItem> newestCopies(int groupDataDefNo) const
+    {
+        QList<OV_GroupItem> result;
+        forNewestFirst(groupDataDefNo, [&](qsizetype i) { result.append(m_entries.at(i).value); return true; });
         return result;
     }
     // The newest group of one definition, or an empty group.
     OV_GroupItem newest(int groupDataDefNo) const
     {
-        for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
-            if (m_entries.at(i).value.dataDefNo() == groupDataDefNo)
-                return m_entries.at(i).value;
-        }
-        return OV_GroupItem();
+        OV_GroupItem result;
+        forNewestFirst(groupDataDefNo, [&](qsizetype i) { result = m_entries.at(i).value; return false; });
+        return result;
     }
 
 private:
+    // Calls visit(index) for the groups of one definition, newest first,
+    // until it answers false.
+    template <typename Visit>
+    void forNewestFirst(int groupDataDefNo, Visit visit) const
+    {
+        for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+            if (m_entries.at(i).value.dataDefNo() == groupDataDefNo && !visit(i))
+                return;
+        }
+    }
     qsizetype indexOf(const OV_GroupKey &key) const { return indexOf(key, qHash(key)); }
     qsizetype indexOf(const OV_GroupKey &key, size_t h) const
     {

@@ -786,6 +786,11 @@ QList<OV_GroupItem *> OrveloItem::groupList(int groupDataDefNo)
     return d->groupList(groupDataDefNo);
 }
 
+QList<OV_GroupItem> OrveloItem::groupsOf(int groupDataDefNo) const
+{
+    return d->groups.newestCopies(groupDataDefNo);
+}
+
 // ---------------------------------------------------------------------------
 // Keys and master values passed to details
 

@@ -208,6 +208,8 @@ public:
     bool addGroups(const QHash<OV_GroupKey, OV_GroupItem> &groups);
     void setItem(int key, const OrveloItem &item);
     QList<OV_GroupItem *> groupList(int groupDataDefNo);
+    // The groups of one group definition, newest first, as copies.
+    QList<OV_GroupItem> groupsOf(int groupDataDefNo) const;
     static void assignNewIds(OrveloItem &item);
     static bool removeDuplicateEntries(OrveloItem &item, QList<OrveloItem> &duplicates);
 
