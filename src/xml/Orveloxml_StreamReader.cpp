@@ -58,6 +58,7 @@ bool Orveloxml_StreamReader::readDocument()
     readStarted = QDateTime::currentDateTime();
     typeNodes.clear();
     childInfos.clear();
+    elementPlans.clear();
     errorList.clear();
     path.clear();
     error.clear();
@@ -244,6 +245,7 @@ void Orveloxml_StreamReader::readArticles(const QByteArray &data)
     path.clear();
     typeNodes.clear();
     childInfos.clear();
+    elementPlans.clear();
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
@@ -323,7 +325,7 @@ bool Orveloxml_StreamReader::readElement(const QString &elementName, const QStri
         }
     } else if (elementName == QLatin1String("cmf")) {
         readAttributeFields(elementName, item);
-    } else if (elementName.toLower() == QLatin1String("mediendetails")) {
+    } else if (elementName.compare(QLatin1String("mediendetails"), Qt::CaseInsensitive) == 0) {
         readMedienDetails(item);
     }
     bool stop = false;
@@ -331,37 +333,72 @@ bool Orveloxml_StreamReader::readElement(const QString &elementName, const QStri
                                                        const QString &field) {
         addErrorAt(message, objectText, field);
     });
+    const std::shared_ptr<ElementPlan> plan = elementPlan(elementName, typeName);
     while (xml.readNextStartElement()) {
-        const QString child = xml.name().toString();
-        if (child == QLatin1String("tradeItem")) {
-            sections.readTradeItemContactInformation(item);
-        } else if (child == QLatin1String("regulation")) {
-            sections.readRegulationList(item);
-        } else if (child == QLatin1String("productModules")) {
-            sections.readProductModules(item);
-        } else if (child == QLatin1String("sustainability")) {
-            sections.readSustainabilityList(item);
-        } else if (Orveloxml_TagMap::isListElement(child)) {
-            readListElement(item);
-        } else if (const ChildInfo info = childInfo(node, child); info.isRecord) {
-            storeMappedValue(info.typeName, item, elementName, child,
-                             Orveloxml_TagMap::fieldNameForElement(elementName, child));
-        } else {
-            readPlainField(elementName, child, item, &stop);
+        const ChildPlan child = childPlan(*plan, node, elementName, xml.name());
+        switch (child.kind) {
+        case ChildPlan::TradeItem: sections.readTradeItemContactInformation(item); break;
+        case ChildPlan::Regulation: sections.readRegulationList(item); break;
+        case ChildPlan::ProductModules: sections.readProductModules(item); break;
+        case ChildPlan::Sustainability: sections.readSustainabilityList(item); break;
+        case ChildPlan::List: readListElement(item); break;
+        case ChildPlan::Record: storeMappedValue(child.typeName, item, elementName, child.name, child.mapped); break;
+        case ChildPlan::Skip: xml.skipCurrentElement(); break;
+        case ChildPlan::Plain: readPlainField(elementName, child, item, &stop); break;
         }
     }
     path.removeLast();
     return !stop;
 }
 
-void Orveloxml_StreamReader::readPlainField(const QString &elementName, const QString &child, OrveloItem &item,
+std::shared_ptr<Orveloxml_StreamReader::ElementPlan> Orveloxml_StreamReader::elementPlan(const QString &elementName,
+                                                                                         const QString &typeName)
+{
+    std::shared_ptr<ElementPlan> &plan = elementPlans[qMakePair(elementName, typeName)];
+    if (!plan)
+        plan = std::make_shared<ElementPlan>();
+    return plan;
+}
+
+Orveloxml_StreamReader::ChildPlan Orveloxml_StreamReader::childPlan(ElementPlan &plan, const Xsd_Object &node,
+                                                                    const QString &elementName, QStringView name)
+{
+    const size_t h = qHash(name);
+    for (auto it = plan.byHash.constFind(h); it != plan.byHash.cend() && it.key() == h; ++it) {
+        if (plan.children.at(it.value()).name == name)
+            return plan.children.at(it.value());
+    }
+    ChildPlan child;
+    child.name = name.toString();
+    if (name == QLatin1String("tradeItem")) {
+        child.kind = ChildPlan::TradeItem;
+    } else if (name == QLatin1String("regulation")) {
+        child.kind = ChildPlan::Regulation;
+    } else if (name == QLatin1String("productModules")) {
+        child.kind = ChildPlan::ProductModules;
+    } else if (name == QLatin1String("sustainability")) {
+        child.kind = ChildPlan::Sustainability;
+    } else if (Orveloxml_TagMap::isListElement(child.name)) {
+        child.kind = ChildPlan::List;
+    } else if (const ChildInfo info = childInfo(node, child.name); info.isRecord) {
+        child.kind = ChildPlan::Record;
+        child.typeName = info.typeName;
+        child.mapped = Orveloxml_TagMap::fieldNameForElement(elementName, child.name);
+    } else if ((elementName == QLatin1String("KLASSIFIKATION") && name == QLatin1String("GRUPPE"))
+               || (elementName == QLatin1String("MERKMALE") && name == QLatin1String("BESCHREIBUNG"))) {
+        child.kind = ChildPlan::Skip;
+    } else {
+        child.fieldId = Orveloxml_TagMap::fieldIdForElement(elementName, child.name);
+    }
+    plan.byHash.insert(h, plan.children.size());
+    plan.children.append(child);
+    return child;
+}
+
+void Orveloxml_StreamReader::readPlainField(const QString &elementName, const ChildPlan &plan, OrveloItem &item,
                                             bool *stop)
 {
-    if ((elementName == QLatin1String("KLASSIFIKATION") && child == QLatin1String("GRUPPE"))
-        || (elementName == QLatin1String("MERKMALE") && child == QLatin1String("BESCHREIBUNG"))) {
-        xml.skipCurrentElement();
-        return;
-    }
+    const QString &child = plan.name;
     if (elementName == QLatin1String("MEDIEN")) {
         item.setValue(QStringLiteral("Changed"), readStarted);
         if (child == QLatin1String("MEDIENSPRACHE")) {
@@ -369,7 +406,7 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const QS
             return;
         }
     }
-    const int id = Orveloxml_TagMap::fieldIdForElement(elementName, child);
+    const int id = plan.fieldId;
     if (id == -1) {
         xml.skipCurrentElement();
         return;

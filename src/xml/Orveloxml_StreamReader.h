@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <memory>
+
 class OrveloItem;
 class Orvelo_Artikel;
 class QIODevice;
@@ -66,7 +68,8 @@ private:
     void readGroupEntry(const QString &elementName, const QString &dataDefId, const QString &typeName,
                         QList<OrveloItem> &target);
     bool readElement(const QString &elementName, const QString &typeName, OrveloItem &item);
-    void readPlainField(const QString &elementName, const QString &child, OrveloItem &item, bool *stop);
+    struct ChildPlan;
+    void readPlainField(const QString &elementName, const ChildPlan &child, OrveloItem &item, bool *stop);
     void readMediaLanguage(OrveloItem &item);
     void storeMappedValue(const QString &childType, OrveloItem &item, const QString &elementName,
                           const QString &child, const QString &mapped);
@@ -89,8 +92,28 @@ private:
     Xsd_Object typeNode(const QString &typeName);
     ChildInfo childInfo(const Xsd_Object &node, const QString &child);
 
+    // How a child element of an element is read, worked out on its first
+    // occurrence; its name is kept so that later reads share it.
+    struct ChildPlan
+    {
+        enum Kind { Plain, Skip, Record, List, TradeItem, Regulation, ProductModules, Sustainability };
+        QString name;
+        Kind kind = Plain;
+        QString typeName;   // Record: its schema type
+        QString mapped;     // Record: the definition it is read into
+        int fieldId = -1;   // Plain: the field it is read into (-1: skipped)
+    };
+    struct ElementPlan
+    {
+        QList<ChildPlan> children;
+        QMultiHash<size_t, qsizetype> byHash;   // name hash -> index in children
+    };
+    std::shared_ptr<ElementPlan> elementPlan(const QString &elementName, const QString &typeName);
+    ChildPlan childPlan(ElementPlan &plan, const Xsd_Object &node, const QString &elementName, QStringView name);
+
     QHash<QString, Xsd_Object> typeNodes;
     QHash<QPair<const void *, QString>, ChildInfo> childInfos;
+    QHash<QPair<QString, QString>, std::shared_ptr<ElementPlan>> elementPlans;   // by element and type name
     QXmlStreamReader xml;
     Orvelo_Header head;
     QList<Orveloxml_ReadError> errorList;
