@@ -17,31 +17,19 @@ public:
     size_t hash = 0;
 };
 
-class OV_GroupMap
+class OV_GroupMap : public OV_FlatMapBase<OV_GroupMap, OV_GroupKey, OV_GroupItem, OV_GroupMapEntry>
 {
+    using Base = OV_FlatMapBase<OV_GroupMap, OV_GroupKey, OV_GroupItem, OV_GroupMapEntry>;
+    friend Base;
+
 public:
     using Entry = OV_GroupMapEntry;
-    using Storage = QList<Entry>;
-    using iterator = OV_MapIterator<Storage, OV_GroupItem, false>;
-    using const_iterator = OV_MapIterator<Storage, OV_GroupItem, true>;
-
-    qsizetype size() const { return m_entries.size(); }
-    qsizetype count() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    void clear() { m_entries.clear(); }
-
-    bool contains(const OV_GroupKey &key) const { return indexOf(key) >= 0; }
-    OV_GroupItem value(const OV_GroupKey &key, const OV_GroupItem &fallback = OV_GroupItem()) const
-    {
-        const qsizetype i = indexOf(key);
-        return i >= 0 ? m_entries.at(i).value : fallback;
-    }
 
     // An equal key keeps its place and takes the new group.
     iterator insert(const OV_GroupKey &key, const OV_GroupItem &group)
     {
         const size_t h = qHash(key);
-        qsizetype i = indexOf(key, h);
+        qsizetype i = indexOfKey(key, h);
         if (i >= 0) {
             m_entries[i].value = group;
         } else {
@@ -54,46 +42,10 @@ public:
     void insertNewest(const OV_GroupKey &key, const OV_GroupItem &group)
     {
         const size_t h = qHash(key);
-        const qsizetype i = indexOf(key, h);
+        const qsizetype i = indexOfKey(key, h);
         if (i >= 0)
             m_entries.removeAt(i);
         m_entries.append(Entry{key, group, h});
-    }
-    iterator erase(const_iterator it)
-    {
-        const qsizetype i = it.base() - m_entries.cbegin();
-        m_entries.removeAt(i);
-        return iterator(m_entries.begin() + i);
-    }
-
-    iterator find(const OV_GroupKey &key)
-    {
-        const qsizetype i = indexOf(key);
-        return i >= 0 ? iterator(m_entries.begin() + i) : end();
-    }
-    const_iterator find(const OV_GroupKey &key) const { return constFind(key); }
-    const_iterator constFind(const OV_GroupKey &key) const
-    {
-        const qsizetype i = indexOf(key);
-        return i >= 0 ? const_iterator(m_entries.cbegin() + i) : constEnd();
-    }
-
-    iterator begin() { return iterator(m_entries.begin()); }
-    iterator end() { return iterator(m_entries.end()); }
-    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator end() const { return const_iterator(m_entries.cend()); }
-    const_iterator cbegin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator cend() const { return const_iterator(m_entries.cend()); }
-    const_iterator constBegin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator constEnd() const { return const_iterator(m_entries.cend()); }
-
-    QList<OV_GroupKey> keys() const
-    {
-        QList<OV_GroupKey> result;
-        result.reserve(m_entries.size());
-        for (const Entry &e : m_entries)
-            result.append(e.key);
-        return result;
     }
 
     // The groups of one definition, newest first.
@@ -128,8 +80,8 @@ private:
                 return;
         }
     }
-    qsizetype indexOf(const OV_GroupKey &key) const { return indexOf(key, qHash(key)); }
-    qsizetype indexOf(const OV_GroupKey &key, size_t h) const
+    qsizetype indexOfKey(const OV_GroupKey &key) const { return indexOfKey(key, qHash(key)); }
+    qsizetype indexOfKey(const OV_GroupKey &key, size_t h) const
     {
         for (qsizetype i = 0, n = m_entries.size(); i < n; ++i) {
             const Entry &e = m_entries.at(i);
@@ -138,6 +90,4 @@ private:
         }
         return -1;
     }
-
-    Storage m_entries;
 };

@@ -58,29 +58,19 @@ class QTypeInfo<OV_IntMapEntry<T>> : public QTypeInfoMerger<OV_IntMapEntry<T>, T
 {
 };
 
-// A small map from int to T, kept as one implicitly shared array sorted by key.
-// Items hold a few dozen values each and there are millions of items in an
-// import; a hash table's first block alone is ~2 KB. The interface is the part
-// of QHash the item code uses; iteration runs in key order.
-template <typename T>
-class OV_IntMap
+// What the flat maps share: one implicitly shared array of entries (members
+// key and value) and the part of QHash's interface the item code uses.
+// Derived supplies indexOf(key) (-1 when the key is absent).
+template <typename Derived, typename Key, typename T, typename Entry>
+class OV_FlatMapBase
 {
 public:
-    using Entry = OV_IntMapEntry<T>;
     using Storage = QList<Entry>;
-    using key_type = int;
+    using key_type = Key;
     using mapped_type = T;
     using size_type = qsizetype;
-
     using iterator = OV_MapIterator<Storage, T, false>;
     using const_iterator = OV_MapIterator<Storage, T, true>;
-
-    OV_IntMap() = default;
-    OV_IntMap(std::initializer_list<std::pair<int, T>> list)
-    {
-        for (const auto &pair : list)
-            insert(pair.first, pair.second);
-    }
 
     qsizetype size() const { return m_entries.size(); }
     qsizetype count() const { return m_entries.size(); }
@@ -90,29 +80,99 @@ public:
     void reserve(qsizetype n) { m_entries.reserve(n); }
     void squeeze() { m_entries.squeeze(); }
     qsizetype capacity() const { return m_entries.capacity(); }
-    void detach() { m_entries.detach(); }
-    bool isDetached() const { return m_entries.isDetached(); }
-    bool isSharedWith(const OV_IntMap &other) const { return m_entries.isSharedWith(other.m_entries); }
-    void swap(OV_IntMap &other) noexcept { m_entries.swap(other.m_entries); }
+    bool isSharedWith(const OV_FlatMapBase &other) const { return m_entries.isSharedWith(other.m_entries); }
 
-    bool contains(int key) const { return indexOf(key) >= 0; }
-    qsizetype count(int key) const { return contains(key) ? 1 : 0; }
-
-    T value(int key) const
-    {
-        const qsizetype i = indexOf(key);
-        return i >= 0 ? m_entries.at(i).value : T();
-    }
-    T value(int key, const T &fallback) const
+    bool contains(const Key &key) const { return indexOf(key) >= 0; }
+    T value(const Key &key, const T &fallback = T()) const
     {
         const qsizetype i = indexOf(key);
         return i >= 0 ? m_entries.at(i).value : fallback;
     }
-    // A pointer to the stored value or nullptr, without copying.
-    const T *valuePointer(int key) const
+    qsizetype remove(const Key &key)
     {
         const qsizetype i = indexOf(key);
-        return i >= 0 ? &m_entries.at(i).value : nullptr;
+        if (i < 0)
+            return 0;
+        m_entries.removeAt(i);
+        return 1;
+    }
+    T take(const Key &key)
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? m_entries.takeAt(i).value : T();
+    }
+    iterator erase(const_iterator it)
+    {
+        const qsizetype i = it.base() - m_entries.cbegin();
+        m_entries.removeAt(i);
+        return iterator(m_entries.begin() + i);
+    }
+
+    iterator find(const Key &key)
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? iterator(m_entries.begin() + i) : end();
+    }
+    const_iterator find(const Key &key) const { return constFind(key); }
+    const_iterator constFind(const Key &key) const
+    {
+        const qsizetype i = indexOf(key);
+        return i >= 0 ? const_iterator(m_entries.cbegin() + i) : constEnd();
+    }
+
+    iterator begin() { return iterator(m_entries.begin()); }
+    iterator end() { return iterator(m_entries.end()); }
+    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator end() const { return const_iterator(m_entries.cend()); }
+    const_iterator cbegin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator cend() const { return const_iterator(m_entries.cend()); }
+    const_iterator constBegin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator constEnd() const { return const_iterator(m_entries.cend()); }
+
+    QList<Key> keys() const
+    {
+        QList<Key> result;
+        result.reserve(m_entries.size());
+        for (const Entry &e : m_entries)
+            result.append(e.key);
+        return result;
+    }
+    QList<T> values() const
+    {
+        QList<T> result;
+        result.reserve(m_entries.size());
+        for (const Entry &e : m_entries)
+            result.append(e.value);
+        return result;
+    }
+
+protected:
+    qsizetype indexOf(const Key &key) const { return static_cast<const Derived *>(this)->indexOfKey(key); }
+
+    Storage m_entries;
+};
+
+// A small map from int to T, kept as one implicitly shared array sorted by key.
+// Items hold a few dozen values each and there are millions of items in an
+// import; a hash table's first block alone is ~2 KB. Iteration runs in key
+// order.
+template <typename T>
+class OV_IntMap : public OV_FlatMapBase<OV_IntMap<T>, int, T, OV_IntMapEntry<T>>
+{
+    using Base = OV_FlatMapBase<OV_IntMap<T>, int, T, OV_IntMapEntry<T>>;
+    friend Base;
+    using Base::m_entries;
+
+public:
+    using Entry = OV_IntMapEntry<T>;
+    using typename Base::iterator;
+    using typename Base::const_iterator;
+
+    OV_IntMap() = default;
+    OV_IntMap(std::initializer_list<std::pair<int, T>> list)
+    {
+        for (const auto &pair : list)
+            insert(pair.first, pair.second);
     }
 
     iterator insert(int key, const T &value)
@@ -135,65 +195,7 @@ public:
         }
         return m_entries[i].value;
     }
-    T operator[](int key) const { return value(key); }
-
-    qsizetype remove(int key)
-    {
-        const qsizetype i = indexOf(key);
-        if (i < 0)
-            return 0;
-        m_entries.removeAt(i);
-        return 1;
-    }
-    T take(int key)
-    {
-        const qsizetype i = indexOf(key);
-        return i >= 0 ? m_entries.takeAt(i).value : T();
-    }
-    iterator erase(const_iterator it)
-    {
-        const qsizetype i = it.base() - m_entries.cbegin();
-        m_entries.removeAt(i);
-        return iterator(m_entries.begin() + i);
-    }
-
-    iterator find(int key)
-    {
-        const qsizetype i = indexOf(key);
-        return i >= 0 ? iterator(m_entries.begin() + i) : end();
-    }
-    const_iterator find(int key) const { return constFind(key); }
-    const_iterator constFind(int key) const
-    {
-        const qsizetype i = indexOf(key);
-        return i >= 0 ? const_iterator(m_entries.cbegin() + i) : constEnd();
-    }
-
-    iterator begin() { return iterator(m_entries.begin()); }
-    iterator end() { return iterator(m_entries.end()); }
-    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator end() const { return const_iterator(m_entries.cend()); }
-    const_iterator cbegin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator cend() const { return const_iterator(m_entries.cend()); }
-    const_iterator constBegin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator constEnd() const { return const_iterator(m_entries.cend()); }
-
-    QList<int> keys() const
-    {
-        QList<int> result;
-        result.reserve(m_entries.size());
-        for (const Entry &e : m_entries)
-            result.append(e.key);
-        return result;
-    }
-    QList<T> values() const
-    {
-        QList<T> result;
-        result.reserve(m_entries.size());
-        for (const Entry &e : m_entries)
-            result.append(e.value);
-        return result;
-    }
+    T operator[](int key) const { return this->value(key); }
 
     friend bool operator==(const OV_IntMap &a, const OV_IntMap &b) { return a.m_entries == b.m_entries; }
     friend bool operator!=(const OV_IntMap &a, const OV_IntMap &b) { return !(a == b); }
@@ -215,13 +217,11 @@ private:
                                          [](const Entry &e, int k) { return e.key < k; });
         return it - m_entries.cbegin();
     }
-    qsizetype indexOf(int key) const
+    qsizetype indexOfKey(int key) const
     {
         const qsizetype i = lowerBound(key);
         return i < m_entries.size() && m_entries.at(i).key == key ? i : -1;
     }
-
-    Storage m_entries;
 };
 
 class OrveloItem;
