@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datadef/OV_DataDef.h"
 #include "xml/Xsd_Object.h"
 
 #include <QString>
@@ -16,4 +17,31 @@ struct Orveloxml_ChildElement
     bool isList = false;
     int listDefNo = 0;
     Xsd_Object node;
+    enum Kind { Value, List, Simplified, Unmapped, MediaDetails, MediaLanguages,
+                TradeItem, Regulation, ProductModules, Sustainability };
+    Kind kind = Value;
+
+    // The field's id, column type and mapping list in one definition.
+    struct Field
+    {
+        OV_DataDef def;
+        int id = 0;
+        int type = 0;
+        QString mapping;
+    };
+    // Worked out again only when the definition differs from the last one
+    // asked for (the writer keeps its child elements per schema node).
+    const Field &fieldFor(const OV_DataDef &def) const
+    {
+        if (!resolved.def.sharesDataWith(def)) {
+            resolved.def = def;
+            resolved.id = def.fieldIdsByName().value(fieldName, 0);
+            resolved.type = def.fieldType(fieldName);
+            resolved.mapping = def.mapping(fieldName);
+        }
+        return resolved;
+    }
+
+private:
+    mutable Field resolved;
 };

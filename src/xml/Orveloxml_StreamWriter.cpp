@@ -4,7 +4,12 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_MappingList.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/OV_ClassificationAttribute.h"
+#include "core/items/OV_DebugItem.h"
+#include "core/items/OV_DynamicDataObject.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_Price.h"
+#include "core/items/OV_TreeItem.h"
 #include "xml/Orveloxml_Codes.h"
 #include "xml/Orveloxml_SectionWriter.h"
 #include "xml/Orveloxml_TagMap.h"
@@ -12,6 +17,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -80,12 +86,45 @@ void sortByLanguage(QList<Item> &entries)
         std::stable_sort(entries.begin(), entries.end(), languageLess);
 }
 
+// How the writer writes a child element, in the order the cases are tried.
+Orveloxml_ChildElement::Kind childKind(const QString &context, const Orveloxml_ChildElement &c)
+{
+    const QString &name = c.elementName;
+    if (name == QLatin1String("tradeItem"))
+        return Orveloxml_ChildElement::TradeItem;
+    if (name == QLatin1String("regulation"))
+        return Orveloxml_ChildElement::Regulation;
+    if (name == QLatin1String("productModules"))
+        return Orveloxml_ChildElement::ProductModules;
+    if (name == QLatin1String("sustainability"))
+        return Orveloxml_ChildElement::Sustainability;
+    if (c.simplify)
+        return Orveloxml_ChildElement::Simplified;
+    if (c.fieldName.isEmpty())
+        return Orveloxml_ChildElement::Unmapped;
+    if (context == QLatin1String("MEDIEN") && c.fieldName == QLatin1String("MEDIENDETAILS"))
+        return Orveloxml_ChildElement::MediaDetails;
+    if (context == QLatin1String("MEDIEN")
+        && c.fieldName.compare(QLatin1String("MEDIENSPRACHE"), Qt::CaseInsensitive) == 0)
+        return Orveloxml_ChildElement::MediaLanguages;
+    return c.isList ? Orveloxml_ChildElement::List : Orveloxml_ChildElement::Value;
+}
+
+// Whether item.value(name) is item.value(id of name in its definition, else 0):
+// the article and the classes the item factory makes, none of which read
+// names their own way.
+bool readsNamesById(const OrveloItem &item)
+{
+    const std::type_info &t = typeid(item);
+    return t == typeid(Orvelo_Artikel) || t == typeid(OrveloItem) || t == typeid(OV_DynamicDataObject)
+        || t == typeid(OV_GroupItem) || t == typeid(OV_Price) || t == typeid(OV_TreeItem)
+        || t == typeid(OV_DebugItem) || t == typeid(OV_ClassificationAttribute);
+}
+
 // A value through the field's mapping list; localeMode tells whether a
 // LOCALE is to be derived. Values without a list entry stay as they are.
-QVariant mappedValue(const OV_DataDef &def, const QString &field, const QVariant &value, bool parentHasLocale,
-                     QString *locale)
+QVariant mappedValue(const QString &listName, const QVariant &value, bool parentHasLocale, QString *locale)
 {
-    const QString listName = def.mapping(field);
     if (listName.isEmpty())
         return value;
     const OV_MappingList list = OV_MappingList::forName(listName);
@@ -373,29 +412,22 @@ void Orveloxml_StreamWriter::writeChild(const QString &elementName, bool parentH
                                         const Orveloxml_ChildElement &child, const OrveloItem &item,
                                         const OrveloItem *base, QXmlStreamAttributes &cmfAttributes)
 {
-    const QString &name = child.elementName;
     Orveloxml_SectionWriter sections(xml);
-    if (name == QLatin1String("tradeItem")) {
-        sections.writeTradeItemContactInformationList(item);
-    } else if (name == QLatin1String("regulation")) {
-        sections.writeRegulationList(item);
-    } else if (name == QLatin1String("productModules")) {
-        sections.writeProductModulesList(item);
-    } else if (name == QLatin1String("sustainability")) {
-        sections.writeSustainabilityList(item);
-    } else if (child.simplify) {
-        writeItem(name, child.node, item, nullptr, QXmlStreamAttributes());
-    } else if (child.fieldName.isEmpty()) {
-        return;
-    } else if (elementName == QLatin1String("MEDIEN") && child.fieldName == QLatin1String("MEDIENDETAILS")) {
-        writeMediaDetails(item);
-    } else if (elementName == QLatin1String("MEDIEN")
-               && child.fieldName.compare(QLatin1String("MEDIENSPRACHE"), Qt::CaseInsensitive) == 0) {
-        writeMediaLanguages(child.fieldName, item);
-    } else if (child.isList) {
-        writeList(child, item, base);
-    } else {
+    switch (child.kind) {
+    case Orveloxml_ChildElement::TradeItem: sections.writeTradeItemContactInformationList(item); break;
+    case Orveloxml_ChildElement::Regulation: sections.writeRegulationList(item); break;
+    case Orveloxml_ChildElement::ProductModules: sections.writeProductModulesList(item); break;
+    case Orveloxml_ChildElement::Sustainability: sections.writeSustainabilityList(item); break;
+    case Orveloxml_ChildElement::Simplified:
+        writeItem(child.elementName, child.node, item, nullptr, QXmlStreamAttributes());
+        break;
+    case Orveloxml_ChildElement::Unmapped: break;
+    case Orveloxml_ChildElement::MediaDetails: writeMediaDetails(item); break;
+    case Orveloxml_ChildElement::MediaLanguages: writeMediaLanguages(child.fieldName, item); break;
+    case Orveloxml_ChildElement::List: writeList(child, item, base); break;
+    case Orveloxml_ChildElement::Value:
         writeValue(elementName, parentHasLocale, child, item, base, cmfAttributes);
+        break;
     }
 }
 
@@ -429,7 +461,10 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
 {
     const QString &name = child.elementName;
     const QString &field = child.fieldName;
-    QVariant v = item.value(field);
+    const OV_DataDef &def = item.dataDef();
+    const Orveloxml_ChildElement::Field &resolved = child.fieldFor(def);
+    // Items that read a name through their definition's id are read by id.
+    QVariant v = readsNamesById(item) ? item.value(resolved.id) : item.value(field);
     if (Qt5Compat::isNull(v) && base)
         v = base->value(field);
     if (Qt5Compat::isNull(v)) {
@@ -440,10 +475,9 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
     }
     if (elementName == QLatin1String("MEDIEN") && name == QLatin1String("QUELLE"))
         v = mediaSource(item, v.toString());
-    const OV_DataDef def = item.dataDef();
-    const int type = def.fieldType(field);
+    const int type = resolved.type;
     QString locale;
-    v = mappedValue(def, field, v, parentHasLocale, &locale);
+    v = mappedValue(resolved.mapping, v, parentHasLocale, &locale);
     if (!tax.isEmpty() && name == QLatin1String("UMSATZSTEUER") && isPriceElement(elementName))
         v = tax;
     QString text = Orveloxml_TagMap::toElementText(v, type, child.typeName, elementName, name);
@@ -503,7 +537,7 @@ QString Orveloxml_StreamWriter::fieldText(const QString &context, const QString 
         return QString();
     const OV_DataDef def = entry.dataDef();
     QString unusedLocale;
-    v = mappedValue(def, field, v, false, &unusedLocale);
+    v = mappedValue(def.mapping(field), v, false, &unusedLocale);
     if (def.mapping(field) == QLatin1String("language"))
         v = languageText(v.toString());
     return Orveloxml_TagMap::toElementText(v, def.fieldType(field), QString(), context, column);
@@ -589,5 +623,6 @@ Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object
     }
     if (c.simplify || c.isList)
         c.node = c.typeName.isEmpty() ? declared : schema.findNode(c.typeName);
+    c.kind = childKind(context, c);
     return c;
 }
