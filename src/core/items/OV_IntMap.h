@@ -201,11 +201,11 @@ public:
     friend bool operator!=(const OV_IntMap &a, const OV_IntMap &b) { return !(a == b); }
 
 private:
-    // A new map starts with room for a few entries instead of growing 1, 2, 4.
+    // A new map starts with room for four entries instead of growing 1, 2, 4.
     void growForOne()
     {
         if (m_entries.capacity() == 0)
-            m_entries.reserve(8);
+            m_entries.reserve(4);
     }
     qsizetype lowerBound(int key) const
     {

@@ -27,13 +27,13 @@ public:
 
     int state = OrveloItem::StateUnchanged;
     int itemType = OrveloItem::TypeItem;
-    OV_ListMap dynamicLists;   // detail lists by data-definition number
-    OV_ValueMap values;                  // field values by field id
     bool packageOwn = false;
-    OV_ItemMap items;                 // single sub-items
-    OV_GroupMap groups;                           // groups by group key, in filing order
+    OV_ListMap dynamicLists;      // detail lists by data-definition number
+    OV_ValueMap values;           // field values by field id
+    OV_ItemMap items;             // single sub-items
+    OV_GroupMap groups;           // groups by group key, in filing order
     OV_DataDef dataDef;
-    OV_ValueMap originalValues;          // value before the first tracked change
+    OV_ValueMap originalValues;   // value before the first tracked change
 
     bool hasChildren() const { return !dynamicLists.isEmpty() || !groups.isEmpty() || !items.isEmpty(); }
 
