@@ -342,7 +342,7 @@ bool Orveloxml_StreamReader::readElement(const QString &elementName, const QStri
         case ChildPlan::ProductModules: sections.readProductModules(item); break;
         case ChildPlan::Sustainability: sections.readSustainabilityList(item); break;
         case ChildPlan::List: readListElement(item); break;
-        case ChildPlan::Record: storeMappedValue(child.typeName, item, elementName, child.name, child.mapped); break;
+        case ChildPlan::Record: storeMappedValue(child, item, elementName); break;
         case ChildPlan::Skip: xml.skipCurrentElement(); break;
         case ChildPlan::Plain: readPlainField(elementName, child, item, &stop); break;
         }
@@ -384,6 +384,10 @@ Orveloxml_StreamReader::ChildPlan Orveloxml_StreamReader::childPlan(ElementPlan 
         child.kind = ChildPlan::Record;
         child.typeName = info.typeName;
         child.mapped = Orveloxml_TagMap::fieldNameForElement(elementName, child.name);
+        child.hasDef = manager()->hasDataDef(child.mapped);
+        if (child.hasDef)
+            child.def = manager()->dataDef(child.mapped);
+        child.defNo = manager()->dataDefNo(child.mapped, 0);
     } else if ((elementName == QLatin1String("KLASSIFIKATION") && name == QLatin1String("GRUPPE"))
                || (elementName == QLatin1String("MERKMALE") && name == QLatin1String("BESCHREIBUNG"))) {
         child.kind = ChildPlan::Skip;
@@ -436,14 +440,16 @@ void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)
     item.addToListSequenced(manager()->dataDefNo(defId, 0), language.get());
 }
 
-void Orveloxml_StreamReader::storeMappedValue(const QString &childType, OrveloItem &item,
-                                              const QString &elementName, const QString &child,
-                                              const QString &mapped)
+void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem &item, const QString &elementName)
 {
+    const QString &childType = plan.typeName;
+    const QString &child = plan.name;
+    const QString &mapped = plan.mapped;
     const bool simplify = mapped == Orveloxml_TagMap::simplifyMarker();
-    std::unique_ptr<OrveloItem> childItem(simplify ? nullptr : manager()->createItem(mapped));
+    std::unique_ptr<OrveloItem> childItem(simplify || !plan.hasDef ? nullptr
+                                                                    : manager()->createItemForDataDef(plan.def));
     if (!childItem && !simplify) {
-        if (!manager()->hasDataDef(mapped))
+        if (!plan.hasDef)
             addErrorAt(tr("Mapped name : %1 mapped from : %2 not found in OV_DataObjectManager itemsToKey")
                            .arg(mapped, child),
                        elementName, child);
@@ -466,7 +472,7 @@ void Orveloxml_StreamReader::storeMappedValue(const QString &childType, OrveloIt
     if (mapped == QLatin1String("ClassifiAttribs")
         && childItem->list(manager()->dataDefNo(QStringLiteral("ClassAttribValues"), -1)).isEmpty())
         return;
-    item.addToListSequenced(manager()->dataDefNo(mapped, 0), childItem.get());
+    item.addToListSequenced(plan.defNo, childItem.get());
 }
 
 bool Orveloxml_StreamReader::readListElement(OrveloItem &item)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datadef/OV_DataDef.h"
 #include "xml/Orvelo_Header.h"
 #include "xml/Orveloxml_ReadError.h"
 #include "xml/Xsd_Info.h"
@@ -71,8 +72,7 @@ private:
     struct ChildPlan;
     void readPlainField(const QString &elementName, const ChildPlan &child, OrveloItem &item, bool *stop);
     void readMediaLanguage(OrveloItem &item);
-    void storeMappedValue(const QString &childType, OrveloItem &item, const QString &elementName,
-                          const QString &child, const QString &mapped);
+    void storeMappedValue(const ChildPlan &child, OrveloItem &item, const QString &elementName);
     bool readListElement(OrveloItem &item);
     bool readFieldTags(const QString &elementName, OrveloItem &item);
     bool readAttributeFields(const QString &elementName, OrveloItem &item);
@@ -101,6 +101,9 @@ private:
         Kind kind = Plain;
         QString typeName;   // Record: its schema type
         QString mapped;     // Record: the definition it is read into
+        OV_DataDef def;     // Record: that definition, when the data model has it
+        bool hasDef = false;
+        int defNo = 0;
         int fieldId = -1;   // Plain: the field it is read into (-1: skipped)
     };
     struct ElementPlan
