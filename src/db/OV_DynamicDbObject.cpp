@@ -10,6 +10,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QVariantList>
 
@@ -123,6 +124,10 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
 {
     if (masters.isEmpty() || detailDataDefIds.isEmpty())
         return true;
+    if (loadDepth == 0)
+        emptyTables.clear();
+    ++loadDepth;
+    const auto leave = qScopeGuard([this]() { --loadDepth; });
     DetailsByKey details;
     GroupsByKey groups;
     for (const QString &id : detailDataDefIds) {
@@ -163,7 +168,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         return Step::Done;
     // Most detail tables of a database are empty: one probe instead of a
     // select per chunk of masters.
-    if (OV_DynamicDbObject *table = tableObjectForDataDef(def.dataDefId()); table && table->provenEmpty())
+    if (isEmptyDetailTable(tableObjectForDataDef(def.dataDefId())))
         return Step::Done;
     const int n = int(masters.size());
     const int chunk = mastersPerSelect(def);
@@ -184,6 +189,18 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
             fileDetailItemsByKey(def, rows, details);
     }
     return Step::Done;
+}
+
+bool OV_DynamicDbObject::isEmptyDetailTable(OV_DynamicDbObject *table)
+{
+    if (!table)
+        return false;
+    if (emptyTables.contains(table))
+        return true;
+    if (!table->provenEmpty())
+        return false;
+    emptyTables.insert(table);
+    return true;
 }
 
 int OV_DynamicDbObject::mastersPerSelect(const OV_DataDef &detailDef) const

@@ -24,6 +24,7 @@
 #include "db/Orvelo_DB_Object.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -138,7 +139,12 @@ private:
     bool saveMaster(OrveloItem &item, int whereDefId);
     bool deleteRowsOf(OV_DynamicDbObject *table, const RowList &rows);
     bool failWith(const Orvelo_DB_BaseObject &other);
+    bool isEmptyDetailTable(OV_DynamicDbObject *table);
 
     QHash<QString, OV_DynamicDbObject *> tableObjectCache;
+    // Detail tables found empty in the load under way (nested loads ask again
+    // for every chunk of their masters); cleared when the outermost load starts.
+    QSet<OV_DynamicDbObject *> emptyTables;
+    int loadDepth = 0;
     bool historyForNewRows = false;
 };

@@ -57,7 +57,6 @@ bool Orveloxml_StreamReader::readDocument()
     xml.setEntityExpansionLimit(EntityExpansionLimit);
     readStarted = QDateTime::currentDateTime();
     typeNodes.clear();
-    childInfos.clear();
     elementPlans.clear();
     errorList.clear();
     path.clear();
@@ -244,7 +243,6 @@ void Orveloxml_StreamReader::readArticles(const QByteArray &data)
     readStarted = QDateTime::currentDateTime();
     path.clear();
     typeNodes.clear();
-    childInfos.clear();
     elementPlans.clear();
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -294,22 +292,6 @@ Xsd_Object Orveloxml_StreamReader::typeNode(const QString &typeName)
     auto it = typeNodes.constFind(typeName);
     if (it == typeNodes.cend())
         it = typeNodes.insert(typeName, schema.findNode(typeName));
-    return *it;
-}
-
-Orveloxml_StreamReader::ChildInfo Orveloxml_StreamReader::childInfo(const Xsd_Object &node, const QString &child)
-{
-    if (node.isNull())
-        return ChildInfo();
-    const QPair<const void *, QString> key(node.identity(), child);
-    auto it = childInfos.constFind(key);
-    if (it == childInfos.cend()) {
-        ChildInfo info;
-        info.isRecord = node.childByName(child).isComplexType();
-        if (info.isRecord)
-            info.typeName = node.findByName(child).text(Xsd_Object::RoleType);
-        it = childInfos.insert(key, info);
-    }
     return *it;
 }
 
@@ -380,9 +362,9 @@ Orveloxml_StreamReader::ChildPlan Orveloxml_StreamReader::childPlan(ElementPlan 
         child.kind = ChildPlan::Sustainability;
     } else if (Orveloxml_TagMap::isListElement(child.name)) {
         child.kind = ChildPlan::List;
-    } else if (const ChildInfo info = childInfo(node, child.name); info.isRecord) {
+    } else if (!node.isNull() && node.childByName(child.name).isComplexType()) {
         child.kind = ChildPlan::Record;
-        child.typeName = info.typeName;
+        child.typeName = node.findByName(child.name).text(Xsd_Object::RoleType);
         child.mapped = Orveloxml_TagMap::fieldNameForElement(elementName, child.name);
         child.hasDef = manager()->hasDataDef(child.mapped);
         if (child.hasDef)

@@ -82,15 +82,7 @@ private:
     void addErrorAt(const QString &message, const QString &objectText, const QString &fieldName);
     void failWithParserError();
 
-    // What the schema says of a child element in a type: a record of its own
-    // (complex type) and its type name. Worked out once per document kind.
-    struct ChildInfo
-    {
-        bool isRecord = false;
-        QString typeName;
-    };
     Xsd_Object typeNode(const QString &typeName);
-    ChildInfo childInfo(const Xsd_Object &node, const QString &child);
 
     // How a child element of an element is read, worked out on its first
     // occurrence; its name is kept so that later reads share it.
@@ -115,7 +107,6 @@ private:
     ChildPlan childPlan(ElementPlan &plan, const Xsd_Object &node, const QString &elementName, QStringView name);
 
     QHash<QString, Xsd_Object> typeNodes;
-    QHash<QPair<const void *, QString>, ChildInfo> childInfos;
     QHash<QPair<QString, QString>, std::shared_ptr<ElementPlan>> elementPlans;   // by element and type name
     QXmlStreamReader xml;
     Orvelo_Header head;

@@ -442,20 +442,30 @@ QStringList OV_DataDef::detailDataDefList() const { return d->detailDataDefList;
 QList<int> OV_DataDef::fallbackKeyFieldIds() const { return d->fallbackKeyFieldIds; }
 QStringList OV_DataDef::errors() const { return d->errors; }
 
+namespace {
+
+// Under the lock: defaultsById, derived on first use (and while it is empty).
+const QMap<int, QVariant> &derivedDefaults(OV_DataDefData &data)
+{
+    if (data.defaultsById.isEmpty()) {
+        for (auto it = data.defaults.cbegin(); it != data.defaults.cend(); ++it)
+            data.defaultsById.insert(data.fieldIdsByName.value(it.key(), 0), it.value());
+    }
+    return data.defaultsById;
+}
+
+} // namespace
+
 QMap<int, QVariant> OV_DataDef::defaultValuesById() const
 {
     QMutexLocker lock(&d->mutex);
-    if (d->defaultsById.isEmpty()) {
-        for (auto it = d->defaults.cbegin(); it != d->defaults.cend(); ++it)
-            d->defaultsById.insert(d->fieldIdsByName.value(it.key(), 0), it.value());
-    }
-    return d->defaultsById;
+    return derivedDefaults(*d);
 }
 
 OV_ValueMap OV_DataDef::keptDefaultValues() const
 {
-    const QMap<int, QVariant> defaults = defaultValuesById();
     QMutexLocker lock(&d->mutex);
+    const QMap<int, QVariant> &defaults = derivedDefaults(*d);
     // Derived again only when the map by id was (it is while it is empty).
     if (!d->keptDefaultsSource.isSharedWith(defaults)) {
         d->keptDefaults.clear();
