@@ -93,7 +93,19 @@ launch() {
     sleep 0.5
   done
   log "server did not answer within 30 s, see $LOG"
-  exit 1
+  return 1
+}
+
+# The folder holds only throwaway test databases: when the server cannot
+# start on it (a run killed mid-write can leave InnoDB unrecoverable), it is
+# removed and created anew.
+kill_failed_server() {
+  local pid
+  if pid="$(server_pid)"; then
+    kill "$pid" 2>/dev/null || true
+    sleep 2
+  fi
+  remove_stale_files
 }
 
 ensure_user() {
@@ -137,7 +149,13 @@ start() {
     fi
     remove_stale_files
     init_datadir
-    launch
+    if ! launch; then
+      kill_failed_server
+      log "starting over with a new data folder"
+      rm -rf "$DATA"
+      init_datadir
+      launch || exit 1
+    fi
   fi
   ensure_user
   check_odbc

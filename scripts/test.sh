@@ -6,6 +6,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IV_BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh"
+
+# A full disk makes database tests fail with errors that hide the cause.
+avail_kb="$(df -Pk "$root" | awk 'NR==2 {print $4}')"
+if [ "${avail_kb:-0}" -lt $((4 * 1024 * 1024)) ]; then
+  echo "test.sh: WARNING: only $((avail_kb / 1024)) MB free on the disk of $root; the build and the test databases need about 4 GB" >&2
+fi
 "$root/scripts/build.sh"
 
 if [ -x "$root/scripts/mariadb-test-server.sh" ]; then

@@ -251,8 +251,12 @@ int Backend::count(const QString &table, const QString &where, const QVariantLis
 QUuid Backend::addAssortment(const QUuid &clientId)
 {
     const QUuid id = QUuid::createUuid();
-    exec(QStringLiteral("INSERT INTO Assortments (Id, ClientId) VALUES (?, ?)"), {id, clientId});
-    return id;
+    const QString error = exec(QStringLiteral("INSERT INTO Assortments (Id, ClientId) VALUES (?, ?)"), {id, clientId});
+    if (error.isEmpty())
+        return id;
+    // The article insert that follows fails on its foreign key; this says why.
+    qWarning("addAssortment failed: %s", qPrintable(error));
+    return QUuid();
 }
 
 QString Backend::store(const QList<Orvelo_Artikel> &items)
