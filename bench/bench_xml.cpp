@@ -31,6 +31,10 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int chunkSize = 1000;
@@ -75,6 +79,16 @@ long peakRssKb()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return 0;
+}
+
+// Each timed pass starts from the same heap: memory freed by the pass
+// before goes back to the system, so no pass runs on pages another one
+// already touched.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QString ean(int i)
@@ -138,6 +152,7 @@ int main(int argc, char **argv)
 
     // ---- writer
     const QString path = folder.filePath(QStringLiteral("bench.xml"));
+    releaseFreedMemory();
     const long rssBefore = peakRssKb();
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -205,6 +220,7 @@ int main(int argc, char **argv)
     const QString rawPath = folder.filePath(QStringLiteral("raw.xml"));
     QFile rawFile(rawPath);
     rawFile.open(QIODevice::WriteOnly);
+    releaseFreedMemory();
     timer.restart();
     {
         QXmlStreamWriter raw(&rawFile);
@@ -238,6 +254,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(highWater), rssAfterWrite - rssBefore);
 
     // ---- reader
+    releaseFreedMemory();
     timer.restart();
     int readArticles = 0;
     {
@@ -253,6 +270,7 @@ int main(int argc, char **argv)
     const qint64 readMs = timer.elapsed();
 
     // ---- raw reader storing every text of every article
+    releaseFreedMemory();
     timer.restart();
     int rawArticles = 0;
     {

@@ -28,6 +28,7 @@ struct Orveloxml_ChildElement
         int id = 0;
         int type = 0;
         QString mapping;
+        bool cmf = false;   // the definition's values are written as attributes
     };
     // Worked out again only when the definition differs from the last one
     // asked for (the writer keeps its child elements per schema node).
@@ -38,6 +39,7 @@ struct Orveloxml_ChildElement
             resolved.id = def.fieldIdsByName().value(fieldName, 0);
             resolved.type = def.fieldType(fieldName);
             resolved.mapping = def.mapping(fieldName);
+            resolved.cmf = def.dataDefId() == QLatin1String("CMF");
         }
         return resolved;
     }

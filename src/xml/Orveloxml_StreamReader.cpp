@@ -297,7 +297,16 @@ Xsd_Object Orveloxml_StreamReader::typeNode(const QString &typeName)
 
 bool Orveloxml_StreamReader::readElement(const QString &elementName, const QString &typeName, OrveloItem &item)
 {
-    const Xsd_Object node = typeNode(typeName);
+    const std::shared_ptr<ElementPlan> plan = elementPlan(elementName, typeName);
+    return readElement(*plan, elementName, item);
+}
+
+bool Orveloxml_StreamReader::readElement(ElementPlan &plan, const QString &elementName, OrveloItem &item)
+{
+    // Values come in document order, not id order: room for as many as the
+    // last items of this kind held saves regrowing the value array.
+    if (item.values().size() < plan.valueCount)
+        item.reserveValues(plan.valueCount);
     Orveloxml_TagMap::setLengthExceeded(false);
     path.append(elementName);
     if (elementName == QLatin1String("ARTIKEL")) {
@@ -311,24 +320,26 @@ bool Orveloxml_StreamReader::readElement(const QString &elementName, const QStri
         readMedienDetails(item);
     }
     bool stop = false;
-    Orveloxml_SectionReader sections(xml, path, [this](const QString &message, const QString &objectText,
-                                                       const QString &field) {
-        addErrorAt(message, objectText, field);
-    });
-    const std::shared_ptr<ElementPlan> plan = elementPlan(elementName, typeName);
+    const auto sections = [this]() {
+        return Orveloxml_SectionReader(xml, path, [this](const QString &message, const QString &objectText,
+                                                         const QString &field) {
+            addErrorAt(message, objectText, field);
+        });
+    };
     while (xml.readNextStartElement()) {
-        const ChildPlan child = childPlan(*plan, node, elementName, xml.name());
+        const ChildPlan &child = childPlan(plan, elementName, xml.name());
         switch (child.kind) {
-        case ChildPlan::TradeItem: sections.readTradeItemContactInformation(item); break;
-        case ChildPlan::Regulation: sections.readRegulationList(item); break;
-        case ChildPlan::ProductModules: sections.readProductModules(item); break;
-        case ChildPlan::Sustainability: sections.readSustainabilityList(item); break;
+        case ChildPlan::TradeItem: sections().readTradeItemContactInformation(item); break;
+        case ChildPlan::Regulation: sections().readRegulationList(item); break;
+        case ChildPlan::ProductModules: sections().readProductModules(item); break;
+        case ChildPlan::Sustainability: sections().readSustainabilityList(item); break;
         case ChildPlan::List: readListElement(item); break;
         case ChildPlan::Record: storeMappedValue(child, item, elementName); break;
         case ChildPlan::Skip: xml.skipCurrentElement(); break;
         case ChildPlan::Plain: readPlainField(elementName, child, item, &stop); break;
         }
     }
+    plan.valueCount = qMax(plan.valueCount, item.values().size());
     path.removeLast();
     return !stop;
 }
@@ -337,19 +348,24 @@ std::shared_ptr<Orveloxml_StreamReader::ElementPlan> Orveloxml_StreamReader::ele
                                                                                          const QString &typeName)
 {
     std::shared_ptr<ElementPlan> &plan = elementPlans[qMakePair(elementName, typeName)];
-    if (!plan)
+    if (!plan) {
         plan = std::make_shared<ElementPlan>();
+        plan->node = typeNode(typeName);
+    }
     return plan;
 }
 
-Orveloxml_StreamReader::ChildPlan Orveloxml_StreamReader::childPlan(ElementPlan &plan, const Xsd_Object &node,
-                                                                    const QString &elementName, QStringView name)
+const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(ElementPlan &plan,
+                                                                           const QString &elementName,
+                                                                           QStringView name)
 {
     const size_t h = qHash(name);
     for (auto it = plan.byHash.constFind(h); it != plan.byHash.cend() && it.key() == h; ++it) {
-        if (plan.children.at(it.value()).name == name)
-            return plan.children.at(it.value());
+        const ChildPlan &known = plan.children[size_t(it.value())];
+        if (known.name == name)
+            return known;
     }
+    const Xsd_Object &node = plan.node;
     ChildPlan child;
     child.name = name.toString();
     if (name == QLatin1String("tradeItem")) {
@@ -370,15 +386,16 @@ Orveloxml_StreamReader::ChildPlan Orveloxml_StreamReader::childPlan(ElementPlan 
         if (child.hasDef)
             child.def = manager()->dataDef(child.mapped);
         child.defNo = manager()->dataDefNo(child.mapped, 0);
+        child.plan = elementPlan(child.name, child.typeName);
     } else if ((elementName == QLatin1String("KLASSIFIKATION") && name == QLatin1String("GRUPPE"))
                || (elementName == QLatin1String("MERKMALE") && name == QLatin1String("BESCHREIBUNG"))) {
         child.kind = ChildPlan::Skip;
     } else {
         child.fieldId = Orveloxml_TagMap::fieldIdForElement(elementName, child.name);
     }
-    plan.byHash.insert(h, plan.children.size());
-    plan.children.append(child);
-    return child;
+    plan.byHash.insert(h, qsizetype(plan.children.size()));
+    plan.children.push_back(std::move(child));
+    return plan.children.back();
 }
 
 void Orveloxml_StreamReader::readPlainField(const QString &elementName, const ChildPlan &plan, OrveloItem &item,
@@ -424,7 +441,6 @@ void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)
 
 void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem &item, const QString &elementName)
 {
-    const QString &childType = plan.typeName;
     const QString &child = plan.name;
     const QString &mapped = plan.mapped;
     const bool simplify = mapped == Orveloxml_TagMap::simplifyMarker();
@@ -439,7 +455,7 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
         return;
     }
     OrveloItem &target = simplify ? item : *childItem;
-    const bool ok = readElement(child, childType, target);
+    const bool ok = readElement(*plan.plan, child, target);
     if (!ok || !target.isValid()) {
         addError(tr("The element %1 could not be read completely").arg(child), child);
         return;
@@ -455,6 +471,8 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
         && childItem->list(manager()->dataDefNo(QStringLiteral("ClassAttribValues"), -1)).isEmpty())
         return;
     item.addToListSequenced(plan.defNo, childItem.get());
+    // Filing adds the sequence and the keys: the next entry gets room for them.
+    plan.plan->valueCount = qMax(plan.plan->valueCount, childItem->values().size());
 }
 
 bool Orveloxml_StreamReader::readListElement(OrveloItem &item)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <deque>
 #include <memory>
 
 class OrveloItem;
@@ -68,7 +69,9 @@ private:
     void readArtikel();
     void readGroupEntry(const QString &elementName, const QString &dataDefId, const QString &typeName,
                         QList<OrveloItem> &target);
+    struct ElementPlan;
     bool readElement(const QString &elementName, const QString &typeName, OrveloItem &item);
+    bool readElement(ElementPlan &plan, const QString &elementName, OrveloItem &item);
     struct ChildPlan;
     void readPlainField(const QString &elementName, const ChildPlan &child, OrveloItem &item, bool *stop);
     void readMediaLanguage(OrveloItem &item);
@@ -97,14 +100,17 @@ private:
         bool hasDef = false;
         int defNo = 0;
         int fieldId = -1;   // Plain: the field it is read into (-1: skipped)
+        std::shared_ptr<ElementPlan> plan;   // Record: how the record itself is read
     };
     struct ElementPlan
     {
-        QList<ChildPlan> children;
+        Xsd_Object node;                         // the element's schema type
+        std::deque<ChildPlan> children;          // stable: nested reads hold references
         QMultiHash<size_t, qsizetype> byHash;   // name hash -> index in children
+        qsizetype valueCount = 0;                // most values an item of this kind held
     };
     std::shared_ptr<ElementPlan> elementPlan(const QString &elementName, const QString &typeName);
-    ChildPlan childPlan(ElementPlan &plan, const Xsd_Object &node, const QString &elementName, QStringView name);
+    const ChildPlan &childPlan(ElementPlan &plan, const QString &elementName, QStringView name);
 
     QHash<QString, Xsd_Object> typeNodes;
     QHash<QPair<QString, QString>, std::shared_ptr<ElementPlan>> elementPlans;   // by element and type name

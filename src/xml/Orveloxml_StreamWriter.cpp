@@ -443,7 +443,7 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
         && entries.first().dataDefName() != QLatin1String("CMF")) {
         writeAttributeChildren(child, entries, base);
     } else {
-        for (const OrveloItem &entry : entries)
+        for (const OrveloItem &entry : std::as_const(entries))
             writeItem(child.elementName, child.node, entry, nullptr, QXmlStreamAttributes());
     }
     // Group items answer their values from their entry rows: keep their class.
@@ -451,7 +451,7 @@ void Orveloxml_StreamWriter::writeList(const Orveloxml_ChildElement &child, cons
     if (groups.isEmpty() && base)
         groups = base->groupsOf(child.listDefNo);
     sortByLanguage(groups);
-    for (const OV_GroupItem &group : groups)
+    for (const OV_GroupItem &group : std::as_const(groups))
         writeItem(child.elementName, child.node, group, nullptr, QXmlStreamAttributes());
 }
 
@@ -484,7 +484,7 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
     if (name == QLatin1String("GUELTIGKEITSBEGINN") && isPriceElement(elementName)
         && text == QLatin1String("11111911"))
         text.clear();
-    if (item.dataDefName() == QLatin1String("CMF")) {
+    if (resolved.cmf) {
         cmfAttributes.append(name, text);
         if (!locale.isEmpty())
             cmfAttributes.append(QStringLiteral("LOCALE"), locale);

@@ -109,6 +109,26 @@ thread_local bool t_lengthExceeded = false;
 const QString kJnMapping = QStringLiteral("JN_mapping");
 const QString kDayMonthYear = QStringLiteral("ddMMyyyy");
 
+// "ddMMyyyy" without the general date formatter; years it would write with
+// another number of digits go to that formatter.
+QString formattedDate(const QDate &date, const QString &format)
+{
+    if (format != kDayMonthYear || date.year() < 1000 || date.year() > 9999)
+        return date.toString(format);
+    const int parts[] = {date.day(), date.month(), date.year()};
+    QString text(8, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = QChar(u'0' + value % 10);
+        out += digits;
+    };
+    put(parts[0], 2);
+    put(parts[1], 2);
+    put(parts[2], 4);
+    return text;
+}
+
 QString unconvertibleMessage(const QString &text, int type, const OV_DataDef &dataDef, int fieldId)
 {
     return tr("Can not convert \"%1\" to type \"%2\"! Field: \"%3\", dataDefId: \"%4\"")
@@ -639,10 +659,13 @@ QString Orveloxml_TagMap::toElementText(const QVariant &value, int fieldType, co
         if (format.isEmpty())
             return value.toString();
         if (fieldType == TDate)
-            return value.toDate().toString(format);
+            return formattedDate(value.toDate(), format);
         if (fieldType == TTime)
             return value.toTime().toString(format);
-        return value.toDateTime().toString(format);
+        const QDateTime dateTime = value.toDateTime();
+        if (format == kDayMonthYear && dateTime.isValid())
+            return formattedDate(dateTime.date(), format);
+        return dateTime.toString(format);
     }
     default:
         return value.toString();

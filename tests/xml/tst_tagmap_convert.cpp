@@ -241,6 +241,14 @@ private Q_SLOTS:
         QTest::newRow("datetime formatted drops time") << QVariant(QDateTime(QDate(2024, 3, 7), QTime(13, 5))) << 16 << ""
                                                        << "ARTIKEL" << "VERFUEGBARKEITBEGINN" << "07032024";
         QTest::newRow("price date") << QVariant(QDate(2025, 1, 2)) << 14 << "" << "EK_PREIS" << "GUELTIGKEITSBEGINN" << "02012025";
+        QTest::newRow("date first four-digit year") << QVariant(QDate(1000, 1, 1)) << 14 << "" << "ARTIKEL" << "VERKAUFSDATUM" << "01011000";
+        QTest::newRow("date last four-digit year") << QVariant(QDate(9999, 12, 31)) << 14 << "" << "ARTIKEL" << "VERKAUFSDATUM" << "31129999";
+        QTest::newRow("date three-digit year") << QVariant(QDate(999, 5, 6)) << 14 << "" << "ARTIKEL" << "VERKAUFSDATUM"
+                                               << QDate(999, 5, 6).toString(QStringLiteral("ddMMyyyy"));
+        QTest::newRow("date five-digit year") << QVariant(QDate(10000, 5, 6)) << 14 << "" << "ARTIKEL" << "VERKAUFSDATUM"
+                                              << QDate(10000, 5, 6).toString(QStringLiteral("ddMMyyyy"));
+        QTest::newRow("invalid date") << QVariant(QDate()) << 14 << "" << "ARTIKEL" << "VERKAUFSDATUM" << "";
+        QTest::newRow("invalid datetime") << QVariant(QDateTime()) << 16 << "" << "ARTIKEL" << "VERFUEGBARKEITBEGINN" << "";
         QTest::newRow("date without format is iso") << QVariant(QDate(2024, 3, 7)) << 14 << "" << "MEDIEN" << "X" << "2024-03-07";
         QTest::newRow("int") << QVariant(12) << 2 << "" << "ARTIKEL" << "LIEFERTAGE" << "12";
         QTest::newRow("text") << QVariant(QStringLiteral("Müsli")) << 10 << "" << "ARTIKEL" << "ARTIKELNAME" << "Müsli";
