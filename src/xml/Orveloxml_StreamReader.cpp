@@ -386,7 +386,7 @@ const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(Eleme
         if (child.hasDef)
             child.def = manager()->dataDef(child.mapped);
         child.defNo = manager()->dataDefNo(child.mapped, 0);
-        child.plan = elementPlan(child.name, child.typeName);
+        child.plan = elementPlan(child.name, child.typeName).get();
     } else if ((elementName == QLatin1String("KLASSIFIKATION") && name == QLatin1String("GRUPPE"))
                || (elementName == QLatin1String("MERKMALE") && name == QLatin1String("BESCHREIBUNG"))) {
         child.kind = ChildPlan::Skip;

@@ -100,7 +100,7 @@ private:
         bool hasDef = false;
         int defNo = 0;
         int fieldId = -1;   // Plain: the field it is read into (-1: skipped)
-        std::shared_ptr<ElementPlan> plan;   // Record: how the record itself is read
+        ElementPlan *plan = nullptr;   // Record: how the record itself is read (owned by elementPlans)
     };
     struct ElementPlan
     {
