@@ -7,9 +7,9 @@
 
 namespace Qt5Compat {
 
-bool isNull(const QVariant &v)
+bool isHeldValueNull(const QVariant &v)
 {
-    if (!v.isValid() || v.isNull())
+    if (v.isNull())
         return true;
     // Read in place: no copy of the held value.
     const void *held = v.constData();

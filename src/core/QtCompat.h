@@ -15,7 +15,12 @@
 
 namespace Qt5Compat {
 
-bool isNull(const QVariant &v);
+// The held value's own null test; isNull answers an invalid variant inline.
+bool isHeldValueNull(const QVariant &v);
+inline bool isNull(const QVariant &v)
+{
+    return !v.isValid() || isHeldValueNull(v);
+}
 
 // A value an item keeps when it is written: not null, or a typed null string,
 // date or date-time (an invalid variant is never kept).
