@@ -813,12 +813,20 @@ bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, 
     RawTable articles(db, dialect, "RawArtArticle", columns);
     QList<std::shared_ptr<RawTable>> details;
     QList<std::shared_ptr<RawTable>> detailHistory;
-    QList<QStringList> detailColumns;
+    // Each detail's definition number and its columns' field ids, looked up
+    // once: the raw pass only copies values.
+    QList<int> detailDefNos;
+    QList<QList<int>> detailFieldIds;
     for (const QString &name : articleDetails) {
         QStringList own{"Id", "ArticleId"};
         for (const QJsonValue &f : articleDetailColumns(name))
             own.append(f.toObject().value("name").toString());
-        detailColumns.append(own);
+        const OV_DataDef def = data.def(name);
+        detailDefNos.append(def.id());
+        QList<int> fieldIds;
+        for (const QString &column : std::as_const(own))
+            fieldIds.append(def.fieldIdsByName().value(column));
+        detailFieldIds.append(fieldIds);
         details.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name, own));
         detailHistory.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name + "history", own + history));
     }
@@ -842,11 +850,10 @@ bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, 
             rows.append(values);
             const OV_ListMap &lists = item.dynamicLists();
             for (qsizetype k = 0; k < articleDetails.size(); ++k) {
-                const OV_DataDef def = data.def(articleDetails.at(k));
-                for (const OrveloItem &entry : lists.value(def.id())) {
+                for (const OrveloItem &entry : lists.value(detailDefNos.at(k))) {
                     QVariantList d;
-                    for (const QString &name : detailColumns.at(k))
-                        d.append(OV_SqlValue::toSql(entry.value(def.fieldIdsByName().value(name)), 0, dialect, driver));
+                    for (int fieldId : detailFieldIds.at(k))
+                        d.append(OV_SqlValue::toSql(entry.value(fieldId), 0, dialect, driver));
                     detailHistoryRows[k].append(d + QVariantList{changeDate, changeId});
                     detailRows[k].append(d);
                 }

@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QList>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>

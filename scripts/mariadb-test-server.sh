@@ -96,12 +96,12 @@ launch() {
   return 1
 }
 
-# The folder holds only throwaway test databases: when the server cannot
-# start on it (a run killed mid-write can leave InnoDB unrecoverable), it is
-# removed and created anew.
-kill_failed_server() {
+# Stops a server of ours that runs but does not answer, and removes its
+# socket and pid files.
+stop_unanswering_server() {
   local pid
   if pid="$(server_pid)"; then
+    log "pid $pid is alive but the server does not answer; stopping it"
     kill "$pid" 2>/dev/null || true
     sleep 2
   fi
@@ -141,16 +141,13 @@ start() {
   if ping_server; then
     log "reusing the running server"
   else
-    local pid
-    if pid="$(server_pid)"; then
-      log "pid $pid is alive but the server does not answer; stopping it"
-      kill "$pid" 2>/dev/null || true
-      sleep 2
-    fi
-    remove_stale_files
+    stop_unanswering_server
     init_datadir
     if ! launch; then
-      kill_failed_server
+      # The folder holds only throwaway test databases: when the server cannot
+      # start on it (a run killed mid-write can leave InnoDB unrecoverable),
+      # it is created anew.
+      stop_unanswering_server
       log "starting over with a new data folder"
       rm -rf "$DATA"
       init_datadir

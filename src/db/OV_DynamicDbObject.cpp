@@ -125,7 +125,7 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     if (masters.isEmpty() || detailDataDefIds.isEmpty())
         return true;
     if (loadDepth == 0)
-        emptyTables.clear();
+        probedTables.clear();
     ++loadDepth;
     const auto leave = qScopeGuard([this]() { --loadDepth; });
     DetailsByKey details;
@@ -195,12 +195,10 @@ bool OV_DynamicDbObject::isEmptyDetailTable(OV_DynamicDbObject *table)
 {
     if (!table)
         return false;
-    if (emptyTables.contains(table))
-        return true;
-    if (!table->provenEmpty())
-        return false;
-    emptyTables.insert(table);
-    return true;
+    auto known = probedTables.constFind(table);
+    if (known == probedTables.cend())
+        known = probedTables.insert(table, table->provenEmpty());
+    return known.value();
 }
 
 int OV_DynamicDbObject::mastersPerSelect(const OV_DataDef &detailDef) const

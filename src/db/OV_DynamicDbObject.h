@@ -142,9 +142,10 @@ private:
     bool isEmptyDetailTable(OV_DynamicDbObject *table);
 
     QHash<QString, OV_DynamicDbObject *> tableObjectCache;
-    // Detail tables found empty in the load under way (nested loads ask again
-    // for every chunk of their masters); cleared when the outermost load starts.
-    QSet<OV_DynamicDbObject *> emptyTables;
+    // Whether each detail table probed in the load under way is empty (nested
+    // loads ask again for every chunk of their masters); cleared when the
+    // outermost load starts.
+    QHash<OV_DynamicDbObject *, bool> probedTables;
     int loadDepth = 0;
     bool historyForNewRows = false;
 };

@@ -731,8 +731,7 @@ void Orvelo_Db_Creator::refillLookup(const QString &name, int actions)
     table->setConnection(m_connection);
     if (actions & RefillAlways) {
         // Written on every run: a hand-changed text gets its built-in one back.
-        table->syncRows(OV_KeyValue_Db_Object::articleTextTypes());
-        table->syncRows(OV_KeyValue_Db_Object::mediaTextTypes());
+        table->syncRows(OV_KeyValue_Db_Object::builtinRows(name));
         return;
     }
     const QHash<int, QString> rows = OV_KeyValue_Db_Object::builtinRows(name);

@@ -56,7 +56,6 @@ bool Orveloxml_StreamReader::readDocument()
 {
     xml.setEntityExpansionLimit(EntityExpansionLimit);
     readStarted = QDateTime::currentDateTime();
-    typeNodes.clear();
     elementPlans.clear();
     errorList.clear();
     path.clear();
@@ -242,7 +241,6 @@ void Orveloxml_StreamReader::readArticles(const QByteArray &data)
     xml.setDevice(&buffer);
     readStarted = QDateTime::currentDateTime();
     path.clear();
-    typeNodes.clear();
     elementPlans.clear();
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -285,14 +283,6 @@ void Orveloxml_StreamReader::readGroupEntry(const QString &elementName, const QS
     readElement(elementName, typeName, *item);
     path = outer;
     target.append(*item);
-}
-
-Xsd_Object Orveloxml_StreamReader::typeNode(const QString &typeName)
-{
-    auto it = typeNodes.constFind(typeName);
-    if (it == typeNodes.cend())
-        it = typeNodes.insert(typeName, schema.findNode(typeName));
-    return *it;
 }
 
 bool Orveloxml_StreamReader::readElement(const QString &elementName, const QString &typeName, OrveloItem &item)
@@ -350,7 +340,7 @@ std::shared_ptr<Orveloxml_StreamReader::ElementPlan> Orveloxml_StreamReader::ele
     std::shared_ptr<ElementPlan> &plan = elementPlans[qMakePair(elementName, typeName)];
     if (!plan) {
         plan = std::make_shared<ElementPlan>();
-        plan->node = typeNode(typeName);
+        plan->node = schema.findNode(typeName);
     }
     return plan;
 }
@@ -382,6 +372,9 @@ const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(Eleme
         child.kind = ChildPlan::Record;
         child.typeName = node.findByName(child.name).text(Xsd_Object::RoleType);
         child.mapped = Orveloxml_TagMap::fieldNameForElement(elementName, child.name);
+        child.simplify = child.mapped == Orveloxml_TagMap::simplifyMarker();
+        if (child.mapped == QLatin1String("ClassifiAttribs"))
+            child.valuesDefNo = manager()->dataDefNo(QStringLiteral("ClassAttribValues"), -1);
         child.hasDef = manager()->hasDataDef(child.mapped);
         if (child.hasDef)
             child.def = manager()->dataDef(child.mapped);
@@ -443,7 +436,7 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
 {
     const QString &child = plan.name;
     const QString &mapped = plan.mapped;
-    const bool simplify = mapped == Orveloxml_TagMap::simplifyMarker();
+    const bool simplify = plan.simplify;
     std::unique_ptr<OrveloItem> childItem(simplify || !plan.hasDef ? nullptr
                                                                     : manager()->createItemForDataDef(plan.def));
     if (!childItem && !simplify) {
@@ -467,8 +460,7 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
     if (mapped == QLatin1String("ClassAttribValues")
         && childItem->value(QStringLiteral("Value")).toString().trimmed().isEmpty())
         return;
-    if (mapped == QLatin1String("ClassifiAttribs")
-        && childItem->list(manager()->dataDefNo(QStringLiteral("ClassAttribValues"), -1)).isEmpty())
+    if (mapped == QLatin1String("ClassifiAttribs") && childItem->list(plan.valuesDefNo).isEmpty())
         return;
     item.addToListSequenced(plan.defNo, childItem.get());
     // Filing adds the sequence and the keys: the next entry gets room for them.

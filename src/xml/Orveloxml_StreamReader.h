@@ -85,8 +85,6 @@ private:
     void addErrorAt(const QString &message, const QString &objectText, const QString &fieldName);
     void failWithParserError();
 
-    Xsd_Object typeNode(const QString &typeName);
-
     // How a child element of an element is read, worked out on its first
     // occurrence; its name is kept so that later reads share it.
     struct ChildPlan
@@ -96,6 +94,8 @@ private:
         Kind kind = Plain;
         QString typeName;   // Record: its schema type
         QString mapped;     // Record: the definition it is read into
+        bool simplify = false;   // Record: its values go into the parent item
+        int valuesDefNo = -1;    // Record of classification attributes: the values' definition
         OV_DataDef def;     // Record: that definition, when the data model has it
         bool hasDef = false;
         int defNo = 0;
@@ -112,7 +112,6 @@ private:
     std::shared_ptr<ElementPlan> elementPlan(const QString &elementName, const QString &typeName);
     const ChildPlan &childPlan(ElementPlan &plan, const QString &elementName, QStringView name);
 
-    QHash<QString, Xsd_Object> typeNodes;
     QHash<QPair<QString, QString>, std::shared_ptr<ElementPlan>> elementPlans;   // by element and type name
     QXmlStreamReader xml;
     Orvelo_Header head;

@@ -561,7 +561,7 @@ void Orveloxml_StreamWriter::writeMediaLanguages(const QString &fieldName, const
 
 QString Orveloxml_StreamWriter::mediaSource(const OrveloItem &item, const QString &source) const
 {
-    if (mediaUrl.match(source).hasMatch()) {
+    if (source.startsWith(QLatin1String("http"))) {
         const QString downloaded = Orveloxml_Codes::fieldText(item, QStringLiteral("DownloadedFileName"));
         return downloaded.isEmpty() ? source : downloaded;
     }
@@ -592,17 +592,19 @@ QList<Orveloxml_ChildElement> Orveloxml_StreamWriter::childElements(const Xsd_Ob
     const auto cached = childCache.constFind(key);
     if (cached != childCache.cend())
         return *cached;
+    // Names from the schema or the tag map depend on node and context only;
+    // an item's own field names are not kept.
     QStringList names = node.isNull() ? QStringList() : node.sequenceNames();
-    const bool fromSchema = !names.isEmpty();
     if (names.isEmpty())
         names = Orveloxml_TagMap::childElements(context);
+    const bool keep = !names.isEmpty();
     if (names.isEmpty() && item)
         names = item->fieldNames();
     QList<Orveloxml_ChildElement> children;
     children.reserve(names.size());
     for (const QString &name : names)
         children.append(makeChildElement(node, context, name));
-    if (fromSchema)
+    if (keep)
         childCache.insert(key, children);
     return children;
 }

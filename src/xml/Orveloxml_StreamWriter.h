@@ -10,7 +10,6 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QRegularExpression>
 #include <QString>
 #include <QUuid>
 #include <QXmlStreamAttributes>
@@ -106,7 +105,6 @@ private:
     QIODevice *bufferedDevice = nullptr;
     QIODevice *directDevice = nullptr;
     QHash<QPair<const void *, QString>, QList<Orveloxml_ChildElement>> childCache;
-    QRegularExpression mediaUrl{QStringLiteral("^http.*")};
     bool shortening = true;
     QString tax;
     qint64 highWater = 0;

@@ -1,19 +1,12 @@
 #include "ArticleFixture.h"
 #include "TestMain.h"
 
-#include "core/datadef/OV_TableDefRegistry.h"
-
 #include <QSqlQuery>
 #include <QTest>
 
 using namespace ArticleFixture;
 
 namespace {
-
-int fieldId(const QString &column)
-{
-    return OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(column);
-}
 
 QDateTime toSeconds(const QVariant &value)
 {

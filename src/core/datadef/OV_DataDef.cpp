@@ -444,12 +444,19 @@ QStringList OV_DataDef::errors() const { return d->errors; }
 
 namespace {
 
-// Under the lock: defaultsById, derived on first use (and while it is empty).
+// Under the lock: defaultsById and the values of it a new item keeps,
+// derived on first use (and while it is empty).
 const QMap<int, QVariant> &derivedDefaults(OV_DataDefData &data)
 {
     if (data.defaultsById.isEmpty()) {
         for (auto it = data.defaults.cbegin(); it != data.defaults.cend(); ++it)
             data.defaultsById.insert(data.fieldIdsByName.value(it.key(), 0), it.value());
+        data.keptDefaults.clear();
+        for (auto it = data.defaultsById.cbegin(); it != data.defaultsById.cend(); ++it) {
+            if (Qt5Compat::isKeptValue(it.value()))
+                data.keptDefaults.insert(it.key(), it.value());
+        }
+        data.keptDefaults.squeeze();
     }
     return data.defaultsById;
 }
@@ -465,17 +472,7 @@ QMap<int, QVariant> OV_DataDef::defaultValuesById() const
 OV_ValueMap OV_DataDef::keptDefaultValues() const
 {
     QMutexLocker lock(&d->mutex);
-    const QMap<int, QVariant> &defaults = derivedDefaults(*d);
-    // Derived again only when the map by id was (it is while it is empty).
-    if (!d->keptDefaultsSource.isSharedWith(defaults)) {
-        d->keptDefaults.clear();
-        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
-            if (Qt5Compat::isKeptValue(it.value()))
-                d->keptDefaults.insert(it.key(), it.value());
-        }
-        d->keptDefaults.squeeze();
-        d->keptDefaultsSource = defaults;
-    }
+    derivedDefaults(*d);
     return d->keptDefaults;
 }
 

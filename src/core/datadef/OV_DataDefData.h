@@ -72,7 +72,6 @@ struct OV_DataDefMembers
     QMap<QString, QVariant> defaults;
     QMap<int, QVariant> defaultsById;
     OV_ValueMap keptDefaults;                 // defaultsById's values a new item keeps
-    QMap<int, QVariant> keptDefaultsSource;   // the defaultsById they were taken from
     QString masterKey;
     int masterKeyFieldId = -1;
     QString sequenceField;

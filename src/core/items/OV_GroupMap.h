@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupKey.h"
 #include "core/items/OV_IntMap.h"
@@ -28,15 +30,20 @@ public:
     // An equal key keeps its place and takes the new group.
     iterator insert(const OV_GroupKey &key, const OV_GroupItem &group)
     {
+        const auto [it, filed] = tryInsert(key, group);
+        if (!filed)
+            it.value() = group;
+        return it;
+    }
+    // Files the group unless an equal key is filed; either way one search.
+    std::pair<iterator, bool> tryInsert(const OV_GroupKey &key, const OV_GroupItem &group)
+    {
         const size_t h = qHash(key);
-        qsizetype i = indexOfKey(key, h);
-        if (i >= 0) {
-            m_entries[i].value = group;
-        } else {
-            i = m_entries.size();
-            m_entries.append(Entry{key, group, h});
-        }
-        return iterator(m_entries.begin() + i);
+        const qsizetype i = indexOfKey(key, h);
+        if (i >= 0)
+            return {iterator(m_entries.begin() + i), false};
+        m_entries.append(Entry{key, group, h});
+        return {iterator(m_entries.begin() + (m_entries.size() - 1)), true};
     }
     // Files the group as the newest one; a group under an equal key leaves.
     void insertNewest(const OV_GroupKey &key, const OV_GroupItem &group)

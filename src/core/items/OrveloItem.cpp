@@ -172,6 +172,9 @@ bool OrveloItem::setValueShared(int fieldId, const QVariant &value)
 
 void OrveloItem::afterValueWritten(int fieldId, const QVariant &value)
 {
+    // Values pass on to details only: an item read row by row has none yet.
+    if (!d->hasChildren())
+        return;
     propagateMasterValue(fieldId, value);
     if (d->dataDef.isKeyUsedByDetails(fieldId))
         updateDetailForeignKeys();
@@ -709,14 +712,9 @@ void OrveloItem::appendList(int dataDefNo, const QList<OrveloItem> &entries)
 OrveloItem *OrveloItem::fileEntry(int dataDefNo, OrveloItem *entry)
 {
     if (entry->itemType() == TypeGroup) {
-        const OV_GroupKey key = entry->groupKey();
-        auto it = d->groups.find(key);
-        if (it == d->groups.end()) {
-            // No equal key is filed: store without a second search.
-            it = d->groups.insert(key, OV_GroupItem(*entry));
-        } else {
+        const auto [it, filed] = d->groups.tryInsert(entry->groupKey(), OV_GroupItem(*entry));
+        if (!filed)
             it.value().joinGroupEntries(entry);
-        }
         return &it.value();
     }
     QList<OrveloItem> &list = d->dynamicLists[dataDefNo];

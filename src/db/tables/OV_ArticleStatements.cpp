@@ -11,6 +11,7 @@
 
 OV_ArticleStatements::OV_ArticleStatements(Orvelo_DB_BaseObject &owner)
     : m_owner(owner)
+    , m_driver(owner.connection().driverName())
 {
 }
 
@@ -21,8 +22,7 @@ QString OV_ArticleStatements::quote(const QString &identifier) const
 
 QVariant OV_ArticleStatements::value(const QVariant &value, int type) const
 {
-    return OV_SqlValue::toSql(value, type, m_owner.dialect(),
-                              OV_SqlDriver(m_owner.connection().driverName()));
+    return OV_SqlValue::toSql(value, type, m_owner.dialect(), m_driver);
 }
 
 QVariant OV_ArticleStatements::time(const QDateTime &time) const
@@ -36,7 +36,7 @@ QVariant OV_ArticleStatements::time(const QDateTime &time) const
 int OV_ArticleStatements::idsPerStatement(int otherValues) const
 {
     // At most 1600 keys a statement, like the reads by key lists.
-    const int limit = m_owner.dialect().boundValueLimit(OV_SqlDriver(m_owner.connection().driverName()));
+    const int limit = m_owner.dialect().boundValueLimit(m_driver);
     return qMax(1, qMin(1600, limit - otherValues));
 }
 

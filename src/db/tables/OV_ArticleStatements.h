@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/dialect/OV_SqlDriver.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QSqlQuery>
@@ -65,4 +67,5 @@ private:
     QVariantList idValues(const QList<QUuid> &ids) const;
 
     Orvelo_DB_BaseObject &m_owner;
+    const OV_SqlDriver m_driver;   // the connection's, once for every value bound
 };

@@ -477,9 +477,9 @@ OV_DynamicDbObject *Orvelo_Artikel_Db_Object::tableObjectForDataDefNo(int dataDe
 
 // ---- reading ----
 
-bool Orvelo_Artikel_Db_Object::loadDetails(ArticleList &articles, bool load)
+bool Orvelo_Artikel_Db_Object::loadDetails(ArticleList &articles, bool load, qsizetype from)
 {
-    return !load || loadDynamicArticleData(articles);
+    return !load || loadDetailsFrom(articles, from);
 }
 
 bool Orvelo_Artikel_Db_Object::selectAssortment(ArticleList &out, int whereDefId, const QVariantList &values)
@@ -518,7 +518,9 @@ bool Orvelo_Artikel_Db_Object::selectArticlesWithBaseArticles(ArticleList &out, 
         if (!id.isNull())
             baseIds.append(id);
     }
-    return selectByIds(baseIds, out, load);
+    // The assortment's articles have their details: only the bases need theirs.
+    const qsizetype loaded = out.size();
+    return selectByIds(baseIds, out, false) && loadDetails(out, load, loaded);
 }
 
 bool Orvelo_Artikel_Db_Object::selectAssortmentArticles(ArticleList &out, const QUuid &assortmentId)
@@ -678,13 +680,18 @@ QList<QUuid> Orvelo_Artikel_Db_Object::selectActiveIdsWithOuterPackaging(const Q
 
 bool Orvelo_Artikel_Db_Object::loadDynamicArticleData(ArticleList &articles)
 {
+    return loadDetailsFrom(articles, 0);
+}
+
+bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype from)
+{
     resetPreparedQueries();
-    if (articles.isEmpty() || !manager()->hasDataDef(QStringLiteral("article")))
+    if (from >= articles.size() || !manager()->hasDataDef(QStringLiteral("article")))
         return true;
     OV_DynamicDbObject::MasterList masters;
-    masters.reserve(articles.size());
-    for (Orvelo_Artikel &article : articles)
-        masters.append(&article);
+    masters.reserve(articles.size() - from);
+    for (qsizetype i = from; i < articles.size(); ++i)
+        masters.append(&articles[i]);
     if (m_details->loadDetailLists(masters, manager()->dataDef(QStringLiteral("article"))))
         return true;
     return failWith(*m_details);
@@ -1008,21 +1015,31 @@ bool Orvelo_Artikel_Db_Object::updateMulti(const QHash<QString, QVariantList> &m
         longest = qMax(longest, it.value().size());
     }
     OV_ArticleStatements sql = bulk();
+    const auto columnType = [this](const QString &column) {
+        return tableDefinition.fieldsByName().value(column).metaType().id();
+    };
     QVariantList setValues;
     for (int fieldId : updateFieldIds(whereDefId)) {
         const auto found = values.constFind(fieldId);
         if (found != values.constEnd())
-            setValues.append(sql.value(found.value(), tableDefinition.fieldsByName()
-                                                          .value(tableDefinition.fieldNamesById().value(fieldId))
-                                                          .metaType().id()));
+            setValues.append(sql.value(found.value(), columnType(tableDefinition.fieldNamesById().value(fieldId))));
     }
-    const QList<OV_WhereElement> elements = tableDefinition.whereElements(whereDefId);
-    const auto columnType = [this](const QString &column) {
-        return tableDefinition.fieldsByName().value(column).metaType().id();
+    // The matched elements with their column types, and whether each takes a list.
+    struct Match
+    {
+        QVariantList values;
+        int type;
+        bool multi;
     };
+    QList<Match> matches;
     int single = 0;
-    for (const OV_WhereElement &element : elements) {
-        if (matchValues.contains(element.fieldName) && !multiKeys.contains(element.fieldName))
+    for (const OV_WhereElement &element : tableDefinition.whereElements(whereDefId)) {
+        const auto list = matchValues.constFind(element.fieldName);
+        if (list == matchValues.constEnd())
+            continue;
+        const bool multi = multiKeys.contains(element.fieldName);
+        matches.append({list.value(), columnType(element.fieldName), multi});
+        if (!multi)
             ++single;
     }
     const int perStatement = multiKeys.isEmpty()
@@ -1033,14 +1050,10 @@ bool Orvelo_Artikel_Db_Object::updateMulti(const QHash<QString, QVariantList> &m
         for (qsizetype first = 0; first < qMax<qsizetype>(1, longest); first += perStatement) {
             const int count = int(qMin<qsizetype>(perStatement, longest - first));
             QVariantList bound = setValues;
-            for (const OV_WhereElement &element : elements) {
-                const auto list = matchValues.constFind(element.fieldName);
-                if (list == matchValues.constEnd())
-                    continue;
-                const QVariantList part = multiKeys.contains(element.fieldName) ? list->mid(first, count)
-                                                                                : list.value();
+            for (const Match &match : std::as_const(matches)) {
+                const QVariantList part = match.multi ? match.values.mid(first, count) : match.values;
                 for (const QVariant &v : part)
-                    bound.append(sql.value(v, columnType(element.fieldName)));
+                    bound.append(sql.value(v, match.type));
             }
             const QString text = updateMultiSql(multiKeys, whereDefId, multiKeys.isEmpty() ? 1 : count);
             if (!sql.run(QStringLiteral("updateMulti error : "), text, bound))

@@ -213,7 +213,9 @@ private:
     bool selectByKeyChunks(const QString &keyColumn, const QVariantList &keys,
                            const QHash<QString, QVariantList> &fixed, int whereDefId,
                            ArticleList &out, bool loadDetails);
-    bool loadDetails(ArticleList &articles, bool load);
+    bool loadDetails(ArticleList &articles, bool load, qsizetype from = 0);
+    // Loads the details of articles[from..end).
+    bool loadDetailsFrom(ArticleList &articles, qsizetype from);
     bool saveArticleRows(ArticleList &items, int *newCount, int *modifiedCount);
     bool saveMaster(OrveloItem *item, int dataDefNo);
     void markDependents(const QUuid &articleId, const QString &ean, QSet<QUuid> &visited);
