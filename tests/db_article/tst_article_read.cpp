@@ -87,12 +87,14 @@ private Q_SLOTS:
     }
 
     // Definition 13 reads the assortment's articles with the publish date of
-    // one channel: the channel chooses the joined row, so an article
-    // without a row for that channel is still read, and each article comes
-    // once whatever rows other channels have.
+    // one channel: the channel and the article's assortment choose the
+    // joined row, so an article without a row for that channel is still
+    // read, and each article comes once whatever rows other channels or
+    // other assortments have.
     void publishStateOfChannel_data()
     {
-        QTest::addColumn<QList<int>>("rows");          // publish-state rows: 0 channel, 1 other channel
+        // publish-state rows: 0 channel, 1 other channel, 2 channel in another assortment
+        QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<QList<int>>("ageSeconds");    // publish date relative to LastChanged
         QTest::addColumn<bool>("read");
         QTest::addColumn<bool>("dateNull");
@@ -102,6 +104,10 @@ private Q_SLOTS:
         QTest::newRow("channel published after change") << QList<int>{0} << QList<int>{100} << false << false;
         QTest::newRow("both channels, channel old") << QList<int>{0, 1} << QList<int>{-100, 100} << true << false;
         QTest::newRow("both channels, channel new") << QList<int>{0, 1} << QList<int>{100, -100} << false << false;
+        QTest::newRow("channel only in another assortment") << QList<int>{2} << QList<int>{-100} << true << true;
+        QTest::newRow("two assortments, both old") << QList<int>{0, 2} << QList<int>{-100, -200} << true << false;
+        QTest::newRow("two assortments, own new") << QList<int>{0, 2} << QList<int>{100, -100} << false << false;
+        QTest::newRow("two assortments, own old") << QList<int>{2, 0} << QList<int>{100, -100} << true << false;
     }
     void publishStateOfChannel()
     {
@@ -117,8 +123,10 @@ private Q_SLOTS:
         // A second article of another assortment never shows up.
         Orvelo_Artikel foreign = article(backend.addAssortment(QUuid()), QStringLiteral("4000002"));
         QCOMPARE(backend.store({item, foreign}), QString());
+        const QUuid otherAssortment = backend.addAssortment(QUuid::createUuid());
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            QCOMPARE(backend.addPublishState(idOf(item), rows.at(i) == 0 ? channel : otherChannel, assortment, 1,
+            QCOMPARE(backend.addPublishState(idOf(item), rows.at(i) == 1 ? otherChannel : channel,
+                                             rows.at(i) == 2 ? otherAssortment : assortment, 1,
                                              changed.addSecs(ageSeconds.at(i))),
                      QString());
         }

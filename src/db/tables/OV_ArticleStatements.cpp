@@ -64,8 +64,11 @@ bool OV_ArticleStatements::exec(QSqlQuery &query, const QString &prefix, const Q
         m_owner.setSqlError(prefix, query);
         return false;
     }
+    // Values made by value() are in the driver's form already; the rule
+    // leaves them as they are and converts any plain text given directly.
+    const OV_SqlDialect::Kind server = m_owner.dialect().kind();
     for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i), QSql::In);
+        query.bindValue(int(i), m_driver.bindValue(values.at(i), server), QSql::In);
     if (!query.exec()) {
         m_owner.setSqlError(prefix, query);
         return false;

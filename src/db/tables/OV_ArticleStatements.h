@@ -16,7 +16,7 @@ class Orvelo_DB_BaseObject;
 
 // Hand-written statements of a table object on its own connection: every
 // value bound by position in the form of the connection's dialect and
-// driver, identifiers quoted by the dialect, id lists split so that no
+// driver (whatever the caller hands in passes the driver's binding rule), identifiers quoted by the dialect, id lists split so that no
 // statement binds more values than the dialect allows and none carries an
 // empty IN list. Failures are recorded in the owner's error (prefix, driver
 // text, " sql: ", statement).

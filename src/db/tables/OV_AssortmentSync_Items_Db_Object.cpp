@@ -1,7 +1,9 @@
 #include "db/tables/OV_AssortmentSync_Items_Db_Object.h"
 
 #include "core/Uuid.h"
+#include "db/OV_SqlValue.h"
 #include "db/OV_TransactionScope.h"
+#include "db/dialect/OV_SqlDriver.h"
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUuid>
@@ -52,11 +54,16 @@ bool OV_AssortmentSync_Items_Db_Object::insertItems(const QUuid &syncId, const Q
         return true;
     // All rows or none: a run with part of its GTINs would never fetch the rest.
     OV_TransactionScope scope(connection());
+    const OV_SqlDriver driver(connection().driverName());
+    const auto bound = [&](const QVariant &value, int type) {
+        return OV_SqlValue::toSql(value, type, dialect(), driver);
+    };
+    const QVariant run = bound(syncId, QMetaType::QUuid);
     for (const QString &gtin : gtins) {
-        query.bindValue(0, uuidToSqlValue(createUuid(1)));
-        query.bindValue(1, uuidToSqlValue(syncId));
-        query.bindValue(2, gtin);
-        query.bindValue(3, false);
+        query.bindValue(0, bound(createUuid(1), QMetaType::QUuid));
+        query.bindValue(1, run);
+        query.bindValue(2, bound(gtin, QMetaType::QString));
+        query.bindValue(3, bound(false, QMetaType::Bool));
         if (!query.exec()) {
             setSqlError(QStringLiteral("OV_AssortmentSync_Items_Db_Object::insertItems (exec) : error "),
                         query);

@@ -355,10 +355,11 @@ void Orvelo_Artikel_Db_Object::defineTable()
     def.addWhere(QStringLiteral("Deleted"), WhereAssortmentDeletedWithBase);
     def.addJoin(WhereAssortmentDeletedWithBase, base);
 
-    // The channel chooses the publish-state row in the ON clause: an article
-    // without a row for the channel is still read (its publish date null),
-    // rows of other channels never are. Bound first: the channel id, then
-    // the assortment id.
+    // The article's assortment and the channel choose the publish-state row
+    // in the ON clause: an article without a row for the channel is still
+    // read (its publish date null), and rows of other channels or of other
+    // assortments never multiply it. Bound first: the channel id, then the
+    // assortment id.
     OV_TableJoin publish;
     publish.setName(QStringLiteral("publishState"));
     publish.setTableName(kPublishState);
@@ -367,6 +368,10 @@ void Orvelo_Artikel_Db_Object::defineTable()
     publish.setFields({OV_SqlField(QStringLiteral("PublishDate"), QMetaType::QDateTime),
                        OV_SqlField(QStringLiteral("ChannelId"), QMetaType::QUuid)});
     publish.setJoinType(OV_TableJoin::Left);
+    OV_WhereElement sameAssortment = element(QStringLiteral("AssortmentId"));
+    sameAssortment.compareField = QStringLiteral("AssortmentId");
+    sameAssortment.compareTable = kTable;
+    publish.addOnElement(sameAssortment);
     publish.addOnElement(element(QStringLiteral("ChannelId")));
     OV_WhereElement neverPublished = element(QStringLiteral("PublishDate"), OV_WhereElement::IsNull);
     neverPublished.openBrackets = 1;
