@@ -190,6 +190,29 @@ private Q_SLOTS:
         QVERIFY(!backend.articles->lastError().isEmpty());
     }
 
+    // An item no table object can store is a failure with its reason, never
+    // a success: no item, an item without definition, an unknown number.
+    void saveItemWithoutTableObjectFails_data()
+    {
+        QTest::addColumn<bool>("noItem");
+        QTest::addColumn<int>("dataDefNo");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no item") << true << -1 << "no item";
+        QTest::newRow("no definition") << false << -1 << "dbobject not found";
+        QTest::newRow("unknown number") << false << 987654 << "dbobject not found for key 987654";
+    }
+    void saveItemWithoutTableObjectFails()
+    {
+        QFETCH(bool, noItem);
+        QFETCH(int, dataDefNo);
+        QFETCH(QString, reason);
+        OrveloItem plain;
+        plain.setValue(QStringLiteral("Id"), QUuid::createUuid());
+        QVERIFY(!backend.articles->saveItem(noItem ? nullptr : &plain, dataDefNo));
+        QVERIFY2(backend.articles->lastError().contains(reason), qPrintable(backend.articles->lastError()));
+        QCOMPARE(backend.count("Article"), 0);
+    }
+
     // A synchronised article is inserted, with a time-based id when it has
     // none; when its row exists, that row takes its values.
     void saveSyncedArticle()

@@ -224,6 +224,27 @@ private Q_SLOTS:
         QVERIFY(!read.passwordMatches(QStringLiteral("wrong horse")));
         QCOMPARE(t.count(*users, QStringLiteral("Password = ?"), {QStringLiteral("correct horse")}), 0);
     }
+
+    // A failed write lists the rows it was writing: the password hash is
+    // masked there and in the error text, the other values stay readable.
+    void failedUserWriteMasksThePassword()
+    {
+        OV_UserDefinition user;
+        user.setId(QUuid::createUuid());
+        user.setUserName(QStringLiteral("jdoe"));
+        QVERIFY(user.setPassword(QStringLiteral("correct horse")));
+        const QString hash = user.value(OV_UserDefinition::FieldPassword).toString();
+        auto *users = OV_User_Db_Object::instance();
+        QVERIFY2(users->insertItem(user), qPrintable(users->lastError()));
+        // The same id again: the key refuses the row.
+        QVERIFY(!users->insertMulti({user}));
+        const QString detail = users->lastErrorDetail();
+        QVERIFY2(detail.contains(QLatin1String("jdoe")), qPrintable(detail));
+        QVERIFY2(detail.contains(QLatin1String("***")), qPrintable(detail));
+        QVERIFY2(!detail.contains(hash), qPrintable(detail));
+        QVERIFY2(!users->lastError().contains(hash), qPrintable(users->lastError()));
+        QCOMPARE(t.count(*users), 1);
+    }
 };
 
 IV_TEST_CLASS(TestUserTables)

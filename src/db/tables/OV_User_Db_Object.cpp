@@ -40,6 +40,8 @@ void OV_User_Db_Object::applyTableDefinition()
     def.addField(QStringLiteral("Spitzname"), 365, QMetaType::QString, 30);
     def.addField(QStringLiteral("UserName"), 361, QMetaType::QString, 30);
     def.addField(QStringLiteral("Password"), 362, QMetaType::QString, 255);
+    // A password hash is a credential too: masked in error texts.
+    def.fields().last().setSecret(true);
     addEqualWhere(def, 0, {QStringLiteral("Id")});
     def.addUpdateWhere(QStringLiteral("Id"), -1);
 }

@@ -447,8 +447,13 @@ bool Orvelo_Artikel_Db_Object::saveMaster(OrveloItem *item, int dataDefNo)
         return updateByKey(article, defaultWhereDefId());
     const int number = dataDefNo == -1 ? item->dataDefNo() : dataDefNo;
     OV_DynamicDbObject *table = tableObjectForDataDefNo(number);
-    if (!table)
-        return true;
+    if (!table) {
+        // Nothing could store the item: no success to report.
+        setLastError(tr("saveItem : dbobject not found for key %1 - datadefID %2")
+                         .arg(number)
+                         .arg(item->dataDefName()));
+        return false;
+    }
     if (table->updateItem(item, table->defaultWhereDefId()) || table->lastError().isEmpty())
         return true;
     return failWith(*table);
@@ -457,8 +462,10 @@ bool Orvelo_Artikel_Db_Object::saveMaster(OrveloItem *item, int dataDefNo)
 bool Orvelo_Artikel_Db_Object::saveItem(OrveloItem *item, int dataDefNo)
 {
     clearLastError();
-    if (!item)
+    if (!item) {
+        setLastError(tr("saveItem : no item given"));
         return false;
+    }
     return inTransaction([&]() {
         if (!saveMaster(item, dataDefNo))
             return false;

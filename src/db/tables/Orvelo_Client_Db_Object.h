@@ -4,8 +4,8 @@
 #include "db/Orvelo_DB_Object.h"
 
 // The table "Clients": one row per client (tenant) of the database. The
-// client secret and the refresh token are stored enciphered by their
-// writers; their columns are masked in error texts.
+// client secret and the refresh token are stored as their writers hand them
+// over: nothing enciphers them yet. Their columns are masked in error texts.
 class Orvelo_Client_Db_Object : public Orvelo_DB_Object<Orvelo_Client>
 {
 public:
