@@ -1,6 +1,7 @@
 #include "ArticleFixture.h"
 #include "TestMain.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 
 #include <QSet>
@@ -328,6 +329,84 @@ private Q_SLOTS:
             wanted.insert(idOf(items.value(name)));
         QCOMPARE(ids.size(), wanted.size());
         QCOMPARE(idSet(ids), wanted);
+    }
+
+    // Detail loading reports each detail definition of "article": their
+    // number, then per definition its name and its index.
+    void detailLoadingReportsProgress()
+    {
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        Orvelo_Artikel item = article(assortment, QStringLiteral("700"));
+        addDetail(item, QStringLiteral("ArtText"), detail(QStringLiteral("ArtText"), item, {{"Lang", "de"}, {"Text", "Grüße 👋"}}));
+        QVERIFY2(backend.articles->saveItem(&item, -1), qPrintable(backend.articles->lastError()));
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY(backend.articles->selectByIds({idOf(item)}, loaded, false));
+        QCOMPARE(loaded.size(), 1);
+
+        const QStringList definitions =
+            OV_DataObjectManager::instance()->dataDef(QStringLiteral("article")).detailDataDefList();
+        // The test's three and the built-in ones (those without a table are
+        // announced too, and read nothing).
+        for (const char *name : {"ArtText", "ArtPrice", "ArtMedia"})
+            QVERIFY(definitions.contains(QString::fromLatin1(name)));
+        const int count = int(definitions.size());
+        QSignalSpy toProcess(backend.articles.get(), &Orvelo_DB_BaseObject::itemsToProcess);
+        QSignalSpy processed(backend.articles.get(), &Orvelo_DB_BaseObject::itemsProcessed);
+        QSignalSpy info(backend.articles.get(), &Orvelo_DB_BaseObject::progressInfo);
+        QVERIFY2(backend.articles->loadDynamicArticleData(loaded), qPrintable(backend.articles->lastError()));
+
+        QCOMPARE(toProcess.size(), 1);
+        QCOMPARE(toProcess.first().first().toInt(), count);
+        QCOMPARE(info.size(), count);
+        QCOMPARE(processed.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(info.at(i).first().toString(), QStringLiteral("loading objects: %1 ...").arg(definitions.at(i)));
+            QCOMPARE(processed.at(i).first().toInt(), i);
+        }
+        const QList<OrveloItem> texts = details(loaded.first(), QStringLiteral("ArtText"));
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().value(QStringLiteral("Text")).toString(), QStringLiteral("Grüße 👋"));
+    }
+
+    // A cancel between two detail definitions ends the load with success
+    // and leaves the articles as they were, also without the lists of the
+    // definitions loaded before it.
+    void cancelledDetailLoadAttachesNothing()
+    {
+        const QUuid assortment = backend.addAssortment(QUuid::createUuid());
+        Orvelo_Artikel item = article(assortment, QStringLiteral("701"));
+        for (const char *definition : {"ArtText", "ArtPrice", "ArtMedia"}) {
+            const QString id = QString::fromLatin1(definition);
+            const QVariantHash values = id == QLatin1String("ArtText")    ? QVariantHash{{"Lang", "fr"}}
+                                        : id == QLatin1String("ArtPrice") ? QVariantHash{{"Kind", 2}}
+                                                                          : QVariantHash{{"File", "x.png"}};
+            addDetail(item, id, detail(id, item, values));
+        }
+        QVERIFY2(backend.articles->saveItem(&item, -1), qPrintable(backend.articles->lastError()));
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY(backend.articles->selectByIds({idOf(item)}, loaded, false));
+        QCOMPARE(loaded.size(), 1);
+
+        // Cancelled as the last of the three begins: the other two are read.
+        const QStringList definitions =
+            OV_DataObjectManager::instance()->dataDef(QStringLiteral("article")).detailDataDefList();
+        qsizetype last = 0;
+        for (const char *name : {"ArtText", "ArtPrice", "ArtMedia"})
+            last = qMax(last, definitions.indexOf(QString::fromLatin1(name)));
+        Orvelo_Artikel_Db_Object *table = backend.articles.get();
+        const QMetaObject::Connection cancel =
+            connect(table, &Orvelo_DB_BaseObject::itemsProcessed, table, [table, last](int index) {
+                if (index == last)
+                    table->setCancelled(true);
+            });
+        const bool ok = table->loadDynamicArticleData(loaded);
+        disconnect(cancel);
+        table->setCancelled(false);
+        QVERIFY(ok);
+        QVERIFY(loaded.first().dynamicLists().isEmpty());
+
+        QVERIFY2(table->loadDynamicArticleData(loaded), qPrintable(table->lastError()));
+        QCOMPARE(loaded.first().dynamicLists().size(), 3);
     }
 
     // An id list fails with the driver's text and no ids.

@@ -9,6 +9,7 @@
 #include "core/datadef/OV_OrderEntry.h"
 #include "core/datadef/OV_TableJoin.h"
 #include "core/datadef/OV_WhereElement.h"
+#include "core/items/OV_GroupMap.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -700,13 +701,74 @@ bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype 
     resetPreparedQueries();
     if (from >= articles.size() || !manager()->hasDataDef(QStringLiteral("article")))
         return true;
-    OV_DynamicDbObject::MasterList masters;
-    masters.reserve(articles.size() - from);
-    for (qsizetype i = from; i < articles.size(); ++i)
-        masters.append(&articles[i]);
-    if (m_details->loadDetailLists(masters, manager()->dataDef(QStringLiteral("article"))))
+    const QStringList detailIds = manager()->dataDef(QStringLiteral("article")).detailDataDefList();
+    if (detailIds.isEmpty())
         return true;
-    return failWith(*m_details);
+    // The definitions load one by one into stand-ins that carry only the
+    // articles' link values; the articles take the lists once every
+    // definition is in, so a cancel or a failure leaves them as they were.
+    QList<OrveloItem> standIns = linkStandIns(articles, from, detailIds);
+    OV_DynamicDbObject::MasterList masters;
+    masters.reserve(standIns.size());
+    for (OrveloItem &standIn : standIns)
+        masters.append(&standIn);
+    emit itemsToProcess(int(detailIds.size()));
+    for (qsizetype i = 0; i < detailIds.size(); ++i) {
+        if (isCancelled())
+            return true;
+        emit progressInfo(tr("loading objects: %1 ...").arg(detailIds.at(i)));
+        emit itemsProcessed(int(i));
+        if (!m_details->loadDetailLists(masters, QStringList{detailIds.at(i)}))
+            return failWith(*m_details);
+    }
+    if (isCancelled())
+        return true;
+    for (qsizetype i = 0; i < standIns.size(); ++i)
+        takeLoadedDetails(articles[from + i], standIns.at(i));
+    return true;
+}
+
+QList<OrveloItem> Orvelo_Artikel_Db_Object::linkStandIns(const ArticleList &articles, qsizetype from,
+                                                         const QStringList &detailIds)
+{
+    QSet<int> linkFields;
+    const auto addLinks = [&linkFields](const QString &id) {
+        if (!manager()->hasDataDef(id))
+            return;
+        const QList<int> fields = manager()->dataDef(id).masterFieldLinks().keys();
+        linkFields.unite(QSet<int>(fields.cbegin(), fields.cend()));
+    };
+    for (const QString &id : detailIds) {
+        addLinks(id);
+        if (manager()->hasDataDef(id))
+            addLinks(manager()->dataDef(id).groupEntryDataDefId());
+    }
+    QList<OrveloItem> standIns;
+    standIns.reserve(articles.size() - from);
+    for (qsizetype i = from; i < articles.size(); ++i) {
+        OrveloItem standIn;
+        for (int field : std::as_const(linkFields))
+            standIn.setValue(field, articles.at(i).value(field));
+        standIns.append(standIn);
+    }
+    return standIns;
+}
+
+void Orvelo_Artikel_Db_Object::takeLoadedDetails(Orvelo_Artikel &article, const OrveloItem &standIn)
+{
+    // An article without loaded details is not touched (nor detached).
+    if (!standIn.dynamicLists().isEmpty()) {
+        OV_ListMap lists = article.dynamicLists();
+        for (auto it = standIn.dynamicLists().cbegin(); it != standIn.dynamicLists().cend(); ++it)
+            lists.insert(it.key(), it.value());
+        article.setDynamicLists(lists);
+    }
+    if (!standIn.groups().isEmpty()) {
+        QHash<OV_GroupKey, OV_GroupItem> groups;
+        for (auto it = standIn.groups().cbegin(); it != standIn.groups().cend(); ++it)
+            groups.insert(it.key(), it.value());
+        article.addGroups(groups);
+    }
 }
 
 // ---- writing ----

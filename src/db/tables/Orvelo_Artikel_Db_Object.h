@@ -151,7 +151,9 @@ public:
     QList<QUuid> selectActiveIdsWithOuterPackaging(const QUuid &assortmentId, bool ownRows,
                                                    QString &error);
 
-    // The detail lists of the "article" definition, level by level.
+    // The detail lists of the "article" definition, level by level, with
+    // progress signals per detail definition. A cancel returns true with the
+    // articles unchanged.
     bool loadDynamicArticleData(ArticleList &articles);
 
     // ---- writing ----
@@ -214,8 +216,16 @@ private:
                            const QHash<QString, QVariantList> &fixed, int whereDefId,
                            ArticleList &out, bool loadDetails);
     bool loadDetails(ArticleList &articles, bool load, qsizetype from = 0);
-    // Loads the details of articles[from..end).
+    // Loads the details of articles[from..end), one detail definition after
+    // the other: itemsToProcess with their number, then per definition
+    // progressInfo with its name and itemsProcessed with its index.
     bool loadDetailsFrom(ArticleList &articles, qsizetype from);
+    // Items carrying the link values of articles[from..end) for the detail
+    // definitions (and their group-entry definitions).
+    static QList<OrveloItem> linkStandIns(const ArticleList &articles, qsizetype from,
+                                          const QStringList &detailIds);
+    // The lists and groups loaded into the stand-in, given to the article.
+    static void takeLoadedDetails(Orvelo_Artikel &article, const OrveloItem &standIn);
     bool saveArticleRows(ArticleList &items, int *newCount, int *modifiedCount);
     bool saveMaster(OrveloItem *item, int dataDefNo);
     void markDependents(const QUuid &articleId, const QString &ean, QSet<QUuid> &visited);
