@@ -1,5 +1,6 @@
 #include "MasterFixture.h"
 
+#include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_AssortmentXTargetSystem_DB_Object.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
 #include "db/tables/OV_FlagEntry_DB_Object.h"
@@ -24,6 +25,10 @@ QString MasterFixture::setUp(const QString &prefix)
     connection = fixture.open();
     if (!connection.isOpen())
         return QStringLiteral("connection did not open: ") + connection.lastError();
+    // Over ODBC the class-system database is made when it is first used; the
+    // class tables below are created through the main connection.
+    if (OV_SqlDriver(connection.driverName()).isOdbc() && !connection.eclassDatabase().isOpen())
+        return QStringLiteral("class-system database did not open: ") + connection.lastError();
     const auto add = [this](Orvelo_DB_BaseObject *table) { tables.emplace_back(table); };
     add(new Orvelo_Client_Db_Object);
     add(new Orvelo_Assortment_Db_Object);

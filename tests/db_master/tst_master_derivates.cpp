@@ -365,12 +365,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gs1");
         QTest::newRow("GS1 name in the parent folder") << QStringLiteral("img.jpg") << QStringLiteral("../evil.jpg");
         QTest::newRow("source in the parent folder") << QStringLiteral("../secret.txt") << QStringLiteral("g.jpg");
-        QTest::newRow("absolute GS1 name") << QStringLiteral("img.jpg") << dir->filePath(QStringLiteral("abs.jpg"));
+        // Made absolute in the test's own folder (none exists yet here).
+        QTest::newRow("absolute GS1 name") << QStringLiteral("img.jpg") << QStringLiteral("<absolute>");
     }
     void refusedNames()
     {
         QFETCH(QString, downloaded);
         QFETCH(QString, gs1);
+        if (gs1 == QLatin1String("<absolute>"))
+            gs1 = dir->filePath(QStringLiteral("abs.jpg"));
         QVERIFY(writeFile(QStringLiteral("img.jpg"), "inside"));
         QFile secret(dir->filePath(QStringLiteral("secret.txt")));
         QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("outside") == 7);

@@ -1,5 +1,6 @@
 #include "TablesFixture.h"
 
+#include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_ArticlePublishState_Db_Object.h"
 #include "db/tables/OV_ArticleXFlags_DB_Object.h"
 #include "db/tables/OV_AssortmentSync_Db_Object.h"
@@ -67,6 +68,10 @@ QString TablesFixture::setUp(const QString &prefix)
     connection = fixture.open();
     if (!connection.isOpen())
         return QStringLiteral("connection did not open: ") + connection.lastError();
+    // Over ODBC the class-system database is made when it is first used; the
+    // class tables below are created through the main connection.
+    if (OV_SqlDriver(connection.driverName()).isOdbc() && !connection.eclassDatabase().isOpen())
+        return QStringLiteral("class-system database did not open: ") + connection.lastError();
     using namespace Stub;
     const auto add = [this](const char *name, const QList<StubTable::Column> &columns) {
         stubs.push_back(std::make_unique<StubTable>(QString::fromLatin1(name), columns));

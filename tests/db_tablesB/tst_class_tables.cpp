@@ -9,6 +9,7 @@
 #include "core/items/OV_ClassSystemCCxPRxVA.h"
 #include "core/items/OV_ClassSystemProperty.h"
 #include "core/items/OV_ClassSystemValue.h"
+#include "db/OV_SchemaInspector.h"
 #include "db/tables/OV_ClassSystemCCxPRxVA_Db_Object.h"
 #include "db/tables/OV_ClassSystemClassesXProperties.h"
 #include "db/tables/OV_ClassSystemClasses_Db_Object.h"
@@ -171,7 +172,12 @@ private Q_SLOTS:
 
     void tablesLiveInTheClassSystemSchema()
     {
-        const QStringList mainTables = t.db().tables();
+        // The server's catalogue: QODBC's table list also names the tables
+        // of other databases.
+        QStringList mainTables;
+        OV_SchemaInspector inspector(t.db(), t.dialect());
+        QVERIFY2(inspector.tables(QString(), mainTables), qPrintable(inspector.error()));
+        QVERIFY(mainTables.contains(QStringLiteral("Article"), Qt::CaseInsensitive));
         for (Orvelo_DB_BaseObject *table : std::as_const(t.tables)) {
             if (!table->tableName().startsWith(QLatin1String("sys_class_")))
                 continue;

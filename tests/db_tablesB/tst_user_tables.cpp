@@ -17,6 +17,7 @@
 #include "db/tables/OV_User_X_UserGroups_Db_Object.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -127,7 +128,12 @@ private Q_SLOTS:
             names.append(column.name());
         QCOMPARE(names,
                  (QStringList {QStringLiteral("Id"), QStringLiteral("Description"), QStringLiteral("Name")}));
-        QSqlRecord record = t.db().record(QStringLiteral("UserGroups"));
+        // The columns of a result, not QSqlDatabase::record(): QODBC reads
+        // that from the catalogue of every database on the server.
+        QSqlQuery query(t.db());
+        QVERIFY(query.exec(QStringLiteral("SELECT * FROM UserGroups WHERE 1 = 0")));
+        const QSqlRecord record = query.record();
+        QCOMPARE(record.count(), 3);
         QCOMPARE(record.fieldName(1), QStringLiteral("Description"));
     }
 

@@ -1,5 +1,6 @@
 #include "TablesCFixture.h"
 
+#include "db/dialect/OV_SqlDriver.h"
 #include "core/datadef/OV_ForeignKeyAction.h"
 #include "core/datadef/OV_ForeignKeyDef.h"
 
@@ -78,6 +79,10 @@ QString Db::setUp(const QString &prefix)
     connection = fixture.open();
     if (!connection.isOpen())
         return QStringLiteral("connection did not open: ") + connection.lastError();
+    // Over ODBC the class-system database is made when it is first used; the
+    // class tables below are created through the main connection.
+    if (OV_SqlDriver(connection.driverName()).isOdbc() && !connection.eclassDatabase().isOpen())
+        return QStringLiteral("class-system database did not open: ") + connection.lastError();
     for (const StandIn &standIn : standInTables()) {
         standIns.push_back(std::make_unique<FixtureTable>(standIn.name, standIn.declare));
         const QString error = create(*standIns.back(), standIn.classSystem);
