@@ -115,6 +115,9 @@ private Q_SLOTS:
         QStringList expected = gtins;
         expected.sort();
         QCOMPARE(eansOf(run), expected);
+        // Stored as the very text: a comparison by value finds each.
+        for (const QString &gtin : gtins)
+            QCOMPARE(t.count(items(), QStringLiteral("EAN = ?"), {gtin}), 1);
     }
 
     void insertItemsForAMissingRunFails()
