@@ -44,6 +44,18 @@ QString Orveloxml_Codes::languageCode(const QString &iso)
     return KQ_LaguageListModel::isoCodeTable().value(iso, iso);
 }
 
+QString Orveloxml_Codes::canonicalLocale(const QString &locale)
+{
+    const QString t = locale.trimmed();
+    const qsizetype dash = t.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return t.toLower();
+    QString region = t.mid(dash + 1);
+    if (region.size() == 2)
+        region = region.toUpper();
+    return t.left(dash).toLower() + QLatin1Char('-') + region;
+}
+
 QString Orveloxml_Codes::fieldText(const OrveloItem &item, const QString &name)
 {
     const QVariant v = item.value(name);

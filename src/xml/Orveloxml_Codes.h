@@ -23,6 +23,9 @@ public:
     // The system code of an ISO language ("de" -> "DE", "sv" -> "SE"); the
     // text itself when the table has none.
     static QString languageCode(const QString &iso);
+    // A locale in the form the language list and the format use: language
+    // lower-cased, a two-letter region upper-cased ("EN-gb" -> "en-GB").
+    static QString canonicalLocale(const QString &locale);
     // A value as text: empty for an unset value.
     static QString fieldText(const OrveloItem &item, const QString &name);
 };

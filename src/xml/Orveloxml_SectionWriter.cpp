@@ -3,10 +3,10 @@
 #include "core/QtCompat.h"
 #include "core/items/OrveloItem.h"
 #include "xml/Orveloxml_Codes.h"
+#include "xml/Orveloxml_XmlWriter.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QXmlStreamWriter>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class OrveloItem;
-class QXmlStreamWriter;
+class Orveloxml_XmlWriter;
 
 // Writes the article sections whose shape the schema does not drive:
 // regulation, sustainability, tradeItem and productModules, from the
@@ -12,7 +12,7 @@ class QXmlStreamWriter;
 class Orveloxml_SectionWriter
 {
 public:
-    explicit Orveloxml_SectionWriter(QXmlStreamWriter &writer) : xml(writer) {}
+    explicit Orveloxml_SectionWriter(Orveloxml_XmlWriter &writer) : xml(writer) {}
 
     bool writeRegulationList(const OrveloItem &article);
     bool writeSustainabilityList(const OrveloItem &article);
@@ -47,5 +47,5 @@ private:
     bool writeOptionalTextElement(const QString &element, const QString &text,
                                   const QString &attribute = QString(), const QString &attributeValue = QString());
 
-    QXmlStreamWriter &xml;
+    Orveloxml_XmlWriter &xml;
 };

@@ -60,6 +60,8 @@ bool Orveloxml_StreamReader::readDocument()
     errorList.clear();
     path.clear();
     error.clear();
+    // The header is the document's own; the result lists gather across reads.
+    head = Orvelo_Header();
     if (!xml.readNextStartElement()) {
         if (!xml.hasError())
             xml.raiseError(tr("The document has no root element"));
@@ -113,21 +115,25 @@ void Orveloxml_StreamReader::readRoot()
     }
 }
 
+// The header is built afresh: a numbered value never replaces one already
+// set, so reading into the previous header would keep its texts.
 void Orveloxml_StreamReader::readKopf()
 {
     path.append(QStringLiteral("KOPF"));
+    Orvelo_Header header;
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
         if (name == QLatin1String("SORTIMENT")) {
-            Orvelo_Sortiment sortiment = head.sortiment();
+            Orvelo_Sortiment sortiment;
             readSortiment(sortiment);
-            head.setSortiment(sortiment);
+            header.setSortiment(sortiment);
         } else if (Orvelo_Header::nameTable().contains(name)) {
-            head.setElementValue(Orvelo_Header::nameTable().value(name), xml.readElementText());
+            header.setElementValue(Orvelo_Header::nameTable().value(name), xml.readElementText());
         } else {
             xml.skipCurrentElement();
         }
     }
+    head = header;
     path.removeLast();
 }
 
@@ -137,9 +143,13 @@ void Orveloxml_StreamReader::readSortiment(Orvelo_Sortiment &sortiment)
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
         if (name == QLatin1String("LIEFERANT")) {
-            Orvelo_Lieferant lieferant = sortiment.lieferant();
-            readLieferant(lieferant);
+            Orvelo_Lieferant lieferant;
+            OV_Supplier supplier;
+            path.append(name);
+            readLieferant(lieferant, supplier);
+            path.removeLast();
             sortiment.setLieferant(lieferant);
+            sortiment.setSupplierItem(supplier);
         } else if (name == QLatin1String("ZIELSYSTEME")) {
             readZielsysteme(sortiment);
         } else if (name == QLatin1String("ATTRIBUTSGRUPPEN")) {
@@ -153,24 +163,47 @@ void Orveloxml_StreamReader::readSortiment(Orvelo_Sortiment &sortiment)
     path.removeLast();
 }
 
-void Orveloxml_StreamReader::readLieferant(Orvelo_Lieferant &lieferant)
+// The supplier goes into the header's supplier record and, by the tag map's
+// LIEFERANT and ADRESSE rows, into the supplier item that the import uses.
+void Orveloxml_StreamReader::readLieferant(Orvelo_Lieferant &lieferant, OV_Supplier &supplier)
 {
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
         if (name == QLatin1String("ADRESSE")) {
             Orvelo_Adresse adresse = lieferant.adresse();
-            readAdresse(adresse);
+            readAdresse(adresse, supplier);
             lieferant.setAdresse(adresse);
         } else {
-            lieferant.setValue(name, xml.readElementText(QXmlStreamReader::SkipChildElements));
+            const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+            lieferant.setValue(name, text);
+            setSupplierField(supplier, QStringLiteral("LIEFERANT"), name, text);
         }
     }
 }
 
-void Orveloxml_StreamReader::readAdresse(Orvelo_Adresse &adresse)
+void Orveloxml_StreamReader::readAdresse(Orvelo_Adresse &adresse, OV_Supplier &supplier)
 {
-    while (xml.readNextStartElement())
-        adresse.setValue(xml.name().toString(), xml.readElementText(QXmlStreamReader::SkipChildElements));
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+        adresse.setValue(name, text);
+        setSupplierField(supplier, QStringLiteral("ADRESSE"), name, text);
+    }
+}
+
+void Orveloxml_StreamReader::setSupplierField(OV_Supplier &supplier, const QString &context, const QString &element,
+                                              const QString &text)
+{
+    const QString field = Orveloxml_TagMap::fieldNameForElement(context, element);
+    if (field.isEmpty() || field == Orveloxml_TagMap::simplifyMarker() || text.isEmpty())
+        return;
+    const int id = supplier.dataDef().fieldIdsByName().value(field, -1);
+    QVariant value;
+    if (id == -1 || !Orveloxml_TagMap::toFieldValue(text, id, value, supplier.dataDef())) {
+        addError(id == -1 ? tr("The supplier has no field %1").arg(field) : value.toString(), element);
+        return;
+    }
+    supplier.setValue(id, value);
 }
 
 void Orveloxml_StreamReader::readZielsysteme(Orvelo_Sortiment &sortiment)
@@ -428,7 +461,17 @@ void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)
     std::unique_ptr<OrveloItem> language(manager()->createItem(defId));
     if (!language)
         return;
-    language->setValue(QStringLiteral("Sprache"), Orveloxml_Codes::languageId(text.toLower()));
+    // Written as EN-GB or DE; the language list holds en-GB and de. A region
+    // the list lacks falls back to its language (DE-DE -> de).
+    const QString locale = Orveloxml_Codes::canonicalLocale(text);
+    int id = Orveloxml_Codes::languageId(locale);
+    if (id < 0 && locale.contains(QLatin1Char('-')))
+        id = Orveloxml_Codes::languageId(locale.section(QLatin1Char('-'), 0, 0));
+    if (id < 0) {
+        addError(tr("Unknown language \"%1\"").arg(text), QStringLiteral("MEDIENSPRACHE"));
+        return;
+    }
+    language->setValue(QStringLiteral("Sprache"), id);
     item.addToListSequenced(manager()->dataDefNo(defId, 0), language.get());
 }
 

@@ -49,7 +49,11 @@ public:
     QList<OrveloItem> staffelgruppen;
     QList<OrveloItem> kalkulationsgruppen;
 
+    // The header of the last document read; empty when it had no KOPF.
     const Orvelo_Header &header() const { return head; }
+    // The supplier of LIEFERANT as the import stores it (data definition
+    // "Supplier"): the assortment record's supplier item.
+    OV_Supplier supplierItem() const { return head.sortiment().supplierItem(); }
     const QList<Orveloxml_ReadError> &errors() const { return errorList; }
     QString errorText() const { return error; }
 
@@ -62,8 +66,10 @@ private:
     void readRoot();
     void readKopf();
     void readSortiment(Orvelo_Sortiment &sortiment);
-    void readLieferant(Orvelo_Lieferant &lieferant);
-    void readAdresse(Orvelo_Adresse &adresse);
+    void readLieferant(Orvelo_Lieferant &lieferant, OV_Supplier &supplier);
+    void readAdresse(Orvelo_Adresse &adresse, OV_Supplier &supplier);
+    void setSupplierField(OV_Supplier &supplier, const QString &context, const QString &element,
+                          const QString &text);
     void readZielsysteme(Orvelo_Sortiment &sortiment);
     void readFlagGroup(Orvelo_Sortiment &sortiment, int group);
     void readArtikel();

@@ -15,6 +15,7 @@
 #include "xml/Orveloxml_TagMap.h"
 
 #include <QIODevice>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <typeinfo>
@@ -50,18 +51,51 @@ int shortenedLength(const QString &context, const QString &element)
     return element == QLatin1String("ARTIKELNAME") ? 100 : 0;
 }
 
+// The code units of the first maxChars code points.
+qsizetype codeUnitsOf(const QString &text, qsizetype maxChars)
+{
+    qsizetype i = 0;
+    for (qsizetype n = 0; n < maxChars && i < text.size(); ++n, ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return i;
+}
+
+// Where to cut a text to at most maxChars code points: the last grapheme
+// boundary at or before that point; the code point boundary itself when the
+// first grapheme is already longer.
+qsizetype cutPosition(const QString &text, qsizetype maxChars)
+{
+    const qsizetype units = codeUnitsOf(text, maxChars);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(units);
+    if (finder.isAtBoundary())
+        return units;
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous > 0 ? previous : units;
+}
+
+// "EAN 4006381333931", or the position when the article has no EAN.
+QString articleLabel(const Orvelo_Artikel &article, int position)
+{
+    const QString ean = Orveloxml_Codes::fieldText(article, QStringLiteral("EAN"));
+    return ean.isEmpty() ? QStringLiteral("#%1").arg(position + 1) : QStringLiteral("EAN ") + ean;
+}
+
 bool hasChild(const QList<Orveloxml_ChildElement> &children, const QString &name)
 {
     return std::any_of(children.cbegin(), children.cend(),
                        [&](const Orveloxml_ChildElement &c) { return c.elementName == name; });
 }
 
-// "DE-DE" -> "de-DE"; the language code table is asked first.
+// "DE-DE" -> "de-DE", "EN-GB" -> "en-GB"; the language code table is asked
+// first.
 QString localeOf(const QString &text)
 {
     const QString iso = Orveloxml_Codes::languageCode(text.toLower());
-    const QStringList parts = (iso.isEmpty() ? text : iso).split(QLatin1Char('-'));
-    return parts.size() == 2 ? parts.at(0).toLower() + QLatin1Char('-') + parts.at(1) : QString();
+    const QString locale = iso.isEmpty() ? text : iso;
+    return locale.count(QLatin1Char('-')) == 1 ? Orveloxml_Codes::canonicalLocale(locale) : QString();
 }
 
 // The system language code of a language text: the code of the first part of
@@ -205,9 +239,8 @@ void Orveloxml_StreamWriter::flush()
         return;
     highWater = qMax(highWater, qint64(buffer.size()));
     const qint64 written = bufferedDevice->write(buffer);
-    if (written != buffer.size() && error.isEmpty()) {
-        error = tr("Write error: %1").arg(bufferedDevice->errorString());
-    }
+    if (written != buffer.size() && error.isEmpty())
+        error = writeErrorText(QString(), bufferedDevice->errorString());
     // Emptied, not released: the reserved capacity serves the next chunk.
     buffer.truncate(0);
     bufferDevice.seek(0);
@@ -215,12 +248,26 @@ void Orveloxml_StreamWriter::flush()
 
 void Orveloxml_StreamWriter::checkError()
 {
+    if (xml.hasError())
+        noteWriteError(QString());
+}
+
+// The first write error, with the article and element being written.
+void Orveloxml_StreamWriter::noteWriteError(const QString &element)
+{
     if (!error.isEmpty())
         return;
-    if (xml.hasError()) {
-        QIODevice *target = directDevice ? directDevice : &bufferDevice;
-        error = tr("Write error: %1").arg(target->errorString());
-    }
+    QIODevice *target = directDevice ? directDevice : &bufferDevice;
+    error = writeErrorText(element, target->errorString());
+}
+
+QString Orveloxml_StreamWriter::writeErrorText(const QString &element, const QString &reason) const
+{
+    if (currentArticle.isNull())
+        return element.isEmpty() ? tr("Write error: %1").arg(reason)
+                                 : tr("Write error in element %1: %2").arg(element, reason);
+    return element.isEmpty() ? tr("Write error in article %1: %2").arg(currentArticle, reason)
+                             : tr("Write error in article %1, element %2: %3").arg(currentArticle, element, reason);
 }
 
 void Orveloxml_StreamWriter::writeDocumentStart()
@@ -353,6 +400,7 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
     for (int i = 0; i < articles.size(); ++i) {
         emit bytesWritten(i);
         Orvelo_Artikel &article = articles[i];
+        currentArticle = articleLabel(article, i);
         const OrveloItem *base = nullptr;
         if (articleMode != 1) {
             const QUuid baseId = article.baseArticleId();
@@ -372,6 +420,7 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
         flushWhenFull();
     }
     emit bytesWritten(int(articles.size()));
+    currentArticle = QString();
 }
 
 void Orveloxml_StreamWriter::writeItems(const QString &elementName, const QString &typeName,
@@ -401,8 +450,11 @@ void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Obj
     xml.writeAttributes(attributes);
     QXmlStreamAttributes cmfAttributes;
     const bool hasLocale = hasChild(children, QStringLiteral("LOCALE"));
-    for (const Orveloxml_ChildElement &child : children)
+    for (const Orveloxml_ChildElement &child : children) {
         writeChild(elementName, hasLocale, child, item, base, cmfAttributes);
+        if (xml.hasError())
+            noteWriteError(child.elementName);
+    }
     if (item.dataDefName() == QLatin1String("CMF"))
         xml.writeAttributes(cmfAttributes);
     xml.writeEndElement();
@@ -574,13 +626,16 @@ QString Orveloxml_StreamWriter::mediaSource(const OrveloItem &item, const QStrin
 
 QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 {
-    if (text.size() <= maxLength)
+    // Lengths count characters (code points), as the schema's maxLength does;
+    // a cut falls only between user-perceived characters.
+    if (text.size() <= maxLength || text.toUcs4().size() <= maxLength)
         return text;
     const QString simple = text.simplified();
-    if (simple.size() <= maxLength)
+    if (simple.toUcs4().size() <= maxLength)
         return simple;
-    const int blank = simple.lastIndexOf(QLatin1Char(' '), maxLength);
-    return blank > 0 ? simple.left(blank) : simple.left(maxLength);
+    const qsizetype limit = cutPosition(simple, maxLength);
+    const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), codeUnitsOf(simple, maxLength));
+    return blank > 0 ? simple.left(blank) : simple.left(limit);
 }
 
 // ---------------------------------------------------------------- child elements

@@ -2,6 +2,7 @@
 
 #include "xml/Orvelo_Header.h"
 #include "xml/Orveloxml_ChildElement.h"
+#include "xml/Orveloxml_XmlWriter.h"
 #include "xml/Xsd_Info.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QString>
 #include <QUuid>
 #include <QXmlStreamAttributes>
-#include <QXmlStreamWriter>
 
 class OrveloItem;
 class Orvelo_Artikel;
@@ -55,9 +55,14 @@ public:
     static constexpr int FlushThreshold = 2097152;
     static QString shortenText(const QString &text, int maxLength);
 
-    // A write error of the output device, kept from the first failure.
+    // The first write error, naming the article and element being written.
     bool hasError() const { return !error.isEmpty(); }
     QString errorText() const { return error; }
+
+    // Code units that XML 1.0 cannot carry (control characters other than
+    // tab, line feed and carriage return, U+FFFE, U+FFFF, lone surrogates),
+    // written as U+FFFD since the writer was made.
+    qsizetype replacedCharacters() const { return xml.replacedCount(); }
 
 signals:
     void bytesAvailable(int bytes);
@@ -76,6 +81,8 @@ private:
     void writeOptional(const QString &element, const QString &text);
     void writeFlag(const QString &element, bool on);
     void checkError();
+    void noteWriteError(const QString &element);
+    QString writeErrorText(const QString &element, const QString &reason) const;
 
     void writeArtikelList(QList<Orvelo_Artikel> &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticles);
     void writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
@@ -99,7 +106,7 @@ private:
     Orveloxml_ChildElement makeChildElement(const Xsd_Object &node, const QString &context, const QString &name) const;
     void flushWhenFull();
 
-    QXmlStreamWriter xml;
+    Orveloxml_XmlWriter xml;
     QByteArray buffer;
     QBuffer bufferDevice;
     QIODevice *bufferedDevice = nullptr;
@@ -112,4 +119,5 @@ private:
     int articleMode = 0;
     bool started = false;
     QString error;
+    QString currentArticle;   // the article being written, for error texts
 };

@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -17,6 +17,8 @@
 #include <QTime>
 
 #include <atomic>
+
+Q_LOGGING_CATEGORY(tagMapLog, "itemvault.xml.tagmap", QtWarningMsg)
 
 namespace {
 
@@ -183,8 +185,19 @@ private:
 
 using FieldIdTable = QHash<QString, QHash<QString, int>>;
 
+// Contexts whose elements the reader finds by name (the target-system and
+// attribute-group flags), and elements it reads by a rule of their own: none
+// of them is a field of the context's data definition.
+bool readByName(const QString &context, const QString &element)
+{
+    static const QSet<QString> contexts{QStringLiteral("ZIELSYSTEME"), QStringLiteral("DOWNLOAD"),
+                                        QStringLiteral("ABO"), QStringLiteral("ATTRIBUTSGRUPPEN")};
+    return contexts.contains(context) || element == QLatin1String("MEDIENSPRACHE")
+           || (context == QLatin1String("ARTIKEL") && element == QLatin1String("SPRACHE"));
+}
+
 void addFieldIds(const QString &context, const QHash<QString, Orveloxml_TagMapContext> &reader,
-                 FieldIdTable &out, QSet<QString> &visited)
+                 FieldIdTable &out, QSet<QString> &visited, QStringList &unresolved)
 {
     const auto it = reader.constFind(context);
     if (it == reader.cend() || visited.contains(context))
@@ -196,11 +209,11 @@ void addFieldIds(const QString &context, const QHash<QString, Orveloxml_TagMapCo
     for (auto entry = it->entries().cbegin(); entry != it->entries().cend(); ++entry) {
         const QString fieldName = entry.value().fieldName();
         if (reader.contains(entry.key()))
-            addFieldIds(entry.key(), reader, out, visited);
+            addFieldIds(entry.key(), reader, out, visited, unresolved);
         else if (ids.contains(fieldName))
             recorded.insert(entry.key(), ids.value(fieldName));
-        else
-            qDebug() << "m_dataItems -> data def not found : " << fieldName;
+        else if (!readByName(context, entry.key()))
+            unresolved << QStringLiteral("%1/%2 -> %3.%4").arg(context, entry.key(), it->dataDefId(), fieldName);
     }
     if (!recorded.isEmpty())
         out.insert(context, recorded);
@@ -259,15 +272,29 @@ const QHash<QString, QHash<QString, int>> &Orveloxml_TagMap::fieldIdTable()
     return table.get([] {
         // Lookup-list ids are read while importing; they must be complete first.
         OV_MappingListSetup::fill();
-        const QHash<QString, Orveloxml_TagMapContext> &reader = readerTable();
-        FieldIdTable t;
-        QSet<QString> visited;
-        for (const char *kind : {"ARTIKEL", "GRUPPENSYSTEM", "ARTIKELGRUPPENMAP", "STAFFELGRUPPE",
-                                 "KALKULATIONSGRUPPE", "LIEFERANT", "ADRESSE", "ZIELSYSTEME",
-                                 "ATTRIBUTSGRUPPEN", "ABO", "DOWNLOAD"})
-            addFieldIds(QLatin1String(kind), reader, t, visited);
+        QStringList unresolved;
+        FieldIdTable t = buildFieldIdTable(&unresolved);
+        // Only when definitions are loaded: an element whose field the data
+        // definition lacks is not read, which the definition's owner can mend.
+        if (!t.isEmpty() && !unresolved.isEmpty())
+            qCWarning(tagMapLog).noquote() << "Exchange elements without a field in their data definition:"
+                                           << unresolved.join(QStringLiteral(", "));
         return t;
     });
+}
+
+QHash<QString, QHash<QString, int>> Orveloxml_TagMap::buildFieldIdTable(QStringList *unresolved)
+{
+    const QHash<QString, Orveloxml_TagMapContext> &reader = readerTable();
+    FieldIdTable t;
+    QSet<QString> visited;
+    QStringList missing;
+    for (const char *kind : {"ARTIKEL", "GRUPPENSYSTEM", "ARTIKELGRUPPENMAP", "STAFFELGRUPPE", "KALKULATIONSGRUPPE",
+                             "LIEFERANT", "ADRESSE", "ZIELSYSTEME", "ATTRIBUTSGRUPPEN", "ABO", "DOWNLOAD"})
+        addFieldIds(QLatin1String(kind), reader, t, visited, missing);
+    if (unresolved)
+        *unresolved = missing;
+    return t;
 }
 
 const Orveloxml_TagMap::NameTable &Orveloxml_TagMap::dateFormatsByName()
@@ -448,9 +475,14 @@ QString Orveloxml_TagMap::dateFormatForWriting(const QString &context, const QSt
 
 int Orveloxml_TagMap::decimals(const QString &context, const QString &fieldName)
 {
+    // A price is stored with four decimals (the schema's xs:decimal carries
+    // them); written with two it would lose digits on every export.
     static const QHash<QString, QHash<QString, int>> table{
         {QStringLiteral("MASSE"), {{QStringLiteral("MASSWERT"), 3}}},
-        {QStringLiteral("ARTIKEL"), {{QStringLiteral("FUELLMENGE"), 3}, {QStringLiteral("GRUNDFUELLMENGE"), 3}}}};
+        {QStringLiteral("ARTIKEL"), {{QStringLiteral("FUELLMENGE"), 3}, {QStringLiteral("GRUNDFUELLMENGE"), 3}}},
+        {QStringLiteral("EK_PREIS"), {{QStringLiteral("PREIS"), 4}}},
+        {QStringLiteral("VK_PREIS"), {{QStringLiteral("PREIS"), 4}}},
+        {QStringLiteral("VK_M_US_PREIS"), {{QStringLiteral("PREIS"), 4}}}};
     const auto it = table.constFind(context);
     return it == table.cend() ? 2 : it->value(fieldName, 2);
 }
@@ -566,7 +598,8 @@ bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &
         return true;
     const int length = dataDef.fieldLength(fieldId);
     const QString converted = result.toString();
-    if (length >= 1 && length < converted.size()) {
+    // Characters are code points, as the schema and the database count them.
+    if (length >= 1 && length < converted.size() && length < converted.toUcs4().size()) {
         t_lengthExceeded = true;
         result = tr("Maximum of \"%1\" characters exceeded! String  \"%2\" is too long")
                      .arg(QString::number(length), converted);
@@ -580,6 +613,10 @@ bool Orveloxml_TagMap::fromMappingList(const QString &text, int fieldId, int typ
 {
     const OV_MappingList list = dataDef.mappingList(fieldId);
     const QString listName = dataDef.mapping(fieldId);
+    // The language list keys its locales upper-cased; the format writes
+    // them as en-GB.
+    const bool locale = listName == QLatin1String("language") && text.contains(QLatin1Char('-'));
+    const QString key = locale ? text.toUpper() : text;
     bool found = false;
     switch (type) {
     case TBool: {
@@ -594,7 +631,7 @@ bool Orveloxml_TagMap::fromMappingList(const QString &text, int fieldId, int typ
     case TInt:
     case TUInt: {
         const bool keyWordEnglish = text == QLatin1String("GB") && dataDef.dataDefId() == QLatin1String("KeyWord");
-        const int id = list.idOf(keyWordEnglish ? QStringLiteral("EN") : text, &found);
+        const int id = list.idOf(keyWordEnglish ? QStringLiteral("EN") : key, &found);
         result = found ? QVariant(id) : QVariant(notFoundMessage(text, listName));
         return found;
     }
@@ -628,7 +665,7 @@ bool Orveloxml_TagMap::fromMappingList(const QString &text, int fieldId, int typ
     }
     const bool english = dataDef.fieldNamesById().value(fieldId) == QLatin1String("SPRACHE")
                          && text.toUpper() == QLatin1String("GB");
-    const int id = list.idOf(english ? QStringLiteral("EN") : text, &found);
+    const int id = list.idOf(english ? QStringLiteral("EN") : key, &found);
     if (found) {
         result = id;
         return true;
@@ -650,8 +687,20 @@ QString Orveloxml_TagMap::toElementText(const QVariant &value, int fieldType, co
         const QString text = boolText(mapping, value.toBool(), &found);
         return found ? text : value.toString();
     }
-    case TDouble:
-        return QString::number(value.toDouble(), 'f', decimals(context, fieldName));
+    case TDouble: {
+        const int places = decimals(context, fieldName);
+        QString text = QString::number(value.toDouble(), 'f', places);
+        // Prices keep up to four decimals but are written with two at least:
+        // 12.3456, 12.345, 12.50.
+        if (places > 2 && fieldName == QLatin1String("PREIS")) {
+            const qsizetype point = text.indexOf(QLatin1Char('.'));
+            qsizetype end = text.size();
+            while (end > point + 3 && text.at(end - 1) == QLatin1Char('0'))
+                --end;
+            text.truncate(end);
+        }
+        return text;
+    }
     case TDate:
     case TTime:
     case TDateTime: {

@@ -43,6 +43,11 @@ public:
     static QString dateFormatForWriting(const QString &context, const QString &fieldName);
     static int decimals(const QString &context, const QString &fieldName);
 
+    // The field-id table built afresh from the loaded data definitions; the
+    // elements whose field their definition lacks (other than those read by
+    // name) in unresolved, as "context/element -> definition.field".
+    static QHash<QString, QHash<QString, int>> buildFieldIdTable(QStringList *unresolved);
+
     // Set (on the calling thread) when toFieldValue refused a text as too long.
     static bool lengthExceeded();
     static void setLengthExceeded(bool on);

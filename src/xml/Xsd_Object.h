@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xml/TreeItemBase.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -14,7 +16,7 @@ class Xsd_ObjectData;
 // One node of a schema tree. A handle on shared node data: copies see every
 // change at once, and two handles are the same node when they share the data.
 // A default-constructed handle is null; lookups hand out empty nodes instead.
-class Xsd_Object
+class Xsd_Object : public TreeItemBase<Xsd_Object>
 {
 public:
     enum Kind {
@@ -50,7 +52,7 @@ public:
     Xsd_Object();
     Xsd_Object(const Xsd_Object &other);
     Xsd_Object &operator=(const Xsd_Object &other);
-    virtual ~Xsd_Object();
+    ~Xsd_Object() override;
 
     // A handle on a new empty node (kind 374, no name, no children).
     static Xsd_Object create();
@@ -60,19 +62,19 @@ public:
     const void *identity() const { return d.get(); }
     bool isSameNode(const Xsd_Object &other) const { return d == other.d; }
 
-    // Tree operations.
-    void appendChild(const Xsd_Object &child);
-    void appendChildCopy(const Xsd_Object &child);
-    void insertChild(int position, const Xsd_Object &child);
-    Xsd_Object takeChild(int position);
-    void setParent(const Xsd_Object &parent);
-    QList<Xsd_Object> children() const;
-    Xsd_Object child(int position) const;
-    int childCount() const;
-    virtual QVariant value(int role) const;
-    virtual QVariant data(int column, int role) const;
-    int row() const;
-    Xsd_Object parent() const;
+    // Tree operations (the node interface of TreeModel).
+    void appendChild(const Xsd_Object &child) override;
+    void appendChildCopy(const Xsd_Object &child) override;
+    void insertChild(int position, const Xsd_Object &child) override;
+    Xsd_Object takeChild(int position) override;
+    void setParent(const Xsd_Object &parent) override;
+    QList<Xsd_Object> children() const override;
+    Xsd_Object child(int position) const override;
+    int childCount() const override;
+    QVariant value(int role) const override;
+    QVariant data(int column, int role) const override;
+    int row() const override;
+    Xsd_Object parent() const override;
     virtual void setText(int role, const QString &text);
     QString text(int role) const;
 

@@ -171,6 +171,62 @@ private Q_SLOTS:
         QVERIFY(reader.errors().first().lineNumber > 0);
     }
 
+    // The supplier of LIEFERANT reaches the supplier item the import stores,
+    // with the fields of the data definition "Supplier".
+    void supplierItem_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("ANSPRECHPARTNER") << "Contact" << "Erika Muster";
+        QTest::newRow("TELEFON") << "Phone" << "+49 201 123456";
+        QTest::newRow("EMAIL") << "Email" << "stammdaten@werkprofi.example";
+        QTest::newRow("NAME_1") << "Firstname" << "Werkprofi GmbH";
+        QTest::newRow("NAME_2") << "Lastname" << "Stammdatenservice";
+        QTest::newRow("STRASSE") << "Street1" << "Industriestr. 7";
+        QTest::newRow("PLZ") << "Zipcode" << "45127";
+        QTest::newRow("ORT") << "City" << "Essen";
+        QTest::newRow("LAND") << "Country" << "DE";
+    }
+    void supplierItem()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        Orveloxml_StreamReader reader;
+        QVERIFY(reader.read(sample("full.xml")));
+        QVERIFY(reader.errors().isEmpty());
+        QCOMPARE(reader.supplierItem().dataDefName(), QStringLiteral("Supplier"));
+        QCOMPARE(reader.supplierItem().value(field).toString(), value);
+        QCOMPARE(reader.header().sortiment().supplierItem().value(field).toString(), value);
+    }
+
+    // A second document read with the same reader has its own header: no
+    // texts, supplier or date of the first one remain.
+    void secondReadHasItsOwnHeader()
+    {
+        Orveloxml_StreamReader reader;
+        QVERIFY(reader.read(sample("full.xml")));
+        QCOMPARE(reader.header().katalogName(), QStringLiteral("Werkzeug 2024"));
+        QByteArray second = sample("minimal.xml");
+        second.replace("<KATALOG_NAME>Werkzeug 2024</KATALOG_NAME>", "<KATALOG_NAME>Zweiter Katalog</KATALOG_NAME>");
+        second.replace("<EMPFAENGER>Handel AG</EMPFAENGER>", "");
+        second.replace("<SORTIMENTSID>WP-2024</SORTIMENTSID>", "<SORTIMENTSID>S2</SORTIMENTSID>");
+        second.replace("<DATUM_ERSTELLUNG>15032024</DATUM_ERSTELLUNG>", "");
+        QVERIFY(!second.contains("LIEFERANT"));
+        QVERIFY(reader.read(second));
+        const Orvelo_Header h = reader.header();
+        QCOMPARE(h.katalogName(), QStringLiteral("Zweiter Katalog"));
+        QCOMPARE(h.empfaenger(), QString());
+        QVERIFY(!h.erstellungsZeitpunkt().isValid());
+        QCOMPARE(h.sortiment().sortimentsId(), QStringLiteral("S2"));
+        QCOMPARE(h.sortiment().lieferant().telefon(), QString());
+        QVERIFY(reader.supplierItem().value(QStringLiteral("Contact")).toString().isEmpty());
+
+        // A document without KOPF leaves no header behind either.
+        QVERIFY(reader.read(QByteArray("<ORVELOXML version=\"2.0l\"/>")));
+        QCOMPARE(reader.header().katalogName(), QString());
+        QCOMPARE(reader.header().sortiment().sortimentsId(), QString());
+    }
+
     void secondReadKeepsOnlyItsErrors()
     {
         Orveloxml_StreamReader reader;

@@ -164,6 +164,18 @@ private Q_SLOTS:
             << QString(36, QLatin1Char('y')) + QStringLiteral(" z") << 35 << QString(35, QLatin1Char('y'));
         QTest::newRow("fits once white space is simplified")
             << QStringLiteral("  Schlitz   5,5 mm  ") << 14 << QStringLiteral("Schlitz 5,5 mm");
+        // Lengths in characters; a cut never splits a surrogate pair, a
+        // combining sequence or a flag.
+        const QString a34(34, QLatin1Char('a'));
+        QTest::newRow("emoji as 35th character fits") << a34 + QStringLiteral("\U0001F600") << 35
+                                                      << a34 + QStringLiteral("\U0001F600");
+        QTest::newRow("emoji as 35th character of one long word")
+            << a34 + QStringLiteral("\U0001F600\U0001F600") << 35 << a34 + QStringLiteral("\U0001F600");
+        QTest::newRow("emoji as 36th character") << a34 + QStringLiteral("b\U0001F600") << 35 << a34 + QStringLiteral("b");
+        QTest::newRow("combining accent at the limit") << a34 + QStringLiteral("e\u0301") << 35 << a34;
+        QTest::newRow("flag at the limit") << a34 + QStringLiteral("\U0001F1E9\U0001F1EA") << 35 << a34;
+        QTest::newRow("blank after an emoji") << QStringLiteral("\U0001F600 ") + QString(40, QLatin1Char('c')) << 35
+                                              << QStringLiteral("\U0001F600");
     }
     void shortening()
     {
@@ -172,7 +184,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QString result = Orveloxml_StreamWriter::shortenText(text, maxLength);
         QCOMPARE(result, expected);
-        QVERIFY(result.size() <= maxLength);
+        QVERIFY(result.toUcs4().size() <= maxLength);
+        QVERIFY(!result.isEmpty() && !result.back().isHighSurrogate());
     }
 
     void shortenedTextsOnlyWhenAsked()
@@ -182,6 +195,38 @@ private Q_SLOTS:
         a.articles[0].setValue(QStringLiteral("TEXT1"), longName);
         QVERIFY(writeDocument(a, false, false, true).contains("<TEXT1>Schraubendreher Schlitz 5,5 x 100</TEXT1>"));
         QVERIFY(writeDocument(a, false, false, false).contains(QStringLiteral("<TEXT1>%1</TEXT1>").arg(longName).toUtf8()));
+    }
+
+    // A price with four decimals keeps them through export and import;
+    // prices with fewer are written with two at least.
+    void priceDecimals_data()
+    {
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<double>("value");
+        QTest::newRow("four") << QByteArray("12.3456") << QByteArray("12.3456") << 12.3456;
+        QTest::newRow("three") << QByteArray("0.125") << QByteArray("0.125") << 0.125;
+        QTest::newRow("one") << QByteArray("12.5") << QByteArray("12.50") << 12.5;
+        QTest::newRow("whole") << QByteArray("7") << QByteArray("7.00") << 7.0;
+    }
+    void priceDecimals()
+    {
+        QFETCH(QByteArray, read);
+        QFETCH(QByteArray, written);
+        QFETCH(double, value);
+        QByteArray doc = readableSample();
+        QVERIFY(doc.contains("<PREIS>3.50</PREIS>"));
+        doc.replace("<PREIS>3.50</PREIS>", QByteArray("<PREIS>" + read + "</PREIS>"));
+        Assortment a = readDocument(doc);
+        const QByteArray out = writeDocument(a, false, false);
+        QVERIFY2(out.contains(QByteArray("<PREIS>" + written + "</PREIS>")), out.constData());
+        QVERIFY(out.contains("<PREIS>6.99</PREIS>"));
+        QStringList schemaErrors;
+        QVERIFY2(validateAgainstExchangeSchema(out, &schemaErrors), qPrintable(schemaErrors.join(QLatin1Char('\n'))));
+        const Assortment back = readDocument(out);
+        const QList<OrveloItem> prices = back.articles.at(0).list(QStringLiteral("EK_PREIS"));
+        QCOMPARE(prices.size(), 1);
+        QCOMPARE(prices.first().value(QStringLiteral("PREIS")).toDouble(), value);
     }
 
     void articleSignals()

@@ -236,7 +236,18 @@ private Q_SLOTS:
         QTest::newRow("MASSWERT three") << QVariant(1.5) << 6 << "" << "MASSE" << "MASSWERT" << "1.500";
         QTest::newRow("FUELLMENGE three") << QVariant(0.25) << 6 << "" << "ARTIKEL" << "FUELLMENGE" << "0.250";
         QTest::newRow("GRUNDFUELLMENGE three") << QVariant(10) << 6 << "" << "ARTIKEL" << "GRUNDFUELLMENGE" << "10.000";
-        QTest::newRow("price value two") << QVariant(3.14159) << 6 << "" << "VK_PREIS" << "PREIS" << "3.14";
+        // Prices: up to four decimals, at least two.
+        QTest::newRow("price four places") << QVariant(12.3456) << 6 << "" << "VK_PREIS" << "PREIS" << "12.3456";
+        QTest::newRow("price rounds at four") << QVariant(3.14159) << 6 << "" << "VK_PREIS" << "PREIS" << "3.1416";
+        QTest::newRow("price three places") << QVariant(12.345) << 6 << "" << "EK_PREIS" << "PREIS" << "12.345";
+        QTest::newRow("price one place") << QVariant(12.5) << 6 << "" << "VK_M_US_PREIS" << "PREIS" << "12.50";
+        QTest::newRow("price whole") << QVariant(12) << 6 << "" << "VK_PREIS" << "PREIS" << "12.00";
+        QTest::newRow("price small") << QVariant(0.0001) << 6 << "" << "VK_PREIS" << "PREIS" << "0.0001";
+        QTest::newRow("price below four places") << QVariant(0.00004) << 6 << "" << "VK_PREIS" << "PREIS" << "0.00";
+        QTest::newRow("price negative") << QVariant(-1.2345) << 6 << "" << "VK_PREIS" << "PREIS" << "-1.2345";
+        QTest::newRow("price large") << QVariant(300000.5) << 6 << "" << "VK_PREIS" << "PREIS" << "300000.50";
+        QTest::newRow("PREIS elsewhere two") << QVariant(3.14159) << 6 << "" << "ARTIKEL" << "PREIS" << "3.14";
+        QTest::newRow("price step amount two") << QVariant(3.14159) << 6 << "" << "PREISSTAFFEL" << "MONETAER" << "3.14";
         QTest::newRow("date formatted") << QVariant(QDate(2024, 3, 7)) << 14 << "" << "ARTIKEL" << "VERKAUFSDATUM" << "07032024";
         QTest::newRow("datetime formatted drops time") << QVariant(QDateTime(QDate(2024, 3, 7), QTime(13, 5))) << 16 << ""
                                                        << "ARTIKEL" << "VERFUEGBARKEITBEGINN" << "07032024";

@@ -52,6 +52,26 @@ private Q_SLOTS:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
+
+    // Building the field-id table with the shipped definitions leaves no
+    // element unresolved and prints nothing; the rows read by name (target
+    // systems, attribute groups, MEDIENSPRACHE) are no news to anyone.
+    void buildingTheFieldTableIsQuiet()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { messages << message; });
+        QStringList unresolved;
+        const auto table = Orveloxml_TagMap::buildFieldIdTable(&unresolved);
+        qInstallMessageHandler(previous);
+        QVERIFY(messages.isEmpty());
+        QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.join(QLatin1Char('\n'))));
+        QVERIFY(table.value(QStringLiteral("ARTIKEL")).contains(QStringLiteral("EAN")));
+        QVERIFY(!table.contains(QStringLiteral("ZIELSYSTEME")));
+        QCOMPARE(Orveloxml_TagMap::fieldIdForElement(QStringLiteral("ARTIKEL"), QStringLiteral("EAN")),
+                 table.value(QStringLiteral("ARTIKEL")).value(QStringLiteral("EAN")));
+    }
 };
 
 IV_TEST_CLASS(TestTagMapDefinitions)

@@ -90,6 +90,55 @@ private Q_SLOTS:
         QVERIFY2(doc.contains(expected), doc.constData());
     }
 
+    // The schema's date and time types take what the writer writes (and an
+    // empty text for an unknown date) and nothing else.
+    void dateAndTimeTypes_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        const QByteArray date("DATUM_ERSTELLUNG");
+        const QByteArray time("UHRZEIT_ERSTELLUNG");
+        QTest::newRow("date") << date << QByteArray("05032024") << true;
+        QTest::newRow("date: last day of the year") << date << QByteArray("31122024") << true;
+        QTest::newRow("date: empty") << date << QByteArray() << true;
+        QTest::newRow("date: letters") << date << QByteArray("abcdefgh") << false;
+        QTest::newRow("date: month 13") << date << QByteArray("15132024") << false;
+        QTest::newRow("date: month 00") << date << QByteArray("15002024") << false;
+        QTest::newRow("date: day 32") << date << QByteArray("32012024") << false;
+        QTest::newRow("date: day 00") << date << QByteArray("00012024") << false;
+        QTest::newRow("date: seven digits") << date << QByteArray("5032024") << false;
+        QTest::newRow("date: iso") << date << QByteArray("2024-03-05") << false;
+        QTest::newRow("date: separators") << date << QByteArray("05.03.24") << false;
+        QTest::newRow("date: blank") << date << QByteArray(" ") << false;
+        QTest::newRow("time") << time << QByteArray("070809") << true;
+        QTest::newRow("time: last second") << time << QByteArray("235959") << true;
+        QTest::newRow("time: midnight") << time << QByteArray("000000") << true;
+        QTest::newRow("time: empty") << time << QByteArray() << true;
+        QTest::newRow("time: colons") << time << QByteArray("99:99") << false;
+        QTest::newRow("time: hour 24") << time << QByteArray("240000") << false;
+        QTest::newRow("time: minute 60") << time << QByteArray("076000") << false;
+        QTest::newRow("time: second 60") << time << QByteArray("070860") << false;
+        QTest::newRow("time: four digits") << time << QByteArray("0708") << false;
+        QTest::newRow("time: letters") << time << QByteArray("ab0809") << false;
+    }
+    void dateAndTimeTypes()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QByteArray doc = writeDocument(filledHeader(), false, false);
+        const QByteArray open = QByteArray("<" + element + ">");
+        const qsizetype from = doc.indexOf(open) + open.size();
+        const qsizetype to = doc.indexOf(QByteArray("</" + element + ">"), from);
+        QVERIFY(from > open.size() && to >= from);
+        doc.replace(from, to - from, text);
+        QStringList errors;
+        QCOMPARE(validateAgainstExchangeSchema(doc, &errors), valid);
+        if (!valid)
+            QVERIFY2(errors.join(QLatin1Char(' ')).contains(QString::fromLatin1(element)), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
     void supplierKeyWithoutSupplierData()
     {
         Orvelo_Sortiment sortiment;

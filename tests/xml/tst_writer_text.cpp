@@ -1,0 +1,200 @@
+#include "TestMain.h"
+
+#include "ExchangeFixture.h"
+#include "TagMapFixture.h"
+#include "XsdValidation.h"
+
+#include <QIODevice>
+#include <QTest>
+
+// Real-world texts through the writer: emoji, combining marks and flags at
+// the shortening limit, control characters XML 1.0 cannot carry, carriage
+// returns, and write errors that say where they happened.
+
+using namespace ExchangeFixture;
+
+namespace {
+
+// Accepts the first `limit` bytes, then fails like a full disk.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 limit) : limit(limit) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override
+    {
+        if (written + len > limit) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        written += len;
+        return len;
+    }
+
+private:
+    qint64 limit;
+    qint64 written = 0;
+};
+
+Assortment sampleWithText(const QString &field, const QString &text)
+{
+    QByteArray doc = sample("full.xml");
+    doc.replace("locale=\"de-DE\"", "locale=\"de\"");
+    Assortment a = readDocument(doc);
+    a.articles[0].setValue(field, text);
+    return a;
+}
+
+struct Written
+{
+    QByteArray doc;
+    qsizetype replaced = 0;
+    QString error;
+};
+
+Written write(Assortment &a, QIODevice *device = nullptr)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Orveloxml_StreamWriter writer;
+    writer.setDevice(device ? device : &buffer);
+    writer.writeStart(a.header);
+    writer.writeArticles(a.articles, {}, true);
+    writer.writeEnd();
+    return {buffer.data(), writer.replacedCharacters(), writer.errorText()};
+}
+
+// Code units as they stand, lone surrogates included.
+QString raw(const char16_t *units)
+{
+    return QString(reinterpret_cast<const QChar *>(units));
+}
+
+QString letters(int n)
+{
+    return QString(n, QLatin1Char('a'));
+}
+
+} // namespace
+
+class TestWriterText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(TagMapFixture::loadBuiltinDefinitions()); }
+
+    // The text is written, the document stays valid and reads back as expected.
+    void textReadsBack_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("replaced");
+        const QString grin = QStringLiteral("\U0001F600");
+        const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");
+        QTest::newRow("emoji as 35th character") << "TEXT1" << letters(34) + grin + QStringLiteral("b")
+                                                 << letters(34) + grin << 0;
+        QTest::newRow("emoji as 35th character, then a word")
+            << "TEXT1" << letters(34) + grin + QStringLiteral(" Zusatz") << letters(34) + grin << 0;
+        QTest::newRow("flag across the limit") << "TEXT2" << letters(34) + flag << letters(34) << 0;
+        QTest::newRow("combining accent across the limit")
+            << "TEXT1" << letters(34) + QStringLiteral("e\u0301x") << letters(34) << 0;
+        QTest::newRow("emoji in the article name")
+            << "ARTIKELNAME" << letters(99) + grin + grin << letters(99) + grin << 0;
+        QTest::newRow("carriage return") << "BONTEXT" << QStringLiteral("Zeile 1\r\nZeile 2\r")
+                                         << QStringLiteral("Zeile 1\r\nZeile 2\r") << 0;
+        QTest::newRow("tab and line feed kept") << "BONTEXT" << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc")
+                                                << 0;
+        QTest::newRow("control characters")
+            << "BONTEXT" << QStringLiteral("a\u0001b\u000Bc\u000Cd\u001Fe") << QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd\uFFFDe")
+            << 4;
+        QTest::newRow("lone high surrogate") << "BONTEXT" << raw(u"x\xD83Dy") << QStringLiteral("x\uFFFDy") << 1;
+        QTest::newRow("lone low surrogate") << "BONTEXT" << raw(u"x\xDE00y") << QStringLiteral("x\uFFFDy") << 1;
+        QTest::newRow("noncharacter FFFF") << "BONTEXT" << raw(u"x\xFFFFy") << QStringLiteral("x\uFFFDy") << 1;
+    }
+    void textReadsBack()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(int, replaced);
+        Assortment a = sampleWithText(field, text);
+        const Written w = write(a);
+        QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
+        QCOMPARE(w.replaced, qsizetype(replaced));
+        QVERIFY(w.doc.trimmed().endsWith("</ORVELOXML>"));
+        QStringList schemaErrors;
+        QVERIFY2(validateAgainstExchangeSchema(w.doc, &schemaErrors), qPrintable(schemaErrors.join(QLatin1Char('\n'))));
+
+        QList<Orveloxml_ReadError> errors;
+        const Assortment back = readDocument(w.doc, &errors);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(back.articles.size(), a.articles.size());
+        QCOMPARE(back.articles.at(0).value(field).toString(), expected);
+        // What follows the text is intact.
+        QCOMPARE(back.articles.last().ean(), a.articles.last().ean());
+    }
+
+    void carriageReturnInAttribute()
+    {
+        Assortment a = sampleWithText(QStringLiteral("BONTEXT"), QStringLiteral("x"));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        Orveloxml_StreamWriter writer;
+        writer.setDevice(&buffer);
+        writer.writeStart(a.header);
+        QXmlStreamAttributes attributes;
+        attributes.append(QStringLiteral("mode"), QStringLiteral("a\rb\u0002"));
+        writer.writeItems(QStringLiteral("STAFFELGRUPPE"), QStringLiteral("STAFFELGRUPPEType"), {OrveloItem()},
+                          attributes);
+        writer.writeEnd();
+        QVERIFY(buffer.data().contains("mode=\"a&#13;b\xEF\xBF\xBD\""));
+        QCOMPARE(writer.replacedCharacters(), qsizetype(1));
+    }
+
+    // A device that fails in the middle of an article: the error names the
+    // article and the element being written.
+    void writeErrorNamesArticleAndElement()
+    {
+        Assortment a = sampleWithText(QStringLiteral("BONTEXT"), QStringLiteral("x"));
+        const QByteArray good = write(a).doc;
+        const qsizetype secondArticle = good.indexOf("<ARTIKEL mode=", good.indexOf("<ARTIKEL mode=") + 1);
+        const qsizetype text1 = good.indexOf("<TEXT1>", secondArticle);
+        QVERIFY(secondArticle > 0 && text1 > secondArticle);
+        FailingDevice device(text1 + 3);
+        Assortment again = sampleWithText(QStringLiteral("BONTEXT"), QStringLiteral("x"));
+        const Written w = write(again, &device);
+        QVERIFY(!w.error.isEmpty());
+        QVERIFY2(w.error.contains(QStringLiteral("EAN ") + a.articles.at(1).ean()), qPrintable(w.error));
+        QVERIFY2(w.error.contains(QLatin1String("TEXT1")), qPrintable(w.error));
+        QVERIFY2(w.error.contains(QLatin1String("No space left on device")), qPrintable(w.error));
+    }
+
+    void cleanText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("replaced");
+        QTest::newRow("plain") << QStringLiteral("Schraube") << QStringLiteral("Schraube") << 0;
+        QTest::newRow("pair kept") << QStringLiteral("\U0001F600") << QStringLiteral("\U0001F600") << 0;
+        QTest::newRow("NUL") << QString(QChar(0)) << QStringLiteral("\uFFFD") << 1;
+        QTest::newRow("two lone highs") << raw(u"\xD83D\xD83D") << QStringLiteral("\uFFFD\uFFFD") << 2;
+        QTest::newRow("low before high") << raw(u"\xDE00\xD83D") << QStringLiteral("\uFFFD\uFFFD") << 2;
+        QTest::newRow("FFFE") << raw(u"\xFFFE") << QStringLiteral("\uFFFD") << 1;
+        QTest::newRow("DEL and C1 are allowed") << raw(u"\x7F\x85") << raw(u"\x7F\x85") << 0;
+    }
+    void cleanText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(int, replaced);
+        qsizetype count = 0;
+        QCOMPARE(Orveloxml_XmlWriter::cleanText(text, &count), expected);
+        QCOMPARE(count, qsizetype(replaced));
+    }
+};
+
+IV_TEST_CLASS(TestWriterText)
+#include "tst_writer_text.moc"
