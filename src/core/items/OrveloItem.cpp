@@ -10,7 +10,7 @@
 #include "core/items/OV_ItemText.h"
 #include "core/items/OrveloItemData.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QJsonDocument>
 
 // ---------------------------------------------------------------------------
@@ -1116,15 +1116,19 @@ void OrveloItem::fromJson(const QJsonObject &object)
     d->fromJson(object);
 }
 
+// Written to a temporary file that replaces the target only when complete:
+// a failed write leaves the former file as it was.
 bool OrveloItem::saveToFile(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
-    const bool written = file.write(text) == text.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QJsonArray OrveloItem::listToJson(const QList<OrveloItem> &items)
