@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 
 QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm, QString *errorText)
 {
@@ -21,6 +22,37 @@ QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algor
         return QByteArray();
     }
     return hash.result();
+}
+
+namespace {
+
+bool failed(QFileDevice &file, QString *errorText)
+{
+    if (errorText)
+        *errorText = file.errorString();
+    return false;
+}
+
+} // namespace
+
+bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly) || device.write(data) != data.size() || !device.flush())
+            return failed(device, errorText);
+        return true;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file, errorText);
+    if (file.write(data) != data.size()) {
+        failed(file, errorText);
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit() || failed(file, errorText);
 }
 
 ExplorerCommand explorerCommand(const QString &path)

@@ -10,6 +10,14 @@
 QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm,
                         QString *errorText = nullptr);
 
+// Writes data as the whole content of the file at path. A regular file (or
+// a new one) is replaced only when the data is completely written: the data
+// goes to a temporary file beside it that then takes its name, so a failed
+// write leaves the former file as it was. A device or pipe is written
+// directly (it cannot be replaced). errorText receives the reason of a
+// failure.
+bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
+
 // A program with its arguments, started without a shell.
 struct ExplorerCommand
 {

@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// File digests and the file-manager command.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+// File digests, whole-file writes and the file-manager command.
 class TestFileHelpers : public QObject
 {
     Q_OBJECT
@@ -69,6 +72,67 @@ private Q_SLOTS:
         QVERIFY(::fileChecksum(path, QCryptographicHash::Md5, &error).isEmpty());
         QVERIFY(!error.isEmpty());
         QVERIFY(::fileChecksum(path, QCryptographicHash::Md5).isEmpty());
+    }
+
+    void saveFileContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("former");   // null: no file before
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("new file") << QStringLiteral("new 🍺.json") << QByteArray() << true;
+        QTest::newRow("replaces a longer file") << QStringLiteral("old.json") << QByteArray(5000, 'o') << true;
+        QTest::newRow("missing folder") << QStringLiteral("no/such/folder/x.json") << QByteArray() << false;
+        QTest::newRow("a folder") << QStringLiteral(".") << QByteArray() << false;
+    }
+    void saveFileContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, former);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (!former.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(former);
+        }
+        const QByteArray data("{\"Name\": \"Ærø\"}\n");
+        QString error;
+        QCOMPARE(::saveFileContent(path, data, &error), saved);
+        QCOMPARE(error.isEmpty(), saved);
+        if (saved) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), data);
+        }
+        QVERIFY(QFileInfo(dir.path()).isDir());
+        // No temporary file stays behind.
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), saved || !former.isNull() ? 1 : 0);
+    }
+
+    // A device is written, never replaced by a regular file (a save as root
+    // would otherwise swap a device node for a file).
+    void devicesAreWrittenInPlace_data()
+    {
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("null device") << 3 << true;
+        QTest::newRow("full device") << 7 << false;
+    }
+    void devicesAreWrittenInPlace()
+    {
+        QFETCH(int, minor);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QByteArray node = QFile::encodeName(dir.filePath(QStringLiteral("device")));
+        if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+            QSKIP("cannot make a device node here (needs root)");
+        QCOMPARE(::saveFileContent(QString::fromLocal8Bit(node), QByteArray(100, 'x')), saved);
+        struct stat st{};
+        QCOMPARE(::stat(node.constData(), &st), 0);
+        QVERIFY(S_ISCHR(st.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::System | QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void explorerCommandForFileAndFolder()

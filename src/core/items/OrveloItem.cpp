@@ -1,5 +1,6 @@
 #include "core/items/OrveloItem.h"
 
+#include "core/FileHelpers.h"
 #include "core/QtCompat.h"
 #include "core/Uuid.h"
 #include "core/datadef/OV_DataDef.h"
@@ -12,7 +13,6 @@
 #include "core/items/OV_UiParameterSet.h"
 #include "core/items/OrveloItemData.h"
 
-#include <QSaveFile>
 #include <QJsonDocument>
 
 // ---------------------------------------------------------------------------
@@ -1158,19 +1158,10 @@ void OrveloItem::fromJson(const QJsonObject &object)
     d->fromJson(object);
 }
 
-// Written to a temporary file that replaces the target only when complete:
-// a failed write leaves the former file as it was.
+// A failed write leaves the former file as it was (saveFileContent).
 bool OrveloItem::saveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveFileContent(path, QJsonDocument(toJson()).toJson(QJsonDocument::Indented));
 }
 
 QJsonArray OrveloItem::listToJson(const QList<OrveloItem> &items)
