@@ -265,7 +265,7 @@ protected:
             const QHash<QString, int> ids = row.fieldIdsByName();
             for (int fieldId : ids) {
                 const QVariant v = row.value(fieldId);
-                if (Qt5Compat::isKeptValue(v) && !Qt5Compat::equals(item.value(fieldId), v))
+                if (!Qt5Compat::isNull(v) && !Qt5Compat::equals(item.value(fieldId), v))
                     item.setValue(fieldId, v);
             }
         }
