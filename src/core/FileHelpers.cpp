@@ -47,7 +47,9 @@ bool saveFileContent(const QString &path, const QByteArray &data, QString *error
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(file, errorText);
-    if (file.write(data) != data.size()) {
+    // Qt 6.4's commit does not see a failed flush (a file size limit, a full
+    // disk): flush first and check.
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         failed(file, errorText);
         file.cancelWriting();
         return false;

@@ -120,7 +120,8 @@ private Q_SLOTS:
         row("longlong, uint, text", qlonglong(12), 12u, s12, true, true, true);
         row("leading zero", QStringLiteral("012"), 12, s12, false, true, false);
         row("leading zero both sides", QStringLiteral("012"), QStringLiteral("012"), 12, true, false, false);
-        row("surrounding blanks", QStringLiteral(" 12"), 12, QStringLiteral("12 "), false, true, false);
+        row("surrounding blanks", QStringLiteral(" 12"), 12, QStringLiteral("12"), false, true, false);
+        row("trailing blank", QStringLiteral("12 "), QStringLiteral("12 "), 12, true, false, false);
         row("plus sign", QStringLiteral("+12"), 12, s12, false, true, false);
         row("exponent", QStringLiteral("1e3"), 1000, QStringLiteral("1000"), false, true, false);
         row("decimal comma", QStringLiteral("1,5"), 1.5, QStringLiteral("1.5"), false, true, false);

@@ -517,7 +517,7 @@ public:
     }
     QVariant contextValue(int fieldId, const OV_UiParameter *parameter) const override
     {
-        return value(fieldId).toString() + QLatin1Char('@') + parameter->value().toString();
+        return QString(value(fieldId).toString() + QLatin1Char('@') + parameter->value().toString());
     }
 };
 
