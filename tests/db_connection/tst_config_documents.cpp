@@ -279,6 +279,39 @@ private Q_SLOTS:
         QCOMPARE(OV_DataObjectManager::instance()->dataParameters().keys(), QStringList{QStringLiteral("kept")});
     }
 
+    // A stored data-types document that cannot be read fails the connect
+    // with its reason; the parameters already held stay.
+    void corruptDataTypesFailTheConnect_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("errorStart");
+        const QString parse = QStringLiteral("OV_ConfigManager datatypes json parse error : ");
+        const QString shape = QStringLiteral("OV_ConfigManager datatypes document holds no");
+        QTest::newRow("cut short") << QByteArray(R"({"DataTypes": [{"dataDefId": "EAN", "maxLen": 1)") << parse;
+        QTest::newRow("binary bytes") << QByteArray("\xff\xfe\x00\x01garbage", 11) << parse;
+        QTest::newRow("array at the top") << QByteArray(R"([{"dataDefId": "EAN"}])") << shape;
+        QTest::newRow("no DataTypes array") << QByteArray(R"({"DataTypes": {"dataDefId": "EAN"}})") << shape;
+    }
+    void corruptDataTypesFailTheConnect()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, errorStart);
+        QVERIFY(manager()->writeConfigValue(QStringLiteral("datatypes"), QStringLiteral("dataconfig"), document));
+        OV_DataObjectManager::instance()->setDataParameters({parameter(QStringLiteral("kept"), 2, 5, QString())});
+        const QUuid group = manager()->groupId();
+        QVERIFY(!manager()->loadOnConnect(program));
+        QVERIFY2(manager()->lastError().startsWith(errorStart), qPrintable(manager()->lastError()));
+        QCOMPARE(manager()->groupId(), group);
+        QCOMPARE(OV_DataObjectManager::instance()->dataParameters().keys(), QStringList{QStringLiteral("kept")});
+        QVERIFY(!manager()->loadDataTypes());
+
+        // Mended, the connect passes again.
+        QVERIFY(manager()->writeConfigValue(QStringLiteral("datatypes"), QStringLiteral("dataconfig"),
+                                            R"({"DataTypes": [{"dataDefId": "EAN", "maxLen": 14}]})"));
+        QVERIFY2(manager()->loadOnConnect(program), qPrintable(manager()->lastError()));
+        QCOMPARE(OV_DataObjectManager::instance()->dataParameters().value(QStringLiteral("EAN")).maxLength(), 14);
+    }
+
     void sqlTablesRoundTrip()
     {
         OV_TableDef first;

@@ -8,9 +8,32 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSharedPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
+
+// A row class with one field in a record of its own.
+class RecordRow : public OrveloItem
+{
+public:
+    static constexpr int NameField = 7;
+    QSharedPointer<QString> record = QSharedPointer<QString>::create();
+    using OrveloItem::setValue;
+    using OrveloItem::value;
+    bool setValue(int fieldId, const QVariant &v) override
+    {
+        if (fieldId != NameField)
+            return OrveloItem::setValue(fieldId, v);
+        *record = v.toString();
+        return true;
+    }
+    QVariant value(int fieldId) const override
+    {
+        return fieldId == NameField ? QVariant(*record) : OrveloItem::value(fieldId);
+    }
+    QHash<QString, int> fieldIdsByName() const override { return {{QStringLiteral("Name"), NameField}}; }
+};
 
 // The table model over items and its assortment, client and string-pair
 // models.
@@ -347,6 +370,124 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("w"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().at(1).toModelIndex().column(), 1);
+    }
+
+    // Without a table object an explicit write is refused, with a text the
+    // caller can show; the model's own edits stay in memory without errors.
+    void writesWithoutTableObjectAreRefused()
+    {
+        OV_ItemModel<OrveloItem> model;
+        model.columns = {356};
+        OrveloItem item;
+        item.setValue(356, QStringLiteral("v"));
+        model.resetRows({item, item});
+        QSignalSpy errors(&model, &OV_ItemModelBase::error);
+        QSignalSpy saved(&model, &OV_ItemModelBase::dataSaved);
+
+        QVERIFY(!model.submitRow(0));
+        QVERIFY(model.lastError.contains(QLatin1String("submitRow")));
+        QVERIFY(!model.deleteRow(1));
+        QVERIFY(model.lastError.contains(QLatin1String("deleteRow")));
+        QCOMPARE(errors.count(), 2);
+        QCOMPARE(errors.at(1).at(0).toString(), model.lastError);
+        QCOMPARE(errors.at(1).at(2).toInt(), 1);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(model.rowCount(), 2);
+
+        // Edits, removal and insertion with write-at-once keep to memory.
+        errors.clear();
+        QVERIFY(model.setData(model.index(0, 0), QStringLiteral("w")));
+        QVERIFY(model.removeRows(1, 1));
+        QVERIFY(model.insertRow(1, item, true));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(errors.count(), 0);
+    }
+
+    // A model that writes back calls submitRow and deleteRow itself; a failed
+    // first insert takes the row out again.
+    void writingModelSubmitsAndDeletes()
+    {
+        struct WritingModel : OV_ItemModel<OrveloItem>
+        {
+            bool accept = true;
+            QStringList calls;
+            bool writesBack() const override { return true; }
+            bool submitRow(int row) override
+            {
+                calls.append(QStringLiteral("submit %1").arg(row));
+                return accept;
+            }
+            bool deleteRow(int row) override
+            {
+                calls.append(QStringLiteral("delete %1").arg(row));
+                return accept;
+            }
+        } model;
+        model.columns = {356};
+        model.resetRows({OrveloItem(), OrveloItem()});
+        QVERIFY(model.setData(model.index(1, 0), QStringLiteral("x")));
+        QVERIFY(model.removeRows(0, 1));
+        model.accept = false;
+        QVERIFY(model.insertRow(0, OrveloItem(), true));
+        QCOMPARE(model.calls, (QStringList{"submit 1", "delete 0", "submit 0"}));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("x"));
+    }
+
+    void itemsThroughTheBase()
+    {
+        OV_ItemModel<OrveloItem> typed;
+        typed.columns = {356};
+        OV_ItemModelBase &model = typed;
+        QList<OrveloItem> items;
+        for (const QString &text : {QStringLiteral("Ærø"), QStringLiteral("東京"), QStringLiteral("🍺")}) {
+            OrveloItem item;
+            item.setValue(356, text);
+            items.append(item);
+        }
+        QSignalSpy reset(&typed, &QAbstractItemModel::modelReset);
+        model.setItems(items);
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("東京"));
+        const QList<OrveloItem> back = model.items();
+        QCOMPARE(back.size(), 3);
+        QCOMPARE(back.at(2).value(356).toString(), QStringLiteral("🍺"));
+        model.setItemList({items.first()});
+        QCOMPARE(model.rowCount(), 1);
+
+        // Changed rows: new ones and ones with tracked changes.
+        QVERIFY(model.changedItems().isEmpty());
+        QVERIFY(model.setData(model.index(0, 0), QStringLiteral("changed")));
+        typed.insertRow(1, OrveloItem(), false);
+        QCOMPARE(model.changedItems().size(), 2);
+
+        model.setDefaultValues({{357, 5}});
+        QVERIFY(model.insertRows(0, 1));
+        QCOMPARE(model.data(model.index(0, 0), 357), QVariant(5));
+    }
+
+    // A record class keeps its values in a record of its own: they come out
+    // with items() and go back in with setItems().
+    void itemsOfARecordClass()
+    {
+        OV_ItemModel<RecordRow> model;
+        RecordRow row;
+        row.setValue(RecordRow::NameField, QStringLiteral("Müller & Söhne"));
+        row.setValue(356, QStringLiteral("in the payload"));
+        QVERIFY(!row.values().contains(RecordRow::NameField));
+        model.resetRows({row});
+        const QList<OrveloItem> items = model.items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().value(RecordRow::NameField).toString(), QStringLiteral("Müller & Söhne"));
+        QCOMPARE(items.first().value(356).toString(), QStringLiteral("in the payload"));
+
+        OV_ItemModel<RecordRow> other;
+        other.setItems(items);
+        QCOMPARE(other.rowCount(), 1);
+        QCOMPARE(other.rows.first().value(RecordRow::NameField).toString(), QStringLiteral("Müller & Söhne"));
+        QCOMPARE(other.rows.first().value(356).toString(), QStringLiteral("in the payload"));
+        QVERIFY(other.rows.first().record != row.record);
     }
 };
 

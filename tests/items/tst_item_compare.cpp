@@ -3,6 +3,7 @@
 #include "ItemFixture.h"
 
 #include "core/items/OV_GroupKey.h"
+#include "core/items/OV_KeyValue.h"
 #include "core/items/OrveloItem.h"
 
 #include <QDateTime>
@@ -10,6 +11,8 @@
 #include <QSet>
 #include <QTest>
 #include <QUuid>
+
+#include <limits>
 
 Q_DECLARE_METATYPE(OV_GroupKey)
 
@@ -90,6 +93,150 @@ private Q_SLOTS:
         // A hash container finds the one by the other exactly when they are equal.
         QSet<OV_GroupKey> set{a};
         QCOMPARE(set.contains(b), equal);
+    }
+
+    // Equality of keys is an equivalence and equal keys hash alike. Each
+    // row is a triple of values of one key field (or of one fallback key
+    // field) with the expected answers for a-b, b-c and a-c.
+    // Decided: only plain decimal texts are numbers; "012", " 12", "+12" and
+    // "1e3" stay texts, so "012" is not 12 (codes with leading zeros differ).
+    void groupKeyTransitive_data()
+    {
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<QVariant>("c");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("ab");
+        QTest::addColumn<bool>("bc");
+        QTest::addColumn<bool>("ac");
+
+        auto row = [](const char *name, const QVariant &a, const QVariant &b, const QVariant &c,
+                      bool ab, bool bc, bool ac, bool fallback = false) {
+            QTest::newRow(name) << a << b << c << fallback << ab << bc << ac;
+        };
+        const QString s12 = QStringLiteral("12");
+        row("text, int, decimal text", s12, 12, QStringLiteral("12.0"), true, true, true);
+        row("int, double, decimal text", 12, 12.0, QStringLiteral("12.00"), true, true, true);
+        row("longlong, uint, text", qlonglong(12), 12u, s12, true, true, true);
+        row("leading zero", QStringLiteral("012"), 12, s12, false, true, false);
+        row("leading zero both sides", QStringLiteral("012"), QStringLiteral("012"), 12, true, false, false);
+        row("surrounding blanks", QStringLiteral(" 12"), 12, QStringLiteral("12"), false, true, false);
+        row("trailing blank", QStringLiteral("12 "), QStringLiteral("12 "), 12, true, false, false);
+        row("plus sign", QStringLiteral("+12"), 12, s12, false, true, false);
+        row("exponent", QStringLiteral("1e3"), 1000, QStringLiteral("1000"), false, true, false);
+        row("decimal comma", QStringLiteral("1,5"), 1.5, QStringLiteral("1.5"), false, true, false);
+        row("fractions", 12.5, QStringLiteral("12.5"), QStringLiteral("12.50"), true, true, true);
+        row("float is not the double", QStringLiteral("0.1"), 0.1, QVariant(0.1f), true, false, false);
+        row("negative", QStringLiteral("-3"), -3, qlonglong(-3), true, true, true);
+        row("minus zero", QStringLiteral("-0"), 0, 0.0, true, true, true);
+        row("bool", true, 1, QStringLiteral("1"), true, true, true);
+        row("bool text", true, QStringLiteral("true"), 1, false, false, true);
+        row("beyond double precision", qlonglong(9007199254740993LL), QStringLiteral("9007199254740993"),
+            9007199254740992.0, true, false, false);
+        row("largest unsigned", std::numeric_limits<quint64>::max(), QStringLiteral("18446744073709551615"),
+            18446744073709551616.0, true, false, false);
+        row("below the 64-bit range", QStringLiteral("-18446744073709551615"), -18446744073709551615.0,
+            QStringLiteral("-18446744073709551615.0"), false, false, true);
+        row("longer than 64 bits", QStringLiteral("123456789012345678901234567890"), 123456789012345678901234567890.0,
+            QStringLiteral("123456789012345678901234567890.0"), true, true, true);
+        row("not a number", qQNaN(), qQNaN(), QStringLiteral("nan"), true, false, false);
+        row("blank forms", QVariant(QString()), QStringLiteral(""), QVariant(), true, true, true);
+        row("blank and zero", QVariant(), 0, QStringLiteral("0"), false, true, false);
+        row("key text case", QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("ABC"), true, false, false);
+        row("fallback text case", QStringLiteral("Abc"), QStringLiteral("ABC"), QStringLiteral("abc"),
+            true, true, true, true);
+        row("fallback numbers", QStringLiteral("7"), 7.0, QStringLiteral("7.0"), true, true, true, true);
+        row("emoji", QStringLiteral("🍺12"), QStringLiteral("🍺12"), s12, true, false, false);
+        row("control character", QStringLiteral("12\t"), s12, 12, false, true, false);
+        row("greek case", QStringLiteral("Σίσυφος"), QStringLiteral("ΣΊΣΥΦΟΣ"), QStringLiteral("σίσυφος"),
+            true, true, true, true);
+        const QUuid u = QUuid::createUuid();
+        row("uuid and texts", u, u.toString(), u.toString().toUpper(), true, false, false);
+        const QDateTime utc(QDate(2020, 1, 2), QTime(10, 0), Qt::UTC);
+        row("instants and UTC text", utc, utc.toOffsetFromUtc(3600),
+            QStringLiteral("2020-01-02T10:00:00.000Z"), true, true, true);
+    }
+    void groupKeyTransitive()
+    {
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(QVariant, c);
+        QFETCH(bool, fallback);
+        QFETCH(bool, ab);
+        QFETCH(bool, bc);
+        QFETCH(bool, ac);
+        auto keyOf = [fallback](const QVariant &v) { return fallback ? key("K", v) : key(v); };
+        const OV_GroupKey ka = keyOf(a), kb = keyOf(b), kc = keyOf(c);
+        QCOMPARE(ka == kb, ab);
+        QCOMPARE(kb == kc, bc);
+        QCOMPARE(ka == kc, ac);
+        QCOMPARE(kb == ka, ab);
+        QCOMPARE(kc == kb, bc);
+        QCOMPARE(kc == ka, ac);
+        if (ka == kb && kb == kc)
+            QVERIFY(ka == kc);
+        const QList<std::pair<OV_GroupKey, OV_GroupKey>> pairs{{ka, kb}, {kb, kc}, {ka, kc}};
+        for (const auto &[x, y] : pairs) {
+            if (x == y)
+                QCOMPARE(qHash(x), qHash(y));
+        }
+        // The value hash agrees with key-field equality.
+        if (!fallback) {
+            const QList<std::pair<QVariant, QVariant>> values{{a, b}, {b, c}, {a, c}};
+            for (const auto &[x, y] : values) {
+                if (OV_KeyValue(x) == OV_KeyValue(y))
+                    QCOMPARE(qHash(x), qHash(y));
+            }
+        }
+    }
+
+    void variantHash_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<uint>("hash");
+        QTest::newRow("invalid") << QVariant() << 0xFFFFFFFFu;
+        QTest::newRow("null text") << QVariant(QString()) << 0xFFFFFFFFu;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << 0xFFFFFFFFu;
+        QTest::newRow("null date") << QVariant(QDate()) << 0xFFFFFFFFu;
+        QTest::newRow("map") << QVariant(QVariantMap{{"a", 1}}) << 0xFFFFFFFFu;
+        QTest::newRow("int") << QVariant(5) << 5u;
+        QTest::newRow("64-bit above 32") << QVariant(qlonglong(4294967296LL + 3)) << 1u;
+        QTest::newRow("64-bit minus one") << QVariant(qlonglong(-1)) << 0u;
+        QTest::newRow("int minus one") << QVariant(-1) << 0u;
+        QTest::newRow("uint") << QVariant(7u) << 7u;
+        QTest::newRow("bool") << QVariant(true) << 1u;
+        QTest::newRow("whole double") << QVariant(5.0) << 5u;
+        QTest::newRow("number text") << QVariant(QStringLiteral("5")) << 5u;
+        QTest::newRow("text") << QVariant(QStringLiteral("Grüße 🍺")) << uint(qHash(QStringLiteral("Grüße 🍺"), 0));
+        QTest::newRow("date") << QVariant(QDate(2020, 1, 2)) << uint(qHash(QStringLiteral("2020-01-02"), 0));
+    }
+    void variantHash()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(uint, hash);
+        QCOMPARE(uint(qHash(value)), hash);
+    }
+
+    // Variants that Qt finds equal hash alike, so QHash<QVariant, T> works.
+    void variantHashAgreesWithVariantEquality_data()
+    {
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::newRow("int, double") << QVariant(5) << QVariant(5.0);
+        QTest::newRow("int, longlong, negative") << QVariant(-7) << QVariant(qlonglong(-7));
+        QTest::newRow("uint, ulonglong") << QVariant(9u) << QVariant(qulonglong(9));
+        QTest::newRow("double, float") << QVariant(2.5) << QVariant(2.5f);
+        const QDateTime utc(QDate(2020, 1, 2), QTime(10, 0), Qt::UTC);
+        QTest::newRow("one instant") << QVariant(utc) << QVariant(utc.toOffsetFromUtc(-7200));
+    }
+    void variantHashAgreesWithVariantEquality()
+    {
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QVERIFY(a == b);
+        QCOMPARE(qHash(a), qHash(b));
+        QHash<QVariant, int> hash{{a, 1}};
+        QCOMPARE(hash.value(b), 1);
     }
 
     void keysOfItems()

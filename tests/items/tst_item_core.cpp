@@ -4,6 +4,8 @@
 
 #include "core/QtCompat.h"
 #include "core/Uuid.h"
+#include "core/items/OV_DataDefPath.h"
+#include "core/items/OV_UiParameterSet.h"
 #include "core/items/OrveloItem.h"
 
 #include <QDate>
@@ -467,6 +469,10 @@ private Q_SLOTS:
     }
 
     void walkPathEndsAtTheItemThatAnswersItself();
+    void pathOperations_data();
+    void pathOperations();
+    void pathOperationsWithoutPathOrItem();
+    void parameterSet();
 };
 
 namespace {
@@ -484,7 +490,161 @@ public:
     }
 };
 
+// An item that steps into a given item for a data-definition number (none
+// when that item is null) and answers itself for any other number. It
+// reads its values with a marker of how they were read.
+class PathItem : public OrveloItem
+{
+public:
+    QHash<int, OrveloItem *> steps;
+    bool ownPackage = false;
+    QStringList calls;
+    OrveloItem *itemForRead(int dataDefNo, const OV_UiParameter *) override
+    {
+        calls.append(QStringLiteral("read %1").arg(dataDefNo));
+        return steps.value(dataDefNo, this);
+    }
+    OrveloItem *itemForWrite(int dataDefNo, const OV_UiParameter *) override
+    {
+        calls.append(QStringLiteral("write %1").arg(dataDefNo));
+        return steps.value(dataDefNo, this);
+    }
+    QVariant effectiveValue(int fieldId, bool *packageOwn) const override
+    {
+        if (packageOwn)
+            *packageOwn = ownPackage;
+        return value(fieldId);
+    }
+    QVariant contextValue(int fieldId, const OV_UiParameter *parameter) const override
+    {
+        return QString(value(fieldId).toString() + QLatin1Char('@') + parameter->value().toString());
+    }
+};
+
+constexpr int NameField = 1;
+constexpr int EditField = 2;
+
 } // namespace
+
+// A tree start -(10)-> child -(20)-> grand; start answers none for 99 and
+// child for 98. The path's own number is 5, which every item answers with
+// itself.
+void TestItemCore::pathOperations_data()
+{
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<QList<int>>("parameterLevels");
+    QTest::addColumn<QString>("reached");   // empty: none
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("packageOwn");
+
+    QTest::newRow("ends at once") << QList<int>{} << QList<int>{} << "start" << QVariant("start") << false;
+    QTest::newRow("own number first") << QList<int>{5, 10} << QList<int>{} << "start" << QVariant("start") << false;
+    QTest::newRow("one level") << QList<int>{10} << QList<int>{} << "child" << QVariant("child") << false;
+    QTest::newRow("two levels") << QList<int>{10, 20} << QList<int>{} << "grand" << QVariant("grand") << true;
+    QTest::newRow("unknown number stays") << QList<int>{10, 77} << QList<int>{} << "child" << QVariant("child")
+                                          << false;
+    QTest::newRow("dead end at start") << QList<int>{99} << QList<int>{} << "" << QVariant() << false;
+    QTest::newRow("dead end below") << QList<int>{10, 98} << QList<int>{} << "" << QVariant() << false;
+    QTest::newRow("parameter on the last level") << QList<int>{10} << QList<int>{1} << "child"
+                                                 << QVariant("child@L1") << false;
+    QTest::newRow("parameter on a passed level") << QList<int>{10} << QList<int>{0} << "child"
+                                                 << QVariant("child") << false;
+    QTest::newRow("parameter beyond the walk") << QList<int>{10} << QList<int>{5} << "child" << QVariant("child")
+                                               << false;
+}
+
+void TestItemCore::pathOperations()
+{
+    QFETCH(QList<int>, levels);
+    QFETCH(QList<int>, parameterLevels);
+    QFETCH(QString, reached);
+    QFETCH(QVariant, value);
+    QFETCH(bool, packageOwn);
+
+    PathItem start, child, grand;
+    start.setValue(NameField, QStringLiteral("start"));
+    child.setValue(NameField, QStringLiteral("child"));
+    grand.setValue(NameField, QStringLiteral("grand"));
+    grand.ownPackage = true;
+    start.steps = {{10, &child}, {99, nullptr}};
+    child.steps = {{20, &grand}, {98, nullptr}};
+    const QHash<QString, OrveloItem *> byName{{"start", &start}, {"child", &child}, {"grand", &grand}};
+
+    const OV_DataDefPath path(levels, 5, NameField);
+    OV_UiParameterSet parameters;
+    for (int level : parameterLevels) {
+        OV_UiParameter p;
+        p.setValue(QStringLiteral("L%1").arg(level));
+        parameters.setParameter(level, p);
+    }
+
+    bool own = !packageOwn;
+    QCOMPARE(start.valueByPath(&path, &parameters, &own), value);
+    QCOMPARE(own, packageOwn);
+    QVERIFY(!start.calls.isEmpty());
+    QVERIFY(start.calls.first().startsWith(QLatin1String("read ")));
+
+    start.calls.clear();
+    QCOMPARE(OrveloItem::itemByPath(&start, &path, &parameters), byName.value(reached));
+    QVERIFY(start.calls.first().startsWith(QLatin1String("write ")));
+
+    QCOMPARE(OrveloItem::changeValueByPath(&start, EditField, QStringLiteral("new"), &path, &parameters),
+             !reached.isEmpty());
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        const bool changed = it.key() == reached;
+        QCOMPARE(it.value()->value(EditField).toString(), changed ? QStringLiteral("new") : QString());
+        // Tracked: the field was not set before.
+        QCOMPARE(it.value()->originalValues().contains(EditField), changed);
+    }
+    // The same value again changes nothing.
+    QVERIFY(!OrveloItem::changeValueByPath(&start, EditField, QStringLiteral("new"), &path, &parameters));
+}
+
+void TestItemCore::pathOperationsWithoutPathOrItem()
+{
+    PathItem item;
+    item.setValue(NameField, QStringLiteral("x"));
+    const OV_DataDefPath path({}, 5, NameField);
+    bool own = true;
+    QVERIFY(!item.valueByPath(nullptr, nullptr, &own).isValid());
+    QVERIFY(!own);
+    QCOMPARE(item.valueByPath(&path, nullptr, nullptr), QVariant(QStringLiteral("x")));
+    QCOMPARE(OrveloItem::itemByPath(nullptr, &path, nullptr), nullptr);
+    QCOMPARE(OrveloItem::itemByPath(&item, nullptr, nullptr), nullptr);
+    QVERIFY(!OrveloItem::changeValueByPath(nullptr, NameField, 1, &path, nullptr));
+    QVERIFY(!OrveloItem::changeValueByPath(&item, NameField, 1, nullptr, nullptr));
+    QCOMPARE(item.value(NameField), QVariant(QStringLiteral("x")));
+    QVERIFY(item.calls.size() == 1);   // only the one walk with a path
+    // A null value empties the field, tracked (the path write forces).
+    QVERIFY(OrveloItem::changeValueByPath(&item, NameField, QVariant(), &path, nullptr));
+    QVERIFY(!item.value(NameField).isValid());
+    QCOMPARE(item.originalValue(NameField), QVariant(QStringLiteral("x")));
+}
+
+void TestItemCore::parameterSet()
+{
+    OV_UiParameterSet set;
+    QVERIFY(set.isEmpty());
+    QCOMPARE(set.parameter(1), nullptr);
+    QVERIFY(set.isEmpty());   // asking adds no level
+
+    const OV_UiParameterSet copy = set;
+    OV_UiParameter first;
+    first.setValue(QStringLiteral("de"));
+    set.setParameter(1, first);
+    OV_UiParameter second;
+    second.setValue(QStringLiteral("fr"));
+    set.setParameter(1, second);
+    QVERIFY(!set.isEmpty());
+    QCOMPARE(set.parameter(1)->value(), QVariant(QStringLiteral("fr")));
+    // The copy shares the record.
+    QVERIFY(!copy.isEmpty());
+    QCOMPARE(copy.parameter(1)->value(), QVariant(QStringLiteral("fr")));
+    // Changed through the pointer, seen by every copy.
+    set.parameter(1)->setValue(QStringLiteral("it"));
+    QCOMPARE(copy.parameter(1)->value(), QVariant(QStringLiteral("it")));
+    QCOMPARE(copy.parameter(0), nullptr);
+}
 
 void TestItemCore::walkPathEndsAtTheItemThatAnswersItself()
 {

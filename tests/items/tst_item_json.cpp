@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // The item JSON, the value codec of the payload and the text forms.
 class TestItemJson : public QObject
 {
@@ -261,6 +264,38 @@ private Q_SLOTS:
         if (!QFile::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full on this system");
         QVERIFY(!ItemFixture::item("IvMaster").saveToFile(QStringLiteral("/dev/full")));
+    }
+
+    // A write that fails half-way (file size limit reached) reports false and
+    // leaves the former file whole; no temporary file stays behind.
+    void failedSaveKeepsFormerFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("item.json"));
+        const QByteArray former = QByteArrayLiteral("{\"former\": true}\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(former), former.size());
+        }
+        const OrveloItem item = ItemFixture::item(
+            "IvMaster", {{"Name", QString(4096, QLatin1Char('x'))}});
+
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 512;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved512 = item.saveToFile(path);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!saved512);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), former);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("item.json")});
     }
 
     void valuesToStringLines()

@@ -51,9 +51,12 @@ bool OV_ConfigManager::loadOnConnect(const QString &groupName)
             return fail(groups->lastError());
         m_groupId = group.id();
     }
-    // A database without stored data types is no failure of the connect.
-    loadDataTypes();
-    return true;
+    // A database without stored data types is no failure of the connect; a
+    // stored document that cannot be read is.
+    QByteArray data;
+    if (!readConfigValue(dataTypesName, dataTypesType, data))
+        return false;
+    return data.isEmpty() || loadDataTypes(data);
 }
 
 bool OV_ConfigManager::readConfigValue(const QString &name, const QString &type, QByteArray &data)
@@ -99,10 +102,17 @@ bool OV_ConfigManager::loadDataTypes()
     QByteArray data;
     if (!readConfigValue(dataTypesName, dataTypesType, data))
         return false;
+    return loadDataTypes(data);
+}
+
+bool OV_ConfigManager::loadDataTypes(const QByteArray &data)
+{
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError)
         return fail(tr("OV_ConfigManager datatypes json parse error : %1").arg(error.errorString()));
+    if (!document.isObject() || !document.object().value(QStringLiteral("DataTypes")).isArray())
+        return fail(tr("OV_ConfigManager datatypes document holds no \"DataTypes\" array"));
     QList<OV_DataParameter> parameters;
     OV_DataParameter::listFromJson(document.object().value(QStringLiteral("DataTypes")).toArray(), parameters);
     OV_DataObjectManager::instance()->setDataParameters(parameters);

@@ -23,7 +23,8 @@ public:
     static OV_ConfigManager *instance();
 
     // Finds the group of that name, or creates it, and loads the data types.
-    // False (and lastError) when the group could be neither found nor created.
+    // False (and lastError) when the group could be neither found nor created,
+    // or a stored data-types document cannot be read; none stored is no error.
     bool loadOnConnect(const QString &groupName);
     // The document into data; data stays as it was when none is stored.
     // False (and lastError) only when the database refused the read.
@@ -45,6 +46,8 @@ public:
 
 private:
     OV_ConfigManager() = default;
+
+    bool loadDataTypes(const QByteArray &data);
 
     bool fail(const QString &error);
 

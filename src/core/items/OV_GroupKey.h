@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/OV_IntMap.h"
+#include "core/items/OV_KeyValue.h"
 
 #include <QHash>
 #include <QList>
@@ -9,11 +10,12 @@
 // The key of an item within its list or group store: the values of its
 // definition's key fields and fallback key fields, taken when the key is made.
 //
-// One symmetric rule serves == and qHash:
+// Each value is taken in its key form (OV_KeyValue), so == is an equivalence
+// and qHash agrees with it:
 // - a missing, invalid, null or empty value is one and the same "blank" value;
-// - key fields compare with Qt5Compat::equals (numbers across types, else text);
-// - fallback key fields compare like key fields or, failing that, as text
-//   without regard to case;
+// - numbers, and texts written as plain decimal numbers, compare by value;
+// - other key-field values compare by exact text, fallback key-field values
+//   by text without regard to case;
 // - a key of an item always has a definition; a default key equals only
 //   another default key;
 // - keys of items of different definitions (by definition number) are never
@@ -27,8 +29,6 @@ public:
 
     bool isDefault() const { return !m_hasDefinition; }
     int dataDefNo() const { return m_dataDefNo; }
-    const QList<QVariant> &keyValues() const { return m_keyValues; }
-    const QList<QVariant> &fallbackValues() const { return m_fallbackValues; }
 
     friend bool operator==(const OV_GroupKey &a, const OV_GroupKey &b);
     friend bool operator!=(const OV_GroupKey &a, const OV_GroupKey &b) { return !(a == b); }
@@ -37,8 +37,8 @@ public:
 private:
     bool m_hasDefinition = false;
     int m_dataDefNo = 0;
-    QList<QVariant> m_keyValues;
-    QList<QVariant> m_fallbackValues;
+    QList<OV_KeyValue> m_keyValues;
+    QList<OV_KeyValue> m_fallbackValues;
 };
 
 size_t qHash(const OV_GroupKey &key, size_t seed = 0);

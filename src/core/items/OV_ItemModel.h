@@ -10,14 +10,17 @@
 #include <QVector>
 
 #include <algorithm>
+#include <type_traits>
 
 // The table model over a list of items of one row type. Columns map to field
 // ids; roles from Qt::UserRole (256) on address the field of that id. The
 // owner fills the public members after construction.
 //
-// Rows are written back through the rows' table object, which arrives with
-// the persistence layer: until a model has one, every write succeeds at once
-// and changes nothing else (the rows live in memory only).
+// Rows are written back through the rows' table object, which comes with the
+// application's models (a derived model overrides writesBack, submitRow and
+// deleteRow). This template has none: its rows live in memory, setData,
+// removeRows and insertRow change only them, and an explicit submitRow or
+// deleteRow is refused (false, lastError and the error signal).
 template<typename DbItem>
 class OV_ItemModel : public OV_ItemModelBase
 {
@@ -69,7 +72,7 @@ public:
         if (!editRole || index.column() >= columns.size())
             return false;
         const bool changed = item(row)->changeValue(columns.at(index.column()), value, true);
-        if (submitPolicy == 0)
+        if (submitPolicy == 0 && writesBack())
             submitRow(row);
         Q_EMIT dataChanged(index, index, {});
         return changed;
@@ -124,7 +127,7 @@ public:
             return false;
         beginRemoveRows(QModelIndex(), row, row + count - 1);
         for (int i = 0; i < count; ++i) {
-            if (submitPolicy == 0)
+            if (submitPolicy == 0 && writesBack())
                 deleteRow(row);
             rows.removeAt(row);
         }
@@ -142,6 +145,41 @@ public:
         beginResetModel();
         rows.clear();
         endResetModel();
+    }
+    // The rows as items (copies sharing the rows' data).
+    QList<OrveloItem> items() const override
+    {
+        QList<OrveloItem> result;
+        result.reserve(rows.size());
+        for (const DbItem &row : rows)
+            result.append(toItem(row));
+        return result;
+    }
+    // Replaces the rows by the given items, inside a model reset.
+    void setItems(const QList<OrveloItem> &items) override
+    {
+        QList<DbItem> converted;
+        converted.reserve(items.size());
+        for (const OrveloItem &item : items)
+            converted.append(fromItem(item));
+        resetRows(converted);
+    }
+    void setItemList(const QList<OrveloItem> &items) override { setItems(items); }
+    // The rows that are new, marked for removal or carry tracked changes.
+    QList<OrveloItem> changedItems() const override
+    {
+        QList<OrveloItem> result;
+        for (const DbItem &row : rows) {
+            if (row.isModified())
+                result.append(toItem(row));
+        }
+        return result;
+    }
+    void setDefaultValues(const QHash<int, QVariant> &values) override
+    {
+        defaultValues.clear();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            defaultValues.insert(it.key(), it.value());
     }
 
     // ---- row writing ----
@@ -165,16 +203,19 @@ public:
         beginInsertRows(QModelIndex(), position, position);
         rows.insert(position, fresh);
         endInsertRows();
-        if (submit && submitPolicy == 0 && !submitRow(position)) {
+        if (submit && submitPolicy == 0 && writesBack() && !submitRow(position)) {
             beginRemoveRows(QModelIndex(), position, position);
             rows.removeAt(position);
             endRemoveRows();
         }
         return true;
     }
-    // Without a table object nothing is written and the result is true.
-    virtual bool deleteRow(int) { return true; }
-    virtual bool submitRow(int) { return true; }
+    // Without a table object nothing can be written: refused.
+    virtual bool deleteRow(int row) { return refuseWrite(QStringLiteral("deleteRow"), row); }
+    virtual bool submitRow(int row) { return refuseWrite(QStringLiteral("submitRow"), row); }
+    // Whether the model writes rows back (it has a table object); setData,
+    // removeRows and insertRow call submitRow and deleteRow only then.
+    virtual bool writesBack() const { return false; }
 
     // ---- rows ----
     // The row's item for changes in place (this model's own copy).
@@ -203,6 +244,50 @@ public:
     int checkColumn = -1;
     QList<int> checkColumns;
     QVector<int> changedRoles;
+    // The text of the last refused or failed write.
+    QString lastError;
+
+protected:
+    bool refuseWrite(const QString &operation, int row)
+    {
+        lastError = OV_ItemModelBase::tr("OV_ItemModel<DbItem>::%1 failed: row %2 not written, "
+                                         "the model has no table object").arg(operation).arg(row);
+        Q_EMIT error(lastError, QString(), 1);
+        return false;
+    }
+
+    // A row as a plain item: its data shared, and the values a record class
+    // keeps in a record of its own copied in.
+    static OrveloItem toItem(const DbItem &row)
+    {
+        OrveloItem item = row;
+        if constexpr (!std::is_same_v<DbItem, OrveloItem>) {
+            const QHash<QString, int> ids = row.fieldIdsByName();
+            for (int fieldId : ids) {
+                const QVariant v = row.value(fieldId);
+                if (!Qt5Compat::isNull(v) && !Qt5Compat::equals(item.value(fieldId), v))
+                    item.setValue(fieldId, v);
+            }
+        }
+        return item;
+    }
+    // The reverse: the item's data shared, then the values a record class
+    // does not see in it written through its own setValue.
+    static DbItem fromItem(const OrveloItem &item)
+    {
+        if constexpr (std::is_same_v<DbItem, OrveloItem>) {
+            return item;
+        } else {
+            DbItem row;
+            static_cast<OrveloItem &>(row) = item;
+            const OV_ValueMap &values = item.values();
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                if (!Qt5Compat::equals(row.value(it.key()), it.value()))
+                    row.setValue(it.key(), it.value());
+            }
+            return row;
+        }
+    }
 
 private:
     // The field of a visible or hidden column; -1 outside both.
@@ -246,7 +331,8 @@ private:
         if (submitPolicy == 0) {
             if (rows.at(row).state() == OrveloItem::StateNew && !hasCompleteViewKey(rows.at(row)))
                 return false;
-            submitRow(row);
+            if (writesBack())
+                submitRow(row);
         }
         Q_EMIT dataChanged(index, index, changedRoles);
         return true;

@@ -7,10 +7,6 @@ OV_ItemModelBase::OV_ItemModelBase(QObject *parent)
 
 OV_ItemModelBase::~OV_ItemModelBase() = default;
 
-void OV_ItemModelBase::setItemList(const QList<OrveloItem> &) {}
-void OV_ItemModelBase::setItems(const QList<OrveloItem> &) {}
-QList<OrveloItem> OV_ItemModelBase::items() const { return {}; }
-QList<OrveloItem> OV_ItemModelBase::changedItems() const { return {}; }
 void OV_ItemModelBase::setParentValue(const QVariant &) {}
 void OV_ItemModelBase::setParentField(int) {}
 void OV_ItemModelBase::setDefaultValues(const QHash<int, QVariant> &) {}

@@ -18,10 +18,11 @@ public:
     explicit OV_ItemModelBase(QObject *parent = nullptr);
     ~OV_ItemModelBase() override;
 
-    virtual void setItemList(const QList<OrveloItem> &items);
-    virtual void setItems(const QList<OrveloItem> &items);
-    virtual QList<OrveloItem> items() const;
-    virtual QList<OrveloItem> changedItems() const;
+    // The rows as items; every model answers them (none keeps a silent no-op).
+    virtual void setItemList(const QList<OrveloItem> &items) = 0;
+    virtual void setItems(const QList<OrveloItem> &items) = 0;
+    virtual QList<OrveloItem> items() const = 0;
+    virtual QList<OrveloItem> changedItems() const = 0;
     virtual void setParentValue(const QVariant &value);
     virtual void setParentField(int fieldId);
     virtual void setDefaultValues(const QHash<int, QVariant> &values);

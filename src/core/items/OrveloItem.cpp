@@ -1,16 +1,18 @@
 #include "core/items/OrveloItem.h"
 
+#include "core/FileHelpers.h"
 #include "core/QtCompat.h"
 #include "core/Uuid.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_ChangeLog.h"
+#include "core/items/OV_DataDefPath.h"
 #include "core/items/OV_DefinitionLookup.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_ItemMerger.h"
 #include "core/items/OV_ItemText.h"
+#include "core/items/OV_UiParameterSet.h"
 #include "core/items/OrveloItemData.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 // ---------------------------------------------------------------------------
@@ -90,14 +92,54 @@ QVariant OrveloItem::contextValue(int fieldId, const OV_UiParameter *) const
     return value(fieldId);
 }
 
-QVariant OrveloItem::valueByPath(const OV_DataDefinitionItem *, const OV_UiParameterSet *, bool *packageOwn)
+namespace {
+
+OrveloItem::PathParameter parametersOf(const OV_UiParameterSet *parameters)
 {
-    // The path's level numbers and field id come from OV_DataDefinitionItem
-    // and the level parameters from OV_UiParameterSet, which do not exist
-    // yet; walkPath holds the walk itself.
+    if (!parameters)
+        return nullptr;
+    return [parameters](int level) { return parameters->parameter(level); };
+}
+
+OrveloItem *walkDataDefPath(OrveloItem *item, const OV_DataDefPath &path,
+                            const OV_UiParameterSet *parameters, bool forWrite,
+                            const OV_UiParameter **lastParameter = nullptr)
+{
+    return OrveloItem::walkPath(item, [&path](int level) { return path.dataDefNoAt(level); },
+                                parametersOf(parameters), forWrite, lastParameter);
+}
+
+} // namespace
+
+QVariant OrveloItem::valueByPath(const OV_DataDefPath *path, const OV_UiParameterSet *parameters,
+                                 bool *packageOwn)
+{
     if (packageOwn)
         *packageOwn = false;
-    return QVariant();
+    if (!path)
+        return QVariant();
+    const OV_UiParameter *parameter = nullptr;
+    const OrveloItem *reached = walkDataDefPath(this, *path, parameters, false, &parameter);
+    if (!reached)
+        return QVariant();
+    if (parameter)
+        return reached->contextValue(path->fieldId(), parameter);
+    return reached->effectiveValue(path->fieldId(), packageOwn);
+}
+
+OrveloItem *OrveloItem::itemByPath(OrveloItem *item, const OV_DataDefPath *path,
+                                   const OV_UiParameterSet *parameters)
+{
+    if (!item || !path)
+        return nullptr;
+    return walkDataDefPath(item, *path, parameters, true);
+}
+
+bool OrveloItem::changeValueByPath(OrveloItem *item, int fieldId, const QVariant &value,
+                                   const OV_DataDefPath *path, const OV_UiParameterSet *parameters)
+{
+    OrveloItem *reached = itemByPath(item, path, parameters);
+    return reached && reached->changeValue(fieldId, value, true);
 }
 
 OrveloItem *OrveloItem::itemForRead(int, const OV_UiParameter *)
@@ -1116,15 +1158,10 @@ void OrveloItem::fromJson(const QJsonObject &object)
     d->fromJson(object);
 }
 
+// A failed write leaves the former file as it was (saveFileContent).
 bool OrveloItem::saveToFile(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
-    const bool written = file.write(text) == text.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return saveFileContent(path, QJsonDocument(toJson()).toJson(QJsonDocument::Indented));
 }
 
 QJsonArray OrveloItem::listToJson(const QList<OrveloItem> &items)

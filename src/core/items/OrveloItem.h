@@ -22,7 +22,7 @@ class OV_GroupItem;
 class OV_GroupMap;
 class OV_UiParameter;
 class OV_UiParameterSet;
-class OV_DataDefinitionItem;
+class OV_DataDefPath;
 class QDebug;
 class QIODevice;
 
@@ -110,7 +110,7 @@ public:
     /* 23 */ virtual QVariant value(int fieldId) const;
     /* 24 */ virtual QVariant value(const QString &name) const;
     /* 25 */ virtual QVariant effectiveValue(int fieldId, bool *packageOwn) const;
-    /* 26 */ virtual QVariant valueByPath(const OV_DataDefinitionItem *path,
+    /* 26 */ virtual QVariant valueByPath(const OV_DataDefPath *path,
                                           const OV_UiParameterSet *parameters, bool *packageOwn);
     /* 27 */ virtual QVariant contextValue(int fieldId, const OV_UiParameter *parameter) const;
     /* 28 */ virtual OrveloItem *itemForRead(int dataDefNo, const OV_UiParameter *parameter);
@@ -227,6 +227,15 @@ public:
     bool itemsEqual(const OrveloItem &other) const;
 
     // ---- path walk ----
+    // The item a path leads to for writing (itemForWrite at every level);
+    // none without item or path, or when a level answers none.
+    static OrveloItem *itemByPath(OrveloItem *item, const OV_DataDefPath *path,
+                                  const OV_UiParameterSet *parameters);
+    // changeValue(fieldId, value, true) on the item itemByPath reaches;
+    // false without item or path, when no item is reached or nothing changed.
+    static bool changeValueByPath(OrveloItem *item, int fieldId, const QVariant &value,
+                                  const OV_DataDefPath *path, const OV_UiParameterSet *parameters);
+
     // One step of a path: the data-definition number of a level and the
     // parameter given for it (none when the set has none).
     using PathLevel = std::function<int(int level)>;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QString>
+#include <QStringList>
+
+// The raw digest (not hex text) of a file's whole content; empty when the
+// file cannot be opened or read. errorText, when given, receives the reason.
+QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm,
+                        QString *errorText = nullptr);
+
+// Writes data as the whole content of the file at path. A regular file (or
+// a new one) is replaced only when the data is completely written: the data
+// goes to a temporary file beside it that then takes its name, so a failed
+// write leaves the former file as it was. A device or pipe is written
+// directly (it cannot be replaced). errorText receives the reason of a
+// failure.
+bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
+
+// A program with its arguments, started without a shell.
+struct ExplorerCommand
+{
+    QString program;
+    QStringList arguments;
+    bool isEmpty() const { return program.isEmpty(); }
+};
+
+// The command that shows a file or folder in the platform's file manager:
+// on Windows "explorer /select,<path>", on macOS "open -R <path>", elsewhere
+// "xdg-open" with the folder (a file's containing folder, a folder itself).
+// The path is passed absolute, so it never reads as an option. Empty for a
+// path that does not exist.
+ExplorerCommand explorerCommand(const QString &path);
+
+// Starts explorerCommand(path) detached; false when the path does not exist
+// or the program could not be started.
+bool showInExplorer(const QString &path);
