@@ -1,7 +1,10 @@
 #include "db/OV_DdlBuilder.h"
 
 #include "core/datadef/OV_IndexDef.h"
+#include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_WhereElement.h"
+
+#include <QSet>
 
 namespace {
 
@@ -16,6 +19,73 @@ void clearAutoValue(QList<OV_SqlField> &columns)
     for (OV_SqlField &column : columns)
         column.setAutoValue(false);
 }
+
+bool isCascading(int action)
+{
+    return action == OV_SqlDialect::Cascade || action == OV_SqlDialect::SetNull;
+}
+
+// Which cascading actions of a table's foreign keys a server without
+// multiple cascade paths takes: one delete (or update) may reach a table
+// once only, and never return to a table it passed. The tables referenced
+// are read from the registered definitions, with the same rule applied.
+class CascadePaths
+{
+public:
+    explicit CascadePaths(bool onDelete)
+        : m_onDelete(onDelete)
+    {
+    }
+
+    // Per key: its cascading action is kept.
+    QList<bool> kept(const QString &table, const QList<OV_ForeignKeyDef> &keys)
+    {
+        QList<bool> result;
+        QSet<QString> reached;
+        m_visiting.insert(table);
+        for (const OV_ForeignKeyDef &key : keys) {
+            bool keep = isCascading(m_onDelete ? key.onDelete() : key.onUpdate());
+            if (keep) {
+                const QString reference = key.referenceTable();
+                // A key back to a table on the way is a cycle (a self-reference too).
+                keep = !m_visiting.contains(reference);
+                QSet<QString> from{reference};
+                if (keep) {
+                    from.unite(sources(reference));
+                    keep = !from.contains(table) && !from.intersects(reached);
+                }
+                if (keep)
+                    reached.unite(from);
+            }
+            result.append(keep);
+        }
+        m_visiting.remove(table);
+        return result;
+    }
+
+private:
+    // Every table from which an action cascades into the table.
+    QSet<QString> sources(const QString &table)
+    {
+        if (!OV_TableDefRegistry::contains(table))
+            return {};
+        const QList<OV_ForeignKeyDef> keys = OV_TableDefRegistry::value(table).foreignKeys();
+        const QList<bool> keep = kept(table, keys);
+        QSet<QString> result;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!keep.at(i))
+                continue;
+            m_visiting.insert(table);
+            result.insert(keys.at(i).referenceTable());
+            result.unite(sources(keys.at(i).referenceTable()));
+            m_visiting.remove(table);
+        }
+        return result;
+    }
+
+    bool m_onDelete;
+    QSet<QString> m_visiting;
+};
 
 } // namespace
 
@@ -66,8 +136,20 @@ OV_SqlDialect::Table OV_DdlBuilder::table() const
         table.keyColumns.append(key);
     for (const OV_SqlField &column : std::as_const(m_tableDef.fields()))
         table.columns.append(column);
-    for (const OV_ForeignKeyDef &key : std::as_const(m_tableDef.foreignKeys()))
+    const QList<OV_ForeignKeyDef> keys = m_tableDef.foreignKeys();
+    for (const OV_ForeignKeyDef &key : keys)
         table.foreignKeys.append(foreignKey(key));
+    if (m_dialect.refusesMultipleCascadePaths()) {
+        const QList<bool> deletes = CascadePaths(true).kept(m_tableName, keys);
+        const QList<bool> updates = CascadePaths(false).kept(m_tableName, keys);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            OV_SqlDialect::ForeignKey &key = table.foreignKeys[i];
+            if (isCascading(key.onDelete) && !deletes.at(i))
+                key.onDelete = OV_SqlDialect::NoAction;
+            if (isCascading(key.onUpdate) && !updates.at(i))
+                key.onUpdate = OV_SqlDialect::NoAction;
+        }
+    }
     return table;
 }
 
