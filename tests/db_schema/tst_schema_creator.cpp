@@ -155,9 +155,15 @@ private Q_SLOTS:
         QCOMPARE(table->tableName(), QStringLiteral("sys_class_system_tu_pr"));
         const OV_TableDef def = table->tableDef();
         QVERIFY(def.fields().size() >= 2);
-        // The table with its first column only, in the class-system schema.
+        // The table with its first column only, in the class-system schema
+        // (made first, as the controller's run does: an ODBC connection makes
+        // it on first use only).
         const OV_SqlField first = def.fields().first();
         QSqlDatabase db = connection.database();
+        {
+            Orvelo_Db_Creator schema(connection);
+            QVERIFY2(schema.createDatabase(), qPrintable(schema.lastError()));
+        }
         QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE ") + fixture.classTable(table->tableName())
                                               + QStringLiteral(" (") + fixture.dialect().columnSql(first) + QLatin1Char(')')),
                  QString());
