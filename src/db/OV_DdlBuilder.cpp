@@ -4,6 +4,7 @@
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_WhereElement.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -27,8 +28,10 @@ bool isCascading(int action)
 
 // Which cascading actions of a table's foreign keys a server without
 // multiple cascade paths takes: one delete (or update) may reach a table
-// once only, and never return to a table it passed. The tables referenced
-// are read from the registered definitions, with the same rule applied.
+// once only and never come back to it. A key that closes a cycle loses its
+// action on every table of the cycle; of two paths into a table the later
+// key loses it. The tables referenced are read from the registered
+// definitions, with the same rule applied.
 class CascadePaths
 {
 public:
@@ -42,49 +45,74 @@ public:
     {
         QList<bool> result;
         QSet<QString> reached;
-        m_visiting.insert(table);
         for (const OV_ForeignKeyDef &key : keys) {
-            bool keep = isCascading(m_onDelete ? key.onDelete() : key.onUpdate());
+            const QString reference = key.referenceTable();
+            bool keep = cascades(key) && !leadsBack(reference, table);
             if (keep) {
-                const QString reference = key.referenceTable();
-                // A key back to a table on the way is a cycle (a self-reference too).
-                keep = !m_visiting.contains(reference);
-                QSet<QString> from{reference};
-                if (keep) {
-                    from.unite(sources(reference));
-                    keep = !from.contains(table) && !from.intersects(reached);
-                }
+                QSet<QString> from = sources(reference);
+                from.insert(reference);
+                keep = !from.intersects(reached);
                 if (keep)
                     reached.unite(from);
             }
             result.append(keep);
         }
-        m_visiting.remove(table);
         return result;
     }
 
 private:
+    bool cascades(const OV_ForeignKeyDef &key) const
+    {
+        return isCascading(m_onDelete ? key.onDelete() : key.onUpdate());
+    }
+
+    static QList<OV_ForeignKeyDef> keysOf(const QString &table)
+    {
+        return OV_TableDefRegistry::contains(table) ? OV_TableDefRegistry::value(table).foreignKeys()
+                                                    : QList<OV_ForeignKeyDef>();
+    }
+
+    // The declared cascading keys lead from the table to the target (or it is the target).
+    bool leadsBack(const QString &from, const QString &target) const
+    {
+        QSet<QString> seen;
+        QStringList pending{from};
+        while (!pending.isEmpty()) {
+            const QString table = pending.takeLast();
+            if (table == target)
+                return true;
+            if (seen.contains(table))
+                continue;
+            seen.insert(table);
+            for (const OV_ForeignKeyDef &key : keysOf(table)) {
+                if (cascades(key))
+                    pending.append(key.referenceTable());
+            }
+        }
+        return false;
+    }
+
     // Every table from which an action cascades into the table.
     QSet<QString> sources(const QString &table)
     {
-        if (!OV_TableDefRegistry::contains(table))
-            return {};
-        const QList<OV_ForeignKeyDef> keys = OV_TableDefRegistry::value(table).foreignKeys();
+        const auto known = m_sources.constFind(table);
+        if (known != m_sources.cend())
+            return known.value();
+        const QList<OV_ForeignKeyDef> keys = keysOf(table);
         const QList<bool> keep = kept(table, keys);
         QSet<QString> result;
         for (qsizetype i = 0; i < keys.size(); ++i) {
             if (!keep.at(i))
                 continue;
-            m_visiting.insert(table);
             result.insert(keys.at(i).referenceTable());
             result.unite(sources(keys.at(i).referenceTable()));
-            m_visiting.remove(table);
         }
+        m_sources.insert(table, result);
         return result;
     }
 
     bool m_onDelete;
-    QSet<QString> m_visiting;
+    QHash<QString, QSet<QString>> m_sources;
 };
 
 } // namespace

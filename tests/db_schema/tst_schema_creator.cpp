@@ -371,7 +371,8 @@ class TestSqlServerDdl : public QObject
     }
 
     // CpB and CpC cascade from CpA; CpD from CpB; CpE from CpB, CpC and CpA;
-    // CpF from CpE and CpA; CpSelf from CpA and from itself.
+    // CpF from CpE and CpA; CpG and CpH from each other; CpSelf from CpA and
+    // from itself.
     static void registerCascadeTables()
     {
         const int cascade = OV_SqlDialect::Cascade;
@@ -383,6 +384,8 @@ class TestSqlServerDdl : public QObject
                                          key("AId", "CpA", cascade, OV_SqlDialect::NoAction)});
         addTable(QStringLiteral("CpF"), {key("EId", "CpE", OV_SqlDialect::SetNull, OV_SqlDialect::NoAction),
                                          key("AId", "CpA", cascade, cascade)});
+        addTable(QStringLiteral("CpG"), {key("HId", "CpH", cascade, cascade)});
+        addTable(QStringLiteral("CpH"), {key("GId", "CpG", cascade, cascade), key("AId", "CpA", cascade, cascade)});
         addTable(QStringLiteral("CpSelf"), {key("AId", "CpA", cascade, cascade), key("ParentId", "CpSelf", cascade, cascade)});
         // The class-system tables file their definitions when made.
         for (const char *name : {"sys_class_system", "sys_class_system_classes", "sys_class_system_keywords",
@@ -433,6 +436,10 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("CpE SET NULL NO ACTION"), QStringLiteral("CpA NO ACTION CASCADE")};
         QTest::newRow("self reference") << "CpSelf"
                                         << QStringList{QStringLiteral("CpA CASCADE CASCADE"), QStringLiteral("CpSelf NO ACTION NO ACTION")};
+        // A cycle of two tables: neither side cascades into the other.
+        QTest::newRow("cycle, one side") << "CpG" << QStringList{QStringLiteral("CpH NO ACTION NO ACTION")};
+        QTest::newRow("cycle, other side")
+            << "CpH" << QStringList{QStringLiteral("CpG NO ACTION NO ACTION"), QStringLiteral("CpA CASCADE CASCADE")};
         QTest::newRow("classes") << "sys_class_system_classes"
                                  << QStringList{QStringLiteral("sys_class_system CASCADE CASCADE"),
                                                 QStringLiteral("sys_class_system_classes NO ACTION NO ACTION")};
