@@ -29,6 +29,7 @@ const QString historySuffix = QStringLiteral("history");
 // What a step of the run does with its table.
 enum Action {
     Lookup = 1,        // create when missing, fill when empty; a failure stops
+                       // (with Check an existing table is upgraded first)
     Create = 2,        // create when missing; a failure stops
     Check = 4,         // compare and upgrade the columns; a failure stops
     CheckLenient = 8,  // the same, a failure is kept in lastError only
