@@ -119,6 +119,11 @@ bool ORV_Db_Controller::finishConnect(const Orvelo_DB_Connection &connection,
     return false;
 }
 
+void ORV_Db_Controller::closeConnection()
+{
+    m_connection.close();
+}
+
 bool ORV_Db_Controller::checkCollation(const Orvelo_DB_Connection &connection)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());

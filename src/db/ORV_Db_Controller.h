@@ -52,6 +52,10 @@ public:
     void reportError(int code, const QString &text);
 
     Orvelo_DB_Connection &connection() { return m_connection; }
+    // The clean stop: closes the main and the class-system database of the
+    // connection every table object shares (SQLite files are complete then,
+    // without their write-ahead logs).
+    void closeConnection();
     const QUuid &clientId() const { return m_clientId; }
     QString clientCode() const { return m_clientCode; }
     bool calcDataStatus() const { return m_calcDataStatus; }

@@ -1,7 +1,11 @@
 #include "db/OV_DdlBuilder.h"
 
 #include "core/datadef/OV_IndexDef.h"
+#include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_WhereElement.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -16,6 +20,100 @@ void clearAutoValue(QList<OV_SqlField> &columns)
     for (OV_SqlField &column : columns)
         column.setAutoValue(false);
 }
+
+bool isCascading(int action)
+{
+    return action == OV_SqlDialect::Cascade || action == OV_SqlDialect::SetNull;
+}
+
+// Which cascading actions of a table's foreign keys a server without
+// multiple cascade paths takes: one delete (or update) may reach a table
+// once only and never come back to it. A key that closes a cycle loses its
+// action on every table of the cycle; of two paths into a table the later
+// key loses it. The tables referenced are read from the registered
+// definitions, with the same rule applied.
+class CascadePaths
+{
+public:
+    explicit CascadePaths(bool onDelete)
+        : m_onDelete(onDelete)
+    {
+    }
+
+    // Per key: its cascading action is kept.
+    QList<bool> kept(const QString &table, const QList<OV_ForeignKeyDef> &keys)
+    {
+        QList<bool> result;
+        QSet<QString> reached;
+        for (const OV_ForeignKeyDef &key : keys) {
+            const QString reference = key.referenceTable();
+            bool keep = cascades(key) && !leadsBack(reference, table);
+            if (keep) {
+                QSet<QString> from = sources(reference);
+                from.insert(reference);
+                keep = !from.intersects(reached);
+                if (keep)
+                    reached.unite(from);
+            }
+            result.append(keep);
+        }
+        return result;
+    }
+
+private:
+    bool cascades(const OV_ForeignKeyDef &key) const
+    {
+        return isCascading(m_onDelete ? key.onDelete() : key.onUpdate());
+    }
+
+    static QList<OV_ForeignKeyDef> keysOf(const QString &table)
+    {
+        return OV_TableDefRegistry::contains(table) ? OV_TableDefRegistry::value(table).foreignKeys()
+                                                    : QList<OV_ForeignKeyDef>();
+    }
+
+    // The declared cascading keys lead from the table to the target (or it is the target).
+    bool leadsBack(const QString &from, const QString &target) const
+    {
+        QSet<QString> seen;
+        QStringList pending{from};
+        while (!pending.isEmpty()) {
+            const QString table = pending.takeLast();
+            if (table == target)
+                return true;
+            if (seen.contains(table))
+                continue;
+            seen.insert(table);
+            for (const OV_ForeignKeyDef &key : keysOf(table)) {
+                if (cascades(key))
+                    pending.append(key.referenceTable());
+            }
+        }
+        return false;
+    }
+
+    // Every table from which an action cascades into the table.
+    QSet<QString> sources(const QString &table)
+    {
+        const auto known = m_sources.constFind(table);
+        if (known != m_sources.cend())
+            return known.value();
+        const QList<OV_ForeignKeyDef> keys = keysOf(table);
+        const QList<bool> keep = kept(table, keys);
+        QSet<QString> result;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!keep.at(i))
+                continue;
+            result.insert(keys.at(i).referenceTable());
+            result.unite(sources(keys.at(i).referenceTable()));
+        }
+        m_sources.insert(table, result);
+        return result;
+    }
+
+    bool m_onDelete;
+    QHash<QString, QSet<QString>> m_sources;
+};
 
 } // namespace
 
@@ -66,8 +164,20 @@ OV_SqlDialect::Table OV_DdlBuilder::table() const
         table.keyColumns.append(key);
     for (const OV_SqlField &column : std::as_const(m_tableDef.fields()))
         table.columns.append(column);
-    for (const OV_ForeignKeyDef &key : std::as_const(m_tableDef.foreignKeys()))
+    const QList<OV_ForeignKeyDef> keys = m_tableDef.foreignKeys();
+    for (const OV_ForeignKeyDef &key : keys)
         table.foreignKeys.append(foreignKey(key));
+    if (m_dialect.refusesMultipleCascadePaths()) {
+        const QList<bool> deletes = CascadePaths(true).kept(m_tableName, keys);
+        const QList<bool> updates = CascadePaths(false).kept(m_tableName, keys);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            OV_SqlDialect::ForeignKey &key = table.foreignKeys[i];
+            if (isCascading(key.onDelete) && !deletes.at(i))
+                key.onDelete = OV_SqlDialect::NoAction;
+            if (isCascading(key.onUpdate) && !updates.at(i))
+                key.onUpdate = OV_SqlDialect::NoAction;
+        }
+    }
     return table;
 }
 

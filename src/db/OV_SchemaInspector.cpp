@@ -1,5 +1,7 @@
 #include "db/OV_SchemaInspector.h"
 
+#include "db/dialect/OV_SqlDriver.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,16 +21,17 @@ bool OV_SchemaInspector::readColumn(const QString &sql, const QVariantList &boun
         m_error = query.lastError().text();
         return false;
     }
+    const OV_SqlDriver driver(m_db.driverName());
     for (const QVariant &value : bound)
-        query.addBindValue(value);
+        query.addBindValue(driver.bindValue(value, m_dialect.kind()));
     if (!query.exec()) {
         m_error = query.lastError().text();
         return false;
     }
     while (query.next()) {
-        values.append(query.value(0).toString());
+        values.append(OV_SqlDriver::readValue(query.value(0), QMetaType::QString).toString());
         if (seconds)
-            seconds->append(query.value(1).toString());
+            seconds->append(OV_SqlDriver::readValue(query.value(1), QMetaType::QString).toString());
     }
     return true;
 }

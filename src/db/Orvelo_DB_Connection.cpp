@@ -373,6 +373,18 @@ QSqlDatabase &Orvelo_DB_Connection::eclassDatabase()
 
 void Orvelo_DB_Connection::close()
 {
+    // The class-system connection holds its file open too: a file whose
+    // last handle stays open keeps its newest pages in the write-ahead log.
+    if (d->mainDb.isOpen()) {
+        const auto statements = dialectOf(d->kind).closingStatements(d->schemaName);
+        for (const OV_SqlDialect::Statement &statement : statements) {
+            QSqlQuery query(d->mainDb);
+            if (!query.exec(statement.sql))
+                qWarning().noquote() << "closing statement failed:" << statement.sql
+                                     << masked(query.lastError().text());
+        }
+    }
+    d->eclassDb.close();
     d->mainDb.close();
 }
 

@@ -86,6 +86,8 @@ public:
     QSqlDatabase &database();
     // The same for the class-system database.
     QSqlDatabase &eclassDatabase();
+    // Closes the main and the class-system database (SQLite: after writing
+    // the write-ahead logs back into the files); both reopen on next use.
     void close();
 
     // A private copy of the data and a new connection of the main database

@@ -29,6 +29,7 @@ const QString historySuffix = QStringLiteral("history");
 // What a step of the run does with its table.
 enum Action {
     Lookup = 1,        // create when missing, fill when empty; a failure stops
+                       // (with Check an existing table is upgraded first)
     Create = 2,        // create when missing; a failure stops
     Check = 4,         // compare and upgrade the columns; a failure stops
     CheckLenient = 8,  // the same, a failure is kept in lastError only
@@ -80,22 +81,22 @@ using Step = std::pair<const char *, int>;
 
 // The run, step by step.
 const Step runSteps[] = {
-    {"ImportTriggers", Lookup},
-    {"TextGroups", Lookup},
-    {"TextTypes", Create | RefillAlways},
-    {"GroupTypes", Create | FillIfEmpty},
-    {"MappingTypes", Lookup},
-    {"ImportActions", Lookup},
-    {"SusTypes", Lookup},
+    {"ImportTriggers", Lookup | Check},
+    {"TextGroups", Lookup | Check},
+    {"TextTypes", Create | Check | RefillAlways},
+    {"GroupTypes", Create | Check | FillIfEmpty},
+    {"MappingTypes", Lookup | Check},
+    {"ImportActions", Lookup | Check},
+    {"SusTypes", Lookup | Check},
     {"ImportActions", RefillOnCount},
-    {"ExportModes", Lookup},
-    {"ExportStates", Lookup},
-    {"XsdSchema", Create},
+    {"ExportModes", Lookup | Check},
+    {"ExportStates", Lookup | Check},
+    {"XsdSchema", Create | Check},
     {"CodeList", Create | Check},
     {"CodeListMappingGroups", Create | Check},
-    {"CodeListMappings", Create},
+    {"CodeListMappings", Create | Check},
     {"Mappings", Create | Check},
-    {"ImportReplaceLists", Create},
+    {"ImportReplaceLists", Create | Check},
     {"UserDefinedViews", Create | Check},
     {"LanguageList", Create | Check},
     {"Clients", Create | Check},
@@ -105,49 +106,49 @@ const Step runSteps[] = {
     {"ImportProfileEntries", Create | Check},
     {"ImportLog", Create | Check},
     {"ImportLogEntries", Create | Check},
-    {"AssortmentSync", Create},
-    {"AssortmentSyncItems", Create},
+    {"AssortmentSync", Create | Check},
+    {"AssortmentSyncItems", Create | Check},
     {"Article", Create | CheckLenient},
     {"Articlehistory", History | Create | CheckLenient},
     {"ArticlePublishState", Create | CheckLenient},
     {"ArticlePublishStatehistory", History | Create | CheckLenient},
     {"ArticleXAssortment", Create | CheckLenient},
-    {"EANTypes", Lookup},
+    {"EANTypes", Lookup | Check},
     {"EANList", Create | CheckLenient},
     {"EANListhistory", History | Create | CheckLenient},
-    {"RefArticle", Create},
-    {"ArticleRef", Create},
-    {"Dimensions", Create},
-    {"Dimensionshistory", History | Create},
+    {"RefArticle", Create | Check},
+    {"ArticleRef", Create | Check},
+    {"Dimensions", Create | Check},
+    {"Dimensionshistory", History | Create | Check},
     {"Texts", Create | Check},
     {"Textshistory", History | Create | Check},
-    {"DigitalAssets", Create},
+    {"DigitalAssets", Create | Check},
     {"Medien", Create | CheckLenient},
     {"Medienhistory", History | Create | CheckLenient},
     {"MedienVerwendung", Create | CheckLenient},
     {"MedienVerwendunghistory", History | Create | CheckLenient},
-    {"MedienValidCountries", Create},
-    {"MedienValidCountrieshistory", History | Create},
+    {"MedienValidCountries", Create | Check},
+    {"MedienValidCountrieshistory", History | Create | Check},
     {"Prices", Create | Check},
     {"Priceshistory", History | Create | Check},
-    {"PriceStaffel", Create},
-    {"PriceStaffelhistory", History | Create},
-    {"PriceStufe", Create},
-    {"PriceStufehistory", History | Create},
-    {"ConfigGroups", Create},
-    {"ConfigItems", Create},
+    {"PriceStaffel", Create | Check},
+    {"PriceStaffelhistory", History | Create | Check},
+    {"PriceStufe", Create | Check},
+    {"PriceStufehistory", History | Create | Check},
+    {"ConfigGroups", Create | Check},
+    {"ConfigItems", Create | Check},
     {"ValidationGroup", Create | Check},
     {"ValidationDefEntry", Create | Check},
     {"ValidationProfileEntry", Create | Check},
-    {"ValidationProfileToGroup", Create},
+    {"ValidationProfileToGroup", Create | Check},
     {"EClassDefVersion", Create | Check},
-    {"EClassDef", Create},
-    {"CountryList", Create},
-    {"EClassAttributeDef", Create},
-    {"EClassAttributeDefText", Create},
-    {"EClassAttributeValueDef", Create},
-    {"EClassAttributeValueDefText", Create},
-    {"ImportConstrains", Create},
+    {"EClassDef", Create | Check},
+    {"CountryList", Create | Check},
+    {"EClassAttributeDef", Create | Check},
+    {"EClassAttributeDefText", Create | Check},
+    {"EClassAttributeValueDef", Create | Check},
+    {"EClassAttributeValueDefText", Create | Check},
+    {"ImportConstrains", Create | Check},
     {"TargetSystem", Create | Check},
     {"AssortmentXTargetSystem", Create | Check},
     {"ExportProfiles", Create | Check},
@@ -167,15 +168,15 @@ const Step runSteps[] = {
     {"sys_class_system_createtext_rules", Create | Check},
     {"sys_class_system_tbr_group", Create | Check},
     {"MedienDetails", Create | Check},
-    {"MedienDetailshistory", History | Create},
+    {"MedienDetailshistory", History | Create | Check},
     {"MedienSprache", Create | Check},
-    {"MedienSprachehistory", History | Create},
-    {"UserGroups", Create},
-    {"Users", Create},
-    {"User_X_Clients", Create},
-    {"User_X_UserGroups", Create},
-    {"Scope", Create},
-    {"UserGroups_X_Scope", Create},
+    {"MedienSprachehistory", History | Create | Check},
+    {"UserGroups", Create | Check},
+    {"Users", Create | Check},
+    {"User_X_Clients", Create | Check},
+    {"User_X_UserGroups", Create | Check},
+    {"Scope", Create | Check},
+    {"UserGroups_X_Scope", Create | Check},
     {"TargetSystemToValidationProfile", Create | Check},
     {"Flags", Create | Check},
     {"ArticleXFlag", Create | Check},
@@ -183,7 +184,7 @@ const Step runSteps[] = {
     {"sys_class_system_texttypes", Seed},
     {"GroupMapEntry", Attach},
     {"", Declared},
-    {"PublishingActions", Create},
+    {"PublishingActions", Create | Check},
     {"ExportProfileEntries", Create | Check},
     {"GroupMapEntryPublishState", Create | CheckLenient},
     {"GroupMapEntryPublishStatehistory", History | Create | CheckLenient},
@@ -719,10 +720,16 @@ bool Orvelo_Db_Creator::createAndCheck(Orvelo_DB_BaseObject *table, int actions)
     return true;
 }
 
-bool Orvelo_Db_Creator::fillLookup(const QString &name)
+bool Orvelo_Db_Creator::fillLookup(const QString &name, int actions)
 {
-    return createLookupTableIfMissing(OV_KeyValue_Db_Object::forName(name),
-                                      OV_KeyValue_Db_Object::builtinRows(name));
+    OV_KeyValue_Db_Object *table = OV_KeyValue_Db_Object::forName(name);
+    // An existing table is brought up to its definition before it is filled.
+    if (table && (actions & Check) && tableExists(name, false)) {
+        table->setConnection(m_connection);
+        if (!checkTableFields(table))
+            return false;
+    }
+    return createLookupTableIfMissing(table, OV_KeyValue_Db_Object::builtinRows(name));
 }
 
 void Orvelo_Db_Creator::refillLookup(const QString &name, int actions)
@@ -785,7 +792,7 @@ bool Orvelo_Db_Creator::runStep(const char *tableName, int actions, Orvelo_DB_Ba
     if (actions & Declared)
         return createDeclaredTables();
     if (actions & Lookup)
-        return fillLookup(name);
+        return fillLookup(name, actions);
     if (actions & Seed) {
         // The answer is not used: a table without its rows is reported in
         // lastError and the run goes on.

@@ -107,7 +107,7 @@ private:
     Orvelo_DB_BaseObject *historyOf(Orvelo_DB_BaseObject *table, bool createHistoryForeignKey);
     bool runStep(const char *tableName, int actions, Orvelo_DB_BaseObject *&previous);
     bool createAndCheck(Orvelo_DB_BaseObject *table, int actions);
-    bool fillLookup(const QString &name);
+    bool fillLookup(const QString &name, int actions);
     void refillLookup(const QString &name, int actions);
     bool seedTable(const QString &name);
     bool createDeclaredTables();

@@ -80,8 +80,9 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), 107);
         QVERIFY(Orvelo_Artikel_Db_Object::publishDateFieldId() > OV_TableDef::joinFieldIdBase);
         QVERIFY(Orvelo_Artikel_Db_Object::baseOriginAssortmentFieldId() > OV_TableDef::joinFieldIdBase);
-        QVERIFY(!second.createTableSql(backend.connection.driverName()).contains(QLatin1String("NOT NULL"),
-                                                                                 Qt::CaseInsensitive));
+        // Only the key column says NOT NULL.
+        QCOMPARE(second.createTableSql(backend.connection.driverName()).count(QLatin1String("NOT NULL"), Qt::CaseInsensitive),
+                 1);
         QVERIFY(second.createIndexSql().join(' ').contains(QLatin1String("Article_Ean_idx")));
         QCOMPARE(Orvelo_Artikel_Db_Object::searchExcludedColumns().size(), 14);
         QCOMPARE(Orvelo_Artikel_Db_Object::columnLabels().size(), 130);

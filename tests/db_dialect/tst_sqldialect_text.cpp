@@ -229,7 +229,7 @@ private Q_SLOTS:
             << "CREATE TABLE `Textshistory` (`Id` integer not null AUTO_INCREMENT,`ChangeId` varchar(36) not null,"
                "`Text` varchar(255),`Active` bool, PRIMARY KEY (`Id`,`ChangeId`))";
         QTest::newRow("odd keys") << OV_SqlDialect::MySql << "odd keys"
-            << "CREATE TABLE `Odd` (`Id` integer,`Name` varchar(10), PRIMARY KEY (`Id`))";
+            << "CREATE TABLE `Odd` (`Id` integer not null,`Name` varchar(10), PRIMARY KEY (`Id`))";
         QTest::newRow("no key") << OV_SqlDialect::SqlServer << "no key"
             << "CREATE TABLE \"NoKey\" (\"Name\" nvarchar(10))";
         QTest::newRow("unknown action leaves its clause out") << OV_SqlDialect::Sqlite << "unknown action"

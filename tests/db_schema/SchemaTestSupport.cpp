@@ -4,6 +4,7 @@
 #include "db/OV_DynamicDbObject.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/Orvelo_Db_Creator.h"
+#include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_TableObjects.h"
 
 #include <QFile>
@@ -15,20 +16,27 @@
 namespace SchemaTestSupport {
 namespace {
 
+QString text(const QVariant &value)
+{
+    return OV_SqlDriver::readValue(value, QMetaType::QString).toString();
+}
+
 QStringList firstColumn(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                         QStringList *second = nullptr)
 {
     QSqlQuery query(db);
     query.prepare(sql);
+    const OV_SqlDriver driver(db.driverName());
+    const OV_SqlDialect::Kind server = BackendFixture().expectedKind();
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(driver.bindValue(value, server));
     QStringList result;
     if (!query.exec())
         return result;
     while (query.next()) {
-        result << query.value(0).toString();
+        result << text(query.value(0));
         if (second)
-            *second << query.value(1).toString();
+            *second << text(query.value(1));
     }
     return result;
 }
@@ -93,6 +101,39 @@ QSet<QString> indexes(const BackendFixture &fixture, Orvelo_DB_Connection &conne
                              table});
     }
     return QSet<QString>(names.cbegin(), names.cend());
+}
+
+QSet<QString> createdIndexes(const BackendFixture &fixture, Orvelo_DB_Connection &connection,
+                             const QString &table, bool classSystem)
+{
+    QSqlDatabase db = connection.database();
+    QStringList names;
+    if (fixture.backend() == BackendFixture::Sqlite) {
+        names = firstColumn(db, QStringLiteral("SELECT name FROM pragma_index_list(?,?) WHERE origin='c'"),
+                            {table, classSystem ? fixture.schemaName() : QStringLiteral("main")});
+    } else {
+        // InnoDB names the index it makes for a foreign key after the key.
+        names = firstColumn(db, QStringLiteral("SELECT DISTINCT s.INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS s "
+                                               "WHERE s.TABLE_SCHEMA=? AND s.TABLE_NAME=? AND s.INDEX_NAME<>'PRIMARY' "
+                                               "AND NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS r "
+                                               "WHERE r.CONSTRAINT_SCHEMA=s.TABLE_SCHEMA AND r.TABLE_NAME=s.TABLE_NAME "
+                                               "AND r.CONSTRAINT_NAME=s.INDEX_NAME)"),
+                            {classSystem ? fixture.schemaName() : fixture.databaseName(), table});
+    }
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+QStringList nullableKeyColumns(const BackendFixture &fixture, Orvelo_DB_Connection &connection,
+                               const QString &table, bool classSystem)
+{
+    QSqlDatabase db = connection.database();
+    if (fixture.backend() == BackendFixture::Sqlite) {
+        return firstColumn(db, QStringLiteral("SELECT name FROM pragma_table_info(?,?) WHERE pk>0 AND \"notnull\"=0"),
+                           {table, classSystem ? fixture.schemaName() : QStringLiteral("main")});
+    }
+    return firstColumn(db, QStringLiteral("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=? "
+                                          "AND TABLE_NAME=? AND COLUMN_KEY='PRI' AND IS_NULLABLE='YES'"),
+                       {classSystem ? fixture.schemaName() : fixture.databaseName(), table});
 }
 
 int rowCount(const BackendFixture &fixture, Orvelo_DB_Connection &connection, const QString &table)

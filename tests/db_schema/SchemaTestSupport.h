@@ -24,6 +24,14 @@ QHash<QString, QString> columns(const BackendFixture &fixture, Orvelo_DB_Connect
                                 const QString &table, bool classSystem = false);
 QSet<QString> indexes(const BackendFixture &fixture, Orvelo_DB_Connection &connection,
                       const QString &table, bool classSystem = false);
+// The indexes the schema made on a table: those the server makes itself
+// (primary keys, SQLite's unique constraints, MariaDB's indexes for foreign
+// keys) left out.
+QSet<QString> createdIndexes(const BackendFixture &fixture, Orvelo_DB_Connection &connection,
+                             const QString &table, bool classSystem = false);
+// Primary-key columns of a table that accept NULL.
+QStringList nullableKeyColumns(const BackendFixture &fixture, Orvelo_DB_Connection &connection,
+                               const QString &table, bool classSystem = false);
 // Row count of a table of the main database; -1 when the count fails.
 int rowCount(const BackendFixture &fixture, Orvelo_DB_Connection &connection, const QString &table);
 

@@ -3,6 +3,7 @@
 #include "BackendFixture.h"
 #include "SchemaTestSupport.h"
 
+#include "core/datadef/OV_ForeignKeyDef.h"
 #include "core/datadef/OV_TableDef.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "db/OV_DdlBuilder.h"
@@ -13,6 +14,7 @@
 #include "db/tables/OV_TableObjects.h"
 
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -153,9 +155,15 @@ private Q_SLOTS:
         QCOMPARE(table->tableName(), QStringLiteral("sys_class_system_tu_pr"));
         const OV_TableDef def = table->tableDef();
         QVERIFY(def.fields().size() >= 2);
-        // The table with its first column only, in the class-system schema.
+        // The table with its first column only, in the class-system schema
+        // (made first, as the controller's run does: an ODBC connection makes
+        // it on first use only).
         const OV_SqlField first = def.fields().first();
         QSqlDatabase db = connection.database();
+        {
+            Orvelo_Db_Creator schema(connection);
+            QVERIFY2(schema.createDatabase(), qPrintable(schema.lastError()));
+        }
         QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE ") + fixture.classTable(table->tableName())
                                               + QStringLiteral(" (") + fixture.dialect().columnSql(first) + QLatin1Char(')')),
                  QString());
@@ -294,6 +302,21 @@ private Q_SLOTS:
         QCOMPARE(again.lastError(), QString());
     }
 
+    void keyColumnsRefuseNull()
+    {
+        const QList<Orvelo_DB_BaseObject *> list = availableObjects();
+        QVERIFY(!list.isEmpty());
+        Orvelo_Db_Creator creator(connection);
+        QVERIFY2(runOn(creator, list), qPrintable(creator.lastError()));
+        // Two rows without a key: neither may be stored.
+        const QString insert = QStringLiteral("INSERT INTO ") + q(QStringLiteral("ConfigGroups")) + QStringLiteral(" (")
+                               + q(QStringLiteral("Id")) + QLatin1Char(',') + q(QStringLiteral("Name"))
+                               + QStringLiteral(") VALUES (NULL,?)");
+        for (const QString &name : {QStringLiteral("first \U0001F511"), QStringLiteral("second")})
+            QVERIFY2(!BackendFixture::exec(connection.database(), insert, {name}).isEmpty(), qPrintable(name));
+        QCOMPARE(rowCount(fixture, connection, QStringLiteral("ConfigGroups")), 0);
+    }
+
     void sqliteStaysConsistent()
     {
         if (fixture.backend() != BackendFixture::Sqlite)
@@ -315,6 +338,61 @@ class TestSqlServerDdl : public QObject
 
     const OV_SqlDialect &sqlServer() const { return OV_SqlDialect::dialect(OV_SqlDialect::SqlServer); }
 
+    // "table ON-DELETE ON-UPDATE" of each foreign-key clause, in order.
+    static QStringList foreignKeyActions(const QString &create)
+    {
+        static const QRegularExpression clause(
+            QStringLiteral("REFERENCES \"([^\"]+)\" \\([^)]*\\) ON DELETE ([A-Z ]+?) ON UPDATE ([A-Z ]+?)(?=,|\\)$)"));
+        QStringList result;
+        for (auto it = clause.globalMatch(create); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            result << match.captured(1) + QLatin1Char(' ') + match.captured(2) + QLatin1Char(' ') + match.captured(3);
+        }
+        return result;
+    }
+
+    static void addTable(const QString &name, const QList<OV_ForeignKeyDef> &keys)
+    {
+        OV_TableDef def;
+        def.setTableName(name);
+        def.addPrimaryKeyField(QStringLiteral("Id"), 1, QMetaType::Int);
+        int id = 2;
+        for (const OV_ForeignKeyDef &key : keys) {
+            def.addField(key.fields().first(), id++, QMetaType::Int);
+            def.addForeignKey(key);
+        }
+        OV_TableDefRegistry::insert(name, def);
+    }
+
+    static OV_ForeignKeyDef key(const char *column, const char *table, int onDelete, int onUpdate)
+    {
+        return OV_ForeignKeyDef(QString::fromLatin1(column), QString::fromLatin1(table), QStringLiteral("Id"),
+                                onDelete, onUpdate);
+    }
+
+    // CpB and CpC cascade from CpA; CpD from CpB; CpE from CpB, CpC and CpA;
+    // CpF from CpE and CpA; CpG and CpH from each other; CpSelf from CpA and
+    // from itself.
+    static void registerCascadeTables()
+    {
+        const int cascade = OV_SqlDialect::Cascade;
+        addTable(QStringLiteral("CpA"), {});
+        addTable(QStringLiteral("CpB"), {key("AId", "CpA", cascade, cascade)});
+        addTable(QStringLiteral("CpC"), {key("AId", "CpA", cascade, cascade)});
+        addTable(QStringLiteral("CpD"), {key("BId", "CpB", cascade, cascade)});
+        addTable(QStringLiteral("CpE"), {key("BId", "CpB", cascade, cascade), key("CId", "CpC", cascade, cascade),
+                                         key("AId", "CpA", cascade, OV_SqlDialect::NoAction)});
+        addTable(QStringLiteral("CpF"), {key("EId", "CpE", OV_SqlDialect::SetNull, OV_SqlDialect::NoAction),
+                                         key("AId", "CpA", cascade, cascade)});
+        addTable(QStringLiteral("CpG"), {key("HId", "CpH", cascade, cascade)});
+        addTable(QStringLiteral("CpH"), {key("GId", "CpG", cascade, cascade), key("AId", "CpA", cascade, cascade)});
+        addTable(QStringLiteral("CpSelf"), {key("AId", "CpA", cascade, cascade), key("ParentId", "CpSelf", cascade, cascade)});
+        // The class-system tables file their definitions when made.
+        for (const char *name : {"sys_class_system", "sys_class_system_classes", "sys_class_system_keywords",
+                                 "sys_class_class_x_keyword"})
+            OV_TableObjects::instance(QString::fromLatin1(name));
+    }
+
 private Q_SLOTS:
     void configTablesAndHistory()
     {
@@ -324,6 +402,9 @@ private Q_SLOTS:
         const QString create = OV_DdlBuilder(def, QStringLiteral("ConfigItems"), QString(), sqlServer()).createTableSql();
         QVERIFY2(create.startsWith(QStringLiteral("CREATE TABLE \"ConfigItems\" (\"Id\" uniqueidentifier")), qPrintable(create));
         QVERIFY2(create.contains(QStringLiteral("\"Name\" nvarchar(60)")), qPrintable(create));
+        // Key columns say NOT NULL themselves, whatever the column declares.
+        QVERIFY2(create.contains(QStringLiteral("\"Id\" uniqueidentifier not null,")), qPrintable(create));
+        QVERIFY2(create.contains(QStringLiteral("\"GroupId\" uniqueidentifier not null,")), qPrintable(create));
         QVERIFY2(create.contains(QStringLiteral("\"ConfigData\" VARBINARY(MAX)")), qPrintable(create));
         QVERIFY2(create.contains(QStringLiteral("PRIMARY KEY (\"Id\",\"GroupId\")")), qPrintable(create));
         QVERIFY2(create.contains(QStringLiteral("REFERENCES \"ConfigGroups\" (\"Id\") ON DELETE CASCADE ON UPDATE CASCADE")),
@@ -337,6 +418,53 @@ private Q_SLOTS:
         QVERIFY2(!historyCreate.contains(QStringLiteral("FOREIGN KEY")), qPrintable(historyCreate));
         QCOMPARE(history.createIndexSql(),
                  QStringList{QStringLiteral("CREATE INDEX \"ConfigItems_changes_idx\" ON \"ConfigItemshistory\" (\"Id\" ASC,\"GroupId\" ASC)")});
+    }
+
+    void cascadePaths_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("keys"); // referenced table, ON DELETE, ON UPDATE; per key
+        registerCascadeTables();
+        QTest::newRow("one path each") << "CpD" << QStringList{QStringLiteral("CpB CASCADE CASCADE")};
+        // CpA reached through CpB already: the second path and the direct key lose their cascade.
+        QTest::newRow("diamond") << "CpE"
+                                 << QStringList{QStringLiteral("CpB CASCADE CASCADE"), QStringLiteral("CpC NO ACTION NO ACTION"),
+                                                QStringLiteral("CpA NO ACTION NO ACTION")};
+        // SET NULL cascades too; delete and update paths are counted apart.
+        QTest::newRow("set null and update paths")
+            << "CpF"
+            << QStringList{QStringLiteral("CpE SET NULL NO ACTION"), QStringLiteral("CpA NO ACTION CASCADE")};
+        QTest::newRow("self reference") << "CpSelf"
+                                        << QStringList{QStringLiteral("CpA CASCADE CASCADE"), QStringLiteral("CpSelf NO ACTION NO ACTION")};
+        // A cycle of two tables: neither side cascades into the other.
+        QTest::newRow("cycle, one side") << "CpG" << QStringList{QStringLiteral("CpH NO ACTION NO ACTION")};
+        QTest::newRow("cycle, other side")
+            << "CpH" << QStringList{QStringLiteral("CpG NO ACTION NO ACTION"), QStringLiteral("CpA CASCADE CASCADE")};
+        QTest::newRow("classes") << "sys_class_system_classes"
+                                 << QStringList{QStringLiteral("sys_class_system CASCADE CASCADE"),
+                                                QStringLiteral("sys_class_system_classes NO ACTION NO ACTION")};
+        QTest::newRow("class keywords") << "sys_class_class_x_keyword"
+                                        << QStringList{QStringLiteral("sys_class_system CASCADE CASCADE"),
+                                                       QStringLiteral("sys_class_system_classes NO ACTION NO ACTION"),
+                                                       QStringLiteral("sys_class_system_keywords NO ACTION NO ACTION")};
+    }
+
+    void cascadePaths()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, keys);
+        const OV_TableDef def = OV_TableDefRegistry::value(table);
+        QVERIFY(!def.foreignKeys().isEmpty());
+        const QString create = OV_DdlBuilder(def, table, QString(), sqlServer()).createTableSql();
+        QCOMPARE(foreignKeyActions(create), keys);
+        // Servers that take several paths keep every cascade as declared.
+        const QString mysql = OV_DdlBuilder(def, table, QString(), OV_SqlDialect::dialect(OV_SqlDialect::MySql)).createTableSql();
+        for (const OV_ForeignKeyDef &key : def.foreignKeys()) {
+            if (key.onDelete() == OV_SqlDialect::Cascade)
+                QVERIFY2(mysql.contains(QStringLiteral("REFERENCES `") + key.referenceTable() + QStringLiteral("` (`")
+                                        + key.referenceField(key.fields().first()) + QStringLiteral("`) ON DELETE CASCADE")),
+                         qPrintable(mysql));
+        }
     }
 
     void classSystemTableIsCreatedOnlyWhenMissing()

@@ -10,9 +10,14 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 using namespace SchemaTestSupport;
 
@@ -90,14 +95,37 @@ private Q_SLOTS:
 
     void expectedIndexes()
     {
-        QStringList missing;
-        for (const QString &line : dataLines(QStringLiteral("expected_indexes.txt"))) {
-            const QString table = line.section(QLatin1Char(' '), 0, 0);
-            const QString index = line.section(QLatin1Char(' '), 1);
-            if (!indexes(fixture, connection, table, table.contains(QStringLiteral("sys_class_"))).contains(index))
-                missing << line;
+        // Every index the run made, on every table, against the list: both ways.
+        const QStringList expectedList = dataLines(QStringLiteral("expected_indexes.txt"));
+        QVERIFY(!expectedList.isEmpty());
+        const QSet<QString> expected(expectedList.cbegin(), expectedList.cend());
+        QSet<QString> actual;
+        for (const bool classSystem : {false, true}) {
+            for (const QString &table : tables(fixture, connection, classSystem)) {
+                for (const QString &index : createdIndexes(fixture, connection, table, classSystem))
+                    actual.insert(table + QLatin1Char(' ') + index);
+            }
         }
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
+        QStringList missing = (expected - actual).values();
+        QStringList extra = (actual - expected).values();
+        missing.sort();
+        extra.sort();
+        QVERIFY2(missing.isEmpty() && extra.isEmpty(),
+                 qPrintable(QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))
+                            + QStringLiteral(" | not expected: ") + extra.join(QStringLiteral(", "))));
+    }
+
+    void keyColumnsAreNotNull()
+    {
+        QStringList nullable;
+        for (const bool classSystem : {false, true}) {
+            for (const QString &table : tables(fixture, connection, classSystem)) {
+                for (const QString &column : nullableKeyColumns(fixture, connection, table, classSystem))
+                    nullable << table + QLatin1Char('.') + column;
+            }
+        }
+        nullable.sort();
+        QVERIFY2(nullable.isEmpty(), qPrintable(nullable.join(QStringLiteral(", "))));
     }
 
     void secondRunIssuesNoDdl()
@@ -317,7 +345,161 @@ private Q_SLOTS:
     }
 };
 
+// A database an older program left: tables the run only used to create are
+// compared with their definitions too.
+class TestOlderDatabase : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture fixture;
+    Orvelo_DB_Connection connection;
+
+    QString q(const QString &name) const { return fixture.dialect().quote(name); }
+
+    bool run(QStringList *ddl, QString *error)
+    {
+        Orvelo_Db_Creator creator(connection);
+        creator.createDatabase();
+        QList<Orvelo_DB_BaseObject *> objects;
+        const bool ok = creator.createTables(&objects);
+        *ddl = creator.ddlStatements();
+        *error = creator.lastError();
+        return ok;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture.setUp(QStringLiteral("schemaold"));
+        IV_REQUIRE_BACKEND(fixture);
+        OV_SqlDialect::setSqlDialect(fixture.expectedKind());
+        OV_DataObjectManager::instance()->load();
+        connection = fixture.open();
+        QVERIFY2(connection.isOpen(), qPrintable(connection.lastError()));
+    }
+
+    void cleanup()
+    {
+        connection.close();
+        connection = Orvelo_DB_Connection();
+        fixture.tearDown();
+    }
+
+    void tablesWithoutEarlierCheckAreUpgraded()
+    {
+        QSqlDatabase db = connection.database();
+        const QString uuidType = fixture.dialect().columnType(QMetaType::QUuid, -1);
+        // Users with a short Password and without the name columns; ConfigGroups
+        // without Description and without its unique index.
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE ") + q(QStringLiteral("Users")) + QStringLiteral(" (")
+                                              + q(QStringLiteral("Id")) + QLatin1Char(' ') + uuidType + QStringLiteral(" not null, ")
+                                              + q(QStringLiteral("UserName")) + QStringLiteral(" varchar(30), ")
+                                              + q(QStringLiteral("Password")) + QStringLiteral(" varchar(30), PRIMARY KEY (")
+                                              + q(QStringLiteral("Id")) + QStringLiteral("))")),
+                 QString());
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE ") + q(QStringLiteral("ConfigGroups")) + QStringLiteral(" (")
+                                              + q(QStringLiteral("Id")) + QLatin1Char(' ') + uuidType + QStringLiteral(" not null, ")
+                                              + q(QStringLiteral("Name")) + QStringLiteral(" varchar(100), PRIMARY KEY (")
+                                              + q(QStringLiteral("Id")) + QStringLiteral("))")),
+                 QString());
+        const QUuid id = QUuid::createUuid();
+        const QString user = QStringLiteral("j\u00FCrgen.\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD");
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO ") + q(QStringLiteral("Users")) + QStringLiteral(" (")
+                                              + q(QStringLiteral("Id")) + QLatin1Char(',') + q(QStringLiteral("UserName"))
+                                              + QStringLiteral(") VALUES (?,?)"),
+                                      {fixture.dialect().uuidValue(id), user}),
+                 QString());
+
+        QStringList ddl;
+        QString error;
+        QVERIFY2(run(&ddl, &error), qPrintable(error));
+
+        const QHash<QString, QString> users = columns(fixture, connection, QStringLiteral("Users"));
+        for (const char *column : {"Vorname", "Nachname", "Spitzname"})
+            QVERIFY2(users.contains(QString::fromLatin1(column)), column);
+        // SQLite cannot redefine a column and needs not: its varchar(n) is
+        // a name of the type only and limits nothing.
+        QCOMPARE(users.value(QStringLiteral("Password")),
+                 fixture.backend() == BackendFixture::Sqlite ? QStringLiteral("varchar(30)") : QStringLiteral("varchar(255)"));
+        QVERIFY(columns(fixture, connection, QStringLiteral("ConfigGroups")).contains(QStringLiteral("Description")));
+        QVERIFY(indexes(fixture, connection, QStringLiteral("ConfigGroups")).contains(QStringLiteral("config_group_idx_p1")));
+
+        // A PBKDF2 hash as the program stores it fits now, on every back end.
+        const QString hash = QStringLiteral("$pbkdf2-sha256$600000$") + QString(22, QLatin1Char('s'))
+                             + QLatin1Char('$') + QString(43, QLatin1Char('h'));
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE ") + q(QStringLiteral("Users")) + QStringLiteral(" SET ")
+                                              + q(QStringLiteral("Password")) + QStringLiteral("=? WHERE ")
+                                              + q(QStringLiteral("UserName")) + QStringLiteral("=?"),
+                                      {hash, user}),
+                 QString());
+        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT ") + q(QStringLiteral("Password")) + QStringLiteral(" FROM ")
+                                                + q(QStringLiteral("Users"))).toString(),
+                 hash);
+        QCOMPARE(rowCount(fixture, connection, QStringLiteral("Users")), 1);
+
+        // Up to date now: the next run changes nothing.
+        QVERIFY2(run(&ddl, &error), qPrintable(error));
+        QCOMPARE(ddl, QStringList());
+    }
+};
+
+// The program's clean stop on SQLite: the files alone hold every table.
+class TestCleanStop : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filesAloneHoldTheSchema()
+    {
+        if (BackendFixture::backend() != BackendFixture::Sqlite)
+            QSKIP("SQLite only");
+        QTemporaryDir work;
+        QTemporaryDir copy;
+        QVERIFY(work.isValid() && copy.isValid());
+        OV_DataObjectManager::instance()->load();
+        {
+            ORV_Db_Controller controller;
+            QVERIFY2(controller.openSqliteFile(work.filePath(QStringLiteral("stop.sqlite"))),
+                     qPrintable(controller.errorText()));
+            QVERIFY2(controller.createOrUpgradeSchema(), qPrintable(controller.errorText()));
+            QVERIFY(controller.loadCurrentClient());
+            controller.closeConnection();
+            // No write-ahead log is left behind.
+            const QStringList logs = QDir(work.path()).entryList({QStringLiteral("*-wal")}, QDir::Files);
+            for (const QString &log : logs)
+                QCOMPARE(QFileInfo(work.filePath(log)).size(), 0);
+        }
+        const QStringList files = QDir(work.path()).entryList({QStringLiteral("*.sqlite")}, QDir::Files);
+        QCOMPARE(files.size(), 2);
+        for (const QString &file : files)
+            QVERIFY(QFile::copy(work.filePath(file), copy.filePath(file)));
+
+        QSet<QString> found;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stopcopy"));
+            for (const QString &file : files) {
+                db.setDatabaseName(copy.filePath(file));
+                QVERIFY(db.open());
+                QSqlQuery query(db);
+                QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence'")));
+                while (query.next())
+                    found.insert(query.value(0).toString());
+                query.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("stopcopy"));
+        const QStringList expectedList = dataLines(QStringLiteral("expected_tables.txt"));
+        const QSet<QString> expected(expectedList.cbegin(), expectedList.cend());
+        QStringList missing = (expected - found).values();
+        missing.sort();
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(QLatin1Char(' '))));
+    }
+};
+
 IV_TEST_CLASS(TestWholeSchema)
 IV_TEST_CLASS(TestLookupFilling)
 IV_TEST_CLASS(TestControllerSchemaActions)
+IV_TEST_CLASS(TestOlderDatabase)
+IV_TEST_CLASS(TestCleanStop)
 #include "tst_whole_schema.moc"

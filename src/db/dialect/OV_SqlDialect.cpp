@@ -248,9 +248,11 @@ QString OV_SqlDialect::createTableSql(const Table &table) const
 {
     QStringList parts;
     QStringList keyNames;
-    for (const QSqlField &key : table.keyColumns) {
+    for (QSqlField key : table.keyColumns) {
         if (key.name().isEmpty())
             continue;
+        // SQLite would take NULL in a key column that does not say otherwise.
+        key.setRequiredStatus(QSqlField::Required);
         parts << keyColumnSql(table, key);
         keyNames << key.name();
     }

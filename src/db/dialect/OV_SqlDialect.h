@@ -95,6 +95,9 @@ public:
     QString defaultClause(const QVariant &defaultValue) const;
     virtual QString autoIncrementKeyword() const = 0;
     virtual QString foreignKeyActionWord(int action) const;
+    // The server refuses a foreign key with a cascading action (CASCADE, SET
+    // NULL) that reaches a table a second time or in a cycle.
+    virtual bool refusesMultipleCascadePaths() const { return false; }
     // Uuids are bound as 36-character text (else as 16 bytes).
     virtual bool uuidAsText() const { return false; }
     // The value bound for a uuid: its text without braces, or the 16 bytes
@@ -171,6 +174,8 @@ public:
     // Statements to run on every newly opened connection.
     virtual QList<Statement> sessionStatements(const QString &mainDatabase,
                                                const QString &schema) const;
+    // Statements to run on a connection before it closes for good.
+    virtual QList<Statement> closingStatements(const QString &) const { return {}; }
     // Column names and server types of a table; bound values: table, schema
     // (empty: the main database).
     virtual QString columnsQuery() const = 0;

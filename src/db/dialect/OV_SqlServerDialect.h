@@ -15,6 +15,7 @@ public:
     QString booleanLiteral(bool value) const override;
     QString autoIncrementKeyword() const override { return QStringLiteral("IDENTITY(1,1)"); }
     QString foreignKeyActionWord(int action) const override;
+    bool refusesMultipleCascadePaths() const override { return true; }
     bool uuidAsText() const override { return true; }
 
     QString pagingClause(int offset, int limit, bool hasOrderBy) const override;

@@ -138,6 +138,17 @@ QList<OV_SqlDialect::Statement> OV_SqliteDialect::sessionStatements(const QStrin
     return statements;
 }
 
+QList<OV_SqlDialect::Statement> OV_SqliteDialect::closingStatements(const QString &schema) const
+{
+    QList<Statement> statements{{QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"), {}}};
+    if (!schema.isEmpty()) {
+        statements << Statement{QStringLiteral("PRAGMA ") + quote(schema)
+                                    + QStringLiteral(".wal_checkpoint(TRUNCATE)"),
+                                {}};
+    }
+    return statements;
+}
+
 QString OV_SqliteDialect::columnsQuery() const
 {
     return QStringLiteral(

@@ -39,6 +39,8 @@ public:
     QString connectOptions() const override;
     QList<Statement> sessionStatements(const QString &mainDatabase,
                                        const QString &schema) const override;
+    // Both files' write-ahead logs written back into the files.
+    QList<Statement> closingStatements(const QString &schema) const override;
     QString columnsQuery() const override;
     QString indexNamesQuery() const override;
     QStringList addColumnsSql(const QString &schema, const QString &table,
