@@ -16,7 +16,7 @@
 #include "core/items/Orvelo_MedienSprache.h"
 #include "core/items/Orvelo_Mediengueltigkeit.h"
 #include "core/items/Orvelo_Text.h"
-#include "xml/Orvelo_Bereich.h"
+#include "core/items/Orvelo_Bereich.h"
 #include "xml/Xsd_Info.h"
 #include "xml/Xsd_Object.h"
 
