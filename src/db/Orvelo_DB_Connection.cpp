@@ -177,7 +177,7 @@ bool Orvelo_DB_Connection::openSession(QSqlDatabase &db) const
 
 Orvelo_DB_Connection::OpenResult Orvelo_DB_Connection::openMain()
 {
-    const QString connectionText = d->odbcText.toString();
+    const OV_ConnectionText &connectionText = d->odbcText;
     if (d->ownsMain)
         d->mainDb.close();
     d->kind = OV_SqlDialect::chooseKind(d->driverName, connectionText);
