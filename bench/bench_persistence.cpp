@@ -17,7 +17,7 @@
 //   bench_persistence [N] [articles]   N from the argument, else BENCH_N, else
 //                                      10000; "articles": the article runs only
 
-#include "core/Init.h"
+#include "startup/Initialize.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OrveloItem.h"

@@ -12,7 +12,7 @@
 // BENCH_XML_OUT=<file> keeps a copy of the written document (to compare the
 // output of two builds byte for byte).
 
-#include "core/Init.h"
+#include "startup/Initialize.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "xml/Orveloxml_StreamReader.h"

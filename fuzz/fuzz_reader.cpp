@@ -1,6 +1,6 @@
 // libFuzzer target: feeds arbitrary bytes to the exchange XML reader.
 
-#include "core/Init.h"
+#include "startup/Initialize.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "xml/Orveloxml_StreamReader.h"

@@ -16,12 +16,7 @@
 #include "core/items/Orvelo_MedienSprache.h"
 #include "core/items/Orvelo_Mediengueltigkeit.h"
 #include "core/items/Orvelo_Text.h"
-#include "xml/Orvelo_Bereich.h"
-#include "xml/Xsd_Info.h"
-#include "xml/Xsd_Object.h"
-
-#include "db/OV_TableObjectFactory.h"
-#include "db/tables/OV_TableDefSources.h"
+#include "core/items/Orvelo_Bereich.h"
 
 #include <QFile>
 #include <QMetaType>
@@ -29,7 +24,7 @@
 
 namespace Itemvault {
 
-void initialize()
+void initializeCore()
 {
     static bool done = false;
     if (done)
@@ -49,8 +44,6 @@ void initialize()
     qRegisterMetaType<Orvelo_Assortment>("Orvelo_Assortment");
     qRegisterMetaType<KQ_Language>("KQ_Language");
     Orvelo_Bereich::registerMetaType();
-    Xsd_Object::initTables();
-    Xsd_Info::registerMetaType();
     Orvelo_Assortment::initFieldTable();
     Orvelo_Client::initFieldTable();
     Orvelo_Text::initTables();
@@ -63,8 +56,6 @@ void initialize()
     // The type-name table of the data model, before any worker reads it.
     OV_DataObjectManager::initTypeNames();
     OV_DataParameter::initFieldTable();
-    OV_TableObjectFactory::install();
-    OV_TableDefSources::install();
 }
 
 } // namespace Itemvault

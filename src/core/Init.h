@@ -2,10 +2,11 @@
 
 namespace Itemvault {
 
-// Runs every start-up registration of the shared library: meta types and the
-// class-wide name tables. The programs, the tests and the fuzzers call it once
-// after creating the application object. Registrations live here, not in
-// static initialisers, since a static library drops unreferenced objects.
-void initialize();
+// Start-up registration of the core layer: meta types and the class-wide
+// name tables of the items and definitions. Runs once; the layers above call
+// it from their own (startup/Initialize.h runs them all). Registrations live
+// here, not in static initialisers, since a static library drops
+// unreferenced objects.
+void initializeCore();
 
 } // namespace Itemvault

@@ -4,6 +4,7 @@
 #include "core/items/Orvelo_Client.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/Orvelo_Db_Creator.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/tables/OV_TableObjects.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -42,26 +43,35 @@ QString ORV_Db_Controller::defaultSqliteFile()
 
 bool ORV_Db_Controller::connectDatabase(const QString &settings)
 {
-    const OV_ConnectionText text = OV_ConnectionText::parse(settings);
+    return connectDatabase(OV_ConnectionText::parse(settings));
+}
+
+bool ORV_Db_Controller::connectDatabase(const OV_ConnectionText &text)
+{
     switch (text.form()) {
     case OV_ConnectionText::Odbc:
-        return connectSync(settings);
+        return connectSync(text);
     case OV_ConnectionText::Sqlite:
         return openSqliteFile(text.database());
     case OV_ConnectionText::MySql:
     case OV_ConnectionText::Invalid:
         break;
     }
-    return connectAsync(settings);
+    return connectAsync(text);
 }
 
 bool ORV_Db_Controller::connectAsync(const QString &settings)
+{
+    return connectAsync(OV_ConnectionText::parse(settings));
+}
+
+bool ORV_Db_Controller::connectAsync(const OV_ConnectionText &text)
 {
     auto *watcher = new QFutureWatcher<Orvelo_DB_Connection>(this);
     connect(watcher, &QFutureWatcher<Orvelo_DB_Connection>::finished, this,
             &ORV_Db_Controller::databaseConnectFinished);
     Orvelo_DB_Connection fresh = freshConnection();
-    watcher->setFuture(fresh.runConnectTask(settings));
+    watcher->setFuture(fresh.runConnectTask(text));
     return true;
 }
 
@@ -81,8 +91,13 @@ void ORV_Db_Controller::databaseConnectFinished()
 
 bool ORV_Db_Controller::connectSync(const QString &settings)
 {
+    return connectSync(OV_ConnectionText::parse(settings));
+}
+
+bool ORV_Db_Controller::connectSync(const OV_ConnectionText &text)
+{
     Orvelo_DB_Connection fresh = freshConnection();
-    fresh.openWithSettings(settings);
+    fresh.openWithSettings(text);
     return finishConnect(fresh, generalConnectError());
 }
 
@@ -110,6 +125,7 @@ bool ORV_Db_Controller::finishConnect(const Orvelo_DB_Connection &connection,
     if (connection.isOpen()) {
         m_connection = connection;
         OV_SqlDialect::setSqlDialect(m_connection.dialectKind());
+        OV_TableObjectFactory::setConnection(m_connection);
         Q_EMIT dbConnected(true);
         return true;
     }

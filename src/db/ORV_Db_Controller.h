@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 
+class OV_ConnectionText;
 class Orvelo_DB_BaseObject;
 
 class ORV_Db_Controller : public QObject
@@ -30,12 +31,16 @@ public:
     // Connects by the form of the text: an ODBC text ("DRIVER=...", whatever
     // the driver) through connectSync, a SQLite text through openSqliteFile
     // (its file, or the default one), any other text through connectAsync.
+    // The text is parsed here, once; the connection gets the parsed value.
     bool connectDatabase(const QString &settings);
+    bool connectDatabase(const OV_ConnectionText &text);
     // Opens the URL text in the background; the outcome arrives through
     // databaseConnectFinished. Returns true.
     bool connectAsync(const QString &settings);
+    bool connectAsync(const OV_ConnectionText &text);
     // Opens the ODBC text on the calling thread.
     bool connectSync(const QString &settings);
+    bool connectSync(const OV_ConnectionText &text);
     // Opens the SQLite file (defaultSqliteFile() when empty), creating its folder.
     bool openSqliteFile(const QString &file = QString());
 

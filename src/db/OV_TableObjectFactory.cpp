@@ -5,7 +5,39 @@
 #include "db/OV_DynamicDbObject.h"
 #include "db/Orvelo_DB_BaseObject.h"
 
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QWriteLocker>
+
 namespace OV_TableObjectFactory {
+
+namespace {
+
+struct SharedConnection
+{
+    QReadWriteLock lock;
+    Orvelo_DB_Connection connection;
+};
+
+SharedConnection &shared()
+{
+    static SharedConnection instance;
+    return instance;
+}
+
+} // namespace
+
+Orvelo_DB_Connection connection()
+{
+    QReadLocker locker(&shared().lock);
+    return shared().connection;
+}
+
+void setConnection(const Orvelo_DB_Connection &connection)
+{
+    QWriteLocker locker(&shared().lock);
+    shared().connection = connection;
+}
 
 Orvelo_DB_BaseObject *create(const QString &tableName)
 {
@@ -18,7 +50,7 @@ Orvelo_DB_BaseObject *create(const QString &tableName)
         object = dynamic;
     }
     if (object)
-        object->setConnection(OV_DataObjectManager::instance()->connection());
+        object->setConnection(connection());
     return object;
 }
 

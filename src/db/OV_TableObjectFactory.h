@@ -1,7 +1,11 @@
 #pragma once
 // The object manager's table-object factory: a copy of the table object filed
 // for the table (same class, same table), else a dynamic table object for a
-// table known only from its definition; either on the manager's connection.
+// table known only from its definition; either on the factory's connection.
+// The core's object manager declares the factory's type and knows nothing of
+// connections; the persistence layer installs this one at start-up.
+
+#include "db/Orvelo_DB_Connection.h"
 
 #include <QString>
 
@@ -15,5 +19,10 @@ Orvelo_DB_BaseObject *create(const QString &tableName);
 
 // Makes create() the object manager's factory.
 void install();
+
+// The connection given to the table objects create() makes. The handle is
+// kept, not copied: the objects see every change made to it.
+Orvelo_DB_Connection connection();
+void setConnection(const Orvelo_DB_Connection &connection);
 
 } // namespace OV_TableObjectFactory

@@ -177,7 +177,7 @@ bool Orvelo_DB_Connection::openSession(QSqlDatabase &db) const
 
 Orvelo_DB_Connection::OpenResult Orvelo_DB_Connection::openMain()
 {
-    const QString connectionText = d->odbcText.toString();
+    const OV_ConnectionText &connectionText = d->odbcText;
     if (d->ownsMain)
         d->mainDb.close();
     d->kind = OV_SqlDialect::chooseKind(d->driverName, connectionText);
@@ -239,12 +239,16 @@ bool Orvelo_DB_Connection::open()
 
 bool Orvelo_DB_Connection::openWithSettings(const QString &settings)
 {
+    return openWithSettings(OV_ConnectionText::parse(settings));
+}
+
+bool Orvelo_DB_Connection::openWithSettings(const OV_ConnectionText &text)
+{
     d->driverName = QStringLiteral("QODBC");
     if (!driverAvailable())
         return false;
-    const OV_ConnectionText text = OV_ConnectionText::parse(settings);
     if (text.form() != OV_ConnectionText::Odbc)
-        return rejectText(settings);
+        return rejectText(text);
     d->odbcText = text;
     d->hostName = text.host();
     d->port = text.port();
@@ -271,18 +275,22 @@ bool Orvelo_DB_Connection::openWithSettings(const QString &settings)
     return true;
 }
 
-bool Orvelo_DB_Connection::rejectText(const QString &settings)
+bool Orvelo_DB_Connection::rejectText(const OV_ConnectionText &text)
 {
-    d->lastError = QStringLiteral("invalid dsn:") + OV_ConnectionText::maskCredentials(settings);
+    d->lastError = QStringLiteral("invalid dsn:") + text.masked();
     qDebug().noquote() << d->lastError;
     return false;
 }
 
 bool Orvelo_DB_Connection::setDsn(const QString &settings)
 {
-    const OV_ConnectionText text = OV_ConnectionText::parse(settings);
+    return setDsn(OV_ConnectionText::parse(settings));
+}
+
+bool Orvelo_DB_Connection::setDsn(const OV_ConnectionText &text)
+{
     if (text.form() != OV_ConnectionText::MySql)
-        return rejectText(settings);
+        return rejectText(text);
     d->driverName = text.driver();
     d->hostName = text.host();
     d->port = text.port();
@@ -294,12 +302,16 @@ bool Orvelo_DB_Connection::setDsn(const QString &settings)
 
 bool Orvelo_DB_Connection::openText(const QString &settings)
 {
-    if (settings.trimmed().isEmpty())
+    return openText(OV_ConnectionText::parse(settings));
+}
+
+bool Orvelo_DB_Connection::openText(const OV_ConnectionText &text)
+{
+    if (text.isBlank())
         return open();
-    const OV_ConnectionText text = OV_ConnectionText::parse(settings);
     switch (text.form()) {
     case OV_ConnectionText::Odbc:
-        return openWithSettings(settings);
+        return openWithSettings(text);
     case OV_ConnectionText::Sqlite:
         d->driverName = text.qtDriverName();
         if (!text.database().isEmpty())
@@ -309,7 +321,7 @@ bool Orvelo_DB_Connection::openText(const QString &settings)
     case OV_ConnectionText::Invalid:
         break;
     }
-    return setDsn(settings);
+    return setDsn(text);
 }
 
 bool Orvelo_DB_Connection::openEclass()
@@ -444,6 +456,11 @@ int Orvelo_DB_Connection::isDuplicateKeyError(const QString &nativeErrorCode) co
 
 QFuture<Orvelo_DB_Connection> Orvelo_DB_Connection::runConnectTask(const QString &settings)
 {
+    return runConnectTask(OV_ConnectionText::parse(settings));
+}
+
+QFuture<Orvelo_DB_Connection> Orvelo_DB_Connection::runConnectTask(const OV_ConnectionText &text)
+{
     if (d->state == Connecting) {
         QFutureInterface<Orvelo_DB_Connection> refused;
         refused.reportStarted();
@@ -453,11 +470,11 @@ QFuture<Orvelo_DB_Connection> Orvelo_DB_Connection::runConnectTask(const QString
     }
     d->state = Connecting;
     const Orvelo_DB_Connection shared(*this);
-    return QtConcurrent::run([shared, settings]() {
+    return QtConcurrent::run([shared, text]() {
         Orvelo_DB_Connection connection(shared);
         // A text that does not parse or a missing driver fails before the
         // state changes: the task still ends the connecting state.
-        if (!connection.openText(settings) && connection.d->state == Connecting)
+        if (!connection.openText(text) && connection.d->state == Connecting)
             connection.d->state = Failed;
         return connection;
     });

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QVariantList>
 
+class OV_ConnectionText;
 class Orvelo_DB_ConnectionData;
 class QSqlQuery;
 
@@ -71,14 +72,18 @@ public:
 
     // Reads a URL text ("qmysql://user:password@host:port/database") into
     // the settings and opens them.
-    bool setDsn(const QString &settings);
+    bool setDsn(const OV_ConnectionText &text);
     // Opens the main and the class-system database from the settings.
     bool open();
     // Opens the main database from an ODBC connection text; the class-system
     // database opens on first use.
-    bool openWithSettings(const QString &settings);
+    bool openWithSettings(const OV_ConnectionText &text);
     // Opens whatever a connection text names: an ODBC text ("DRIVER=..."),
-    // a SQLite text, a URL text; the settings as they are when empty.
+    // a SQLite text, a URL text; the settings as they are when blank.
+    bool openText(const OV_ConnectionText &text);
+    // The same for a text not parsed yet: parsed once here.
+    bool setDsn(const QString &settings);
+    bool openWithSettings(const QString &settings);
     bool openText(const QString &settings);
 
     // The main database, checked and reopened when needed. A reopen during a
@@ -106,6 +111,7 @@ public:
     // Opens a copy of this handle (openText) on the global thread pool; the
     // future's result is that copy. A connect already running gives a
     // finished, cancelled future and starts nothing.
+    QFuture<Orvelo_DB_Connection> runConnectTask(const OV_ConnectionText &text);
     QFuture<Orvelo_DB_Connection> runConnectTask(const QString &settings);
 
 private:
@@ -115,7 +121,7 @@ private:
     QString masked(const QString &text) const;
     void setFailed(const QString &error);
     void setConnected();
-    bool rejectText(const QString &settings);
+    bool rejectText(const OV_ConnectionText &text);
     bool driverAvailable() const;
     void configure(QSqlDatabase &db, const QString &databaseName) const;
     void bindValues(QSqlQuery &query, const QVariantList &values) const;

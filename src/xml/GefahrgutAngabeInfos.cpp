@@ -1,7 +1,7 @@
 #include "xml/GefahrgutAngabeInfos.h"
 
 #include "core/items/OV_NameTable.h"
-#include "xml/Orvelo_RecordValues.h"
+#include "core/items/Orvelo_RecordValues.h"
 
 #include <QSharedData>
 

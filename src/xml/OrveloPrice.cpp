@@ -2,7 +2,7 @@
 
 #include "core/datadef/OV_PriceFieldTables.h"
 #include "core/items/OV_NameTable.h"
-#include "xml/Orvelo_RecordValues.h"
+#include "core/items/Orvelo_RecordValues.h"
 
 #include <QDate>
 #include <QSharedData>

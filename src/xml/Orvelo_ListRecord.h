@@ -2,7 +2,7 @@
 
 #include "core/items/OV_NameTable.h"
 #include "core/items/OrveloItem.h"
-#include "xml/Orvelo_RecordValues.h"
+#include "core/items/Orvelo_RecordValues.h"
 
 #include <QExplicitlySharedDataPointer>
 #include <QHash>

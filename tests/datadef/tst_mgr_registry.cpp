@@ -218,19 +218,6 @@ private Q_SLOTS:
         QCOMPARE(m->defaultValues(gadget), (QMap<int, QVariant>{{10310, 3}}));
     }
 
-    // The handle given is kept, not copied: the table objects see every
-    // change the database controller makes to it.
-    void connectionIsShared()
-    {
-        OV_DataObjectManager *m = MgrFixture::freshManager(m_dir.path());
-        Orvelo_DB_Connection connection;
-        QVERIFY(!m->connection().sharesDataWith(connection));
-        m->setConnection(connection);
-        QVERIFY(m->connection().sharesDataWith(connection));
-        connection.setDatabaseName("later");
-        QCOMPARE(m->connection().databaseName(), QStringLiteral("later"));
-    }
-
     void dataParametersLaterReplaces()
     {
         OV_DataObjectManager *m = MgrFixture::freshManager(m_dir.path());

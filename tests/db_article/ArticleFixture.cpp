@@ -7,6 +7,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDriver.h"
 
@@ -181,7 +182,7 @@ QString Backend::setUp(const QString &prefix)
     connection = fixture.open();
     if (!connection.isOpen())
         return QStringLiteral("cannot open the test database: ") + connection.lastError();
-    manager()->setConnection(connection);
+    OV_TableObjectFactory::setConnection(connection);
     const QString driver = connection.driverName();
     for (const QString &name : kSupportTables) {
         const QString error = createTable(*dynamicTable(name, connection), db(), driver);

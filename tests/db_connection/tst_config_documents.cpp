@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
 #include "BackendFixture.h"
-#include "core/datadef/OV_ConfigManager.h"
+#include "db/OV_ConfigManager.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_DataParameter.h"
 #include "core/datadef/OV_TableDef.h"

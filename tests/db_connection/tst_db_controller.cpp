@@ -2,6 +2,7 @@
 
 #include "BackendFixture.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 
@@ -110,10 +111,16 @@ private Q_SLOTS:
         // A dialect other than the expected one, so that the connect must set it.
         OV_SqlDialect::setSqlDialect(fixture.expectedKind() == OV_SqlDialect::Sqlite ? OV_SqlDialect::MySql
                                                                                      : OV_SqlDialect::Sqlite);
-        const Outcome outcome = connectWith(controller, [&] { controller.connectDatabase(fixture.connectionText()); });
+        const QString text = fixture.connectionText();
+        const int parsesBefore = OV_ConnectionText::parseCount();
+        const Outcome outcome = connectWith(controller, [&] { controller.connectDatabase(text); });
         QCOMPARE(outcome.order, QStringList{QStringLiteral("connected")});
+        // Parsed once where it came in; the connection took the parsed value.
+        QCOMPARE(OV_ConnectionText::parseCount() - parsesBefore, 1);
         Orvelo_DB_Connection &connection = controller.connection();
         QVERIFY(connection.isOpen());
+        // Table objects the object manager makes from now on use it.
+        QVERIFY(OV_TableObjectFactory::connection().sharesDataWith(connection));
         QCOMPARE(connection.driverName(), fixture.qtDriverName());
         QCOMPARE(connection.schemaName(), fixture.schemaName());
         QCOMPARE(OV_SqlDialect::sqlDialect().kind(), fixture.expectedKind());
@@ -193,8 +200,10 @@ private Q_SLOTS:
         ORV_Db_Controller controller;
         controller.setSchemaName(fixture.schemaName());
         const QString text = fixture.connectionText(user, password);
+        const int parsesBefore = OV_ConnectionText::parseCount();
         const Outcome outcome = connectWith(controller, [&] { controller.connectDatabase(text); });
         QVERIFY2(outcome.order == QStringList{QStringLiteral("connected")}, qPrintable(outcome.error));
+        QCOMPARE(OV_ConnectionText::parseCount() - parsesBefore, 1);
         Orvelo_DB_Connection &connection = controller.connection();
         QCOMPARE(connection.userName(), user);
         QCOMPARE(BackendFixture::scalar(connection.database(), QStringLiteral("SELECT CURRENT_USER()")).toString(),

@@ -229,6 +229,30 @@ private Q_SLOTS:
         QCOMPARE(OV_ConnectionText::maskCredentials(text), expected);
     }
 
+    // Blank texts open a connection's settings as they are; a text that does
+    // not parse is not blank and keeps only its masked form.
+    void blank_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("spaces and line end") << " \t\n" << true << "";
+        QTest::newRow("url without port") << "qmysql://u:s3cret@h/db" << false << "qmysql://***@h/db";
+        QTest::newRow("words") << "not a connection" << false << "not a connection";
+        QTest::newRow("odbc") << "DRIVER={X};PWD={a;b}" << false << "DRIVER={X};PWD={***}";
+    }
+    void blank()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, blank);
+        QFETCH(QString, masked);
+        const OV_ConnectionText parsed = OV_ConnectionText::parse(text);
+        QCOMPARE(parsed.isBlank(), blank);
+        QCOMPARE(parsed.masked(), masked);
+        QVERIFY(OV_ConnectionText().isBlank());
+    }
+
     void configure_data()
     {
         QTest::addColumn<QString>("text");

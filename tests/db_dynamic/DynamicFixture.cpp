@@ -4,6 +4,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/items/OV_GroupItem.h"
+#include "db/OV_TableObjectFactory.h"
 
 #include <QJsonDocument>
 #include <QSqlError>
@@ -275,7 +276,7 @@ QString Backend::setUp(const QString &prefix)
     connection = fixture.open();
     if (!connection.isOpen())
         return QStringLiteral("cannot open the test database: ") + connection.lastError();
-    manager()->setConnection(connection);
+    OV_TableObjectFactory::setConnection(connection);
     for (const QString &name : createdTables) {
         std::unique_ptr<OV_DynamicDbObject> table = tableObject(name);
         QString error = createTable(*table, db(), connection.driverName());

@@ -5,11 +5,11 @@
 #include "DynamicFixture.h"
 #include "TestMain.h"
 
-#include "core/datadef/OV_ConfigManager.h"
+#include "db/OV_ConfigManager.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_DataParameter.h"
 #include "core/datadef/OV_Variable.h"
-#include "core/datadef/OV_VariableModel.h"
+#include "models/OV_VariableModel.h"
 #include "db/tables/OV_ConfigGroup_Db_Object.h"
 #include "db/tables/OV_ConfigItem_Db_Object.h"
 

@@ -1,6 +1,6 @@
 // The object manager hands out table objects through the factory that start-up
 // installs: a clone of the filed table object, else a dynamic object for a
-// table known only from its definition, on the manager's connection.
+// table known only from its definition, on the factory's connection.
 
 #include "TestMain.h"
 
@@ -47,6 +47,27 @@ private Q_SLOTS:
         QVERIFY(copy.get() != filed);
         QVERIFY(typeid(*copy) == typeid(*filed));
         QCOMPARE(copy->tableDef().tableName(), filed->tableDef().tableName());
+    }
+
+    // The handle given is kept, not copied: the table objects see every
+    // change the database controller makes to it.
+    void objectsGetTheFactoryConnection()
+    {
+        const Orvelo_DB_Connection before = OV_TableObjectFactory::connection();
+        Orvelo_DB_Connection connection;
+        QVERIFY(!OV_TableObjectFactory::connection().sharesDataWith(connection));
+        OV_TableObjectFactory::setConnection(connection);
+        QVERIFY(OV_TableObjectFactory::connection().sharesDataWith(connection));
+        connection.setDatabaseName(QStringLiteral("later"));
+        QCOMPARE(OV_TableObjectFactory::connection().databaseName(), QStringLiteral("later"));
+
+        Orvelo_DB_BaseObject *filed = OV_ConfigGroup_Db_Object::instance();
+        filed->registerTableObject();
+        std::unique_ptr<Orvelo_DB_BaseObject> made(
+            OV_DataObjectManager::instance()->createDbObject(filed->tableDef().tableName()));
+        QVERIFY(made);
+        QVERIFY(made->connection().sharesDataWith(connection));
+        OV_TableObjectFactory::setConnection(before);
     }
 
     void unknownTableGivesNone()

@@ -4,7 +4,7 @@
 #include "TestMain.h"
 
 #include "core/QtCompat.h"
-#include "xml/OV_XsdFile.h"
+#include "core/items/OV_XsdFile.h"
 
 #include <QTest>
 #include <QUuid>

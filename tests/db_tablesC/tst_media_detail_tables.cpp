@@ -5,9 +5,9 @@
 #include "TablesCFixture.h"
 #include "TestMain.h"
 
-#include "xml/Orvelo_MedienDetails.h"
+#include "core/items/Orvelo_MedienDetails.h"
 #include "core/items/Orvelo_MedienSprache.h"
-#include "xml/Orvelo_Medienverwendung.h"
+#include "core/items/Orvelo_Medienverwendung.h"
 #include "db/tables/OV_DigitalAssets_Db_Object.h"
 #include "db/tables/Orvelo_MedienDetails_DB_Object.h"
 #include "db/tables/Orvelo_MedienSprache_DB_Object.h"

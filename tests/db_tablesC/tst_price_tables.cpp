@@ -6,8 +6,8 @@
 #include "TestMain.h"
 
 #include "core/items/OV_Price.h"
-#include "xml/Orvelo_Preisstaffel.h"
-#include "xml/Orvelo_Preisstufe.h"
+#include "core/items/Orvelo_Preisstaffel.h"
+#include "core/items/Orvelo_Preisstufe.h"
 #include "db/tables/Orvelo_Preisstaffel_Db_Object.h"
 #include "db/tables/Orvelo_Preisstufe_Db_Object.h"
 #include "db/tables/Orvelo_Price_Db_Object.h"

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "core/items/KQ_LaguageListFilterProxyModel.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/KQ_Language.h"
 

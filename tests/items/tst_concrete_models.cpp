@@ -1,10 +1,10 @@
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataDef.h"
-#include "core/items/OV_AssortmentModel.h"
-#include "core/items/OV_ItemModel.h"
-#include "core/items/OV_StringPairModel.h"
-#include "core/items/Orvelo_Clients_Model.h"
+#include "models/OV_AssortmentModel.h"
+#include "models/OV_ItemModel.h"
+#include "models/OV_StringPairModel.h"
+#include "models/Orvelo_Clients_Model.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -8,7 +8,7 @@
 #include "core/items/OV_EClassDefText.h"
 #include "core/items/Orvelo_MedienSprache.h"
 #include "core/items/Orvelo_Mediengueltigkeit.h"
-#include "xml/Orvelo_Bereich.h"
+#include "core/items/Orvelo_Bereich.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "core/Init.h"
+#include "startup/Initialize.h"
 #include "core/items/OV_ConfigGroup.h"
 #include "core/items/OV_Error.h"
 

@@ -3,7 +3,7 @@
 #include "xml/Orvelo_ABO.h"
 #include "xml/Orvelo_Abgabedaten.h"
 #include "xml/Orvelo_Attributsgruppen.h"
-#include "xml/Orvelo_Bereich.h"
+#include "core/items/Orvelo_Bereich.h"
 #include "xml/Orvelo_Tax.h"
 #include "xml/Orvelo_VerpackunsMaterial.h"
 #include "xml/Orvelo_Zielsysteme.h"

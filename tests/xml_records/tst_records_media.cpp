@@ -1,9 +1,9 @@
 #include "TestMain.h"
 
 #include "core/items/KQ_LaguageListModel.h"
-#include "xml/Orvelo_MedienDetails.h"
+#include "core/items/Orvelo_MedienDetails.h"
 #include "xml/Orvelo_Medientexte.h"
-#include "xml/Orvelo_Medienverwendung.h"
+#include "core/items/Orvelo_Medienverwendung.h"
 
 #include <QTest>
 #include <QUuid>

@@ -1,8 +1,8 @@
 #include "TestMain.h"
 
 #include "xml/OrveloPrice.h"
-#include "xml/Orvelo_Preisstaffel.h"
-#include "xml/Orvelo_Preisstufe.h"
+#include "core/items/Orvelo_Preisstaffel.h"
+#include "core/items/Orvelo_Preisstufe.h"
 
 #include <QDate>
 #include <QTest>

@@ -388,20 +388,6 @@ bool OV_DataObjectManager::registerBuiltinTables()
     return OV_BuiltinTables::registerAll(this);
 }
 
-// ---- Database connection ----
-
-Orvelo_DB_Connection OV_DataObjectManager::connection() const
-{
-    QReadLocker locker(&m_lock);
-    return m_connection;
-}
-
-void OV_DataObjectManager::setConnection(const Orvelo_DB_Connection &connection)
-{
-    QWriteLocker locker(&m_lock);
-    m_connection = connection;
-}
-
 // ---- Table objects ----
 
 void OV_DataObjectManager::setDbObjectFactory(const DbObjectFactory &factory)

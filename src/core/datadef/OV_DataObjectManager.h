@@ -14,7 +14,6 @@
 #include "core/datadef/OV_DefaultValueKey.h"
 #include "core/datadef/OV_SqlField.h"
 #include "core/datadef/OV_TableDef.h"
-#include "db/Orvelo_DB_Connection.h"
 
 #include <QHash>
 #include <QList>
@@ -39,7 +38,8 @@ public:
     // Defaults by field id -> definition, per group name.
     using DefaultsIndex = QHash<OV_DefaultValueKey, OV_DataDef>;
     // Creates a new table object for a table name, or none. Installed by the
-    // persistence layer; it gives the object its connection.
+    // persistence layer at start-up (OV_TableObjectFactory); it gives the
+    // object the persistence layer's connection.
     using DbObjectFactory = std::function<Orvelo_DB_BaseObject *(const QString &tableName)>;
 
     // The document's definitions are numbered from this value upward.
@@ -114,11 +114,6 @@ public:
     QHash<QString, OV_TableDef> tableDefsByName() const;
     // Tables the schema creator creates, in registration order.
     QStringList declaredTables() const;
-
-    // ---- Database connection ----
-    // The connection given to the table objects; replaced at every connect.
-    Orvelo_DB_Connection connection() const;
-    void setConnection(const Orvelo_DB_Connection &connection);
 
     // ---- Table objects ----
     // The factory of the persistence layer; none installed: no table objects.
@@ -206,7 +201,6 @@ private:
     bool m_loadResult = false;
     int m_lastDataDefId = 0;
     QString m_programFolder;
-    Orvelo_DB_Connection m_connection;
 
     mutable QRecursiveMutex m_tableObjectsMutex;
     QHash<QString, Orvelo_DB_BaseObject *> m_tableObjects;

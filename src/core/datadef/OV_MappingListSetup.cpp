@@ -3,7 +3,7 @@
 #include "core/datadef/OV_MappingList.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/Orvelo_Text.h"
-#include "import/OV_ImportManager.h"
+#include "core/OV_CsvReader.h"
 
 #include <QMultiHash>
 #include <QStringList>
@@ -62,7 +62,7 @@ void OV_MappingListSetup::fillTextGroups()
 
 void OV_MappingListSetup::fillCountries()
 {
-    OV_ImportManager reader;
+    OV_CsvReader reader;
     QMultiHash<QString, QStringList> rows;
     QTextCodec *codec = nullptr;
     if (!reader.readCsvFile(QStringLiteral(":/files/countryiso.csv"), QStringLiteral(";"), rows, 0,

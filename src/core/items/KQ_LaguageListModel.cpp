@@ -1,6 +1,6 @@
 #include "core/items/KQ_LaguageListModel.h"
 
-#include "import/OV_ImportManager.h"
+#include "core/OV_CsvReader.h"
 
 #include <QMultiHash>
 #include <QRecursiveMutex>
@@ -143,7 +143,7 @@ QList<KQ_Language> KQ_LaguageListModel::loadLanguages()
     }
     QMultiHash<QString, QStringList> rows;
     QTextCodec *codec = QTextCodec::codecForName("UTF-8");
-    OV_ImportManager reader;
+    OV_CsvReader reader;
     reader.readCsvFile(kLanguageFile, QStringLiteral(";"), rows, ColumnId, &codec);
 
     QList<KQ_Language> languages;

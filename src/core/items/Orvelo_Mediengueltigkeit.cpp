@@ -2,7 +2,7 @@
 
 #include "core/items/OV_NameTable.h"
 #include "core/items/OV_UuidValue.h"
-#include "xml/Orvelo_Bereich.h"
+#include "core/items/Orvelo_Bereich.h"
 
 #include <QSharedData>
 #include <QUuid>

@@ -1,5 +1,6 @@
 #include "db/dialect/OV_ConnectionText.h"
 
+#include <QAtomicInt>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QUrl>
@@ -7,6 +8,8 @@
 namespace {
 
 const QString mask = QStringLiteral("***");
+
+QAtomicInt parses;
 
 bool isAllDigits(const QString &text)
 {
@@ -73,6 +76,7 @@ OV_ConnectionText OV_ConnectionText::parse(const QString &text)
 {
     static const QRegularExpression odbcStart(QStringLiteral("^DRIVER\\s*="),
                                               QRegularExpression::CaseInsensitiveOption);
+    parses.ref();
     const QString trimmed = text.trimmed();
     if (odbcStart.match(trimmed).hasMatch())
         return parseOdbc(trimmed);
@@ -80,7 +84,15 @@ OV_ConnectionText OV_ConnectionText::parse(const QString &text)
         const int sep = trimmed.indexOf(QLatin1String("://"));
         return sqlite(sep < 0 ? QString() : trimmed.mid(sep + 3));
     }
-    return parseUrl(trimmed);
+    OV_ConnectionText result = parseUrl(trimmed);
+    if (!result.isValid())
+        result.m_maskedSource = maskUnparsed(trimmed);
+    return result;
+}
+
+int OV_ConnectionText::parseCount()
+{
+    return parses.loadRelaxed();
 }
 
 OV_ConnectionText OV_ConnectionText::parseOdbc(const QString &text)
@@ -249,6 +261,8 @@ QString OV_ConnectionText::text(const QString &urlPasswordPart) const
 
 QString OV_ConnectionText::masked() const
 {
+    if (m_form == Invalid)
+        return m_maskedSource;
     if (m_password.isEmpty())
         return toString();
     OV_ConnectionText copy(*this);
@@ -258,9 +272,11 @@ QString OV_ConnectionText::masked() const
 
 QString OV_ConnectionText::maskCredentials(const QString &text)
 {
-    const OV_ConnectionText parsed = parse(text);
-    if (parsed.isValid())
-        return parsed.masked();
+    return parse(text).masked();
+}
+
+QString OV_ConnectionText::maskUnparsed(const QString &text)
+{
     QString result = text;
     const int schemeEnd = result.indexOf(QLatin1String("//"));
     const int at = result.lastIndexOf(QLatin1Char('@'));

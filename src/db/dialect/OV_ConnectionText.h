@@ -26,7 +26,11 @@ public:
 
     OV_ConnectionText() = default;
 
+    // A text is parsed once, where it enters (the controller, a connection's
+    // text overloads); everything behind takes the parsed value.
     static OV_ConnectionText parse(const QString &text);
+    // How many texts parse() read in this process.
+    static int parseCount();
     static OV_ConnectionText odbc(const QString &driver, const QString &host, int port,
                                   const QString &database, const QString &user,
                                   const QString &password);
@@ -36,6 +40,8 @@ public:
 
     Form form() const { return m_form; }
     bool isValid() const { return m_form != Invalid; }
+    // Parsed from an empty text, or made empty.
+    bool isBlank() const { return m_form == Invalid && m_maskedSource.isEmpty(); }
     // The ODBC driver's name; for a URL its scheme in upper case ("QMYSQL").
     QString driver() const { return m_driver; }
     QString host() const { return m_host; }
@@ -51,7 +57,8 @@ public:
     // The Qt SQL driver that opens this text: "QODBC", "QSQLITE", the URL's driver.
     QString qtDriverName() const;
     QString toString() const;
-    // toString() with the password replaced by "***".
+    // toString() with the password replaced by "***"; for a text that did not
+    // parse, that text with its credentials replaced.
     QString masked() const;
     // A text fit for a log, also when it does not parse: every password
     // (and the credentials of a URL) replaced by "***".
@@ -66,6 +73,7 @@ private:
     OV_ConnectionText(Form form, const QString &driver, const QString &host, int port,
                       const QString &database, const QString &user, const QString &password);
     static QString odbcValue(const QString &value, bool braced);
+    static QString maskUnparsed(const QString &text);
     QString odbcString() const;
     QString urlString(const QString &passwordPart) const;
     QString text(const QString &urlPasswordPart) const;
@@ -78,4 +86,6 @@ private:
     QString m_user;
     QString m_password;
     QList<Attribute> m_other;
+    // An invalid text as read, credentials masked.
+    QString m_maskedSource;
 };

@@ -69,7 +69,13 @@ OV_SqlDialect::Kind OV_SqlDialect::chooseKind(const QString &qtDriverName,
                                               const QString &connectionText,
                                               const QString &reportedServer)
 {
-    const OV_ConnectionText text = OV_ConnectionText::parse(connectionText);
+    return chooseKind(qtDriverName, OV_ConnectionText::parse(connectionText), reportedServer);
+}
+
+OV_SqlDialect::Kind OV_SqlDialect::chooseKind(const QString &qtDriverName,
+                                              const OV_ConnectionText &text,
+                                              const QString &reportedServer)
+{
     const QString driver = qtDriverName.trimmed().toUpper();
     if (text.form() == OV_ConnectionText::Odbc || driver == QLatin1String("QODBC")) {
         if (const auto kind = kindOfServerName(reportedServer))

@@ -20,6 +20,7 @@
 
 #include <utility>
 
+class OV_ConnectionText;
 class OV_SqlDriver;
 class QSqlDatabase;
 class QSqlError;
@@ -72,6 +73,9 @@ public:
     // whatever the Qt driver, and the server behind ODBC decides (the server
     // the driver reports, else the ODBC driver's name; SQL Server when
     // neither tells).
+    static Kind chooseKind(const QString &qtDriverName, const OV_ConnectionText &text,
+                           const QString &reportedServer = QString());
+    // The same for a text not parsed yet.
     static Kind chooseKind(const QString &qtDriverName, const QString &connectionText,
                            const QString &reportedServer = QString());
     // The server an open connection reports: Qt's DBMS type, else the text

@@ -1,6 +1,6 @@
 #include "db/tables/OV_ClassSystemTextTypes_Db_Object.h"
 
-#include "import/OV_ImportManager.h"
+#include "core/OV_CsvReader.h"
 
 #include <QHash>
 #include <QMetaType>
@@ -59,7 +59,7 @@ void OV_ClassSystemTextTypes_Db_Object::defineTable()
 
 QList<OrveloItem> OV_ClassSystemTextTypes_Db_Object::defaultTextTypes()
 {
-    OV_ImportManager reader;
+    OV_CsvReader reader;
     QMultiHash<QString, QStringList> rows;
     QTextCodec *codec = nullptr;
     QList<OrveloItem> result;

@@ -1,7 +1,7 @@
 #include "db/tables/OV_Country_Db_Object.h"
 
 #include "db/tables/OV_CodeIdCache.h"
-#include "import/OV_ImportManager.h"
+#include "core/OV_CsvReader.h"
 
 #include <QMetaType>
 #include <QMultiHash>
@@ -36,7 +36,7 @@ void OV_Country_Db_Object::defineTable()
 
 QList<OV_CountryObject> OV_Country_Db_Object::builtinCountries()
 {
-    OV_ImportManager reader;
+    OV_CsvReader reader;
     QMultiHash<QString, QStringList> rows;
     QTextCodec *codec = nullptr;
     QList<OV_CountryObject> countries;

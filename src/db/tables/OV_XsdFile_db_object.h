@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/OV_XsdFile.h"
+#include "core/items/OV_XsdFile.h"
 #include "db/Orvelo_DB_Object.h"
 
 // The table "XsdSchema": stored schema files, kept compressed.

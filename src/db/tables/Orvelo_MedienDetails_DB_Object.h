@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/Orvelo_MedienDetails.h"
+#include "core/items/Orvelo_MedienDetails.h"
 #include "db/Orvelo_DB_Object.h"
 
 // The table "MedienDetails": key/value details of a media row.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/Orvelo_Medienverwendung.h"
+#include "core/items/Orvelo_Medienverwendung.h"
 #include "db/Orvelo_DB_Object.h"
 
 // The table "MedienVerwendung": the usages of a media row. Without a where

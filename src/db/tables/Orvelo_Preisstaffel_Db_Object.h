@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/Orvelo_Preisstaffel.h"
+#include "core/items/Orvelo_Preisstaffel.h"
 #include "db/Orvelo_DB_Object.h"
 
 // The table "PriceStaffel": the price scales of a price. Without a where

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/Orvelo_Preisstufe.h"
+#include "core/items/Orvelo_Preisstufe.h"
 #include "db/Orvelo_DB_Object.h"
 
 // The table "PriceStufe": the price steps of a price. Without a where

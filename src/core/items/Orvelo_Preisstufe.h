@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/Orvelo_PriceStepRecord.h"
+#include "core/items/Orvelo_PriceStepRecord.h"
 
 // One price step by quantity (element PREISSTUFE). Its texts and number
 // keep the first value written. A new step reads -1 for both sequences.

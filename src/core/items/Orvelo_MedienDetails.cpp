@@ -1,7 +1,7 @@
-#include "xml/Orvelo_MedienDetails.h"
+#include "core/items/Orvelo_MedienDetails.h"
 
 #include "core/items/OV_NameTable.h"
-#include "xml/Orvelo_RecordValues.h"
+#include "core/items/Orvelo_RecordValues.h"
 
 #include <QSharedData>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "core/items/OV_ItemModelBase.h"
+#include "models/OV_ItemModelBase.h"
 
 OV_ItemModelBase::OV_ItemModelBase(QObject *parent)
     : QAbstractItemModel(parent)

@@ -1,4 +1,4 @@
-#include "core/items/KQ_LaguageListFilterProxyModel.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
 
 #include "core/items/KQ_LaguageListModel.h"
 

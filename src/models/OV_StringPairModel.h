@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/items/OV_ItemModel.h"
+#include "models/OV_ItemModel.h"
 #include "core/items/OV_StringPairEntry.h"
 
 #include <QHash>

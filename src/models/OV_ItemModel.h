@@ -2,7 +2,7 @@
 
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
-#include "core/items/OV_ItemModelBase.h"
+#include "models/OV_ItemModelBase.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "xml/OV_XsdFile.h"
+#include "core/items/OV_XsdFile.h"
 
 #include <QSharedData>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/Orvelo_PriceStepRecord.h"
+#include "core/items/Orvelo_PriceStepRecord.h"
 
 // One price scale (element PREISSTAFFEL): a surcharge or discount from a
 // lower bound on. Its texts and numbers keep the first value written.

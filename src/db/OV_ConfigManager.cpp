@@ -1,4 +1,4 @@
-#include "core/datadef/OV_ConfigManager.h"
+#include "db/OV_ConfigManager.h"
 
 #include "core/Uuid.h"
 #include "core/datadef/OV_DataObjectManager.h"

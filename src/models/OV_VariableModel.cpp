@@ -1,4 +1,4 @@
-#include "core/datadef/OV_VariableModel.h"
+#include "models/OV_VariableModel.h"
 
 OV_VariableModel::OV_VariableModel(QObject *parent)
     : OV_ItemModel<OV_Variable>(parent)

@@ -1,4 +1,4 @@
-#include "core/items/OV_StringPairModel.h"
+#include "models/OV_StringPairModel.h"
 
 #include <QStringList>
 

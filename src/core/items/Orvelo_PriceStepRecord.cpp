@@ -1,6 +1,6 @@
-#include "xml/Orvelo_PriceStepRecord.h"
+#include "core/items/Orvelo_PriceStepRecord.h"
 
-#include "xml/Orvelo_RecordValues.h"
+#include "core/items/Orvelo_RecordValues.h"
 
 Orvelo_PriceStepRecord::Orvelo_PriceStepRecord(Orvelo_PriceStepData *empty) : r(empty) {}
 Orvelo_PriceStepRecord::Orvelo_PriceStepRecord(const Orvelo_PriceStepRecord &other) = default;

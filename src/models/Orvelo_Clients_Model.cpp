@@ -1,4 +1,4 @@
-#include "core/items/Orvelo_Clients_Model.h"
+#include "models/Orvelo_Clients_Model.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "xml/Orvelo_Preisstaffel.h"
+#include "core/items/Orvelo_Preisstaffel.h"
 
 #include "core/datadef/OV_PriceFieldTables.h"
 #include "core/items/OV_NameTable.h"
-#include "xml/Orvelo_RecordValues.h"
+#include "core/items/Orvelo_RecordValues.h"
 
 namespace {
 Orvelo_PriceStepData *emptyScaleData()

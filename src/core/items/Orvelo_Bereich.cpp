@@ -1,4 +1,4 @@
-#include "xml/Orvelo_Bereich.h"
+#include "core/items/Orvelo_Bereich.h"
 
 #include "core/items/OV_NameTable.h"
 

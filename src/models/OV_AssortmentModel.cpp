@@ -1,4 +1,4 @@
-#include "core/items/OV_AssortmentModel.h"
+#include "models/OV_AssortmentModel.h"
 
 #include <QObject>
 

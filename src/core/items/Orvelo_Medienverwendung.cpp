@@ -1,8 +1,8 @@
-#include "xml/Orvelo_Medienverwendung.h"
+#include "core/items/Orvelo_Medienverwendung.h"
 
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_NameTable.h"
-#include "xml/Orvelo_RecordValues.h"
+#include "core/items/Orvelo_RecordValues.h"
 
 #include <QSharedData>
 
