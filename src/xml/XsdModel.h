@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/TreeModel.h"
+#include "core/TreeModel.h"
 #include "xml/Xsd_Object.h"
 
 // The schema tree in an item view: column 0 the node's name, column 1 its

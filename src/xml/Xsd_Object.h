@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xml/TreeItemBase.h"
+#include "core/TreeItemBase.h"
 
 #include <QHash>
 #include <QList>
