@@ -38,9 +38,7 @@ bool isKeptValue(const QVariant &v)
     }
 }
 
-namespace {
-
-bool isIntegral(int id)
+bool isIntegralType(int id)
 {
     switch (id) {
     case QMetaType::Bool:
@@ -55,12 +53,14 @@ bool isIntegral(int id)
     }
 }
 
-bool isFloating(int id)
+bool isFloatingType(int id)
 {
     return id == QMetaType::Double || id == QMetaType::Float;
 }
 
-bool isNumeric(int id) { return isIntegral(id) || isFloating(id); }
+namespace {
+
+bool isNumeric(int id) { return isIntegralType(id) || isFloatingType(id); }
 
 bool isUnsigned64(int id) { return id == QMetaType::ULongLong || id == QMetaType::ULong; }
 
@@ -70,7 +70,7 @@ int compareNumbers(const QVariant &a, const QVariant &b)
 {
     const int ta = a.metaType().id();
     const int tb = b.metaType().id();
-    if (isFloating(ta) || isFloating(tb))
+    if (isFloatingType(ta) || isFloatingType(tb))
         return threeWay(a.toDouble(), b.toDouble());
     if (isUnsigned64(ta) && isUnsigned64(tb))
         return threeWay(a.toULongLong(), b.toULongLong());
@@ -90,9 +90,9 @@ QString canonicalText(const QVariant &v)
     const int t = v.metaType().id();
     if (t == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (isIntegral(t))
+    if (isIntegralType(t))
         return isUnsigned64(t) ? QString::number(v.toULongLong()) : QString::number(v.toLongLong());
-    if (isFloating(t)) {
+    if (isFloatingType(t)) {
         const double d = v.toDouble();
         if (d == double(qint64(d)) && qAbs(d) < 9.0e15)
             return QString::number(qint64(d));

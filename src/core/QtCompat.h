@@ -22,6 +22,10 @@ inline bool isNull(const QVariant &v)
     return !v.isValid() || isHeldValueNull(v);
 }
 
+// Number types of QMetaType: whole (bool and chars included) and floating.
+bool isIntegralType(int id);
+bool isFloatingType(int id);
+
 // A value an item keeps when it is written: not null, or a typed null string,
 // date or date-time (an invalid variant is never kept).
 bool isKeptValue(const QVariant &v);

@@ -11,22 +11,6 @@ namespace {
 
 constexpr double TwoTo64 = 18446744073709551616.0;
 
-bool isNumberType(int id)
-{
-    switch (id) {
-    case QMetaType::Bool:
-    case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-    case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isUnsignedType(int id)
 {
     return id == QMetaType::UInt || id == QMetaType::ULong || id == QMetaType::ULongLong
@@ -46,7 +30,7 @@ OV_KeyValue::OV_KeyValue(const QVariant &value, bool foldCase)
         setReal(value.toDouble());
         return;
     }
-    if (isNumberType(type)) {
+    if (Qt5Compat::isIntegralType(type) || Qt5Compat::isFloatingType(type)) {
         if (isUnsignedType(type)) {
             setInteger(false, value.toULongLong());
         } else {
