@@ -1,21 +1,30 @@
 // Persistence benchmark: N rows of a wide table (an Id and 119 data columns,
 // like the article table) with their history rows and three detail lists
-// (two texts, one price, one code per row), written once through the
-// dynamic table object and the persistence template and once straight
-// through QSqlQuery with prepared multi-row INSERTs (the same rows, chunks
-// within the bound-value limit, one transaction). Prints both rates and
-// their ratio, per database: SQLite always, MariaDB when IV_MARIADB_HOST is
-// set (IV_MARIADB_PORT, _USER, _PASSWORD as the test server script sets
-// them).
+// (two texts, one price, one code per row), written through the dynamic
+// table object and the persistence template, and the same rows written
+// straight through QSqlQuery with prepared multi-row INSERTs (chunks within
+// the bound-value limit, one transaction). SQLite always, MariaDB when
+// IV_MARIADB_HOST is set (IV_MARIADB_PORT, _USER, _PASSWORD as the test
+// server script sets them).
 //
 // Then the same for articles: N articles with two texts, a price and a
 // medium each saved through the article table object (rows and history
-// rows, details with theirs) against raw multi-row INSERTs of the same
-// rows, and loaded back by assortment with their details against a raw
-// SELECT of the same rows.
+// rows, details with theirs) against raw multi-row INSERTs that bind the
+// same plain values, and loaded back by assortment with their details
+// against a raw SELECT of the same rows.
+//
+// Each side runs three passes (BENCH_PASSES for more), the sides alternating
+// which goes first. Both sides make their input (items, or rows of plain
+// values) outside the timer; the transaction and the writes are timed, in
+// nanoseconds. After every save each table's row count is checked, after
+// every load the rows read. Prints per side the median time and rate with
+// their spread (min-max), and per pair of passes the ratio of the rates
+// (above 1: the project's side is faster) as median and spread.
 //
 //   bench_persistence [N] [articles]   N from the argument, else BENCH_N, else
 //                                      10000; "articles": the article runs only
+
+#include "BenchStats.h"
 
 #include "startup/Initialize.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -23,7 +32,6 @@
 #include "core/items/OrveloItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/OV_DynamicDbObject.h"
-#include "db/OV_SqlValue.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -360,9 +368,12 @@ public:
         }
     }
 
-    bool write(const QList<Row> &rows)
+    // Per table, the plain values of its rows (untimed: the template's items
+    // are made outside its timer too).
+    using Tables = QList<QList<QVariantList>>;
+    Tables prepare(const QList<Row> &rows) const
     {
-        QList<QList<QVariantList>> values(m_tables.size());
+        Tables values(m_tables.size());
         for (const Row &row : rows) {
             const QVariant id = m_dialect.uuidValue(row.id);
             const QVariantList cells = QVariantList{id} + row.cells;
@@ -373,6 +384,11 @@ public:
                 values[table].append(QVariantList{m_dialect.uuidValue(d.id), id} + d.values);
             }
         }
+        return values;
+    }
+
+    bool write(const Tables &values)
+    {
         for (qsizetype t = 0; t < m_tables.size(); ++t) {
             if (!m_tables.at(t)->write(values.at(t))) {
                 m_error = m_tables.at(t)->error();
@@ -393,12 +409,31 @@ private:
 
 // ---- runs ----
 
-struct Result
+// Rows in one table of a connection; -1 when the count failed.
+qint64 tableRows(Orvelo_DB_Connection &connection, const QString &table)
 {
-    qint64 rows = 0;
-    qint64 ms = 0;
-    double rate() const { return ms > 0 ? rows * 1000.0 / ms : 0.0; }
-};
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    QSqlQuery query(connection.database());
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quote(table)) && query.next()
+               ? query.value(0).toLongLong()
+               : -1;
+}
+
+// Every table holds its rows per master times the masters saved so far.
+bool checkRows(Orvelo_DB_Connection &connection, const QString &label,
+               const QList<QPair<QString, int>> &rowsPerMaster, qint64 masters)
+{
+    bool ok = true;
+    for (const auto &[table, perMaster] : rowsPerMaster) {
+        const qint64 rows = tableRows(connection, table);
+        if (rows != masters * perMaster) {
+            std::fprintf(stderr, "%s: %s holds %lld rows, expected %lld\n", qPrintable(label), qPrintable(table),
+                         static_cast<long long>(rows), static_cast<long long>(masters * perMaster));
+            ok = false;
+        }
+    }
+    return ok;
+}
 
 bool createTables(Orvelo_DB_Connection &connection)
 {
@@ -422,20 +457,30 @@ bool createTables(Orvelo_DB_Connection &connection)
     return true;
 }
 
-// Rows written per master: the row, its history row and four details.
+// The tables of one prefix and their rows per master: the row, its history
+// row and four details.
+QList<QPair<QString, int>> wideTables(const QString &prefix)
+{
+    return {{prefix + "Article", 1}, {prefix + "Articlehistory", 1}, {prefix + "Text", 2},
+            {prefix + "Price", 1},   {prefix + "Code", 1}};
+}
 constexpr int rowsPerMaster = 6;
 
-bool runTemplate(Orvelo_DB_Connection &connection, int n, Result &result)
+// One pass of n masters through the template, in one transaction: the
+// items are made outside the timer, the transaction and the writes inside.
+bool runTemplate(Orvelo_DB_Connection &connection, int n, Bench::Side &side)
 {
     TemplateWriter writer(connection);
     const QUuid changeId = QUuid::createUuid();
-    OV_TransactionScope scope(connection);
     QElapsedTimer timer;
+    timer.start();
+    OV_TransactionScope scope(connection);
+    qint64 ns = timer.nsecsElapsed();
     for (int first = 0; first < n; first += batchSize) {
         const QList<OrveloItem> masters = writer.items(makeRows(first, qMin(batchSize, n - first)));
         timer.start();
         const bool ok = writer.write(masters, changeId);
-        result.ms += timer.elapsed();
+        ns += timer.nsecsElapsed();
         if (!ok) {
             std::fprintf(stderr, "template: %s\n", qPrintable(writer.lastError().left(400)));
             scope.fail();
@@ -444,12 +489,14 @@ bool runTemplate(Orvelo_DB_Connection &connection, int n, Result &result)
     }
     timer.start();
     const bool kept = scope.end();
-    result.ms += timer.elapsed();
-    result.rows += qint64(n) * rowsPerMaster;
+    ns += timer.nsecsElapsed();
+    side.add(ns);
     return kept;
 }
 
-bool runRaw(Orvelo_DB_Connection &connection, int n, Result &result)
+// The same pass raw: the rows' values are laid out per table outside the
+// timer, the transaction and the INSERTs inside.
+bool runRaw(Orvelo_DB_Connection &connection, int n, Bench::Side &side)
 {
     QSqlDatabase &db = connection.database();
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
@@ -457,44 +504,23 @@ bool runRaw(Orvelo_DB_Connection &connection, int n, Result &result)
     QElapsedTimer timer;
     timer.start();
     bool ok = db.transaction();
-    result.ms += timer.elapsed();
+    qint64 ns = timer.nsecsElapsed();
     for (int first = 0; ok && first < n; first += batchSize) {
-        const QList<Row> rows = makeRows(first, qMin(batchSize, n - first));
+        const RawWriter::Tables values = writer.prepare(makeRows(first, qMin(batchSize, n - first)));
         timer.start();
-        ok = writer.write(rows);
-        result.ms += timer.elapsed();
+        ok = writer.write(values);
+        ns += timer.nsecsElapsed();
     }
     timer.start();
     ok = ok && db.commit();
-    result.ms += timer.elapsed();
+    ns += timer.nsecsElapsed();
     if (!ok) {
         std::fprintf(stderr, "raw: %s %s\n", qPrintable(writer.error()), qPrintable(db.lastError().text()));
         db.rollback();
+        return false;
     }
-    result.rows += qint64(n) * rowsPerMaster;
-    return ok;
-}
-
-// Both paths wrote the same number of rows into each of their tables.
-bool sameRowCounts(Orvelo_DB_Connection &connection)
-{
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
-    const auto count = [&](const QString &table) {
-        QSqlQuery query(connection.database());
-        return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quote(table)) && query.next()
-                   ? query.value(0).toLongLong()
-                   : -1;
-    };
-    bool same = true;
-    for (const QString &name : QStringList{"Article", "Articlehistory"} + detailTables) {
-        const qint64 written = count("Bench" + name);
-        const qint64 raw = count("Raw" + name);
-        if (written != raw || written <= 0) {
-            std::fprintf(stderr, "%s: %lld rows through the template, %lld raw\n", qPrintable(name), written, raw);
-            same = false;
-        }
-    }
-    return same;
+    side.add(ns);
+    return true;
 }
 
 bool bench(const QString &label, const QString &connectionText, int n)
@@ -504,21 +530,29 @@ bool bench(const QString &label, const QString &connectionText, int n)
         std::fprintf(stderr, "%s: cannot open: %s\n", qPrintable(label), qPrintable(connection.lastError()));
         return false;
     }
-    Result raw;
-    Result written;
-    // Two passes in turned order: whichever runs first on a fresh database
-    // pays for its warming up.
-    const bool ok = createTables(connection) && runRaw(connection, n, raw) && runTemplate(connection, n, written)
-                    && runTemplate(connection, n, written) && runRaw(connection, n, raw)
-                    && sameRowCounts(connection);
+    Bench::Side written;
+    Bench::Side raw;
+    written.rowsPerPass = raw.rowsPerPass = qint64(n) * rowsPerMaster;
+    bool ok = createTables(connection);
+    for (int pass = 0; ok && pass < Bench::passes(); ++pass) {
+        ok = Bench::alternate(
+            pass,
+            [&] {
+                return runTemplate(connection, n, written)
+                       && checkRows(connection, label + " template", wideTables("Bench"), written.ns.size() * qint64(n));
+            },
+            [&] {
+                return runRaw(connection, n, raw)
+                       && checkRows(connection, label + " raw", wideTables("Raw"), raw.ns.size() * qint64(n));
+            });
+    }
     connection.close();
     if (!ok)
         return false;
-    std::printf("%s template: 2 x %d masters, %lld rows in %lld ms, %.0f rows/s\n", qPrintable(label), n,
-                written.rows, written.ms, written.rate());
-    std::printf("%s raw: 2 x %d masters, %lld rows in %lld ms, %.0f rows/s\n", qPrintable(label), n, raw.rows,
-                raw.ms, raw.rate());
-    std::printf("%s ratio %.2f\n", qPrintable(label), raw.rate() > 0 ? written.rate() / raw.rate() : 0.0);
+    std::printf("%s: %d masters per pass\n", qPrintable(label), n);
+    Bench::printSide(label + " template", "rows", written);
+    Bench::printSide(label + " raw", "rows", raw);
+    Bench::printRatio(label, written, raw);
     std::fflush(stdout);
     return true;
 }
@@ -765,17 +799,20 @@ QList<QUuid> addAssortments(Orvelo_DB_Connection &connection, int count)
 }
 
 bool saveArticlesTemplate(Orvelo_DB_Connection &connection, const ArticleData &data, const QList<QUuid> &assortments,
-                          int n, Result &result)
+                          int first, int n, Bench::Side &side)
 {
     Orvelo_Artikel_Db_Object table;
     table.setConnection(connection);
-    OV_TransactionScope scope(connection);
     QElapsedTimer timer;
+    timer.start();
+    OV_TransactionScope scope(connection);
+    qint64 ns = timer.nsecsElapsed();
     for (int b = 0; b * batchSize < n; ++b) {
-        QList<Orvelo_Artikel> items = data.articles(assortments.at(b), b * batchSize, qMin(batchSize, n - b * batchSize));
+        QList<Orvelo_Artikel> items =
+            data.articles(assortments.at(b), first + b * batchSize, qMin(batchSize, n - b * batchSize));
         timer.start();
         const bool ok = table.saveArticles(items);
-        result.ms += timer.elapsed();
+        ns += timer.nsecsElapsed();
         if (!ok) {
             std::fprintf(stderr, "article template: %s\n", qPrintable(table.lastError().left(400)));
             scope.fail();
@@ -784,123 +821,187 @@ bool saveArticlesTemplate(Orvelo_DB_Connection &connection, const ArticleData &d
     }
     timer.start();
     const bool kept = scope.end();
-    result.ms += timer.elapsed();
-    result.rows += qint64(n) * articleRowsSaved;
+    ns += timer.nsecsElapsed();
+    side.add(ns);
     return kept;
 }
 
-// The raw rows of one batch: the articles' columns (and history columns),
-// then each detail table's rows (and history rows).
-bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, const QList<QUuid> &assortments,
-                     int n, Result &result)
+// A value as plain QtSql code binds it: a uuid in the column's storage
+// form, everything else as it stands.
+QVariant plainValue(const QVariant &value, const OV_SqlDialect &dialect)
 {
-    QSqlDatabase &db = connection.database();
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
-    const OV_SqlDriver driver(db.driverName());
-    const QVariant changeId = dialect.uuidValue(QUuid::createUuid());
-    const QVariant changeDate = QDateTime::currentDateTime();
-    QStringList columns;
-    QList<int> ids;
-    QList<int> types;
-    const OV_TableDef articleDef = OV_TableDefRegistry::value("Article");
-    for (const OV_SqlField &column : data.columns()) {
-        columns.append(column.name());
-        ids.append(articleDef.fieldId(column.name()));
-        types.append(column.metaType().id());
+    return value.metaType().id() == QMetaType::QUuid ? dialect.uuidValue(value.toUuid()) : value;
+}
+
+// The articles' rows written raw: the article's columns (and history
+// columns), then each detail table's rows (and history rows).
+class RawArticleWriter
+{
+public:
+    using Tables = QList<QList<QVariantList>>;
+
+    RawArticleWriter(QSqlDatabase &db, const OV_SqlDialect &dialect, const ArticleData &data)
+        : m_dialect(dialect)
+        , m_changeId(dialect.uuidValue(QUuid::createUuid()))
+        , m_changeDate(QDateTime::currentDateTime())
+    {
+        QStringList columns;
+        const OV_TableDef articleDef = OV_TableDefRegistry::value("Article");
+        for (const OV_SqlField &column : data.columns()) {
+            columns.append(column.name());
+            m_ids.append(articleDef.fieldId(column.name()));
+        }
+        const QStringList history{"ChangeDate", "ChangeId"};
+        m_tables.append(std::make_shared<RawTable>(db, dialect, "RawArtArticlehistory", columns + history));
+        m_tables.append(std::make_shared<RawTable>(db, dialect, "RawArtArticle", columns));
+        // Each detail's definition number and its columns' field ids, looked
+        // up once.
+        for (const QString &name : articleDetails) {
+            QStringList own{"Id", "ArticleId"};
+            for (const QJsonValue &f : articleDetailColumns(name))
+                own.append(f.toObject().value("name").toString());
+            const OV_DataDef def = data.def(name);
+            m_detailDefNos.append(def.id());
+            QList<int> fieldIds;
+            for (const QString &column : std::as_const(own))
+                fieldIds.append(def.fieldIdsByName().value(column));
+            m_detailFieldIds.append(fieldIds);
+            m_tables.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name + "history", own + history));
+            m_tables.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name, own));
+        }
     }
-    const QStringList history{"ChangeDate", "ChangeId"};
-    RawTable articleHistory(db, dialect, "RawArtArticlehistory", columns + history);
-    RawTable articles(db, dialect, "RawArtArticle", columns);
-    QList<std::shared_ptr<RawTable>> details;
-    QList<std::shared_ptr<RawTable>> detailHistory;
-    // Each detail's definition number and its columns' field ids, looked up
-    // once: the raw pass only copies values.
-    QList<int> detailDefNos;
-    QList<QList<int>> detailFieldIds;
-    for (const QString &name : articleDetails) {
-        QStringList own{"Id", "ArticleId"};
-        for (const QJsonValue &f : articleDetailColumns(name))
-            own.append(f.toObject().value("name").toString());
-        const OV_DataDef def = data.def(name);
-        detailDefNos.append(def.id());
-        QList<int> fieldIds;
-        for (const QString &column : std::as_const(own))
-            fieldIds.append(def.fieldIdsByName().value(column));
-        detailFieldIds.append(fieldIds);
-        details.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name, own));
-        detailHistory.append(std::make_shared<RawTable>(db, dialect, "RawArt" + name + "history", own + history));
-    }
-    QElapsedTimer timer;
-    timer.start();
-    bool ok = db.transaction();
-    result.ms += timer.elapsed();
-    for (int b = 0; ok && b * batchSize < n; ++b) {
-        const QList<Orvelo_Artikel> items =
-            data.articles(assortments.at(b), b * batchSize, qMin(batchSize, n - b * batchSize));
-        timer.start();
-        QList<QVariantList> rows;
-        QList<QVariantList> historyRows;
-        QList<QList<QVariantList>> detailRows(articleDetails.size());
-        QList<QList<QVariantList>> detailHistoryRows(articleDetails.size());
+
+    // Per table, the plain values of its rows.
+    Tables prepare(const QList<Orvelo_Artikel> &items) const
+    {
+        Tables values(m_tables.size());
+        const QVariantList history{m_changeDate, m_changeId};
         for (const Orvelo_Artikel &item : items) {
-            QVariantList values;
-            for (qsizetype c = 0; c < ids.size(); ++c)
-                values.append(OV_SqlValue::toSql(item.value(ids.at(c)), types.at(c), dialect, driver));
-            historyRows.append(values + QVariantList{changeDate, changeId});
-            rows.append(values);
+            QVariantList row;
+            row.reserve(m_ids.size() + 2);
+            for (int id : m_ids)
+                row.append(plainValue(item.value(id), m_dialect));
+            values[0].append(row + history);
+            values[1].append(row);
             const OV_ListMap &lists = item.dynamicLists();
-            for (qsizetype k = 0; k < articleDetails.size(); ++k) {
-                for (const OrveloItem &entry : lists.value(detailDefNos.at(k))) {
+            for (qsizetype k = 0; k < m_detailDefNos.size(); ++k) {
+                for (const OrveloItem &entry : lists.value(m_detailDefNos.at(k))) {
                     QVariantList d;
-                    for (int fieldId : detailFieldIds.at(k))
-                        d.append(OV_SqlValue::toSql(entry.value(fieldId), 0, dialect, driver));
-                    detailHistoryRows[k].append(d + QVariantList{changeDate, changeId});
-                    detailRows[k].append(d);
+                    for (int fieldId : m_detailFieldIds.at(k))
+                        d.append(plainValue(entry.value(fieldId), m_dialect));
+                    values[2 + 2 * k].append(d + history);
+                    values[3 + 2 * k].append(d);
                 }
             }
         }
-        ok = articleHistory.write(historyRows) && articles.write(rows);
-        for (qsizetype k = 0; ok && k < details.size(); ++k)
-            ok = detailHistory.at(k)->write(detailHistoryRows.at(k)) && details.at(k)->write(detailRows.at(k));
-        result.ms += timer.elapsed();
+        return values;
+    }
+
+    bool write(const Tables &values)
+    {
+        for (qsizetype t = 0; t < m_tables.size(); ++t) {
+            if (!m_tables.at(t)->write(values.at(t))) {
+                m_error = m_tables.at(t)->error();
+                return false;
+            }
+        }
+        return true;
+    }
+    QString error() const { return m_error; }
+
+private:
+    const OV_SqlDialect &m_dialect;
+    QVariant m_changeId;
+    QVariant m_changeDate;
+    QList<int> m_ids;
+    QList<int> m_detailDefNos;
+    QList<QList<int>> m_detailFieldIds;
+    QList<std::shared_ptr<RawTable>> m_tables;
+    QString m_error;
+};
+
+bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, const QList<QUuid> &assortments,
+                     int first, int n, Bench::Side &side)
+{
+    QSqlDatabase &db = connection.database();
+    RawArticleWriter writer(db, OV_SqlDialect::dialect(connection.dialectKind()), data);
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = db.transaction();
+    qint64 ns = timer.nsecsElapsed();
+    for (int b = 0; ok && b * batchSize < n; ++b) {
+        const RawArticleWriter::Tables values = writer.prepare(
+            data.articles(assortments.at(b), first + b * batchSize, qMin(batchSize, n - b * batchSize)));
+        timer.start();
+        ok = writer.write(values);
+        ns += timer.nsecsElapsed();
     }
     timer.start();
     ok = ok && db.commit();
-    result.ms += timer.elapsed();
+    ns += timer.nsecsElapsed();
     if (!ok) {
-        std::fprintf(stderr, "article raw: %s %s\n", qPrintable(articles.error()), qPrintable(db.lastError().text()));
+        std::fprintf(stderr, "article raw: %s %s\n", qPrintable(writer.error()), qPrintable(db.lastError().text()));
         db.rollback();
+        return false;
     }
-    result.rows += qint64(n) * articleRowsSaved;
-    return ok;
+    side.add(ns);
+    return true;
 }
 
-bool loadArticlesTemplate(Orvelo_DB_Connection &connection, const QList<QUuid> &assortments, Result &result)
+// The tables one side saves articles into, with their rows per article: the
+// row, its history row, two texts, a price and a medium, each with its
+// history row.
+QList<QPair<QString, int>> articleTables(const QString &article, const QString &detailPrefix)
+{
+    QList<QPair<QString, int>> tables{{article, 1}, {article + "history", 1}};
+    for (const QString &name : articleDetails) {
+        const int perArticle = name == QLatin1String("Text") ? 2 : 1;
+        tables << qMakePair(detailPrefix + name, perArticle) << qMakePair(detailPrefix + name + "history", perArticle);
+    }
+    return tables;
+}
+
+// False (and why on stderr) when a load did not bring every saved row.
+bool checkLoaded(const QString &label, qint64 rows, int n)
+{
+    if (rows == qint64(n) * articleRowsLoaded)
+        return true;
+    std::fprintf(stderr, "%s: %lld rows loaded, expected %lld\n", qPrintable(label), static_cast<long long>(rows),
+                 static_cast<long long>(qint64(n) * articleRowsLoaded));
+    return false;
+}
+
+bool loadArticlesTemplate(Orvelo_DB_Connection &connection, const QList<QUuid> &assortments, Bench::Side &side,
+                          qint64 &rows)
 {
     Orvelo_Artikel_Db_Object table;
     table.setConnection(connection);
     QElapsedTimer timer;
+    qint64 ns = 0;
+    rows = 0;
     for (const QUuid &assortment : assortments) {
         QList<Orvelo_Artikel> items;
         timer.start();
         const bool ok = table.selectArticles(items, assortment, true);
-        result.ms += timer.elapsed();
+        ns += timer.nsecsElapsed();
         if (!ok) {
             std::fprintf(stderr, "article load: %s\n", qPrintable(table.lastError().left(400)));
             return false;
         }
-        result.rows += items.size();
+        rows += items.size();
         for (const Orvelo_Artikel &item : std::as_const(items)) {
             for (const QList<OrveloItem> &list : item.dynamicLists())
-                result.rows += list.size();
+                rows += list.size();
         }
     }
+    side.add(ns);
     return true;
 }
 
 // The same rows read raw: the assortment's articles, then each detail
 // table's rows of those articles, every value taken out of the result.
-bool loadArticlesRaw(Orvelo_DB_Connection &connection, const QList<QUuid> &assortments, Result &result)
+bool loadArticlesRaw(Orvelo_DB_Connection &connection, const QList<QUuid> &assortments, Bench::Side &side,
+                     qint64 &rows)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     const QString article = dialect.quote("RawArtArticle");
@@ -911,6 +1012,8 @@ bool loadArticlesRaw(Orvelo_DB_Connection &connection, const QList<QUuid> &assor
                     + " = d." + dialect.quote("ArticleId") + " WHERE a." + dialect.quote("AssortmentId") + " = ?");
     }
     QElapsedTimer timer;
+    qint64 ns = 0;
+    rows = 0;
     for (const QUuid &assortment : assortments) {
         timer.start();
         for (const QString &sql : std::as_const(sqls)) {
@@ -926,29 +1029,20 @@ bool loadArticlesRaw(Orvelo_DB_Connection &connection, const QList<QUuid> &assor
                 return false;
             }
             const int columns = query.record().count();
-            QList<QVariantList> rows;
+            QList<QVariantList> result;
             while (query.next()) {
                 QVariantList values;
                 values.reserve(columns);
                 for (int c = 0; c < columns; ++c)
                     values.append(query.value(c));
-                rows.append(values);
+                result.append(values);
             }
-            result.rows += rows.size();
+            rows += result.size();
         }
-        result.ms += timer.elapsed();
+        ns += timer.nsecsElapsed();
     }
+    side.add(ns);
     return true;
-}
-
-void printRates(const QString &label, const QString &what, const Result &written, const Result &raw, int n)
-{
-    std::printf("%s %s article object: %d articles, %lld rows in %lld ms, %.0f rows/s\n", qPrintable(label),
-                qPrintable(what), n, written.rows, written.ms, written.rate());
-    std::printf("%s %s raw: %d articles, %lld rows in %lld ms, %.0f rows/s\n", qPrintable(label), qPrintable(what), n,
-                raw.rows, raw.ms, raw.rate());
-    std::printf("%s %s ratio %.2f\n", qPrintable(label), qPrintable(what),
-                raw.rate() > 0 ? written.rate() / raw.rate() : 0.0);
 }
 
 bool benchArticles(const QString &label, const QString &connectionText, int n)
@@ -960,24 +1054,57 @@ bool benchArticles(const QString &label, const QString &connectionText, int n)
     }
     const ArticleData data;
     bool ok = createArticleTables(connection);
-    const QList<QUuid> assortments = addAssortments(connection, (n + batchSize - 1) / batchSize);
-    Result savedRaw;
-    Result saved;
-    Result loadedRaw;
-    Result loaded;
-    ok = ok && saveArticlesRaw(connection, data, assortments, n, savedRaw)
-         && saveArticlesTemplate(connection, data, assortments, n, saved)
-         && loadArticlesRaw(connection, assortments, loadedRaw) && loadArticlesTemplate(connection, assortments, loaded);
+    const int batches = (n + batchSize - 1) / batchSize;
+    const int passes = Bench::passes();
+    // Each pass saves into assortments of its own, with EANs of its own.
+    QList<QList<QUuid>> ownAssortments;
+    QList<QList<QUuid>> rawAssortments;
+    Bench::Side saved;
+    Bench::Side savedRaw;
+    saved.rowsPerPass = savedRaw.rowsPerPass = qint64(n) * articleRowsSaved;
+    for (int pass = 0; ok && pass < passes; ++pass) {
+        ownAssortments.append(addAssortments(connection, batches));
+        rawAssortments.append(addAssortments(connection, batches));
+        ok = Bench::alternate(
+            pass,
+            [&] {
+                return saveArticlesTemplate(connection, data, ownAssortments.last(), pass * n, n, saved)
+                       && checkRows(connection, label + " article object", articleTables("Article", "ArtBench"),
+                                    saved.ns.size() * qint64(n));
+            },
+            [&] {
+                return saveArticlesRaw(connection, data, rawAssortments.last(), pass * n, n, savedRaw)
+                       && checkRows(connection, label + " article raw", articleTables("RawArtArticle", "RawArt"),
+                                    savedRaw.ns.size() * qint64(n));
+            });
+    }
+    // Pass p loads the articles save pass p wrote.
+    Bench::Side loaded;
+    Bench::Side loadedRaw;
+    loaded.rowsPerPass = loadedRaw.rowsPerPass = qint64(n) * articleRowsLoaded;
+    for (int pass = 0; ok && pass < passes; ++pass) {
+        qint64 rows = 0;
+        ok = Bench::alternate(
+            pass,
+            [&] {
+                return loadArticlesTemplate(connection, ownAssortments.at(pass), loaded, rows)
+                       && checkLoaded(label + " article object load", rows, n);
+            },
+            [&] {
+                return loadArticlesRaw(connection, rawAssortments.at(pass), loadedRaw, rows)
+                       && checkLoaded(label + " raw load", rows, n);
+            });
+    }
     connection.close();
     if (!ok)
         return false;
-    if (loaded.rows != loadedRaw.rows || loaded.rows != qint64(n) * articleRowsLoaded) {
-        std::fprintf(stderr, "%s: %lld rows loaded through the article object, %lld raw\n", qPrintable(label),
-                     loaded.rows, loadedRaw.rows);
-        return false;
-    }
-    printRates(label, "save", saved, savedRaw, n);
-    printRates(label, "load", loaded, loadedRaw, n);
+    std::printf("%s: %d articles per pass\n", qPrintable(label), n);
+    Bench::printSide(label + " save article object", "rows", saved);
+    Bench::printSide(label + " save raw", "rows", savedRaw);
+    Bench::printRatio(label + " save", saved, savedRaw);
+    Bench::printSide(label + " load article object", "rows", loaded);
+    Bench::printSide(label + " load raw", "rows", loadedRaw);
+    Bench::printRatio(label + " load", loaded, loadedRaw);
     std::fflush(stdout);
     return true;
 }

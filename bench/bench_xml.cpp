@@ -3,14 +3,22 @@
 // through the exchange writer in chunks of 1000, as the export feeds it, and
 // read back through the exchange reader. Each side runs next to a raw
 // baseline over the same elements and values: a plain QXmlStreamWriter pass
-// and a plain QXmlStreamReader pass that stores every text. Prints MB/s,
-// articles/s and one "ratio" line per side, and the writer's buffer
-// high-water mark and the growth of the peak resident set.
+// and a plain QXmlStreamReader pass that stores every text.
+//
+// Each side runs three passes (BENCH_PASSES for more), the sides alternating
+// which goes first; input is made outside both timers, times are summed in
+// nanoseconds, and every written file and every read is checked for N
+// articles. Prints per side the median time and rate with their spread
+// (min-max), one "ratio" line per pair of sides (median and spread), the
+// writer's buffer high-water mark and the growth of the peak resident set
+// during the first exchange write.
 //
 //   bench_xml [N]      N from the argument, else BENCH_N, else 10000
 //
 // BENCH_XML_OUT=<file> keeps a copy of the written document (to compare the
 // output of two builds byte for byte).
+
+#include "BenchStats.h"
 
 #include "startup/Initialize.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -24,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -66,6 +75,7 @@ struct Event
     QString name;
     QXmlStreamAttributes attributes;
     QString text;
+    bool ean = false; // the text is the article's EAN
 };
 
 long peakRssKb()
@@ -96,7 +106,7 @@ QString ean(int i)
 }
 
 // The events of one written article, to replay in the raw writer.
-QList<Event> eventsOf(const QByteArray &element)
+QList<Event> eventsOf(const QByteArray &element, const QString &modelEan)
 {
     QList<Event> events;
     QXmlStreamReader xml(element);
@@ -107,17 +117,198 @@ QList<Event> eventsOf(const QByteArray &element)
         else if (xml.isEndElement())
             events.append({xml.tokenType(), QString(), {}, QString()});
         else if (xml.isCharacters() && !xml.isWhitespace())
-            events.append({xml.tokenType(), QString(), {}, xml.text().toString()});
+            events.append({xml.tokenType(), QString(), {}, xml.text().toString(), xml.text() == modelEan});
     }
     return events;
 }
 
-void report(const char *what, qint64 bytes, int articles, qint64 ms, double *rate)
+// Closing article tags in a file, read in blocks; -1 when it cannot be read.
+qint64 articlesInFile(const QString &path)
 {
-    const double seconds = qMax<qint64>(ms, 1) / 1000.0;
-    *rate = articles / seconds;
-    std::printf("%-28s %8.1f MB/s %10.0f articles/s (%lld ms, %.1f MB)\n", what, bytes / 1048576.0 / seconds,
-                *rate, static_cast<long long>(ms), bytes / 1048576.0);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    static const QByteArray tag("</ARTIKEL>");
+    qint64 count = 0;
+    QByteArray carry;
+    while (!file.atEnd()) {
+        const QByteArray block = carry + file.read(1 << 20);
+        for (qsizetype at = block.indexOf(tag); at >= 0; at = block.indexOf(tag, at + tag.size()))
+            ++count;
+        carry = block.right(tag.size() - 1);
+    }
+    return count;
+}
+
+// False (and why on stderr) when a written file does not hold n articles.
+bool checkWritten(const char *what, const QString &path, int n)
+{
+    const qint64 found = articlesInFile(path);
+    if (found == n)
+        return true;
+    std::fprintf(stderr, "%s: %lld articles in the file, expected %d\n", what, static_cast<long long>(found), n);
+    return false;
+}
+
+struct WriteInput
+{
+    Orvelo_Artikel model;
+    Orvelo_Header header;
+    QList<Event> events;
+    int n = 0;
+};
+
+// The exchange writer, chunk by chunk as the export feeds it. Only the
+// writer's calls are timed: the chunks stand for articles the export has
+// loaded. The raw writer's EANs are made outside its timer alike.
+bool writeExchange(const WriteInput &in, const QString &path, Bench::Side &side, qint64 *highWater)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    releaseFreedMemory();
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    {
+        Orveloxml_StreamWriter writer;
+        timer.start();
+        writer.setBufferedDevice(&file);
+        writer.setAutoFormatting(false);
+        writer.writeStart(in.header);
+        ns += timer.nsecsElapsed();
+        for (int start = 0; start < in.n; start += chunkSize) {
+            QList<Orvelo_Artikel> chunk;
+            for (int i = start; i < qMin(in.n, start + chunkSize); ++i) {
+                Orvelo_Artikel a = in.model;
+                a.setEan(ean(i));
+                a.setState(OrveloItem::StateNew);
+                chunk.append(a);
+            }
+            timer.start();
+            writer.writeArticles(chunk, {}, true);
+            ns += timer.nsecsElapsed();
+        }
+        timer.start();
+        writer.writeEnd();
+        file.flush();
+        ns += timer.nsecsElapsed();
+        *highWater = writer.bufferHighWater();
+        if (writer.hasError()) {
+            std::fprintf(stderr, "%s\n", qPrintable(writer.errorText()));
+            return false;
+        }
+    }
+    file.close();
+    side.add(ns);
+    return checkWritten("exchange writer", path, in.n);
+}
+
+// A plain QXmlStreamWriter over the same elements and values.
+bool writeRaw(const WriteInput &in, const QString &path, Bench::Side &side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    releaseFreedMemory();
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    {
+        timer.start();
+        QXmlStreamWriter raw(&file);
+        raw.writeStartDocument();
+        raw.writeStartElement(QStringLiteral("ORVELOXML"));
+        ns += timer.nsecsElapsed();
+        for (int start = 0; start < in.n; start += chunkSize) {
+            QStringList codes;
+            for (int i = start; i < qMin(in.n, start + chunkSize); ++i)
+                codes.append(ean(i));
+            timer.start();
+            for (const QString &code : std::as_const(codes)) {
+                for (const Event &e : in.events) {
+                    if (e.type == QXmlStreamReader::StartElement) {
+                        raw.writeStartElement(e.name);
+                        raw.writeAttributes(e.attributes);
+                    } else if (e.type == QXmlStreamReader::EndElement) {
+                        raw.writeEndElement();
+                    } else {
+                        raw.writeCharacters(e.ean ? code : e.text);
+                    }
+                }
+            }
+            ns += timer.nsecsElapsed();
+        }
+        timer.start();
+        raw.writeEndDocument();
+        file.flush();
+        ns += timer.nsecsElapsed();
+    }
+    file.close();
+    side.add(ns);
+    return checkWritten("raw writer", path, in.n);
+}
+
+bool checkRead(const char *what, int read, int n)
+{
+    if (read == n)
+        return true;
+    std::fprintf(stderr, "%s: read %d articles of %d\n", what, read, n);
+    return false;
+}
+
+bool readExchange(const QString &path, int n, Bench::Side &side)
+{
+    releaseFreedMemory();
+    QElapsedTimer timer;
+    timer.start();
+    int articles = 0;
+    {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        Orveloxml_StreamReader reader;
+        if (!reader.read(&in) || !reader.errors().isEmpty()) {
+            std::fprintf(stderr, "read failed: %s\n", qPrintable(reader.errorText()));
+            return false;
+        }
+        articles = int(reader.articleList.size());
+    }
+    side.add(timer.nsecsElapsed());
+    return checkRead("exchange reader", articles, n);
+}
+
+// A plain QXmlStreamReader that stores every text of every article.
+bool readRaw(const QString &path, int n, Bench::Side &side)
+{
+    releaseFreedMemory();
+    QElapsedTimer timer;
+    timer.start();
+    int articles = 0;
+    {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        QXmlStreamReader raw(&in);
+        QList<QList<QPair<QString, QString>>> stored;
+        QString element;
+        while (!raw.atEnd()) {
+            raw.readNext();
+            if (raw.isStartElement()) {
+                element = raw.name().toString();
+                if (element == QLatin1String("ARTIKEL"))
+                    stored.append(QList<QPair<QString, QString>>());
+                else if (!stored.isEmpty())
+                    for (const QXmlStreamAttribute &a : raw.attributes())
+                        stored.last().append({a.name().toString(), a.value().toString()});
+            } else if (raw.isCharacters() && !raw.isWhitespace() && !stored.isEmpty()) {
+                stored.last().append({element, raw.text().toString()});
+            }
+        }
+        if (raw.hasError()) {
+            std::fprintf(stderr, "raw read failed: %s\n", qPrintable(raw.errorString()));
+            return false;
+        }
+        articles = int(stored.size());
+    }
+    side.add(timer.nsecsElapsed());
+    return checkRead("raw reader", articles, n);
 }
 
 } // namespace
@@ -145,163 +336,87 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "template article not read\n");
         return 1;
     }
-    const Orvelo_Artikel model = templateReader.articleList.first();
-    Orvelo_Header header;
-    header.setKatalogName(QStringLiteral("Benchmark"));
+    WriteInput input;
+    input.model = templateReader.articleList.first();
+    input.header.setKatalogName(QStringLiteral("Benchmark"));
+    input.n = n;
 
-    // ---- writer
-    const QString path = folder.filePath(QStringLiteral("bench.xml"));
-    releaseFreedMemory();
-    const long rssBefore = peakRssKb();
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    // Only the writer's calls are timed: the chunks stand for articles the
-    // export has loaded, and making them is not the writer's work.
-    QElapsedTimer timer;
-    qint64 writeNs = 0;
-    qint64 highWater = 0;
-    {
-        Orveloxml_StreamWriter writer;
-        timer.start();
-        writer.setBufferedDevice(&file);
-        writer.setAutoFormatting(false);
-        writer.writeStart(header);
-        writeNs += timer.nsecsElapsed();
-        for (int start = 0; start < n; start += chunkSize) {
-            QList<Orvelo_Artikel> chunk;
-            for (int i = start; i < qMin(n, start + chunkSize); ++i) {
-                Orvelo_Artikel a = model;
-                a.setEan(ean(i));
-                a.setState(OrveloItem::StateNew);
-                chunk.append(a);
-            }
-            timer.restart();
-            writer.writeArticles(chunk, {}, true);
-            writeNs += timer.nsecsElapsed();
-        }
-        timer.restart();
-        writer.writeEnd();
-        highWater = writer.bufferHighWater();
-        if (writer.hasError()) {
-            std::fprintf(stderr, "%s\n", qPrintable(writer.errorText()));
-            return 1;
-        }
-        file.flush();
-        writeNs += timer.nsecsElapsed();
-    }
-    const qint64 writeMs = writeNs / 1000000;
-    file.close();
-    const long rssAfterWrite = peakRssKb();
-    const qint64 bytes = QFileInfo(path).size();
-    const QString keep = qEnvironmentVariable("BENCH_XML_OUT");
-    if (!keep.isEmpty()) {
-        QFile::remove(keep);
-        QFile::copy(path, keep);
-    }
-
-    // ---- raw writer over the same elements and values
+    // The raw writer replays the events of one article as the exchange
+    // writer writes it.
     QByteArray one;
     {
         QBuffer buffer(&one);
         buffer.open(QIODevice::WriteOnly);
         Orveloxml_StreamWriter writer;
         writer.setDevice(&buffer);
-        QList<Orvelo_Artikel> single{model};
+        QList<Orvelo_Artikel> single{input.model};
         single.first().setState(OrveloItem::StateNew);
         writer.setAutoFormatting(false);
-        writer.writeStart(header);
+        writer.writeStart(input.header);
         writer.writeArticles(single, {}, true);
         writer.writeEnd();
     }
     const int from = one.indexOf("<ARTIKEL");
-    const QList<Event> events = eventsOf(one.mid(from, one.indexOf("</ARTIKEL>") + 10 - from));
-    const QString modelEan = model.ean();
+    input.events = eventsOf(one.mid(from, one.indexOf("</ARTIKEL>") + 10 - from), input.model.ean());
+
+    const QString path = folder.filePath(QStringLiteral("bench.xml"));
     const QString rawPath = folder.filePath(QStringLiteral("raw.xml"));
-    QFile rawFile(rawPath);
-    rawFile.open(QIODevice::WriteOnly);
-    releaseFreedMemory();
-    timer.restart();
-    {
-        QXmlStreamWriter raw(&rawFile);
-        raw.writeStartDocument();
-        raw.writeStartElement(QStringLiteral("ORVELOXML"));
-        for (int i = 0; i < n; ++i) {
-            const QString code = ean(i);
-            for (const Event &e : events) {
-                if (e.type == QXmlStreamReader::StartElement) {
-                    raw.writeStartElement(e.name);
-                    raw.writeAttributes(e.attributes);
-                } else if (e.type == QXmlStreamReader::EndElement) {
-                    raw.writeEndElement();
-                } else {
-                    raw.writeCharacters(e.text == modelEan ? code : e.text);
-                }
-            }
-        }
-        raw.writeEndDocument();
-    }
-    const qint64 rawWriteMs = timer.elapsed();
-    rawFile.close();
-
-    double writeRate = 0;
-    double rawWriteRate = 0;
-    std::printf("articles: %d\n", n);
-    report("write (exchange writer)", bytes, n, writeMs, &writeRate);
-    report("write (raw baseline)", QFileInfo(rawPath).size(), n, rawWriteMs, &rawWriteRate);
-    std::printf("ratio write: %.2f\n", writeRate / rawWriteRate);
-    std::printf("writer buffer high-water: %lld bytes; peak RSS growth while writing: %ld kB\n",
-                static_cast<long long>(highWater), rssAfterWrite - rssBefore);
-
-    // ---- reader
-    releaseFreedMemory();
-    timer.restart();
-    int readArticles = 0;
-    {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        Orveloxml_StreamReader reader;
-        if (!reader.read(&in) || !reader.errors().isEmpty()) {
-            std::fprintf(stderr, "read failed: %s\n", qPrintable(reader.errorText()));
+    const int passes = Bench::passes();
+    Bench::Side written;
+    Bench::Side writtenRaw;
+    written.rowsPerPass = writtenRaw.rowsPerPass = n;
+    qint64 highWater = 0;
+    long rssGrowth = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        // Pass 0 writes through the exchange writer first: its peak RSS growth
+        // is the one reported.
+        const bool ok = Bench::alternate(
+            pass,
+            [&] {
+                const long before = peakRssKb();
+                const bool done = writeExchange(input, path, written, &highWater);
+                if (pass == 0)
+                    rssGrowth = peakRssKb() - before;
+                return done;
+            },
+            [&] { return writeRaw(input, rawPath, writtenRaw); });
+        if (!ok)
             return 1;
-        }
-        readArticles = int(reader.articleList.size());
     }
-    const qint64 readMs = timer.elapsed();
+    const qint64 bytes = QFileInfo(path).size();
+    const qint64 rawBytes = QFileInfo(rawPath).size();
+    const QString keep = qEnvironmentVariable("BENCH_XML_OUT");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(path, keep);
+    }
 
-    // ---- raw reader storing every text of every article
-    releaseFreedMemory();
-    timer.restart();
-    int rawArticles = 0;
-    {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        QXmlStreamReader raw(&in);
-        QList<QList<QPair<QString, QString>>> stored;
-        QString element;
-        while (!raw.atEnd()) {
-            raw.readNext();
-            if (raw.isStartElement()) {
-                element = raw.name().toString();
-                if (element == QLatin1String("ARTIKEL"))
-                    stored.append(QList<QPair<QString, QString>>());
-                else if (!stored.isEmpty())
-                    for (const QXmlStreamAttribute &a : raw.attributes())
-                        stored.last().append({a.name().toString(), a.value().toString()});
-            } else if (raw.isCharacters() && !raw.isWhitespace() && !stored.isEmpty()) {
-                stored.last().append({element, raw.text().toString()});
-            }
-        }
-        rawArticles = int(stored.size());
+    // Both readers read the exchange writer's document.
+    Bench::Side read;
+    Bench::Side readRawSide;
+    read.rowsPerPass = readRawSide.rowsPerPass = n;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (!Bench::alternate(
+                pass, [&] { return readExchange(path, n, read); }, [&] { return readRaw(path, n, readRawSide); }))
+            return 1;
     }
-    const qint64 rawReadMs = timer.elapsed();
-    if (readArticles != n || rawArticles != n) {
-        std::fprintf(stderr, "read %d and %d articles of %d\n", readArticles, rawArticles, n);
-        return 1;
-    }
-    double readRate = 0;
-    double rawReadRate = 0;
-    report("read (exchange reader)", bytes, n, readMs, &readRate);
-    report("read (raw baseline)", bytes, n, rawReadMs, &rawReadRate);
-    std::printf("ratio read: %.2f\n", readRate / rawReadRate);
+
+    const auto mbPerSecond = [](qint64 size, const Bench::Side &side) {
+        const double ms = side.ms().median;
+        return ms > 0 ? size / 1048576.0 / (ms / 1000.0) : 0.0;
+    };
+    std::printf("articles: %d; exchange document %.1f MB, raw document %.1f MB\n", n, bytes / 1048576.0,
+                rawBytes / 1048576.0);
+    Bench::printSide("write (exchange writer)", "articles", written);
+    Bench::printSide("write (raw baseline)", "articles", writtenRaw);
+    std::printf("write median MB/s: exchange %.1f, raw %.1f\n", mbPerSecond(bytes, written),
+                mbPerSecond(rawBytes, writtenRaw));
+    Bench::printRatio("write", written, writtenRaw);
+    std::printf("writer buffer high-water: %lld bytes; peak RSS growth while writing: %ld kB\n",
+                static_cast<long long>(highWater), rssGrowth);
+    Bench::printSide("read (exchange reader)", "articles", read);
+    Bench::printSide("read (raw baseline)", "articles", readRawSide);
+    std::printf("read median MB/s: exchange %.1f, raw %.1f\n", mbPerSecond(bytes, read), mbPerSecond(bytes, readRawSide));
+    Bench::printRatio("read", read, readRawSide);
     return 0;
 }

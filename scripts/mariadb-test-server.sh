@@ -8,6 +8,10 @@
 #
 # scripts/test.sh runs: eval "$(scripts/mariadb-test-server.sh start)".
 # Only the export lines go to stdout; every message goes to stderr.
+# "start" exits non-zero when the server does not come up. A port held by
+# another process is an error. The data folder is made anew only when this
+# script created it (marker file beside it) and the server cannot start on
+# it with the port free.
 #
 # Settings (environment, with defaults):
 #   IV_MARIADB_DIR        data folder, outside the clone  (/var/tmp/itemvault-mariadb)
@@ -30,6 +34,9 @@ DATA="$DIR/data"
 SOCKET="$DIR/mysqld.sock"
 PIDFILE="$DIR/mysqld.pid"
 LOG="$DIR/mysqld.log"
+# Written when this script creates the data folder: only such a folder is
+# ever removed (when the server cannot start on it).
+MARKER="$DIR/data.created-by-itemvault"
 
 log() { echo "mariadb-test-server: $*" >&2; }
 
@@ -66,8 +73,13 @@ root_sql() {
 
 init_datadir() {
   [ -d "$DATA/mysql" ] && return 0
+  if [ -d "$DATA" ] && [ -n "$(ls -A "$DATA" 2>/dev/null)" ] && [ ! -f "$MARKER" ]; then
+    log "$DATA holds files but no database and was not made by this script; remove it or set IV_MARIADB_DIR"
+    exit 1
+  fi
   log "creating data folder $DATA"
   mkdir -p "$DATA"
+  echo "data folder of scripts/mariadb-test-server.sh; may be removed and made anew" >"$MARKER"
   mariadb-install-db --no-defaults --user=root --datadir="$DATA" \
     --auth-root-authentication-method=socket --skip-test-db --skip-name-resolve --force \
     >"$DIR/install.log" 2>&1 || { log "mariadb-install-db failed, see $DIR/install.log"; exit 1; }
@@ -80,19 +92,41 @@ remove_stale_files() {
   fi
 }
 
+# True when something accepts connections on the port.
+port_busy() {
+  (exec 3<>"/dev/tcp/$HOST/$PORT") 2>/dev/null
+}
+
+# Exit status: 0 answering, 1 not started (see $LOG), 2 the port is taken.
 launch() {
   log "starting mariadbd on $HOST:$PORT (data $DATA)"
+  local mark=0
+  [ -f "$LOG" ] && mark="$(wc -l <"$LOG")"
   setsid mariadbd --no-defaults --user=root --datadir="$DATA" --socket="$SOCKET" \
     --port="$PORT" --bind-address="$HOST" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_bin \
     --max-allowed-packet=256M --pid-file="$PIDFILE" --log-error="$LOG" \
     </dev/null >/dev/null 2>&1 &
-  local _
+  local pid=$! _
   for _ in $(seq 1 60); do
     ping_server && return 0
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
   done
-  log "server did not answer within 30 s, see $LOG"
+  if tail -n +"$((mark + 1))" "$LOG" 2>/dev/null | grep -q "Address already in use"; then
+    log "port $PORT is in use by another process; set IV_MARIADB_PORT to a free port"
+    return 2
+  fi
+  if kill -0 "$pid" 2>/dev/null; then
+    log "server did not answer within 30 s, see $LOG; stopping it"
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 20); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.5
+    done
+  else
+    log "server stopped while starting, see $LOG"
+  fi
   return 1
 }
 
@@ -142,16 +176,32 @@ start() {
     log "reusing the running server"
   else
     stop_unanswering_server
+    # Another program on the port: never a reason to touch the data folder.
+    if port_busy; then
+      log "port $PORT on $HOST is in use by another process; stop it or set IV_MARIADB_PORT"
+      exit 1
+    fi
     init_datadir
-    if ! launch; then
-      # The folder holds only throwaway test databases: when the server cannot
-      # start on it (a run killed mid-write can leave InnoDB unrecoverable),
-      # it is created anew.
+    local status=0
+    launch || status=$?
+    if [ "$status" -ne 0 ]; then
       stop_unanswering_server
+      [ "$status" -eq 2 ] && exit 1
+      # The folder holds only throwaway test databases: when it is ours and
+      # the server cannot start on it with the port free (a run killed
+      # mid-write can leave InnoDB unrecoverable), it is made anew.
+      if [ ! -f "$MARKER" ]; then
+        log "$DATA was not made by this script: left as it is; remove it by hand to start over"
+        exit 1
+      fi
+      if port_busy; then
+        log "port $PORT on $HOST is in use by another process; stop it or set IV_MARIADB_PORT"
+        exit 1
+      fi
       log "starting over with a new data folder"
       rm -rf "$DATA"
       init_datadir
-      launch || exit 1
+      launch || { stop_unanswering_server; exit 1; }
     fi
   fi
   ensure_user

@@ -14,10 +14,13 @@ if [ "${avail_kb:-0}" -lt $((4 * 1024 * 1024)) ]; then
 fi
 "$root/scripts/build.sh"
 
-if [ -x "$root/scripts/mariadb-test-server.sh" ]; then
-  # shellcheck disable=SC1090
-  eval "$("$root/scripts/mariadb-test-server.sh" start)"
+# The database tests need the server: no server, no test run.
+if ! exports="$("$root/scripts/mariadb-test-server.sh" start)"; then
+  echo "test.sh: the test database server did not start (see the messages above)" >&2
+  exit 1
 fi
+# shellcheck disable=SC1090
+eval "$exports"
 
 cd "$build"
 ctest --output-on-failure --parallel "${IV_JOBS:-$(nproc)}" "$@"

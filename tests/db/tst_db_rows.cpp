@@ -42,11 +42,7 @@ private Q_SLOTS:
     void initTestCase() { problem = backend.setUp(QStringLiteral("rows")); }
     void init()
     {
-        if (!problem.isEmpty()) {
-            if (BackendFixture::inCi())
-                QFAIL(qPrintable(problem));
-            QSKIP(qPrintable(problem));
-        }
+        IV_REQUIRE_NO_PROBLEM(problem);
         backend.clear();
         singleInsertMode() = false;
     }

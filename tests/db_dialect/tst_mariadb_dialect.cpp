@@ -1,3 +1,4 @@
+#include "SkipGuard.h"
 #include "TestMain.h"
 
 #include "DialectFixture.h"
@@ -72,19 +73,14 @@ class TestMariaDbDialect : public QObject
         QTest::newRow("QODBC") << QStringLiteral("QODBC");
     }
 
-    static bool inCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
-
 private Q_SLOTS:
     // Skipping happens in init(): Qt 6.4 carries a skip in initTestCase over
     // to every later test class of the executable, which then runs nothing.
     void initTestCase()
     {
         host = qEnvironmentVariable("IV_MARIADB_HOST");
-        if (host.isEmpty()) {
-            if (inCi())
-                QFAIL("CI=true but IV_MARIADB_HOST is not set: start scripts/mariadb-test-server.sh");
+        if (host.isEmpty())
             return;
-        }
         port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         user = qEnvironmentVariable("IV_MARIADB_USER");
         password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
@@ -106,7 +102,8 @@ private Q_SLOTS:
     void init()
     {
         if (host.isEmpty())
-            QSKIP("IV_MARIADB_HOST is not set (eval \"$(scripts/mariadb-test-server.sh start)\")");
+            IV_SKIP_OR_FAIL_IN_CI(
+                QStringLiteral("IV_MARIADB_HOST is not set (eval \"$(scripts/mariadb-test-server.sh start)\")"));
     }
 
     void cleanupTestCase()

@@ -112,11 +112,4 @@ private:
 } // namespace DynamicFixture
 
 // Skips (or in CI fails) the test when the back end is missing here.
-#define IV_REQUIRE_READY(problem)                                                                  \
-    do {                                                                                           \
-        if (!(problem).isEmpty()) {                                                                \
-            if (BackendFixture::inCi())                                                            \
-                QFAIL(qPrintable(problem));                                                        \
-            QSKIP(qPrintable(problem));                                                            \
-        }                                                                                          \
-    } while (false)
+#define IV_REQUIRE_READY(problem) IV_REQUIRE_NO_PROBLEM(problem)

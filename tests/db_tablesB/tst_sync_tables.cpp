@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(items().insertItems(run, {QStringLiteral("kept")}));
         const QString trigger = addRefusingTrigger();
         if (!trigger.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("no trigger here: ") + trigger));
+            IV_SKIP_OR_FAIL_IN_CI(QStringLiteral("no trigger here: ") + trigger);
         const bool ok = items().insertItems(
             run, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("bad"), QStringLiteral("c")});
         const QString error = items().lastError();

@@ -31,11 +31,6 @@ BackendFixture::Backend BackendFixture::backend()
     return Sqlite;
 }
 
-bool BackendFixture::inCi()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
-
 OV_SqlDialect::Kind BackendFixture::expectedKind() const
 {
     return backend() == Sqlite ? OV_SqlDialect::Sqlite : OV_SqlDialect::MySql;

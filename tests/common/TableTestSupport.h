@@ -29,12 +29,5 @@ QDateTime nowToSeconds();
 
 } // namespace TableTestSupport
 
-// Skips (or in CI fails) the test when the fixture could not be set up.
-#define IV_REQUIRE_NO_PROBLEM(problem)                                                             \
-    do {                                                                                           \
-        if (!(problem).isEmpty()) {                                                                \
-            if (BackendFixture::inCi())                                                            \
-                QFAIL(qPrintable(problem));                                                        \
-            QSKIP(qPrintable(problem));                                                            \
-        }                                                                                          \
-    } while (false)
+// IV_REQUIRE_NO_PROBLEM(problem) (SkipGuard.h) skips the test, or in CI fails
+// it, when a fixture could not be set up.

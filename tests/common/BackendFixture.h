@@ -1,5 +1,5 @@
 #pragma once
-// The database back end a run of tst_db_connection tests against
+// The database back end a run of the database tests runs against
 // (IV_TEST_BACKEND = sqlite | mariadb | odbc) and a test database of its own
 // on it: a temporary SQLite file, or a MariaDB database (reached through
 // QMYSQL or through the MariaDB ODBC driver) created for the test class and
@@ -8,8 +8,9 @@
 //
 // MariaDB settings come from scripts/mariadb-test-server.sh (IV_MARIADB_HOST,
 // _PORT, _USER, _PASSWORD, _SOCKET; IV_MARIADB_ODBC_DRIVER). Without them a
-// MariaDB or ODBC run skips, or fails when CI=true.
+// MariaDB or ODBC run skips, or fails when CI=true (SkipGuard.h).
 
+#include "SkipGuard.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/dialect/OV_SqlDialect.h"
 
@@ -26,7 +27,7 @@ public:
     enum Backend { Sqlite, MariaDb, Odbc };
 
     static Backend backend();
-    static bool inCi();
+    static bool inCi() { return IvTest::inCi(); }
 
     // Creates the test database; false (problem() tells why) when the back
     // end cannot run here.
@@ -83,9 +84,6 @@ private:
 // Skips the test when the back end is missing here; fails it in CI.
 #define IV_REQUIRE_BACKEND(fixture)                                                                \
     do {                                                                                           \
-        if (!(fixture).isReady()) {                                                                \
-            if (BackendFixture::inCi())                                                            \
-                QFAIL(qPrintable((fixture).problem()));                                            \
-            QSKIP(qPrintable((fixture).problem()));                                                \
-        }                                                                                          \
+        if (!(fixture).isReady())                                                                  \
+            IV_SKIP_OR_FAIL_IN_CI((fixture).problem());                                            \
     } while (false)

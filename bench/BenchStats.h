@@ -1,0 +1,105 @@
+#pragma once
+// Repeated, alternated timings of a benchmark's two sides (the project's
+// code and its raw baseline): each side runs the same number of passes,
+// pass p runs the project's side first when p is even and the baseline
+// first when it is odd, times are summed in nanoseconds per pass, and the
+// summary gives the median with the spread (min–max) of every figure.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Bench {
+
+// Passes per side: BENCH_PASSES when it is larger, else three.
+inline int passes()
+{
+    return qMax(3, qEnvironmentVariableIntValue("BENCH_PASSES"));
+}
+
+// Runs both sides of one pass in alternating order; false as soon as one fails.
+template<typename Own, typename Raw>
+bool alternate(int pass, Own own, Raw raw)
+{
+    return pass % 2 == 0 ? own() && raw() : raw() && own();
+}
+
+struct Spread
+{
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+
+inline Spread spreadOf(QList<double> values)
+{
+    Spread s;
+    if (values.isEmpty())
+        return s;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    s.median = n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+    s.min = values.first();
+    s.max = values.last();
+    return s;
+}
+
+// The nanoseconds of every pass of one side, with the rows each pass moved.
+struct Side
+{
+    QList<qint64> ns;
+    qint64 rowsPerPass = 0;
+
+    void add(qint64 nanoseconds) { ns.append(nanoseconds); }
+    Spread ms() const
+    {
+        QList<double> values;
+        for (qint64 v : ns)
+            values.append(v / 1e6);
+        return spreadOf(values);
+    }
+    Spread rate() const
+    {
+        QList<double> values;
+        for (qint64 v : ns)
+            values.append(v > 0 ? rowsPerPass * 1e9 / v : 0.0);
+        return spreadOf(values);
+    }
+};
+
+// Per pass: the project's rate over the baseline's, for the same rows
+// (above 1: the project's side is faster).
+inline Spread ratio(const Side &own, const Side &raw)
+{
+    QList<double> values;
+    for (qsizetype p = 0; p < qMin(own.ns.size(), raw.ns.size()); ++p) {
+        if (own.ns.at(p) > 0)
+            values.append(double(raw.ns.at(p)) / double(own.ns.at(p)) * double(own.rowsPerPass)
+                          / double(qMax<qint64>(1, raw.rowsPerPass)));
+    }
+    return spreadOf(values);
+}
+
+// "<label> <side>: 3 passes of 600 rows, median 12.3 ms (11.9–13.0), 48780 rows/s (46150–50420)"
+inline void printSide(const QString &label, const char *unit, const Side &side)
+{
+    const Spread ms = side.ms();
+    const Spread rate = side.rate();
+    std::printf("%s: %lld passes of %lld %s, median %.2f ms (%.2f-%.2f), %.0f %s/s (%.0f-%.0f)\n",
+                qPrintable(label), static_cast<long long>(side.ns.size()), static_cast<long long>(side.rowsPerPass),
+                unit, ms.median, ms.min, ms.max, rate.median, unit, rate.min, rate.max);
+}
+
+// "<label> ratio 0.84 (0.80-0.88) over 3 passes"
+inline void printRatio(const QString &label, const Side &own, const Side &raw)
+{
+    const Spread r = ratio(own, raw);
+    std::printf("%s ratio %.2f (%.2f-%.2f) over %lld passes\n", qPrintable(label), r.median, r.min, r.max,
+                static_cast<long long>(qMin(own.ns.size(), raw.ns.size())));
+}
+
+} // namespace Bench
