@@ -32,6 +32,7 @@
 #include "core/items/OrveloItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_StatementBuilder.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -285,7 +286,7 @@ public:
         , m_dialect(dialect)
         , m_table(table)
         , m_columns(columns)
-        , m_rowsPerStatement(dialect.rowsPerInsert(int(columns.size()), OV_SqlDriver(db.driverName())))
+        , m_rowsPerStatement(OV_StatementBuilder::rowsPerStatement(dialect, OV_SqlDriver(db.driverName()), int(columns.size())))
     {
     }
 

@@ -280,35 +280,41 @@ void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
         detailsByKey[detailKey(row, links, false)][row.dataDef().id()].append(row);
 }
 
-void OV_DynamicDbObject::buildGroups(OV_DataDef groupDef, const OV_DataDef &entryDef,
+void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
                                      const QList<OrveloItem> &entries, GroupsByKey &groupsByKey)
 {
     const int typeField = groupDef.groupEntryTypeFieldId();
     const int entryNo = groupDef.groupEntryDataDefNo();
     const QHash<int, int> &links = entryDef.masterFieldLinks();
+    // One new group item per group definition; each entry's group starts
+    // as a copy of it (defaults included), so its key is the key an import
+    // gives the same group.
+    QHash<int, std::shared_ptr<OrveloItem>> blanks;
     for (const OrveloItem &entry : entries) {
         QHash<OV_GroupKey, OV_GroupItem> &groups = groupsByKey[detailKey(entry, links, false)];
+        const OV_DataDef member = groupDef.groupMemberFor(entry);
+        std::shared_ptr<OrveloItem> &blank = blanks[member.id()];
+        if (!blank)
+            blank.reset(manager()->createItem(member.dataDefId()));
+        if (!blank)
+            continue;
+        OV_GroupItem group(*blank);
+        const QHash<int, QHash<int, int>> &keyFields = member.detailKeyFields();
+        for (auto it = keyFields.cbegin(); it != keyFields.cend(); ++it) {
+            const auto field = it.value().constFind(entryNo);
+            if (field != it.value().constEnd())
+                group.setValue(it.key(), entry.value(field.value()));
+        }
         // A type that is no number files the entry under 0.
         const int type = entry.value(typeField).toInt();
-        // Filed under the entry's key, as OrveloItem::fileEntry files entries.
-        const OV_GroupKey key = entry.groupKey();
+        const OV_GroupKey key = group.groupKey();
         const auto held = groups.find(key);
         if (held != groups.end()) {
             held->setItem(type, entry);
             continue;
         }
-        groupDef = groupDef.groupMemberFor(entry);
-        std::unique_ptr<OrveloItem> group(manager()->createItem(groupDef.dataDefId()));
-        if (!group)
-            continue;
-        const QHash<int, QHash<int, int>> &keyFields = groupDef.detailKeyFields();
-        for (auto it = keyFields.cbegin(); it != keyFields.cend(); ++it) {
-            const auto field = it.value().constFind(entryNo);
-            if (field != it.value().constEnd())
-                group->setValue(it.key(), entry.value(field.value()));
-        }
-        group->setItem(type, entry);
-        groups.insert(key, OV_GroupItem(*group));
+        group.setItem(type, entry);
+        groups.insert(key, group);
     }
 }
 
@@ -393,8 +399,13 @@ bool OV_DynamicDbObject::saveItemWithDetails(OrveloItem *item, int whereDefId)
 
 bool OV_DynamicDbObject::saveMaster(OrveloItem &item, int whereDefId)
 {
-    if (item.state() == OrveloItem::StateNew)
-        return insertListRows(RowList{&item}, -1, KeyMap());
+    if (item.state() == OrveloItem::StateNew) {
+        if (!insertListRows(RowList{&item}, -1, KeyMap()))
+            return false;
+        if (lastInsertId().isValid())
+            item.reservedHook(lastInsertId());
+        return true;
+    }
     if (item.originalValues().isEmpty())
         return true;
     QString sql;
@@ -410,7 +421,7 @@ bool OV_DynamicDbObject::saveLevel(const RowList &masters, const QUuid &changeId
     RowsByDefinition modified;
     RowsByDefinition removed;
     collectChangedDetails(masters, added, modified, removed);
-    collectChangedGroupEntries(masters, added, modified);
+    collectChangedGroupEntries(masters, added, modified, removed);
     if (!removed.isEmpty() && !deleteGrouped(removed))
         return false;
     if (!updateModifiedItems(modified, changeId) || !insertNewItems(added, changeId))
@@ -442,18 +453,25 @@ void OV_DynamicDbObject::collectChangedDetails(const RowList &masters, RowsByDef
 }
 
 void OV_DynamicDbObject::collectChangedGroupEntries(const RowList &masters, RowsByDefinition &added,
-                                                    RowsByDefinition &modified)
+                                                    RowsByDefinition &modified, RowsByDefinition &removed)
 {
-    // Group items themselves are never written, only their entries.
+    // Group items themselves are never written, only their entries. A
+    // removed group takes its stored entries with it; its new ones were
+    // never stored.
     for (const OrveloItem *master : masters) {
         for (const OV_GroupItem &group : master->groups()) {
-            const bool newGroup = group.state() == OrveloItem::StateNew;
+            const int groupState = group.state();
             for (const OrveloItem &entry : group.items()) {
                 const int number = entry.dataDef().id();
-                if (newGroup || entry.state() == OrveloItem::StateNew)
+                const int state = entry.state();
+                if (groupState == OrveloItem::StateRemove || state == OrveloItem::StateRemove) {
+                    if (state != OrveloItem::StateNew)
+                        removed[number].append(&entry);
+                } else if (groupState == OrveloItem::StateNew || state == OrveloItem::StateNew) {
                     added[number].append(&entry);
-                else if (entry.isModified())
+                } else if (entry.isModified()) {
                     modified[number].append(&entry);
+                }
             }
         }
     }
@@ -467,7 +485,7 @@ bool OV_DynamicDbObject::updateModifiedItems(const RowsByDefinition &modified, c
         OV_DynamicDbObject *table = tableObjectForDataDef(it.key());
         if (!table)
             continue;
-        if (!table->updateWithHistoryRows(it.value(), changeId, KeyMap(), -1))
+        if (!table->updateWithHistory(it.value(), changeId, KeyMap(), -1))
             return failWith(*table);
     }
     return true;
@@ -492,7 +510,7 @@ bool OV_DynamicDbObject::insertNewItems(const RowsByDefinition &added, const QUu
         }
         const bool inserted = historyForNewRows
                                   ? table->insertWithHistoryRows(changeId, table->rowsPerInsert(-1), rows, -1, KeyMap())
-                                  : table->insertMultiRows(table->rowsPerInsert(-1), rows, -1, KeyMap());
+                                  : table->insertMulti(table->rowsPerInsert(-1), rows, -1, KeyMap());
         if (!inserted)
             return failWith(*table);
     }

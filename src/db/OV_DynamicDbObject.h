@@ -122,7 +122,7 @@ private:
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
                          QList<OrveloItem> &rows);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
-    static void buildGroups(OV_DataDef groupDef, const OV_DataDef &entryDef,
+    static void buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
                             const QList<OrveloItem> &entries, GroupsByKey &groupsByKey);
     static void assignDetailLists(const QStringList &detailDataDefIds, const MasterList &masters,
                                   const DetailsByKey &detailsByKey);
@@ -133,7 +133,7 @@ private:
     static void collectChangedDetails(const RowList &masters, RowsByDefinition &added,
                                       RowsByDefinition &modified, RowsByDefinition &removed);
     static void collectChangedGroupEntries(const RowList &masters, RowsByDefinition &added,
-                                           RowsByDefinition &modified);
+                                           RowsByDefinition &modified, RowsByDefinition &removed);
     bool updateModifiedItems(const RowsByDefinition &modified, const QUuid &changeId);
     bool insertNewItems(const RowsByDefinition &added, const QUuid &changeId);
     bool saveMaster(OrveloItem &item, int whereDefId);

@@ -4,6 +4,7 @@
 #include "core/datadef/OV_TableJoin.h"
 #include "db/OV_WhereOperator.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
 
 namespace {
 
@@ -172,6 +173,11 @@ int OV_StatementBuilder::columnType(int fieldId) const
 }
 
 // ---- SELECT ----
+
+QString OV_StatementBuilder::probeSql() const
+{
+    return QStringLiteral("SELECT 1 FROM ") + tableReference() + m_dialect.pagingClause(0, 1, false);
+}
 
 QString OV_StatementBuilder::selectSql(int whereDefId, int limit, int offset,
                                        const QStringList &orderFields, bool descending,
@@ -453,4 +459,16 @@ QString OV_StatementBuilder::updateFromHistorySql(int whereDefId, const QString 
     const auto [historySchema, history] = splitName(historyTable);
     return m_dialect.updateFromTableSql(schema, table, historySchema, history, setColumns,
                                         matchColumns, {QStringLiteral("ChangeId")});
+}
+
+// ---- statement size ----
+
+int OV_StatementBuilder::rowsPerStatement(const OV_SqlDialect &dialect, const OV_SqlDriver &driver,
+                                          int boundColumns)
+{
+    const int limit = qMin(dialect.valuesPerInsert(), dialect.boundValueLimit(driver));
+    int rows = limit / qMax(1, boundColumns) - 1;
+    if (dialect.maxRowsPerInsert() > 0)
+        rows = qMin(rows, dialect.maxRowsPerInsert());
+    return qMax(1, rows);
 }

@@ -25,6 +25,7 @@
 #include <utility>
 
 class OV_SqlDialect;
+class OV_SqlDriver;
 
 class OV_StatementBuilder
 {
@@ -70,6 +71,8 @@ public:
     int columnTypeByName(const QString &column) const;
 
     // ---- SELECT ----
+    // One row of the table, any row: whether it holds one.
+    QString probeSql() const;
     QString selectSql(int whereDefId, int limit, int offset, const QStringList &orderFields,
                       bool descending, const QList<OV_WhereElement> &filters) const;
     QString columnListSql(int whereDefId, bool withTablePrefix) const;
@@ -106,6 +109,14 @@ public:
     // UPDATE of the table from the history rows of one change (one marker:
     // the change id); empty when the table has no column to match them on.
     QString updateFromHistorySql(int whereDefId, const QString &historyTable) const;
+
+    // ---- statement size ----
+    // Rows one multi-row statement carries when each row binds boundColumns
+    // values: the limit of server and driver (and the values the server's
+    // INSERTs aim at) ÷ boundColumns − 1, within the server's row cap, at
+    // least 1.
+    static int rowsPerStatement(const OV_SqlDialect &dialect, const OV_SqlDriver &driver,
+                                int boundColumns);
 
 private:
     QString conditionSql(const QString &table, const OV_WhereElement &element) const;

@@ -510,12 +510,7 @@ QList<OV_WhereElement> Orvelo_DB_BaseObject::joinWhereElements(int whereDefId) c
 
 int Orvelo_DB_BaseObject::rowsPerStatement(int boundColumns) const
 {
-    const OV_SqlDialect &d = dialect();
-    const int limit = qMin(d.valuesPerInsert(), d.boundValueLimit(driver()));
-    int rows = limit / qMax(1, boundColumns) - 1;
-    if (d.maxRowsPerInsert() > 0)
-        rows = qMin(rows, d.maxRowsPerInsert());
-    return qMax(1, rows);
+    return OV_StatementBuilder::rowsPerStatement(dialect(), driver(), boundColumns);
 }
 
 int Orvelo_DB_BaseObject::rowsPerInsert(int whereDefId) const
@@ -612,11 +607,14 @@ bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows,
     OV_TransactionScope scope(m_connection);
     QHash<int, int> failed;
     int sinceReport = 0;
+    m_lastInsertId.clear();
     for (int i = 0; i < n; ++i) {
         emitProgress(sinceReport, i);
         bindRow(query, *rows.at(i), ids, types, keyMap, 0, d, drv);
-        if (query.exec())
+        if (query.exec()) {
+            m_lastInsertId = query.lastInsertId();
             continue;
+        }
         const int kind = d.isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;
         failed.insert(i, kind);
         m_errorKind = kind;
@@ -1143,7 +1141,7 @@ bool Orvelo_DB_BaseObject::provenEmpty()
         return false;
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
-    if (!query.exec(dialect().selectSql(schema(), tableName(), {}, QString(), {}, 0, 1)))
+    if (!query.exec(statements().probeSql()))
         return false;
     return !query.next();
 }

@@ -144,6 +144,9 @@ public:
     // Row index -> error kind of the rows the last row-by-row insert failed.
     QHash<int, int> failedRows() const { return m_failedRows; }
     QHash<int, int> rowErrors() const { return m_failedRows; }
+    // The id the driver reported for the last row inserted row by row
+    // (invalid when it reported none).
+    QVariant lastInsertId() const { return m_lastInsertId; }
 
     // ---- statement texts (see OV_StatementBuilder) ----
     QString selectSql(int whereDefId, int limit = -1, int offset = -1,
@@ -219,9 +222,6 @@ public:
     bool insertMultiRows(int rowsPerStatement, const RowList &rows, int whereDefId,
                          const KeyMap &keyMap);
     bool insertMultiRows(const RowList &rows, int whereDefId, const KeyMap &keyMap);
-    // One prepared UPDATE executed per row; true when every row succeeded.
-    bool updateRows(const QString &sql, const RowList &rows, const QList<int> &fieldIds,
-                    int whereDefId, const KeyMap &overrides);
     bool updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides);
     // History rows under changeId, then the table updated from them; one
     // transaction scope.
@@ -235,9 +235,6 @@ public:
     bool deleteRow(const OrveloItem &item, int whereDefId);
     bool deleteRecords(int whereDefId, const KeyMap &values);
     bool deleteRecords(QSqlQuery &query, int whereDefId, const KeyMap &values);
-    // SELECT of a where definition, each row into a new item from sink.
-    bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
-                  const QList<OV_WhereElement> &filters, const RowSink &sink);
     bool selectRows(const QVariantList &values, int whereDefId, int limit, int offset,
                     const QStringList &orderFields, bool descending,
                     const QList<OV_WhereElement> &filters, const RowSink &sink);
@@ -269,6 +266,10 @@ protected:
     // there is nothing to write or a field is no column.
     bool changedFieldsUpdate(const OrveloItem &item, int whereDefId, QString &sql,
                              QList<int> &fieldIds);
+    // One prepared UPDATE (a text of this object's builder) executed per
+    // row; true when every row succeeded.
+    bool updateRows(const QString &sql, const RowList &rows, const QList<int> &fieldIds,
+                    int whereDefId, const KeyMap &overrides);
     // After a failed row-by-row insert of rowCount rows: the rows that failed
     // as duplicates; false when a row failed otherwise or none was a duplicate.
     bool duplicatesToUpdate(int rowCount, QList<int> &rows) const;
@@ -307,6 +308,9 @@ private:
                              int whereDefId, const KeyMap &keyMap, const QString &separator);
     bool writeHistoryRows(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap,
                           int whereDefId);
+    // SELECT of a where definition, each row into a new item from sink.
+    bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
+                  const QList<OV_WhereElement> &filters, const RowSink &sink);
     void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
                           const QList<OV_WhereElement> &filters) const;
     // false when the cancel flag stopped the reading.
@@ -320,6 +324,7 @@ private:
     QHash<int, int> m_failedRows;
     QString m_lastError;
     QString m_lastErrorDetail;
+    QVariant m_lastInsertId;
     int m_errorKind = NoError;
     std::unique_ptr<Orvelo_DB_BaseObject> m_historyObject;
     std::unique_ptr<HeldStatement> m_insertMulti;

@@ -50,11 +50,15 @@ public:
     {
         return insertRows(query, rowsOf(items), whereDefId, keyMap);
     }
-    // Deletes rows given as field values; the dynamic table object's.
+    // Deletes rows given as field values; the dynamic table object's. Other
+    // tables delete nothing and say so.
     virtual bool deleteItems(int whereDefId, const QList<KeyMap> &rows)
     {
         Q_UNUSED(whereDefId);
         Q_UNUSED(rows);
+        setLastError(QStringLiteral("Orvelo_DB_Object<DbItem>::deleteItems: table %1 does not delete rows by "
+                                    "field values")
+                         .arg(tableName()));
         return false;
     }
     virtual bool update(const QList<DbItem> &items, int whereDefId = -1,
@@ -62,14 +66,9 @@ public:
     {
         return update(updateSql(whereDefId), items, updateFieldIds(whereDefId), whereDefId, keyMap);
     }
-    // One prepared statement executed per item; true when every item succeeded.
-    virtual bool update(const QString &sql, const QList<DbItem> &items, const QList<int> &fieldIds,
-                        int whereDefId, const KeyMap &keyMap)
-    {
-        return updateRows(sql, rowsOf(items), fieldIds, whereDefId, keyMap);
-    }
-    // A new item (state 1) is inserted and set to state 0; any other item
-    // gets its changed fields written and forgets their original values.
+    // A new item (state 1) is inserted, told the driver's insert id (when
+    // there is one) and set to state 0; any other item gets its changed
+    // fields written and forgets their original values.
     virtual bool updateByKey(DbItem *item, int whereDefId)
     {
         clearLastError();
@@ -78,6 +77,8 @@ public:
         if (item->state() == OrveloItem::StateNew) {
             if (!insertItem(*item))
                 return false;
+            if (lastInsertId().isValid())
+                item->reservedHook(lastInsertId());
             item->setState(OrveloItem::StateUnchanged, false);
             return true;
         }
@@ -152,6 +153,12 @@ public:
     {
         return insertMultiRows(rowsOf(items), whereDefId, keyMap);
     }
+    // The same for items held as const pointers; the items stay as they are.
+    bool insertMulti(int rowsPerStatement, const QList<const DbItem *> &items, int whereDefId = -1,
+                     const KeyMap &keyMap = KeyMap())
+    {
+        return insertMultiRows(rowsPerStatement, rowsOf(items), whereDefId, keyMap);
+    }
     // Inserts the items and updates those that were already stored.
     bool insertOrUpdate(QSqlQuery &query, const QList<DbItem> &items, int whereDefId,
                         const KeyMap &keyMap)
@@ -185,6 +192,11 @@ public:
                            const KeyMap &keyMap = KeyMap(), int whereDefId = -1)
     {
         return updateWithHistoryRows(rowsOf(items), changeId, keyMap, whereDefId);
+    }
+    bool updateWithHistory(const QList<const DbItem *> &entries, const QUuid &changeId,
+                           const KeyMap &keyMap = KeyMap(), int whereDefId = -1)
+    {
+        return updateWithHistoryRows(rowsOf(entries), changeId, keyMap, whereDefId);
     }
     // The items' first history rows under changeId, then the items inserted.
     bool updateWithHistory(const QUuid &changeId, int rowsPerStatement, const QList<DbItem> &items,
@@ -220,6 +232,10 @@ public:
         reportSqlErrorForItems(query, prefix, rowsOf(items));
     }
 
+    static RowList rowsOf(const QList<const DbItem *> &items)
+    {
+        return RowList(items.cbegin(), items.cend());
+    }
     static RowList rowsOf(const QList<DbItem> &items)
     {
         RowList rows;
@@ -230,6 +246,13 @@ public:
     }
 
 protected:
+    // One prepared UPDATE (updateSql or the text of an item's changed
+    // columns) executed per item; true when every item succeeded.
+    virtual bool update(const QString &sql, const QList<DbItem> &items, const QList<int> &fieldIds,
+                        int whereDefId, const KeyMap &keyMap)
+    {
+        return updateRows(sql, rowsOf(items), fieldIds, whereDefId, keyMap);
+    }
     Orvelo_DB_BaseObject *newPlainObject() const override { return new Orvelo_DB_Object<DbItem>(); }
     // Table classes return a new object of their own class.
     Orvelo_DB_BaseObject *newTableObject() const override { return new Orvelo_DB_Object<DbItem>(); }

@@ -99,6 +99,17 @@ private Q_SLOTS:
         QCOMPARE(articles().failedRows(), (QHash<int, int>{{1, 2}}));
         QCOMPARE(articles().errorKind(), 2);
     }
+
+    // Only the dynamic table object deletes by field values; any other
+    // table refuses with a reason and deletes nothing.
+    void deleteItemsOfATableClassSaysWhy()
+    {
+        const OrveloItem stored = article("D1", "kept", 1, 1);
+        QVERIFY(articles().insertItem(stored));
+        QVERIFY(!articles().deleteItems(-1, {{{ArticleId, stored.value(ArticleId)}}}));
+        QVERIFY2(articles().lastError().contains(QLatin1String("deleteItems")), qPrintable(articles().lastError()));
+        QCOMPARE(rowCount(backend.db(), backend.dialect(), QStringLiteral("TstArticle")), 1);
+    }
 };
 
 IV_TEST_CLASS(TestDbErrors)

@@ -73,12 +73,41 @@ private Q_SLOTS:
         QCOMPARE(history(), 3);
         QCOMPARE(storedName("H1"), QStringLiteral("un"));
 
-        QVERIFY(articles().updateWithHistory({}, QUuid::createUuid()));
+        QVERIFY(articles().updateWithHistory(QList<OrveloItem>{}, QUuid::createUuid()));
         QCOMPARE(history(), 3);
     }
 
     // History rows, then their copy into the table: when the copy fails
     // (two rows take one unique EAN) the history rows go too.
+    // Items held as const pointers: inserted in multi-row statements, then
+    // updated with history under the caller's change id; the items stay as
+    // they were.
+    void constItems()
+    {
+        const QList<OrveloItem> items{article("C1", "one"), article("C2", "two"), article("C3", "three")};
+        const QList<const OrveloItem *> added{&items[0], &items[1], &items[2]};
+        QVERIFY2(articles().insertMulti(2, added), qPrintable(articles().lastError()));
+        QCOMPARE(backend.count(QStringLiteral("TstArticle")), 3);
+        QCOMPARE(history(), 0);
+
+        OrveloItem first = items[0];
+        first.setValue(ArticleName, QStringLiteral("eins"));
+        OrveloItem third = items[2];
+        third.setValue(ArticleName, QStringLiteral("drei"));
+        const QUuid changeId = QUuid::createUuid();
+        QVERIFY2(articles().updateWithHistory(QList<const OrveloItem *>{&first, &third}, changeId),
+                 qPrintable(articles().lastError()));
+        QCOMPARE(storedName("C1"), QStringLiteral("eins"));
+        QCOMPARE(storedName("C2"), QStringLiteral("two"));
+        QCOMPARE(storedName("C3"), QStringLiteral("drei"));
+        QCOMPARE(history(changeId), 2);
+        QCOMPARE(items[0].value(ArticleName).toString(), QStringLiteral("one"));
+
+        // An empty list writes nothing and succeeds.
+        QVERIFY(articles().updateWithHistory(QList<const OrveloItem *>{}, QUuid::createUuid()));
+        QCOMPARE(history(), 2);
+    }
+
     void failedUpdateLeavesNoHistory()
     {
         QList<OrveloItem> items{article("R1", "one"), article("R2", "two")};

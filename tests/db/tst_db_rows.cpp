@@ -11,9 +11,12 @@
 
 #include <QDateTime>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace DbTestTables;
 
@@ -77,6 +80,56 @@ private Q_SLOTS:
         }
         QCOMPARE(read.value(fieldId).metaType(), value.metaType());
         QCOMPARE(read.value(fieldId), value);
+    }
+
+    // Text goes through the driver's binding rule in every statement: it is
+    // stored row by row and in a multi-row INSERT, found by a WHERE and by a
+    // value list on it, updated, and read back unchanged; an empty text stays
+    // an empty text, not a null.
+    void textBinding_data()
+    {
+        QTest::addColumn<QString>("ean");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "P-1" << "plain text";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("emoji and scripts") << QStringLiteral("😀ß中文") << QStringLiteral("😀 Grüße ß 中文 עברית हिन्दी");
+        QTest::newRow("control characters") << QStringLiteral("a\tb") << QStringLiteral("tab\tline\r\nend\u0001");
+    }
+    void textBinding()
+    {
+        QFETCH(QString, ean);
+        QFETCH(QString, name);
+        // Known fault, left open: through QODBC a text with a character
+        // outside the BMP comes back one character short.
+        const bool astral = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isHighSurrogate(); });
+        const bool odbc = backend.connection.driverName() == QLatin1String("QODBC");
+        const auto checkStored = [&](const QString &key, const QString &expected) {
+            const OrveloItem read = stored(key);
+            QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
+            QCOMPARE(read.value(ArticleEan).toString(), key);
+            QVERIFY(!Qt5Compat::isNull(read.value(ArticleName)));
+            if (odbc && astral)
+                QEXPECT_FAIL("", "QODBC drops the last character of a text holding an emoji", Abort);
+            QCOMPARE(read.value(ArticleName).toString(), expected);
+            const QList<OrveloItem> listed = articles().selectByValues({{QStringLiteral("EAN"), {key}}}, 1, ByEan);
+            QCOMPARE(listed.size(), 1);
+            QCOMPARE(listed.first().value(ArticleName).toString(), expected);
+        };
+        OrveloItem single = article(ean, name);
+        single.setState(OrveloItem::StateNew);
+        QVERIFY2(articles().updateByKey(&single, -1), qPrintable(articles().lastError()));
+        checkStored(ean, name);
+
+        const QString second = ean + QStringLiteral("2");
+        QVERIFY2(articles().insertMulti(1, {article(second, name), article(ean + QStringLiteral("3"), name)}),
+                 qPrintable(articles().lastError()));
+        checkStored(second, name);
+
+        const QString changed = name + QStringLiteral("!") + name;
+        single.changeValue(ArticleName, changed);
+        QVERIFY2(articles().updateByKey(&single, -1), qPrintable(articles().lastError()));
+        checkStored(ean, changed);
+        QCOMPARE(backend.count(QStringLiteral("TstArticle")), 3);
     }
 
     // More rows than one statement may carry, in several statement sizes;
@@ -309,6 +362,35 @@ private Q_SLOTS:
         const OrveloItem read = backend.texts->select({}).first();
         QCOMPARE(read.value(TextBody).toString(), QStringLiteral("neu"));
         QCOMPARE(read.value(TextLang).toString(), QStringLiteral("fr"));
+    }
+
+    // A new item saved by key is told the id the driver gave its row.
+    void insertIdReachesTheItem()
+    {
+        struct HookItem : OrveloItem
+        {
+            QVariantList seen;
+            void reservedHook(const QVariant &lastInsertId) override { seen.append(lastInsertId); }
+        };
+        OrveloItem owner = article("H1");
+        QVERIFY(articles().insertItem(owner));
+        HookItem row;
+        const OV_ValueMap values = text(owner.value(ArticleId).toUuid(), "de", "mit Haken").values();
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            row.setValue(it.key(), it.value());
+        row.setState(OrveloItem::StateNew);
+        QVERIFY2(backend.texts->updateByKey(&row, -1), qPrintable(backend.texts->lastError()));
+        const QList<OrveloItem> stored = backend.texts->select({});
+        QCOMPARE(stored.size(), 1);
+        const bool reported = backend.db().driver()->hasFeature(QSqlDriver::LastInsertId);
+        if (backend.connection.driverName() != QLatin1String("QODBC"))
+            QVERIFY(reported);
+        if (!reported) {
+            QVERIFY(row.seen.isEmpty());
+            return;
+        }
+        QCOMPARE(row.seen.size(), 1);
+        QCOMPARE(row.seen.first().toInt(), stored.first().value(TextId).toInt());
     }
 
     void duplicateKeys()

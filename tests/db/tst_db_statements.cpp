@@ -45,6 +45,11 @@ class TestDbStatements : public QObject
             {"update_join_definition", [&] { return texts->updateSql(WithArticle); }},
             {"class_create", [&] { return classTable->createTableSql(QString()); }},
             {"class_select", [&] { return classTable->selectSql(ByEan); }},
+            {"probe", [&] {
+                 return OV_StatementBuilder(articles->tableDef(), articles->tableName(), QString(),
+                                            OV_SqlDialect::sqlDialect())
+                     .probeSql();
+             }},
         };
         return statements.value(name)();
     }
@@ -146,6 +151,11 @@ private Q_SLOTS:
         addRow("class_create", S, R"(CREATE TABLE IF NOT EXISTS "itemvlt_ECLASS_Schema"."sys_class_units" ("Id" BINARY(16) not null,"EAN" varchar(14) not null,"Name" varchar(80),"Price" DOUBLE,"Active" bool DEFAULT true,"Stock" integer DEFAULT 0,"Changed" datetime,"Secret" varchar(40), PRIMARY KEY ("Id")))");
         addRow("class_create", M, R"(CREATE TABLE IF NOT EXISTS `itemvlt_ECLASS_Schema`.`sys_class_units` (`Id` BINARY(16) not null,`EAN` varchar(14) not null,`Name` varchar(80),`Price` DOUBLE,`Active` bool DEFAULT true,`Stock` integer DEFAULT 0,`Changed` datetime(3),`Secret` varchar(40), PRIMARY KEY (`Id`)))");
         addRow("class_create", Q, R"(IF NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA=N'itemvlt_ECLASS_Schema' AND TABLE_NAME=N'sys_class_units') CREATE TABLE "itemvlt_ECLASS_Schema"."sys_class_units" ("Id" uniqueidentifier not null,"EAN" nvarchar(14) not null,"Name" nvarchar(80),"Price" decimal(18,6),"Active" bit DEFAULT 1,"Stock" integer DEFAULT 0,"Changed" datetime2(3),"Secret" nvarchar(40), PRIMARY KEY ("Id")))");
+
+        // One row of the table, whatever its where definitions say.
+        addRow("probe", S, R"(SELECT 1 FROM "TstArticle" LIMIT 1 OFFSET 0)");
+        addRow("probe", M, R"(SELECT 1 FROM `TstArticle` LIMIT 1 OFFSET 0)");
+        addRow("probe", Q, R"(SELECT 1 FROM "TstArticle" ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH NEXT 1 ROWS ONLY)");
 
         addRow("class_select", S, R"(SELECT "Id","EAN","Name","Price","Active","Stock","Changed","Secret" FROM "itemvlt_ECLASS_Schema"."sys_class_units" WHERE "sys_class_units"."EAN"=?)");
         addRow("class_select", M, R"(SELECT `Id`,`EAN`,`Name`,`Price`,`Active`,`Stock`,`Changed`,`Secret` FROM `itemvlt_ECLASS_Schema`.`sys_class_units` WHERE `sys_class_units`.`EAN`=?)");

@@ -11,7 +11,10 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <utility>
 
 namespace DialectFixture {
 
@@ -105,6 +108,49 @@ inline OV_SqlDialect::Table classTable(const QString &schema)
     t.columns = {column(QStringLiteral("Name"), QMetaType::QString, 80)};
     t.ifNotExists = true;
     return t;
+}
+
+// Statements the tests fill and read their tables with, in the dialect's
+// quoting (the product's statements come from OV_StatementBuilder).
+using OrderColumn = std::pair<QString, bool>; // column, ascending
+
+inline QString insertStatement(const OV_SqlDialect &d, const QString &schema, const QString &table,
+                          const QStringList &columns, const QStringList &valueList, int rowCount)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << d.quote(c);
+    const QString group = QLatin1Char('(') + valueList.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO ") + d.qualified(schema, table) + QStringLiteral(" (")
+           + quoted.join(QLatin1Char(',')) + QStringLiteral(") VALUES ")
+           + QStringList(rowCount, group).join(QLatin1Char(','));
+}
+
+// SELECT of the columns with the dialect's paging clause.
+inline QString selectStatement(const OV_SqlDialect &d, const QString &schema, const QString &table,
+                          const QStringList &columns, const QString &whereSql,
+                          const QList<OrderColumn> &order, int offset = -1, int limit = -1)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << d.quote(c);
+    QStringList orderParts;
+    for (const OrderColumn &o : order)
+        orderParts << d.quote(o.first) + (o.second ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    const QString orderText = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderParts.join(QLatin1Char(','));
+    return QStringLiteral("SELECT ") + (quoted.isEmpty() ? QStringLiteral("*") : quoted.join(QLatin1Char(',')))
+           + QStringLiteral(" FROM ") + d.qualified(schema, table) + whereSql + orderText
+           + d.pagingClause(offset, limit, !order.isEmpty());
+}
+
+inline QString deleteStatement(const OV_SqlDialect &d, const QString &schema, const QString &table,
+                          const QStringList &keyColumns)
+{
+    QStringList conditions;
+    for (const QString &c : keyColumns)
+        conditions << d.quote(c) + QStringLiteral("=?");
+    return QStringLiteral("DELETE FROM ") + d.qualified(schema, table) + QStringLiteral(" WHERE ")
+           + conditions.join(QStringLiteral(" AND "));
 }
 
 // Prepares and runs sql on db with values bound in order, in the form the

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "DialectFixture.h"
+#include "db/OV_StatementBuilder.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -139,16 +140,16 @@ private Q_SLOTS:
         pages.keyColumns = {column(QStringLiteral("Id"), QMetaType::Int, -1, true)};
         pages.columns = {column(QStringLiteral("Position"), QMetaType::Int)};
         QCOMPARE(run(db, d.createTableSql(pages)), QString());
-        QCOMPARE(run(db, d.insertSql(QString(), pages.name, {QStringLiteral("Id"), QStringLiteral("Position")},
+        QCOMPARE(run(db, insertStatement(d, QString(), pages.name, {QStringLiteral("Id"), QStringLiteral("Position")},
                                      {QStringLiteral("?"), QStringLiteral("?")}, 5),
                      {1, 50, 2, 40, 3, 30, 4, 20, 5, 10}),
                  QString());
-        const QVariantList page = column0(db, d.selectSql(QString(), pages.name, {QStringLiteral("Id")}, QString(),
+        const QVariantList page = column0(db, selectStatement(d, QString(), pages.name, {QStringLiteral("Id")}, QString(),
                                                           {{QStringLiteral("Position"), true}}, 1, 2),
                                           {}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(page, (QVariantList{4, 3}));
-        const QVariantList tail = column0(db, d.selectSql(QString(), pages.name, {QStringLiteral("Id")}, QString(),
+        const QVariantList tail = column0(db, selectStatement(d, QString(), pages.name, {QStringLiteral("Id")}, QString(),
                                                           {{QStringLiteral("Position"), false}}, 3, -1),
                                           {}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -170,11 +171,11 @@ private Q_SLOTS:
         QCOMPARE(run(db, d.createIndexSql(QString(), QStringLiteral("Texts"), textsIndex(), false)), QString());
 
         const QUuid article = QUuid::createUuid();
-        QCOMPARE(run(db, d.insertSql(QString(), QStringLiteral("Article"), {"Id", "EAN"}, {"?", "?"}, 1),
+        QCOMPARE(run(db, insertStatement(d, QString(), QStringLiteral("Article"), {"Id", "EAN"}, {"?", "?"}, 1),
                      {d.uuidValue(article), QStringLiteral("4000000000001")}),
                  QString());
-        QCOMPARE(run(db, d.insertSql(QString(), QStringLiteral("Languages"), {"Code"}, {"?"}, 1), {"de"}), QString());
-        QCOMPARE(run(db, d.insertSql(QString(), QStringLiteral("Texts"), {"ArticleId", "Text", "LanguageCode"},
+        QCOMPARE(run(db, insertStatement(d, QString(), QStringLiteral("Languages"), {"Code"}, {"?"}, 1), {"de"}), QString());
+        QCOMPARE(run(db, insertStatement(d, QString(), QStringLiteral("Texts"), {"ArticleId", "Text", "LanguageCode"},
                                      {"?", "?", "?"}, 2),
                      {article.toRfc4122(), "t1", "de", article.toRfc4122(), "t2", "de"}),
                  QString());
@@ -208,8 +209,8 @@ private Q_SLOTS:
                      .isEmpty());
         QVERIFY(!d.isDuplicateKeyError(failing.lastError()));
 
-        QVERIFY(!run(db, d.deleteSql(QString(), QStringLiteral("Languages"), {"Code"}), {"de"}).isEmpty());
-        QCOMPARE(run(db, d.deleteSql(QString(), QStringLiteral("Article"), {"Id"}), {article.toRfc4122()}), QString());
+        QVERIFY(!run(db, deleteStatement(d, QString(), QStringLiteral("Languages"), {"Code"}), {"de"}).isEmpty());
+        QCOMPARE(run(db, deleteStatement(d, QString(), QStringLiteral("Article"), {"Id"}), {article.toRfc4122()}), QString());
         QCOMPARE(column0(db, QStringLiteral("SELECT COUNT(*) FROM `Texts`")).value(0).toInt(), 0);
         close(db);
     }
@@ -227,10 +228,10 @@ private Q_SLOTS:
                          column(QStringLiteral("Active"), QMetaType::Bool)};
         for (const OV_SqlDialect::Table &table : {notes, historyTable(notes.name)})
             QCOMPARE(run(db, d.createTableSql(table)), QString());
-        QCOMPARE(run(db, d.insertSql(QString(), notes.name, {"Id", "Text", "Active"}, {"?", "?", "?"}, 3),
+        QCOMPARE(run(db, insertStatement(d, QString(), notes.name, {"Id", "Text", "Active"}, {"?", "?", "?"}, 3),
                      {1, "t1", true, 2, "t2", true, 3, "t3", true}),
                  QString());
-        QCOMPARE(run(db, d.insertSql(QString(), QStringLiteral("Noteshistory"), {"Id", "ChangeId", "Text", "Active"},
+        QCOMPARE(run(db, insertStatement(d, QString(), QStringLiteral("Noteshistory"), {"Id", "ChangeId", "Text", "Active"},
                                      {"?", "?", "?", "?"}, 3),
                      {1, "A", "new1", false, 3, "B", "other", false, 1, "B", "wrong", true}),
                  QString());
@@ -259,13 +260,14 @@ private Q_SLOTS:
         bulk.name = QStringLiteral("Bulk");
         bulk.columns = {column(QStringLiteral("v"), QMetaType::Int)};
         QCOMPARE(run(db, d.createTableSql(bulk)), QString());
-        const int rows = d.rowsPerInsert(1, OV_SqlDriver(driver));
-        QCOMPARE(rows, d.boundValueLimit(OV_SqlDriver(driver)));
+        // A statement may bind the full limit; the builder stays one row below.
+        const int rows = d.boundValueLimit(OV_SqlDriver(driver));
+        QCOMPARE(OV_StatementBuilder::rowsPerStatement(d, OV_SqlDriver(driver), 1), rows - 1);
         QVariantList values;
         values.reserve(rows);
         for (int i = 0; i < rows; ++i)
             values << i;
-        const QString error = run(db, d.insertSql(QString(), bulk.name, {QStringLiteral("v")}, {QStringLiteral("?")}, rows),
+        const QString error = run(db, insertStatement(d, QString(), bulk.name, {QStringLiteral("v")}, {QStringLiteral("?")}, rows),
                                   values);
         QVERIFY2(error.isEmpty(), qPrintable(error.left(300)));
         QCOMPARE(column0(db, QStringLiteral("SELECT COUNT(*) FROM `Bulk`")).value(0).toInt(), rows);
@@ -314,11 +316,11 @@ private Q_SLOTS:
         odd.keyColumns = {column(QStringLiteral("k`ey"), QMetaType::Int, -1, true)};
         odd.columns = {column(QStringLiteral("va\"l"), QMetaType::QString, 10)};
         QCOMPARE(run(db, d.createTableSql(odd)), QString());
-        QCOMPARE(run(db, d.insertSql(QString(), odd.name, {odd.keyColumns[0].name(), odd.columns[0].name()},
+        QCOMPARE(run(db, insertStatement(d, QString(), odd.name, {odd.keyColumns[0].name(), odd.columns[0].name()},
                                      {QStringLiteral("?"), QStringLiteral("?")}, 1),
                      {7, QStringLiteral("seven")}),
                  QString());
-        const QVariantList read = column0(db, d.selectSql(QString(), odd.name, {odd.columns[0].name()},
+        const QVariantList read = column0(db, selectStatement(d, QString(), odd.name, {odd.columns[0].name()},
                                                           QStringLiteral(" WHERE ") + d.quote(odd.keyColumns[0].name())
                                                               + QStringLiteral("=?"),
                                                           {}),
@@ -355,7 +357,7 @@ private Q_SLOTS:
         texts.ifNotExists = true;
         QCOMPARE(run(db, d.createTableSql(texts)), QString());
         QCOMPARE(run(db, QStringLiteral("DELETE FROM `RoundTrip`")), QString());
-        QCOMPARE(run(db, d.insertSql(QString(), texts.name, {QStringLiteral("Value")}, {QStringLiteral("?")}, 1),
+        QCOMPARE(run(db, insertStatement(d, QString(), texts.name, {QStringLiteral("Value")}, {QStringLiteral("?")}, 1),
                      {text}),
                  QString());
         QSqlQuery row(db);

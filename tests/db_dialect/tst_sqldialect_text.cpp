@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "DialectFixture.h"
+#include "db/OV_StatementBuilder.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 
@@ -309,72 +310,10 @@ private Q_SLOTS:
         QCOMPARE(dialectOf(kind).pagingClause(offset, limit, ordered), expected);
     }
 
-    void select_data()
-    {
-        QTest::addColumn<OV_SqlDialect::Kind>("kind");
-        QTest::addColumn<bool>("ordered");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("mysql ordered") << OV_SqlDialect::MySql << true
-            << "SELECT `Id`,`Text` FROM `Texts` WHERE `Texts`.`Active`=? ORDER BY `Position` ASC,`Id` DESC "
-               "LIMIT 10 OFFSET 20";
-        QTest::newRow("mysql unordered") << OV_SqlDialect::MySql << false
-            << "SELECT `Id`,`Text` FROM `Texts` WHERE `Texts`.`Active`=? LIMIT 10 OFFSET 20";
-        QTest::newRow("sqlite ordered") << OV_SqlDialect::Sqlite << true
-            << "SELECT \"Id\",\"Text\" FROM \"Texts\" WHERE \"Texts\".\"Active\"=? ORDER BY \"Position\" ASC,"
-               "\"Id\" DESC LIMIT 10 OFFSET 20";
-        QTest::newRow("sqlserver ordered") << OV_SqlDialect::SqlServer << true
-            << "SELECT \"Id\",\"Text\" FROM \"Texts\" WHERE \"Texts\".\"Active\"=? ORDER BY \"Position\" ASC,"
-               "\"Id\" DESC OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY";
-        QTest::newRow("sqlserver unordered") << OV_SqlDialect::SqlServer << false
-            << "SELECT \"Id\",\"Text\" FROM \"Texts\" WHERE \"Texts\".\"Active\"=? ORDER BY (SELECT NULL) "
-               "OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY";
-    }
-    void select()
-    {
-        QFETCH(OV_SqlDialect::Kind, kind);
-        QFETCH(bool, ordered);
-        QFETCH(QString, expected);
-        const OV_SqlDialect &d = dialectOf(kind);
-        const QString where = QStringLiteral(" WHERE ") + d.qualified(QString(), QStringLiteral("Texts"))
-                              + QLatin1Char('.') + d.quote(QStringLiteral("Active")) + QStringLiteral("=?");
-        QList<OV_SqlDialect::OrderColumn> order;
-        if (ordered)
-            order = {{QStringLiteral("Position"), true}, {QStringLiteral("Id"), false}};
-        QCOMPARE(d.selectSql(QString(), QStringLiteral("Texts"), {QStringLiteral("Id"), QStringLiteral("Text")},
-                             where, order, 20, 10),
-                 expected);
-    }
-
-    void insert_data()
-    {
-        QTest::addColumn<OV_SqlDialect::Kind>("kind");
-        QTest::addColumn<QString>("schema");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("mysql three rows") << OV_SqlDialect::MySql << "" << 3
-            << "INSERT INTO `Texts` (`ArticleId`,`Text`,`Active`) VALUES (?,(SELECT 1),?),(?,(SELECT 1),?),"
-               "(?,(SELECT 1),?)";
-        QTest::newRow("sqlite one row in schema") << OV_SqlDialect::Sqlite << "S" << 1
-            << "INSERT INTO \"S\".\"Texts\" (\"ArticleId\",\"Text\",\"Active\") VALUES (?,(SELECT 1),?)";
-        QTest::newRow("sqlserver two rows") << OV_SqlDialect::SqlServer << "" << 2
-            << "INSERT INTO \"Texts\" (\"ArticleId\",\"Text\",\"Active\") VALUES (?,(SELECT 1),?),(?,(SELECT 1),?)";
-        QTest::newRow("no row, no statement") << OV_SqlDialect::MySql << "" << 0 << "";
-    }
-    void insert()
-    {
-        QFETCH(OV_SqlDialect::Kind, kind);
-        QFETCH(QString, schema);
-        QFETCH(int, rows);
-        QFETCH(QString, expected);
-        QCOMPARE(dialectOf(kind).insertSql(schema, QStringLiteral("Texts"),
-                                           {QStringLiteral("ArticleId"), QStringLiteral("Text"),
-                                            QStringLiteral("Active")},
-                                           {QStringLiteral("?"), QStringLiteral("(SELECT 1)"), QStringLiteral("?")},
-                                           rows),
-                 expected);
-    }
-
-    void rowsPerInsert_data()
+    // Rows per multi-row statement: the limit of server and driver (or the
+    // values the server's INSERTs aim at) per row, less one row, within the
+    // server's row cap, at least one.
+    void rowsPerStatement_data()
     {
         QTest::addColumn<OV_SqlDialect::Kind>("kind");
         QTest::addColumn<QString>("driver");
@@ -384,21 +323,21 @@ private Q_SLOTS:
         const auto M = OV_SqlDialect::MySql;
         const auto L = OV_SqlDialect::Sqlite;
         const auto S = OV_SqlDialect::SqlServer;
-        QTest::newRow("mysql 20 values") << M << "QMYSQL" << 20 << 3000 << 60000;
-        QTest::newRow("mysql 7 values") << M << "QMYSQL" << 7 << 8571 << 60000;
-        QTest::newRow("mysql through odbc") << M << "QODBC" << 20 << 1638 << 32767;
-        QTest::newRow("mysql through odbc, one value") << M << "QODBC" << 1 << 32767 << 32767;
-        QTest::newRow("sqlite 20 values") << L << "QSQLITE" << 20 << 49 << 32766;
-        QTest::newRow("sqlite 3 values") << L << "QSQLITE" << 3 << 333 << 32766;
-        QTest::newRow("sqlite one value") << L << "QSQLITE" << 1 << 999 << 32766;
-        QTest::newRow("sqlserver 20 values") << S << "QODBC" << 20 << 105 << 2100;
-        QTest::newRow("sqlserver 3 values") << S << "QODBC" << 3 << 700 << 2100;
+        QTest::newRow("mysql 20 values") << M << "QMYSQL" << 20 << 2999 << 60000;
+        QTest::newRow("mysql 7 values") << M << "QMYSQL" << 7 << 8570 << 60000;
+        QTest::newRow("mysql through odbc") << M << "QODBC" << 20 << 1637 << 32767;
+        QTest::newRow("mysql through odbc, one value") << M << "QODBC" << 1 << 32766 << 32767;
+        QTest::newRow("sqlite 20 values") << L << "QSQLITE" << 20 << 48 << 32766;
+        QTest::newRow("sqlite 3 values") << L << "QSQLITE" << 3 << 332 << 32766;
+        QTest::newRow("sqlite one value") << L << "QSQLITE" << 1 << 998 << 32766;
+        QTest::newRow("sqlserver 20 values") << S << "QODBC" << 20 << 104 << 2100;
+        QTest::newRow("sqlserver 3 values") << S << "QODBC" << 3 << 699 << 2100;
         QTest::newRow("sqlserver row cap") << S << "QODBC" << 2 << 1000 << 2100;
         QTest::newRow("sqlserver one value") << S << "QODBC" << 1 << 1000 << 2100;
         QTest::newRow("more values than the limit") << S << "QODBC" << 2101 << 1 << 2100;
-        QTest::newRow("zero values counts as one") << L << "QSQLITE" << 0 << 999 << 32766;
+        QTest::newRow("zero values counts as one") << L << "QSQLITE" << 0 << 998 << 32766;
     }
-    void rowsPerInsert()
+    void rowsPerStatement()
     {
         QFETCH(OV_SqlDialect::Kind, kind);
         QFETCH(QString, driver);
@@ -408,7 +347,7 @@ private Q_SLOTS:
         const OV_SqlDialect &d = dialectOf(kind);
         const OV_SqlDriver traits(driver);
         QCOMPARE(d.boundValueLimit(traits), limit);
-        QCOMPARE(d.rowsPerInsert(valuesPerRow, traits), rows);
+        QCOMPARE(OV_StatementBuilder::rowsPerStatement(d, traits, valuesPerRow), rows);
         if (valuesPerRow > 0 && valuesPerRow <= limit)
             QVERIFY(rows * valuesPerRow <= limit);
         if (d.maxRowsPerInsert() > 0)
@@ -456,29 +395,6 @@ private Q_SLOTS:
                                             {QStringLiteral("a")}, {}, {QStringLiteral("ChangeId")})
                         .isEmpty());
         }
-    }
-
-    void deleteByKey_data()
-    {
-        QTest::addColumn<OV_SqlDialect::Kind>("kind");
-        QTest::addColumn<QString>("schema");
-        QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("mysql") << OV_SqlDialect::MySql << "" << QStringList{"Id"}
-                               << "DELETE FROM `Texts` WHERE `Id`=?";
-        QTest::newRow("sqlserver composite") << OV_SqlDialect::SqlServer << "" << QStringList{"Id", "ChangeId"}
-                                             << "DELETE FROM \"Texts\" WHERE \"Id\"=? AND \"ChangeId\"=?";
-        QTest::newRow("sqlite schema") << OV_SqlDialect::Sqlite << "S" << QStringList{"Id"}
-                                       << "DELETE FROM \"S\".\"Texts\" WHERE \"Id\"=?";
-        QTest::newRow("no key: no statement") << OV_SqlDialect::MySql << "" << QStringList{} << "";
-    }
-    void deleteByKey()
-    {
-        QFETCH(OV_SqlDialect::Kind, kind);
-        QFETCH(QString, schema);
-        QFETCH(QStringList, keys);
-        QFETCH(QString, expected);
-        QCOMPARE(dialectOf(kind).deleteSql(schema, QStringLiteral("Texts"), keys), expected);
     }
 
     void schemaChanges_data()

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "DialectFixture.h"
+#include "db/OV_StatementBuilder.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -52,7 +53,7 @@ class TestSqliteDialect : public QObject
 
     QString insertText(const QString &text, const QString &language)
     {
-        return run(db(), d.insertSql(QString(), QStringLiteral("Texts"),
+        return run(db(), insertStatement(d, QString(), QStringLiteral("Texts"),
                                      {QStringLiteral("ArticleId"), QStringLiteral("Text"),
                                       QStringLiteral("LanguageCode")},
                                      {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")}, 1),
@@ -165,11 +166,11 @@ private Q_SLOTS:
 
     void foreignKeyActions()
     {
-        const QString restricted = run(db(), d.deleteSql(QString(), QStringLiteral("Languages"), {QStringLiteral("Code")}),
+        const QString restricted = run(db(), deleteStatement(d, QString(), QStringLiteral("Languages"), {QStringLiteral("Code")}),
                                        {QStringLiteral("de")});
         QVERIFY2(!restricted.isEmpty(), "a referenced language was deleted");
         QCOMPARE(count(QStringLiteral("Languages")), 1);
-        QCOMPARE(run(db(), d.deleteSql(QString(), QStringLiteral("Article"), {QStringLiteral("Id")}),
+        QCOMPARE(run(db(), deleteStatement(d, QString(), QStringLiteral("Article"), {QStringLiteral("Id")}),
                      {articleId.toRfc4122()}),
                  QString());
         QCOMPARE(count(QStringLiteral("Texts")), 0);
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(run(db(), d.createTableSql(bulk)), QString());
         const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
         const QStringList markers(3, QStringLiteral("?"));
-        const int perStatement = d.rowsPerInsert(3, OV_SqlDriver(QStringLiteral("QSQLITE")));
+        const int perStatement = OV_StatementBuilder::rowsPerStatement(d, OV_SqlDriver(QStringLiteral("QSQLITE")), 3);
         const int total = 2 * perStatement + 5;
         for (int first = 0; first < total; first += perStatement) {
             const int rows = qMin(perStatement, total - first);
@@ -221,7 +222,7 @@ private Q_SLOTS:
             for (int i = first; i < first + rows; ++i)
                 values << i << i * 2 << i * 3;
             QVERIFY(values.size() <= d.maxBoundValues());
-            const QString error = run(db(), d.insertSql(QString(), bulk.name, names, markers, rows), values);
+            const QString error = run(db(), insertStatement(d, QString(), bulk.name, names, markers, rows), values);
             QVERIFY2(error.isEmpty(), qPrintable(error.left(200)));
         }
         QCOMPARE(count(bulk.name), total);
@@ -256,15 +257,15 @@ private Q_SLOTS:
         QVariantList values;
         for (int id = 1; id <= 10; ++id)
             values << id << 10 - id;
-        QCOMPARE(run(db(), d.insertSql(QString(), pages.name, {QStringLiteral("Id"), QStringLiteral("Position")},
+        QCOMPARE(run(db(), insertStatement(d, QString(), pages.name, {QStringLiteral("Id"), QStringLiteral("Position")},
                                        {QStringLiteral("?"), QStringLiteral("?")}, 10),
                      values),
                  QString());
-        QList<OV_SqlDialect::OrderColumn> order;
+        QList<OrderColumn> order;
         if (ordered)
             order = {{QStringLiteral("Position"), true}};
         QString error;
-        const QVariantList read = column0(db(), d.selectSql(QString(), pages.name, {QStringLiteral("Id")},
+        const QVariantList read = column0(db(), selectStatement(d, QString(), pages.name, {QStringLiteral("Id")},
                                                             QString(), order, offset, limit),
                                           {}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -273,7 +274,7 @@ private Q_SLOTS:
 
     void unorderedPage()
     {
-        const QVariantList read = column0(db(), d.selectSql(QString(), QStringLiteral("Texts"), {QStringLiteral("Id")},
+        const QVariantList read = column0(db(), selectStatement(d, QString(), QStringLiteral("Texts"), {QStringLiteral("Id")},
                                                             QString(), {}, 1, 1));
         QCOMPARE(read.size(), 1);
     }
@@ -297,10 +298,10 @@ private Q_SLOTS:
         history.schema = tableSchema;
         for (const OV_SqlDialect::Table &table : {texts, history})
             QCOMPARE(run(db(), d.createTableSql(table)), QString());
-        QCOMPARE(run(db(), d.insertSql(tableSchema, texts.name, {"Id", "Text", "Active"}, {"?", "?", "?"}, 3),
+        QCOMPARE(run(db(), insertStatement(d, tableSchema, texts.name, {"Id", "Text", "Active"}, {"?", "?", "?"}, 3),
                      {1, "t1", true, 2, "t2", true, 3, "t3", true}),
                  QString());
-        QCOMPARE(run(db(), d.insertSql(tableSchema, history.name, {"Id", "ChangeId", "Text", "Active"},
+        QCOMPARE(run(db(), insertStatement(d, tableSchema, history.name, {"Id", "ChangeId", "Text", "Active"},
                                        {"?", "?", "?", "?"}, 4),
                      {1, "A", "new1", false, 2, "A", "new2", true, 3, "B", "other", false, 1, "B", "wrong", true}),
                  QString());
@@ -322,7 +323,7 @@ private Q_SLOTS:
 
     void deleteByKey()
     {
-        QCOMPARE(run(db(), d.deleteSql(QString(), QStringLiteral("Texts"), {QStringLiteral("Id")}), {2}), QString());
+        QCOMPARE(run(db(), deleteStatement(d, QString(), QStringLiteral("Texts"), {QStringLiteral("Id")}), {2}), QString());
         QCOMPARE(column0(db(), QStringLiteral("SELECT \"Id\" FROM \"Texts\" ORDER BY \"Id\"")), (QVariantList{1, 3}));
     }
 
@@ -333,11 +334,11 @@ private Q_SLOTS:
         odd.keyColumns = {column(QStringLiteral("k\"ey"), QMetaType::Int, -1, true)};
         odd.columns = {column(QStringLiteral("va`l"), QMetaType::QString, 10)};
         QCOMPARE(run(db(), d.createTableSql(odd)), QString());
-        QCOMPARE(run(db(), d.insertSql(QString(), odd.name, {odd.keyColumns[0].name(), odd.columns[0].name()},
+        QCOMPARE(run(db(), insertStatement(d, QString(), odd.name, {odd.keyColumns[0].name(), odd.columns[0].name()},
                                        {QStringLiteral("?"), QStringLiteral("?")}, 1),
                      {7, QStringLiteral("seven")}),
                  QString());
-        QCOMPARE(column0(db(), d.selectSql(QString(), odd.name, {odd.columns[0].name()},
+        QCOMPARE(column0(db(), selectStatement(d, QString(), odd.name, {odd.columns[0].name()},
                                            QStringLiteral(" WHERE ") + d.quote(odd.keyColumns[0].name())
                                                + QStringLiteral("=?"),
                                            {}),
@@ -360,7 +361,7 @@ private Q_SLOTS:
         const QString where = QStringLiteral(" WHERE ") + d.quote(QStringLiteral("Text")) + d.regexpOperator(negated)
                               + QStringLiteral("?");
         QString error;
-        const QVariantList read = column0(db(), d.selectSql(QString(), QStringLiteral("Texts"), {QStringLiteral("Id")},
+        const QVariantList read = column0(db(), selectStatement(d, QString(), QStringLiteral("Texts"), {QStringLiteral("Id")},
                                                             where, {{QStringLiteral("Id"), true}}),
                                           {QStringLiteral("^t[12]$")}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -375,7 +376,7 @@ private Q_SLOTS:
         QSqlIndex byName(units.name, QStringLiteral("units_name"));
         byName.append(column(QStringLiteral("Name"), QMetaType::QString));
         QCOMPARE(run(db(), d.createIndexSql(schema, units.name, byName, true)), QString());
-        QCOMPARE(run(db(), d.insertSql(schema, units.name, {"Id", "Name"}, {"?", "?"}, 1),
+        QCOMPARE(run(db(), insertStatement(d, schema, units.name, {"Id", "Name"}, {"?", "?"}, 1),
                      {QUuid::createUuid().toRfc4122(), QStringLiteral("mm")}),
                  QString());
         QVERIFY(column0(db(), d.indexNamesQuery(), {units.name, schema}).contains(QStringLiteral("units_name")));

@@ -18,7 +18,7 @@ namespace {
 
 // Tables in creation order (masters before their details).
 const QStringList createdTables{"DynOrder", "DynLine", "DynNote", "DynMemo",
-                                "DynAttr",  "DynPair", "DynPairItem"};
+                                "DynAttr",  "DynPair", "DynPairItem", "GroupMapEntry"};
 
 const char *const documentText = R"({
 "tableDefs": [
@@ -74,9 +74,22 @@ const char *const documentText = R"({
              {"name": "X", "type": "String", "length": 10}],
   "foreignKeys": [{"name": "DynMissing_OrderId_fk", "referenceTable": "DynOrder",
                    "referenceFields": {"OrderId": "Id"}}],
-  "updateWhere": ["Id"], "selectWhere": ["OrderId"]}
+  "updateWhere": ["Id"], "selectWhere": ["OrderId"]},
+ {"tableName": "GroupMapEntry", "createHistory": true, "dataDefId": "GroupMapEntry",
+  "primaryKey": [{"name": "Id", "type": "Uuid"}],
+  "fields": [{"name": "Id", "type": "Uuid"}, {"name": "GroupMapId", "type": "Uuid"},
+             {"name": "EAN", "type": "String", "length": 50}, {"name": "Group", "type": "String", "length": 60},
+             {"name": "ArticleId", "type": "Uuid"}, {"name": "GroupSystemEntryId", "type": "Uuid"},
+             {"name": "LastChanged", "type": "DateTime"}, {"name": "Deleted", "type": "Int"},
+             {"name": "DeleteDate", "type": "DateTime"}],
+  "indexList": [{"unique": true, "name": "GroupMapEntry_GroupMapId_EAN_Group_uidx",
+                 "fields": ["GroupMapId", "EAN", "Group"]}],
+  "updateWhere": ["Id"], "selectWhere": ["GroupMapId"]}
 ],
 "dataDef": [
+ {"dataDefId": "GroupMapEntry", "tableName": "GroupMapEntry", "masterDataDefId": "root",
+  "fields": ["ArticleId", "DeleteDate", "Deleted", "EAN", "Group", "GroupMapId", "GroupSystemEntryId", "Id",
+             "LastChanged"], "autoId": "Id"},
  {"dataDefId": "DynOrder", "tableName": "DynOrder", "masterDataDefId": "root",
   "fields": ["Customer", "Id", "Number"], "autoId": "Id", "key": ["Number"]},
  {"dataDefId": "DynLine", "tableName": "DynLine", "masterDataDefId": "DynOrder", "masterTable": "DynOrder",
@@ -90,7 +103,8 @@ const char *const documentText = R"({
  {"dataDefId": "DynMemo", "tableName": "DynMemo", "masterDataDefId": "DynOrder", "dbAutoLoad": false,
   "fields": ["Id", "Memo", "OrderId"], "masterKey": "OrderId", "autoId": "Id"},
  {"dataDefId": "DynAttrEntry", "tableName": "DynAttr", "masterDataDefId": "DynOrder", "dbAutoLoad": false,
-  "fields": ["Id", "OrderId", "Type", "Value"], "masterKey": "OrderId", "autoId": "Id"},
+  "fields": ["Id", "OrderId", "Type", "Value"], "masterKey": "OrderId", "autoId": "Id",
+  "key": ["OrderId", "Type"]},
  {"dataDefId": "DynAttrGroup", "classId": "OV_GroupItem", "tableName": "DynAttr",
   "masterDataDefId": "DynOrder", "groupEntryDataDefID": "DynAttrEntry", "groupEntryType": "Type",
   "fields": ["OrderId"]},

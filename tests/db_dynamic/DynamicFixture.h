@@ -12,6 +12,8 @@
 // - DynPair (key A, B) -> DynPairItem: a link through two fields.
 // - DynOrderAlt (on DynOrder) -> DynMissing: a detail whose table is defined
 //   but never created.
+// - GroupMapEntry: the group-map entry table as the product defines it,
+//   without its foreign key to GroupMap.
 
 #include "BackendFixture.h"
 #include "core/datadef/OV_DataDef.h"

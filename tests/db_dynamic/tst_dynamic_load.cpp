@@ -5,8 +5,12 @@
 #include "DynamicFixture.h"
 #include "TestMain.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
+
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace DynamicFixture;
 
@@ -178,9 +182,9 @@ private Q_SLOTS:
             QVERIFY(o.dynamicLists().isEmpty());
     }
 
-    // Entries of a grouped list: one group per master (the definitions have
-    // no key fields), each entry under its type; a later entry of a type
-    // replaces an earlier one.
+    // Entries of a grouped list: one group per master (the group definition
+    // has no key fields, while each entry's own key holds its type), each
+    // entry under its type; a later entry of a type replaces an earlier one.
     void groupedEntries()
     {
         QList<OrveloItem> stored{order(QStringLiteral("G-1"), QString()), order(QStringLiteral("G-2"), QString())};
@@ -209,6 +213,33 @@ private Q_SLOTS:
             }
             QVERIFY(o.dynamicLists().isEmpty());
         }
+    }
+
+    // A loaded group and the same group built as an import builds it are
+    // one group: the import's entry joins the loaded one.
+    void loadedGroupMergesWithImportedGroup()
+    {
+        QList<OrveloItem> stored{order(QStringLiteral("M-1"), QString())};
+        QCOMPARE(backend.store(stored), QString());
+        const QVariant orderId = stored[0].value(QStringLiteral("Id"));
+        OrveloItem red = newItem(QStringLiteral("DynAttrEntry"), {{"OrderId", orderId}, {"Type", 1}, {"Value", "red"}});
+        QCOMPARE(backend.store({red}), QString());
+
+        QList<OrveloItem> loaded = backend.loadedOrders();
+        QCOMPARE(loaded.size(), 1);
+        OrveloItem &master = loaded[0];
+        QCOMPARE(master.groups().size(), 1);
+
+        std::unique_ptr<OrveloItem> imported(OV_DataObjectManager::instance()->createItem(QStringLiteral("DynAttrGroup")));
+        QVERIFY(imported);
+        imported->setValue(QStringLiteral("OrderId"), orderId);
+        imported->setItem(2, newItem(QStringLiteral("DynAttrEntry"), {{"OrderId", orderId}, {"Type", 2}, {"Value", "large"}}));
+        master.addToList(defNo("DynAttrGroup"), imported.release());
+
+        QCOMPARE(master.groups().size(), 1);
+        const OV_GroupItem group = master.groups().begin().value();
+        QCOMPARE(group.items().value(1).value(QStringLiteral("Value")).toString(), QStringLiteral("red"));
+        QCOMPARE(group.items().value(2).value(QStringLiteral("Value")).toString(), QStringLiteral("large"));
     }
 };
 

@@ -175,6 +175,44 @@ private Q_SLOTS:
                  QStringLiteral("v5"));
     }
 
+    // Group entries marked for removal are deleted, and a removed group
+    // deletes its entries; neither leaves a history row.
+    void removesGroupEntries_data()
+    {
+        QTest::addColumn<bool>("wholeGroup");
+        QTest::newRow("entry marked") << false;
+        QTest::newRow("group marked") << true;
+    }
+    void removesGroupEntries()
+    {
+        QFETCH(bool, wholeGroup);
+        QList<OrveloItem> stored{order(QStringLiteral("R-1"), QString())};
+        QCOMPARE(backend.store(stored), QString());
+        const QVariant orderId = stored[0].value(QStringLiteral("Id"));
+        QCOMPARE(backend.store({newItem(QStringLiteral("DynAttrEntry"), {{"OrderId", orderId}, {"Type", 1}, {"Value", "red"}}),
+                                newItem(QStringLiteral("DynAttrEntry"), {{"OrderId", orderId}, {"Type", 2}, {"Value", "large"}})}),
+                 QString());
+
+        QList<OrveloItem> loaded = backend.loadedOrders();
+        QCOMPARE(loaded.size(), 1);
+        const QList<OV_GroupItem *> groups = loaded[0].groupList(defNo("DynAttrGroup"));
+        QCOMPARE(groups.size(), 1);
+        OV_GroupItem *group = groups.first();
+        QCOMPARE(group->items().size(), 2);
+        if (wholeGroup) {
+            group->setState(OrveloItem::StateRemove, false);
+        } else {
+            OrveloItem red = group->items().value(1);
+            red.setState(OrveloItem::StateRemove, false);
+            group->setItem(1, red);
+        }
+
+        QVERIFY2(orders().saveDetailLists(rows(loaded), QUuid::createUuid()), qPrintable(orders().lastError()));
+        QCOMPARE(backend.count(QStringLiteral("DynAttr")), wholeGroup ? 0 : 1);
+        QCOMPARE(backend.count(QStringLiteral("DynAttr"), where(QStringLiteral("Value")), {"red"}), 0);
+        QCOMPARE(backend.count(QStringLiteral("DynAttrhistory")), 0);
+    }
+
     // A failure two levels down rolls back the level above: no new line,
     // no changed line, no history row.
     void failedSaveWritesNothing_data()

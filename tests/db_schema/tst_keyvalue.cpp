@@ -164,6 +164,17 @@ private Q_SLOTS:
         QVERIFY(table->syncRows({{400, QStringLiteral("NEU")}}));
         QCOMPARE(OV_KeyValue_Db_Object::keysByValue(QStringLiteral("KvCache")), first);
     }
+
+    // A read that fails (table not there yet) leaves nothing cached.
+    void keysByValueRetriesAfterAFailedRead()
+    {
+        OV_KeyValue_Db_Object *late = OV_KeyValue_Db_Object::forName(QStringLiteral("KvLate"));
+        late->setConnection(connection);
+        QCOMPARE(OV_KeyValue_Db_Object::keysByValue(QStringLiteral("KvLate")), (QHash<QString, int>()));
+        OV_KeyValue_Db_Object *table = freshTable(QStringLiteral("KvLate"));
+        QVERIFY2(table->syncRows({{7, QStringLiteral("SIEBEN")}}), qPrintable(table->lastError()));
+        QCOMPARE(OV_KeyValue_Db_Object::keysByValue(QStringLiteral("KvLate")), (QHash<QString, int>{{"SIEBEN", 7}}));
+    }
 };
 
 IV_TEST_CLASS(TestKeyValueTables)

@@ -94,7 +94,8 @@ public:
     /* 8 */ virtual void clearDynamicLists(int mode, QSet<int> &lists, bool clear);
     /* 9 */ virtual void clearGroups(int mode, QSet<int> &lists, bool clear);
     /* 10 */ virtual void clearItems(int mode, QSet<int> &lists, bool clear);
-    // Called by the insert statements with the last insert id; no class uses it.
+    // Called with the driver's insert id after the item was inserted as a new
+    // row by updateByKey or saveItemWithDetails (when the driver reports one).
     /* 11 */ virtual void reservedHook(const QVariant &lastInsertId);
     /* 12 */ virtual bool setValue(int fieldId, const QVariant &value);
     /* 13 */ virtual bool setValue(const QString &name, const QVariant &value);

@@ -297,41 +297,6 @@ QString OV_SqlDialect::dropTableSql(const QString &schema, const QString &table)
     return QStringLiteral("DROP TABLE ") + qualified(schema, table);
 }
 
-QString OV_SqlDialect::orderByClause(const QList<OrderColumn> &order) const
-{
-    if (order.isEmpty())
-        return QString();
-    QStringList parts;
-    for (const OrderColumn &column : order)
-        parts << quote(column.first) + (column.second ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-    return QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(','));
-}
-
-QString OV_SqlDialect::selectSql(const QString &schema, const QString &table,
-                                 const QStringList &columns, const QString &whereSql,
-                                 const QList<OrderColumn> &order, int offset, int limit) const
-{
-    const QString columnText = columns.isEmpty() ? QStringLiteral("*") : quotedList(columns);
-    return QStringLiteral("SELECT ") + columnText + QStringLiteral(" FROM ")
-           + qualified(schema, table) + whereSql + orderByClause(order)
-           + pagingClause(offset, limit, !order.isEmpty());
-}
-
-QString OV_SqlDialect::insertSql(const QString &schema, const QString &table,
-                                 const QStringList &columns, const QStringList &valueList,
-                                 int rowCount) const
-{
-    if (rowCount < 1 || columns.isEmpty())
-        return QString();
-    const QString group = QLatin1Char('(') + valueList.join(QLatin1Char(',')) + QLatin1Char(')');
-    QStringList groups;
-    groups.reserve(rowCount);
-    for (int i = 0; i < rowCount; ++i)
-        groups << group;
-    return QStringLiteral("INSERT INTO ") + qualified(schema, table) + QStringLiteral(" (")
-           + quotedList(columns) + QStringLiteral(") VALUES ") + groups.join(QLatin1Char(','));
-}
-
 QString OV_SqlDialect::setFromSourceSql(const QString &targetReference,
                                         const QString &sourceReference,
                                         const QStringList &columns) const
@@ -358,18 +323,6 @@ QString OV_SqlDialect::matchSourceSql(const QString &targetReference,
     return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
-QString OV_SqlDialect::deleteSql(const QString &schema, const QString &table,
-                                 const QStringList &keyColumns) const
-{
-    if (keyColumns.isEmpty())
-        return QString();
-    QStringList conditions;
-    for (const QString &column : keyColumns)
-        conditions << quote(column) + QStringLiteral("=?");
-    return QStringLiteral("DELETE FROM ") + qualified(schema, table) + QStringLiteral(" WHERE ")
-           + conditions.join(QStringLiteral(" AND "));
-}
-
 QString OV_SqlDialect::regexpOperator(bool negated) const
 {
     return negated ? QStringLiteral(" NOT REGEXP ") : QStringLiteral(" REGEXP ");
@@ -379,15 +332,6 @@ int OV_SqlDialect::boundValueLimit(const OV_SqlDriver &driver) const
 {
     const int driverLimit = driver.maxBoundValues();
     return driverLimit > 0 ? qMin(maxBoundValues(), driverLimit) : maxBoundValues();
-}
-
-int OV_SqlDialect::rowsPerInsert(int valuesPerRow, const OV_SqlDriver &driver) const
-{
-    const int values = qMin(valuesPerInsert(), boundValueLimit(driver));
-    int rows = values / qMax(1, valuesPerRow);
-    if (maxRowsPerInsert() > 0)
-        rows = qMin(rows, maxRowsPerInsert());
-    return qMax(1, rows);
 }
 
 QList<OV_SqlDialect::Statement> OV_SqlDialect::sessionStatements(const QString &,

@@ -18,7 +18,6 @@
 #include <QUuid>
 #include <QVariant>
 
-#include <utility>
 
 class OV_ConnectionText;
 class OV_SqlDriver;
@@ -59,8 +58,6 @@ public:
         QString sql;
         QVariantList values;
     };
-
-    using OrderColumn = std::pair<QString, bool>; // column, ascending
 
     virtual ~OV_SqlDialect();
 
@@ -118,19 +115,9 @@ public:
     QString createIndexSql(const QString &schema, const QString &table, const QSqlIndex &index,
                            bool unique) const;
     QString dropTableSql(const QString &schema, const QString &table) const;
-    // " ORDER BY ..." or empty.
-    QString orderByClause(const QList<OrderColumn> &order) const;
     // Tail of a SELECT reading one page. No text for a negative offset, or for
     // a negative limit (no limit) at offset 0.
     virtual QString pagingClause(int offset, int limit, bool hasOrderBy) const = 0;
-    // SELECT of the columns (none: every column); whereSql is appended as it stands.
-    QString selectSql(const QString &schema, const QString &table, const QStringList &columns,
-                      const QString &whereSql, const QList<OrderColumn> &order,
-                      int offset = -1, int limit = -1) const;
-    // INSERT of rowCount rows; valueList holds one entry per column ("?" or
-    // an SQL expression with its own markers).
-    QString insertSql(const QString &schema, const QString &table, const QStringList &columns,
-                      const QStringList &valueList, int rowCount) const;
     // UPDATE of the target from the rows of a source table: every setColumn
     // from the source, rows matched on matchColumns, and for each of
     // sourceFilterColumns a condition source.column=? (bound in order).
@@ -140,10 +127,6 @@ public:
                                        const QStringList &setColumns,
                                        const QStringList &matchColumns,
                                        const QStringList &sourceFilterColumns) const = 0;
-    // DELETE of the rows whose key columns equal the bound values; empty when
-    // there is no key column (a delete without a condition is never written).
-    QString deleteSql(const QString &schema, const QString &table,
-                      const QStringList &keyColumns) const;
     virtual bool supportsRegexp() const { return true; }
     // " REGEXP " / " NOT REGEXP " or the server's form; empty when unsupported.
     virtual QString regexpOperator(bool negated) const;
@@ -157,9 +140,6 @@ public:
     // statements cost more than they save).
     virtual int valuesPerInsert() const { return maxBoundValues(); }
     virtual int maxRowsPerInsert() const { return 0; } // 0: no limit of its own
-    // Rows one multi-row INSERT carries when each row binds valuesPerRow
-    // values; at least 1.
-    int rowsPerInsert(int valuesPerRow, const OV_SqlDriver &driver) const;
 
     // --- server --------------------------------------------------------------
     virtual bool isDuplicateKeyError(const QSqlError &error) const = 0;

@@ -151,7 +151,10 @@ QHash<QString, int> OV_KeyValue_Db_Object::keysByValue(const QString &tableName)
     if (!object)
         return {};
     QHash<QString, int> map;
-    const QList<OrveloItem> rows = object->select(QVariantList());
+    QList<OrveloItem> rows;
+    // A failed read is not remembered: the next call reads again.
+    if (!object->select(rows, QVariantList()))
+        return map;
     for (const OrveloItem &row : rows)
         map.insert(row.value(FieldValue).toString(), row.value(FieldKey).toInt());
     cache.maps.insert(tableName, map);
