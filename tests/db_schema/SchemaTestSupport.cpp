@@ -113,12 +113,17 @@ QSet<QString> createdIndexes(const BackendFixture &fixture, Orvelo_DB_Connection
                             {table, classSystem ? fixture.schemaName() : QStringLiteral("main")});
     } else {
         // InnoDB names the index it makes for a foreign key after the key.
-        names = firstColumn(db, QStringLiteral("SELECT DISTINCT s.INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS s "
-                                               "WHERE s.TABLE_SCHEMA=? AND s.TABLE_NAME=? AND s.INDEX_NAME<>'PRIMARY' "
-                                               "AND NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS r "
-                                               "WHERE r.CONSTRAINT_SCHEMA=s.TABLE_SCHEMA AND r.TABLE_NAME=s.TABLE_NAME "
-                                               "AND r.CONSTRAINT_NAME=s.INDEX_NAME)"),
-                            {classSystem ? fixture.schemaName() : fixture.databaseName(), table});
+        // Two plain reads: MariaDB 10.11 crashed on the correlated form of
+        // this query (NOT EXISTS over REFERENTIAL_CONSTRAINTS) when prepared.
+        const QVariantList where{classSystem ? fixture.schemaName() : fixture.databaseName(), table};
+        names = firstColumn(db, QStringLiteral("SELECT DISTINCT INDEX_NAME FROM INFORMATION_SCHEMA.STATISTICS "
+                                               "WHERE TABLE_SCHEMA=? AND TABLE_NAME=? AND INDEX_NAME<>'PRIMARY'"),
+                            where);
+        const QStringList keys = firstColumn(db, QStringLiteral("SELECT CONSTRAINT_NAME FROM INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS "
+                                                                "WHERE CONSTRAINT_SCHEMA=? AND TABLE_NAME=?"),
+                                             where);
+        for (const QString &key : keys)
+            names.removeAll(key);
     }
     return QSet<QString>(names.cbegin(), names.cend());
 }
