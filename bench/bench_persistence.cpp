@@ -346,15 +346,49 @@ private:
     QString m_error;
 };
 
+// Raw tables written one after another in one batch; the first failure ends
+// the batch with its table's error.
+class RawTableSet
+{
+public:
+    using Tables = QList<QList<QVariantList>>;
+
+    RawTableSet(const OV_SqlDialect &dialect, const QVariant &changeId)
+        : m_dialect(dialect)
+        , m_changeId(changeId)
+        , m_changeDate(QDateTime::currentDateTime())
+    {
+    }
+
+    bool write(const Tables &values)
+    {
+        for (qsizetype t = 0; t < m_tables.size(); ++t) {
+            if (!m_tables.at(t)->write(values.at(t))) {
+                m_error = m_tables.at(t)->error();
+                return false;
+            }
+        }
+        return true;
+    }
+    QString error() const { return m_error; }
+
+protected:
+    const OV_SqlDialect &m_dialect;
+    QVariant m_changeId;
+    QVariant m_changeDate;
+    QList<std::shared_ptr<RawTable>> m_tables;
+
+private:
+    QString m_error;
+};
+
 // The rows of a batch as the template writes them: history rows, the rows,
 // then each detail table's rows.
-class RawWriter
+class RawWriter : public RawTableSet
 {
 public:
     RawWriter(QSqlDatabase db, const OV_SqlDialect &dialect, const QUuid &changeId)
-        : m_dialect(dialect)
-        , m_changeId(dialect.uuidValue(changeId))
-        , m_changeDate(QDateTime::currentDateTime())
+        : RawTableSet(dialect, dialect.uuidValue(changeId))
     {
         QStringList articleColumns{"Id"};
         for (int i = 1; i <= dataColumns; ++i)
@@ -371,7 +405,6 @@ public:
 
     // Per table, the plain values of its rows (untimed: the template's items
     // are made outside its timer too).
-    using Tables = QList<QList<QVariantList>>;
     Tables prepare(const QList<Row> &rows) const
     {
         Tables values(m_tables.size());
@@ -388,24 +421,6 @@ public:
         return values;
     }
 
-    bool write(const Tables &values)
-    {
-        for (qsizetype t = 0; t < m_tables.size(); ++t) {
-            if (!m_tables.at(t)->write(values.at(t))) {
-                m_error = m_tables.at(t)->error();
-                return false;
-            }
-        }
-        return true;
-    }
-    QString error() const { return m_error; }
-
-private:
-    const OV_SqlDialect &m_dialect;
-    QVariant m_changeId;
-    QVariant m_changeDate;
-    QList<std::shared_ptr<RawTable>> m_tables;
-    QString m_error;
 };
 
 // ---- runs ----
@@ -836,15 +851,11 @@ QVariant plainValue(const QVariant &value, const OV_SqlDialect &dialect)
 
 // The articles' rows written raw: the article's columns (and history
 // columns), then each detail table's rows (and history rows).
-class RawArticleWriter
+class RawArticleWriter : public RawTableSet
 {
 public:
-    using Tables = QList<QList<QVariantList>>;
-
     RawArticleWriter(QSqlDatabase &db, const OV_SqlDialect &dialect, const ArticleData &data)
-        : m_dialect(dialect)
-        , m_changeId(dialect.uuidValue(QUuid::createUuid()))
-        , m_changeDate(QDateTime::currentDateTime())
+        : RawTableSet(dialect, dialect.uuidValue(QUuid::createUuid()))
     {
         QStringList columns;
         const OV_TableDef articleDef = OV_TableDefRegistry::value("Article");
@@ -898,27 +909,10 @@ public:
         return values;
     }
 
-    bool write(const Tables &values)
-    {
-        for (qsizetype t = 0; t < m_tables.size(); ++t) {
-            if (!m_tables.at(t)->write(values.at(t))) {
-                m_error = m_tables.at(t)->error();
-                return false;
-            }
-        }
-        return true;
-    }
-    QString error() const { return m_error; }
-
 private:
-    const OV_SqlDialect &m_dialect;
-    QVariant m_changeId;
-    QVariant m_changeDate;
     QList<int> m_ids;
     QList<int> m_detailDefNos;
     QList<QList<int>> m_detailFieldIds;
-    QList<std::shared_ptr<RawTable>> m_tables;
-    QString m_error;
 };
 
 bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, const QList<QUuid> &assortments,
