@@ -1,0 +1,31 @@
+# The images drawimages produces, as resource names under ":/images/".
+set(IV_DRAWN_IMAGES
+  Splashscreens/startup_PROD.png
+  Splashscreens/about.jpg
+  Splashscreens/support.jpg
+  Transparent_Hintergrund.jpg
+  Icons/other/plus_1.png
+  Icons/other/minus_1.png
+  Icons/other/delete.png
+  Icons/other/edit.png
+  Icons/other/refresh.png
+  Icons/other/data_status.png
+  Icons/other/arrow_down.png
+  Icons/other/arrow_double_left.png
+  Icons/other/arrow_double_right.png
+  Icons/other_rightspacer/cancel.png
+  Icons/other_rightspacer/save.png
+  Icons/other_rightspacer/plus.png
+  Icons/other_rightspacer/minus.png
+  Icons/other_rightspacer/connect.png
+  Icons/other_rightspacer/delete.png
+  Icons/other_rightspacer/edit.png
+  Icons/other_rightspacer/refresh.png
+  Icons/toolbar/search.png
+  Icons/toolbar/validations.png
+  Icons/toolbar/publish.png
+  Icons/toolbar/mediavalidation.png
+  Icons/toolbar/massdatachange.png
+  Icons/toolbar/import.png
+  Icons/toolbar/export.png
+  Icons/toolbar/complex_publish.png)
