@@ -1,0 +1,440 @@
+#include "GuiTestMain.h"
+
+#include "core/shell/OV_Logger.h"
+#include "gui/dialogs/AboutItemvaultDialog.h"
+#include "gui/dialogs/AttributionsDialog.h"
+#include "gui/dialogs/ErrorListDialog.h"
+#include "gui/dialogs/HelpDialog.h"
+#include "gui/dialogs/OV_MaintenanceLogDialog.h"
+#include "gui/dialogs/OV_SyncService.h"
+#include "gui/dialogs/SupportDialog.h"
+#include "gui/dialogs/SynchronisationDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+
+namespace {
+
+class FakeSync : public OV_SyncService
+{
+public:
+    void startSync() override
+    {
+        running = true;
+        emit SyncRunningChanged(true);
+    }
+    void requestStop() override { ++stopRequests; } // stops at its next step
+    bool isRunning() const override { return running; }
+    QString destinationDir() const override { return dest; }
+    void setDestinationDir(const QString &d) override { dest = d; }
+    QString subDirTemplate() const override { return templ; }
+    void setSubDirTemplate(const QString &t) override { templ = t; }
+    void saveSettings() override { saved << dest + QLatin1Char('|') + templ; }
+    QAbstractItemModel *messageLog() override { return &log; }
+    bool createTables() override
+    {
+        ++creates;
+        return true;
+    }
+    bool dropTables() override
+    {
+        ++drops;
+        return true;
+    }
+    QString selectVariable(QWidget *) override { return variable; }
+
+    bool running = false;
+    int stopRequests = 0, creates = 0, drops = 0;
+    QString dest = QStringLiteral("/srv/sync/Ausgang");
+    QString templ = QStringLiteral("kunden/");
+    QString variable;
+    QStringList saved;
+    QStringListModel log;
+};
+
+template <class T>
+T *child(QWidget &w, const char *name)
+{
+    T *c = w.findChild<T *>(QLatin1String(name));
+    Q_ASSERT(c);
+    return c;
+}
+
+void appendLine(QStringListModel &m, const QString &line)
+{
+    const int row = m.rowCount();
+    m.insertRows(row, 1);
+    m.setData(m.index(row), line);
+}
+
+bool isFixed(const QWidget &w, QSize size)
+{
+    return w.minimumSize() == size && w.maximumSize() == size;
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resources_drawnImagesLoad_data();
+    void resources_drawnImagesLoad();
+    void resources_styleSheet();
+
+    void sync_showsStateAsReported();
+    void sync_logFollowsOneRowBehind();
+    void sync_dropAsksFirst_data();
+    void sync_dropAsksFirst();
+    void sync_createTablesWithoutQuestion();
+    void sync_addVariable_data();
+    void sync_addVariable();
+    void sync_editedFolderIsSaved();
+
+    void support_showsLinks();
+    void about_showsVersionsAndYear();
+    void attributions_showsNotices();
+    void help_documentsScriptObjects();
+    void errorList_showsMessageAndErrors_data();
+    void errorList_showsMessageAndErrors();
+
+    void logWindow_linesFromWorkerArriveQueued();
+    void logWindow_dropsLinesWhileFlagOff();
+    void logWindow_followsShowAndClose();
+    void logWindow_copiesToClipboard();
+};
+
+void TestDialogs::resources_drawnImagesLoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("splash") << ":/images/Splashscreens/startup_PROD.png" << QSize(890, 660);
+    QTest::newRow("about") << ":/images/Splashscreens/about.jpg" << QSize(500, 500);
+    QTest::newRow("support") << ":/images/Splashscreens/support.jpg" << QSize(500, 500);
+    QTest::newRow("background") << ":/images/Transparent_Hintergrund.jpg" << QSize(64, 64);
+    QTest::newRow("cancel") << ":/images/Icons/other_rightspacer/cancel.png" << QSize(48, 32);
+    QTest::newRow("save") << ":/images/Icons/other_rightspacer/save.png" << QSize(48, 32);
+    QTest::newRow("plus") << ":/images/Icons/other_rightspacer/plus.png" << QSize(48, 32);
+    QTest::newRow("minus") << ":/images/Icons/other_rightspacer/minus.png" << QSize(48, 32);
+    QTest::newRow("delete") << ":/images/Icons/other/delete.png" << QSize(32, 32);
+    QTest::newRow("search") << ":/images/Icons/toolbar/search.png" << QSize(32, 32);
+}
+
+void TestDialogs::resources_drawnImagesLoad()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QImage img(name);
+    QVERIFY2(!img.isNull(), qPrintable(name));
+    QCOMPARE(img.size(), size);
+    // Something was drawn: more than one colour.
+    const QRgb first = img.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < img.height() && !varied; y += 2)
+        for (int x = 0; x < img.width() && !varied; x += 2)
+            varied = img.pixel(x, y) != first;
+    QVERIFY(varied || name.contains(QLatin1String("Transparent")));
+}
+
+void TestDialogs::resources_styleSheet()
+{
+    QFile f(QStringLiteral(":/files/orvelo_style.qss"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString qss = QString::fromUtf8(f.readAll());
+    QVERIFY(qss.contains(QLatin1String("rgb(153, 51, 102)")));
+    QVERIFY(qss.contains(QLatin1String("rgb(96, 31, 63)")));
+    QCOMPARE(qss.count(QLatin1Char('{')), qss.count(QLatin1Char('}')));
+}
+
+void TestDialogs::sync_showsStateAsReported()
+{
+    FakeSync sync;
+    sync.running = true;
+    SynchronisationDialog d(&sync);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Orvelo\u00AEItemvault - Synchronisation"));
+    auto *status = child<QLineEdit>(d, "edSyncStatus");
+    QVERIFY(status->isReadOnly());
+    QCOMPARE(status->text(), QStringLiteral("running"));
+    QCOMPARE(child<QLineEdit>(d, "edDestPath")->text(), sync.dest);
+    QCOMPARE(child<QLineEdit>(d, "edSubDirTemplate")->text(), sync.templ);
+
+    child<QPushButton>(d, "btStopSync")->click();
+    QCOMPARE(sync.stopRequests, 1);
+    QCOMPARE(status->text(), QStringLiteral("running"));
+    // The manager reaches its next step and reports; the report is queued.
+    emit sync.SyncRunningChanged(false);
+    QCOMPARE(status->text(), QStringLiteral("running"));
+    QTRY_COMPARE(status->text(), QStringLiteral("stopped"));
+
+    child<QPushButton>(d, "btStartSync")->click();
+    QVERIFY(sync.running);
+    QTRY_COMPARE(status->text(), QStringLiteral("running"));
+}
+
+void TestDialogs::sync_logFollowsOneRowBehind()
+{
+    FakeSync sync;
+    SynchronisationDialog d(&sync);
+    auto *view = child<QListView>(d, "lvSyncMessages");
+    QCOMPARE(view->model(), &sync.log);
+    appendLine(sync.log, QStringLiteral("sync running..."));
+    QVERIFY(!view->currentIndex().isValid());
+    appendLine(sync.log, QStringLiteral("Sortiment „Küche“ 🍳"));
+    QCOMPARE(view->currentIndex().row(), 0);
+    appendLine(sync.log, QStringLiteral("sync stopped..."));
+    QCOMPARE(view->currentIndex().row(), 1);
+}
+
+void TestDialogs::sync_dropAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("drops");
+    QTest::newRow("no leaves the tables") << int(QMessageBox::No) << 0;
+    QTest::newRow("yes drops") << int(QMessageBox::Yes) << 1;
+}
+
+void TestDialogs::sync_dropAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(int, drops);
+    FakeSync sync;
+    SynchronisationDialog d(&sync);
+    GuiTest::MessageBoxAnswerer boxes(answer);
+    child<QPushButton>(d, "btDropTables")->click();
+    QCOMPARE(boxes.titles, QStringList { QStringLiteral("drop tables") });
+    QCOMPARE(boxes.texts, QStringList { QStringLiteral("warning all tables are dropped! drop tables now ?") });
+    QCOMPARE(sync.drops, drops);
+    QCOMPARE(sync.creates, 0);
+}
+
+void TestDialogs::sync_createTablesWithoutQuestion()
+{
+    FakeSync sync;
+    SynchronisationDialog d(&sync);
+    GuiTest::MessageBoxAnswerer boxes;
+    child<QPushButton>(d, "btCreateTables")->click();
+    QCOMPARE(sync.creates, 1);
+    QCOMPARE(sync.drops, 0);
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestDialogs::sync_addVariable_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectLength");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("at the cursor") << "ArticleName" << 7 << 0 << "kunden/$ArticleName$";
+    QTest::newRow("at the start") << "GLN" << 0 << 0 << "$GLN$kunden/";
+    QTest::newRow("replaces a selection") << "Jahr" << 0 << 6 << "$Jahr$/";
+    QTest::newRow("cancelled") << "" << 7 << 0 << "kunden/";
+}
+
+void TestDialogs::sync_addVariable()
+{
+    QFETCH(QString, variable);
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectLength);
+    QFETCH(QString, result);
+    FakeSync sync;
+    sync.variable = variable;
+    SynchronisationDialog d(&sync);
+    auto *templ = child<QLineEdit>(d, "edSubDirTemplate");
+    templ->setCursorPosition(selectFrom);
+    if (selectLength)
+        templ->setSelection(selectFrom, selectLength);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    child<QPushButton>(d, "btAddVariable")->click();
+    QCOMPARE(templ->text(), result);
+    QCOMPARE(QApplication::clipboard()->text(),
+             variable.isEmpty() ? QStringLiteral("before") : QLatin1Char('$') + variable + QLatin1Char('$'));
+    // Pasting does not end editing: nothing reaches the manager yet.
+    QCOMPARE(sync.templ, QStringLiteral("kunden/"));
+    QVERIFY(sync.saved.isEmpty());
+}
+
+void TestDialogs::sync_editedFolderIsSaved()
+{
+    FakeSync sync;
+    SynchronisationDialog d(&sync);
+    auto *dest = child<QLineEdit>(d, "edDestPath");
+    dest->setText(QStringLiteral("/nicht/vorhanden/📦"));
+    emit dest->editingFinished();
+    auto *templ = child<QLineEdit>(d, "edSubDirTemplate");
+    templ->setText(QStringLiteral("$GLN$/$Jahr$"));
+    emit templ->editingFinished();
+    QCOMPARE(sync.dest, QStringLiteral("/nicht/vorhanden/📦"));
+    QCOMPARE(sync.templ, QStringLiteral("$GLN$/$Jahr$"));
+    QCOMPARE(sync.saved, QStringList({ QStringLiteral("/nicht/vorhanden/📦|kunden/"),
+                                       QStringLiteral("/nicht/vorhanden/📦|$GLN$/$Jahr$") }));
+}
+
+void TestDialogs::support_showsLinks()
+{
+    SupportDialog d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Orvelo\u00AE Itemvault - Support"));
+    QVERIFY(isFixed(d, QSize(500, 500)));
+    QVERIFY(d.styleSheet().contains(QLatin1String(":/images/Splashscreens/support.jpg")));
+    const struct { const char *label; const char *scheme; } rows[] = {
+        { "lbPhoneNumber", "href=\"tel:" }, { "lbEmailAddress", "href=\"mailto:" },
+        { "lbTicketSystem", "href=\"https://" }, { "lbWebsite", "href=\"https://" } };
+    for (const auto &row : rows) {
+        auto *l = child<QLabel>(d, row.label);
+        QVERIFY2(l->text().contains(QLatin1String(row.scheme)), row.label);
+        QVERIFY(l->openExternalLinks());
+        QCOMPARE(l->textFormat(), Qt::RichText);
+    }
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+}
+
+void TestDialogs::about_showsVersionsAndYear()
+{
+    AboutItemvaultDialog d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Orvelo\u00AE Itemvault - About Itemvault"));
+    QVERIFY(isFixed(d, QSize(500, 500)));
+    QCOMPARE(child<QLabel>(d, "lbProjName")->text(), QStringLiteral("Orvelo\u00AE Itemvault"));
+    QCOMPARE(child<QLabel>(d, "lbVersion")->text(), QStringLiteral("Version 5.21.0.373"));
+    QCOMPARE(child<QLabel>(d, "labelDBVersion")->text(), QStringLiteral("DB Version of executable 1"));
+    QVERIFY(child<QLabel>(d, "lbRights")->text().contains(QString::number(QDate::currentDate().year())));
+    QVERIFY(AboutItemvaultDialog::rightsNotice(2031).contains(QLatin1String("2031")));
+}
+
+void TestDialogs::attributions_showsNotices()
+{
+    AttributionsDialog d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Orvelo\u00AE Itemvault - Attributions"));
+    QVERIFY(isFixed(d, QSize(744, 542)));
+    QCOMPARE(child<QTabWidget>(d, "tabWidget")->currentIndex(), 0);
+    auto *ssl = child<QPlainTextEdit>(d, "txtOpenSSL");
+    QVERIFY(ssl->isReadOnly());
+    QVERIFY(ssl->toPlainText().contains(QLatin1String("OpenSSL")));
+    QVERIFY(child<QPlainTextEdit>(d, "txtQt")->toPlainText().contains(QLatin1String("Qt")));
+    child<QPushButton>(d, "pbClose")->click();
+    QVERIFY(!d.isVisible());
+}
+
+void TestDialogs::help_documentsScriptObjects()
+{
+    HelpDialog d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Orvelo\u00AE Itemvault - Validation Documentation"));
+    QVERIFY(d.isModal());
+    const QString text = child<QTextEdit>(d, "textEdit")->toPlainText();
+    for (const char *part : { "Validation Script Engine Documentation", "Base Object:", "Article:", "Hash:", "List:",
+                              "orvconsole:", "Examples:", "MedienTextGroup Sample:",
+                              "Sample to check Package Volume:", "getHash(listID, dataDef) =>" })
+        QVERIFY2(text.contains(QLatin1String(part)), part);
+}
+
+void TestDialogs::errorList_showsMessageAndErrors_data()
+{
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("several") << QStringList { QStringLiteral("bild_01.jpg: Zugriff verweigert"),
+                                              QStringLiteral("画像.png: not found"), QStringLiteral("tab\there") };
+}
+
+void TestDialogs::errorList_showsMessageAndErrors()
+{
+    QFETCH(QStringList, errors);
+    ErrorListDialog d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Error"));
+    d.setMessage(QStringLiteral("not all images could be exported"));
+    d.setErrors({ QStringLiteral("old") });
+    d.setErrors(errors);
+    QCOMPARE(child<QLabel>(d, "lbDescription")->text(), QStringLiteral("not all images could be exported"));
+    QAbstractItemModel *m = child<QListView>(d, "lvErrors")->model();
+    QCOMPARE(m->rowCount(), errors.size());
+    for (int i = 0; i < errors.size(); ++i)
+        QCOMPARE(m->index(i, 0).data().toString(), errors.at(i));
+    child<QPushButton>(d, "btOk")->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TestDialogs::logWindow_linesFromWorkerArriveQueued()
+{
+    OV_Logger *logger = OV_Logger::instance();
+    OV_MaintenanceLogDialog d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Orvelo\u00AE Itemvault - Log Output"));
+    d.followLogger(logger);
+    logger->setDialogVisible(true);
+
+    QThread *worker = QThread::create([logger] {
+        for (int i = 0; i < 50; ++i)
+            emit logger->addDialogText(QStringLiteral("Zeile %1 ✓").arg(i));
+    });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    // Nothing was added on the worker thread.
+    QCOMPARE(d.text(), QString());
+    QTRY_VERIFY(d.text().count(QLatin1Char('\n')) == 49);
+    const QStringList lines = d.text().split(QLatin1Char('\n'));
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(lines.at(i), QStringLiteral("Zeile %1 ✓").arg(i));
+    logger->setDialogVisible(false);
+}
+
+void TestDialogs::logWindow_dropsLinesWhileFlagOff()
+{
+    OV_Logger *logger = OV_Logger::instance();
+    OV_MaintenanceLogDialog d;
+    d.followLogger(logger);
+    logger->setDialogVisible(true);
+    emit logger->addDialogText(QStringLiteral("kept"));
+    QTRY_COMPARE(d.text(), QStringLiteral("kept"));
+    logger->setDialogVisible(false);
+    d.show(); // open, but the flag is off
+    emit logger->addDialogText(QStringLiteral("dropped"));
+    QTest::qWait(20);
+    QCOMPARE(d.text(), QStringLiteral("kept"));
+}
+
+void TestDialogs::logWindow_followsShowAndClose()
+{
+    OV_Logger *logger = OV_Logger::instance();
+    OV_MaintenanceLogDialog d;
+    d.followLogger(logger);
+    logger->setDialogVisible(true);
+    QVERIFY(d.isVisible());
+    QVERIFY(!d.isModal());
+    emit logger->addDialogText(QStringLiteral("bleibt"));
+    QTRY_COMPARE(d.text(), QStringLiteral("bleibt"));
+    logger->setDialogVisible(false);
+    QVERIFY(!d.isVisible());
+    logger->setDialogVisible(true);
+    QCOMPARE(d.text(), QStringLiteral("bleibt")); // closing only hides
+    logger->setDialogVisible(false);
+}
+
+void TestDialogs::logWindow_copiesToClipboard()
+{
+    OV_MaintenanceLogDialog d;
+    QApplication::clipboard()->setText(QStringLiteral("alt"));
+    child<QPushButton>(d, "pbCopyToClipboard")->click();
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+
+    OV_Logger::instance()->setDialogVisible(true);
+    d.addText(QStringLiteral("eins"));
+    d.addText(QStringLiteral("zwei 🚀"));
+    OV_Logger::instance()->setDialogVisible(false);
+    child<QPushButton>(d, "pbCopyToClipboard")->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("eins\nzwei 🚀"));
+}
+
+GUI_TEST_CLASS(TestDialogs)
+#include "tst_dialogs.moc"
