@@ -7,11 +7,13 @@
 #include "gui/dialogs/HelpDialog.h"
 #include "gui/dialogs/OV_MaintenanceLogDialog.h"
 #include "gui/dialogs/OV_SyncService.h"
+#include "gui/dialogs/SettingsDialog.h"
 #include "gui/dialogs/SupportDialog.h"
 #include "gui/dialogs/SynchronisationDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -116,6 +118,8 @@ private slots:
     void logWindow_dropsLinesWhileFlagOff();
     void logWindow_followsShowAndClose();
     void logWindow_copiesToClipboard();
+
+    void screenshots_whenAsked();
 };
 
 void TestDialogs::resources_drawnImagesLoad_data()
@@ -434,6 +438,39 @@ void TestDialogs::logWindow_copiesToClipboard()
     OV_Logger::instance()->setDialogVisible(false);
     child<QPushButton>(d, "pbCopyToClipboard")->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("eins\nzwei 🚀"));
+}
+
+// IV_SCREENSHOT_DIR=<folder>: writes the dialogs as PNG for a person to look at.
+void TestDialogs::screenshots_whenAsked()
+{
+    const QString dir = qEnvironmentVariable("IV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("IV_SCREENSHOT_DIR not set");
+    QVERIFY(QDir().mkpath(dir));
+    QFile qss(QStringLiteral(":/files/orvelo_style.qss"));
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    auto shoot = [&](QWidget &w, const char *name) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().save(QDir(dir).filePath(QLatin1String(name))));
+    };
+    {
+        GuiTest::MessageBoxAnswerer boxes;
+        SettingsDialog d;
+        shoot(d, "path-settings.png");
+    }
+    AboutItemvaultDialog about;
+    shoot(about, "about.png");
+    SupportDialog support;
+    shoot(support, "support.png");
+    FakeSync sync;
+    appendLine(sync.log, QStringLiteral("sync running..."));
+    SynchronisationDialog syncDialog(&sync);
+    shoot(syncDialog, "synchronisation.png");
+    QVERIFY(QImage(QStringLiteral(":/images/Splashscreens/startup_PROD.png"))
+                .save(QDir(dir).filePath(QStringLiteral("splash-image.png"))));
+    qApp->setStyleSheet(QString());
 }
 
 GUI_TEST_CLASS(TestDialogs)

@@ -83,7 +83,7 @@ QImage splash()
     for (int i = 0; i < 4; ++i)
         p.drawEllipse(QPointF(700, 230), 90.0 + i * 70, 90.0 + i * 70);
     drawMark(p, QRectF(90, 150, 160, 160), kBrand, QColor(255, 255, 255));
-    drawTitle(p, QRectF(290, 160, 580, 90), QStringLiteral("Orvelo\u00AE Itemvault"), 60, Qt::white);
+    drawTitle(p, QRectF(290, 160, 580, 90), QStringLiteral("Orvelo\u00AE Itemvault"), 50, Qt::white);
     drawTitle(p, QRectF(292, 245, 580, 50), QStringLiteral("Product master data"), 28,
               QColor(255, 255, 255, 210), false);
     // white band for the progress bar
