@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +48,31 @@ void MessageBoxAnswerer::poll()
         b->click();
     else
         box->done(0);
+}
+
+FolderChooserAnswer::FolderChooserAnswer(const QString &dir)
+    : m_dir(dir)
+{
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &FolderChooserAnswer::poll);
+    timer->start(10);
+}
+
+void FolderChooserAnswer::poll()
+{
+    auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!chooser || seen)
+        return;
+    seen = true;
+    title = chooser->windowTitle();
+    start = chooser->directory().absolutePath();
+    if (m_dir.isEmpty()) {
+        QMetaObject::invokeMethod(chooser, "reject");
+        return;
+    }
+    chooser->setDirectory(m_dir);
+    chooser->selectFile(m_dir);
+    QMetaObject::invokeMethod(chooser, "accept");
 }
 
 } // namespace GuiTest

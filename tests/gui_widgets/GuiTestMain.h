@@ -33,6 +33,21 @@ private:
     void poll();
 };
 
+// Answers the next folder chooser with dir (an empty text cancels it) and
+// keeps its title and start folder.
+class FolderChooserAnswer : public QObject
+{
+public:
+    explicit FolderChooserAnswer(const QString &dir);
+    QString title;
+    QString start;
+    bool seen = false;
+
+private:
+    QString m_dir;
+    void poll();
+};
+
 } // namespace GuiTest
 
 #define GUI_TEST_CLASS(Class) \

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -106,6 +107,8 @@ private slots:
     void sync_addVariable_data();
     void sync_addVariable();
     void sync_editedFolderIsSaved();
+    void sync_chosenFolderIsSaved_data();
+    void sync_chosenFolderIsSaved();
 
     void support_showsLinks();
     void about_showsVersionsAndYear();
@@ -285,6 +288,33 @@ void TestDialogs::sync_editedFolderIsSaved()
     QCOMPARE(sync.templ, QStringLiteral("$GLN$/$Jahr$"));
     QCOMPARE(sync.saved, QStringList({ QStringLiteral("/nicht/vorhanden/📦|kunden/"),
                                        QStringLiteral("/nicht/vorhanden/📦|$GLN$/$Jahr$") }));
+}
+
+void TestDialogs::sync_chosenFolderIsSaved_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("chosen") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TestDialogs::sync_chosenFolderIsSaved()
+{
+    QFETCH(bool, cancel);
+    QTemporaryDir root;
+    const QString start = root.filePath(QStringLiteral("start"));
+    const QString chosen = root.filePath(QStringLiteral("Ziel ✈"));
+    QVERIFY(QDir().mkpath(start) && QDir().mkpath(chosen));
+    FakeSync sync;
+    sync.dest = start;
+    SynchronisationDialog d(&sync);
+    GuiTest::FolderChooserAnswer answer(cancel ? QString() : chosen);
+    child<QPushButton>(d, "btSelecteDestDir")->click();
+    QVERIFY(answer.seen);
+    QCOMPARE(answer.title, QStringLiteral("Select sync destination directory"));
+    QCOMPARE(answer.start, start);
+    QCOMPARE(child<QLineEdit>(d, "edDestPath")->text(), cancel ? start : chosen);
+    QCOMPARE(sync.dest, cancel ? start : chosen);
+    QCOMPARE(sync.saved.size(), cancel ? 0 : 1);
 }
 
 void TestDialogs::support_showsLinks()

@@ -3,7 +3,9 @@
 #include "core/shell/OV_PathSettings.h"
 #include "gui/dialogs/SettingsDialog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +56,8 @@ private slots:
     void save_asksPerMissingFolder_data();
     void save_asksPerMissingFolder();
     void restoreDefaults_includesHiddenUpdatePath();
+    void browse_putsChosenFolder_data();
+    void browse_putsChosenFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -243,6 +248,43 @@ void TestPathDialog::restoreDefaults_includesHiddenUpdatePath()
     QVERIFY(saveButton(d)->isEnabled());
     // Nothing written until Save.
     QVERIFY(storedKey("UpdatePath") != paths->defaultPath(OV_PathSettings::UpdatePath));
+}
+
+void TestPathDialog::browse_putsChosenFolder_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("export csv") << "OpenExCsv_Btn" << "tbExportCSV" << "Select Export CSV path" << false;
+    QTest::newRow("system path") << "pb_select_system_path" << "le_systemdirecotry" << "Select a system log path"
+                                 << false;
+    QTest::newRow("media validation") << "btMediaValidationPath" << "edMediaValidation"
+                                      << "Select Validation Report path" << false;
+    QTest::newRow("cancelled") << "OpenIvuCookie_Btn" << "tbIvuCookie" << "Select DoDororaru Cookie path" << true;
+}
+
+void TestPathDialog::browse_putsChosenFolder()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, title);
+    QFETCH(bool, cancel);
+    const QString chosen = m_root->filePath(QStringLiteral("gewählt 📁"));
+    QVERIFY(QDir().mkpath(chosen));
+
+    GuiTest::MessageBoxAnswerer boxes;
+    SettingsDialog d;
+    QLineEdit *e = edit(d, field.toLatin1());
+    const QString before = e->text();
+    GuiTest::FolderChooserAnswer answer(cancel ? QString() : chosen);
+    d.findChild<QPushButton *>(button)->click();
+    QVERIFY(answer.seen);
+    QCOMPARE(answer.title, title);
+    QCOMPARE(answer.start, before);
+    QCOMPARE(e->text(), cancel ? before : chosen);
+    QCOMPARE(saveButton(d)->isEnabled(), !cancel);
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 GUI_TEST_CLASS(TestPathDialog)
