@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTranslator>
+#include <QCoreApplication>
 #include <QTreeView>
 
 #include <memory>
@@ -58,6 +60,8 @@ private slots:
 
     void stateDelegate_stampsNextColumn_data();
     void stateDelegate_stampsNextColumn();
+
+    void stateDelegate_translatedConfirmedStamps();
 
     void buttonDelegate_pressesAndClicks_data();
     void buttonDelegate_pressesAndClicks();
@@ -216,6 +220,47 @@ void TestWidgets::stateDelegate_stampsNextColumn()
     // The row's other cells and the top-level row stay untouched.
     QVERIFY(!model.index(0, 1, model.index(0, 0)).data().isValid());
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("channel"));
+}
+
+namespace {
+
+// A German translation of the two state texts.
+class StateTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "OV_ButtonChangeStateDelegate") != 0)
+            return QString();
+        if (qstrcmp(source, "Confirmed") == 0)
+            return QStringLiteral("Bestätigt");
+        if (qstrcmp(source, "Pending") == 0)
+            return QStringLiteral("Ausstehend");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+void TestWidgets::stateDelegate_translatedConfirmedStamps()
+{
+    StateTranslator german;
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    QStandardItemModel model(1, 2);
+    OV_ButtonChangeStateDelegate delegate;
+    QWidget parent;
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
+    auto *box = static_cast<QComboBox *>(editor.get());
+    QCOMPARE(box->itemText(0), QStringLiteral("Bestätigt"));
+    box->setCurrentIndex(0);
+    delegate.setModelData(box, &model, model.index(0, 0));
+    QVERIFY(model.index(0, 1).data().toDateTime().isValid());
+    box->setCurrentIndex(1);
+    delegate.setModelData(box, &model, model.index(0, 0));
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Ausstehend"));
+    QVERIFY(model.index(0, 1).data().toDateTime().isNull());
+    QCoreApplication::removeTranslator(&german);
 }
 
 // Cell (0, 0, 200, 30), button width 30: the button spans x 168..197, y 2..27.
