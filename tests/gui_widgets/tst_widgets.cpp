@@ -6,6 +6,7 @@
 #include "gui/delegates/OV_TextDelegates.h"
 #include "gui/widgets/ClickableLabel.h"
 #include "gui/widgets/KQTreeBox.h"
+#include "gui/widgets/OV_Icons.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -72,6 +73,9 @@ private slots:
     void textDelegates_composeFields_data();
     void textDelegates_composeFields();
     void gridDelegate_drawsOutline();
+
+    void icons_fallBackToDrawn_data();
+    void icons_fallBackToDrawn();
 
     void treeBox_showsChosenNodeWithSiblings();
     void treeBox_branchMarkKeepsPopupOpen();
@@ -454,6 +458,28 @@ void TestWidgets::gridDelegate_drawsOutline()
     QCOMPARE(img.pixelColor(10, 10), OV_ArticleGridDelegate::gridColor());
     QCOMPARE(img.pixelColor(35, 10), OV_ArticleGridDelegate::gridColor());
     QCOMPARE(img.pixelColor(5, 5), QColor(Qt::white));
+}
+
+void TestWidgets::icons_fallBackToDrawn_data()
+{
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("duplicate") << int(OV_Icons::Duplicate) << ":/images/Icons/other/copy.png";
+    QTest::newRow("delete") << int(OV_Icons::Delete) << ":/images/Icons/other/delete.png";
+}
+
+void TestWidgets::icons_fallBackToDrawn()
+{
+    QFETCH(int, glyph);
+    QFETCH(QString, drawn);
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QString()); // a desktop without an icon theme
+    const QIcon icon = OV_Icons::icon(OV_Icons::Glyph(glyph));
+    QIcon::setThemeName(theme);
+    QVERIFY(!icon.isNull());
+    const QImage expected(drawn);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(expected.format()), expected);
 }
 
 namespace {

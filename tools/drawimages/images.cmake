@@ -9,6 +9,7 @@ set(IV_DRAWN_IMAGES
   Icons/other/delete.png
   Icons/other/edit.png
   Icons/other/refresh.png
+  Icons/other/copy.png
   Icons/other/data_status.png
   Icons/other/arrow_down.png
   Icons/other/arrow_double_left.png

@@ -285,6 +285,15 @@ void document(QPainter &p, const QRectF &b, const QColor &c)
                    QPointF(b.right() - s * 0.3, b.top() + s * (0.3 + i * 0.14)));
 }
 
+void copy(QPainter &p, const QRectF &b, const QColor &c)
+{
+    const qreal s = b.width();
+    p.setPen(pen(c, s * 0.07));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(b.left() + s * 0.14, b.top() + s * 0.14, s * 0.46, s * 0.56), s * 0.05, s * 0.05);
+    p.drawRoundedRect(QRectF(b.left() + s * 0.4, b.top() + s * 0.3, s * 0.46, s * 0.56), s * 0.05, s * 0.05);
+}
+
 void picture(QPainter &p, const QRectF &b, const QColor &c)
 {
     const qreal s = b.width();
@@ -385,6 +394,7 @@ std::map<QString, Maker> makers()
     m["Icons/other/delete.png"] = glyph(de, false);
     m["Icons/other/edit.png"] = glyph(ed, false);
     m["Icons/other/refresh.png"] = glyph(re, false);
+    m["Icons/other/copy.png"] = glyph(col(copy, kBrand), false);
     m["Icons/other/data_status.png"] = glyph(bars, false);
     m["Icons/other/arrow_down.png"] = glyph(
         [](QPainter &p, const QRectF &b) { chevrons(p, b, kBrand, 90, 1); }, false);
