@@ -12,7 +12,7 @@ class OV_PathSettings : public OrveloItem
 public:
     enum Kind {
         LogImportCSV = 0, LogExportCSV, LogImportXML, LogExportXML, ExportCSV, ExportXML, UpdatePath,
-        ValidationReport, IvuCookie, IvuExport, MediaPath, localImportPath, mediaValidationPath, SystemPath,
+        ValidationReport, IvuCookie, IvuExport, MediaPath, LocalImportPath, MediaValidationPath, SystemPath,
         KindCount
     };
 

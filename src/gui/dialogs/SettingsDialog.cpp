@@ -30,10 +30,10 @@ SettingsDialog::SettingsDialog(QWidget *parent)
         { P::IvuCookie, ui->tbIvuCookie, ui->OpenIvuCookie_Btn, tr("Select DoDororaru Cookie path") },
         { P::IvuExport, ui->tbIvuExp, ui->OpenIvuExport_Btn, tr("Select DoDororaru Export path") },
         { P::MediaPath, ui->edMediaPath, ui->btSelectMediaPath, tr("Select DoDororaru Media path") },
-        { P::localImportPath, ui->edDefaultImportPath, ui->btDefaultImportPath,
+        { P::LocalImportPath, ui->edDefaultImportPath, ui->btDefaultImportPath,
           tr("Select default local import path") },
         { P::SystemPath, ui->le_systemdirecotry, ui->pb_select_system_path, tr("Select a system log path") },
-        { P::mediaValidationPath, ui->edMediaValidation, ui->btMediaValidationPath,
+        { P::MediaValidationPath, ui->edMediaValidation, ui->btMediaValidationPath,
           tr("Select Validation Report path") },
     };
     m_fields.last().hasFlag = false;
