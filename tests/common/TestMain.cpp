@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "TestApplication.h"
 
 #include "startup/Initialize.h"
 
