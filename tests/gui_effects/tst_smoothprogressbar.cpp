@@ -224,6 +224,41 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(groove).rgb(), progressGrooveColor.lighter(103).rgb());
     }
 
+    // Between 0 % and 100 % a highlight crosses the chunk once every 50
+    // ticks; at 100 % there is none.
+    void highlight_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("50 %") << 50 << true;
+        QTest::newRow("100 %") << 100 << false;
+    }
+    void highlight()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, moves);
+        OV_SmoothProgressBar bar;
+        bar.setTextVisible(false);
+        bar.resize(300, 20);
+        bar.setRange(0, 100);
+        bar.setValue(value);
+        valueAnimation(&bar)->setCurrentTime(220);
+        bar.show();
+        QCOMPARE(shimmerTimer(&bar)->isActive(), moves);
+        shimmerTimer(&bar)->stop(); // ticks are driven by hand below
+        const auto tick = [&bar](int n) {
+            for (int i = 0; i < n; ++i)
+                QVERIFY(QMetaObject::invokeMethod(&bar, "onShimmerTick"));
+        };
+        if (moves)
+            shimmerTimer(&bar)->start();
+        const QImage start = bar.grab().toImage();
+        tick(25);
+        QCOMPARE(bar.grab().toImage() != start, moves);
+        tick(25);
+        QCOMPARE(bar.grab().toImage(), start);
+    }
+
     // Indeterminate: the format is shown unless it holds "%p", then nothing.
     void indeterminateText_data()
     {

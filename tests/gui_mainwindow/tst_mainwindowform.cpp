@@ -524,6 +524,8 @@ private Q_SLOTS:
         QVERIFY(f.ui.cb_EOL_Products->isChecked());
         QVERIFY(!f.ui.cB_Show_Filters->isChecked());
         QVERIFY(!f.ui.btShowOnlyMerked->isChecked());
+        QCOMPARE(f.ui.lineFilterTypeState->frameShape(), QFrame::HLine);
+        QCOMPARE(f.ui.lineFilterTypeState->frameShadow(), QFrame::Sunken);
         for (QCheckBox *box : f.ui.groupBox_3->findChildren<QCheckBox *>())
             QVERIFY2(!box->autoExclusive(), qPrintable(box->objectName()));
 
