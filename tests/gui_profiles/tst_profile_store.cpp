@@ -162,6 +162,12 @@ private Q_SLOTS:
         QCOMPARE(raw.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
                                       | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
+        // Other writers of the same store (path settings, window state) keep it private.
+        s.endGroup();
+        s.setValue(QStringLiteral("Settings/ExportCSV"), QStringLiteral("/tmp/x"));
+        s.sync();
+        QCOMPARE(QFile(s.fileName()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     }
 
     void emptyPassword()

@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 // The stored-text cipher: known answers, agreement with the openssl tool,
 // the key from the system-wide settings and the refusal of bad keys.
@@ -175,6 +178,31 @@ private Q_SLOTS:
     {
         const QString c = OV_TextCipher(QString::fromLatin1(TestKey)).encrypt(QStringLiteral("topsecret"));
         QVERIFY(OV_TextCipher(QStringLiteral("fedcba9876543210")).decrypt(c) != QStringLiteral("topsecret"));
+    }
+
+    // The shared instance serves several threads at once.
+    void instanceFromThreads()
+    {
+        OV_TextCipher *cipher = OV_TextCipher::instance();
+        QVERIFY(cipher->isValid());
+        std::atomic<int> wrong{0};
+        QList<QThread *> workers;
+        for (int t = 0; t < 4; ++t) {
+            workers << QThread::create([cipher, t, &wrong] {
+                for (int i = 0; i < 500; ++i) {
+                    const QString text = QStringLiteral("thread %1 text %2 ").arg(t).arg(i).repeated(t + 1);
+                    if (cipher->decrypt(cipher->encrypt(text)) != text)
+                        ++wrong;
+                }
+            });
+            workers.last()->start();
+        }
+        for (QThread *w : workers) {
+            QVERIFY(w->wait(20000));
+            delete w;
+        }
+        QCOMPARE(wrong.load(), 0);
+        QCOMPARE(OV_TextCipher::instance(), cipher);
     }
 
     void keyFromSystemSettings()
