@@ -113,6 +113,32 @@ private Q_SLOTS:
         QCOMPARE(OV_ProfileStore::lastProfile(), QStringLiteral("first"));
     }
 
+    // Picking another entry loads it, remembers it and shows the stored
+    // values as saved; an unknown stored type leaves the type list alone.
+    void chooseOtherProfile()
+    {
+        saveProfile(QStringLiteral("a"), QStringLiteral("SQL Server"), QStringLiteral("pa"));
+        saveProfile(QStringLiteral("b"), QStringLiteral("Oracle"), QStringLiteral("pb"));
+        OV_ProfileStore::setLastProfile(QStringLiteral("a"));
+        formDatabaseSettings d;
+        d.show();
+        child<QLineEdit>(d, "HostTb")->setText(QStringLiteral("edited"));
+        QVERIFY(child<QPushButton>(d, "Save_btn")->isVisible());
+        QComboBox *profiles = child<QComboBox>(d, "cbProfile");
+        profiles->setCurrentIndex(1);
+        Q_EMIT profiles->activated(1);
+        QCOMPARE(OV_ProfileStore::lastProfile(), QStringLiteral("b"));
+        QCOMPARE(d.currentProfileName(), QStringLiteral("b"));
+        QCOMPARE(child<QLineEdit>(d, "HostTb")->text(), QStringLiteral("h"));
+        QCOMPARE(child<QLineEdit>(d, "PwdTb")->text(), QStringLiteral("pb"));
+        QCOMPARE(child<QComboBox>(d, "DatabaseCb")->currentText(), QStringLiteral("SQL Server"));
+        QVERIFY(child<QPushButton>(d, "Save_btn")->isHidden());
+        QVERIFY(child<QLabel>(d, "unsavedChangesLb")->text().isEmpty());
+        child<QLineEdit>(d, "PortTb")->setText(QStringLiteral("1"));
+        QCOMPARE(child<QLabel>(d, "unsavedChangesLb")->text(), QStringLiteral("You have unsaved changes! - "));
+        QVERIFY(child<QLineEdit>(d, "PwdConfTb")->isVisible());
+    }
+
     void legacyPasswordShownAndEnciphered()
     {
         {

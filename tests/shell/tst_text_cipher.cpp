@@ -67,7 +67,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_systemDir.isValid());
         // Keeps the test away from /etc/xdg.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_systemDir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_systemDir.filePath(QStringLiteral("system")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_systemDir.filePath(QStringLiteral("user")));
     }
 
     void cleanup() { writeSystemKey(QVariant()); }
