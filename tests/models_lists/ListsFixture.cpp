@@ -1,6 +1,9 @@
 #include "ListsFixture.h"
 
+#include "core/datadef/OV_TableDef.h"
 #include "db/tables/OV_AssortmentXTargetSystem_DB_Object.h"
+#include "db/tables/OV_ExportProfileEntries_DB_Object.h"
+#include "db/tables/OV_ExportProfiles_DB_Object.h"
 #include "db/tables/OV_TargetSystemToValidationProfile_Db_Object.h"
 #include "db/tables/OV_TargetSystem_DB_Object.h"
 #include "db/tables/OV_ValidationProfileEntry_Db_Object.h"
@@ -18,6 +21,16 @@ QString ListsFixture::setUp(const QString &prefix)
     tables.emplace_back(new Orvelo_Client_Db_Object);
     tables.emplace_back(new Orvelo_Assortment_Db_Object);
     tables.emplace_back(new OV_TargetSystem_DB_Object);
+    // The channels table is a dynamic one: its key column is all the export
+    // entries refer to.
+    OV_TableDef channels;
+    channels.setTableName(QStringLiteral("PublishingChannels"));
+    channels.addPrimaryKeyField(QStringLiteral("Id"), 1, QMetaType::QUuid);
+    auto *channelTable = new Orvelo_DB_Object<OrveloItem>;
+    channelTable->setTableDefinition(channels);
+    tables.emplace_back(channelTable);
+    tables.emplace_back(new OV_ExportProfiles_DB_Object);
+    tables.emplace_back(new OV_ExportProfileEntries_DB_Object);
     tables.emplace_back(new OV_AssortmentXTargetSystem_DB_Object);
     tables.emplace_back(new OV_ValidationProfileEntry_Db_Object);
     tables.emplace_back(new OV_TargetSystemToValidationProfile_Db_Object);
