@@ -425,6 +425,36 @@ private Q_SLOTS:
         QVERIFY(reconnect(fixture.connectionText()));
     }
 
+    void unknownTextConnectsNothing()
+    {
+        QSignalSpy connected(controller, &MainController::dbConnetedSignal);
+        const QString before = initLog();
+        controller->init(QStringLiteral("oracle://user:pw@host/db"));
+        QVERIFY(!controller->connectionPending());
+        QVERIFY(connected.isEmpty());
+        const QString added = initLog().mid(before.size());
+        QVERIFY(added.contains(QStringLiteral("Detecting SQL server type through connection string...")));
+        QVERIFY(!added.contains(QStringLiteral("Detected SQL type")));
+        QVERIFY(added.contains(QStringLiteral("Done initializing MainController")));
+    }
+
+    void restartKeepsTheArguments()
+    {
+        QTemporaryDir dir;
+        const QString probe = dir.filePath(QStringLiteral("restart.txt"));
+        qputenv("IV_MC_RESTART_PROBE", probe.toUtf8());
+        const bool started = controller->restartApplication();
+        qunsetenv("IV_MC_RESTART_PROBE");
+        QVERIFY(started);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(probe) && QFileInfo(probe).size() > 0, 20000);
+        QFile file(probe);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        // The program, then the arguments after the program name, once.
+        QCOMPARE(lines.first(), QCoreApplication::applicationFilePath());
+        QCOMPARE(lines.mid(1, lines.size() - 2), QCoreApplication::arguments().mid(1));
+    }
+
     void failedConnectEndsTheAttempt()
     {
         const QString secret = QStringLiteral("Geh€im;{pw}@:/ SQL Server");
@@ -459,6 +489,19 @@ private Q_SLOTS:
 // object reads them.
 int main(int argc, char **argv)
 {
+    // Started again by restartApplication: tell the test how, and end.
+    const QByteArray probe = qgetenv("IV_MC_RESTART_PROBE");
+    if (!probe.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QFile file(QString::fromUtf8(probe));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write((QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1))
+                       .join(QLatin1Char('\n'))
+                       .toUtf8()
+                   + "\n");
+        return 0;
+    }
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
