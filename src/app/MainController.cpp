@@ -38,7 +38,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStringConverter>
 #include <QTextCodec>
 #include <QThreadPool>
 

@@ -8,6 +8,7 @@
 #include "core/shell/OV_Logger.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
+#include "db/tables/OV_FlagEntry_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "startup/Initialize.h"
 
@@ -53,6 +54,20 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Every debug, warning and other message of the process while installed.
+QStringList &collectedMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+QtMessageHandler previousHandler = nullptr;
+void collectMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    collectedMessages() << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
 
 } // namespace
 
@@ -425,6 +440,41 @@ private Q_SLOTS:
         QVERIFY(reconnect(fixture.connectionText()));
     }
 
+    void flagModelFilledOnceWhileEmpty()
+    {
+        QCOMPARE(count(QStringLiteral("Flags")), 0);
+        QCOMPARE(controller->flagEntriesModel()->rowCount(), 0);
+        OV_FlagEntry flag;
+        flag.setId(QUuid::createUuid());
+        flag.setValue(OV_FlagEntry::FieldFlag, QStringLiteral("Neu ✨"));
+        flag.setDescription(QStringLiteral("Neuheit"));
+        flag.setValue(OV_FlagEntry::FieldActive, true);
+        QVERIFY(OV_FlagEntry_DB_Object::instance()->insertItem(flag));
+        QCOMPARE(controller->flagEntriesModel()->rowCount(), 1);
+        QCOMPARE(controller->flagEntries.size(), 1);
+        QCOMPARE(controller->flagEntriesModel()->index(0, 0).data().toString(), QStringLiteral("Neu ✨"));
+        flag.setId(QUuid::createUuid());
+        flag.setValue(OV_FlagEntry::FieldFlag, QStringLiteral("Zweite"));
+        QVERIFY(OV_FlagEntry_DB_Object::instance()->insertItem(flag));
+        QCOMPARE(controller->flagEntriesModel()->rowCount(), 1);
+    }
+
+    void failedPoolInsertIsReported()
+    {
+        // Without its client the pool cannot be stored.
+        exec(QStringLiteral("DELETE FROM Assortments"));
+        exec(QStringLiteral("DELETE FROM Clients"));
+        QSignalSpy errors(controller, &MainController::error);
+        controller->updateAssortmentModel();
+        QCOMPARE(count(QStringLiteral("Assortments")), 0);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!errors.first().at(1).toString().isEmpty());
+        // The next connect creates the default client and its pool.
+        QVERIFY(reconnect(fixture.connectionText()));
+        QCOMPARE(count(QStringLiteral("Clients")), 1);
+        QCOMPARE(count(QStringLiteral("Assortments"), QStringLiteral("AssortmentID = 'POOL'")), 1);
+    }
+
     void unknownTextConnectsNothing()
     {
         QSignalSpy connected(controller, &MainController::dbConnetedSignal);
@@ -469,9 +519,14 @@ private Q_SLOTS:
                 : fixture.connectionText(right.user(), secret);
         }
         QSignalSpy connected(controller, &MainController::dbConnetedSignal);
+        collectedMessages().clear();
+        previousHandler = qInstallMessageHandler(collectMessage);
         controller->init(text);
         if (controller->connectionPending())
-            QVERIFY(connected.wait(20000));
+            connected.wait(20000);
+        qInstallMessageHandler(previousHandler);
+        for (const QString &message : std::as_const(collectedMessages()))
+            QVERIFY2(!message.contains(QStringLiteral("Geh€im")), qPrintable(message));
         QVERIFY(!controller->connectionPending());
         QCOMPARE(connected.size(), 1);
         QCOMPARE(connected.first().first().toBool(), false);
