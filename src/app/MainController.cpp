@@ -418,14 +418,20 @@ void MainController::reloadSelectAssortmentModel()
 
 void MainController::assortmentUpdated(QUuid assortmentId)
 {
-    const QList<Orvelo_Assortment> stored = Orvelo_Assortment_Db_Object::instance()->select(
-        QVariantList{QVariant(assortmentId)}, Orvelo_Assortment_Db_Object::ByIdAll);
-    if (stored.isEmpty())
-        return;
+    QList<Orvelo_Assortment> stored;
+    bool read = false;
     for (OV_AssortmentModel *model : {&assortmentModel, &publishAssortmentModel, &selectAssortmentModel}) {
         Orvelo_Assortment shown;
-        if (!model->findAssortment(assortmentId, &shown))
-            model->insertRow(model->rowCount(), stored.first(), false);
+        if (model->findAssortment(assortmentId, &shown))
+            continue;
+        if (!read) {
+            stored = Orvelo_Assortment_Db_Object::instance()->select(QVariantList{QVariant(assortmentId)},
+                                                                   Orvelo_Assortment_Db_Object::ByIdAll);
+            read = true;
+        }
+        if (stored.isEmpty())
+            return;
+        model->insertRow(model->rowCount(), stored.first(), false);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "models/OV_AssortmentPublishProxyModel.h"
 
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
-#include "models/OV_AssortmentModel.h"
+#include "models/OV_ItemModel.h"
 
 OV_AssortmentPublishProxyModel::OV_AssortmentPublishProxyModel() = default;
 OV_AssortmentPublishProxyModel::~OV_AssortmentPublishProxyModel() = default;

@@ -12,6 +12,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "startup/Initialize.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,8 @@ private:
     Orvelo_DB_Connection checkConnection;
     QSqlDatabase db;
     MainController *controller = nullptr;
+    // Watch the shared models through every reset and insert of the run.
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
 
     int count(const QString &table, const QString &where = QString())
     {
@@ -140,6 +144,14 @@ private Q_SLOTS:
         db = checkConnection.database();
         QVERIFY2(db.isOpen(), qPrintable(checkConnection.lastError()));
         controller = MainController::instance();
+        for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *>{
+                 &controller->assortmentModel, &controller->assortmentProxyModel,
+                 &controller->publishAssortmentProxyModel, &controller->selectAssortmentProxyModel,
+                 &controller->countryModel, &controller->viewDefinitionModel, &controller->languageModel,
+                 &controller->businessRelationModel,
+                 &controller->expertSearchModel, controller->flagEntriesModel()})
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
     void cleanupTestCase() { fixture.tearDown(); }
 
