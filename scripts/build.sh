@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds everything (library, programs, tests, benchmarks)
 # into build/ with ccache. Usage: scripts/build.sh [extra cmake args]
+# IV_BUILD_TARGET: build only that target (and what it needs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IV_BUILD_DIR:-$root/build}"
@@ -12,6 +13,9 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 jobs="${IV_JOBS:-$(nproc)}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${IV_BUILD_TYPE:-RelWithDebInfo}" "$@"
+  # Unity builds of the libraries make a clean build about twice as fast;
+  # IV_UNITY_BUILD=OFF for a tree that rebuilds single files.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${IV_BUILD_TYPE:-RelWithDebInfo}" \
+    -DCMAKE_UNITY_BUILD="${IV_UNITY_BUILD:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@"
 fi
-cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --parallel "$jobs" ${IV_BUILD_TARGET:+--target "$IV_BUILD_TARGET"}

@@ -20,7 +20,8 @@ if command -v ccache >/dev/null; then
 fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD="${IV_UNITY_BUILD:-ON}" \
+    -DCMAKE_UNITY_BUILD_BATCH_SIZE=24 "${launcher[@]}"
 fi
 cmake --build "$build" --parallel "${IV_JOBS:-$(nproc)}"
 

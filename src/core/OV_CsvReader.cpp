@@ -9,7 +9,7 @@
 namespace {
 
 // The import's translation context: the texts were the import manager's.
-QString tr(const char *text)
+QString csvReaderTr(const char *text)
 {
     return QCoreApplication::translate("OV_ImportManager", text);
 }
@@ -48,7 +48,7 @@ QString OV_CsvReader::separatorText(const QString &separator)
 bool OV_CsvReader::readSource(const QString &fileName, QByteArray &bytes)
 {
     if (!QFile::exists(fileName)) {
-        setError(tr("csv file \" %1 \" not found !").arg(fileName), 1);
+        setError(csvReaderTr("csv file \" %1 \" not found !").arg(fileName), 1);
         return false;
     }
     QFile file(fileName);
@@ -66,7 +66,7 @@ bool OV_CsvReader::readCsvFile(const QString &fileName, const QString &separator
                                int firstRow, const QSet<int> &rowsToIgnore)
 {
     if (keyColumn < 0) {
-        setError(tr("csv import key column not set , file : %1").arg(fileName), 4);
+        setError(csvReaderTr("csv import key column not set , file : %1").arg(fileName), 4);
         return false;
     }
     QByteArray bytes;
@@ -147,7 +147,7 @@ void OV_CsvReader::finishCsvRow(QStringList &row, int rowNumber, const CsvTarget
     if (row.isEmpty())
         return;
     if (target.keyColumn >= row.size()) {
-        setError(tr("csv import key column %1 out of range at row %2")
+        setError(csvReaderTr("csv import key column %1 out of range at row %2")
                      .arg(target.keyColumn + 1)
                      .arg(rowNumber + 1),
                  4);

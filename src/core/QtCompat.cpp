@@ -188,6 +188,11 @@ QString wildcardToRegularExpressionPattern(const QString &wildcard)
             }
             rx += QLatin1Char(']');
             i = close;
+        } else if (c.isHighSurrogate() && i + 1 < n && wildcard.at(i + 1).isLowSurrogate()) {
+            // A character outside the BMP is escaped whole; half of it
+            // makes a pattern that matches nothing.
+            rx += QRegularExpression::escape(wildcard.mid(i, 2));
+            ++i;
         } else {
             rx += QRegularExpression::escape(QString(c));
         }

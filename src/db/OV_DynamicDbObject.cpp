@@ -21,11 +21,6 @@ namespace {
 
 const QString deletePrefix = QStringLiteral("Orvelo_DB_Object<DbItem>::deleteRecords: ");
 
-OV_DataObjectManager *manager()
-{
-    return OV_DataObjectManager::instance();
-}
-
 // The link entries (master field id, detail field id) in master field order.
 QList<std::pair<int, int>> orderedLinks(const QHash<int, int> &links)
 {
@@ -77,14 +72,14 @@ void OV_DynamicDbObject::setConnection(const Orvelo_DB_Connection &connection)
 
 OV_DynamicDbObject *OV_DynamicDbObject::tableObjectForDataDef(const QString &dataDefId)
 {
-    if (!manager()->hasDataDef(dataDefId))
+    if (!OV_DataObjectManager::instance()->hasDataDef(dataDefId))
         return nullptr;
-    return cachedTableObject(manager()->dataDef(dataDefId).tableName());
+    return cachedTableObject(OV_DataObjectManager::instance()->dataDef(dataDefId).tableName());
 }
 
 OV_DynamicDbObject *OV_DynamicDbObject::tableObjectForDataDef(int dataDefNo)
 {
-    const QString table = manager()->dataDefById(dataDefNo).tableName();
+    const QString table = OV_DataObjectManager::instance()->dataDefById(dataDefNo).tableName();
     if (!OV_TableDefRegistry::contains(table))
         return nullptr;
     return cachedTableObject(table);
@@ -131,9 +126,9 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     DetailsByKey details;
     GroupsByKey groups;
     for (const QString &id : detailDataDefIds) {
-        if (!manager()->hasDataDef(id))
+        if (!OV_DataObjectManager::instance()->hasDataDef(id))
             continue;
-        OV_DataDef def = manager()->dataDef(id);
+        OV_DataDef def = OV_DataObjectManager::instance()->dataDef(id);
         if (!def.dbAutoLoad())
             continue;
         Step step = Step::Done;
@@ -141,7 +136,7 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
             step = loadDefinition(masters, def, nullptr, details, groups);
         } else {
             const OV_DataDef groupDef = def;
-            def = manager()->dataDef(groupDef.groupEntryDataDefId());
+            def = OV_DataObjectManager::instance()->dataDef(groupDef.groupEntryDataDefId());
             step = loadDefinition(masters, def, &groupDef, details, groups);
         }
         if (step == Step::Failed)
@@ -295,7 +290,7 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
         const OV_DataDef member = groupDef.groupMemberFor(entry);
         std::shared_ptr<OrveloItem> &blank = blanks[member.id()];
         if (!blank)
-            blank.reset(manager()->createItem(member.dataDefId()));
+            blank.reset(OV_DataObjectManager::instance()->createItem(member.dataDefId()));
         if (!blank)
             continue;
         OV_GroupItem group(*blank);
@@ -328,7 +323,7 @@ void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds,
     QList<QList<int>> linkSets;
     QList<QHash<int, int>> linksPerSet;
     for (const QString &id : detailDataDefIds) {
-        const OV_DataDef def = manager()->dataDef(id);
+        const OV_DataDef def = OV_DataObjectManager::instance()->dataDef(id);
         if (!def.groupEntryDataDefId().isEmpty() || def.masterFieldLinks().isEmpty())
             continue;
         QList<int> fields = def.masterFieldLinks().keys();
@@ -359,7 +354,7 @@ void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const
     if (groupsByKey.isEmpty())
         return;
     for (const QString &id : detailDataDefIds) {
-        const OV_DataDef def = manager()->dataDef(id);
+        const OV_DataDef def = OV_DataObjectManager::instance()->dataDef(id);
         if (def.groupEntryDataDefId().isEmpty())
             continue;
         const QHash<int, int> &links = def.masterFieldLinks();

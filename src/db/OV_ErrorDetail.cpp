@@ -7,7 +7,7 @@
 #include <QStringList>
 
 namespace {
-const QString lineEnd = QStringLiteral("\r\n");
+const QString detailLineEnd = QStringLiteral("\r\n");
 }
 
 const QString OV_ErrorDetail::masked = QStringLiteral("***");
@@ -48,23 +48,23 @@ QString OV_ErrorDetail::rowsText(const QList<const OrveloItem *> &rows) const
             values.append(valueText(id, row->value(id)));
         lines.append(values.join(QLatin1Char(';')));
     }
-    return lines.join(lineEnd);
+    return lines.join(detailLineEnd);
 }
 
 QString OV_ErrorDetail::insertBlock(const QList<int> &boundIds, const QHash<int, QVariant> &keyMap,
                                     const QVariantList &boundValues, const QString &separator) const
 {
-    QString text = lineEnd + QStringLiteral("tabledef tablename :") + m_tableDef.tableName() + lineEnd;
-    text += lineEnd + QStringLiteral("KeyList:");
+    QString text = detailLineEnd + QStringLiteral("tabledef tablename :") + m_tableDef.tableName() + detailLineEnd;
+    text += detailLineEnd + QStringLiteral("KeyList:");
     for (int id : boundIds)
         text += QString::number(id) + separator;
-    text += lineEnd + QStringLiteral("values :") + lineEnd;
+    text += detailLineEnd + QStringLiteral("values :") + detailLineEnd;
     for (auto it = keyMap.cbegin(); it != keyMap.cend(); ++it)
-        text += QString::number(it.key()) + QLatin1Char(',') + valueText(it.key(), it.value()) + lineEnd;
-    text += lineEnd + QStringLiteral("bound values :") + lineEnd;
+        text += QString::number(it.key()) + QLatin1Char(',') + valueText(it.key(), it.value()) + detailLineEnd;
+    text += detailLineEnd + QStringLiteral("bound values :") + detailLineEnd;
     for (qsizetype p = 0; p < boundValues.size(); ++p) {
         const int id = boundIds.isEmpty() ? 0 : boundIds.at(p % boundIds.size());
-        text += QString::number(p) + QLatin1Char(',') + valueText(id, boundValues.at(p)) + lineEnd;
+        text += QString::number(p) + QLatin1Char(',') + valueText(id, boundValues.at(p)) + detailLineEnd;
     }
     return text;
 }

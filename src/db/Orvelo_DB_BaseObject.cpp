@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString lineEnd = QStringLiteral("\r\n");
+const QString queryLineEnd = QStringLiteral("\r\n");
 const QString objectPrefix = QStringLiteral("Orvelo_DB_Object<DbItem>::");
 
 // Naming a table and building its definition runs once per table, also when
@@ -645,7 +645,7 @@ bool Orvelo_DB_BaseObject::insertListRows(const RowList &rows, int whereDefId, c
     if (insertRows(query, rows, whereDefId, keyMap))
         return true;
     if (query.lastError().isValid())
-        m_lastError = query.lastError().text() + lineEnd + query.lastQuery();
+        m_lastError = query.lastError().text() + queryLineEnd + query.lastQuery();
     return false;
 }
 

@@ -21,7 +21,7 @@ GefahrgutAngabeInfosData *emptyInfosData()
     return record.data();
 }
 
-bool isText(int id)
+bool isDangerText(int id)
 {
     return id >= GefahrgutAngabeInfos::Gefahrgutkennzeichnung && id <= GefahrgutAngabeInfos::Tunnelbeschraenkung
         && id != GefahrgutAngabeInfos::Explosionsmenge;
@@ -42,7 +42,7 @@ GefahrgutAngabeInfos::~GefahrgutAngabeInfos() = default;
 bool GefahrgutAngabeInfos::setValue(int fieldId, const QVariant &value)
 {
     r.detach();
-    if (isText(fieldId))
+    if (isDangerText(fieldId))
         Orvelo_RecordValues::store(r->texts, fieldId, value.toString(), true);
     else if (fieldId == Agsauto)
         Orvelo_RecordValues::store(r->integers, fieldId, value.toInt(), true);
@@ -60,7 +60,7 @@ bool GefahrgutAngabeInfos::setValue(const QString &name, const QVariant &value)
 
 QVariant GefahrgutAngabeInfos::value(int fieldId) const
 {
-    if (isText(fieldId))
+    if (isDangerText(fieldId))
         return Orvelo_RecordValues::stored(r->texts, fieldId);
     if (fieldId == Agsauto)
         return Orvelo_RecordValues::stored(r->integers, fieldId);

@@ -30,7 +30,7 @@ OrveloPriceData *emptyPriceData()
     return record.data();
 }
 
-bool isText(int id)
+bool isPriceText(int id)
 {
     return id == OrveloPrice::Land || id == OrveloPrice::Umsatzsteuer || id == OrveloPrice::Waehrung
         || id == OrveloPrice::Masseinheit;
@@ -41,7 +41,7 @@ bool isNumber(int id)
     return id == OrveloPrice::Preis || id == OrveloPrice::Preisbasis || id == OrveloPrice::StepList;
 }
 
-QDate dateFrom(const QVariant &value)
+QDate priceDateFrom(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QString)
         return QDate::fromString(value.toString(), QStringLiteral("ddMMyyyy"));
@@ -63,7 +63,7 @@ OrveloPrice::~OrveloPrice() = default;
 bool OrveloPrice::setValue(int fieldId, const QVariant &value)
 {
     r.detach();
-    if (isText(fieldId)) {
+    if (isPriceText(fieldId)) {
         r->texts.insert(fieldId, value.toString());
         return true;
     }
@@ -76,7 +76,7 @@ bool OrveloPrice::setValue(int fieldId, const QVariant &value)
     case ArticleId: r->articleId = Orvelo_RecordValues::uuidFrom(value); return true;
     case PriceType: r->priceType = value.toInt(); return true;
     case Sequence: r->sequence = value.toInt(); return true;
-    case Gueltigkeitsbeginn: r->validFrom = dateFrom(value); return true;
+    case Gueltigkeitsbeginn: r->validFrom = priceDateFrom(value); return true;
     case Flag1:
     case Flag2: r->flags.insert(fieldId, value.toBool()); return true;
     default: return false;
@@ -90,7 +90,7 @@ bool OrveloPrice::setValue(const QString &name, const QVariant &value)
 
 QVariant OrveloPrice::value(int fieldId) const
 {
-    if (isText(fieldId))
+    if (isPriceText(fieldId))
         return Orvelo_RecordValues::stored(r->texts, fieldId);
     if (isNumber(fieldId))
         return Orvelo_RecordValues::stored(r->numbers, fieldId);

@@ -16,7 +16,7 @@ Orvelo_AdresseData *defaultAdresseData()
     static const QExplicitlySharedDataPointer<Orvelo_AdresseData> data(new Orvelo_AdresseData);
     return data.data();
 }
-bool isText(int element)
+bool isAddressText(int element)
 {
     return element >= Orvelo_Adresse::Name1 && element <= Orvelo_Adresse::Land;
 }
@@ -40,7 +40,7 @@ Orvelo_Adresse::~Orvelo_Adresse() = default;
 bool Orvelo_Adresse::setValue(int element, const QVariant &value)
 {
     r.detach();
-    if (!isText(element))
+    if (!isAddressText(element))
         return false;
     Orvelo_HeaderValues::setTextOnce(r->texts, element, value);
     return true;
@@ -53,7 +53,7 @@ bool Orvelo_Adresse::setValue(const QString &name, const QVariant &value)
 
 QVariant Orvelo_Adresse::value(int element) const
 {
-    if (!isText(element))
+    if (!isAddressText(element))
         return false;
     return Orvelo_HeaderValues::storedValue(r->texts, element);
 }

@@ -29,20 +29,20 @@ Orvelo_HeaderData *defaultHeaderData()
     }());
     return data.data();
 }
-bool isText(int element)
+bool isHeaderText(int element)
 {
     return (element >= Orvelo_Header::GeneratorInfo && element <= Orvelo_Header::Empfaenger)
         || element == Orvelo_Header::Abgabewaehrung;
 }
 // ISO 8601, or the written form "ddMMyyyy".
-QDate dateFrom(const QVariant &value)
+QDate headerDateFrom(const QVariant &value)
 {
     const QDateTime iso = value.toDateTime();
     if (iso.isValid())
         return iso.date();
     return QDate::fromString(value.toString(), Orvelo_Header::dateFormat());
 }
-QTime timeFrom(const QVariant &value)
+QTime headerTimeFrom(const QVariant &value)
 {
     const QTime time = QTime::fromString(value.toString(), Orvelo_Header::timeFormat());
     return time.isValid() ? time : value.toDateTime().time();
@@ -67,20 +67,20 @@ Orvelo_Header::~Orvelo_Header() = default;
 bool Orvelo_Header::setValue(int element, const QVariant &value)
 {
     r.detach();
-    if (isText(element)) {
+    if (isHeaderText(element)) {
         Orvelo_HeaderValues::setTextOnce(r->texts, element, value);
         return true;
     }
     switch (element) {
     case DatumErstellung: {
         const QDateTime iso = value.toDateTime();
-        r->creationDate = dateFrom(value);
+        r->creationDate = headerDateFrom(value);
         if (iso.isValid())
             r->creationTime = iso.time();
         return true;
     }
     case UhrzeitErstellung:
-        r->creationTime = timeFrom(value);
+        r->creationTime = headerTimeFrom(value);
         return true;
     case DatenaustauschReferenz:
         if (!r->numbers.contains(element))
@@ -104,7 +104,7 @@ bool Orvelo_Header::setValue(const QString &name, const QVariant &value)
 
 QVariant Orvelo_Header::value(int element) const
 {
-    if (isText(element))
+    if (isHeaderText(element))
         return Orvelo_HeaderValues::storedValue(r->texts, element);
     switch (element) {
     case DatumErstellung: return erstellungsZeitpunkt().date();

@@ -17,7 +17,7 @@ Orvelo_LieferantData *defaultLieferantData()
     static const QExplicitlySharedDataPointer<Orvelo_LieferantData> data(new Orvelo_LieferantData);
     return data.data();
 }
-bool isText(int element)
+bool isSupplierText(int element)
 {
     return element >= Orvelo_Lieferant::Ansprechpartner && element <= Orvelo_Lieferant::Email;
 }
@@ -41,7 +41,7 @@ Orvelo_Lieferant::~Orvelo_Lieferant() = default;
 bool Orvelo_Lieferant::setValue(int element, const QVariant &value)
 {
     r.detach();
-    if (!isText(element))
+    if (!isSupplierText(element))
         return false;
     Orvelo_HeaderValues::setTextOnce(r->texts, element, value);
     return true;
@@ -54,7 +54,7 @@ bool Orvelo_Lieferant::setValue(const QString &name, const QVariant &value)
 
 QVariant Orvelo_Lieferant::value(int element) const
 {
-    if (!isText(element))
+    if (!isSupplierText(element))
         return false;
     return Orvelo_HeaderValues::storedValue(r->texts, element);
 }

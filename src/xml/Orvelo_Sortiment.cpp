@@ -24,7 +24,7 @@ Orvelo_SortimentData *defaultSortimentData()
     static const QExplicitlySharedDataPointer<Orvelo_SortimentData> data(new Orvelo_SortimentData);
     return data.data();
 }
-bool isText(int element)
+bool isAssortmentText(int element)
 {
     return (element >= Orvelo_Sortiment::SortimentsId && element <= Orvelo_Sortiment::SortimentsKurzname)
         || (element >= Orvelo_Sortiment::Land && element <= Orvelo_Sortiment::BefuellungSharedArea)
@@ -50,7 +50,7 @@ Orvelo_Sortiment::~Orvelo_Sortiment() = default;
 bool Orvelo_Sortiment::setValue(int element, const QVariant &value)
 {
     r.detach();
-    if (isText(element)) {
+    if (isAssortmentText(element)) {
         Orvelo_HeaderValues::setTextOnce(r->texts, element, value);
         return true;
     }
@@ -68,7 +68,7 @@ bool Orvelo_Sortiment::setValue(const QString &name, const QVariant &value)
 
 QVariant Orvelo_Sortiment::value(int element) const
 {
-    if (isText(element))
+    if (isAssortmentText(element))
         return Orvelo_HeaderValues::storedValue(r->texts, element);
     if (element == GhSortiment)
         return Orvelo_HeaderValues::storedValue(r->flags, element);

@@ -14,19 +14,14 @@
 
 namespace {
 
-QString tr(const char *text)
+QString sectionReaderTr(const char *text)
 {
     return QCoreApplication::translate("Orveloxml_StreamReader", text);
 }
 
-OV_DataObjectManager *manager()
-{
-    return OV_DataObjectManager::instance();
-}
-
 QString dateError(const QString &field)
 {
-    return tr("The value \"%1\" for the \"%2\" is not in the format \"ddMMyyyy\"").arg(QStringLiteral("%1"), field);
+    return sectionReaderTr("The value \"%1\" for the \"%2\" is not in the format \"ddMMyyyy\"").arg(QStringLiteral("%1"), field);
 }
 
 struct CodedGroup
@@ -136,14 +131,14 @@ void Orveloxml_SectionReader::errorHere(const QString &message, const QString &f
 
 Orveloxml_SectionReader::Record Orveloxml_SectionReader::create(const QString &dataDefId)
 {
-    return Record(manager()->createItem(dataDefId));
+    return Record(OV_DataObjectManager::instance()->createItem(dataDefId));
 }
 
 void Orveloxml_SectionReader::addTo(OrveloItem &parent, const QString &listName, Record &record)
 {
     if (!record)
         return;
-    parent.addToListSequenced(manager()->dataDefNo(listName, 0), record.get());
+    parent.addToListSequenced(OV_DataObjectManager::instance()->dataDefNo(listName, 0), record.get());
     record.reset();
 }
 
@@ -201,13 +196,13 @@ bool Orveloxml_SectionReader::readTradeItemContactInformation(OrveloItem &articl
             if (!firstAttribute().trimmed().isEmpty())
                 contact->setValue(QStringLiteral("ORVType"), firstAttribute());
             else
-                errorHere(tr("There was no valid \"contactTypeCode\" value in the XML for the tradeItem."), name);
+                errorHere(sectionReaderTr("There was no valid \"contactTypeCode\" value in the XML for the tradeItem."), name);
         } else if (name == QLatin1String("contactDescription")) {
             if (!firstAttribute().trimmed().isEmpty()) {
                 Record description = valueRecord(QStringLiteral("ContactDescriptionList"), true, false);
                 addTo(*contact, QStringLiteral("ContactDescriptionList"), description);
             } else {
-                errorHere(tr("There was no valid \"locale\"-attribute value in the XML for the \"contactDescription\"."),
+                errorHere(sectionReaderTr("There was no valid \"locale\"-attribute value in the XML for the \"contactDescription\"."),
                           name);
             }
         } else if (name == QLatin1String("contactAddress")) {

@@ -5,6 +5,7 @@
 #include "xml/Orveloxml_Codes.h"
 #include "xml/Orveloxml_SectionReader.h"
 #include "xml/Orveloxml_TagMap.h"
+#include "xml/XmlReadLimits.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int EntityExpansionLimit = 4096;
-
-OV_DataObjectManager *manager()
-{
-    return OV_DataObjectManager::instance();
-}
 
 bool flagValue(const QString &text)
 {
@@ -54,7 +48,7 @@ bool Orveloxml_StreamReader::read(const QByteArray &data)
 
 bool Orveloxml_StreamReader::readDocument()
 {
-    xml.setEntityExpansionLimit(EntityExpansionLimit);
+    xml.setEntityExpansionLimit(xmlEntityExpansionLimit);
     readStarted = QDateTime::currentDateTime();
     elementPlans.clear();
     errorList.clear();
@@ -308,7 +302,7 @@ void Orveloxml_StreamReader::readArtikel()
 void Orveloxml_StreamReader::readGroupEntry(const QString &elementName, const QString &dataDefId,
                                             const QString &typeName, QList<OrveloItem> &target)
 {
-    std::unique_ptr<OrveloItem> item(manager()->createItem(dataDefId));
+    std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(dataDefId));
     if (!item)
         item = std::make_unique<OrveloItem>(dataDefId);
     const QStringList outer = path;
@@ -407,11 +401,11 @@ const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(Eleme
         child.mapped = Orveloxml_TagMap::fieldNameForElement(elementName, child.name);
         child.simplify = child.mapped == Orveloxml_TagMap::simplifyMarker();
         if (child.mapped == QLatin1String("ClassifiAttribs"))
-            child.valuesDefNo = manager()->dataDefNo(QStringLiteral("ClassAttribValues"), -1);
-        child.hasDef = manager()->hasDataDef(child.mapped);
+            child.valuesDefNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ClassAttribValues"), -1);
+        child.hasDef = OV_DataObjectManager::instance()->hasDataDef(child.mapped);
         if (child.hasDef)
-            child.def = manager()->dataDef(child.mapped);
-        child.defNo = manager()->dataDefNo(child.mapped, 0);
+            child.def = OV_DataObjectManager::instance()->dataDef(child.mapped);
+        child.defNo = OV_DataObjectManager::instance()->dataDefNo(child.mapped, 0);
         child.plan = elementPlan(child.name, child.typeName).get();
     } else if ((elementName == QLatin1String("KLASSIFIKATION") && name == QLatin1String("GRUPPE"))
                || (elementName == QLatin1String("MERKMALE") && name == QLatin1String("BESCHREIBUNG"))) {
@@ -458,7 +452,7 @@ void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)
 {
     const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
     const QString defId = QStringLiteral("MedienSprache");
-    std::unique_ptr<OrveloItem> language(manager()->createItem(defId));
+    std::unique_ptr<OrveloItem> language(OV_DataObjectManager::instance()->createItem(defId));
     if (!language)
         return;
     // Written as EN-GB or DE; the language list holds en-GB and de. A region
@@ -472,7 +466,7 @@ void Orveloxml_StreamReader::readMediaLanguage(OrveloItem &item)
         return;
     }
     language->setValue(QStringLiteral("Sprache"), id);
-    item.addToListSequenced(manager()->dataDefNo(defId, 0), language.get());
+    item.addToListSequenced(OV_DataObjectManager::instance()->dataDefNo(defId, 0), language.get());
 }
 
 void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem &item, const QString &elementName)
@@ -481,7 +475,7 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
     const QString &mapped = plan.mapped;
     const bool simplify = plan.simplify;
     std::unique_ptr<OrveloItem> childItem(simplify || !plan.hasDef ? nullptr
-                                                                    : manager()->createItemForDataDef(plan.def));
+                                                                    : OV_DataObjectManager::instance()->createItemForDataDef(plan.def));
     if (!childItem && !simplify) {
         if (!plan.hasDef)
             addErrorAt(tr("Mapped name : %1 mapped from : %2 not found in OV_DataObjectManager itemsToKey")
@@ -529,11 +523,11 @@ bool Orveloxml_StreamReader::readListElement(OrveloItem &item)
             continue;
         }
         path.append(child);
-        std::unique_ptr<OrveloItem> entry(manager()->createItem(child));
+        std::unique_ptr<OrveloItem> entry(OV_DataObjectManager::instance()->createItem(child));
         bool ok = entry && readFieldTags(child, *entry);
         if (ok && entry->isValid()) {
             if (!(entry->itemType() == OrveloItem::TypeGroup && entry->items().isEmpty()))
-                item.addToListSequenced(manager()->dataDefNo(child, 0), entry.get());
+                item.addToListSequenced(OV_DataObjectManager::instance()->dataDefNo(child, 0), entry.get());
             path.removeLast();
             continue;
         }
@@ -585,7 +579,7 @@ bool Orveloxml_StreamReader::readMedienDetails(OrveloItem &item)
 {
     if (!hasAttributes(QStringLiteral("MEDIENDETAILS")))
         return false;
-    const OV_DataDef def = manager()->dataDef(QStringLiteral("MedienDetails"));
+    const OV_DataDef def = OV_DataObjectManager::instance()->dataDef(QStringLiteral("MedienDetails"));
     for (const QXmlStreamAttributes attributes = xml.attributes(); const QXmlStreamAttribute &a : attributes) {
         const QString name = a.name().toString().toLower();
         const QString field = name == QLatin1String("key")     ? QStringLiteral("Key")

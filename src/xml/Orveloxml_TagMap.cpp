@@ -36,7 +36,7 @@ bool isUnconvertible(int type)
            || type >= TUserType;
 }
 
-QString tr(const char *text)
+QString tagMapTr(const char *text)
 {
     return QCoreApplication::translate("Orveloxml_TagMap", text);
 }
@@ -133,14 +133,14 @@ QString formattedDate(const QDate &date, const QString &format)
 
 QString unconvertibleMessage(const QString &text, int type, const OV_DataDef &dataDef, int fieldId)
 {
-    return tr("Can not convert \"%1\" to type \"%2\"! Field: \"%3\", dataDefId: \"%4\"")
+    return tagMapTr("Can not convert \"%1\" to type \"%2\"! Field: \"%3\", dataDefId: \"%4\"")
         .arg(text, OV_DataObjectManager::typeName(type), dataDef.fieldNamesById().value(fieldId),
              dataDef.dataDefId());
 }
 
 QString invalidDateMessage(const QString &text, const OV_DataDef &dataDef, int fieldId)
 {
-    return tr("Date \"%1\" is invalid! Field: \"%2\", dataDefId: \"%3\"")
+    return tagMapTr("Date \"%1\" is invalid! Field: \"%2\", dataDefId: \"%3\"")
         .arg(text, dataDef.fieldNamesById().value(fieldId), dataDef.dataDefId());
 }
 
@@ -150,7 +150,7 @@ bool numberResult(bool ok, T number, const QString &text, const char *message, Q
     if (ok)
         result = QVariant::fromValue(number);
     else
-        result = tr(message).arg(text);
+        result = tagMapTr(message).arg(text);
     return ok;
 }
 
@@ -501,7 +501,7 @@ void Orveloxml_TagMap::setLengthExceeded(bool on)
 
 QString Orveloxml_TagMap::notFoundMessage(const QString &text, const QString &listName)
 {
-    return tr("Value \"%1\" not found in mapping list \"%2\"").arg(text, listName);
+    return tagMapTr("Value \"%1\" not found in mapping list \"%2\"").arg(text, listName);
 }
 
 bool Orveloxml_TagMap::toDate(const QString &text, int type, QVariant &result, const OV_DataDef &dataDef,
@@ -547,7 +547,7 @@ bool Orveloxml_TagMap::convertValue(const QString &text, int type, QVariant &res
             result = false;
             return true;
         }
-        result = tr("Can not convert \"%1\" to bool").arg(text);
+        result = tagMapTr("Can not convert \"%1\" to bool").arg(text);
         return false;
     }
     case TInt: {
@@ -601,7 +601,7 @@ bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &
     // Characters are code points, as the schema and the database count them.
     if (length >= 1 && length < converted.size() && length < converted.toUcs4().size()) {
         t_lengthExceeded = true;
-        result = tr("Maximum of \"%1\" characters exceeded! String  \"%2\" is too long")
+        result = tagMapTr("Maximum of \"%1\" characters exceeded! String  \"%2\" is too long")
                      .arg(QString::number(length), converted);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "xml/Xsd_Info.h"
 
 #include "xml/Xsd_Schema.h"
+#include "xml/XmlReadLimits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,9 +9,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-
-// Schemas are small; a bounded expansion keeps crafted entities harmless.
-constexpr int EntityExpansionLimit = 4096;
 
 void resolveTypes(const Xsd_Object &node, const QMap<QString, Xsd_Object> &topLevel)
 {
@@ -124,7 +122,7 @@ bool Xsd_Info::loadData(const QByteArray &data)
 
 bool Xsd_Info::parse(QXmlStreamReader &reader)
 {
-    reader.setEntityExpansionLimit(EntityExpansionLimit);
+    reader.setEntityExpansionLimit(xmlEntityExpansionLimit);
     d->reset();
     d->root = std::make_unique<Xsd_Schema>();
     cursor = Xsd_Object();

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "TestApplication.h"
 
 #include "startup/Initialize.h"
 
@@ -16,6 +17,14 @@ std::vector<std::pair<const char *, Factory>> &registry()
 {
     static std::vector<std::pair<const char *, Factory>> r;
     return r;
+}
+
+AppFactory &applicationFactory()
+{
+    static AppFactory f = [](int &argc, char **argv) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    };
+    return f;
 }
 } // namespace IvTest
 
@@ -48,7 +57,8 @@ int runEachClassInChild(const QStringList &args)
 // run, every other argument goes to QTest (e.g. a test function name).
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> appObject = IvTest::applicationFactory()(argc, argv);
+    QCoreApplication &app = *appObject;
     QStandardPaths::setTestModeEnabled(true);
     Itemvault::initialize();
 

@@ -84,6 +84,9 @@ private Q_SLOTS:
         QTest::newRow("unclosed bracket") << "[ab" << "[ab" << true;
         QTest::newRow("regex chars") << "(a+)" << "(a+)" << true;
         QTest::newRow("newline") << "a*" << "a\nb" << true;
+        QTest::newRow("emoji") << "*😀*" << "Bild 😀 1" << true;
+        QTest::newRow("emoji other") << "😀" << "😁" << false;
+        QTest::newRow("question over emoji") << "a?b" << "a😀b" << true;
     }
     void wildcard()
     {

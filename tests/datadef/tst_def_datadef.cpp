@@ -1,3 +1,4 @@
+#include "DefTestHelpers.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataDef.h"
@@ -23,13 +24,6 @@ OV_DataDef readDef(const char *json)
     QList<OV_DataDef> defs;
     OV_DataDef::listFromJson(QJsonArray{doc.object()}, defs);
     return defs.first();
-}
-
-QList<int> range(int n)
-{
-    QList<int> list(n);
-    std::iota(list.begin(), list.end(), 0);
-    return list;
 }
 
 } // namespace
@@ -462,7 +456,7 @@ private Q_SLOTS:
             OV_DataDef::fromJson(entry, def);
             for (int i = 0; i < 200; ++i)
                 def.setInitialValue(QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0')), i);
-            const QList<int> sizes = QtConcurrent::blockingMapped(range(16), [def](int n) {
+            const QList<int> sizes = QtConcurrent::blockingMapped(idRange(16), [def](int n) {
                 return n % 2 ? int(def.defaultValuesById().size()) : int(def.initialValuesById().size());
             });
             for (int size : sizes)
@@ -530,7 +524,7 @@ private Q_SLOTS:
 
     void mappingListConcurrentFirstUse()
     {
-        const QList<OV_MappingList> lists = QtConcurrent::blockingMapped(range(32), [](int) {
+        const QList<OV_MappingList> lists = QtConcurrent::blockingMapped(idRange(32), [](int) {
             return OV_MappingList::forName(QStringLiteral("tst_def_concurrent"));
         });
         for (const OV_MappingList &list : lists)

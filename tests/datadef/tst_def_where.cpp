@@ -1,3 +1,4 @@
+#include "DefTestHelpers.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_TableDef.h"
@@ -48,13 +49,6 @@ OV_TableDef articleTable()
     table.addField(QStringLiteral("Name"), 358, QMetaType::QString, 80);
     table.addUpdateWhere(QStringLiteral("Id"), -1);
     return table;
-}
-
-QList<int> range(int n)
-{
-    QList<int> list(n);
-    std::iota(list.begin(), list.end(), 0);
-    return list;
 }
 
 } // namespace
@@ -409,7 +403,7 @@ private Q_SLOTS:
                 table.setSearch(n, search);
             }
             QAtomicInt computed;
-            const QList<int> failures = QtConcurrent::blockingMapped(range(16), [table, &computed](int thread) {
+            const QList<int> failures = QtConcurrent::blockingMapped(idRange(16), [table, &computed](int thread) {
                 int bad = 0;
                 for (int k = 0; k < 40; ++k) {
                     const int n = (k + thread * 7) % 40;

@@ -46,7 +46,7 @@ QJsonObject gadgetDocument()
 }
 
 // The article table as its table object declares it (two of its columns).
-OV_TableDef articleTable()
+OV_TableDef registryArticleTable()
 {
     OV_TableDef def;
     def.setTableName(QStringLiteral("Article"));
@@ -77,7 +77,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        OV_BuiltinTables::setTableDefSource(QStringLiteral("Article"), articleTable);
+        OV_BuiltinTables::setTableDefSource(QStringLiteral("Article"), registryArticleTable);
     }
     void cleanupTestCase()
     {

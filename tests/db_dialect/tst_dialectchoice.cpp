@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(OV_SqlDialect::Kind)
+#include "DialectKindMetaType.h"
 
 class TestDialectChoice : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QUuid>
 
-Q_DECLARE_METATYPE(OV_SqlDialect::Kind)
+#include "DialectKindMetaType.h"
 
 // How values and answers of each server are read and written: uuids,
 // collations and duplicate-key errors.

@@ -10,7 +10,7 @@
 
 using namespace DialectFixture;
 
-Q_DECLARE_METATYPE(OV_SqlDialect::Kind)
+#include "DialectKindMetaType.h"
 
 namespace {
 

@@ -123,7 +123,7 @@ QList<QPair<QString, QString>> orderedPairs(const OV_ForeignKeyDef &key)
     return pairs;
 }
 
-QString tr(const char *text)
+QString dataDefTr(const char *text)
 {
     return QCoreApplication::translate("OV_DataDef", text);
 }
@@ -815,7 +815,7 @@ void OV_DataDef::updateKeysUsedByDetailsAsForeignKey()
     OV_DataDefData &m = *d;
     m.keysUsedByDetails.clear();
     const QString missingField =
-        tr("OV_DataDef::updateKeysUsedByDetailsAsForeignKey, dataDefId: %1 error : Field %2 not found in DataDef !");
+        dataDefTr("OV_DataDef::updateKeysUsedByDetailsAsForeignKey, dataDefId: %1 error : Field %2 not found in DataDef !");
     for (const QString &detailName : m.detailDataDefs + m.detailDataDefList) {
         const OV_DataDef detail = registeredDataDef(detailName);
         if (detail.tableName().isEmpty())
@@ -847,12 +847,12 @@ void OV_DataDef::updateKeysUsedByDetailsAsForeignKey()
             const QString detailField = details.value(detailName);
             const int detailId = idOr(detail.fieldIdsByName(), detailField, -1);
             if (detail.dataDefId().isEmpty()) {
-                m.errors.append(tr("OV_DataDef::updateKeysUsedByDetailsAsForeignKey , dataDefId %1 not found ")
+                m.errors.append(dataDefTr("OV_DataDef::updateKeysUsedByDetailsAsForeignKey , dataDefId %1 not found ")
                                     .arg(detailName));
             } else if (detailId != -1) {
                 m.detailKeyFields[masterId].insert(detail.id(), detailId);
             } else {
-                m.errors.append(tr("OV_DataDef::updateKeysUsedByDetailsAsForeignKey, dataDefId: %1 error : "
+                m.errors.append(dataDefTr("OV_DataDef::updateKeysUsedByDetailsAsForeignKey, dataDefId: %1 error : "
                                    "detail Field %2 not found in DataDef !")
                                     .arg(QString::number(detail.id()), detailField));
             }
@@ -875,10 +875,10 @@ void OV_DataDef::updateDetailsForeignKeyInfo()
             const int masterId = idOr(master.fieldIdsByName(), referenced, -1);
             const int ownId = idOr(m.fieldIdsByName, column, -1);
             if (masterId == -1)
-                m.errors.append(tr("OV_DataDef::updateDetailsForeignKeyInfo() key in mastertable not found : %1 in table : %2")
+                m.errors.append(dataDefTr("OV_DataDef::updateDetailsForeignKeyInfo() key in mastertable not found : %1 in table : %2")
                                     .arg(referenced, key.referenceTable()));
             else if (ownId == -1)
-                m.errors.append(tr("OV_DataDef::updateDetailsForeignKeyInfo() key not found : %1").arg(column));
+                m.errors.append(dataDefTr("OV_DataDef::updateDetailsForeignKeyInfo() key not found : %1").arg(column));
             else
                 m.foreignKeyInfo.insert(masterId, ownId);
         }

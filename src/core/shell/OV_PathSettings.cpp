@@ -1,24 +1,57 @@
 #include "core/shell/OV_PathSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace {
 
-const char *const kKeys[] = { "LogImportCSV", "LogExportCSV", "LogImportXML", "LogExportXML", "ExportCSV",
-                              "ExportXML", "UpdatePath", "ValidationReport", "IvuCookie", "IvuExport",
-                              "MediaPath", "localImportPath", "mediaValidationPath", "SystemPath" };
-const char *const kDefaults[] = { "/OrvItemvault/Logfiles/Import csv", "/OrvItemvault/Logfiles/Export csv",
-                                  "/OrvItemvault/Logfiles/Import xml", "/OrvItemvault/Logfiles/Export xml",
-                                  "/OrvItemvault/Exportdata csv", "/OrvItemvault/Exportdata xml",
-                                  "/OrvItemvault/Update", "/OrvItemvault/Validationreports",
-                                  "/ORVDaten/Uploader/Cookie", "/ORVDaten/Export", "/OrvItemvault/Media",
-                                  "/OrvItemvault", "/OrvItemvault/MediaValidation", "/OrvItemvault/SystemPath" };
+using Kind = OV_PathSettings::Kind;
 
-bool validKind(int kind)
+struct KindInfo
 {
-    return kind >= 0 && kind < OV_PathSettings::KindCount;
+    const char *key;
+    const char *folder; // appended to the home folder
+};
+
+// Indexed by kind.
+constexpr KindInfo Kinds[OV_PathSettings::KindCount] = {
+    {"LogImportCSV", "/OrvItemvault/Logfiles/Import csv"},
+    {"LogExportCSV", "/OrvItemvault/Logfiles/Export csv"},
+    {"LogImportXML", "/OrvItemvault/Logfiles/Import xml"},
+    {"LogExportXML", "/OrvItemvault/Logfiles/Export xml"},
+    {"ExportCSV", "/OrvItemvault/Exportdata csv"},
+    {"ExportXML", "/OrvItemvault/Exportdata xml"},
+    {"UpdatePath", "/OrvItemvault/Update"},
+    {"ValidationReport", "/OrvItemvault/Validationreports"},
+    {"IvuCookie", "/ORVDaten/Uploader/Cookie"},
+    {"IvuExport", "/ORVDaten/Export"},
+    {"MediaPath", "/OrvItemvault/Media"},
+    {"localImportPath", "/OrvItemvault"},
+    {"mediaValidationPath", "/OrvItemvault/MediaValidation"},
+    {"SystemPath", "/OrvItemvault/SystemPath"},
+};
+
+// The order of the keys in the store.
+constexpr Kind StoreOrder[] = {
+    Kind::ExportCSV,    Kind::ExportXML,  Kind::LogExportCSV,     Kind::LogExportXML,     Kind::LogImportCSV,
+    Kind::LogImportXML, Kind::ValidationReport, Kind::UpdatePath, Kind::IvuCookie,        Kind::IvuExport,
+    Kind::MediaPath,    Kind::LocalImportPath,  Kind::MediaValidationPath, Kind::SystemPath};
+
+constexpr Kind FolderOrder[] = {
+    Kind::SystemPath,   Kind::ExportCSV,       Kind::ExportXML,  Kind::LogExportCSV, Kind::LogExportXML,
+    Kind::LogImportCSV, Kind::LogImportXML,    Kind::ValidationReport, Kind::UpdatePath, Kind::IvuCookie,
+    Kind::IvuExport,    Kind::MediaPath,       Kind::LocalImportPath,  Kind::MediaValidationPath};
+
+QString homeFolder()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::HomeLocation).value(0);
+}
+
+QSettings store()
+{
+    return QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
 }
 
 } // namespace
@@ -31,76 +64,144 @@ OV_PathSettings *OV_PathSettings::instance()
 
 OV_PathSettings::OV_PathSettings()
 {
-    load();
+    QWriteLocker lock(&m_lock);
+    computeDefaults();
+    loadLocked();
 }
 
-QString OV_PathSettings::defaultPath(int kind) const
+QString OV_PathSettings::settingsKey(int kind)
 {
-    if (!validKind(kind))
-        return QString();
-    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + QLatin1String(kDefaults[kind]);
+    return isKind(kind) ? QString::fromLatin1(Kinds[kind].key) : QString();
 }
 
-bool OV_PathSettings::setValue(int kind, const QVariant &value)
+bool OV_PathSettings::setValue(int kind, const QVariant &path)
 {
-    if (validKind(kind)) {
-        QMutexLocker lock(&m_mutex);
-        m_paths[kind] = value.toString();
+    if (isKind(kind)) {
+        QWriteLocker lock(&m_lock);
+        m_paths[kind] = path.toString();
     }
     return true;
 }
 
 QVariant OV_PathSettings::value(int kind) const
 {
-    if (!validKind(kind))
+    if (!isKind(kind))
         return QVariant();
-    QMutexLocker lock(&m_mutex);
-    return m_paths[kind];
+    QReadLocker lock(&m_lock);
+    return QVariant(m_paths[kind]);
+}
+
+QString OV_PathSettings::clientCode() const
+{
+    QReadLocker lock(&m_lock);
+    return m_clientCode;
 }
 
 void OV_PathSettings::setClientCode(const QString &code)
 {
+    QWriteLocker lock(&m_lock);
     m_clientCode = code;
+}
+
+QString OV_PathSettings::databaseName() const
+{
+    QReadLocker lock(&m_lock);
+    return m_databaseName;
 }
 
 void OV_PathSettings::setDatabaseName(const QString &name)
 {
+    QWriteLocker lock(&m_lock);
     if (name == m_databaseName)
         return;
     m_databaseName = name;
-    load();
+    loadLocked();
 }
 
-QString OV_PathSettings::groupPrefix() const
+QString OV_PathSettings::defaultPath(int kind) const
 {
-    QStringList parts { QStringLiteral("Settings") };
-    for (const QString &p : { m_databaseName, m_clientCode })
-        if (!p.isEmpty())
-            parts << p;
-    return parts.join(QLatin1Char('/')) + QLatin1Char('/');
+    if (!isKind(kind))
+        return QString();
+    QReadLocker lock(&m_lock);
+    return m_defaults[kind];
 }
 
 void OV_PathSettings::load()
 {
-    QSettings store(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
-    const QString prefix = groupPrefix();
-    {
-        QMutexLocker lock(&m_mutex);
-        for (int k = 0; k < KindCount; ++k) {
-            const QString stored = store.value(prefix + QLatin1String(kKeys[k])).toString();
-            m_paths[k] = stored.isEmpty() ? defaultPath(k) : stored;
-            if (stored.isEmpty())
-                QDir().mkpath(m_paths[k]);
-        }
-    }
-    save();
+    QWriteLocker lock(&m_lock);
+    loadLocked();
 }
 
 void OV_PathSettings::save()
 {
-    QSettings store(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
-    const QString prefix = groupPrefix();
-    QMutexLocker lock(&m_mutex);
-    for (int k = 0; k < KindCount; ++k)
-        store.setValue(prefix + QLatin1String(kKeys[k]), m_paths[k]);
+    QWriteLocker lock(&m_lock);
+    saveLocked();
+}
+
+QString OV_PathSettings::groupPath() const
+{
+    QStringList parts{QStringLiteral("Settings")};
+    for (const QString &level : {m_databaseName, m_clientCode}) {
+        if (!level.isEmpty())
+            parts << level;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+void OV_PathSettings::computeDefaults()
+{
+    for (int kind = 0; kind < KindCount; ++kind)
+        m_defaults[kind] = homeFolder() + QString::fromUtf8(Kinds[kind].folder);
+}
+
+QString OV_PathSettings::resolvePath(const QString &stored, int kind)
+{
+    computeDefaults();
+    if (!stored.isEmpty())
+        return stored;
+    QDir().mkpath(m_defaults[kind]);
+    return m_defaults[kind];
+}
+
+void OV_PathSettings::loadLocked()
+{
+    {
+        QSettings settings = store();
+        settings.beginGroup(groupPath());
+        for (Kind kind : StoreOrder)
+            m_paths[kind] = resolvePath(settings.value(settingsKey(kind)).toString(), kind);
+        settings.endGroup();
+    }
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (kind != LocalImportPath && kind != MediaValidationPath && m_paths[kind].isEmpty())
+            return;
+    }
+    saveLocked();
+}
+
+void OV_PathSettings::saveLocked()
+{
+    {
+        QSettings settings = store();
+        settings.beginGroup(groupPath());
+        for (Kind kind : StoreOrder)
+            settings.setValue(settingsKey(kind), m_paths[kind]);
+        settings.endGroup();
+    }
+    if (m_paths == m_defaults)
+        createDefaultFolders();
+}
+
+void OV_PathSettings::createDefaultFolders() const
+{
+    for (Kind kind : FolderOrder) {
+        const QString &folder = m_defaults[kind];
+        if (folder.isEmpty() || QFileInfo::exists(folder))
+            continue;
+        // The system folder only inside an existing "OrvItemvault" folder.
+        if (kind == SystemPath)
+            QDir().mkdir(folder);
+        else
+            QDir().mkpath(folder);
+    }
 }

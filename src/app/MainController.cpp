@@ -1,0 +1,654 @@
+#include "app/MainController.h"
+
+#include "core/Uuid.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "core/shell/OV_Logger.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/OV_ConfigManager.h"
+#include "db/OV_TableObjectFactory.h"
+#include "db/OV_TransactionScope.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/OV_Country_Db_Object.h"
+#include "db/tables/OV_FlagEntry_DB_Object.h"
+#include "db/tables/OV_Language_Db_Object.h"
+#include "db/tables/OV_UserDefinedViews_Db_Object.h"
+#include "db/tables/OV_ValidationDefEntry_Db_Object.h"
+#include "db/tables/OV_ValidationGroup_db_Object.h"
+#include "db/tables/OV_ValidationProfileEntry_Db_Object.h"
+#include "db/tables/OV_ValidationProfileToGroup_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+
+#if __has_include("core/shell/OV_PathSettings.h")
+#include "core/shell/OV_PathSettings.h"
+#define IV_HAVE_PATH_SETTINGS 1
+#endif
+
+#include <QBinaryJson>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextCodec>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+const QString organisation = QStringLiteral("ORVNetwork");
+const QString syncApplication = QStringLiteral("ORVSync");
+const QString builtinValidationProfile = QStringLiteral(":/files/IV4_Prüfungen_DE.json");
+const QString builtinProfileName = QStringLiteral("Prüfungen");
+
+// The local settings of the synchronisation application, group "local".
+std::unique_ptr<QSettings> localSettings()
+{
+    auto settings = std::make_unique<QSettings>(organisation, syncApplication);
+    settings->beginGroup(QStringLiteral("local"));
+    return settings;
+}
+
+QUuid jsonUuid(const QJsonObject &object, const QString &key)
+{
+    return QUuid::fromString(object.value(key).toString());
+}
+
+// ---- validation profile documents ----
+
+struct ProfileRows
+{
+    OrveloItem profile;
+    QList<OrveloItem> groups;
+    QList<QList<OrveloItem>> checksPerGroup;
+    QList<OrveloItem> links;
+};
+
+OrveloItem checkRow(const QJsonObject &object)
+{
+    using C = OV_ValidationDefEntry_Db_Object;
+    OrveloItem row;
+    if (!object.contains(QStringLiteral("version"))) {
+        row.setValue(C::FieldId, QUuid());
+        return row;
+    }
+    row.setValue(C::FieldId, jsonUuid(object, QStringLiteral("id")));
+    row.setValue(C::FieldGroupId, jsonUuid(object, QStringLiteral("groupId")));
+    row.setValue(C::FieldName, object.value(QStringLiteral("name")).toString());
+    row.setValue(C::FieldDescription, object.value(QStringLiteral("description")).toString());
+    QJsonArray variables;
+    for (const QJsonValue &v : object.value(QStringLiteral("variables")).toArray())
+        variables.append(v.toString());
+    QJsonObject config;
+    config.insert(QStringLiteral("version"), 1);
+    config.insert(QStringLiteral("expresion"), object.value(QStringLiteral("expresion")).toString());
+    config.insert(QStringLiteral("errorMessage"), object.value(QStringLiteral("errorMessage")).toString());
+    config.insert(QStringLiteral("finalScript"), object.value(QStringLiteral("finalScript")).toString());
+    config.insert(QStringLiteral("variables"), variables);
+    row.setValue(C::FieldConfigData, QBinaryJson::toBinaryData(QJsonDocument(config)));
+    return row;
+}
+
+ProfileRows profileRows(const QJsonObject &root, int version)
+{
+    using P = OV_ValidationProfileEntry_Db_Object;
+    using G = OV_ValidationGroup_db_Object;
+    using L = OV_ValidationProfileToGroup_Db_Object;
+    ProfileRows result;
+    const QUuid profileId = jsonUuid(root, QStringLiteral("id"));
+    OrveloItem &p = result.profile;
+    p.setValue(P::FieldId, profileId);
+    p.setValue(P::FieldName, root.value(QStringLiteral("name")).toString());
+    p.setValue(P::FieldDescription, root.value(QStringLiteral("description")).toString());
+    p.setValue(P::FieldEmail, root.value(QStringLiteral("email")).toString());
+    p.setValue(P::FieldDomaine, root.value(QStringLiteral("domaine")).toString());
+    p.setValue(P::FieldLogFilePath, root.value(QStringLiteral("logfilePath")).toString());
+    p.setValue(P::FieldWithoutDeletedArticles, root.value(QStringLiteral("withoutdeletedarticles")).toBool());
+    p.setValue(P::FieldMergePoolWithAssortmentData,
+               root.value(QStringLiteral("mergePoolAndAssortmentData")).toBool());
+    p.setValue(P::FieldVersion, version);
+    for (const QJsonValue &g : root.value(QStringLiteral("groups")).toArray()) {
+        const QJsonObject group = g.toObject();
+        OrveloItem groupRow;
+        const QUuid groupId = jsonUuid(group, QStringLiteral("id"));
+        groupRow.setValue(G::FieldId, groupId);
+        groupRow.setValue(G::FieldName, group.value(QStringLiteral("name")).toString());
+        groupRow.setValue(G::FieldDescription, group.value(QStringLiteral("description")).toString());
+        result.groups.append(groupRow);
+        QList<OrveloItem> checks;
+        for (const QJsonValue &c : group.value(QStringLiteral("entries")).toArray())
+            checks.append(checkRow(c.toObject()));
+        result.checksPerGroup.append(checks);
+        OrveloItem link;
+        link.setValue(L::FieldProfileId, profileId);
+        link.setValue(L::FieldGroupId, groupId);
+        result.links.append(link);
+    }
+    return result;
+}
+
+} // namespace
+
+MainController *MainController::instance()
+{
+    static MainController *controller = new MainController;
+    return controller;
+}
+
+MainController::MainController(QObject *parent)
+    : QObject(parent)
+    , dbController(ORV_Db_Controller::instance())
+    , m_flagEntriesModel(nullptr)
+    , defaultViewDefinition(std::make_unique<OV_ViewDefinition>())
+{
+    OV_Logger::removeOldInternalLogs(90);
+    connect(OV_DataObjectManager::instance(), &OV_DataObjectManager::error, this, &MainController::error,
+            Qt::QueuedConnection);
+    assortmentProxyModel.setSourceModel(&assortmentModel);
+    publishAssortmentProxyModel.setSourceModel(&publishAssortmentModel);
+    publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    selectAssortmentModel.insertRows(0, 1);
+    selectAssortmentProxyModel.setSourceModel(&selectAssortmentModel);
+    selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    m_threadPool = QThreadPool::globalInstance();
+}
+
+MainController::~MainController() = default;
+
+QUuid MainController::clientId() const
+{
+    return dbController->clientId();
+}
+
+bool MainController::calcDataStatus() const
+{
+    return dbController->calcDataStatus();
+}
+
+void MainController::init(const QString &connectionText)
+{
+    QStringList lines{QStringLiteral("Starting initialization of MainController...")};
+
+    QStringList codecs;
+    for (const QByteArray &name : QTextCodec::availableCodecs())
+        codecs.append(QString::fromLatin1(name));
+    codecs.sort(Qt::CaseSensitive);
+    codecs.removeDuplicates();
+    codecModel.setStringList(codecs);
+
+    connect(dbController, &ORV_Db_Controller::error, this, &MainController::error, Qt::UniqueConnection);
+    connect(dbController, &ORV_Db_Controller::status, this, &MainController::setStatus, Qt::UniqueConnection);
+    connect(dbController, &ORV_Db_Controller::dbConnected, this, &MainController::dbConnected,
+            Qt::UniqueConnection);
+    lines << QStringLiteral("Loaded images");
+
+    loadSettings();
+    lines << QStringLiteral("Loaded settings");
+
+    if (connectionText.isEmpty()) {
+        lines << QStringLiteral("Database connection string is empty, aborting");
+    } else {
+        lines << QStringLiteral("Database connection string is not empty, continuing")
+              << QStringLiteral("Detecting SQL server type through connection string...");
+        const OV_ConnectionText text = OV_ConnectionText::parse(connectionText);
+        m_databaseName = text.form() == OV_ConnectionText::Sqlite && text.database().isEmpty()
+            ? ORV_Db_Controller::defaultSqliteFile()
+            : text.database();
+        switch (text.form()) {
+        case OV_ConnectionText::Odbc:
+            lines << QStringLiteral("Detected SQL type: 'SQL Server'");
+            m_connectionPending = true;
+            dbController->connectSync(text);
+            break;
+        case OV_ConnectionText::MySql:
+            lines << QStringLiteral("Detected SQL type: 'qmysql'");
+            m_connectionPending = true;
+            dbController->connectAsync(text);
+            break;
+        case OV_ConnectionText::Sqlite:
+            lines << QStringLiteral("Detected SQL type: 'sqlite'");
+            m_connectionPending = true;
+            dbController->openSqliteFile(text.database());
+            break;
+        case OV_ConnectionText::Invalid:
+            break;
+        }
+    }
+
+    lines << QStringLiteral("Done initializing MainController");
+    OV_Logger::writeInternalLines(OV_Logger::Startup, OV_Logger::MainController_Init, lines, true);
+    OV_Logger::writeInternalLines(OV_Logger::Startup, OV_Logger::MainController_Init,
+                                  {QStringLiteral("[====>  END MainController Init  <====]"),
+                                   QStringLiteral("\n\n")},
+                                  false);
+}
+
+void MainController::finishAttempt(bool ok)
+{
+    m_connectionPending = false;
+    Q_EMIT dbConnetedSignal(ok);
+}
+
+void MainController::dbConnected(bool ok)
+{
+    connected = ok;
+    if (!ok) {
+        finishAttempt(false);
+        return;
+    }
+    if (refuseCollation())
+        return;
+
+    // The built-in data definitions name the tables the schema run creates;
+    // the configuration stored in the database is read once its tables exist.
+    if (!Orvelo_Artikel::initDataDefinitions())
+        Q_EMIT error(-1, OV_DataObjectManager::instance()->lastError());
+    dbController->createOrUpgradeSchema();
+    dbController->loadCurrentClient();
+    loadStoredDefinitions();
+
+    loadLanguages();
+    if (!checkDbVersion())
+        return;
+    if (QFileInfo::exists(builtinValidationProfile))
+        loadValidationProfile(builtinValidationProfile);
+    Q_EMIT readyToStartGetConfig(true);
+
+    loadViews();
+    reloadPaths();
+    updateAssortmentModel();
+    loadCountries();
+    flagEntriesModel();
+    Q_EMIT assortmentLoaded();
+    ensurePublishingChannel();
+    finishAttempt(connected);
+}
+
+bool MainController::refuseCollation()
+{
+    const QString driver = dbController->connection().driverName().toLower();
+    if (driver != QLatin1String("qmysql") && driver != QLatin1String("qodbc"))
+        return false;
+    if (ORV_Db_Controller::checkCollation(dbController->connection()))
+        return false;
+    QString text = dbController->errorText();
+    if (!text.isEmpty())
+        text += QStringLiteral(", ");
+    text += QStringLiteral("DB Collation has to be UTF8_bin");
+    Q_EMIT error(-1, text);
+    connected = false;
+    finishAttempt(false);
+    return true;
+}
+
+void MainController::loadStoredDefinitions()
+{
+    OV_ConfigManager *config = OV_ConfigManager::instance();
+    if (!config->loadOnConnect(QStringLiteral("OrvItemvault"))) {
+        Q_EMIT error(-1, config->lastError());
+        return;
+    }
+    // A database without tables made at run time stores no such document:
+    // nothing to add, and nothing to report.
+    QList<OV_TableDef> tables;
+    if (config->loadSqlTables(tables))
+        OV_DataObjectManager::instance()->addTableDefs(tables);
+}
+
+bool MainController::checkDbVersion()
+{
+    Orvelo_Client_Db_Object *clients = Orvelo_Client_Db_Object::instance();
+    QList<Orvelo_Client> rows = clients->select(QVariantList());
+    if (rows.isEmpty())
+        return true;
+    Orvelo_Client first = rows.first();
+    if (first.value(Orvelo_Client::FieldDbVersion).toInt() > programDbVersion) {
+        setError(-1, QStringLiteral("\nYour DB is not compatible with the IV version!\n"
+                                    "Please update the DB according to the manual!"));
+        connected = false;
+        quitRequested = true;
+        QCoreApplication::quit();
+        finishAttempt(false);
+        return false;
+    }
+    first.setValue(Orvelo_Client::FieldDbVersion, programDbVersion);
+    if (!clients->update(QList<Orvelo_Client>{first}))
+        Q_EMIT error(-1, clients->lastError());
+    return true;
+}
+
+void MainController::loadLanguages()
+{
+    OV_Language_Db_Object *table = OV_Language_Db_Object::instance();
+    QList<KQ_Language> rows =
+        table->select(QVariantList(), OV_Language_Db_Object::WhereIdAndIso, -1, -1, {QStringLiteral("Id")});
+    if (rows.isEmpty()) {
+        rows = KQ_LaguageListModel::loadLanguages();
+        if (!table->insertOrUpdate(rows))
+            Q_EMIT error(-1, table->lastError());
+    }
+    languageModel.setLanguages(rows);
+    languageFilterModel.setSourceModel(&languageModel);
+}
+
+void MainController::loadViews()
+{
+    defaultViewDefinition->setName(QStringLiteral("default"));
+    QList<OV_ViewDefinition> views{*defaultViewDefinition};
+    for (const OrveloItem &row : OV_UserDefinedViews_Db_Object::instance()->select(QVariantList())) {
+        OV_ViewDefinition view;
+        static_cast<OrveloItem &>(view) = row;
+        views.append(view);
+    }
+    viewDefinitionModel.resetRows(views);
+    viewDefinitionModel.updateWhereDefId = -1;
+}
+
+void MainController::reloadPaths()
+{
+#ifdef IV_HAVE_PATH_SETTINGS
+    OV_PathSettings *paths = OV_PathSettings::instance();
+    const QString clientCode = dbController->clientCode();
+    // setDatabaseName reloads only for a new database: a new client in the
+    // same database reads its own paths here.
+    const bool reloadForClient = clientCode != m_pathsClientCode && m_databaseName == m_pathsDatabaseName;
+    paths->setClientCode(clientCode);
+    paths->setDatabaseName(m_databaseName);
+    if (reloadForClient)
+        paths->load();
+    m_pathsClientCode = clientCode;
+    m_pathsDatabaseName = m_databaseName;
+#endif
+}
+
+QList<Orvelo_Assortment> MainController::clientAssortments() const
+{
+    return Orvelo_Assortment_Db_Object::instance()->select(QVariantList{QVariant(clientId())});
+}
+
+void MainController::updateAssortmentModel()
+{
+    Orvelo_Assortment_Db_Object *table = Orvelo_Assortment_Db_Object::instance();
+    const QString pool = Orvelo_Assortment_Db_Object::poolAssortmentCode();
+    const QList<Orvelo_Assortment> pools = table->select(
+        QVariantList{pool, QVariant(clientId())}, Orvelo_Assortment_Db_Object::ByAssortmentIdAndClient);
+    if (!pools.isEmpty()) {
+        poolId = pools.first().id();
+    } else {
+        Orvelo_Assortment created;
+        created.setId(createUuid(1));
+        created.setClientId(clientId());
+        created.setName(QStringLiteral("Article pool"));
+        created.setGln(pool);
+        created.setLabel(pool);
+        poolId = created.id();
+        if (!table->insertAssortment(created))
+            setError(-1, table->lastError());
+    }
+
+    QList<Orvelo_Assortment> ordered;
+    QList<Orvelo_Assortment> others;
+    for (const Orvelo_Assortment &assortment : clientAssortments())
+        (assortment.gln() == pool ? ordered : others).append(assortment);
+    ordered.append(others);
+
+    assortmentCache.clear();
+    assortmentModel.resetRows(ordered);
+    publishAssortmentModel.resetRows(ordered);
+    publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    selectAssortmentModel.resetRows(ordered);
+    selectAssortmentModel.insertRows(0, 1);
+    selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+}
+
+void MainController::reloadSelectAssortmentModel()
+{
+    selectAssortmentModel.resetRows(clientAssortments());
+    selectAssortmentModel.insertRows(0, 1);
+}
+
+void MainController::assortmentUpdated(QUuid assortmentId)
+{
+    QList<Orvelo_Assortment> stored;
+    bool read = false;
+    for (OV_AssortmentModel *model : {&assortmentModel, &publishAssortmentModel, &selectAssortmentModel}) {
+        Orvelo_Assortment shown;
+        if (model->findAssortment(assortmentId, &shown))
+            continue;
+        if (!read) {
+            stored = Orvelo_Assortment_Db_Object::instance()->select(QVariantList{QVariant(assortmentId)},
+                                                                   Orvelo_Assortment_Db_Object::ByIdAll);
+            read = true;
+        }
+        if (stored.isEmpty())
+            return;
+        model->insertRow(model->rowCount(), stored.first(), false);
+    }
+}
+
+void MainController::loadCountries()
+{
+    OV_Country_Db_Object *table = OV_Country_Db_Object::instance();
+    QList<OV_CountryObject> rows;
+    if (!table->select(rows, QVariantList())) {
+        Q_EMIT error(-1, table->lastError());
+        return;
+    }
+    countryModel.resetRows(rows);
+}
+
+OV_FlagEntriesModel *MainController::flagEntriesModel()
+{
+    if (m_flagEntriesModel.rowCount() == 0 && connected) {
+        flagEntries = OV_FlagEntry_DB_Object::instance()->select(QVariantList());
+        for (const OV_FlagEntry &entry : std::as_const(flagEntries))
+            m_flagEntriesModel.insertRow(m_flagEntriesModel.rowCount(), entry, false);
+    }
+    return &m_flagEntriesModel;
+}
+
+bool MainController::ensurePublishingChannel()
+{
+    const QString tableName = QStringLiteral("PublishingChannels");
+    std::unique_ptr<Orvelo_DB_BaseObject> table(OV_TableObjectFactory::create(tableName));
+    if (!table) {
+        Q_EMIT error(-1, QStringLiteral("no table object for ") + tableName);
+        return false;
+    }
+    const OV_TableDef def = table->tableDef();
+    QList<OrveloItem> rows;
+    const auto sink = [&rows]() -> OrveloItem * {
+        rows.append(OrveloItem());
+        return &rows.last();
+    };
+    const QString channel = QStringLiteral("Orvelo");
+    if (!table->selectRows(QVariantList{channel}, def.whereNumber(QStringLiteral("byChannelName")), -1, -1,
+                           QStringList(), false, {}, sink)) {
+        Q_EMIT error(-1, table->lastError());
+        return false;
+    }
+    if (!rows.isEmpty())
+        return true;
+    OrveloItem row;
+    row.setValue(def.fieldId(QStringLiteral("Id")), createUuid(1));
+    row.setValue(def.fieldId(QStringLiteral("Name")), channel);
+    row.setValue(def.fieldId(QStringLiteral("Description")), QStringLiteral("standard Channel"));
+    row.setValue(def.fieldId(QStringLiteral("Format")), QStringLiteral("orvelo xml"));
+    row.setValue(def.fieldId(QStringLiteral("Active")), true);
+    row.setState(OrveloItem::StateNew, false);
+    if (!table->saveRows({&row}, nullptr, nullptr)) {
+        Q_EMIT error(-1, table->lastError());
+        return false;
+    }
+    return true;
+}
+
+// ---- validation profile ----
+
+void MainController::criticalBox(const QString &title, const QString &text)
+{
+    QMessageBox::critical(mainWindow, title, text);
+}
+
+bool MainController::loadValidationProfile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        criticalBox(tr("Error"), tr("Can't open file: %1").arg(path));
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        criticalBox(tr("Error"), tr("Error while parsing JSON: %1")
+                                     .arg(tr("parser error : %1").arg(parseError.errorString())));
+        return false;
+    }
+    const QJsonObject root = document.object();
+
+    using P = OV_ValidationProfileEntry_Db_Object;
+    P *profiles = P::instance();
+    const QList<OrveloItem> stored = profiles->select(QVariantList());
+    int storedVersion = 0;
+    if (!stored.isEmpty()) {
+        const auto found = std::find_if(stored.cbegin(), stored.cend(), [](const OrveloItem &row) {
+            return row.value(P::FieldName).toString() == builtinProfileName;
+        });
+        if (found == stored.cend())
+            return true;
+        storedVersion = found->value(P::FieldVersion).toInt();
+    }
+    const QJsonValue versionValue = root.value(QStringLiteral("version"));
+    const QString versionText = versionValue.isString() ? versionValue.toString() : QString();
+    if (versionText.isEmpty()) {
+        criticalBox(tr("Version missing"), tr("The json file does not contain a version number!"));
+        return false;
+    }
+    const int fileVersion = versionText.toInt(nullptr, 10);
+    if (storedVersion >= fileVersion)
+        return false;
+
+    const ProfileRows rows = profileRows(root, fileVersion);
+    OV_ValidationGroup_db_Object *groups = OV_ValidationGroup_db_Object::instance();
+    OV_ValidationDefEntry_Db_Object *checks = OV_ValidationDefEntry_Db_Object::instance();
+    OV_ValidationProfileToGroup_Db_Object *links = OV_ValidationProfileToGroup_Db_Object::instance();
+
+    // All or nothing: a half-written profile would carry the new version and
+    // never be loaded again.
+    OV_TransactionScope scope(dbController->connection());
+    const auto failWith = [&](const Orvelo_DB_BaseObject &table) {
+        scope.fail();
+        scope.end();
+        criticalBox(tr("Error"), tr("Insert into DB failed: %1").arg(table.lastError()));
+        return false;
+    };
+    if (!scope.ok())
+        return failWith(*profiles);
+    if (!profiles->insertOrUpdate(QList<OrveloItem>{rows.profile}))
+        return failWith(*profiles);
+    if (!rows.groups.isEmpty() && !groups->insertOrUpdate(rows.groups))
+        return failWith(*groups);
+    for (const QList<OrveloItem> &groupChecks : rows.checksPerGroup) {
+        if (!groupChecks.isEmpty()
+            && !checks->insertOrUpdate(groupChecks, OV_ValidationDefEntry_Db_Object::WhereWithoutErrorMessage))
+            return failWith(*checks);
+    }
+    if (!rows.links.isEmpty() && !links->insertOrUpdate(rows.links))
+        return failWith(*links);
+    if (!scope.end()) {
+        criticalBox(tr("Error"), tr("Insert into DB failed: %1").arg(scope.lastError()));
+        return false;
+    }
+    return true;
+}
+
+// ---- settings ----
+
+QString MainController::expertSearchFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/itemVltSearchDef.json");
+}
+
+void MainController::loadSettings()
+{
+    std::unique_ptr<QSettings> settings = localSettings();
+    lastCsvDir = settings->value(QStringLiteral("lastCsvDir")).toString();
+    lastXmlDirectory = settings->value(QStringLiteral("lastXMLDir")).toString();
+    lastMediaExportDirectory = settings->value(QStringLiteral("lastMediaExportDir")).toString();
+    poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
+    settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
+    settings->sync();
+    expertSearchModel.load(expertSearchFile());
+}
+
+bool MainController::saveSettings()
+{
+    {
+        std::unique_ptr<QSettings> settings = localSettings();
+        settings->setValue(QStringLiteral("lastCsvDir"), lastCsvDir);
+        settings->setValue(QStringLiteral("lastXMLDir"), lastXmlDirectory);
+        settings->setValue(QStringLiteral("lastMediaExportDir"), lastMediaExportDirectory);
+        settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
+        settings->sync();
+    }
+    const QString path = expertSearchFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (expertSearchModel.save(path))
+        return true;
+    criticalBox(tr("Error"), tr("Can't write to file : %1").arg(path));
+    return false;
+}
+
+void MainController::setShowPoolFirst(bool on)
+{
+    poolFirst = on;
+    localSettings()->setValue(QStringLiteral("showPoolFirst"), on);
+}
+
+void MainController::setLastMediaExportDir(const QString &dir)
+{
+    lastMediaExportDirectory = dir;
+    saveSettings();
+}
+
+bool MainController::restartApplication()
+{
+    QCoreApplication::quit();
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                   QCoreApplication::arguments().mid(1));
+}
+
+// ---- slots ----
+
+void MainController::setError(int id, QString err)
+{
+    Q_EMIT error(id, err);
+}
+
+void MainController::setStatus(QString msg)
+{
+    statusText = msg;
+    Q_EMIT status(msg);
+}
+
+void MainController::addLogMessage(QString message)
+{
+    const int row = logModel.rowCount();
+    logModel.insertRows(row, 1);
+    logModel.setData(logModel.index(row), message, Qt::EditRole);
+}
+
+void MainController::backendLoginResult(bool ok, QString)
+{
+    loggedIn = ok;
+}

@@ -1,0 +1,166 @@
+#pragma once
+// The desktop program's one controller: the models the main window and the
+// dialogs share, the user's local settings, and the sequence that brings the
+// program onto a database once the connection is made.
+
+#include "core/items/KQ_LaguageListModel.h"
+#include "core/items/OV_FlagEntry.h"
+#include "core/items/OV_ViewDefinition.h"
+#include "models/ExpertSearchDefModel.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
+#include "models/ORV_BusinessRelationModel.h"
+#include "models/OV_AssortmentItemCache.h"
+#include "models/OV_AssortmentModel.h"
+#include "models/OV_AssortmentPublishProxyModel.h"
+#include "models/OV_Country_Model.h"
+#include "models/OV_FlagEntriesModel.h"
+#include "models/OV_ViewDefinitionModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QStringList>
+#include <QStringListModel>
+#include <QUuid>
+
+#include <memory>
+
+class ORV_Db_Controller;
+class QThreadPool;
+class QWidget;
+
+class MainController : public QObject
+{
+    Q_OBJECT
+public:
+    // The database version this program writes and accepts at most.
+    static constexpr int programDbVersion = 1;
+
+    static MainController *instance();
+    ~MainController() override;
+
+    // Starts the connection the text describes: an ODBC or SQLite text
+    // connects before this returns, a MySQL text in the background. The text
+    // holds the password: it is never logged.
+    void init(const QString &connectionText);
+
+    // The wait rule of the start-up: a connection attempt has started and
+    // its result has not arrived yet. Once a result arrived (or when nothing
+    // was started) this is false, and dbConnetedSignal told the outcome
+    // (true only for an accepted database).
+    bool connectionPending() const { return m_connectionPending; }
+
+    QUuid clientId() const;
+    QUuid poolAssortmentId() const { return poolId; }
+    bool isConnected() const { return connected; }
+    bool calcDataStatus() const;
+    QThreadPool *threadPool() const { return m_threadPool; }
+
+    bool showPoolFirst() const { return poolFirst; }
+    void setShowPoolFirst(bool on);
+    QString lastXmlDir() const { return lastXmlDirectory; }
+    void setLastXmlDir(const QString &dir) { lastXmlDirectory = dir; }
+    QString lastMediaExportDir() const { return lastMediaExportDirectory; }
+    // Also writes the local settings.
+    void setLastMediaExportDir(const QString &dir);
+    QString lastPictureDir() const { return lastPictureDirectory; }
+    void setLastPictureDir(const QString &dir) { lastPictureDirectory = dir; }
+
+    // The flag definitions; read from the database on the first call after
+    // connecting while the model is empty.
+    OV_FlagEntriesModel *flagEntriesModel();
+
+    void loadSettings();
+    // False when the saved expert searches could not be written (reported).
+    bool saveSettings();
+    // The file of the saved expert searches.
+    static QString expertSearchFile();
+
+    // Quits and starts the program again with the same arguments.
+    bool restartApplication();
+
+    void reloadSelectAssortmentModel();
+    // Brings a validation profile file into the database when it is newer
+    // than the stored profile "Prüfungen"; all of it or nothing.
+    bool loadValidationProfile(const QString &path);
+    void loadLanguages();
+    // Makes sure the standard publishing channel "Orvelo" exists.
+    bool ensurePublishingChannel();
+
+    // ---- shared models ----
+    KQ_LaguageListModel languageModel;
+    KQ_LaguageListFilterProxyModel languageFilterModel;
+    ORV_BusinessRelationModel businessRelationModel;
+    OV_AssortmentModel assortmentModel;
+    QSortFilterProxyModel assortmentProxyModel;
+    OV_AssortmentModel publishAssortmentModel;
+    OV_AssortmentPublishProxyModel publishAssortmentProxyModel;
+    OV_AssortmentModel selectAssortmentModel;
+    OV_AssortmentPublishProxyModel selectAssortmentProxyModel;
+    ExpertSearchDefModel expertSearchModel;
+    OV_ViewDefinitionModel viewDefinitionModel;
+    QStringListModel logModel;
+    QStringListModel codecModel;
+    OV_Country_Model countryModel;
+    QList<OV_FlagEntry> flagEntries;
+    OV_AssortmentItemCache assortmentCache;
+
+    // The main window; parent of the controller's message boxes.
+    QWidget *mainWindow = nullptr;
+    QString dbUserName;
+    bool quitRequested = false;
+    QUuid currentArticleId;
+    QUuid poolId;
+    bool poolFirst = false;
+    QString statusText;
+    QString lastCsvDir;
+    bool loggedIn = false;
+    bool connected = false;
+
+Q_SIGNALS:
+    void dbConnetedSignal(bool ok);
+    void readyToStartGetConfig(bool ok);
+    void error(int id, QString message);
+    void status(QString msg);
+    void assortmentLoaded();
+    void csvImportFinished();
+    void articleDataStatusInfoMsg(QString time, QString articleEAN, QString method, QString error);
+    void articleDataStatusErrorMsg(QString time, QString articleEAN, QString method, QString error);
+    void articleDataStatusSuccessMsg(QString time, QString articleEAN, QString method, QString error);
+
+public Q_SLOTS:
+    void setError(int id, QString err);
+    void setStatus(QString msg);
+    void addLogMessage(QString message);
+    void updateAssortmentModel();
+    void assortmentUpdated(QUuid assortmentId);
+    void backendLoginResult(bool ok, QString error);
+    void dbConnected(bool ok);
+
+private:
+    explicit MainController(QObject *parent = nullptr);
+
+    // The attempt ended: emits dbConnetedSignal.
+    void finishAttempt(bool ok);
+    bool refuseCollation();
+    bool checkDbVersion();
+    void loadStoredDefinitions();
+    void loadViews();
+    void reloadPaths();
+    void loadCountries();
+    QList<Orvelo_Assortment> clientAssortments() const;
+    void criticalBox(const QString &title, const QString &text);
+
+    ORV_Db_Controller *dbController = nullptr;
+    OV_FlagEntriesModel m_flagEntriesModel;
+    QThreadPool *m_threadPool = nullptr;
+    std::unique_ptr<OV_ViewDefinition> defaultViewDefinition;
+    QString lastXmlDirectory;
+    QString lastMediaExportDirectory;
+    QString lastPictureDirectory;
+    QString m_databaseName;
+    QString m_pathsClientCode;
+    QString m_pathsDatabaseName;
+    bool m_connectionPending = false;
+};

@@ -1,0 +1,31 @@
+#include "core/items/OV_ValidationError.h"
+
+QVariant OV_ValidationError::value(int fieldId) const
+{
+    switch (fieldId) {
+    case FieldEan: return m_ean;
+    case FieldArticleId: return m_articleId;
+    case FieldEntryName: return m_entryName;
+    case FieldEntryId: return m_entryId;
+    case FieldError: return m_error;
+    case FieldCustomerError: return m_customerError;
+    case FieldErrorId: return m_errorId;
+    default: return OrveloItem::value(fieldId);
+    }
+}
+
+bool OV_ValidationError::setValue(int fieldId, const QVariant &value)
+{
+    OrveloItem::setValue(fieldId, value);
+    switch (fieldId) {
+    case FieldEan: m_ean = value.toString(); break;
+    case FieldArticleId: m_articleId = value.toUuid(); break;
+    case FieldEntryName: m_entryName = value.toString(); break;
+    case FieldEntryId: m_entryId = value.toUuid(); break;
+    case FieldError: m_error = value.toString(); break;
+    case FieldCustomerError: m_customerError = value.toString(); break;
+    case FieldErrorId: m_errorId = value.toInt(); break;
+    default: break;
+    }
+    return true;
+}

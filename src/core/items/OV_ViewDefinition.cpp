@@ -1,0 +1,3 @@
+#include "core/items/OV_ViewDefinition.h"
+
+OV_ViewDefinition::~OV_ViewDefinition() = default;
