@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,8 +71,11 @@ void FolderChooserAnswer::poll()
         QMetaObject::invokeMethod(chooser, "reject");
         return;
     }
+    // In folder mode an empty name field answers the current folder; a
+    // selected name would be resolved against the asynchronously filled model.
     chooser->setDirectory(m_dir);
-    chooser->selectFile(m_dir);
+    if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->clear();
     QMetaObject::invokeMethod(chooser, "accept");
 }
 
