@@ -6,6 +6,8 @@
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -74,7 +76,24 @@ void onMainWindow(MainWindow *window)
             report(QStringLiteral("connection"), label->text());
     }
     shoot(window, QStringLiteral("main-window"));
+    // Every dialog the main window offers now opens (and is closed again by
+    // the filter) before the program quits.
+    for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
+                            window->form()->actionORVN_Support, window->form()->actionAttributions}) {
+        report(QStringLiteral("action"), action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled")
+                                                                                     : QStringLiteral(" disabled")));
+        if (action->isEnabled())
+            action->trigger();
+    }
     window->form()->actionQuit->trigger();
+}
+
+void onOtherDialog(QDialog *dialog)
+{
+    const QString name = QString::fromLatin1(dialog->metaObject()->className());
+    report(QStringLiteral("window"), name + QStringLiteral(" | ") + dialog->windowTitle());
+    shoot(dialog, slug(name));
+    dialog->reject();
 }
 
 class Driver : public QObject
@@ -100,6 +119,8 @@ protected:
             QTimer::singleShot(0, box, [box] { onMessageBox(box); });
         } else if (auto *window = qobject_cast<MainWindow *>(widget)) {
             QTimer::singleShot(0, window, [window] { onMainWindow(window); });
+        } else if (auto *other = qobject_cast<QDialog *>(widget)) {
+            QTimer::singleShot(0, other, [other] { onOtherDialog(other); });
         }
         return false;
     }
