@@ -403,13 +403,6 @@ private:
         return checkColumns.contains(column) || column == checkColumn;
     }
 
-    bool hasCompleteViewKey(const DbItem &row) const
-    {
-        const QList<int> &viewKey = row.dataDef().viewKeyFieldIds();
-        return std::all_of(viewKey.cbegin(), viewKey.cend(),
-                           [&row](int fieldId) { return !Qt5Compat::isNull(row.value(fieldId)); });
-    }
-
     // One more than the largest number in the sequence field, taken as at
     // least 1.
     int nextSequence(int sequenceField) const
