@@ -213,8 +213,8 @@ public:
         Q_EMIT dataChanged(index(row, 0), index(row, int(columns.size()) - 1), {});
         return true;
     }
-    // Inserts one new row and writes it when asked to; false (and the row
-    // taken out again) when that write failed.
+    // Inserts one new row and writes it when asked to (once its view key is
+    // complete); false, and the row taken out again, when that write failed.
     virtual bool insertRow(int row, const DbItem &value, bool submit)
     {
         const int position = qBound(0, row, int(rows.size()));
@@ -225,7 +225,9 @@ public:
         beginInsertRows(QModelIndex(), position, position);
         rows.insert(position, fresh);
         endInsertRows();
-        if (submit && submitPolicy == 0 && writesBack() && !submitRow(position)) {
+        // A row without its complete view key stays new in memory; the edit
+        // that completes the key writes it.
+        if (submit && submitPolicy == 0 && writesBack() && mayWrite(position) && !submitRow(position)) {
             beginRemoveRows(QModelIndex(), position, position);
             rows.removeAt(position);
             endRemoveRows();

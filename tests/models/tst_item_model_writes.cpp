@@ -111,6 +111,22 @@ private Q_SLOTS:
         QCOMPARE(errors.count(), 0);
     }
 
+    // A row inserted for writing at once without its view key waits in
+    // memory until an edit completes the key.
+    void insertedRowWaitsForItsViewKey()
+    {
+        OV_ItemModel<OrveloItem> model;
+        setUpModel(model, def);
+        QSignalSpy errors(&model, &OV_ItemModelBase::error);
+        QVERIFY(model.insertRow(0, row(def, QString(), "no code yet"), true));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(database.count(), 0);
+        QCOMPARE(model.rows.first().state(), int(OrveloItem::StateNew));
+        QVERIFY(model.setData(model.index(0, 0), QStringLiteral("W-1")));
+        QCOMPARE(database.stored("W-1", "Name").toString(), QStringLiteral("no code yet"));
+        QCOMPARE(errors.count(), 0);
+    }
+
     // The first submit inserts and marks the row written; the next one
     // updates it.
     void submitInsertsThenUpdates()
