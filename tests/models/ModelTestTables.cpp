@@ -44,6 +44,19 @@ void ChildTable::defineTable()
     def.addForeignKey(key);
 }
 
+ArticleFlagTable::ArticleFlagTable(const QString &name)
+{
+    setTableName(name);
+}
+
+void ArticleFlagTable::defineTable()
+{
+    OV_TableDef &def = tableDefinition;
+    def.addPrimaryKeyField(QStringLiteral("ArticleId"), 10306, QMetaType::QUuid);
+    def.addPrimaryKeyField(QStringLiteral("FlagId"), 10307, QMetaType::QUuid);
+    def.addWhere(QStringLiteral("ArticleId"), 0, OV_WhereElement::Equal);
+}
+
 OV_DataDef rowDefinition(const QString &dataDefId)
 {
     const QJsonObject entry{{"dataDefId", dataDefId},
@@ -78,11 +91,15 @@ QString Database::setUp(const QString &prefix)
         return QStringLiteral("connection did not open: ") + connection.lastError();
     rows = std::make_unique<RowTable>();
     children = std::make_unique<ChildTable>();
+    flags = std::make_unique<ArticleFlagTable>();
     rows->setConnection(connection);
     children->setConnection(connection);
+    flags->setConnection(connection);
     QString error = TableTestSupport::createNamedTable(*rows, db());
     if (error.isEmpty())
         error = TableTestSupport::createNamedTable(*children, db());
+    if (error.isEmpty())
+        error = TableTestSupport::createNamedTable(*flags, db());
     return error;
 }
 
@@ -90,6 +107,7 @@ void Database::tearDown()
 {
     rows.reset();
     children.reset();
+    flags.reset();
     connection.close();
     connection = Orvelo_DB_Connection();
     fixture.tearDown();
@@ -100,6 +118,13 @@ void Database::clear()
     const OV_SqlDialect &d = fixture.dialect();
     BackendFixture::exec(db(), QStringLiteral("DELETE FROM ") + d.quote(QStringLiteral("TstModelChild")));
     BackendFixture::exec(db(), QStringLiteral("DELETE FROM ") + d.quote(QStringLiteral("TstModelRow")));
+    BackendFixture::exec(db(), QStringLiteral("DELETE FROM ") + d.quote(QStringLiteral("TstArticleXFlag")));
+}
+
+int Database::countFlags(const QString &where, const QVariantList &values)
+{
+    return TableTestSupport::countRows(db(), fixture.dialect().quote(QStringLiteral("TstArticleXFlag")),
+                                       TableTestSupport::whereClause(where), values);
 }
 
 int Database::count(const QString &where, const QVariantList &values)

@@ -41,6 +41,17 @@ protected:
     Orvelo_DB_BaseObject *newTableObject() const override { return new ChildTable(); }
 };
 
+// "ArticleXFlag" without its foreign keys: article id and flag id.
+class ArticleFlagTable : public Orvelo_DB_Object<OrveloItem>
+{
+public:
+    explicit ArticleFlagTable(const QString &name = QStringLiteral("TstArticleXFlag"));
+    void defineTable() override;
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new ArticleFlagTable(tableName()); }
+};
+
 // Fields Id, Code, Name, Secret, Seq; view key Code; sequence field Seq.
 OV_DataDef rowDefinition(const QString &dataDefId = QStringLiteral("ModelRows"));
 OrveloItem row(const OV_DataDef &def, const QString &code, const QString &name = QString(),
@@ -53,6 +64,7 @@ struct Database
     Orvelo_DB_Connection connection;
     std::unique_ptr<RowTable> rows;
     std::unique_ptr<ChildTable> children;
+    std::unique_ptr<ArticleFlagTable> flags;
 
     // The problem, or empty.
     QString setUp(const QString &prefix);
@@ -62,6 +74,7 @@ struct Database
     int count(const QString &where = QString(), const QVariantList &values = {});
     // The stored value of a column of the row with that code.
     QVariant stored(const QString &code, const QString &column);
+    int countFlags(const QString &where = QString(), const QVariantList &values = {});
     // A child row that keeps the row from being deleted.
     QString reference(const QUuid &rowId);
 };
