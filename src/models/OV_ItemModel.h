@@ -2,6 +2,8 @@
 
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
+#include "db/OV_ErrorDetail.h"
+#include "db/Orvelo_DB_Object.h"
 #include "models/OV_ItemModelBase.h"
 
 #include <QList>
@@ -16,11 +18,11 @@
 // ids; roles from Qt::UserRole (256) on address the field of that id. The
 // owner fills the public members after construction.
 //
-// Rows are written back through the rows' table object, which comes with the
-// application's models (a derived model overrides writesBack, submitRow and
-// deleteRow). This template has none: its rows live in memory, setData,
-// removeRows and insertRow change only them, and an explicit submitRow or
-// deleteRow is refused (false, lastError and the error signal).
+// Rows are written back through the rows' table object (dbObject) on the
+// caller's thread: with submitPolicy 0 every edit, removal and submitted
+// insert at once, else only when the owner calls submitRow or deleteRow.
+// Without a table object the rows live in memory and every write succeeds
+// without doing anything.
 template<typename DbItem>
 class OV_ItemModel : public OV_ItemModelBase
 {
@@ -31,8 +33,13 @@ public:
     }
 
     // ---- Qt model operations ----
-    QModelIndex index(int row, int column, const QModelIndex & = QModelIndex()) const override
+    // Invalid outside the rows and outside the visible and hidden columns
+    // (hidden columns are reached through numbers past the visible ones).
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
     {
+        if (parent.isValid() || row < 0 || row >= rows.size() || column < 0
+            || column >= columns.size() + hiddenColumns.size())
+            return QModelIndex();
         return createIndex(row, column);
     }
     QModelIndex parent(const QModelIndex &) const override { return QModelIndex(); }
@@ -72,7 +79,9 @@ public:
         if (!editRole || index.column() >= columns.size())
             return false;
         const bool changed = item(row)->changeValue(columns.at(index.column()), value, true);
-        if (submitPolicy == 0 && writesBack())
+        // Only a change is written, and a new row only once its view key is
+        // complete (a partial row would be inserted with empty key fields).
+        if (changed && submitPolicy == 0 && writesBack() && mayWrite(row))
             submitRow(row);
         Q_EMIT dataChanged(index, index, {});
         return changed;
@@ -107,6 +116,10 @@ public:
         const int position = qBound(0, row, int(rows.size()));
         beginInsertRows(parent, position, position + count - 1);
         DbItem fresh;
+        // A generic row takes the model's definition (its view key decides
+        // when the row may be written).
+        if (fresh.dataDefName().isEmpty() && !dataDef.dataDefId().isEmpty())
+            fresh.setDataDef(dataDef);
         if (parentField != -1)
             fresh.setValue(parentField, parentValue);
         for (auto it = defaultValues.cbegin(); it != defaultValues.cend(); ++it)
@@ -121,18 +134,26 @@ public:
         return true;
     }
 
+    // With submitPolicy 0 each row's record is deleted first; the first
+    // failed delete stops: the rows before it leave the model, it and the
+    // rows after it stay, and the result is false.
     bool removeRows(int row, int count, const QModelIndex & = QModelIndex()) override
     {
         if (row < 0 || count <= 0 || row + count - 1 >= rows.size())
             return false;
-        beginRemoveRows(QModelIndex(), row, row + count - 1);
-        for (int i = 0; i < count; ++i) {
-            if (submitPolicy == 0 && writesBack())
-                deleteRow(row);
-            rows.removeAt(row);
+        int deleted = count;
+        if (submitPolicy == 0 && writesBack()) {
+            for (deleted = 0; deleted < count; ++deleted) {
+                if (!deleteRow(row + deleted))
+                    break;
+            }
         }
-        endRemoveRows();
-        return true;
+        if (deleted > 0) {
+            beginRemoveRows(QModelIndex(), row, row + deleted - 1);
+            rows.remove(row, deleted);
+            endRemoveRows();
+        }
+        return deleted == count;
     }
 
     // ---- base operations ----
@@ -192,7 +213,8 @@ public:
         Q_EMIT dataChanged(index(row, 0), index(row, int(columns.size()) - 1), {});
         return true;
     }
-    // Inserts one new row and writes it when asked to; always true.
+    // Inserts one new row and writes it when asked to (once its view key is
+    // complete); false, and the row taken out again, when that write failed.
     virtual bool insertRow(int row, const DbItem &value, bool submit)
     {
         const int position = qBound(0, row, int(rows.size()));
@@ -203,19 +225,63 @@ public:
         beginInsertRows(QModelIndex(), position, position);
         rows.insert(position, fresh);
         endInsertRows();
-        if (submit && submitPolicy == 0 && writesBack() && !submitRow(position)) {
+        // A row without its complete view key stays new in memory; the edit
+        // that completes the key writes it.
+        if (submit && submitPolicy == 0 && writesBack() && mayWrite(position) && !submitRow(position)) {
             beginRemoveRows(QModelIndex(), position, position);
             rows.removeAt(position);
             endRemoveRows();
+            return false;
         }
         return true;
     }
-    // Without a table object nothing can be written: refused.
-    virtual bool deleteRow(int row) { return refuseWrite(QStringLiteral("deleteRow"), row); }
-    virtual bool submitRow(int row) { return refuseWrite(QStringLiteral("submitRow"), row); }
+    // Deletes the row's record; the row stays in the model. A new row has no
+    // record yet: nothing is deleted (its key may be another record's).
+    virtual bool deleteRow(int row)
+    {
+        if (!dbObject || rows.at(row).state() == OrveloItem::StateNew)
+            return true;
+        if (!dbObject->deleteRecords(rows.at(row), deleteWhereDefId))
+            return reportFailure(dbObject->lastError(), dbObject->lastErrorDetail());
+        announceSaved(row);
+        return true;
+    }
+    // Writes one row: a new row is inserted; a written row with tracked
+    // changes gets only its changed columns written, one without them is
+    // written whole.
+    virtual bool submitRow(int row)
+    {
+        if (!dbObject)
+            return true;
+        DbItem *target = item(row);
+        if (target->state() == OrveloItem::StateNew) {
+            if (!dbObject->insertItem(*target))
+                return reportRowFailure(QStringLiteral("insert"), row);
+            target->setState(OrveloItem::StateUnchanged, false);
+        } else if (target->originalValues().isEmpty()) {
+            if (!dbObject->update(QList<DbItem>{*target}, updateWhereDefId))
+                return reportRowFailure(QStringLiteral("update"), row);
+        } else {
+            // Changed fields that are no column of the table (a selection
+            // flag, a display value) are not written.
+            DbItem pending = *target;
+            pending.detach();
+            const QHash<int, QString> &columnNames = dbObject->tableDef().fieldNamesById();
+            const QList<int> changed = target->originalValues().keys();
+            for (int fieldId : changed) {
+                if (!columnNames.contains(fieldId))
+                    pending.changeValue(fieldId, pending.originalValue(fieldId), true);
+            }
+            if (!pending.originalValues().isEmpty() && !dbObject->updateByKey(&pending, updateWhereDefId))
+                return reportRowFailure(QStringLiteral("update"), row);
+            target->clearOriginalValues();
+        }
+        announceSaved(row);
+        return true;
+    }
     // Whether the model writes rows back (it has a table object); setData,
     // removeRows and insertRow call submitRow and deleteRow only then.
-    virtual bool writesBack() const { return false; }
+    virtual bool writesBack() const { return dbObject != nullptr; }
 
     // ---- rows ----
     // The row's item for changes in place (this model's own copy).
@@ -244,16 +310,49 @@ public:
     int checkColumn = -1;
     QList<int> checkColumns;
     QVector<int> changedRoles;
-    // The text of the last refused or failed write.
+    // The rows' table object; null: the model never writes.
+    Orvelo_DB_Object<DbItem> *dbObject = nullptr;
+    // The text of the last failed write.
     QString lastError;
 
 protected:
-    bool refuseWrite(const QString &operation, int row)
+    bool reportFailure(const QString &text, const QString &detail)
     {
-        lastError = OV_ItemModelBase::tr("OV_ItemModel<DbItem>::%1 failed: row %2 not written, "
-                                         "the model has no table object").arg(operation).arg(row);
-        Q_EMIT error(lastError, QString(), 1);
+        lastError = text;
+        Q_EMIT error(text, detail, 1);
         return false;
+    }
+    bool reportRowFailure(const QString &operation, int row)
+    {
+        return reportFailure(QStringLiteral("OV_ItemModel<DbItem>::submitRow %1 failed: ").arg(operation)
+                                 + dbObject->lastError() + QStringLiteral("\r\n") + maskedRowText(rows.at(row)),
+                             QString());
+    }
+    // The row's "name:value" lines, values of the table's secret columns
+    // written as the persistence layer masks them.
+    QString maskedRowText(const DbItem &row) const
+    {
+        OrveloItem plain = toItem(row);
+        plain.detach();
+        const OV_ErrorDetail detail(dbObject->tableDef());
+        const QHash<QString, int> &ids = plain.dataDef().fieldIdsByName();
+        for (int fieldId : ids) {
+            if (detail.isSecret(fieldId) && !Qt5Compat::isNull(plain.value(fieldId)))
+                plain.setValue(fieldId, OV_ErrorDetail::masked);
+        }
+        return OrveloItem::valuesToString(plain);
+    }
+    void announceSaved(int row)
+    {
+        const QString name = rows.at(row).dataDefName();
+        Q_EMIT dataSaved();
+        if (name == QLatin1String("MedienVerwendung") || name == QLatin1String("Medien"))
+            Q_EMIT articleDataStatusChanged();
+    }
+    // A new row is written only with a complete view key.
+    bool mayWrite(int row) const
+    {
+        return rows.at(row).state() != OrveloItem::StateNew || hasCompleteViewKey(rows.at(row));
     }
 
     // A row as a plain item: its data shared, and the values a record class
@@ -306,13 +405,6 @@ private:
         return checkColumns.contains(column) || column == checkColumn;
     }
 
-    bool hasCompleteViewKey(const DbItem &row) const
-    {
-        const QList<int> &viewKey = row.dataDef().viewKeyFieldIds();
-        return std::all_of(viewKey.cbegin(), viewKey.cend(),
-                           [&row](int fieldId) { return !Qt5Compat::isNull(row.value(fieldId)); });
-    }
-
     // One more than the largest number in the sequence field, taken as at
     // least 1.
     int nextSequence(int sequenceField) const
@@ -329,7 +421,7 @@ private:
         if (!item(row)->changeValue(fieldId, value, true))
             return false;
         if (submitPolicy == 0) {
-            if (rows.at(row).state() == OrveloItem::StateNew && !hasCompleteViewKey(rows.at(row)))
+            if (!mayWrite(row))
                 return false;
             if (writesBack())
                 submitRow(row);

@@ -30,6 +30,10 @@ public:
     virtual void setReadOnly(bool readOnly);
     virtual void clear();
 
+    // True when every field of the item's view key holds a value (an item
+    // without a view key has a complete one).
+    static bool hasCompleteViewKey(const OrveloItem &item);
+
 Q_SIGNALS:
     // A write through the table object failed.
     void error(QString error, QString errorDetails, int errorId);

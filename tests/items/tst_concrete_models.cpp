@@ -338,6 +338,7 @@ private Q_SLOTS:
         QFETCH(bool, expected);
         OV_ItemModel<OrveloItem> model;
         model.dataDef = rowDefinition(false);
+        model.columns = {357, 358};
         model.submitPolicy = policy;
         OrveloItem fresh;
         fresh.setDataDef(model.dataDef);
@@ -372,9 +373,9 @@ private Q_SLOTS:
         QCOMPARE(changed.first().at(1).toModelIndex().column(), 1);
     }
 
-    // Without a table object an explicit write is refused, with a text the
-    // caller can show; the model's own edits stay in memory without errors.
-    void writesWithoutTableObjectAreRefused()
+    // Without a table object every write succeeds without doing anything:
+    // no signal, the rows stay in memory.
+    void writesWithoutTableObjectDoNothing()
     {
         OV_ItemModel<OrveloItem> model;
         model.columns = {356};
@@ -384,23 +385,18 @@ private Q_SLOTS:
         QSignalSpy errors(&model, &OV_ItemModelBase::error);
         QSignalSpy saved(&model, &OV_ItemModelBase::dataSaved);
 
-        QVERIFY(!model.submitRow(0));
-        QVERIFY(model.lastError.contains(QLatin1String("submitRow")));
-        QVERIFY(!model.deleteRow(1));
-        QVERIFY(model.lastError.contains(QLatin1String("deleteRow")));
-        QCOMPARE(errors.count(), 2);
-        QCOMPARE(errors.at(1).at(0).toString(), model.lastError);
-        QCOMPARE(errors.at(1).at(2).toInt(), 1);
+        QVERIFY(model.submitRow(0));
+        QVERIFY(model.deleteRow(1));
         QCOMPARE(saved.count(), 0);
         QCOMPARE(model.rowCount(), 2);
 
         // Edits, removal and insertion with write-at-once keep to memory.
-        errors.clear();
         QVERIFY(model.setData(model.index(0, 0), QStringLiteral("w")));
         QVERIFY(model.removeRows(1, 1));
         QVERIFY(model.insertRow(1, item, true));
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(errors.count(), 0);
+        QCOMPARE(saved.count(), 0);
     }
 
     // A model that writes back calls submitRow and deleteRow itself; a failed
@@ -428,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(model.setData(model.index(1, 0), QStringLiteral("x")));
         QVERIFY(model.removeRows(0, 1));
         model.accept = false;
-        QVERIFY(model.insertRow(0, OrveloItem(), true));
+        QVERIFY(!model.insertRow(0, OrveloItem(), true));
         QCOMPARE(model.calls, (QStringList{"submit 1", "delete 0", "submit 0"}));
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("x"));

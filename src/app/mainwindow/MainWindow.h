@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSortFilterProxyModel>
+
+class QLabel;
+class OV_SmoothProgressBar;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The desktop program's main window, a shell over the process-wide
+// MainController: it shows the controller's models and reports its errors.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static QString versionText() { return QStringLiteral("5.21.0.373"); }
+    static QString processVersion();
+
+    explicit MainWindow(const QString &connectionText, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Ui::MainWindow *form() const { return ui; }
+
+signals:
+    void close_Splashscreen();
+
+public slots:
+    void showError(int id, const QString &error);
+    void setStatus(const QString &status);
+    void dbConnected(bool ok);
+    void on_ToolBarToggle_changed();
+    void on_actionQuit_triggered();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyTitle();
+    void hideUnusedActions();
+    void buildStatusBar();
+    void readToolbarSetting();
+    // "Connected to Orvelo® as ..." from the first client and the connection.
+    void updateConnectionLabel();
+
+    Ui::MainWindow *ui;
+    QLabel *m_pStatusLabel = nullptr;
+    QLabel *m_pConnectionLabel = nullptr;
+    OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
+    int m_showToolbar = 0;
+};

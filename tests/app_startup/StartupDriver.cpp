@@ -1,0 +1,147 @@
+#include "StartupDriver.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "gui/dialogs/formDatabaseSettings.h"
+
+#include "ui_MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QRegularExpression>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplashScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+StartupScenario g_scenario;
+bool g_installed = false;
+
+void report(const QString &kind, const QString &text)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    std::printf("EVENT %s %s\n", qPrintable(kind), flat.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void shoot(QWidget *widget, const QString &name)
+{
+    if (g_scenario.shotsFolder.isEmpty())
+        return;
+    QDir().mkpath(g_scenario.shotsFolder);
+    widget->grab().save(g_scenario.shotsFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QString slug(const QString &text)
+{
+    QString s = text.toLower();
+    s.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    return s;
+}
+
+void onProfileDialog(formDatabaseSettings *dialog)
+{
+    auto *type = dialog->findChild<QComboBox *>(QStringLiteral("DatabaseCb"));
+    report(QStringLiteral("dialog"), type ? type->currentText() : QString());
+    shoot(dialog, QStringLiteral("login-dialog"));
+    const QString button = g_scenario.name == QLatin1String("cancel") ? QStringLiteral("Cancel_btn")
+                                                                      : QStringLiteral("Connect_btn");
+    if (auto *b = dialog->findChild<QAbstractButton *>(button))
+        b->click();
+}
+
+void onMessageBox(QMessageBox *box)
+{
+    report(QStringLiteral("message"), box->windowTitle() + QStringLiteral(" | ") + box->text());
+    shoot(box, QStringLiteral("message-") + slug(box->windowTitle()));
+    box->accept();
+}
+
+void onMainWindow(MainWindow *window)
+{
+    report(QStringLiteral("title"), window->windowTitle());
+    report(QStringLiteral("assortment"), window->form()->cbAssortments->currentText());
+    const QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->text().startsWith(QStringLiteral("Connected to")))
+            report(QStringLiteral("connection"), label->text());
+    }
+    shoot(window, QStringLiteral("main-window"));
+    // Every dialog the main window offers now opens (and is closed again by
+    // the filter) before the program quits.
+    for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
+                            window->form()->actionORVN_Support, window->form()->actionAttributions}) {
+        report(QStringLiteral("action"), action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled")
+                                                                                     : QStringLiteral(" disabled")));
+        if (action->isEnabled())
+            action->trigger();
+    }
+    window->form()->actionQuit->trigger();
+}
+
+void onOtherDialog(QDialog *dialog)
+{
+    const QString name = QString::fromLatin1(dialog->metaObject()->className());
+    report(QStringLiteral("window"), name + QStringLiteral(" | ") + dialog->windowTitle());
+    shoot(dialog, slug(name));
+    dialog->reject();
+}
+
+class Driver : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !object->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(object);
+        if (!widget->isWindow() || m_seen.contains(widget))
+            return false;
+        m_seen.insert(widget);
+        if (auto *splash = qobject_cast<QSplashScreen *>(widget)) {
+            report(QStringLiteral("splash"), QString());
+            shoot(splash, QStringLiteral("splash"));
+        } else if (auto *dialog = qobject_cast<formDatabaseSettings *>(widget)) {
+            QTimer::singleShot(0, dialog, [dialog] { onProfileDialog(dialog); });
+        } else if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+            QTimer::singleShot(0, box, [box] { onMessageBox(box); });
+        } else if (auto *window = qobject_cast<MainWindow *>(widget)) {
+            QTimer::singleShot(0, window, [window] { onMainWindow(window); });
+        } else if (auto *other = qobject_cast<QDialog *>(widget)) {
+            QTimer::singleShot(0, other, [other] { onOtherDialog(other); });
+        }
+        return false;
+    }
+
+private:
+    QSet<QWidget *> m_seen;
+};
+
+void installOnApplication()
+{
+    if (!g_installed || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    qApp->installEventFilter(new Driver(qApp));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installOnApplication)
+
+void installStartupDriver(const StartupScenario &scenario)
+{
+    g_scenario = scenario;
+    g_installed = true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The child side: drives one start of the desktop program. Every window that
+// shows is reported on stdout as one line ("EVENT <kind> <text>") and, with
+// a shots folder, written as PNG; the scenario decides which button to press.
+
+#include <QString>
+
+struct StartupScenario
+{
+    QString name;          // "connect" or "cancel"
+    QString shotsFolder;   // empty: no pictures
+};
+
+// Installs the driver; call before mainApp.
+void installStartupDriver(const StartupScenario &scenario);
