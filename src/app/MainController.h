@@ -3,6 +3,7 @@
 // dialogs share, the user's local settings, and the sequence that brings the
 // program onto a database once the connection is made.
 
+#include "core/OV_Version.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
 #include "core/items/OV_ViewDefinition.h"
@@ -35,7 +36,7 @@ class MainController : public QObject
     Q_OBJECT
 public:
     // The database version this program writes and accepts at most.
-    static constexpr int programDbVersion = 1;
+    static constexpr int programDbVersion = OV_Version::database;
 
     static MainController *instance();
     ~MainController() override;

@@ -107,9 +107,10 @@ protected:
         if (event->type() != QEvent::Show || !object->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(object);
-        if (!widget->isWindow() || m_seen.contains(widget))
+        // A property, not a pointer set: a later window may reuse an address.
+        if (!widget->isWindow() || widget->property("ivDriverSeen").toBool())
             return false;
-        m_seen.insert(widget);
+        widget->setProperty("ivDriverSeen", true);
         if (auto *splash = qobject_cast<QSplashScreen *>(widget)) {
             report(QStringLiteral("splash"), QString());
             shoot(splash, QStringLiteral("splash"));
@@ -124,9 +125,6 @@ protected:
         }
         return false;
     }
-
-private:
-    QSet<QWidget *> m_seen;
 };
 
 void installOnApplication()

@@ -5,6 +5,13 @@
 #include "core/shell/OV_ServerEnvironment.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
+#include "core/shell/OV_Logger.h"
+#include "gui/dialogs/AboutItemvaultDialog.h"
+#include "gui/dialogs/AttributionsDialog.h"
+#include "gui/dialogs/OV_MaintenanceLogDialog.h"
+#include "gui/dialogs/SettingsDialog.h"
+#include "gui/dialogs/SupportDialog.h"
+#include "gui/widgets/ClickableLabel.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 
 #include "ui_MainWindow.h"
@@ -35,7 +42,9 @@ QSettings userSettings()
 // disabled until its handler exists.
 const QStringList &wiredActions()
 {
-    static const QStringList names{QStringLiteral("actionQuit"), QStringLiteral("ToolBarToggle")};
+    static const QStringList names{QStringLiteral("actionQuit"), QStringLiteral("ToolBarToggle"),
+                                   QStringLiteral("actionPaths"), QStringLiteral("actionAboutIV"),
+                                   QStringLiteral("actionORVN_Support"), QStringLiteral("actionAttributions")};
     return names;
 }
 
@@ -82,6 +91,8 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     connect(controller, &MainController::dbConnetedSignal, this, &MainWindow::dbConnected);
 
     buildStatusBar();
+    m_pMaintenanceLogDialog = new OV_MaintenanceLogDialog(this);
+    m_pMaintenanceLogDialog->followLogger(OV_Logger::instance());
     controller->init(connectionText);
 
     ui->cbAssortments->setModel(&controller->assortmentProxyModel);
@@ -139,7 +150,8 @@ void MainWindow::buildStatusBar()
     QFont font = statusBar()->font();
     font.setPointSize(10);
 
-    m_pConnectionLabel = new QLabel(tr("Not Connected"), this);
+    m_pConnectionLabel = new ClickableLabel(this);
+    m_pConnectionLabel->setText(tr("Not Connected"));
     m_pConnectionLabel->setFont(font);
     statusBar()->addWidget(m_pConnectionLabel);
     statusBar()->setStyleSheet(itemStyle);
@@ -208,6 +220,34 @@ void MainWindow::on_ToolBarToggle_changed()
 void MainWindow::on_actionQuit_triggered()
 {
     QApplication::exit(0);
+}
+
+// The dialogs the window opens are modal and live while they are shown.
+template<typename Dialog>
+static void runDialog(QWidget *parent)
+{
+    Dialog dialog(parent);
+    dialog.exec();
+}
+
+void MainWindow::on_actionPaths_triggered()
+{
+    runDialog<SettingsDialog>(this);
+}
+
+void MainWindow::on_actionAboutIV_triggered()
+{
+    runDialog<AboutItemvaultDialog>(this);
+}
+
+void MainWindow::on_actionORVN_Support_triggered()
+{
+    runDialog<SupportDialog>(this);
+}
+
+void MainWindow::on_actionAttributions_triggered()
+{
+    runDialog<AttributionsDialog>(this);
 }
 
 void MainWindow::changeEvent(QEvent *event)

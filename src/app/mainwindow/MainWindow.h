@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/OV_Version.h"
+
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 
 class QLabel;
+class ClickableLabel;
+class OV_MaintenanceLogDialog;
 class OV_SmoothProgressBar;
 
 namespace Ui {
@@ -16,7 +20,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    static QString versionText() { return QStringLiteral("5.21.0.373"); }
+    static QString versionText() { return OV_Version::program; }
     static QString processVersion();
 
     explicit MainWindow(const QString &connectionText, QWidget *parent = nullptr);
@@ -33,6 +37,10 @@ public slots:
     void dbConnected(bool ok);
     void on_ToolBarToggle_changed();
     void on_actionQuit_triggered();
+    void on_actionPaths_triggered();
+    void on_actionAboutIV_triggered();
+    void on_actionORVN_Support_triggered();
+    void on_actionAttributions_triggered();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -47,7 +55,8 @@ private:
 
     Ui::MainWindow *ui;
     QLabel *m_pStatusLabel = nullptr;
-    QLabel *m_pConnectionLabel = nullptr;
+    ClickableLabel *m_pConnectionLabel = nullptr;
+    OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 };

@@ -1,6 +1,6 @@
 #include "gui/dialogs/AboutItemvaultDialog.h"
 
-#include "gui/dialogs/OV_Version.h"
+#include "core/OV_Version.h"
 
 #include "ui_AboutItemvaultDialog.h"
 
