@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Tables
+struct OperatorTables
 {
     QHash<int, QString> names;
     QHash<QString, int> codes;
@@ -20,9 +20,9 @@ QString translated(const char *text)
     return QCoreApplication::translate("OV_ConstraintOperator", text);
 }
 
-Tables build()
+OperatorTables build()
 {
-    Tables t;
+    OperatorTables t;
     const std::pair<int, const char *> names[] = {
         {OV_ConstraintOperator::equal, "equal"},          {OV_ConstraintOperator::notEqual, "notEqual"},
         {OV_ConstraintOperator::less, "less"},            {OV_ConstraintOperator::greater, "greater"},
@@ -56,9 +56,9 @@ Tables build()
     return t;
 }
 
-const Tables &tables()
+const OperatorTables &tables()
 {
-    static const Tables t = build();
+    static const OperatorTables t = build();
     return t;
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-QHash<QString, int> table(std::initializer_list<std::pair<const char *, int>> rows)
+QHash<QString, int> priceFieldTable(std::initializer_list<std::pair<const char *, int>> rows)
 {
     QHash<QString, int> result;
     for (const auto &[name, id] : rows)
@@ -17,7 +17,7 @@ QHash<QString, int> table(std::initializer_list<std::pair<const char *, int>> ro
 
 const QHash<QString, int> &OV_PriceFieldTables::price()
 {
-    static const QHash<QString, int> t = table({
+    static const QHash<QString, int> t = priceFieldTable({
         {"ArticleId", 358}, {"PriceType", 359}, {"Sequence", 360}, {"LAND", 361},
         {"GUELTIGKEITSBEGINN", 362}, {"UMSATZSTEUER", 363}, {"WAEHRUNG", 364},
         {"PREIS", 365}, {"PREISBASIS", 366}, {"MASSEINHEIT", 367},
@@ -27,7 +27,7 @@ const QHash<QString, int> &OV_PriceFieldTables::price()
 
 const QHash<QString, int> &OV_PriceFieldTables::priceScale()
 {
-    static const QHash<QString, int> t = table({
+    static const QHash<QString, int> t = priceFieldTable({
         {"ArticleId", 357}, {"PriceSeq", 359}, {"PriceType", 360}, {"Seq", 361},
         {"KENNZEICHEN", 362}, {"UNTERGRENZE", 363}, {"PROZENTUAL", 364}, {"MONETAER", 365},
     });
@@ -36,7 +36,7 @@ const QHash<QString, int> &OV_PriceFieldTables::priceScale()
 
 const QHash<QString, int> &OV_PriceFieldTables::priceTier()
 {
-    static const QHash<QString, int> t = table({
+    static const QHash<QString, int> t = priceFieldTable({
         {"ArticleId", 0}, {"PriceSeq", 2}, {"PriceType", 3}, {"Seq", 4},
         {"STUFENNUMMER", 5}, {"MENGEKZ", 6}, {"MENGE", 7}, {"MENGENEINHEIT", 8},
     });

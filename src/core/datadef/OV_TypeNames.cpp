@@ -103,7 +103,7 @@ struct Tables
     }
 };
 
-const Tables &tables()
+const Tables &typeNameTables()
 {
     static const Tables t;
     return t;
@@ -113,17 +113,17 @@ const Tables &tables()
 
 int OV_TypeNames::typeForName(const QString &name)
 {
-    return tables().typeByName.value(name, 0);
+    return typeNameTables().typeByName.value(name, 0);
 }
 
 QString OV_TypeNames::nameForType(int type)
 {
-    return tables().nameByType.value(type);
+    return typeNameTables().nameByType.value(type);
 }
 
 QList<QString> OV_TypeNames::names()
 {
-    return tables().names;
+    return typeNameTables().names;
 }
 
 namespace {
@@ -137,16 +137,16 @@ bool isCoreNumber(int id)
 
 int OV_TypeNames::metaTypeForType(int type)
 {
-    const auto it = tables().metaByType.constFind(type);
-    if (it != tables().metaByType.constEnd())
+    const auto it = typeNameTables().metaByType.constFind(type);
+    if (it != typeNameTables().metaByType.constEnd())
         return it.value();
     return isCoreNumber(type) ? type : int(QMetaType::UnknownType);
 }
 
 int OV_TypeNames::typeForMetaType(int metaTypeId)
 {
-    const auto it = tables().typeByMeta.constFind(metaTypeId);
-    if (it != tables().typeByMeta.constEnd())
+    const auto it = typeNameTables().typeByMeta.constFind(metaTypeId);
+    if (it != typeNameTables().typeByMeta.constEnd())
         return it.value();
     if (isCoreNumber(metaTypeId))
         return metaTypeId;

@@ -8,43 +8,43 @@
 
 namespace {
 
-enum class Kind { Text, Int, Bool, Uuid, Value };
+enum class ValueKind { Text, Int, Bool, Uuid, Value };
 
 struct EntryField
 {
     const char *name;
     int id;
-    Kind kind;
+    ValueKind kind;
 };
 
 constexpr EntryField entryFields[] = {
-    {"FieldName", ExpertSearchDefEntry::FieldFieldName, Kind::Text},
-    {"TableName", ExpertSearchDefEntry::FieldTableName, Kind::Text},
-    {"Operator", ExpertSearchDefEntry::FieldOperator, Kind::Int},
-    {"Value", ExpertSearchDefEntry::FieldValue, Kind::Value},
-    {"InAssortment", ExpertSearchDefEntry::FieldInAssortment, Kind::Uuid},
-    {"NotInAssortment", ExpertSearchDefEntry::FieldNotInAssortment, Kind::Uuid},
-    {"OrOperator", ExpertSearchDefEntry::FieldOrOperator, Kind::Bool},
-    {"Level", ExpertSearchDefEntry::FieldLevel, Kind::Int},
-    {"LocalField", ExpertSearchDefEntry::FieldLocalField, Kind::Text},
-    {"ForeignField", ExpertSearchDefEntry::FieldForeignField, Kind::Text},
-    {"ForeignTableName", ExpertSearchDefEntry::FieldForeignTableName, Kind::Text},
+    {"FieldName", ExpertSearchDefEntry::FieldFieldName, ValueKind::Text},
+    {"TableName", ExpertSearchDefEntry::FieldTableName, ValueKind::Text},
+    {"Operator", ExpertSearchDefEntry::FieldOperator, ValueKind::Int},
+    {"Value", ExpertSearchDefEntry::FieldValue, ValueKind::Value},
+    {"InAssortment", ExpertSearchDefEntry::FieldInAssortment, ValueKind::Uuid},
+    {"NotInAssortment", ExpertSearchDefEntry::FieldNotInAssortment, ValueKind::Uuid},
+    {"OrOperator", ExpertSearchDefEntry::FieldOrOperator, ValueKind::Bool},
+    {"Level", ExpertSearchDefEntry::FieldLevel, ValueKind::Int},
+    {"LocalField", ExpertSearchDefEntry::FieldLocalField, ValueKind::Text},
+    {"ForeignField", ExpertSearchDefEntry::FieldForeignField, ValueKind::Text},
+    {"ForeignTableName", ExpertSearchDefEntry::FieldForeignTableName, ValueKind::Text},
 };
 
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
-QJsonValue entryJsonValue(Kind kind, const QVariant &v)
+QJsonValue entryJsonValue(ValueKind kind, const QVariant &v)
 {
     switch (kind) {
-    case Kind::Text:
+    case ValueKind::Text:
         return v.toString();
-    case Kind::Int:
+    case ValueKind::Int:
         return v.toInt();
-    case Kind::Bool:
+    case ValueKind::Bool:
         return v.toBool();
-    case Kind::Uuid:
+    case ValueKind::Uuid:
         return v.toUuid().toString(QUuid::WithoutBraces);
-    case Kind::Value:
+    case ValueKind::Value:
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().toString(dateFormat);
         return v.toString();
@@ -52,18 +52,18 @@ QJsonValue entryJsonValue(Kind kind, const QVariant &v)
     return QJsonValue();
 }
 
-QVariant entryVariant(Kind kind, const QJsonValue &v)
+QVariant entryVariant(ValueKind kind, const QJsonValue &v)
 {
     switch (kind) {
-    case Kind::Text:
+    case ValueKind::Text:
         return v.toString();
-    case Kind::Int:
+    case ValueKind::Int:
         return v.toInt();
-    case Kind::Bool:
+    case ValueKind::Bool:
         return v.toBool();
-    case Kind::Uuid:
+    case ValueKind::Uuid:
         return QUuid::fromString(v.toString());
-    case Kind::Value: {
+    case ValueKind::Value: {
         const QString text = v.toString();
         const QDate date = QDate::fromString(text, dateFormat);
         return date.isValid() ? QVariant(date) : QVariant(text);
@@ -112,7 +112,7 @@ QJsonObject ExpertSearchDefEntry::toJson() const
     object.insert(QStringLiteral("dataDefId"), dataDefName());
     for (const EntryField &field : entryFields) {
         const QVariant v = value(field.id);
-        if (!v.isValid() || (field.kind == Kind::Uuid && v.toUuid().isNull()))
+        if (!v.isValid() || (field.kind == ValueKind::Uuid && v.toUuid().isNull()))
             continue;
         object.insert(QLatin1String(field.name), entryJsonValue(field.kind, v));
     }
@@ -127,7 +127,7 @@ void ExpertSearchDefEntry::fromJson(const QJsonObject &object)
         if (member == object.constEnd())
             continue;
         const QVariant v = entryVariant(field.kind, member.value());
-        if (field.kind == Kind::Uuid && v.toUuid().isNull())
+        if (field.kind == ValueKind::Uuid && v.toUuid().isNull())
             continue;
         setValue(field.id, v);
     }

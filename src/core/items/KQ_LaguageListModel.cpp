@@ -39,7 +39,7 @@ struct LanguageTable
     QHash<QByteArray, int> roleLookup;
 };
 
-LanguageTable &table()
+LanguageTable &languageTable()
 {
     static LanguageTable instance;
     return instance;
@@ -119,7 +119,7 @@ bool setRoleValue(KQ_Language &language, int role, const QString &text)
 KQ_LaguageListModel::KQ_LaguageListModel(QObject *parent)
     : QAbstractItemModel(parent)
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     fillIsoCodeTable(t);
 }
@@ -136,7 +136,7 @@ QList<KQ_Language> KQ_LaguageListModel::loadLanguages()
 {
     QMap<QString, QString> isoCodes;
     {
-        LanguageTable &t = table();
+        LanguageTable &t = languageTable();
         QMutexLocker locker(&t.mutex);
         fillIsoCodeTable(t);
         isoCodes = t.isoCodeTable;
@@ -161,7 +161,7 @@ QList<KQ_Language> KQ_LaguageListModel::loadLanguages()
 
 void KQ_LaguageListModel::setLanguages(const QList<KQ_Language> &languages)
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     beginResetModel();
     if (&languages != &t.languages)
@@ -177,14 +177,14 @@ void KQ_LaguageListModel::setLanguages(const QList<KQ_Language> &languages)
 
 QList<KQ_Language> KQ_LaguageListModel::languageList()
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     return t.languages;
 }
 
 int KQ_LaguageListModel::idForIso(const QString &iso)
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     if (t.isoRowIndex.isEmpty())
         setLanguages(loadLanguages());
@@ -201,14 +201,14 @@ int KQ_LaguageListModel::idForIso(const QString &iso)
 
 int KQ_LaguageListModel::rowForIso(const QString &iso)
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     return t.isoRowIndex.value(iso, -1);
 }
 
 QString KQ_LaguageListModel::isoForId(int id)
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     const int row = t.idRowIndex.value(id, -1);
     return row > 0 && row < t.languages.size() ? t.languages.at(row).iso() : QString();
@@ -216,7 +216,7 @@ QString KQ_LaguageListModel::isoForId(int id)
 
 QString KQ_LaguageListModel::codeForId(int id)
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     const int row = t.idRowIndex.value(id, -1);
     return row > 0 && row < t.languages.size() ? t.languages.at(row).code() : QString();
@@ -224,7 +224,7 @@ QString KQ_LaguageListModel::codeForId(int id)
 
 void KQ_LaguageListModel::addLanguage(const KQ_Language &language)
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     if (t.isoIndex.contains(language.iso()))
         return;
@@ -238,14 +238,14 @@ void KQ_LaguageListModel::addLanguage(const KQ_Language &language)
 
 void KQ_LaguageListModel::rebuildIndex()
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     fillRowIndexes(t);
 }
 
 QMap<QString, QString> KQ_LaguageListModel::isoCodeTable()
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     fillIsoCodeTable(t);
     return t.isoCodeTable;
@@ -265,7 +265,7 @@ int KQ_LaguageListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     return int(t.languages.size());
 }
@@ -279,7 +279,7 @@ QVariant KQ_LaguageListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     if (index.row() >= t.languages.size())
         return QVariant();
@@ -291,7 +291,7 @@ bool KQ_LaguageListModel::setData(const QModelIndex &index, const QVariant &valu
     if (!index.isValid())
         return false;
     {
-        LanguageTable &t = table();
+        LanguageTable &t = languageTable();
         QMutexLocker locker(&t.mutex);
         if (index.row() >= t.languages.size()
             || !setRoleValue(t.languages[index.row()], role, value.toString()))
@@ -305,7 +305,7 @@ bool KQ_LaguageListModel::insertRows(int row, int count, const QModelIndex &pare
 {
     if (count <= 0)
         return false;
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     const int at = qBound(0, row, int(t.languages.size()));
     beginInsertRows(parent, at, at + count - 1);
@@ -321,7 +321,7 @@ QModelIndexList KQ_LaguageListModel::match(const QModelIndex &start, int role, c
 {
     if (role != RoleLanguageId)
         return QAbstractItemModel::match(start, role, value, hits, flags);
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     const auto it = t.idRowIndex.constFind(value.toInt());
     if (it == t.idRowIndex.cend())
@@ -331,7 +331,7 @@ QModelIndexList KQ_LaguageListModel::match(const QModelIndex &start, int role, c
 
 QHash<int, QByteArray> KQ_LaguageListModel::roleNames() const
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     if (t.roleNames.isEmpty()) {
         t.roleNames = {
@@ -351,7 +351,7 @@ QHash<int, QByteArray> KQ_LaguageListModel::roleNames() const
 
 KQ_Language KQ_LaguageListModel::getEntry(int index) const
 {
-    LanguageTable &t = table();
+    LanguageTable &t = languageTable();
     QMutexLocker locker(&t.mutex);
     if (index < 0 || index >= t.languages.size())
         return KQ_Language();
@@ -362,7 +362,7 @@ bool KQ_LaguageListModel::setQmlData(int index, const QVariant &data, const QStr
 {
     int roleNumber = 0;
     {
-        LanguageTable &t = table();
+        LanguageTable &t = languageTable();
         QMutexLocker locker(&t.mutex);
         const QByteArray name = role.toLatin1();
         roleNumber = t.roleLookup.value(name, 0);

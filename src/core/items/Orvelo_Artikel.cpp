@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kArticle = QStringLiteral("article");
+const QString kArticleDefName = QStringLiteral("article");
 const QString kBaseArticleId = QStringLiteral("BaseArticleId");
 
 // The built-in article fields, in registration order.
@@ -156,7 +156,7 @@ struct ArticleTables
     Orvelo_Artikel::BaseArticleSource baseArticleSource;
 };
 
-ArticleTables &tables()
+ArticleTables &articleTables()
 {
     static ArticleTables instance;
     return instance;
@@ -201,7 +201,7 @@ OrveloItem *findLinkedEntry(const QList<OV_GroupItem *> &entries, const OV_UiPar
 } // namespace
 
 Orvelo_Artikel::Orvelo_Artikel()
-    : OrveloItem(kArticle)
+    : OrveloItem(kArticleDefName)
 {
 }
 
@@ -240,7 +240,7 @@ Orvelo_Artikel *Orvelo_Artikel::baseArticle(const QUuid &baseId) const
         return nullptr;
     BaseArticleSource source;
     {
-        ArticleTables &t = tables();
+        ArticleTables &t = articleTables();
         QReadLocker locker(&t.lock);
         source = t.baseArticleSource;
     }
@@ -383,7 +383,7 @@ bool Orvelo_Artikel::resolveOriginAndPackages(QList<Orvelo_Artikel> &articles,
 {
     if (mode == 1)
         return true;
-    const int origin = OV_DataObjectManager::instance()->detailFieldId(kArticle, QStringLiteral("URSPRUNGSSORTIMENT"));
+    const int origin = OV_DataObjectManager::instance()->detailFieldId(kArticleDefName, QStringLiteral("URSPRUNGSSORTIMENT"));
     QList<Orvelo_Artikel> resolved;
     resolved.reserve(articles.size());
     for (const Orvelo_Artikel &article : std::as_const(articles)) {
@@ -413,7 +413,7 @@ bool Orvelo_Artikel::initDataDefinitions()
 
 void Orvelo_Artikel::registerArticleFields()
 {
-    ArticleTables &t = tables();
+    ArticleTables &t = articleTables();
     QWriteLocker locker(&t.lock);
     for (const auto &[name, fieldId] : kBuiltinFields)
         t.fieldIds.insert(QString::fromLatin1(name), fieldId);
@@ -422,7 +422,7 @@ void Orvelo_Artikel::registerArticleFields()
 
 void Orvelo_Artikel::addDocumentArticleFields(const QList<OV_SqlField> &fields)
 {
-    ArticleTables &t = tables();
+    ArticleTables &t = articleTables();
     QWriteLocker locker(&t.lock);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString name = fields.at(i).name();
@@ -445,14 +445,14 @@ void Orvelo_Artikel::initFieldIds(const OV_DataDef &definition)
 
 QHash<QString, int> Orvelo_Artikel::articleFieldIds()
 {
-    ArticleTables &t = tables();
+    ArticleTables &t = articleTables();
     QReadLocker locker(&t.lock);
     return t.fieldIds;
 }
 
 QHash<int, QString> Orvelo_Artikel::articleFieldNames()
 {
-    ArticleTables &t = tables();
+    ArticleTables &t = articleTables();
     QReadLocker locker(&t.lock);
     return t.fieldNames;
 }
@@ -465,14 +465,14 @@ int Orvelo_Artikel::assortmentIdFieldId() { return s_assortmentIdId.load(); }
 
 void Orvelo_Artikel::setBaseArticleSource(const BaseArticleSource &source)
 {
-    ArticleTables &t = tables();
+    ArticleTables &t = articleTables();
     QWriteLocker locker(&t.lock);
     t.baseArticleSource = source;
 }
 
 bool Orvelo_Artikel::hasBaseArticleSource()
 {
-    ArticleTables &t = tables();
+    ArticleTables &t = articleTables();
     QReadLocker locker(&t.lock);
     return bool(t.baseArticleSource);
 }

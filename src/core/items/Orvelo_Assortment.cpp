@@ -176,7 +176,7 @@ void Orvelo_Assortment::setTargetSystemIds(const QList<QUuid> &ids)
 }
 
 namespace {
-const QString kId = QStringLiteral("Id");
+const QString kAssortmentIdKey = QStringLiteral("Id");
 const QString kGln = QStringLiteral("AssortmentId");
 const QString kName = QStringLiteral("Name");
 const QString kLabel = QStringLiteral("Label");
@@ -198,7 +198,7 @@ QJsonObject Orvelo_Assortment::toJson(const Orvelo_Assortment &assortment)
 {
     const Orvelo_AssortmentData &a = *assortment.r;
     QJsonObject object;
-    object.insert(kId, a.id.toString(QUuid::WithoutBraces));
+    object.insert(kAssortmentIdKey, a.id.toString(QUuid::WithoutBraces));
     object.insert(kGln, a.gln);
     object.insert(kName, a.name);
     object.insert(kLabel, a.label);
@@ -221,7 +221,7 @@ void Orvelo_Assortment::fromJson(const QJsonObject &object, Orvelo_Assortment &a
 {
     assortment.r.detach();
     Orvelo_AssortmentData &a = *assortment.r;
-    a.id = QUuid::fromString(object.value(kId).toString());
+    a.id = QUuid::fromString(object.value(kAssortmentIdKey).toString());
     a.gln = object.value(kGln).toString();
     a.name = object.value(kName).toString();
     a.label = object.value(kLabel).toString();

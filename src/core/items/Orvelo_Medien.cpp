@@ -6,25 +6,25 @@
 #include <QDateTime>
 
 namespace {
-const QString kDataDef = QStringLiteral("Medien");
+const QString kMediaDataDef = QStringLiteral("Medien");
 // One more than the largest id of the element names: no field has it.
 constexpr int kNoField = 388;
 }
 
 Orvelo_Medien::Orvelo_Medien()
 {
-    OrveloItem::setDataDef(kDataDef);
+    OrveloItem::setDataDef(kMediaDataDef);
 }
 
 Orvelo_Medien::Orvelo_Medien(const OrveloItem &other)
     : OrveloItem(other)
 {
-    OrveloItem::setDataDef(kDataDef);
+    OrveloItem::setDataDef(kMediaDataDef);
 }
 
 Orvelo_Medien::Orvelo_Medien(const OrveloItem &source, const QSet<int> &leftOut)
 {
-    OrveloItem::setDataDef(kDataDef);
+    OrveloItem::setDataDef(kMediaDataDef);
     const QHash<QString, int> &sourceIds = source.dataDef().fieldIdsByName();
     for (int fieldId : sourceIds) {
         if (!leftOut.contains(fieldId))

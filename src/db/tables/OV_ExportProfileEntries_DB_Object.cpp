@@ -27,7 +27,7 @@ namespace {
 
 std::atomic<int> joinedClientIdFieldId{-1};
 
-struct Column
+struct ExportColumn
 {
     const char *name;
     int fieldId;
@@ -47,7 +47,7 @@ void OV_ExportProfileEntries_DB_Object::defineTable()
     OV_TableDef &def = tableDefinition;
     def.addPrimaryKeyField(QStringLiteral("Id"), FieldId, QMetaType::QUuid);
     def.addPrimaryKeyField(QStringLiteral("ProfileId"), FieldProfileId, QMetaType::QUuid);
-    static const Column plain[] = {
+    static const ExportColumn plain[] = {
         {"Name", FieldName, QMetaType::QString, 100},
         {"AssortmentId", FieldAssortmentId, QMetaType::QUuid, -1},
         {"ChannelId", FieldChannelId, QMetaType::QUuid, -1},
@@ -76,10 +76,10 @@ void OV_ExportProfileEntries_DB_Object::defineTable()
         {"ExportState", FieldExportState, QMetaType::Int, -1},
         {"MediaExportState", FieldMediaExportState, QMetaType::Int, -1},
     };
-    for (const Column &column : plain)
+    for (const ExportColumn &column : plain)
         def.addField(QString::fromLatin1(column.name), column.fieldId, column.type, column.length);
     // Options that default to false in the table.
-    static const Column options[] = {
+    static const ExportColumn options[] = {
         {"CalcPackagePrice", FieldCalcPackagePrice, QMetaType::Bool, -1},
         {"exportPackages", FieldExportPackages, QMetaType::Bool, -1},
         {"inheritPackages", FieldInheritPackages, QMetaType::Bool, -1},
@@ -90,7 +90,7 @@ void OV_ExportProfileEntries_DB_Object::defineTable()
         {"trimmText", FieldTrimmText, QMetaType::Bool, -1},
         {"TaxesFromAssortment", FieldTaxesFromAssortment, QMetaType::Bool, -1},
     };
-    for (const Column &column : options)
+    for (const ExportColumn &column : options)
         def.addField(QString::fromLatin1(column.name), column.fieldId, column.type, column.length, false);
 
     const QString profile = QStringLiteral("ProfileId");

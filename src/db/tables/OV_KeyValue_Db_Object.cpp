@@ -12,16 +12,16 @@ namespace {
 
 using Rows = QHash<int, QString>;
 
-// Registry of the objects by table name. Objects are never deleted.
-struct Registry
+// KeyValueRegistry of the objects by table name. Objects are never deleted.
+struct KeyValueRegistry
 {
     QMutex mutex;
     QHash<QString, OV_KeyValue_Db_Object *> objects;
 };
 
-Registry &registry()
+KeyValueRegistry &keyValueRegistry()
 {
-    static Registry instance;
+    static KeyValueRegistry instance;
     return instance;
 }
 
@@ -124,7 +124,7 @@ void OV_KeyValue_Db_Object::defineTable()
 OV_KeyValue_Db_Object *OV_KeyValue_Db_Object::forName(const QString &tableName)
 {
     staticLists();
-    Registry &reg = registry();
+    KeyValueRegistry &reg = keyValueRegistry();
     QMutexLocker locker(&reg.mutex);
     if (OV_KeyValue_Db_Object *object = reg.objects.value(tableName))
         return object;
@@ -135,7 +135,7 @@ OV_KeyValue_Db_Object *OV_KeyValue_Db_Object::forName(const QString &tableName)
 
 OV_KeyValue_Db_Object *OV_KeyValue_Db_Object::registered(const QString &tableName)
 {
-    Registry &reg = registry();
+    KeyValueRegistry &reg = keyValueRegistry();
     QMutexLocker locker(&reg.mutex);
     return reg.objects.value(tableName);
 }

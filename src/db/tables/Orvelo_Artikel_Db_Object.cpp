@@ -24,7 +24,7 @@
 
 namespace {
 
-struct Column
+struct ArticleColumn
 {
     const char *name;
     int fieldId;
@@ -35,7 +35,7 @@ struct Column
 };
 
 // The table's own columns in declaration order.
-const Column kColumns[] = {
+const ArticleColumn kColumns[] = {
     {"Id", 10306, QMetaType::QUuid, -1, false, false},
     {"AssortmentId", 10307, QMetaType::QUuid, -1, false, false},
     {"BaseArticleId", 10308, QMetaType::QUuid, -1, false, false},
@@ -250,7 +250,7 @@ QSet<QString> Orvelo_Artikel_Db_Object::searchExcludedColumns()
 void Orvelo_Artikel_Db_Object::defineTable()
 {
     OV_TableDef &def = tableDefinition;
-    const auto addColumn = [&def](const Column &c) {
+    const auto addColumn = [&def](const ArticleColumn &c) {
         const QVariant defaultValue = c.falseDefault ? QVariant(false) : QVariant();
         if (c.fieldId == FieldId)
             def.addPrimaryKeyField(str(c.name), c.fieldId, c.type, c.length, false, c.flagged);
@@ -265,7 +265,7 @@ void Orvelo_Artikel_Db_Object::defineTable()
         const auto label = [](const char *name) {
             return QCoreApplication::translate("Orvelo_DB_BaseObject", name);
         };
-        for (const Column &c : kColumns)
+        for (const ArticleColumn &c : kColumns)
             labels().labels.insert(str(c.name), label(c.name));
         for (const char *name : kDocumentColumns)
             labels().labels.insert(str(name), label(name));
