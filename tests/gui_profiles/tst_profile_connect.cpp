@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QMutex>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTest>
@@ -89,7 +90,8 @@ private Q_SLOTS:
         previousHandler = qInstallMessageHandler(captureMessage);
         m_fixture.setUp(QStringLiteral("prof"));
         IV_REQUIRE_BACKEND(m_fixture);
-        m_user = QStringLiteral("iv@u:/;{x}");
+        // One login per process: the back-end runs may share the server.
+        m_user = QStringLiteral("iv@u:/;{x}") + QString::number(QCoreApplication::applicationPid());
         m_password = QStringLiteral("P@ss:w/o;r{d}}");
         QSettings s(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
         s.clear();
