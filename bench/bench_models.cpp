@@ -19,6 +19,7 @@
 //   bench_models [N]   N from the argument, else BENCH_N, else 100000
 
 #include "BenchStats.h"
+#include "BenchSupport.h"
 
 #include "startup/Initialize.h"
 #include "core/items/OrveloItem.h"
@@ -304,49 +305,13 @@ bool benchWrites(const QString &label, const QString &connectionText, int edits)
     return exec(connection, QStringLiteral("DROP TABLE ") + dialect.quote("BenchModelRows"));
 }
 
-// A fresh MariaDB database for the run (create) or its removal; empty when
-// none can be made.
-QString mariaDbDatabase(const QString &host, int port, const QString &user, const QString &password, bool create)
-{
-    const QString name = QStringLiteral("bench_models_%1").arg(QCoreApplication::applicationPid());
-    bool ok = false;
-    {
-        QSqlDatabase server = QSqlDatabase::addDatabase("QMYSQL", "bench_server");
-        server.setHostName(host);
-        server.setPort(port);
-        server.setUserName(user);
-        server.setPassword(password);
-        if (server.open()) {
-            const OV_SqlDialect &dialect = OV_SqlDialect::dialect(OV_SqlDialect::MySql);
-            QSqlQuery query(server);
-            ok = create ? query.exec(dialect.createDatabaseSql(name))
-                        : query.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + dialect.quote(name));
-            if (!ok)
-                std::fprintf(stderr, "mariadb: %s\n", qPrintable(query.lastError().text()));
-        } else {
-            std::fprintf(stderr, "mariadb: %s\n", qPrintable(server.lastError().text()));
-        }
-        server.close();
-    }
-    QSqlDatabase::removeDatabase("bench_server");
-    return ok ? name : QString();
-}
-
-int rowCount(const QStringList &args)
-{
-    if (args.size() > 1)
-        return args.at(1).toInt();
-    const int fromEnvironment = qEnvironmentVariableIntValue("BENCH_N");
-    return fromEnvironment > 0 ? fromEnvironment : 100000;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Itemvault::initialize();
-    const int n = rowCount(app.arguments());
+    const int n = benchRowCount(app.arguments(), 100000);
     if (n <= 0) {
         std::fprintf(stderr, "usage: bench_models [rows]\n");
         return 2;
@@ -362,12 +327,12 @@ int main(int argc, char **argv)
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
-        const QString database = mariaDbDatabase(host, port, user, password, true);
+        const QString database = benchMariaDbDatabase(QStringLiteral("bench_models"), host, port, user, password, true);
         ok = !database.isEmpty()
              && benchWrites("mariadb", OV_ConnectionText::mySql(host, port, database, user, password).toString(), edits)
              && ok;
         if (!database.isEmpty())
-            mariaDbDatabase(host, port, user, password, false);
+            benchMariaDbDatabase(QStringLiteral("bench_models"), host, port, user, password, false);
     }
     return ok ? 0 : 1;
 }

@@ -25,6 +25,7 @@
 //                                      10000; "articles": the article runs only
 
 #include "BenchStats.h"
+#include "BenchSupport.h"
 
 #include "startup/Initialize.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -1104,49 +1105,13 @@ bool benchArticles(const QString &label, const QString &connectionText, int n)
     return true;
 }
 
-// A fresh MariaDB database for the run; empty when none can be made.
-QString mariaDbDatabase(const QString &host, int port, const QString &user, const QString &password,
-                        bool create)
-{
-    const QString name = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
-    bool ok = false;
-    {
-        QSqlDatabase server = QSqlDatabase::addDatabase("QMYSQL", "bench_server");
-        server.setHostName(host);
-        server.setPort(port);
-        server.setUserName(user);
-        server.setPassword(password);
-        if (server.open()) {
-            const OV_SqlDialect &dialect = OV_SqlDialect::dialect(OV_SqlDialect::MySql);
-            QSqlQuery query(server);
-            ok = create ? query.exec(dialect.createDatabaseSql(name))
-                        : query.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + dialect.quote(name));
-            if (!ok)
-                std::fprintf(stderr, "mariadb: %s\n", qPrintable(query.lastError().text()));
-        } else {
-            std::fprintf(stderr, "mariadb: %s\n", qPrintable(server.lastError().text()));
-        }
-        server.close();
-    }
-    QSqlDatabase::removeDatabase("bench_server");
-    return ok ? name : QString();
-}
-
-int rowCount(const QStringList &args)
-{
-    if (args.size() > 1)
-        return args.at(1).toInt();
-    const int fromEnvironment = qEnvironmentVariableIntValue("BENCH_N");
-    return fromEnvironment > 0 ? fromEnvironment : 10000;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Itemvault::initialize();
-    const int n = rowCount(app.arguments());
+    const int n = benchRowCount(app.arguments(), 10000);
     const bool articlesOnly = app.arguments().value(2) == QLatin1String("articles");
     if (n <= 0) {
         std::fprintf(stderr, "usage: bench_persistence [rows]\n");
@@ -1168,14 +1133,14 @@ int main(int argc, char **argv)
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
-        const QString database = mariaDbDatabase(host, port, user, password, true);
+        const QString database = benchMariaDbDatabase(QStringLiteral("bench"), host, port, user, password, true);
         ok = !database.isEmpty()
              && (articlesOnly
                  || bench("mariadb", OV_ConnectionText::mySql(host, port, database, user, password).toString(), n))
              && benchArticles("mariadb", OV_ConnectionText::mySql(host, port, database, user, password).toString(), n)
              && ok;
         if (!database.isEmpty())
-            mariaDbDatabase(host, port, user, password, false);
+            benchMariaDbDatabase(QStringLiteral("bench"), host, port, user, password, false);
     }
     return ok ? 0 : 1;
 }
