@@ -776,7 +776,7 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
     const int offset = int(fieldIds.size());
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
-    return inTransaction([&]() {
+    const auto work = [&]() {
         const int step = int(rows.size()) / 100;
         int counted = 0;
         int percent = 0;
@@ -799,7 +799,10 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
             }
         }
         return allDone;
-    });
+    };
+    // One statement is atomic on its own: a single row needs no transaction
+    // of its own (inside a caller's scope it is part of that one).
+    return rows.size() == 1 ? work() : inTransaction(work);
 }
 
 bool Orvelo_DB_BaseObject::updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides)
