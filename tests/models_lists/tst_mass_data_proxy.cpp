@@ -2,6 +2,7 @@
 // which entries show for a search text and "only selected", and that marks
 // survive filtering and buttons touch only what they are given.
 
+#include "TreePaths.h"
 #include "TestMain.h"
 
 #include "models/OV_MassDataTypeProxyModel.h"
@@ -28,36 +29,6 @@ void fill(QStandardItemModel &model)
     model.appendRow(article);
     model.appendRow(media);
     model.appendRow(classes);
-}
-
-// The proxy index of a path of texts, e.g. "Artikel/Preise".
-QModelIndex find(const QAbstractItemModel &model, const QString &path)
-{
-    QModelIndex parent;
-    for (const QString &part : path.split(QLatin1Char('/'))) {
-        const QModelIndexList found = model.match(model.index(0, 0, parent), Qt::DisplayRole, part, 1, Qt::MatchExactly);
-        if (found.isEmpty())
-            return QModelIndex();
-        parent = found.first();
-    }
-    return parent;
-}
-
-void collect(const QAbstractItemModel &model, const QModelIndex &parent, const QString &prefix, QStringList &out)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex index = model.index(row, 0, parent);
-        const QString path = prefix + index.data().toString();
-        out.append(path);
-        collect(model, index, path + QLatin1Char('/'), out);
-    }
-}
-
-QStringList shown(const QAbstractItemModel &model)
-{
-    QStringList paths;
-    collect(model, QModelIndex(), QString(), paths);
-    return paths;
 }
 
 } // namespace

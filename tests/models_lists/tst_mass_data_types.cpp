@@ -2,6 +2,7 @@
 // proxy that keeps the check marks: the model protocol, the one column of
 // descriptions, the flags, and the filter over real tree nodes.
 
+#include "TreePaths.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataDefItem.h"
@@ -40,35 +41,6 @@ OV_TreeItemPtr articleTree()
     return OV_TreeItemPtr(root.data());
 }
 
-// The index of a path of texts, e.g. "Preise/Staffelpreis".
-QModelIndex find(const QAbstractItemModel &model, const QString &path)
-{
-    QModelIndex parent;
-    for (const QString &part : path.split(QLatin1Char('/'))) {
-        const QModelIndexList found = model.match(model.index(0, 0, parent), Qt::DisplayRole, part, 1, Qt::MatchExactly);
-        if (found.isEmpty())
-            return QModelIndex();
-        parent = found.first();
-    }
-    return parent;
-}
-
-void collect(const QAbstractItemModel &model, const QModelIndex &parent, const QString &prefix, QStringList &out)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex index = model.index(row, 0, parent);
-        const QString path = prefix + index.data().toString();
-        out.append(path);
-        collect(model, index, path + QLatin1Char('/'), out);
-    }
-}
-
-QStringList shown(const QAbstractItemModel &model)
-{
-    QStringList paths;
-    collect(model, QModelIndex(), QString(), paths);
-    return paths;
-}
 
 const QStringList allPaths{"Preise", "Preise/Staffelpreis", "Texte", "Medien", "Medien/Bilder 😀",
                            "Klassifikation ETIM", "Klassifikation ETIM/Merkmal"};
