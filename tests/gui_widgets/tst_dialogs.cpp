@@ -3,6 +3,7 @@
 #include "core/shell/OV_Logger.h"
 #include "gui/dialogs/AboutItemvaultDialog.h"
 #include "gui/dialogs/AttributionsDialog.h"
+#include "gui/dialogs/DialogDatabaseError.h"
 #include "gui/dialogs/ErrorListDialog.h"
 #include "gui/dialogs/HelpDialog.h"
 #include "gui/dialogs/OV_MaintenanceLogDialog.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -114,6 +116,8 @@ private slots:
     void about_showsVersionsAndYear();
     void attributions_showsNotices();
     void help_documentsScriptObjects();
+    void databaseError_showsAndCopiesTheData_data();
+    void databaseError_showsAndCopiesTheData();
     void errorList_showsMessageAndErrors_data();
     void errorList_showsMessageAndErrors();
 
@@ -372,6 +376,56 @@ void TestDialogs::help_documentsScriptObjects()
                               "orvconsole:", "Examples:", "MedienTextGroup Sample:",
                               "Sample to check Package Volume:", "getHash(listID, dataDef) =>" })
         QVERIFY2(text.contains(QLatin1String(part)), part);
+}
+
+void TestDialogs::databaseError_showsAndCopiesTheData_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("data");
+    QTest::newRow("plain") << QStringLiteral("Import error : Duplicate entry 'x' for key 'PRIMARY'")
+                           << QStringLiteral("tabledef tablename :ImportProfile");
+    QTest::newRow("long lines, tabs, CRLF")
+        << QStringLiteral("Import error : statement failed")
+        << (QStringLiteral("values :\r\n1,") + QString(400, QLatin1Char('x')) + QStringLiteral("\r\n2,\tcol"));
+    QTest::newRow("emoji and right-to-left")
+        << QStringLiteral("Import error : 😀 لا يمكن") << QStringLiteral("Name,Größe 😀\nשם");
+    QTest::newRow("empty data") << QStringLiteral("Import error : ") << QString();
+}
+
+// The dialog shows both texts unchanged, keeps long data lines unwrapped,
+// copies exactly the data and returns once closed.
+void TestDialogs::databaseError_showsAndCopiesTheData()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, data);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    // Read inside the modal loop, compared after it: a failed check must not
+    // leave the dialog open.
+    bool found = false;
+    QString title, shownError, shownData, copied;
+    QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::WidgetWidth;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *d = qobject_cast<DialogDatabaseError *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        found = true;
+        title = d->windowTitle();
+        shownError = child<QPlainTextEdit>(*d, "teDbError")->toPlainText();
+        auto *shown = child<QPlainTextEdit>(*d, "teData");
+        shownData = shown->toPlainText();
+        wrap = shown->lineWrapMode();
+        child<QPushButton>(*d, "btCopyToClipboard")->click();
+        copied = QApplication::clipboard()->text();
+        child<QPushButton>(*d, "btcloose")->click();
+    });
+    DialogDatabaseError::showError(nullptr, message, data);
+    QVERIFY(found);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(title, QStringLiteral("Orvelo\u00AE Itemvault - Database Error"));
+    QCOMPARE(shownError, message);
+    QCOMPARE(shownData, QString(data).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(wrap, QPlainTextEdit::NoWrap);
+    QCOMPARE(copied, shownData);
 }
 
 void TestDialogs::errorList_showsMessageAndErrors_data()
