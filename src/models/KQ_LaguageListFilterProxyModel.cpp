@@ -24,14 +24,14 @@ QString KQ_LaguageListFilterProxyModel::checkKey(const QModelIndex &index) const
 
 QVariant KQ_LaguageListFilterProxyModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::CheckStateRole)
+    if (role != Qt::CheckStateRole || !index.isValid())
         return QSortFilterProxyModel::data(index, role);
     return m_checked.contains(checkKey(index)) ? Qt::Checked : Qt::Unchecked;
 }
 
 bool KQ_LaguageListFilterProxyModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role == Qt::CheckStateRole) {
+    if (role == Qt::CheckStateRole && index.isValid()) {
         const QString key = checkKey(index);
         if (value.toInt() != 0)
             m_checked.insert(key);
@@ -44,6 +44,8 @@ bool KQ_LaguageListFilterProxyModel::setData(const QModelIndex &index, const QVa
 
 Qt::ItemFlags KQ_LaguageListFilterProxyModel::flags(const QModelIndex &index) const
 {
+    if (!index.isValid())
+        return QSortFilterProxyModel::flags(index);
     return QSortFilterProxyModel::flags(index) | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
 }
 

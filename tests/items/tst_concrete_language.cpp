@@ -4,6 +4,7 @@
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/KQ_Language.h"
 
+#include <QAbstractItemModelTester>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -278,6 +279,25 @@ private Q_SLOTS:
         const QModelIndexList found = proxy.match(QModelIndex(), 362, 77);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().data(356).toString(), QStringLiteral("en"));
+    }
+
+    // The root is no language: it has no check mark and cannot be ticked,
+    // and the proxy keeps the model rules through ticks.
+    void filterRootIsNoLanguage()
+    {
+        KQ_LaguageListModel model;
+        model.setLanguages(smallList());
+        KQ_LaguageListFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(proxy.flags(QModelIndex()) & Qt::ItemIsUserCheckable, Qt::ItemFlags());
+        QVERIFY(!proxy.data(QModelIndex(), Qt::CheckStateRole).isValid());
+        QSignalSpy changed(&proxy, &QAbstractItemModel::dataChanged);
+        proxy.setData(QModelIndex(), int(Qt::Checked), Qt::CheckStateRole);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(proxy.checkedLanguages().isEmpty());
+        proxy.setData(proxy.index(0, 0), int(Qt::Checked), Qt::CheckStateRole);
+        QCOMPARE(proxy.checkedLanguages(), QStringList{"DE"});
     }
 
     // ---- the language item ----
