@@ -99,8 +99,8 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     ui->cbAssortments->setModelColumn(1);
 
     readToolbarSetting();
-    if (OV_ServerEnvironment::instance().environment() == OV_ServerEnvironment::Stage)
-        setWindowTitle(windowTitle() + QStringLiteral(" [STAGE]"));
+    // The connection has set the server environment by now.
+    applyTitle();
     if (controller->isConnected())
         updateConnectionLabel();
 }
