@@ -9,14 +9,14 @@
 
 namespace {
 
-using ItemTable = Orvelo_DB_Object<OrveloItem>;
+using GroupMapItemTable = Orvelo_DB_Object<OrveloItem>;
 
-ItemTable *groupMapTable(const QString &name)
+GroupMapItemTable *groupMapTable(const QString &name)
 {
-    return dynamic_cast<ItemTable *>(OV_DataObjectManager::instance()->getDbObject(name));
+    return dynamic_cast<GroupMapItemTable *>(OV_DataObjectManager::instance()->getDbObject(name));
 }
 
-bool groupMapFailure(const ItemTable *table, const QString &fallback, QString *error)
+bool groupMapFailure(const GroupMapItemTable *table, const QString &fallback, QString *error)
 {
     if (error)
         *error = table && !table->lastError().isEmpty() ? table->lastError() : fallback;
@@ -24,7 +24,7 @@ bool groupMapFailure(const ItemTable *table, const QString &fallback, QString *e
 }
 
 // The first group map of the group system, made when it has none.
-bool groupMapOfSystem(ItemTable *maps, const QUuid &groupSystemId, QUuid *groupMapId, QString *error)
+bool groupMapOfSystem(GroupMapItemTable *maps, const QUuid &groupSystemId, QUuid *groupMapId, QString *error)
 {
     const OV_TableDef def = maps->tableDef();
     const int idField = def.fieldId(QStringLiteral("Id"));
@@ -51,7 +51,7 @@ bool groupMapOfSystem(ItemTable *maps, const QUuid &groupSystemId, QUuid *groupM
 OV_AssortmentGroupMap::Outcome OV_AssortmentGroupMap::readGroupSystem(const QUuid &assortmentId,
                                                                        QUuid *groupSystemId, QString *error)
 {
-    ItemTable *links = groupMapTable(QStringLiteral("AssortmentXGroupMap"));
+    GroupMapItemTable *links = groupMapTable(QStringLiteral("AssortmentXGroupMap"));
     if (!links)
         return Outcome::NoTable;
     const OV_TableDef def = links->tableDef();
@@ -68,8 +68,8 @@ OV_AssortmentGroupMap::Outcome OV_AssortmentGroupMap::readGroupSystem(const QUui
 
 bool OV_AssortmentGroupMap::linkGroupSystem(const QUuid &assortmentId, const QUuid &groupSystemId, QString *error)
 {
-    ItemTable *maps = groupMapTable(QStringLiteral("GroupMap"));
-    ItemTable *links = groupMapTable(QStringLiteral("AssortmentXGroupMap"));
+    GroupMapItemTable *maps = groupMapTable(QStringLiteral("GroupMap"));
+    GroupMapItemTable *links = groupMapTable(QStringLiteral("AssortmentXGroupMap"));
     if (!maps || !links)
         return groupMapFailure(nullptr, QStringLiteral("GroupMap and AssortmentXGroupMap must be declared"), error);
     OV_TransactionScope scope(links->connection());

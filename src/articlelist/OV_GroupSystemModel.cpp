@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kGroupSystemTable = QStringLiteral("GroupSystem");
+const QString kGroupSystemModelTable = QStringLiteral("GroupSystem");
 
 } // namespace
 
@@ -17,12 +17,12 @@ OV_GroupSystemModel::OV_GroupSystemModel(QObject *parent)
 
 int OV_GroupSystemModel::idRole()
 {
-    return OV_DataObjectManager::instance()->detailFieldId(kGroupSystemTable, QStringLiteral("Id"));
+    return OV_DataObjectManager::instance()->detailFieldId(kGroupSystemModelTable, QStringLiteral("Id"));
 }
 
 int OV_GroupSystemModel::nameRole()
 {
-    return OV_DataObjectManager::instance()->detailFieldId(kGroupSystemTable, QStringLiteral("Name"));
+    return OV_DataObjectManager::instance()->detailFieldId(kGroupSystemModelTable, QStringLiteral("Name"));
 }
 
 QString OV_GroupSystemModel::placeholderText()
@@ -41,10 +41,10 @@ bool OV_GroupSystemModel::reload(bool withPlaceholder)
         read.append(placeholder);
     }
     auto *table = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(
-        OV_DataObjectManager::instance()->getDbObject(kGroupSystemTable));
+        OV_DataObjectManager::instance()->getDbObject(kGroupSystemModelTable));
     bool ok = false;
     if (!table) {
-        lastError = OV_ItemModelBase::tr("No table object for %1").arg(kGroupSystemTable);
+        lastError = OV_ItemModelBase::tr("No table object for %1").arg(kGroupSystemModelTable);
     } else if (!table->select(read, QVariantList(), -1, -1, -1, {QStringLiteral("Name")})) {
         lastError = table->lastError();
     } else {

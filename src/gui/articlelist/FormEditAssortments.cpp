@@ -23,10 +23,15 @@
 
 namespace {
 
-using A = Orvelo_Assortment;
-constexpr int kTargetSystemType = 10;
+constexpr int kFormEditAssortmentsTargetType = 10;
 // insertRow clamps the row: the new assortment goes to the end.
-constexpr int kAppendRow = 999;
+constexpr int kFormEditAssortmentsAppendRow = 999;
+
+// The catalogue switches are stored from the texts "1" and "0".
+QString assortmentSwitchText(bool checked)
+{
+    return checked ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 
@@ -68,7 +73,8 @@ FormEditAssortments::FormEditAssortments(const OV_AssortmentEditorModels &models
 
     // The countries by their ISO2 code, which the combo shows.
     m_countryProxy->setSourceModel(m_models.countries);
-    const int isoColumn = m_models.countries ? int(m_models.countries->columns.indexOf(OV_CountryObject::FieldIso2)) : 0;
+    const int isoColumn =
+        m_models.countries ? int(m_models.countries->columns.indexOf(OV_CountryObject::FieldIso2)) : 0;
     m_countryProxy->sort(isoColumn, Qt::AscendingOrder);
     ui->cbCountry->setModel(m_countryProxy);
     ui->cbCountry->setModelColumn(isoColumn);
@@ -89,7 +95,7 @@ void FormEditAssortments::loadTargetSystems()
         showDbError(targets->lastError());
     // No link table yet: inserting writes nothing.
     for (const OrveloItem &row : rows) {
-        if (row.value(OV_TargetSystemModel::FieldType).toInt() == kTargetSystemType)
+        if (row.value(OV_TargetSystemModel::FieldType).toInt() == kFormEditAssortmentsTargetType)
             m_targetSystemModel.insertRow(m_targetSystemModel.rowCount(), row, true);
     }
     ui->tvTargteSystem->setModel(&m_targetSystemModel);
@@ -104,11 +110,11 @@ void FormEditAssortments::currentAssortmentChanged(const QModelIndex &current, c
         m_currentAssortmentId = QUuid();
         return;
     }
-    const A assortment = m_models.assortments->rows.at(source.row());
+    const Orvelo_Assortment assortment = m_models.assortments->rows.at(source.row());
 
     ui->edHerstellerKuerzel->setText(assortment.herstellerKuerzel());
-    ui->edKatalogKurzname->setText(assortment.value(A::FieldKurzName).toString());
-    const QUuid supplierId = assortment.value(A::FieldInternalSupplierId).toUuid();
+    ui->edKatalogKurzname->setText(assortment.value(Orvelo_Assortment::FieldKurzName).toString());
+    const QUuid supplierId = assortment.value(Orvelo_Assortment::FieldInternalSupplierId).toUuid();
     int supplierRow = -1;
     for (int row = 0; row < m_supplierModel.rowCount() && !supplierId.isNull(); ++row) {
         if (m_supplierModel.rows.at(row).value(OV_SupplierModel::FieldId).toUuid() == supplierId) {
@@ -117,15 +123,16 @@ void FormEditAssortments::currentAssortmentChanged(const QModelIndex &current, c
         }
     }
     ui->cbSupplier->setCurrentIndex(supplierRow);
+    const QString land = assortment.land();
     ui->cbCountry->setCurrentIndex(
-        assortment.land().isEmpty() ? -1 : ui->cbCountry->findText(assortment.land(), Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ui->le_umsatzsteuer->setText(assortment.value(A::FieldUmsatzsteuer).toString());
+        land.isEmpty() ? -1 : ui->cbCountry->findText(land, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui->le_umsatzsteuer->setText(assortment.value(Orvelo_Assortment::FieldUmsatzsteuer).toString());
     ui->ExportIln__tb->setText(assortment.exportIln());
     ui->CatalogILN_tb->setText(assortment.sortimentsIln());
-    ui->Description_tb->setText(assortment.value(A::FieldDescription).toString());
-    ui->SourceCatalog_cb->setChecked(assortment.value(A::FieldUrsprungskatalog).toInt() == 1);
+    ui->Description_tb->setText(assortment.value(Orvelo_Assortment::FieldDescription).toString());
+    ui->SourceCatalog_cb->setChecked(assortment.value(Orvelo_Assortment::FieldUrsprungskatalog).toInt() == 1);
     const bool pool = assortment.id() == m_models.poolAssortmentId;
-    ui->GHCatalog_cb->setChecked(!pool && assortment.value(A::FieldGhKatalog).toInt() == 1);
+    ui->GHCatalog_cb->setChecked(!pool && assortment.value(Orvelo_Assortment::FieldGhKatalog).toInt() == 1);
     ui->GHCatalog_cb->setEnabled(!pool);
     ui->le_sortimentsId->setText(assortment.sortimentsId());
     ui->le_AssortmentId->setText(assortment.gln());
@@ -133,7 +140,7 @@ void FormEditAssortments::currentAssortmentChanged(const QModelIndex &current, c
 
     m_currentAssortmentId = assortment.id();
     m_targetSystemModel.setAssortment(m_currentAssortmentId);
-    ui->cbValidateDelProducts->setChecked(assortment.value(A::FieldDoNotValidateDelProducts).toBool());
+    ui->cbValidateDelProducts->setChecked(assortment.value(Orvelo_Assortment::FieldDoNotValidateDelProducts).toBool());
     loadGroupSystem();
 }
 
@@ -171,11 +178,11 @@ void FormEditAssortments::on_btAddAssortment_clicked()
                                                QString(), &ok);
     if (!ok || name.isEmpty() || !m_models.assortments)
         return;
-    A assortment;
+    Orvelo_Assortment assortment;
     assortment.setName(name);
     assortment.setId(createUuid(1));
     assortment.setClientId(m_models.clientId);
-    m_models.assortments->insertRow(kAppendRow, assortment, true);
+    m_models.assortments->insertRow(kFormEditAssortmentsAppendRow, assortment, true);
 }
 
 void FormEditAssortments::error(const QString &error, int)
@@ -207,27 +214,27 @@ void FormEditAssortments::writeGtin(QLineEdit *edit, int fieldId)
 
 void FormEditAssortments::on_le_AssortmentId_editingFinished()
 {
-    writeGtin(ui->le_AssortmentId, A::FieldGln);
+    writeGtin(ui->le_AssortmentId, Orvelo_Assortment::FieldGln);
 }
 
 void FormEditAssortments::on_le_sortimentsId_editingFinished()
 {
-    writeField(A::FieldSortimentsId, ui->le_sortimentsId->text());
+    writeField(Orvelo_Assortment::FieldSortimentsId, ui->le_sortimentsId->text());
 }
 
 void FormEditAssortments::on_le_Label_editingFinished()
 {
-    writeField(A::FieldLabel, ui->le_Label->text());
+    writeField(Orvelo_Assortment::FieldLabel, ui->le_Label->text());
 }
 
 void FormEditAssortments::on_edHerstellerKuerzel_editingFinished()
 {
-    writeField(A::FieldHerstellerKuerzel, ui->edHerstellerKuerzel->text());
+    writeField(Orvelo_Assortment::FieldHerstellerKuerzel, ui->edHerstellerKuerzel->text());
 }
 
 void FormEditAssortments::on_edKatalogKurzname_editingFinished()
 {
-    writeField(A::FieldKurzName, ui->edKatalogKurzname->text());
+    writeField(Orvelo_Assortment::FieldKurzName, ui->edKatalogKurzname->text());
 }
 
 void FormEditAssortments::on_cbCountry_currentIndexChanged(int index)
@@ -235,22 +242,23 @@ void FormEditAssortments::on_cbCountry_currentIndexChanged(int index)
     const QModelIndex source = m_countryProxy->mapToSource(m_countryProxy->index(index, 0));
     if (!source.isValid())
         return;
-    writeField(A::FieldLand, m_models.countries->rows.at(source.row()).value(OV_CountryObject::FieldIso2));
+    const QVariant iso2 = m_models.countries->rows.at(source.row()).value(OV_CountryObject::FieldIso2);
+    writeField(Orvelo_Assortment::FieldLand, iso2);
 }
 
 void FormEditAssortments::on_CatalogILN_tb_editingFinished()
 {
-    writeGtin(ui->CatalogILN_tb, A::FieldSortimentsIln);
+    writeGtin(ui->CatalogILN_tb, Orvelo_Assortment::FieldSortimentsIln);
 }
 
 void FormEditAssortments::on_ExportIln__tb_editingFinished()
 {
-    writeGtin(ui->ExportIln__tb, A::FieldExportIln);
+    writeGtin(ui->ExportIln__tb, Orvelo_Assortment::FieldExportIln);
 }
 
 void FormEditAssortments::on_Description_tb_editingFinished()
 {
-    writeField(A::FieldDescription, ui->Description_tb->text());
+    writeField(Orvelo_Assortment::FieldDescription, ui->Description_tb->text());
 }
 
 void FormEditAssortments::on_cbGroupSystem_activated(int index)
@@ -277,25 +285,26 @@ void FormEditAssortments::on_cbSupplier_activated(int index)
 {
     if (index < 0 || index >= m_supplierModel.rowCount())
         return;
-    writeField(A::FieldInternalSupplierId, m_supplierModel.rows.at(index).value(OV_SupplierModel::FieldId).toUuid());
+    const QUuid supplierId = m_supplierModel.rows.at(index).value(OV_SupplierModel::FieldId).toUuid();
+    writeField(Orvelo_Assortment::FieldInternalSupplierId, supplierId);
 }
 
 void FormEditAssortments::on_le_umsatzsteuer_editingFinished()
 {
-    writeField(A::FieldUmsatzsteuer, ui->le_umsatzsteuer->text());
+    writeField(Orvelo_Assortment::FieldUmsatzsteuer, ui->le_umsatzsteuer->text());
 }
 
 void FormEditAssortments::on_SourceCatalog_cb_clicked()
 {
-    writeField(A::FieldUrsprungskatalog, ui->SourceCatalog_cb->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    writeField(Orvelo_Assortment::FieldUrsprungskatalog, assortmentSwitchText(ui->SourceCatalog_cb->isChecked()));
 }
 
 void FormEditAssortments::on_GHCatalog_cb_clicked()
 {
-    writeField(A::FieldGhKatalog, ui->GHCatalog_cb->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    writeField(Orvelo_Assortment::FieldGhKatalog, assortmentSwitchText(ui->GHCatalog_cb->isChecked()));
 }
 
 void FormEditAssortments::on_cbValidateDelProducts_stateChanged(int arg1)
 {
-    writeField(A::FieldDoNotValidateDelProducts, arg1 == Qt::Checked);
+    writeField(Orvelo_Assortment::FieldDoNotValidateDelProducts, arg1 == Qt::Checked);
 }
