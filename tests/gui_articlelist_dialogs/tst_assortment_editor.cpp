@@ -316,6 +316,73 @@ private Q_SLOTS:
         QVERIFY(assortments.changedItems().isEmpty());
     }
 
+    void unknownCountryAndSupplierLeaveTheCombosEmpty()
+    {
+        QCOMPARE(f.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                            .arg(f.dialect().quote(QStringLiteral("Assortments")), f.dialect().quote(QStringLiteral("Land")),
+                                 f.dialect().quote(QStringLiteral("InternalSupplierId")),
+                                 f.dialect().quote(QStringLiteral("Id"))),
+                        {QStringLiteral("XX"), f.uuid(QUuid::createUuid()), f.uuid(tokyo)}),
+                 QString());
+        assortments.resetRows(Orvelo_Assortment_Db_Object::instance()->select(QVariantList{QVariant(f.clientId())}));
+        QSignalSpy saved(&assortments, &OV_ItemModelBase::dataSaved);
+        FormEditAssortments form(models());
+        select(form, umlaut);
+        select(form, tokyo);
+        QCOMPARE(widget<QComboBox>(form, "cbCountry")->currentIndex(), -1);
+        QCOMPARE(widget<QComboBox>(form, "cbSupplier")->currentIndex(), -1);
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(column(tokyo, QStringLiteral("Land")).toString(), QStringLiteral("XX"));
+    }
+
+    void noCurrentAssortmentAfterAResetWritesNothing()
+    {
+        FormEditAssortments form(models());
+        select(form, umlaut);
+        QCOMPARE(form.currentAssortmentId(), umlaut);
+        // The controller reloads its assortments: the tree has no current row.
+        assortments.resetRows(assortments.rows);
+        QVERIFY(form.currentAssortmentId().isNull());
+        QSignalSpy saved(&assortments, &OV_ItemModelBase::dataSaved);
+        type(widget<QLineEdit>(form, "le_Label"), QStringLiteral("Ohne Ziel"));
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(f.count(QStringLiteral("Assortments"), QStringLiteral("Label = ?"), {QStringLiteral("Ohne Ziel")}), 0);
+        // Nor do the target systems and the group system.
+        ModalAnswerer answerer;
+        QVERIFY(!form.targetSystemModel()->setData(form.targetSystemModel()->index(0, 0), Qt::Checked,
+                                                   Qt::CheckStateRole));
+        auto *groups = widget<QComboBox>(form, "cbGroupSystem");
+        groups->setCurrentIndex(1);
+        Q_EMIT groups->activated(1);
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen.at(1), QStringLiteral("Select a assortment|Please select a assortment!"));
+        QCOMPARE(f.count(QStringLiteral("AssortmentXTargetSystem")), 0);
+        QCOMPARE(linkCount(), 0);
+    }
+
+    void failedTargetSystemLinkIsReported()
+    {
+        FormEditAssortments form(models());
+        select(form, tokyo);
+        const QString links = f.dialect().quote(QStringLiteral("AssortmentXTargetSystem"));
+        const QString away = f.dialect().quote(QStringLiteral("AssortmentXTargetSystem_away"));
+        QCOMPARE(f.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(links, away)), QString());
+        QStringList seen;
+        bool checked = true;
+        {
+            ModalAnswerer answerer;
+            checked = form.targetSystemModel()->setData(form.targetSystemModel()->index(0, 0), Qt::Checked,
+                                                        Qt::CheckStateRole);
+            seen = answerer.seen;
+        }
+        QCOMPARE(f.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(away, links)), QString());
+        QVERIFY(!checked);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().startsWith(QStringLiteral("DB Error|")), qPrintable(seen.first()));
+        QCOMPARE(form.targetSystemModel()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(f.count(QStringLiteral("AssortmentXTargetSystem")), 0);
+    }
+
     void fieldsAreWrittenOneByOne_data()
     {
         QTest::addColumn<QString>("edit");

@@ -63,6 +63,9 @@ FormEditAssortments::FormEditAssortments(const OV_AssortmentEditorModels &models
     ui->tvAssortments->sortByColumn(0, Qt::AscendingOrder);
     connect(ui->tvAssortments->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FormEditAssortments::currentAssortmentChanged);
+    // A reset drops the tree's current row without telling: no assortment then.
+    connect(m_assortmentProxy, &QAbstractItemModel::modelReset, this,
+            [this] { currentAssortmentChanged(QModelIndex(), QModelIndex()); });
     if (m_models.assortments)
         connect(m_models.assortments, &OV_ItemModelBase::error, this,
                 [this](const QString &text, const QString &, int id) { error(text, id); });
@@ -108,6 +111,7 @@ void FormEditAssortments::currentAssortmentChanged(const QModelIndex &current, c
     const QModelIndex source = m_assortmentProxy->mapToSource(current);
     if (!source.isValid() || !m_models.assortments) {
         m_currentAssortmentId = QUuid();
+        m_targetSystemModel.setAssortment(QUuid());
         return;
     }
     const Orvelo_Assortment assortment = m_models.assortments->rows.at(source.row());
