@@ -655,6 +655,31 @@ private Q_SLOTS:
         QCOMPARE(linkCount(), 0);
     }
 
+    void groupSystemModelReads()
+    {
+        OV_GroupSystemModel model;
+        QVERIFY(model.reload(true));
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.hasPlaceholder());
+        QCOMPARE(model.index(0, 0).data().toString(), OV_GroupSystemModel::placeholderText());
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("ETIM Ü-Gruppen"));
+        QCOMPARE(model.idAt(2), systems[1]);
+        QCOMPARE(model.rowOf(systems[0]), 1);
+        QCOMPARE(model.index(2, 0).data(OV_GroupSystemModel::idRole()).toUuid(), systems[1]);
+        QVERIFY(model.reload(false));
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(!model.hasPlaceholder());
+
+        const QString table = f.dialect().quote(QStringLiteral("GroupSystem"));
+        const QString away = f.dialect().quote(QStringLiteral("GroupSystem_away"));
+        QCOMPARE(f.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, away)), QString());
+        const bool read = model.reload(true);
+        QCOMPARE(f.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(away, table)), QString());
+        QVERIFY(!read);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.lastError.isEmpty());
+    }
+
     void addAssortment_data()
     {
         QTest::addColumn<QString>("answer");
