@@ -35,15 +35,14 @@ QVariant OV_RecordTableModel::data(const QModelIndex &index, int role) const
 {
     if (!hasRecord(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    return recordValue(index.row(), fieldIdForColumn(index.column()));
+    return recordValue(index.row(), index.column());
 }
 
 QVariant OV_RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    const int fieldId = fieldIdForColumn(section);
-    return QVariant(fieldId < 0 ? QString() : fieldName(fieldId));
+    return QVariant(columnName(section));
 }
 
 Qt::ItemFlags OV_RecordTableModel::flags(const QModelIndex &index) const

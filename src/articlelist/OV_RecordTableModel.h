@@ -2,13 +2,14 @@
 // Flat table models over a list of records, one column per field: the
 // exchange-article list and the article sub-record models. Rows come from
 // insertRows (default records) and leave through removeRows; a subclass may
-// offer more. Column c shows the field that fieldIdForColumn(c) names, and
-// its header that field's name (an empty string when the field has none).
+// offer more. A column shows one field of the records, headed by the
+// field's name (an empty string outside the columns).
 
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -36,7 +37,8 @@ public:
     // Set by inserting or removing rows.
     bool isModified() const { return m_modified; }
 
-    // The field shown in a column; -1 outside the columns.
+    // The field id of a column in its record class's field table; -1
+    // outside the columns.
     virtual int fieldIdForColumn(int column) const = 0;
 
 protected:
@@ -44,18 +46,18 @@ protected:
     bool hasRecord(const QModelIndex &index) const;
 
     virtual int recordCount() const = 0;
-    virtual QVariant recordValue(int row, int fieldId) const = 0;
+    virtual QVariant recordValue(int row, int column) const = 0;
     virtual void insertRecords(int row, int count) = 0;
     virtual void removeRecords(int row, int count) = 0;
     virtual int fieldColumnCount() const = 0;
-    virtual QString fieldName(int fieldId) const = 0;
+    virtual QString columnName(int column) const = 0;
 
 private:
     bool m_modified = false;
 };
 
 // Columns of a record class with a fixed field table (static nameTable()
-// and idTable()): its field ids in ascending order.
+// and idTable()): its field ids in ascending order, read by id.
 template<typename R>
 struct OV_RecordFieldColumns
 {
@@ -72,10 +74,11 @@ struct OV_RecordFieldColumns
     static int count() { return int(ids().size()); }
     static int idForColumn(int column) { return ids().value(column, -1); }
     static QString name(int fieldId) { return R::idTable().value(fieldId); }
+    static QVariant value(const R &record, int column) { return record.value(idForColumn(column)); }
 };
 
 // The rows of one record class R held by value; Columns maps columns to
-// fields (count(), idForColumn(int), name(int)).
+// fields (count(), idForColumn(int), name(int), value(record, column)).
 template<typename R, typename Columns = OV_RecordFieldColumns<R>>
 class OV_RecordListModel : public OV_RecordTableModel
 {
@@ -90,7 +93,7 @@ public:
 
 protected:
     int recordCount() const override { return int(m_records.size()); }
-    QVariant recordValue(int row, int fieldId) const override { return m_records.at(row).value(fieldId); }
+    QVariant recordValue(int row, int column) const override { return Columns::value(m_records.at(row), column); }
     void insertRecords(int row, int count) override
     {
         // Records of their own, not copies of one default record.
@@ -99,7 +102,11 @@ protected:
     }
     void removeRecords(int row, int count) override { m_records.remove(row, count); }
     int fieldColumnCount() const override { return Columns::count(); }
-    QString fieldName(int fieldId) const override { return Columns::name(fieldId); }
+    QString columnName(int column) const override
+    {
+        const int fieldId = fieldIdForColumn(column);
+        return fieldId < 0 ? QString() : Columns::name(fieldId);
+    }
 
     QList<R> m_records;
 };

@@ -1,6 +1,7 @@
 #include "articlelist/Orvelo_ArtikelModel.h"
 
 #include "articlelist/ORV_Artikel_Nodes.h"
+#include "core/datadef/OV_DataDef.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -40,6 +41,31 @@ QString OV_ArticleFieldColumns::name(int fieldId)
     return Orvelo_Artikel::articleFieldNames().value(fieldId);
 }
 
+namespace {
+
+// The id the article holds the column's field under; -1 when none.
+int exchangeArticleValueId(const Orvelo_Artikel &article, int column)
+{
+    const int tableId = OV_ArticleFieldColumns::idForColumn(column);
+    if (tableId < 0)
+        return -1;
+    return article.dataDef().fieldIdsByName().value(OV_ArticleFieldColumns::name(tableId), -1);
+}
+
+} // namespace
+
+QVariant OV_ArticleFieldColumns::value(const Orvelo_Artikel &article, int column)
+{
+    const int id = exchangeArticleValueId(article, column);
+    return id < 0 ? QVariant() : article.value(id);
+}
+
+bool OV_ArticleFieldColumns::setValue(Orvelo_Artikel &article, int column, const QVariant &value)
+{
+    const int id = exchangeArticleValueId(article, column);
+    return id >= 0 && article.setValue(id, value);
+}
+
 // ---- list model ----
 
 Orvelo_ArtikelModel::Orvelo_ArtikelModel(QObject *parent)
@@ -51,7 +77,7 @@ bool Orvelo_ArtikelModel::setData(const QModelIndex &index, const QVariant &valu
 {
     if (role != Qt::DisplayRole || !hasRecord(index))
         return false;
-    if (!m_records[index.row()].setValue(fieldIdForColumn(index.column()), value))
+    if (!OV_ArticleFieldColumns::setValue(m_records[index.row()], index.column(), value))
         return false;
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;

@@ -14,12 +14,17 @@
 class ORV_Artikel_Root_Node;
 
 // Columns over the article field table: every article field once, in
-// ascending id order (the table grows when a connect adds document fields).
+// ascending id order of the table (which grows when a connect adds document
+// fields). An article holds its values under the ids of its data
+// definition, so cells are read and written by the field's name; a field
+// the definition lacks reads as an invalid value and is not written.
 struct OV_ArticleFieldColumns
 {
     static int count();
     static int idForColumn(int column);
     static QString name(int fieldId);
+    static QVariant value(const Orvelo_Artikel &article, int column);
+    static bool setValue(Orvelo_Artikel &article, int column, const QVariant &value);
 };
 
 class Orvelo_ArtikelModel : public OV_RecordListModel<Orvelo_Artikel, OV_ArticleFieldColumns>

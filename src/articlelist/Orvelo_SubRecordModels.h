@@ -41,6 +41,7 @@ struct OV_RecordFieldColumns<Orvelo_Text>
     static int count() { return int(ids().size()); }
     static int idForColumn(int column) { return ids().value(column, -1); }
     static QString name(int fieldId) { return Orvelo_Text::fieldNameById().value(fieldId); }
+    static QVariant value(const Orvelo_Text &record, int column) { return record.value(idForColumn(column)); }
 };
 
 class Orvelo_KlassifikationsModel : public OV_RecordListModel<Orvelo_Klassifikation>

@@ -6,13 +6,13 @@
 #include "TestMain.h"
 
 #include "articlelist/Orvelo_ArtikelModel.h"
+#include "core/datadef/OV_SqlField.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
 using ExchangeArticles::article;
-using ExchangeArticles::fieldId;
 
 class TestExchangeList : public QObject
 {
@@ -37,32 +37,31 @@ class TestExchangeList : public QObject
     }
     static int column(const char *name) { return columnOf(Orvelo_ArtikelModel(), QString::fromUtf8(name)); }
 
-private Q_SLOTS:
-    void initTestCase() { ExchangeArticles::initFields(); }
 
-    // Every article field once, in ascending id order: the document fields
-    // (ids by position) first, then the built-in ones.
+    static QVariant valueOf(const Orvelo_Artikel &article, const char *name)
+    {
+        return article.value(QString::fromLatin1(name));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(ExchangeArticles::initFields()); }
+
+    // Every article field once, in ascending order of the field table's ids.
     void columnsFollowTheFieldTable()
     {
         Orvelo_ArtikelModel model;
         const QHash<int, QString> names = Orvelo_Artikel::articleFieldNames();
         QCOMPARE(model.columnCount(), int(names.size()));
-        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("PFLEGEHINWEIS_ÄÖÜ"));
-        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("MATERIAL_TEXT"));
-        QCOMPARE(model.fieldIdForColumn(0), 10);
-        QCOMPARE(model.fieldIdForColumn(1), 11);
         QStringList headers;
-        QList<int> ids;
         for (int c = 0; c < model.columnCount(); ++c) {
             headers.append(model.headerData(c, Qt::Horizontal).toString());
-            ids.append(model.fieldIdForColumn(c));
-            QCOMPARE(headers.last(), names.value(ids.last()));
+            const int id = model.fieldIdForColumn(c);
+            QCOMPARE(headers.last(), names.value(id));
             if (c > 0)
-                QVERIFY(ids.at(c - 1) < ids.at(c));
+                QVERIFY(model.fieldIdForColumn(c - 1) < id);
         }
         for (const char *name : {"Id", "EAN", "ARTIKELNAME", "ArticleState", "DeleteDate"})
             QVERIFY2(headers.contains(QLatin1String(name)), name);
-        QCOMPARE(model.fieldIdForColumn(column("EAN")), fieldId("EAN"));
         // Outside the columns: an empty string, not an invalid value.
         const QVariant outside = model.headerData(model.columnCount(), Qt::Horizontal);
         QCOMPARE(outside.typeId(), QMetaType::QString);
@@ -77,15 +76,22 @@ private Q_SLOTS:
     {
         Orvelo_ArtikelModel model;
         const int before = model.columnCount();
-        QList<OV_SqlField> fields;
-        for (const QString &name : ExchangeArticles::documentFields())
-            fields.append(OV_SqlField(name, QMetaType::QString, false));
+        // Known names keep their ids; the new one gets its position, 2000.
+        QList<OV_SqlField> fields(2000, OV_SqlField(QStringLiteral("EAN"), QMetaType::QString, false));
         fields.append(OV_SqlField(QStringLiteral("NEU_🆕"), QMetaType::QString, false));
+        QVERIFY(!Orvelo_Artikel::articleFieldNames().contains(2000));
         Orvelo_Artikel::addDocumentArticleFields(fields);
         QCOMPARE(model.columnCount(), before + 1);
-        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("NEU_🆕"));
+        const int c = columnOf(model, QStringLiteral("NEU_🆕"));
+        QVERIFY(c >= 0);
+        QCOMPARE(model.fieldIdForColumn(c), 2000);
+        // The article definition has no such field: nothing to show or write.
+        model.setArticles({article(QStringLiteral("1"))});
+        QVERIFY(!model.index(0, c).data().isValid());
+        QVERIFY(!model.setData(model.index(0, c), QStringLiteral("x"), Qt::DisplayRole));
     }
 
+    // Cells show the value the article holds for the column's field.
     void valuesByColumn_data()
     {
         QTest::addColumn<QString>("field");
@@ -94,22 +100,20 @@ private Q_SLOTS:
         QTest::newRow("name with emoji") << QStringLiteral("ARTIKELNAME") << QVariant(QStringLiteral("Hammer 🔨 groß"));
         QTest::newRow("Greek brand") << QStringLiteral("MARKENNAME") << QVariant(QStringLiteral("Ελληνικά"));
         QTest::newRow("control characters") << QStringLiteral("TEXT1") << QVariant(QStringLiteral("a\tb\r\nc\x01"));
-        QTest::newRow("document field") << QStringLiteral("MATERIAL_TEXT") << QVariant(QStringLiteral("Edelstahl A2 ⌀8"));
+        QTest::newRow("Hindi maker") << QStringLiteral("HERSTELLER") << QVariant(QStringLiteral("हिन्दी उपकरण"));
     }
     void valuesByColumn()
     {
         QFETCH(QString, field);
         QFETCH(QVariant, value);
-        const int id = Orvelo_Artikel::articleFieldIds().value(field, -1);
-        const int c = columnOf(Orvelo_ArtikelModel(), field);
-        QVERIFY(c >= 0);
         Orvelo_Artikel a = article(QStringLiteral("1"));
-        QVERIFY(a.setValue(id, value));
+        QVERIFY(a.setValue(field, value));
         Orvelo_ArtikelModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setArticles({article(QStringLiteral("0")), a});
+        const int c = columnOf(model, field);
+        QVERIFY(c >= 0);
         const QModelIndex cell = model.index(1, c);
-        QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), field);
         QCOMPARE(cell.data(Qt::DisplayRole), value);
         QCOMPARE(cell.data(Qt::EditRole), value);
         QVERIFY(!cell.data(Qt::ToolTipRole).isValid());
@@ -132,7 +136,7 @@ private Q_SLOTS:
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QVERIFY(model.setData(name, QStringLiteral("Zange – 日本語"), Qt::DisplayRole));
         QCOMPARE(name.data().toString(), QStringLiteral("Zange – 日本語"));
-        QCOMPARE(model.article(0)->value(fieldId("ARTIKELNAME")).toString(), QStringLiteral("Zange – 日本語"));
+        QCOMPARE(valueOf(*model.article(0), "ARTIKELNAME").toString(), QStringLiteral("Zange – 日本語"));
         QCOMPARE(changed.count(), 1);
         QVERIFY(!model.isModified());
     }
@@ -144,7 +148,7 @@ private Q_SLOTS:
         Orvelo_ArtikelModel model;
         model.setArticles(given);
         QVERIFY(model.setData(model.index(0, column("ARTIKELNAME")), QStringLiteral("neu"), Qt::DisplayRole));
-        QCOMPARE(given.first().value(fieldId("ARTIKELNAME")).toString(), QStringLiteral("alt"));
+        QCOMPARE(valueOf(given.first(), "ARTIKELNAME").toString(), QStringLiteral("alt"));
         QVERIFY(model.removeRows(0, 1));
         QCOMPARE(given.size(), 1);
     }

@@ -45,7 +45,7 @@ class TestExchangeTree : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ExchangeArticles::initFields(); }
+    void initTestCase() { QVERIFY(ExchangeArticles::initFields()); }
 
     void articlesBecomeNodes_data()
     {
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(label(model.index(0, 0)), QStringLiteral(" EAN : 4006381333931"));
         Orvelo_Artikel *held = model.articleByEan(QStringLiteral("4006381333931"));
         QVERIFY(held);
-        QCOMPARE(held->value(ExchangeArticles::fieldId("ARTIKELNAME")).toString(), QStringLiteral("Schraube M8"));
+        QCOMPARE(held->value(QStringLiteral("ARTIKELNAME")).toString(), QStringLiteral("Schraube M8"));
     }
 
     void childrenAreMadeOnce()

@@ -96,7 +96,7 @@ class TestSubRecordModels : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { ExchangeArticles::initFields(); }
+    void initTestCase() { QVERIFY(ExchangeArticles::initFields()); }
 
     void columnsAndHeaders_data() { addModelRows(); }
     // A fresh model: no rows; one column per field of the record class.
