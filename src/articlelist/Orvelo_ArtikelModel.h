@@ -36,7 +36,8 @@ public:
     // Display role only: stores the value as the column's field.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // The article held in the row; none for a row outside the list.
+    // The article held in the row; none for a row outside the list. Valid
+    // until rows are inserted, removed or replaced.
     Orvelo_Artikel *article(int row);
     // Replaces the rows (a model reset); clears the modified mark.
     void setArticles(const QList<Orvelo_Artikel> &articles);
