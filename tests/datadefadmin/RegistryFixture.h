@@ -25,29 +25,29 @@ struct Def
     QString languageField;
 };
 
-inline void add(const Def &spec)
+inline void add(const Def &wanted)
 {
     OV_DataDef def;
-    def.setDataDefId(spec.name);
+    def.setDataDefId(wanted.name);
     QStringList names;
-    for (const auto &field : spec.fields) {
+    for (const auto &field : wanted.fields) {
         def.setFieldId(field.second, field.first);
         names.append(field.second);
     }
     def.setFields(names);
-    for (const QString &name : spec.internal)
+    for (const QString &name : wanted.internal)
         def.addInternalField(name);
-    for (const QString &name : spec.details)
+    for (const QString &name : wanted.details)
         def.addToDetailDataDefList(name);
-    for (const QString &name : spec.declaredDetails)
+    for (const QString &name : wanted.declaredDetails)
         def.addDetailDataDef(name);
-    for (const QString &name : spec.readOnly)
+    for (const QString &name : wanted.readOnly)
         def.addReadOnlyField(name);
-    for (const QString &name : spec.key)
+    for (const QString &name : wanted.key)
         def.addKeyField(name);
-    for (const QString &name : spec.validList)
+    for (const QString &name : wanted.validList)
         def.addValidListField(name);
-    def.setLinkName(spec.languageField);
+    def.setLinkName(wanted.languageField);
     OV_DataObjectManager::instance()->addDataDef(def);
 }
 
