@@ -7,8 +7,9 @@
 #include <vector>
 
 // A read-mostly item model over a tree of TreeItemBase<T> nodes. Column c
-// shows the node's value for columnRoles[c]; roles from Qt::UserRole up are
-// passed to the node as they are. The model keeps its own mirror of the
+// shows the node's value for columnRoles[c]; the columns behind them are
+// bound to hiddenFieldIds in order (not counted by columnCount); roles from
+// Qt::UserRole up are passed to the node as they are. No header captions. The model keeps its own mirror of the
 // positions it has handed out, so a node that appears below several parents
 // (schema declarations do) still has one parent per row.
 template<typename T>
@@ -70,15 +71,34 @@ public:
         const T &n = static_cast<Entry *>(index.internalPointer())->node;
         if (role >= Qt::UserRole)
             return n.value(role);
-        if (index.column() >= columnRoles.size())
-            return QVariant();
-        const int columnRole = columnRoles.at(index.column());
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return n.value(columnRole);
-        if (role == Qt::CheckStateRole && index.column() == checkColumn)
-            return n.value(columnRole).toBool() ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            const int fieldId = fieldIdOfColumn(index.column());
+            return fieldId < 0 ? QVariant() : n.value(fieldId);
+        }
+        if (role == Qt::CheckStateRole && index.column() == checkColumn && checkColumn < columnRoles.size())
+            return n.value(columnRoles.at(index.column())).toBool() ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     }
+    // Passes the value to the node; emits no dataChanged (derived models do).
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        if (!index.isValid())
+            return false;
+        T &n = static_cast<Entry *>(index.internalPointer())->node;
+        if (role >= Qt::UserRole)
+            return n.setValue(role, value);
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            const int fieldId = fieldIdOfColumn(index.column());
+            return fieldId >= 0 && n.setValue(fieldId, value);
+        }
+        if (role == Qt::CheckStateRole) {
+            if (index.column() < 0 || index.column() >= columnRoles.size())
+                return false;
+            return n.setValue(columnRoles.at(index.column()), value);
+        }
+        return false;
+    }
+    QVariant headerData(int, Qt::Orientation, int = Qt::DisplayRole) const override { return QVariant(); }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         if (!index.isValid())
@@ -88,18 +108,34 @@ public:
             f |= Qt::ItemIsEditable | Qt::ItemIsUserCheckable;
         return f;
     }
+    // Removes up to count children from row on, each only when
+    // canRemoveItem allows it (kept ones stay in their order). False without
+    // a parent node or for a row outside the children.
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
     {
         Entry *up = entry(parent);
-        if (!up || up->node.isNull() || row < 0 || count < 1 || row + count > up->node.childCount())
+        if (!up || up->node.isNull() || row < 0 || row >= up->node.childCount())
             return false;
         fill(up);
-        beginRemoveRows(parent, row, row + count - 1);
-        for (int i = 0; i < count; ++i)
-            up->node.takeChild(row);
-        up->children.erase(up->children.begin() + row, up->children.begin() + row + count);
-        renumber(up);
-        endRemoveRows();
+        const int steps = qMin(count, up->node.childCount() - row);
+        int cursor = row;
+        for (int i = 0; i < steps; ++i) {
+            if (!canRemoveItem(up->node.child(cursor))) {
+                ++cursor;
+                continue;
+            }
+            beginRemoveRows(parent, cursor, cursor);
+            up->node.takeChild(cursor);
+            up->children.erase(up->children.begin() + cursor);
+            renumber(up);
+            endRemoveRows();
+        }
+        return true;
+    }
+    // Asked by removeRows for each node before it goes.
+    virtual bool canRemoveItem(const T &item) const
+    {
+        Q_UNUSED(item);
         return true;
     }
     // Inserts a node below parent at row, clamped to the children.
@@ -122,7 +158,17 @@ public:
     }
 
 protected:
+    // The field of a visible or hidden column; -1 for any other column.
+    int fieldIdOfColumn(int column) const
+    {
+        if (column >= 0 && column < columnRoles.size())
+            return columnRoles.at(column);
+        const int hidden = column - int(columnRoles.size());
+        return hidden >= 0 && hidden < hiddenFieldIds.size() ? hiddenFieldIds.at(hidden) : -1;
+    }
+
     QList<int> columnRoles;
+    QList<int> hiddenFieldIds;
     int checkColumn = -1;
 
 private:
