@@ -3,7 +3,7 @@
 #include "articlelist/OV_ExpertSearchQuery.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_SqlDialect.h"
-#include "models/OV_TreeItemModel.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
 
 #include <algorithm>
 
@@ -92,11 +92,10 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
 
 void OV_ArticleListTreeProxyModel::refreshSearchFields()
 {
-    const auto *tree = qobject_cast<const OV_TreeItemModel *>(sourceModel());
+    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
     if (!tree)
         return;
-    const OV_TreeItem *root = tree->rootItem();
-    m_searchFieldIds = root ? tree->valuesForKey(root->dataDefNo()) : QList<int>();
+    m_searchFieldIds = tree->valuesForKey(OV_ArticleListTreeModel::articleDataDefNo());
     // One numbering for rows, articles and the "article" definition.
     m_eanSearchPosition = int(m_searchFieldIds.indexOf(int(Row::FieldEan)));
 }
@@ -253,37 +252,15 @@ OV_CheckedRowNode OV_ArticleListTreeProxyModel::checkedRowTree() const
     return top;
 }
 
-Row *OV_ArticleListTreeProxyModel::rowOfPath(const QList<QUuid> &path) const
-{
-    const auto *tree = qobject_cast<const OV_TreeItemModel *>(sourceModel());
-    OV_TreeItem *node = tree ? tree->rootItem() : nullptr;
-    for (const QUuid &id : path) {
-        if (!node)
-            return nullptr;
-        auto *parent = dynamic_cast<Row *>(node);
-        OV_TreeItem *next = parent ? parent->childById(id) : nullptr;
-        // Rows the parent does not index are looked for one by one.
-        for (int i = 0; !next && i < node->childCount(); ++i) {
-            auto *child = dynamic_cast<Row *>(node->child(i));
-            if (child && child->id() == id)
-                next = child;
-        }
-        node = next;
-    }
-    return dynamic_cast<Row *>(node);
-}
-
 void OV_ArticleListTreeProxyModel::restoreCheckedRows(const OV_CheckedRowNode &top)
 {
-    if (!qobject_cast<const OV_TreeItemModel *>(sourceModel()))
+    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel());
+    if (!tree)
         return;
-    top.visit([this](const QList<QUuid> &path, const OV_CheckedRowNode &node) {
-        if (!node.selected)
-            return;
-        Row *row = rowOfPath(path);
-        if (row && !m_checkedRows.contains(row))
+    for (Row *row : tree->rowsOfSelection(top)) {
+        if (!m_checkedRows.contains(row))
             m_checkedRows.insert(row, OV_ArticleListItemPtr(row));
-    });
+    }
 }
 
 // ---- sorting and source ----

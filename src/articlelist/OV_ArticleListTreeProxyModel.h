@@ -96,7 +96,6 @@ private:
     bool matchesText(const OV_ArticleListItem &row) const;
     bool passesState(const OV_ArticleListItem &row) const;
     bool passesKind(const OV_ArticleListItem &row) const;
-    OV_ArticleListItem *rowOfPath(const QList<QUuid> &path) const;
 
     int m_eanSearchPosition = -1;
     Orvelo_DB_Connection m_connection;

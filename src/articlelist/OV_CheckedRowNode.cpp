@@ -6,8 +6,8 @@ void OV_CheckedRowNode::addPath(const QList<QUuid> &path)
         return;
     OV_CheckedRowNode *node = this;
     for (const QUuid &id : path)
-        node = &node->children[id];
-    node->selected = true;
+        node = &node->child(id);
+    node->m_selected = true;
 }
 
 bool OV_CheckedRowNode::containsPath(const QList<QUuid> &path) const
@@ -16,36 +16,37 @@ bool OV_CheckedRowNode::containsPath(const QList<QUuid> &path) const
         return false;
     const OV_CheckedRowNode *node = this;
     for (const QUuid &id : path) {
-        const auto found = node->children.constFind(id);
-        if (found == node->children.constEnd())
+        const auto found = node->m_children.constFind(id);
+        if (found == node->m_children.constEnd())
             return false;
         node = &found.value();
     }
-    return node->selected;
+    return node->m_selected;
 }
 
 int OV_CheckedRowNode::selectedCount() const
 {
     int count = 0;
-    for (const OV_CheckedRowNode &child : children)
-        count += (child.selected ? 1 : 0) + child.selectedCount();
+    for (const OV_CheckedRowNode &node : m_children)
+        count += (node.m_selected ? 1 : 0) + node.selectedCount();
     return count;
 }
 
-void OV_CheckedRowNode::visit(
-    const std::function<void(const QList<QUuid> &, const OV_CheckedRowNode &)> &visitor) const
+QList<QList<QUuid>> OV_CheckedRowNode::selectedPaths() const
 {
+    QList<QList<QUuid>> paths;
     QList<QUuid> path;
-    visitFrom(path, visitor);
+    collectPaths(path, paths);
+    return paths;
 }
 
-void OV_CheckedRowNode::visitFrom(
-    QList<QUuid> &path, const std::function<void(const QList<QUuid> &, const OV_CheckedRowNode &)> &visitor) const
+void OV_CheckedRowNode::collectPaths(QList<QUuid> &path, QList<QList<QUuid>> &paths) const
 {
-    for (auto it = children.cbegin(); it != children.cend(); ++it) {
+    for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
         path.append(it.key());
-        visitor(path, it.value());
-        it.value().visitFrom(path, visitor);
+        if (it.value().m_selected)
+            paths.append(path);
+        it.value().collectPaths(path, paths);
         path.removeLast();
     }
 }

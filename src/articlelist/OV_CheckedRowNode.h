@@ -2,7 +2,8 @@
 // A set of rows of the article list named by their article-id paths (top
 // level first), so that it survives a reload of the tree: the marked rows,
 // and as ExpandedNode the expanded rows of a view. The top node stands for
-// the invisible root and is never selected.
+// the invisible root and is never selected. The tree model finds the rows
+// of such a tree with rowsOfSelection.
 
 #include <QHash>
 #include <QList>
@@ -13,8 +14,11 @@
 class OV_CheckedRowNode
 {
 public:
-    bool selected = false;
-    QHash<QUuid, OV_CheckedRowNode> children;
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+    const QHash<QUuid, OV_CheckedRowNode> &children() const { return m_children; }
+    // The child node of that id, added unselected when missing.
+    OV_CheckedRowNode &child(const QUuid &id) { return m_children[id]; }
 
     // Adds the nodes of the path that are missing and selects the last one;
     // an empty path changes nothing.
@@ -23,15 +27,16 @@ public:
     bool containsPath(const QList<QUuid> &path) const;
     // Number of selected nodes below this one.
     int selectedCount() const;
-    bool isEmpty() const { return children.isEmpty(); }
-    void clear() { children.clear(); }
-    // Visits every node below this one depth first, parents before their
-    // children, with the path from this node.
-    void visit(const std::function<void(const QList<QUuid> &path, const OV_CheckedRowNode &node)> &visitor) const;
+    bool isEmpty() const { return m_children.isEmpty(); }
+    void clear() { m_children.clear(); }
+    // Every selected path below this node, parents before their children.
+    QList<QList<QUuid>> selectedPaths() const;
 
 private:
-    void visitFrom(QList<QUuid> &path,
-                   const std::function<void(const QList<QUuid> &, const OV_CheckedRowNode &)> &visitor) const;
+    void collectPaths(QList<QUuid> &path, QList<QList<QUuid>> &paths) const;
+
+    bool m_selected = false;
+    QHash<QUuid, OV_CheckedRowNode> m_children;
 };
 
 // The expanded rows of a view use the same tree.

@@ -4,10 +4,9 @@
 
 namespace FilterTree {
 
-Model::Model(const OV_ArticleListItemPtr &root, const QList<int> &columns)
+Model::Model(const OV_ArticleListItemPtr &root, const QStringList &columns)
 {
-    m_columnTable.insert(root->dataDefNo(), columns);
-    m_columnCount = int(columns.size());
+    setFieldList(columns);
     setRootItem(root);
 }
 

@@ -4,7 +4,7 @@
 // values rows inherit from their base article.
 
 #include "core/items/OV_ArticleListItem.h"
-#include "models/OV_TreeItemModel.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -19,10 +19,12 @@ namespace FilterTree {
 
 enum Field { Ean = 10316, Text1 = 10345, Status = 10384, OuterEan = 10396 };
 
-class Model : public OV_TreeItemModel
+// The real tree model with these columns, showing the tree under root.
+class Model : public OV_ArticleListTreeModel
 {
 public:
-    explicit Model(const OV_ArticleListItemPtr &root, const QList<int> &columns = {Ean, Text1, Status});
+    explicit Model(const OV_ArticleListItemPtr &root,
+                   const QStringList &columns = {QStringLiteral("EAN"), QStringLiteral("TEXT1"), QStringLiteral("STATUS")});
 };
 
 class Lookup : public OV_ArticleListRowLookup

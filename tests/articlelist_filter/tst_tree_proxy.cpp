@@ -8,6 +8,7 @@
 
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "articlelist/OV_CheckedRowNode.h"
+#include "core/items/Orvelo_Artikel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -68,7 +69,7 @@ class TestTreeProxy : public QObject
         return top;
     }
 
-    void setUpProxy(const QList<int> &columns = {Ean, Text1, Status})
+    void setUpProxy(const QStringList &columns = {"EAN", "TEXT1", "STATUS"})
     {
         proxy.reset();
         root = buildTree();
@@ -90,6 +91,7 @@ class TestTreeProxy : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(Orvelo_Artikel::initDataDefinitions()); }
     void init() { OV_ArticleListItem::m_pArticleCache = &lookup; }
     void cleanup()
     {
@@ -155,7 +157,7 @@ private Q_SLOTS:
         QFETCH(bool, nullAssortment);
         QFETCH(bool, eanColumn);
         QFETCH(QStringList, expected);
-        setUpProxy(eanColumn ? QList<int>{Ean, Text1, Status} : QList<int>{Text1, Status});
+        setUpProxy(eanColumn ? QStringList{"EAN", "TEXT1", "STATUS"} : QStringList{"TEXT1", "STATUS"});
         if (nullAssortment)
             proxy->setAssortmentId(QUuid());
         setSwitches(switches);
@@ -178,7 +180,7 @@ private Q_SLOTS:
 
     void searchFieldsFollowTheColumns()
     {
-        setUpProxy({Text1, Ean});
+        setUpProxy({"TEXT1", "EAN"});
         QCOMPARE(proxy->searchFieldIds(), (QList<int>{Text1, Ean}));
     }
 
@@ -240,9 +242,9 @@ private Q_SLOTS:
         const QUuid a1 = root->child(0)->value(int(OV_ArticleListItem::FieldId)).toUuid();
         const OV_CheckedRowNode marks = proxy->checkedRowTree();
         QCOMPARE(marks.selectedCount(), 3);
-        QVERIFY(!marks.selected);
-        QVERIFY(!marks.children.value(a1).selected);
-        QCOMPARE(marks.children.value(a1).children.size(), 1);
+        QVERIFY(!marks.isSelected());
+        QVERIFY(!marks.children().value(a1).isSelected());
+        QCOMPARE(marks.children().value(a1).children().size(), 1);
         proxy->clearChecked();
         QCOMPARE(proxy->checkedCount(), 0);
 
