@@ -4,7 +4,7 @@
 // search and the marks (check boxes in column 0). A child row shows only
 // when its parent row is accepted too.
 
-#include "articlelist/OV_ArticleRowMatcher.h"
+#include "articlelist/OV_CheckableArticleProxyModel.h"
 #include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_ArticleListItem.h"
@@ -15,12 +15,11 @@
 #include <QModelIndex>
 #include <QModelIndexList>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
-class OV_ArticleListTreeProxyModel : public QSortFilterProxyModel
+class OV_ArticleListTreeProxyModel : public OV_CheckableArticleProxyModel
 {
     Q_OBJECT
 public:
@@ -63,13 +62,8 @@ public:
 
     // The source tree's columns become the searched fields.
     void refreshSearchFields();
-    QList<int> searchFieldIds() const { return m_searchFieldIds; }
 
-    // ---- marks ----
-    void checkIndexes(const QModelIndexList &indexes);
-    void clearChecked();
-    int checkedCount() const { return int(m_checkedRows.size()); }
-    QList<QUuid> checkedArticleIds() const;
+    // ---- marks (see also the base class) ----
     // The marks by article-id path; restoreCheckedRows marks the rows of a
     // (reloaded) tree again, skipping paths that no longer exist.
     OV_CheckedRowNode checkedRowTree() const;
@@ -77,10 +71,6 @@ public:
 
     QModelIndexList persistentIndexes() const { return persistentIndexList(); }
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
 
 Q_SIGNALS:
@@ -90,8 +80,6 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    OV_ArticleListItem *rowOf(const QModelIndex &sourceIndex) const;
-    OV_ArticleListItem *rowOfProxy(const QModelIndex &proxyIndex) const;
     void setSwitch(bool &member, bool on);
     bool matchesText(const OV_ArticleListItem &row) const;
     bool passesState(const OV_ArticleListItem &row) const;
@@ -105,9 +93,6 @@ private:
     QSet<QString> m_expertSearchEans;
     QStringList m_expertSearchErrors;
     bool m_showOnlyChecked = false;
-    QHash<const OV_ArticleListItem *, OV_ArticleListItemPtr> m_checkedRows;
-    OV_ArticleRowMatcher m_searchPattern;
-    QList<int> m_searchFieldIds;
     QUuid m_assortmentId;
     bool m_showBaseArticles = false;
     bool m_showPackagingArticles = false;

@@ -13,8 +13,8 @@
 
 namespace {
 
-using E = ExpertSearchDefEntry;
-using A = Orvelo_Artikel_Db_Object;
+using SearchEntry = ExpertSearchDefEntry;
+using SearchArticles = Orvelo_Artikel_Db_Object;
 
 QString articleSearchText(const ExpertSearchDefEntry &entry, int field)
 {
@@ -27,14 +27,14 @@ OV_WhereSearch articleSearchWhereSearch(const ExpertSearchDef &search)
     result.joinedPart = search.isJoinedPart();
     for (const ExpertSearchDefEntry &condition : search.entries()) {
         OV_WhereSearch::Entry entry;
-        entry.fieldName = articleSearchText(condition, E::FieldFieldName);
-        entry.tableName = articleSearchText(condition, E::FieldTableName);
-        entry.filterOperator = condition.value(E::FieldOperator).toInt();
-        entry.value = condition.value(E::FieldValue);
-        entry.orOperator = condition.value(E::FieldOrOperator).toBool();
-        entry.localField = articleSearchText(condition, E::FieldLocalField);
-        entry.foreignField = articleSearchText(condition, E::FieldForeignField);
-        entry.foreignTableName = articleSearchText(condition, E::FieldForeignTableName);
+        entry.fieldName = articleSearchText(condition, SearchEntry::FieldFieldName);
+        entry.tableName = articleSearchText(condition, SearchEntry::FieldTableName);
+        entry.filterOperator = condition.value(SearchEntry::FieldOperator).toInt();
+        entry.value = condition.value(SearchEntry::FieldValue);
+        entry.orOperator = condition.value(SearchEntry::FieldOrOperator).toBool();
+        entry.localField = articleSearchText(condition, SearchEntry::FieldLocalField);
+        entry.foreignField = articleSearchText(condition, SearchEntry::FieldForeignField);
+        entry.foreignTableName = articleSearchText(condition, SearchEntry::FieldForeignTableName);
         result.entries.append(entry);
     }
     return result;
@@ -51,10 +51,10 @@ void OV_ArticleSearch_Db_Object::defineTable()
 {
     OV_TableDef &def = tableDefinition;
     const QString assortment = QStringLiteral("AssortmentId");
-    def.addPrimaryKeyField(QStringLiteral("Id"), A::FieldId, QMetaType::QUuid);
-    def.addField(QStringLiteral("EAN"), A::FieldEan, QMetaType::QString, 255);
-    def.addField(assortment, A::FieldAssortmentId, QMetaType::QUuid);
-    def.addField(QStringLiteral("BaseArticleId"), A::FieldBaseArticleId, QMetaType::QUuid);
+    def.addPrimaryKeyField(QStringLiteral("Id"), SearchArticles::FieldId, QMetaType::QUuid);
+    def.addField(QStringLiteral("EAN"), SearchArticles::FieldEan, QMetaType::QString, 255);
+    def.addField(assortment, SearchArticles::FieldAssortmentId, QMetaType::QUuid);
+    def.addField(QStringLiteral("BaseArticleId"), SearchArticles::FieldBaseArticleId, QMetaType::QUuid);
     def.addWhere(assortment, WhereDirect);
     def.addWhere(assortment, WhereJoined);
     def.addWhere(assortment, WhereAssortment);
@@ -63,13 +63,13 @@ void OV_ArticleSearch_Db_Object::defineTable()
 bool OV_ArticleSearch_Db_Object::isFieldOperator(int op)
 {
     switch (op) {
-    case E::OpEqual:
-    case E::OpNotEqual:
-    case E::OpLess:
-    case E::OpGreater:
-    case E::OpContains:
-    case E::OpNotContains:
-    case E::OpNull:
+    case SearchEntry::OpEqual:
+    case SearchEntry::OpNotEqual:
+    case SearchEntry::OpLess:
+    case SearchEntry::OpGreater:
+    case SearchEntry::OpContains:
+    case SearchEntry::OpNotContains:
+    case SearchEntry::OpNull:
         return true;
     default:
         return false;
@@ -78,7 +78,7 @@ bool OV_ArticleSearch_Db_Object::isFieldOperator(int op)
 
 bool OV_ArticleSearch_Db_Object::isFlagOperator(int op)
 {
-    return op != E::OpNull && isFieldOperator(op);
+    return op != SearchEntry::OpNull && isFieldOperator(op);
 }
 
 QStringList OV_ArticleSearch_Db_Object::refusals(const QList<ExpertSearchDefEntry> &conditions, bool flags)
@@ -88,19 +88,19 @@ QStringList OV_ArticleSearch_Db_Object::refusals(const QList<ExpertSearchDefEntr
     search.setEntries(conditions);
     result.append(articleSearchWhereSearch(search).refusedNames());
     for (const ExpertSearchDefEntry &condition : conditions) {
-        const QString field = articleSearchText(condition, E::FieldFieldName);
-        const int op = condition.value(E::FieldOperator).toInt();
+        const QString field = articleSearchText(condition, SearchEntry::FieldFieldName);
+        const int op = condition.value(SearchEntry::FieldOperator).toInt();
         if (!(flags ? isFlagOperator(op) : isFieldOperator(op))) {
             result.append(QStringLiteral("refused operator %1 of the %2 condition on \"%3\"")
                               .arg(QString::number(op), flags ? QStringLiteral("flag") : QStringLiteral("field"),
                                    field));
         }
-        const QString table = articleSearchText(condition, E::FieldTableName);
+        const QString table = articleSearchText(condition, SearchEntry::FieldTableName);
         const bool joined = !table.isEmpty() && table != QLatin1String("Article");
         if (!flags && joined
-            && (articleSearchText(condition, E::FieldForeignTableName).isEmpty()
-                || articleSearchText(condition, E::FieldLocalField).isEmpty()
-                || articleSearchText(condition, E::FieldForeignField).isEmpty())) {
+            && (articleSearchText(condition, SearchEntry::FieldForeignTableName).isEmpty()
+                || articleSearchText(condition, SearchEntry::FieldLocalField).isEmpty()
+                || articleSearchText(condition, SearchEntry::FieldForeignField).isEmpty())) {
             result.append(QStringLiteral("refused condition on \"%1.%2\": the table is not joined")
                               .arg(table, field));
         }
@@ -179,10 +179,10 @@ QList<OV_ArticleSearch_Db_Object::Row> OV_ArticleSearch_Db_Object::selectRows(in
     for (const OrveloItem &item : std::as_const(items)) {
         // An OR among the conditions binds looser than the assortment
         // condition in front of them: rows of other assortments are dropped.
-        if (OV_SqlDialect::variantToUuid(item.value(int(A::FieldAssortmentId))) != assortmentId)
+        if (OV_SqlDialect::variantToUuid(item.value(int(SearchArticles::FieldAssortmentId))) != assortmentId)
             continue;
-        rows.append(Row{OV_SqlDialect::variantToUuid(item.value(int(A::FieldId))),
-                        item.value(int(A::FieldEan)).toString()});
+        rows.append(Row{OV_SqlDialect::variantToUuid(item.value(int(SearchArticles::FieldId))),
+                        item.value(int(SearchArticles::FieldEan)).toString()});
     }
     return rows;
 }
@@ -212,7 +212,7 @@ const QSet<QString> &OV_ArticleSearch_Db_Object::articlesByEan(const QUuid &asso
     QList<OrveloItem> items;
     if (select(items, QVariantList{QVariant(assortmentId)}, WhereAssortment)) {
         for (const OrveloItem &item : std::as_const(items))
-            eans.insert(item.value(int(A::FieldEan)).toString());
+            eans.insert(item.value(int(SearchArticles::FieldEan)).toString());
     } else {
         addError(lastError());
     }
@@ -224,7 +224,7 @@ QSet<QString> OV_ArticleSearch_Db_Object::excludeAssortment(const QList<ExpertSe
 {
     QSet<QString> result;
     for (const ExpertSearchDefEntry &condition : conditions) {
-        const QUuid excluded = condition.value(E::FieldNotInAssortment).toUuid();
+        const QUuid excluded = condition.value(SearchEntry::FieldNotInAssortment).toUuid();
         // An empty exclusion assortment leaves nothing out.
         const QSet<QString> none;
         const QSet<QString> &left = excluded.isNull() ? none : articlesByEan(excluded);
@@ -254,24 +254,24 @@ QString OV_ArticleSearch_Db_Object::flagStatement(int op, int parts) const
     const OV_SqlDialect &d = dialect();
     QString comparison;
     switch (op) {
-    case E::OpEqual:
+    case SearchEntry::OpEqual:
         comparison = QStringLiteral(" = ?");
         break;
-    case E::OpNotEqual:
+    case SearchEntry::OpNotEqual:
         comparison = QStringLiteral(" <> ?");
         break;
-    case E::OpLess:
+    case SearchEntry::OpLess:
         comparison = QStringLiteral(" < ?");
         break;
-    case E::OpGreater:
+    case SearchEntry::OpGreater:
         comparison = QStringLiteral(" > ?");
         break;
-    case E::OpContains:
-    case E::OpNotContains: {
+    case SearchEntry::OpContains:
+    case SearchEntry::OpNotContains: {
         QStringList marks;
         for (int i = 0; i < qMax(1, parts); ++i)
             marks.append(QStringLiteral("?"));
-        comparison = (op == E::OpContains ? QStringLiteral(" IN (") : QStringLiteral(" NOT IN ("))
+        comparison = (op == SearchEntry::OpContains ? QStringLiteral(" IN (") : QStringLiteral(" NOT IN ("))
                      + marks.join(QLatin1Char(',')) + QLatin1Char(')');
         break;
     }
@@ -302,9 +302,9 @@ QList<OV_ArticleSearch_Db_Object::Row> OV_ArticleSearch_Db_Object::flagArticles(
     QList<Row> result;
     bool first = true;
     for (const ExpertSearchDefEntry &condition : flags) {
-        const int op = condition.value(E::FieldOperator).toInt();
-        const QString value = condition.value(E::FieldValue).toString();
-        const bool list = op == E::OpContains || op == E::OpNotContains;
+        const int op = condition.value(SearchEntry::FieldOperator).toInt();
+        const QString value = condition.value(SearchEntry::FieldValue).toString();
+        const bool list = op == SearchEntry::OpContains || op == SearchEntry::OpNotContains;
         // A list keeps empty parts and untrimmed names.
         const QStringList parts = list ? value.split(QLatin1Char(',')) : QStringList{value};
         const QString sql = flagStatement(op, int(parts.size()));

@@ -7,11 +7,11 @@
 
 namespace {
 
-using E = ExpertSearchDefEntry;
+using QueryEntry = ExpertSearchDefEntry;
 
 bool expertSearchIsFlag(const ExpertSearchDefEntry &entry)
 {
-    return entry.value(E::FieldFieldName).toString().toLower() == QLatin1String("flag");
+    return entry.value(QueryEntry::FieldFieldName).toString().toLower() == QLatin1String("flag");
 }
 
 } // namespace
@@ -27,13 +27,13 @@ OV_ExpertSearchQuery::Result OV_ExpertSearchQuery::run(ExpertSearchDef &search, 
     Result result;
     const QList<ExpertSearchDefEntry> all = search.entries();
     // The dialog gives every condition the same scope: the first one's.
-    const int level = all.isEmpty() ? -1 : all.first().value(E::FieldLevel).toInt();
+    const int level = all.isEmpty() ? -1 : all.first().value(QueryEntry::FieldLevel).toInt();
     QUuid inAssortment;
     QList<ExpertSearchDefEntry> fields;
     QList<ExpertSearchDefEntry> flags;
     for (const ExpertSearchDefEntry &entry : all) {
         if (inAssortment.isNull())
-            inAssortment = entry.value(E::FieldInAssortment).toUuid();
+            inAssortment = entry.value(QueryEntry::FieldInAssortment).toUuid();
         if (expertSearchIsFlag(entry))
             flags.prepend(entry);
         else
