@@ -60,7 +60,13 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     if (m_searchPattern.pattern() == pattern && s_searchMatchedEans.isEmpty())
         return;
     s_searchMatchedEans.clear();
-    m_searchPattern.setPattern(pattern);
+    OV_ArticleRowMatcher next;
+    next.setPattern(pattern);
+    if (!next.narrows(m_searchPattern))
+        forgetTextRejections();
+    m_searchPattern = next;
+    if (!next.isEmpty() && sourceModel())
+        s_searchMatchedEans.reserve(sourceModel()->rowCount());
     invalidateFilter();
 }
 
@@ -88,8 +94,14 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
     return result.ok();
 }
 
+void OV_ArticleListTreeProxyModel::forgetTextRejections()
+{
+    m_textRejected.clear();
+}
+
 void OV_ArticleListTreeProxyModel::refreshSearchFields()
 {
+    forgetTextRejections();
     if (!qobject_cast<const OV_ArticleListTreeModel *>(sourceModel()))
         return;
     takeSearchFieldsFromSource();
@@ -103,13 +115,18 @@ bool OV_ArticleListTreeProxyModel::matchesText(const TreeProxyRow &row) const
 {
     if (m_searchPattern.isEmpty())
         return true;
-    if (m_eanSearchPosition != -1 && !s_searchMatchedEans.isEmpty()
-        && s_searchMatchedEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan)))))
-        return true;
-    if (!m_searchPattern.matchesAnyField(row, m_searchFieldIds))
-        return false;
-    s_searchMatchedEans.insert(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
-    return true;
+    // A row passes when an article of its EAN matched before (while EAN is
+    // searched) or when it matches itself; its EAN is then remembered. The
+    // own match is tried first: one hash of the EAN per row either way.
+    if (!m_textRejected.contains(&row)) {
+        if (m_searchPattern.matchesAnyField(row, m_searchFieldIds)) {
+            s_searchMatchedEans.insert(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
+            return true;
+        }
+        m_textRejected.insert(&row);
+    }
+    return m_eanSearchPosition != -1 && !s_searchMatchedEans.isEmpty()
+           && s_searchMatchedEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
 }
 
 bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
@@ -195,6 +212,20 @@ void OV_ArticleListTreeProxyModel::restoreCheckedRows(const OV_CheckedRowNode &t
 
 void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
 {
-    QSortFilterProxyModel::setSourceModel(model);
+    for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    forgetTextRejections();
+    OV_CheckableArticleProxyModel::setSourceModel(model);
+    if (model) {
+        // Changed, added or removed rows are read again.
+        const auto forget = [this] { forgetTextRejections(); };
+        m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, forget),
+                               connect(model, &QAbstractItemModel::rowsInserted, this, forget),
+                               connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
+                               connect(model, &QAbstractItemModel::rowsMoved, this, forget),
+                               connect(model, &QAbstractItemModel::modelReset, this, forget),
+                               connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
+    }
     refreshSearchFields();
 }

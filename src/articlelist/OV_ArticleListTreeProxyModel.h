@@ -85,7 +85,14 @@ private:
     bool passesState(const OV_ArticleListItem &row) const;
     bool passesKind(const OV_ArticleListItem &row) const;
 
+    void forgetTextRejections();
+
     int m_eanSearchPosition = -1;
+    // Rows the free text rejected under the current pattern; kept while
+    // each new pattern narrows the last one (typing on) and the source is
+    // unchanged, so that those rows are not read again.
+    mutable QSet<const OV_ArticleListItem *> m_textRejected;
+    QList<QMetaObject::Connection> m_sourceConnections;
     Orvelo_DB_Connection m_connection;
     bool m_showOnlyListed = false;
     QSet<QUuid> m_listedIds;

@@ -16,6 +16,16 @@ bool rowMatcherIsLiteral(QStringView text)
     return true;
 }
 
+// Every character of the literal can stand in the text of such a value.
+bool rowMatcherOnlyChars(QStringView literal, QLatin1String allowed)
+{
+    for (const QChar c : literal) {
+        if (c.unicode() > 0x7f || !allowed.contains(QLatin1Char(char(c.unicode()))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void OV_ArticleRowMatcher::setPattern(const QString &pattern)
@@ -36,6 +46,34 @@ void OV_ArticleRowMatcher::setPattern(const QString &pattern)
     } else {
         m_literal = inner.toString();
         m_kind = starFirst ? (starLast ? Contains : Suffix) : (starLast ? Prefix : Exact);
+    }
+    const bool plain = m_kind != Wildcard;
+    m_uuidMayMatch = !plain || rowMatcherOnlyChars(m_literal, QLatin1String("0123456789abcdef{}-"));
+    m_numberMayMatch = !plain || rowMatcherOnlyChars(m_literal, QLatin1String("0123456789+-.eE"));
+    m_matchesTrue = matches(QStringLiteral("true"));
+    m_matchesFalse = matches(QStringLiteral("false"));
+    m_matchesEmpty = matches(QString());
+}
+
+bool OV_ArticleRowMatcher::matchesValue(const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return matches(*static_cast<const QString *>(value.constData()));
+    case QMetaType::UnknownType:
+        return m_matchesEmpty;
+    case QMetaType::Bool:
+        return value.toBool() ? m_matchesTrue : m_matchesFalse;
+    case QMetaType::QUuid:
+        return m_uuidMayMatch && matches(value.toString());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return m_numberMayMatch && matches(value.toString());
+    default:
+        return matches(value.toString());
     }
 }
 
@@ -58,12 +96,21 @@ bool OV_ArticleRowMatcher::matches(const QString &text) const
     return false;
 }
 
+bool OV_ArticleRowMatcher::narrows(const OV_ArticleRowMatcher &previous) const
+{
+    return !previous.isEmpty() && previous.m_kind == Contains && m_kind == Contains
+           && m_literal.contains(previous.m_literal);
+}
+
 bool OV_ArticleRowMatcher::matchesAnyField(const OrveloItem &row, const QList<int> &fieldIds) const
 {
+    // Stored values are read in place (no copy per field); a field the value
+    // table lacks goes through value(), which rows may answer themselves.
+    const OV_ValueMap &values = row.values();
     for (const int fieldId : fieldIds) {
-        const QVariant value = row.value(fieldId);
-        if (value.typeId() == QMetaType::QString ? matches(*static_cast<const QString *>(value.constData()))
-                                                 : matches(value.toString()))
+        const auto stored = values.constFind(fieldId);
+        const QVariant fallback = stored == values.constEnd() ? row.value(fieldId) : QVariant();
+        if (matchesValue(stored == values.constEnd() ? fallback : stored.value()))
             return true;
     }
     return false;

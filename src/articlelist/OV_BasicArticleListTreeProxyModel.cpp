@@ -20,7 +20,7 @@ void OV_BasicArticleListTreeProxyModel::setSearchText(const QString &pattern)
 
 void OV_BasicArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
 {
-    QSortFilterProxyModel::setSourceModel(model);
+    OV_CheckableArticleProxyModel::setSourceModel(model);
     takeSearchFieldsFromSource();
 }
 

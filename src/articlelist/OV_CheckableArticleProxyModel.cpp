@@ -13,7 +13,11 @@ OV_ArticleListItem *OV_CheckableArticleProxyModel::rowOf(const QModelIndex &sour
 {
     if (!sourceIndex.isValid())
         return nullptr;
-    return dynamic_cast<OV_ArticleListItem *>(static_cast<OV_TreeItem *>(sourceIndex.internalPointer()));
+    auto *node = static_cast<OV_TreeItem *>(sourceIndex.internalPointer());
+    // The list tree holds list rows only.
+    if (sourceIndex.model() == m_listTree)
+        return static_cast<OV_ArticleListItem *>(node);
+    return dynamic_cast<OV_ArticleListItem *>(node);
 }
 
 OV_ArticleListItem *OV_CheckableArticleProxyModel::rowOfProxy(const QModelIndex &proxyIndex) const
@@ -86,4 +90,10 @@ void OV_CheckableArticleProxyModel::takeSearchFieldsFromSource()
 {
     if (const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel()))
         m_searchFieldIds = tree->valuesForKey(OV_ArticleListTreeModel::articleDataDefNo());
+}
+
+void OV_CheckableArticleProxyModel::setSourceModel(QAbstractItemModel *model)
+{
+    m_listTree = qobject_cast<const OV_ArticleListTreeModel *>(model);
+    QSortFilterProxyModel::setSourceModel(model);
 }

@@ -14,6 +14,8 @@
 #include <QSortFilterProxyModel>
 #include <QUuid>
 
+class QAbstractItemModel;
+
 class OV_CheckableArticleProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
 
 protected:
     OV_ArticleListItem *rowOf(const QModelIndex &sourceIndex) const;
@@ -52,4 +55,5 @@ protected:
 
 private:
     QHash<const OV_ArticleListItem *, OV_ArticleListItemPtr> m_checkedRows;
+    const QAbstractItemModel *m_listTree = nullptr;
 };
