@@ -5,7 +5,11 @@
 
 #include "articlelist/OV_ArticleRowMatcher.h"
 
+#include "core/items/OrveloItem.h"
+
+#include <QDate>
 #include <QTest>
+#include <QUuid>
 
 class TestRowMatcher : public QObject
 {
@@ -47,6 +51,41 @@ private Q_SLOTS:
         OV_ArticleRowMatcher matcher;
         matcher.setPattern(pattern);
         QCOMPARE(matcher.matches(text), expected);
+    }
+
+    // Values of other types match by their text.
+    void otherTypes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("expected");
+        const QUuid id(QStringLiteral("{12345678-aaaa-4bbb-8ccc-0123456789ab}"));
+        QTest::newRow("number") << QVariant(1234) << "*23*" << true;
+        QTest::newRow("number, letters") << QVariant(1234) << "*a*" << false;
+        QTest::newRow("negative number") << QVariant(-5) << "-5" << true;
+        QTest::newRow("double") << QVariant(2.5) << "*.5" << true;
+        QTest::newRow("bool true") << QVariant(true) << "*ru*" << true;
+        QTest::newRow("bool false") << QVariant(false) << "*ru*" << false;
+        QTest::newRow("bool false, own text") << QVariant(false) << "fal*" << true;
+        QTest::newRow("uuid part") << QVariant(id) << "*aaaa-4bbb*" << true;
+        QTest::newRow("uuid with brace") << QVariant(id) << "{1234*" << true;
+        QTest::newRow("uuid, capitals") << QVariant(id) << "*AAAA*" << false;
+        QTest::newRow("uuid, wildcard form") << QVariant(id) << "*aa?a*" << true;
+        QTest::newRow("missing value, star") << QVariant() << "*" << true;
+        QTest::newRow("missing value, text") << QVariant() << "*x*" << false;
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 17)) << "2026-12*" << true;
+    }
+    void otherTypes()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, pattern);
+        QFETCH(bool, expected);
+        OrveloItem row;
+        if (value.isValid())
+            row.setValue(7, value);
+        OV_ArticleRowMatcher matcher;
+        matcher.setPattern(pattern);
+        QCOMPARE(matcher.matchesAnyField(row, {7}), expected);
     }
 };
 

@@ -279,6 +279,43 @@ private Q_SLOTS:
         QCOMPARE(visibleEans(*proxy).size(), 7);
     }
 
+    // Typing on narrows the search: rows the shorter text rejected are not
+    // read again, unless the source changed or the text no longer narrows.
+    void narrowingSearch_data()
+    {
+        QTest::addColumn<bool>("editRow");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("narrowed") << false << "*Schr*" << QStringList{"A1", "A1"};
+        QTest::newRow("narrowed after an edit") << true << "*Schr*" << QStringList{"A1", "J10", "A1"};
+        QTest::newRow("not narrowing") << false << "*abc*" << QStringList{"J10"};
+        QTest::newRow("shorter text") << false << "*c*" << QStringList{"A1", "J10", "A1"};
+    }
+    void narrowingSearch()
+    {
+        QFETCH(bool, editRow);
+        QFETCH(QString, second);
+        QFETCH(QStringList, expected);
+        setUpProxy();
+        setSwitches("AB");
+        proxy->setSearchText(QStringLiteral("*Sch*"));
+        QCOMPARE(visibleEans(*proxy), (QStringList{"A1", "A1"}));
+        if (editRow) {
+            OV_ArticleListItem *j10 = nullptr;
+            for (int r = 0; r < root->childCount(); ++r) {
+                auto *row = static_cast<OV_ArticleListItem *>(root->child(r));
+                if (row->value(int(Ean)).toString() == QLatin1String("J10"))
+                    j10 = row;
+            }
+            QVERIFY(j10);
+            j10->setValue(int(Text1), QStringLiteral("Schraube neu"));
+            const QModelIndex index = model->indexForItem(j10);
+            emit model->dataChanged(index, index);
+        }
+        proxy->setSearchText(second);
+        QCOMPARE(visibleEans(*proxy), expected);
+    }
+
     void expertSearchWithoutConditionsIsOff()
     {
         setUpProxy();
