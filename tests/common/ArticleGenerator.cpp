@@ -72,8 +72,19 @@ struct GeneratorTable
     void set(OrveloItem &row, const QString &column, const QVariant &value) const
     {
         const int id = def.fieldId(column);
-        if (id > 0)
-            row.setValue(id, value);
+        if (id <= 0)
+            return;
+        // Texts within the column's declared length, no pair of a
+        // character cut in half.
+        const int length = def.fieldsByName().value(column).length();
+        if (value.metaType().id() == QMetaType::QString && length > 0 && value.toString().size() > length) {
+            QString text = value.toString().left(length);
+            if (text.back().isHighSurrogate())
+                text.chop(1);
+            row.setValue(id, text);
+            return;
+        }
+        row.setValue(id, value);
     }
     QString insert(const QList<OrveloItem> &rows) const
     {
