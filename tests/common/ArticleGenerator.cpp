@@ -6,7 +6,10 @@
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/Orvelo_Db_Creator.h"
+#include "core/items/KQ_LaguageListModel.h"
+#include "core/items/KQ_Language.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
+#include "db/tables/OV_Language_Db_Object.h"
 #include "db/tables/OV_TableObjects.h"
 #include "db/dialect/OV_SqlDialect.h"
 
@@ -211,28 +214,39 @@ QString ArticleGenerator::createTables(Orvelo_DB_Connection &connection)
         if (!creator.createTableIfMissing(table))
             return name + QStringLiteral(": ") + creator.lastError();
     }
-    // German and English, the languages of the generated texts.
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
-    QSqlQuery count(connection.database());
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quote(QStringLiteral("LanguageList")))
-        || !count.next())
-        return QStringLiteral("LanguageList: ") + count.lastError().text();
-    if (count.value(0).toInt() > 0)
-        return QString();
-    const GeneratorTable languages(QStringLiteral("LanguageList"), connection);
-    QList<OrveloItem> rows;
-    const QList<QStringList> known{{QStringLiteral("de"), QStringLiteral("Deutsch")},
-                                   {QStringLiteral("en"), QStringLiteral("English")}};
-    for (int i = 0; i < known.size(); ++i) {
-        OrveloItem row;
-        languages.set(row, QStringLiteral("Id"), i + 1);
-        languages.set(row, QStringLiteral("Active"), true);
-        languages.set(row, QStringLiteral("ISO"), known.at(i).at(0));
-        languages.set(row, QStringLiteral("ORVCode"), known.at(i).at(0).toUpper());
-        languages.set(row, QStringLiteral("LanguageName"), known.at(i).at(1));
-        rows.append(row);
+    return QString();
+}
+
+QList<int> ArticleGenerator::textLanguages(Orvelo_DB_Connection &connection, QString *error)
+{
+    // The program's built-in language list, seeded as the program seeds it
+    // when the table is empty.
+    OV_Language_Db_Object table;
+    table.setConnection(connection);
+    QList<KQ_Language> rows = table.select({});
+    if (rows.isEmpty()) {
+        KQ_LaguageListModel model;
+        model.setLanguages(KQ_LaguageListModel::loadLanguages());
+        rows = KQ_LaguageListModel::languageList();
+        QSqlQuery query(connection.database());
+        if (!table.insertOrUpdate(query, rows, -1, {})) {
+            if (error)
+                *error = QStringLiteral("LanguageList: ") + table.lastError().left(400);
+            return {};
+        }
     }
-    return languages.insert(rows);
+    QList<int> ids;
+    for (const QString &iso : {QStringLiteral("de"), QStringLiteral("en")}) {
+        for (const KQ_Language &language : std::as_const(rows)) {
+            if (language.iso().compare(iso, Qt::CaseInsensitive) == 0) {
+                ids.append(language.id());
+                break;
+            }
+        }
+    }
+    if (ids.isEmpty() && error)
+        *error = QStringLiteral("LanguageList: neither German nor English");
+    return ids;
 }
 
 QString ArticleGenerator::write(Orvelo_DB_Connection &connection, const Dataset &data)
@@ -245,6 +259,11 @@ QString ArticleGenerator::write(Orvelo_DB_Connection &connection, const Dataset 
     const GeneratorTable media(QStringLiteral("Medien"), connection);
     QRandomGenerator random(data.profile.seed ^ 0x5eedu);
 
+    QString error;
+    const QList<int> languageIds = data.profile.details ? textLanguages(connection, &error) : QList<int>();
+    if (!error.isEmpty())
+        return error;
+
     OV_TransactionScope scope(connection);
     QList<OrveloItem> rows;
     const struct
@@ -253,8 +272,8 @@ QString ArticleGenerator::write(Orvelo_DB_Connection &connection, const Dataset 
         QString code;
         QString name;
     } ownAssortments[] = {{data.poolAssortmentId, QStringLiteral("POOL"), QStringLiteral("Artikelpool")},
-                          {data.assortmentId, QStringLiteral("4012345000009"),
-                           QStringLiteral("Baumarkt Süd – Sortiment 🛠")}};
+                          {data.assortmentId, gtin13(401234500000LL + data.profile.seed % 100000),
+                           QStringLiteral("Baumarkt Süd – Sortiment 🛠 %1").arg(data.profile.seed)}};
     for (const auto &a : ownAssortments) {
         QList<OrveloItem> existing;
         const auto sink = [&existing]() -> OrveloItem * {
@@ -272,7 +291,7 @@ QString ArticleGenerator::write(Orvelo_DB_Connection &connection, const Dataset 
         assortments.set(row, QStringLiteral("HerstellerKuerzel"), QStringLiteral("BMS"));
         rows.append(row);
     }
-    QString error = assortments.insert(rows);
+    error = assortments.insert(rows);
 
     const QList<Article> all = data.all();
     QList<OrveloItem> articleRows;
@@ -317,13 +336,13 @@ QString ArticleGenerator::write(Orvelo_DB_Connection &connection, const Dataset 
         }
         if (!data.profile.details)
             continue;
-        for (int language : {1, 2}) {
+        for (int language : languageIds) {
             OrveloItem text;
             texts.set(text, QStringLiteral("ArticleId"), a.id);
             texts.set(text, QStringLiteral("LanguageId"), language);
             texts.set(text, QStringLiteral("TextGroupId"), 10); // ARTIKELTEXTE
             texts.set(text, QStringLiteral("TextTypeId"), 377); // TEXT1
-            texts.set(text, QStringLiteral("Text"), language == 1 ? a.text : QStringLiteral("Item %1 ✓").arg(a.number));
+            texts.set(text, QStringLiteral("Text"), language == languageIds.first() ? a.text : QStringLiteral("Item %1 ✓").arg(a.number));
             textRows.append(text);
         }
         OrveloItem price;

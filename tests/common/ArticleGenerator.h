@@ -86,6 +86,9 @@ public:
     // Assortments, Article, ArticleXAssortment, ArticleAttributes, Texts,
     // Prices, Medien. Error or empty.
     static QString createTables(Orvelo_DB_Connection &connection);
+    // The ids of German and English in LanguageList, which gets the
+    // program's built-in language list when it is empty.
+    static QList<int> textLanguages(Orvelo_DB_Connection &connection, QString *error);
     // Writes the assortments that do not exist yet, the articles, the spare
     // parts and the details, in one transaction each. Error or empty.
     static QString write(Orvelo_DB_Connection &connection, const Dataset &data);
