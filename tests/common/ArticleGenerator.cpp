@@ -116,6 +116,17 @@ QString ArticleGenerator::gtin13(qint64 number)
     return digits + QString::number((10 - sum % 10) % 10);
 }
 
+ArticleGenerator::Article ArticleGenerator::sample(qint64 index, quint32 seed)
+{
+    const qint64 eanBase = 400000000000LL + qint64(seed % 1000) * 100000000LL;
+    Article a;
+    a.ean = gtin13(eanBase + index);
+    a.name = kNames.at(int(index % kNames.size())) + QStringLiteral(" #%1").arg(index);
+    a.number = QStringLiteral("M8/%1-%2").arg(20 + index % 80).arg(index);
+    a.text = QStringLiteral("Zeile 1\tZeile 2 – %1").arg(a.name);
+    return a;
+}
+
 ArticleGenerator::Dataset ArticleGenerator::generate(const Profile &profile)
 {
     QRandomGenerator random(profile.seed);
@@ -123,19 +134,15 @@ ArticleGenerator::Dataset ArticleGenerator::generate(const Profile &profile)
     data.profile = profile;
     data.poolAssortmentId = profile.poolAssortmentId.isNull() ? generatorUuid(random) : profile.poolAssortmentId;
     data.assortmentId = profile.assortmentId.isNull() ? generatorUuid(random) : profile.assortmentId;
-    const qint64 eanBase = 400000000000LL + qint64(profile.seed % 1000) * 100000000LL;
     const int n = qMax(0, profile.poolArticles);
     data.pool.reserve(n);
     for (int i = 0; i < n; ++i) {
-        Article a;
+        const int eanIndex = profile.tiedGroup > 1 ? i / profile.tiedGroup : i;
+        Article a = sample(eanIndex, profile.seed);
+        a.number = QStringLiteral("M8/%1-%2").arg(20 + i % 80).arg(i);
+        a.state = i % 5 == 0 ? 2 : 0;
         a.id = generatorUuid(random);
         a.assortmentId = data.poolAssortmentId;
-        const int eanIndex = profile.tiedGroup > 1 ? i / profile.tiedGroup : i;
-        a.ean = gtin13(eanBase + eanIndex);
-        a.name = kNames.at(eanIndex % kNames.size()) + QStringLiteral(" #%1").arg(eanIndex);
-        a.number = QStringLiteral("M8/%1-%2").arg(20 + i % 80).arg(i);
-        a.text = QStringLiteral("Zeile 1\tZeile 2 – %1").arg(a.name);
-        a.state = i % 5 == 0 ? 2 : 0;
         data.pool.append(a);
     }
     // Packages and variants point at the article before them, which is

@@ -76,6 +76,10 @@ public:
     };
 
     static Dataset generate(const Profile &profile);
+    // The texts of article number index of a seed (EAN, name, number, text;
+    // no ids): what generate() gives the pool, for callers that make their
+    // own rows.
+    static Article sample(qint64 index, quint32 seed = 1);
 
     // A GTIN-13 with a valid check digit for a number below 10^12.
     static QString gtin13(qint64 number);
