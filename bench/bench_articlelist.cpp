@@ -169,9 +169,28 @@ qint64 benchCountRows(const QAbstractItemModel &model, const QModelIndex &parent
 bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
 {
     ORV_Db_Controller controller;
-    if (!controller.connectDatabase(text) || !controller.connection().isOpen()
-        || !controller.createOrUpgradeSchema() || !controller.loadCurrentClient()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(label), qPrintable(controller.errorText()));
+    const char *step = "connect";
+    {
+        // A server connection opens in the background.
+        QEventLoop wait;
+        QObject::connect(&controller, &ORV_Db_Controller::dbConnected, &wait, &QEventLoop::quit);
+        if (controller.connectDatabase(text) && !controller.connection().isOpen()) {
+            QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    bool ready = controller.connection().isOpen();
+    if (ready) {
+        step = "schema";
+        ready = controller.createOrUpgradeSchema();
+    }
+    if (ready) {
+        step = "client";
+        ready = controller.loadCurrentClient();
+    }
+    if (!ready) {
+        std::fprintf(stderr, "%s: %s failed: %s %s\n", qPrintable(label), step, qPrintable(controller.errorText()),
+                     qPrintable(controller.connection().lastError()));
         return false;
     }
     Orvelo_DB_Connection &connection = controller.connection();
@@ -222,13 +241,17 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         OV_ArticleListTreeModel model;
         model.setFieldList(kBenchViewFields);
         model.sort(0, Qt::AscendingOrder);
+        // BENCH_LIST_VIEW=0: the model alone (to tell the parts apart).
+        const bool attach = qEnvironmentVariable("BENCH_LIST_VIEW") != QLatin1String("0");
         QSortFilterProxyModel proxy;
-        proxy.setSourceModel(&model);
+        if (attach)
+            proxy.setSourceModel(&model);
         proxy.setFilterKeyColumn(-1);
         proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
         proxy.setRecursiveFilteringEnabled(true);
         QTreeView view;
-        view.setModel(&proxy);
+        if (attach)
+            view.setModel(&proxy);
         view.setUniformRowHeights(true);
         view.setSortingEnabled(true);
         view.sortByColumn(0, Qt::AscendingOrder);
@@ -264,7 +287,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             peakKb = benchStatusKb("VmHWM") - rssBefore;
         topRows = model.rowCount();
         allRows = benchCountRows(model);
-        if (proxy.rowCount() != topRows)
+        if (attach && proxy.rowCount() != topRows)
             listOk = false;
 
         // A search typed key by key, then cleared.
@@ -280,7 +303,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             view.viewport()->repaint();
             keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
         }
-        if (proxy.rowCount() != topRows)
+        if (attach && proxy.rowCount() != topRows)
             listOk = false;
     }
     OV_ArticleListItem::m_pArticleCache = nullptr;
