@@ -55,25 +55,31 @@ LoadRequest *OV_ArticleListItemCache::newRequest(int pageLimit, const QString &s
 }
 
 LoadRequest *OV_ArticleListItemCache::loadAssortment(const QUuid &assortmentId, int pageLimit,
-                                                     const QString &sortField, int sortOrder)
+                                                     const QString &sortField, int sortOrder,
+                                                     const RequestSetup &setup)
 {
     if (!m_pLoader) {
         loader();
         return nullptr;
     }
     LoadRequest *request = newRequest(pageLimit, sortField, sortOrder);
+    if (setup)
+        setup(request);
     m_pLoader->queueAssortmentLoad(assortmentId, request);
     return request;
 }
 
 LoadRequest *OV_ArticleListItemCache::loadByBaseArticleIds(const QList<QUuid> &ids, int pageLimit,
-                                                           const QString &sortField, int sortOrder)
+                                                           const QString &sortField, int sortOrder,
+                                                           const RequestSetup &setup)
 {
     if (!m_pLoader) {
         loader();
         return nullptr;
     }
     LoadRequest *request = newRequest(pageLimit, sortField, sortOrder);
+    if (setup)
+        setup(request);
     m_pLoader->queueBaseArticleLoad(ids, request);
     return request;
 }

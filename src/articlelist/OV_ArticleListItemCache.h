@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+
 class OV_ArticleLoader;
 
 // The GUI-side owner of the article loader: makes the load requests of the
@@ -38,12 +40,16 @@ public:
     OV_ArticleLoader *loader();
     bool hasLoader() const { return m_pLoader != nullptr; }
 
+    // Runs on a new request before it is queued: connections made here see
+    // every page, however fast the worker is.
+    using RequestSetup = std::function<void(LoadRequest *)>;
+
     // A new request queued to the loader (the caller deletes it after its
     // finished()); null when the loader did not exist yet (it is made now).
     LoadRequest *loadAssortment(const QUuid &assortmentId, int pageLimit, const QString &sortField,
-                                int sortOrder);
+                                int sortOrder, const RequestSetup &setup = {});
     LoadRequest *loadByBaseArticleIds(const QList<QUuid> &ids, int pageLimit, const QString &sortField,
-                                      int sortOrder);
+                                      int sortOrder, const RequestSetup &setup = {});
     void setFieldList(const QStringList &fieldNames);
     void setConnection(const Orvelo_DB_Connection &connection);
     void setPoolAssortmentId(const QUuid &id);

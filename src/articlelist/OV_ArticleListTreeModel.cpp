@@ -187,24 +187,26 @@ bool OV_ArticleListTreeModel::startLoad(const QUuid &assortmentId, const QList<Q
         qDebug() << " Warning ! OV_ArticleListItem::m_pArticleCache is NULL";
         return false;
     }
+    // Connected before the request is queued: a fast worker loses no page.
+    const auto setup = [this](LoadRequest *request) { connectRequest(request); };
     LoadRequest *request = wholeAssortment
-        ? cache->loadAssortment(assortmentId, pageLimit, field, int(m_sortOrder))
-        : cache->loadByBaseArticleIds(baseArticleIds, pageLimit, field, int(m_sortOrder));
+        ? cache->loadAssortment(assortmentId, pageLimit, field, int(m_sortOrder), setup)
+        : cache->loadByBaseArticleIds(baseArticleIds, pageLimit, field, int(m_sortOrder), setup);
     if (!request)
         return false;
     m_pLoadRequest = request;
-    connectRequest(request);
     Q_EMIT loadArticleStarted();
     return true;
 }
 
+// One connection to finished: the request may be gone (deleted after its
+// finished was handled) before the loader thread's emit reaches a second one.
+// loadArticleFinished follows from itemsLoadedFinished instead.
 void OV_ArticleListTreeModel::connectRequest(LoadRequest *request)
 {
     connect(request, &LoadRequest::itemsLoaded, this, &OV_ArticleListTreeModel::itemsLoaded,
             Qt::QueuedConnection);
     connect(request, &LoadRequest::finished, this, &OV_ArticleListTreeModel::itemsLoadedFinished,
-            Qt::QueuedConnection);
-    connect(request, &LoadRequest::finished, this, &OV_ArticleListTreeModel::loadArticleFinished,
             Qt::QueuedConnection);
     connect(request, &LoadRequest::error, this, &OV_TreeItemModel::error, Qt::QueuedConnection);
 }
@@ -238,6 +240,7 @@ void OV_ArticleListTreeModel::itemsLoadedFinished()
     m_pendingAssortmentId = QUuid();
     if (!pending.isNull())
         loadAssortment(pending);
+    Q_EMIT loadArticleFinished();
 }
 
 void OV_ArticleListTreeModel::showCachedTree(const QUuid &assortmentId)
