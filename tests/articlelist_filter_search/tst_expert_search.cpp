@@ -6,6 +6,7 @@
 #include "SearchFixture.h"
 #include "TestMain.h"
 
+#include "articlelist/OV_ArticleSearch_Db_Object.h"
 #include "articlelist/OV_ExpertSearchQuery.h"
 #include "core/items/ExpertSearchDef.h"
 
@@ -307,6 +308,42 @@ private Q_SLOTS:
         QVERIFY(result.active);
         QVERIFY(result.eans.isEmpty());
         QCOMPARE(f.count(QStringLiteral("Article")), articles);
+    }
+
+    // The flag statement names the declared tables in the server's quoting
+    // and binds every value; operators it does not take give no statement.
+    void flagStatementText_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QString>("comparison");
+        QTest::newRow("equal") << int(E::OpEqual) << 1 << " = ?";
+        QTest::newRow("not equal") << int(E::OpNotEqual) << 1 << " <> ?";
+        QTest::newRow("list of three") << int(E::OpContains) << 3 << " IN (?,?,?)";
+        QTest::newRow("not in list") << int(E::OpNotContains) << 1 << " NOT IN (?)";
+        QTest::newRow("null") << int(E::OpNull) << 1 << "";
+        QTest::newRow("code 9") << 9 << 1 << "";
+        QTest::newRow("code 10") << 10 << 1 << "";
+    }
+    void flagStatementText()
+    {
+        QFETCH(int, op);
+        QFETCH(int, parts);
+        QFETCH(QString, comparison);
+        OV_ArticleSearch_Db_Object table;
+        table.setConnection(f.connection);
+        const QString sql = table.flagStatement(op, parts);
+        if (comparison.isEmpty()) {
+            QVERIFY(sql.isEmpty());
+            return;
+        }
+        const OV_SqlDialect &d = f.dialect();
+        for (const char *name : {"Article", "ArticleXFlag", "Flags"})
+            QVERIFY2(sql.contains(d.quote(QLatin1String(name)) + QStringLiteral(" AS ")), qPrintable(sql));
+        QVERIFY2(sql.contains(comparison + QStringLiteral(" AND ")), qPrintable(sql));
+        QVERIFY(sql.endsWith(QStringLiteral(" = ?")));
+        QCOMPARE(int(sql.count(QLatin1Char('?'))), parts + 1);
+        QVERIFY(!sql.contains(QLatin1String("article ")));
     }
 
     // A failing statement is reported, not taken for an empty result.
