@@ -26,6 +26,7 @@
 
 #include "BenchStats.h"
 #include "BenchSupport.h"
+#include "ArticleGenerator.h"
 
 #include "startup/Initialize.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -660,6 +661,9 @@ public:
             m_defs.insert(name, def);
         }
         m_columns = OV_TableDefRegistry::value("Article").fields();
+        const OV_TableDef article = OV_TableDefRegistry::value("Article");
+        m_nameId = article.fieldId(QStringLiteral("ARTIKELNAME"));
+        m_nameLength = article.fieldsByName().value(QStringLiteral("ARTIKELNAME")).length();
     }
 
     QList<Orvelo_Artikel> articles(const QUuid &assortment, int first, int count) const
@@ -675,7 +679,10 @@ public:
             item.setValue(int(Orvelo_Artikel_Db_Object::FieldId), id);
             item.setValue(int(Orvelo_Artikel_Db_Object::FieldAssortmentId), assortment);
             item.setValue(int(Orvelo_Artikel_Db_Object::FieldBaseArticleId), QVariant());
-            item.setValue(int(Orvelo_Artikel_Db_Object::FieldEan), QStringLiteral("4%1").arg(r, 12, 10, QLatin1Char('0')));
+            // EAN and name of the shared generator (valid GTINs, text in several scripts).
+            const ArticleGenerator::Article sample = ArticleGenerator::sample(r);
+            item.setValue(int(Orvelo_Artikel_Db_Object::FieldEan), sample.ean);
+            item.setValue(m_nameId, sample.name.left(m_nameLength));
             OV_ListMap lists;
             addDetail(lists, "Text", id, {{"Lang", 1}, {"Body", QStringLiteral("short text %1").arg(r)}});
             addDetail(lists, "Text", id, {{"Lang", 2}, {"Body", QStringLiteral("long text of article %1").arg(r)}});
@@ -707,6 +714,8 @@ private:
 
     QHash<QString, OV_DataDef> m_defs;
     QList<OV_SqlField> m_columns;
+    int m_nameId = 0;
+    int m_nameLength = 0;
 };
 
 // Rows per article: the row, its history row, four details and theirs.

@@ -1,13 +1,15 @@
 #include "startup/Initialize.h"
 
+#include "articlelist/LoadRequest.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {
 
 void initialize()
 {
-    // The import and the models have no registrations of their own yet.
     initializeXml();
+    // The article lists: load requests and id lists in queued calls.
+    LoadRequest::registerMetaTypes();
 }
 
 } // namespace Itemvault

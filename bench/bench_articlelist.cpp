@@ -1,0 +1,368 @@
+// Article list benchmark: N pool articles (about a tenth packages, a tenth
+// variants; the shared article generator, no details) on SQLite and, when
+// IV_MARIADB_HOST is set, on MariaDB. Per back end:
+// - raw: forward-only QSqlQuery reads of what a load reads (the list columns
+//   of the pool in the load's order, every article's Id and BaseArticleId,
+//   the pool's package rows), values into plain vectors;
+// - list: loadAssortment of the pool with the real loader thread until
+//   loadArticleFinished, every row in the tree model, with a sort/filter
+//   proxy and a tree view (offscreen) attached, default view columns,
+//   sorted by EAN; the time to the first page;
+// - a free-text search over the loaded pool, time per keystroke;
+// - peak memory of the load per 100,000 rows (VmHWM, reset before the load).
+// Prints both rates and "ratio X" (raw time / list time).
+//
+//   bench_articlelist [N]   N from the argument, else BENCH_N, else 100000
+
+#include "ArticleGenerator.h"
+#include "BenchSupport.h"
+
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "startup/Initialize.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// What the main window asks the loader for, and the default view's columns.
+const QStringList kBenchLoaderFields{"Id",       "AssortmentId",     "BaseArticleId", "ArticleState",
+                                     "PFLEGESTATUS", "UMVERPACKUNGEAN", "Deleted",     "STATUS",
+                                     "EAN",      "ARTIKELNUMMERHST", "TEXT1",        "TEXT2",
+                                     "HERSTELLER", "MARKENNAME"};
+const QStringList kBenchViewFields{"EAN",   "AssortmentId", "UMVERPACKUNGEAN", "ARTIKELNUMMERHST", "TEXT1",
+                                   "TEXT2", "HERSTELLER",   "MARKENNAME",      "Deleted"};
+
+// A field of /proc/self/status in kB; -1 when missing.
+qint64 benchStatusKb(const char *field)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Resets the peak resident size to the current one (Linux 4.0 and later).
+bool benchResetPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+double benchRate(qint64 rows, qint64 ns)
+{
+    return ns > 0 ? double(rows) * 1e9 / double(ns) : 0.0;
+}
+
+struct BenchRaw
+{
+    qint64 ns = 0;
+    qint64 rows = 0;
+};
+
+// Reads every column of the statement into one flat vector.
+qint64 benchReadAll(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                    std::vector<QVariant> &out, bool *ok)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        *ok = false;
+        return 0;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        std::fprintf(stderr, "raw: %s\n", qPrintable(query.lastError().text()));
+        *ok = false;
+        return 0;
+    }
+    const int columns = query.record().count();
+    qint64 rows = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            out.push_back(query.value(c));
+        ++rows;
+    }
+    return rows;
+}
+
+QString benchColumns(const OV_SqlDialect &dialect, const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << dialect.quote(name);
+    return quoted.join(QLatin1Char(','));
+}
+
+BenchRaw benchRawLoad(Orvelo_DB_Connection &connection, const QUuid &poolId, bool *ok)
+{
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    QSqlDatabase &db = connection.database();
+    const QString table = dialect.quote(QStringLiteral("Article"));
+    const QString columns = benchColumns(dialect, kBenchLoaderFields);
+    const QVariant pool = dialect.uuidValue(poolId);
+    std::vector<QVariant> listValues;
+    std::vector<QVariant> baseValues;
+    std::vector<QVariant> packageValues;
+    listValues.reserve(size_t(kBenchLoaderFields.size()) * 110000);
+    BenchRaw raw;
+    QElapsedTimer timer;
+    timer.start();
+    raw.rows = benchReadAll(db,
+                            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table
+                                + QStringLiteral(" WHERE ") + dialect.quote(QStringLiteral("AssortmentId"))
+                                + QStringLiteral("=? ORDER BY ") + dialect.quote(QStringLiteral("EAN"))
+                                + QStringLiteral(", ") + dialect.quote(QStringLiteral("Id")),
+                            {pool}, listValues, ok);
+    benchReadAll(db,
+                 QStringLiteral("SELECT ") + benchColumns(dialect, {"Id", "BaseArticleId"}) + QStringLiteral(" FROM ")
+                     + table,
+                 {}, baseValues, ok);
+    benchReadAll(db,
+                 QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+                     + dialect.quote(QStringLiteral("AssortmentId")) + QStringLiteral("=? AND ")
+                     + dialect.quote(QStringLiteral("UMVERPACKUNGEAN")) + QStringLiteral(" <> ''"),
+                 {pool}, packageValues, ok);
+    raw.ns = timer.nsecsElapsed();
+    return raw;
+}
+
+qint64 benchCountRows(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
+{
+    qint64 count = 0;
+    const int rows = model.rowCount(parent);
+    for (int r = 0; r < rows; ++r) {
+        ++count;
+        const QModelIndex child = model.index(r, 0, parent);
+        if (model.rowCount(child) > 0)
+            count += benchCountRows(model, child);
+    }
+    return count;
+}
+
+bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
+{
+    ORV_Db_Controller controller;
+    const char *step = "connect";
+    {
+        // A server connection opens in the background.
+        QEventLoop wait;
+        QObject::connect(&controller, &ORV_Db_Controller::dbConnected, &wait, &QEventLoop::quit);
+        if (controller.connectDatabase(text) && !controller.connection().isOpen()) {
+            QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    bool ready = controller.connection().isOpen();
+    if (ready) {
+        step = "schema";
+        ready = controller.createOrUpgradeSchema();
+    }
+    if (ready) {
+        step = "client";
+        ready = controller.loadCurrentClient();
+    }
+    if (!ready) {
+        std::fprintf(stderr, "%s: %s failed: %s %s\n", qPrintable(label), step, qPrintable(controller.errorText()),
+                     qPrintable(controller.connection().lastError()));
+        return false;
+    }
+    Orvelo_DB_Connection &connection = controller.connection();
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = n;
+    profile.details = false;
+    profile.assortmentPercent = 0;
+    profile.clientId = controller.clientId();
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(connection);
+    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
+    QElapsedTimer seedTimer;
+    seedTimer.start();
+    ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+    const QString error = ArticleGenerator::write(connection, data);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: seeding: %s\n", qPrintable(label), qPrintable(error));
+        return false;
+    }
+    const QUuid poolId = data.poolAssortmentId;
+    std::printf("%s: %d pool articles (%lld packages, %lld variants) seeded in %lld ms\n", qPrintable(label), n,
+                qint64(data.packages.size()), qint64(data.variants.size()), seedTimer.elapsed());
+    data = ArticleGenerator::Dataset();
+
+    bool ok = true;
+    // A first read warms the server's caches for both sides.
+    benchRawLoad(connection, poolId, &ok);
+    const BenchRaw raw = benchRawLoad(connection, poolId, &ok);
+    if (!ok || raw.rows != n) {
+        std::fprintf(stderr, "%s: raw read %lld of %d rows\n", qPrintable(label), raw.rows, n);
+        return false;
+    }
+
+    OV_ArticleListItemCache cache;
+    cache.setConnection(connection);
+    cache.setPoolAssortmentId(poolId);
+    cache.setFieldList(kBenchLoaderFields);
+    cache.loader();
+    OV_ArticleListItem::m_pArticleCache = &cache;
+    bool listOk = true;
+    qint64 listNs = 0;
+    qint64 firstPageNs = -1;
+    qint64 peakKb = -1;
+    qint64 topRows = 0;
+    qint64 allRows = 0;
+    std::vector<double> keystrokeMs;
+    {
+        OV_ArticleListTreeModel model;
+        model.setFieldList(kBenchViewFields);
+        model.sort(0, Qt::AscendingOrder);
+        // BENCH_LIST_VIEW=0: the model alone (to tell the parts apart).
+        const bool attach = qEnvironmentVariable("BENCH_LIST_VIEW") != QLatin1String("0");
+        QSortFilterProxyModel proxy;
+        if (attach)
+            proxy.setSourceModel(&model);
+        proxy.setFilterKeyColumn(-1);
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        proxy.setRecursiveFilteringEnabled(true);
+        QTreeView view;
+        if (attach)
+            view.setModel(&proxy);
+        view.setUniformRowHeights(true);
+        view.setSortingEnabled(true);
+        view.sortByColumn(0, Qt::AscendingOrder);
+        view.resize(1400, 900);
+        view.show();
+        QCoreApplication::processEvents();
+
+        const bool peakReset = benchResetPeak();
+        const qint64 rssBefore = benchStatusKb("VmRSS");
+        QElapsedTimer timer;
+        QEventLoop loop;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, [&] {
+            if (firstPageNs < 0) {
+                // The page is shown once the view has painted it.
+                view.viewport()->repaint();
+                firstPageNs = timer.nsecsElapsed();
+            }
+        });
+        QObject::connect(&model, &OV_ArticleListTreeModel::loadArticleFinished, &loop, [&] {
+            if (!model.isLoading())
+                loop.quit();
+        });
+        QTimer::singleShot(600000, &loop, [&] {
+            listOk = false;
+            loop.quit();
+        });
+        timer.start();
+        model.loadAssortment(poolId);
+        loop.exec();
+        view.viewport()->repaint();
+        listNs = timer.nsecsElapsed();
+        if (peakReset && rssBefore >= 0)
+            peakKb = benchStatusKb("VmHWM") - rssBefore;
+        topRows = model.rowCount();
+        allRows = benchCountRows(model);
+        if (attach && proxy.rowCount() != topRows)
+            listOk = false;
+
+        // A search typed key by key, then cleared.
+        const QString typed = QStringLiteral("4006");
+        QStringList steps;
+        for (int i = 1; i <= typed.size(); ++i)
+            steps << typed.left(i);
+        steps << QString();
+        for (const QString &step : std::as_const(steps)) {
+            QElapsedTimer key;
+            key.start();
+            proxy.setFilterFixedString(step);
+            view.viewport()->repaint();
+            keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
+        }
+        if (attach && proxy.rowCount() != topRows)
+            listOk = false;
+    }
+    OV_ArticleListItem::m_pArticleCache = nullptr;
+    if (!listOk || topRows != n) {
+        std::fprintf(stderr, "%s: list load incomplete: %lld of %d top-level rows\n", qPrintable(label), topRows, n);
+        return false;
+    }
+    std::printf("%s raw:  %8.1f ms  %10.0f rows/s\n", qPrintable(label), double(raw.ns) / 1e6,
+                benchRate(raw.rows, raw.ns));
+    std::printf("%s list: %8.1f ms  %10.0f rows/s  (%lld rows in the tree, %lld at the top)\n", qPrintable(label),
+                double(listNs) / 1e6, benchRate(topRows, listNs), allRows, topRows);
+    std::printf("%s first page: %.1f ms\n", qPrintable(label), double(firstPageNs) / 1e6);
+    std::printf("%s ratio %.2f\n", qPrintable(label), listNs > 0 ? double(raw.ns) / double(listNs) : 0.0);
+    std::sort(keystrokeMs.begin(), keystrokeMs.end());
+    std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys)\n", qPrintable(label),
+                keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size());
+    if (peakKb >= 0)
+        std::printf("%s peak memory: %.1f MB per 100,000 rows\n", qPrintable(label),
+                    double(peakKb) / 1024.0 * 100000.0 / double(n));
+    else
+        std::printf("%s peak memory: not measurable here\n", qPrintable(label));
+    controller.closeConnection();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Itemvault::initialize();
+    const int n = benchRowCount(app.arguments(), 100000);
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(model));
+        return 1;
+    }
+    bool ok = true;
+    {
+        QTemporaryDir dir;
+        ok = benchBackend(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath("bench.sqlite")), n);
+    }
+    const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+    if (host.isEmpty()) {
+        std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");
+    } else {
+        const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
+        const QString user = qEnvironmentVariable("IV_MARIADB_USER");
+        const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        const QString database = benchMariaDbDatabase(QStringLiteral("bench_list"), host, port, user, password, true);
+        if (database.isEmpty()) {
+            ok = false;
+        } else {
+            ok = benchBackend(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password), n)
+                && ok;
+            benchMariaDbDatabase(QStringLiteral("bench_list"), host, port, user, password, false);
+        }
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+#include "articlelist/OV_ArticleRowMatcher.h"
+
+#include "core/QtCompat.h"
+#include "core/items/OrveloItem.h"
+
+#include <QVariant>
+
+namespace {
+
+bool rowMatcherIsLiteral(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            return false;
+    }
+    return true;
+}
+
+// Every character of the literal can stand in the text of such a value.
+bool rowMatcherOnlyChars(QStringView literal, QLatin1String allowed)
+{
+    for (const QChar c : literal) {
+        if (c.unicode() > 0x7f || !allowed.contains(QLatin1Char(char(c.unicode()))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void OV_ArticleRowMatcher::setPattern(const QString &pattern)
+{
+    m_pattern = pattern;
+    m_regex = QRegularExpression();
+    m_literal.clear();
+    const qsizetype n = pattern.size();
+    const bool starFirst = n > 0 && pattern.front() == QLatin1Char('*');
+    const bool starLast = n > 1 && pattern.back() == QLatin1Char('*');
+    const QStringView inner = QStringView(pattern).mid(starFirst ? 1 : 0, n - (starFirst ? 1 : 0) - (starLast ? 1 : 0));
+    if (pattern == QLatin1String("*") || (starFirst && starLast && inner.isEmpty())) {
+        m_kind = Everything;
+    } else if (!rowMatcherIsLiteral(inner)) {
+        m_kind = Wildcard;
+        m_regex = Qt5Compat::wildcardToRegularExpression(pattern, Qt::CaseSensitive);
+        m_regex.optimize();
+    } else {
+        m_literal = inner.toString();
+        m_kind = starFirst ? (starLast ? Contains : Suffix) : (starLast ? Prefix : Exact);
+    }
+    const bool plain = m_kind != Wildcard;
+    m_uuidMayMatch = !plain || rowMatcherOnlyChars(m_literal, QLatin1String("0123456789abcdef{}-"));
+    m_numberMayMatch = !plain || rowMatcherOnlyChars(m_literal, QLatin1String("0123456789+-.eE"));
+    m_matchesTrue = matches(QStringLiteral("true"));
+    m_matchesFalse = matches(QStringLiteral("false"));
+    m_matchesEmpty = matches(QString());
+}
+
+bool OV_ArticleRowMatcher::matchesValue(const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return matches(*static_cast<const QString *>(value.constData()));
+    case QMetaType::UnknownType:
+        return m_matchesEmpty;
+    case QMetaType::Bool:
+        return value.toBool() ? m_matchesTrue : m_matchesFalse;
+    case QMetaType::QUuid:
+        return m_uuidMayMatch && matches(value.toString());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return m_numberMayMatch && matches(value.toString());
+    default:
+        return matches(value.toString());
+    }
+}
+
+bool OV_ArticleRowMatcher::matches(const QString &text) const
+{
+    switch (m_kind) {
+    case Exact:
+        return text == m_literal;
+    case Contains:
+        return text.contains(m_literal, Qt::CaseSensitive);
+    case Prefix:
+        return text.startsWith(m_literal, Qt::CaseSensitive);
+    case Suffix:
+        return text.endsWith(m_literal, Qt::CaseSensitive);
+    case Everything:
+        return true;
+    case Wildcard:
+        return m_regex.match(text).hasMatch();
+    }
+    return false;
+}
+
+bool OV_ArticleRowMatcher::narrows(const OV_ArticleRowMatcher &previous) const
+{
+    return !previous.isEmpty() && previous.m_kind == Contains && m_kind == Contains
+           && m_literal.contains(previous.m_literal);
+}
+
+bool OV_ArticleRowMatcher::matchesAnyField(const OrveloItem &row, const QList<int> &fieldIds) const
+{
+    // Stored values are read in place (no copy per field); a field the value
+    // table lacks goes through value(), which rows may answer themselves.
+    const OV_ValueMap &values = row.values();
+    for (const int fieldId : fieldIds) {
+        const auto stored = values.constFind(fieldId);
+        const QVariant fallback = stored == values.constEnd() ? row.value(fieldId) : QVariant();
+        if (matchesValue(stored == values.constEnd() ? fallback : stored.value()))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,319 @@
+#include "ListModelFixture.h"
+#include "TestMain.h"
+
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "db/tables/OV_ArticleList_Db_Object.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace ListModelFixture;
+
+namespace {
+
+// What the main window asks the loader for, and the model's columns.
+const QStringList kLoadingLoaderFields{"Id", "AssortmentId", "BaseArticleId", "ArticleState", "PFLEGESTATUS",
+                                       "UMVERPACKUNGEAN", "Deleted", "STATUS", "EAN"};
+const QStringList kLoadingModelFields{"EAN", "AssortmentId", "Deleted", "ArticleState"};
+
+QStringList loadingTopEans(const OV_ArticleListTreeModel &model)
+{
+    QStringList eans;
+    for (int row = 0; row < model.rowCount(); ++row)
+        eans << model.index(row, 0).data().toString();
+    return eans;
+}
+
+} // namespace
+
+// The article list tree model with the real loader thread: pages as they
+// arrive, the order asked for, the tree cache and the pending load, loads
+// by base article, rows written back.
+class TestListTreeLoading : public QObject
+{
+    Q_OBJECT
+private:
+    Backend backend;
+    QString problem;
+    QUuid clientId;
+    QUuid poolId;
+    std::unique_ptr<OV_ArticleListItemCache> cache;
+    std::unique_ptr<OV_ArticleList_Db_Object> listTable;
+
+    // An assortment with count articles of distinct 13-digit EANs stored in
+    // shuffled order; the EANs sorted.
+    QStringList seed(const QUuid &assortmentId, int count, int firstNumber = 0)
+    {
+        QStringList eans;
+        QList<Orvelo_Artikel> items;
+        for (int i = 0; i < count; ++i)
+            eans << QStringLiteral("40%1").arg(firstNumber + i, 11, 10, QLatin1Char('0'));
+        QStringList shuffled = eans;
+        std::shuffle(shuffled.begin(), shuffled.end(), *QRandomGenerator::global());
+        for (const QString &ean : std::as_const(shuffled))
+            items << Backend::article(assortmentId, ean);
+        const QString error = backend.store(items);
+        if (!error.isEmpty())
+            qWarning("seed failed: %s", qPrintable(error));
+        return eans;
+    }
+
+    // Loads and waits for the end of the load, pending loads included.
+    bool loadAndWait(OV_ArticleListTreeModel &model, const QUuid &assortmentId)
+    {
+        QSignalSpy finished(&model, &OV_ArticleListTreeModel::loadArticleFinished);
+        model.loadAssortment(assortmentId);
+        return finished.wait(30000) && !model.isLoading();
+    }
+
+    void newModel(std::unique_ptr<OV_ArticleListTreeModel> &model)
+    {
+        model = std::make_unique<OV_ArticleListTreeModel>();
+        model->setFieldList(kLoadingModelFields);
+        model->setListTable(listTable.get());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = backend.setUp(QStringLiteral("listtree"));
+        if (!problem.isEmpty())
+            return;
+        listTable = std::make_unique<OV_ArticleList_Db_Object>();
+        listTable->setConnection(backend.connection);
+    }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        backend.clear();
+        clientId = backend.addClient();
+        poolId = backend.addAssortment(clientId, QStringLiteral("POOL"));
+        QVERIFY(!poolId.isNull());
+        cache = std::make_unique<OV_ArticleListItemCache>();
+        cache->setConnection(backend.connection);
+        cache->setPoolAssortmentId(poolId);
+        cache->setFieldList(kLoadingLoaderFields);
+        QVERIFY(cache->loader());
+        OV_ArticleListItem::m_pArticleCache = cache.get();
+    }
+    void cleanup()
+    {
+        OV_ArticleListItem::m_pArticleCache = nullptr;
+        cache.reset();
+    }
+    void cleanupTestCase()
+    {
+        listTable.reset();
+        backend.tearDown();
+    }
+
+    // Rows arrive in pages of 100, 200, 400 ... in the order of the sort
+    // column; a changed order waits for the next load and drops the cache.
+    void pagesInSortOrder()
+    {
+        const QStringList eans = seed(poolId, 750);
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->sort(0, Qt::AscendingOrder);
+        QSignalSpy started(model.get(), &OV_ArticleListTreeModel::loadArticleStarted);
+        QSignalSpy pages(model.get(), &QAbstractItemModel::rowsInserted);
+        QVERIFY(loadAndWait(*model, poolId));
+        QCOMPARE(started.size(), 1);
+        QList<int> sizes;
+        for (const QList<QVariant> &page : std::as_const(pages)) {
+            QVERIFY(!page.at(0).value<QModelIndex>().isValid());
+            sizes << page.at(2).toInt() - page.at(1).toInt() + 1;
+        }
+        if (backend.dialect().kind() == OV_SqlDialect::SqlServer)
+            QCOMPARE(sizes, QList<int>{750});
+        else
+            QCOMPARE(sizes, (QList<int>{100, 200, 400, 50}));
+        QCOMPARE(loadingTopEans(*model), eans);
+        QVERIFY(model->hasCachedTree(poolId));
+
+        model->sort(0, Qt::DescendingOrder);
+        QVERIFY(!model->hasCachedTree(poolId));
+        QCOMPARE(loadingTopEans(*model), eans);
+        QVERIFY(loadAndWait(*model, poolId));
+        QStringList descending = eans;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(loadingTopEans(*model), descending);
+        QCOMPARE(started.size(), 2);
+    }
+
+    // Three calls during one load: the running load is cancelled, only the
+    // third assortment loads after it, and the cancelled tree is not kept.
+    void threeCallsLoadTheThird()
+    {
+        const QUuid a = backend.addAssortment(clientId, QStringLiteral("A"));
+        const QUuid b = backend.addAssortment(clientId, QStringLiteral("B"));
+        const QUuid c = backend.addAssortment(clientId, QStringLiteral("C"));
+        seed(a, 900, 0);
+        seed(b, 20, 1000);
+        const QStringList cEans = seed(c, 30, 2000);
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        model->sort(0, Qt::AscendingOrder);
+        QSignalSpy started(model.get(), &OV_ArticleListTreeModel::loadArticleStarted);
+        QSignalSpy finished(model.get(), &OV_ArticleListTreeModel::loadArticleFinished);
+        model->loadAssortment(a);
+        model->loadAssortment(b);
+        model->loadAssortment(c);
+        QCOMPARE(model->pendingAssortmentId(), c);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() >= 2 && !model->isLoading(), 30000);
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(model->currentAssortmentId(), c);
+        QCOMPARE(loadingTopEans(*model), cEans);
+        QVERIFY(!model->hasCachedTree(a));
+        QVERIFY(!model->hasCachedTree(b));
+        QVERIFY(model->hasCachedTree(c));
+        QCOMPARE(model->cachedAssortmentIds(), QList<QUuid>{c});
+    }
+
+    // Every row of a load has arrived when the next call cancels it: the
+    // tree is still not cached.
+    void cancelledAfterLastPageNotCached()
+    {
+        const QUuid a = backend.addAssortment(clientId, QStringLiteral("A"));
+        const QUuid b = backend.addAssortment(clientId, QStringLiteral("B"));
+        seed(a, 40, 0);
+        seed(b, 5, 100);
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QSignalSpy finished(model.get(), &OV_ArticleListTreeModel::loadArticleFinished);
+        // The one page of A is in; its end has not been handled yet.
+        bool wasLoading = false;
+        int rowsOfA = 0;
+        QMetaObject::Connection once;
+        once = connect(model.get(), &QAbstractItemModel::rowsInserted, this, [&] {
+            disconnect(once);
+            wasLoading = model->isLoading();
+            rowsOfA = model->rowCount();
+            model->loadAssortment(b);
+        });
+        model->loadAssortment(a);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() >= 2 && !model->isLoading(), 30000);
+        QVERIFY(wasLoading);
+        QCOMPARE(rowsOfA, 40);
+        QCOMPARE(model->currentAssortmentId(), b);
+        QCOMPARE(model->rowCount(), 5);
+        QCOMPARE(model->cachedAssortmentIds(), QList<QUuid>{b});
+    }
+
+    // Five trees stay; showing a cached one loads nothing and makes it the
+    // most recent; the sixth evicts the least recently used.
+    void sixthAssortmentEvictsLeastRecent()
+    {
+        QList<QUuid> ids;
+        for (int i = 0; i < 6; ++i) {
+            ids << backend.addAssortment(clientId, QStringLiteral("S%1 \u00c4").arg(i));
+            seed(ids.last(), 3 + i, 100 * i);
+        }
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy started(model.get(), &OV_ArticleListTreeModel::loadArticleStarted);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(loadAndWait(*model, ids.at(i)));
+        QCOMPARE(started.size(), 5);
+        QCOMPARE(model->cachedAssortmentIds(), ids.mid(0, 5));
+        // Switching among the five loads nothing.
+        QVERIFY(loadAndWait(*model, ids.at(0)));
+        QCOMPARE(model->rowCount(), 3);
+        QVERIFY(loadAndWait(*model, ids.at(2)));
+        QCOMPARE(model->rowCount(), 5);
+        QCOMPARE(started.size(), 5);
+        QCOMPARE(model->cachedAssortmentIds(), (QList<QUuid>{ids.at(1), ids.at(3), ids.at(4), ids.at(0), ids.at(2)}));
+        QVERIFY(loadAndWait(*model, ids.at(5)));
+        QCOMPARE(started.size(), 6);
+        QCOMPARE(model->rowCount(), 8);
+        QCOMPARE(model->cachedAssortmentIds(), (QList<QUuid>{ids.at(3), ids.at(4), ids.at(0), ids.at(2), ids.at(5)}));
+        QVERIFY(!model->hasCachedTree(ids.at(1)));
+        QVERIFY(loadAndWait(*model, ids.at(1)));
+        QCOMPARE(started.size(), 7);
+        QCOMPARE(model->rowCount(), 4);
+    }
+
+    // Rows by base article: only the rows naming one of the ids, not cached,
+    // the shown assortment unchanged; an empty list ends with no rows.
+    void loadByBaseArticleIds_data()
+    {
+        QTest::addColumn<QString>("bases");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("first base") << "1" << 2;
+        QTest::newRow("both bases") << "12" << 3;
+        QTest::newRow("no id") << "" << 0;
+    }
+    void loadByBaseArticleIds()
+    {
+        QFETCH(QString, bases);
+        QFETCH(int, rows);
+        const QUuid a = backend.addAssortment(clientId, QStringLiteral("A"));
+        const Orvelo_Artikel p1 = Backend::article(poolId, QStringLiteral("4006381333931"));
+        const Orvelo_Artikel p2 = Backend::article(poolId, QStringLiteral("4006381333948"));
+        QCOMPARE(backend.store({p1, p2}), QString());
+        QCOMPARE(backend.store({Backend::article(a, p1.ean(), p1.id()), Backend::article(a, p2.ean(), p2.id()),
+                                Backend::article(a, QStringLiteral("4006381333955"), p1.id())}),
+                 QString());
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QVERIFY(loadAndWait(*model, poolId));
+        QList<QUuid> ids;
+        if (bases.contains(QLatin1Char('1')))
+            ids << p1.id();
+        if (bases.contains(QLatin1Char('2')))
+            ids << p2.id();
+        QSignalSpy finished(model.get(), &OV_ArticleListTreeModel::loadArticleFinished);
+        model->loadByBaseArticleIds(ids);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() == 1 && !model->isLoading(), 30000);
+        QCOMPARE(model->rowCount(), rows);
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(model->index(r, 1).data().toUuid(), a);
+        QCOMPARE(model->currentAssortmentId(), poolId);
+        QCOMPARE(model->cachedAssortmentIds(), QList<QUuid>{poolId});
+    }
+
+    // An edit writes the row at once: switching Deleted on also writes the
+    // deleted state 20 and a new LastChanged; switching it off keeps 20.
+    void editedRowWritten()
+    {
+        const Orvelo_Artikel item = Backend::article(poolId, QStringLiteral("4006381333962"));
+        QCOMPARE(backend.store({item}), QString());
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QVERIFY(loadAndWait(*model, poolId));
+        const QModelIndex row = model->indexOfArticle(item.id());
+        QVERIFY(row.isValid());
+        QSignalSpy errors(model.get(), &OV_TreeItemModel::error);
+        auto stored = [&](const QString &column) {
+            return BackendFixture::scalar(backend.db(),
+                                          QStringLiteral("SELECT ") + backend.dialect().quote(column)
+                                              + QStringLiteral(" FROM Article WHERE Id = ?"),
+                                          {backend.dialect().uuidValue(item.id())});
+        };
+        const QDateTime before = stored(QStringLiteral("LastChanged")).toDateTime();
+        QTest::qWait(1100);
+        QVERIFY(model->setData(row, true, int(OV_ArticleListItem::FieldDeleted)));
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(stored(QStringLiteral("Deleted")).toBool(), true);
+        QCOMPARE(stored(QStringLiteral("ArticleState")).toInt(), 20);
+        QVERIFY(stored(QStringLiteral("LastChanged")).toDateTime() > before);
+        QCOMPARE(row.siblingAtColumn(3).data().toInt(), 20);
+        QVERIFY(model->rowAt(row)->originalValues().isEmpty());
+
+        QVERIFY(model->setData(row, false, int(OV_ArticleListItem::FieldDeleted)));
+        QCOMPARE(stored(QStringLiteral("Deleted")).toBool(), false);
+        QCOMPARE(stored(QStringLiteral("ArticleState")).toInt(), 20);
+        QCOMPARE(errors.size(), 0);
+    }
+};
+
+IV_TEST_CLASS(TestListTreeLoading)
+#include "tst_list_tree_loading.moc"
