@@ -115,6 +115,17 @@ QString addRefusal(ArticleFixture::Backend &backend, const QString &event, const
                             .arg(kRefusal, event, row, ean));
 }
 
+QString addTableRefusal(ArticleFixture::Backend &backend, const QString &table, const QString &event)
+{
+    if (backend.fixture.backend() == BackendFixture::Sqlite)
+        return backend.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                                .arg(kRefusal, event, table));
+    return backend.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW "
+                                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'")
+                            .arg(kRefusal, event, table));
+}
+
 QString dropRefusal(ArticleFixture::Backend &backend)
 {
     return backend.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + kRefusal);
