@@ -331,6 +331,33 @@ private slots:
         QVERIFY(rows.at(1).at(0).value<QList<Row>>().isEmpty());
     }
 
+    void anExpertSearchNarrowsTheNextLoads()
+    {
+        ExpertSearchDefEntry entry;
+        entry.setValue(int(ExpertSearchDefEntry::FieldFieldName), QStringLiteral("EAN"));
+        entry.setValue(int(ExpertSearchDefEntry::FieldTableName), QStringLiteral("Article"));
+        entry.setValue(int(ExpertSearchDefEntry::FieldOperator), int(ExpertSearchDefEntry::OpEqual));
+        entry.setValue(int(ExpertSearchDefEntry::FieldValue), pool(5).ean);
+        ExpertSearchDef search;
+        search.setEntries({entry});
+        cache().loader()->queueSearchDef(search);
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(idsOf(recording.rows()), QSet<QUuid>{pool(5).id});
+        delete request;
+        // Another worker's list object is not touched by this search.
+        OV_ArticleListItemCache other;
+        other.setConnection(m_db.connection);
+        other.loader();
+        other.setFieldList(loaderFieldList());
+        LoadRequest *all = other.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording allRecording(all);
+        QVERIFY(allRecording.wait());
+        QCOMPARE(allRecording.rows().size(), m_db.data.pool.size());
+        delete all;
+    }
+
     void anEmptyAssortmentGivesFinishedOnly()
     {
         LoadRequest *request = cache().loadAssortment(QUuid::createUuid(), 30000, QStringLiteral("EAN"), 0);
