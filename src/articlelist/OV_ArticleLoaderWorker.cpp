@@ -425,8 +425,9 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         const int read = int(page.size());
         emit pLoadRequest->itemsLoaded(page);
         offset += read;
-        // One query, or a short page: nothing more to read.
-        if (limit < 1 || read < limit)
+        // One query, or a short page: nothing more to read. A cancelled
+        // load runs no further query.
+        if (limit < 1 || read < limit || pLoadRequest->isCancelled())
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
         readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);

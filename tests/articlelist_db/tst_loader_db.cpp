@@ -83,8 +83,11 @@ class TestLoaderDb : public QObject
             *result = worker->counters();
             done->store(true);
         });
-        if (!QTest::qWaitFor([done]() { return done->load(); }, 30000))
+        if (!QTest::qWaitFor([done]() { return done->load(); }, 30000)) {
+            // No answer: counts no comparison can take for real ones.
             qWarning("the worker did not answer");
+            result->pageQueries = result->packageRowReads = result->packageListReads = -1000000;
+        }
         return *result;
     }
 
@@ -377,6 +380,7 @@ private slots:
     void aCancelledRequestStops()
     {
         QFETCH(bool, beforeFirstPage);
+        const OV_ArticleLoaderWorker::Counters before = counters();
         std::shared_ptr<QSemaphore> gate = holdWorker();
         LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
         LoadRecording recording(request);
@@ -390,6 +394,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(recording.finished, 1);
         QCOMPARE(recording.pageSizes(), beforeFirstPage ? QList<int>{} : QList<int>{100});
+        // No query after the cancellation was seen.
+        QCOMPARE(counters().pageQueries - before.pageQueries, 1);
         delete request;
     }
 
