@@ -459,8 +459,24 @@ private slots:
             if (name != a->name)
                 names << name + QStringLiteral(" / ") + a->name;
         }
-        if (BackendFixture::backend() == BackendFixture::Odbc)
+        if (BackendFixture::backend() == BackendFixture::Odbc) {
+            // The text is stored whole (read through the MySQL driver)...
+            QSqlDatabase server = m_db.fixture.serverConnection();
+            QSqlQuery stored(server);
+            stored.prepare(QStringLiteral("SELECT COUNT(*) FROM `%1`.`Article` WHERE `ARTIKELNAME`=?")
+                               .arg(m_db.fixture.databaseName()));
+            stored.addBindValue(pool(2).name);
+            QVERIFY2(stored.exec() && stored.next(), qPrintable(stored.lastError().text()));
+            const int whole = stored.value(0).toInt();
+            stored = QSqlQuery();
+            BackendFixture::drop(server);
+            int expected = 0;
+            for (const ArticleGenerator::Article &a : m_db.data.all())
+                expected += a.name == pool(2).name ? 1 : 0;
+            QCOMPARE(whole, expected);
+            // ...and cut when read through ODBC.
             QEXPECT_FAIL("", "through QODBC a text with an emoji comes back without its last character", Continue);
+        }
         QVERIFY2(names.isEmpty(), qPrintable(names.join(QStringLiteral("; ")).left(400)));
         delete request;
     }
