@@ -98,8 +98,11 @@ int OV_ArticleLoaderWorker::idChunkSize() const
 {
     OV_ArticleLoaderWorker *self = const_cast<OV_ArticleLoaderWorker *>(this);
     OV_ArticleList_Db_Object *table = self->listTable();
-    const int limit = table->dialect().boundValueLimit(OV_SqlDriver(m_connection.driverName()));
-    return qMax(1, limit - int(table->fieldsRef().size()) - 1);
+    const OV_SqlDriver driver(m_connection.driverName());
+    const int efficient = driver.efficientBoundValues();
+    const int limit = table->dialect().boundValueLimit(driver);
+    const int chunk = qMax(1, limit - int(table->fieldsRef().size()) - 1);
+    return efficient > 0 ? qMin(efficient, chunk) : chunk;
 }
 
 // ---- connection and configuration ----
@@ -118,6 +121,7 @@ void OV_ArticleLoaderWorker::dropConnection()
 void OV_ArticleLoaderWorker::dropLookups()
 {
     m_baseToChildren.clear();
+    m_baseTableLoaded = false;
     m_spareParts.clear();
     m_sparePartsLoaded = false;
 }
@@ -217,8 +221,12 @@ void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
 {
     ++m_counters.baseTableReads;
     m_baseToChildren.clear();
+    m_baseTableLoaded = true;
+    // Only articles with a base article name children; the others are
+    // looked up by no one.
     QList<Row> rows;
-    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds);
+    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds, -1, -1, {}, false,
+                        {OV_WhereElement(QStringLiteral("BaseArticleId"), OV_WhereElement::IsNotNull)});
     for (const Row &row : std::as_const(rows))
         m_baseToChildren[row.baseArticleId()].append(row.id());
 }
@@ -259,8 +267,16 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
     const int idField = def.fieldId(QStringLiteral("Id"));
     PackageMap map;
     packageIds.clear();
-    const QList<Orvelo_Artikel> rows = table->select({QVariant::fromValue(m_currentInternalAssortmentId)},
-                                                     Orvelo_Artikel_Db_Object::WherePackagingColumns);
+    // The packaging columns of the assortment's packages only: an article
+    // without an outer-packaging EAN is no package.
+    const QList<OV_WhereElement> packagesOnly{
+        OV_WhereElement(QStringLiteral("AssortmentId"), OV_WhereElement::Equal,
+                        QVariant::fromValue(m_currentInternalAssortmentId)),
+        OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
+    const QList<Orvelo_Artikel> rows = table->select(
+        {}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
+        {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
+        packagesOnly);
     for (const Orvelo_Artikel &row : rows) {
         const QString ean = row.value(outerEan).toString();
         if (ean.isEmpty())
@@ -279,7 +295,7 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
 
 void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &items)
 {
-    if (m_baseToChildren.isEmpty())
+    if (!m_baseTableLoaded)
         loadBaseToChildHirarchie();
     if (!m_sparePartsLoaded)
         loadSpareParts();
@@ -409,8 +425,9 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         const int read = int(page.size());
         emit pLoadRequest->itemsLoaded(page);
         offset += read;
-        // One query, or a short page: nothing more to read.
-        if (limit < 1 || read < limit)
+        // One query, or a short page: nothing more to read. A cancelled
+        // load runs no further query.
+        if (limit < 1 || read < limit || pLoadRequest->isCancelled())
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
         readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
@@ -424,8 +441,10 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
 {
     if (!pLoadRequest)
         return;
-    if (pLoadRequest->m_refresh)
+    if (pLoadRequest->m_refresh) {
         m_baseToChildren.clear();
+        m_baseTableLoaded = false;
+    }
     OV_ArticleList_Db_Object *table = listTable();
     const QString column = loaderSortColumn(pLoadRequest->m_sortField);
     PagePlan plan;
