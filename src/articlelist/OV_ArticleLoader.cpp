@@ -100,21 +100,21 @@ void OV_ArticleLoader::run()
     Orvelo_DB_Connection connection;
     QUuid poolId;
     {
+        // Handle and id read together with publishing the worker: a later
+        // setConnection reaches the worker as a queued call.
         QMutexLocker lock(&m_lock);
         connection = m_connection;
         poolId = m_poolAssortmentId;
-    }
-    // The clone is made here, on the thread that runs its statements.
-    worker->setConnection(connection);
-    worker->setPoolAssortmentId(poolId);
-    {
-        QMutexLocker lock(&m_lock);
         m_pWorker = worker.get();
         OV_ArticleLoaderWorker *w = worker.get();
         for (const auto &fn : std::as_const(m_held))
             QMetaObject::invokeMethod(w, [w, fn]() { fn(w); }, Qt::QueuedConnection);
         m_held.clear();
     }
+    // The clone is made here, on the thread that runs its statements, before
+    // any queued call runs.
+    worker->setConnection(connection);
+    worker->setPoolAssortmentId(poolId);
     exec();
     {
         QMutexLocker lock(&m_lock);

@@ -98,8 +98,11 @@ int OV_ArticleLoaderWorker::idChunkSize() const
 {
     OV_ArticleLoaderWorker *self = const_cast<OV_ArticleLoaderWorker *>(this);
     OV_ArticleList_Db_Object *table = self->listTable();
-    const int limit = table->dialect().boundValueLimit(OV_SqlDriver(m_connection.driverName()));
-    return qMax(1, limit - int(table->fieldsRef().size()) - 1);
+    const OV_SqlDriver driver(m_connection.driverName());
+    const int efficient = driver.efficientBoundValues();
+    const int limit = table->dialect().boundValueLimit(driver);
+    const int chunk = qMax(1, limit - int(table->fieldsRef().size()) - 1);
+    return efficient > 0 ? qMin(efficient, chunk) : chunk;
 }
 
 // ---- connection and configuration ----
@@ -259,8 +262,16 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
     const int idField = def.fieldId(QStringLiteral("Id"));
     PackageMap map;
     packageIds.clear();
-    const QList<Orvelo_Artikel> rows = table->select({QVariant::fromValue(m_currentInternalAssortmentId)},
-                                                     Orvelo_Artikel_Db_Object::WherePackagingColumns);
+    // The packaging columns of the assortment's packages only: an article
+    // without an outer-packaging EAN is no package.
+    const QList<OV_WhereElement> packagesOnly{
+        OV_WhereElement(QStringLiteral("AssortmentId"), OV_WhereElement::Equal,
+                        QVariant::fromValue(m_currentInternalAssortmentId)),
+        OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
+    const QList<Orvelo_Artikel> rows = table->select(
+        {}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
+        {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
+        packagesOnly);
     for (const Orvelo_Artikel &row : rows) {
         const QString ean = row.value(outerEan).toString();
         if (ean.isEmpty())

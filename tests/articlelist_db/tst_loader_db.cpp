@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -246,6 +247,35 @@ private slots:
         }
         if (poolFirst)
             QVERIFY(deleted > 0);
+        delete request;
+    }
+
+    void aConnectionHandedOverLaterIsClonedOnTheLoaderThread()
+    {
+        OV_ArticleListItemCache late;
+        late.loader(); // running without a connection
+        late.setConnection(m_db.connection);
+        late.setPoolAssortmentId(m_db.data.poolAssortmentId);
+        late.setFieldList(loaderFieldList());
+        LoadRequest *request = late.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        QVERIFY(request);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(recording.rows().size(), m_db.data.pool.size());
+        auto name = std::make_shared<QString>();
+        auto thread = std::make_shared<QThread *>(nullptr);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        late.loader()->queueCall([name, thread, done](OV_ArticleLoaderWorker *worker) {
+            *name = worker->connectionName();
+            *thread = QThread::currentThread();
+            done->store(true);
+        });
+        QVERIFY(QTest::qWaitFor([done]() { return done->load(); }, 10000));
+        QVERIFY(!name->isEmpty());
+        QVERIFY(*name != m_db.connection.connectionName());
+        QCOMPARE(*thread, static_cast<QThread *>(late.loader()));
+        // The caller's connection is still its own and open.
+        QVERIFY(m_db.connection.isOpen());
         delete request;
     }
 

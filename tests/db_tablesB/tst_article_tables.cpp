@@ -259,7 +259,9 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 2);
         for (const OV_ArticleListItem &row : rows) {
             QVERIFY(!row.id().isNull());
-            QVERIFY(!row.value(10308).isValid());
+            // BaseArticleId not selected: no base id (a list row reads it as a null id).
+            QVERIFY(row.baseArticleId().isNull());
+            QCOMPARE(row.value(10308).toUuid(), QUuid());
             if (selected.contains(QLatin1String("EAN")))
                 QVERIFY(row.value(Stub::ArticleEan).toString().startsWith(QLatin1String("4000")));
         }

@@ -26,6 +26,11 @@ int OV_SqlDriver::maxBoundValues() const
     return isOdbc() ? 32767 : 0;
 }
 
+int OV_SqlDriver::efficientBoundValues() const
+{
+    return m_name == QLatin1String("QSQLITE") ? 1000 : 0;
+}
+
 bool OV_SqlDriver::checksConnectionBeforeUse() const
 {
     return m_name == QLatin1String("QMYSQL") || m_name == QLatin1String("QMARIADB");

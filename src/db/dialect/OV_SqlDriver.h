@@ -24,6 +24,11 @@ public:
     // The most values one statement may bind through this driver; 0 when
     // only the server limits them.
     int maxBoundValues() const;
+    // The most values a statement read by key lists should bind for speed;
+    // 0 when the limits above are the only ones. Qt 6.4's SQLite driver
+    // looks each positional value up by name among all of the statement's,
+    // so binding grows with the square of their number.
+    int efficientBoundValues() const;
     // The value to bind for a value of the data: Qt 6.4's ODBC driver counts
     // the terminating NUL of a bound text, which MariaDB then stores; text
     // to a MySQL server through ODBC goes as its UTF-8 bytes instead.
