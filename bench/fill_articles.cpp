@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QStringList>
 
 #include <cstdio>
@@ -68,9 +70,22 @@ int main(int argc, char **argv)
         return 1;
     }
     ORV_Db_Controller controller;
-    const bool connected = connectionText.isEmpty() ? controller.openSqliteFile()
-                                                    : controller.connectDatabase(connectionText);
-    if (!connected || !controller.connection().isOpen()) {
+    bool connected = false;
+    if (connectionText.isEmpty()) {
+        connected = controller.openSqliteFile();
+    } else {
+        // A server text connects in the background: wait for its end.
+        QEventLoop wait;
+        QObject::connect(&controller, &ORV_Db_Controller::dbConnected, &wait, [&](bool ok) {
+            connected = ok;
+            wait.quit();
+        });
+        QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+        if (controller.connectDatabase(connectionText) && !controller.connection().isOpen())
+            wait.exec();
+        connected = controller.connection().isOpen();
+    }
+    if (!connected) {
         std::fprintf(stderr, "no connection: %s\n", qPrintable(controller.errorText()));
         return 1;
     }

@@ -121,6 +121,7 @@ void OV_ArticleLoaderWorker::dropConnection()
 void OV_ArticleLoaderWorker::dropLookups()
 {
     m_baseToChildren.clear();
+    m_baseTableLoaded = false;
     m_spareParts.clear();
     m_sparePartsLoaded = false;
 }
@@ -220,8 +221,12 @@ void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
 {
     ++m_counters.baseTableReads;
     m_baseToChildren.clear();
+    m_baseTableLoaded = true;
+    // Only articles with a base article name children; the others are
+    // looked up by no one.
     QList<Row> rows;
-    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds);
+    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds, -1, -1, {}, false,
+                        {OV_WhereElement(QStringLiteral("BaseArticleId"), OV_WhereElement::IsNotNull)});
     for (const Row &row : std::as_const(rows))
         m_baseToChildren[row.baseArticleId()].append(row.id());
 }
@@ -290,7 +295,7 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
 
 void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &items)
 {
-    if (m_baseToChildren.isEmpty())
+    if (!m_baseTableLoaded)
         loadBaseToChildHirarchie();
     if (!m_sparePartsLoaded)
         loadSpareParts();
@@ -435,8 +440,10 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
 {
     if (!pLoadRequest)
         return;
-    if (pLoadRequest->m_refresh)
+    if (pLoadRequest->m_refresh) {
         m_baseToChildren.clear();
+        m_baseTableLoaded = false;
+    }
     OV_ArticleList_Db_Object *table = listTable();
     const QString column = loaderSortColumn(pLoadRequest->m_sortField);
     PagePlan plan;

@@ -120,7 +120,9 @@ private:
     std::unique_ptr<OV_ArticleList_Db_Object> m_pListTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_pArticleTable;
 
+    // Base article id -> ids of the articles based on it.
     QHash<QUuid, QList<QUuid>> m_baseToChildren;
+    bool m_baseTableLoaded = false;
     QSet<QUuid> m_spareParts;
     bool m_sparePartsLoaded = false;
     PackageMap m_packageMap;

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSemaphore>
 #include <QSet>
+#include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -277,6 +279,83 @@ private slots:
         // The caller's connection is still its own and open.
         QVERIFY(m_db.connection.isOpen());
         delete request;
+    }
+
+    void linkedArticlesLoadWithTheirBaseBelow()
+    {
+        QVERIFY(!m_db.data.variants.isEmpty());
+        const int v = m_db.data.variants.first();
+        const QUuid linkAssortment = QUuid::createUuid();
+        const OV_SqlDialect &dialect = m_db.fixture.dialect();
+        const QList<int> linked{v - 1, v, 1};
+        for (int i : linked) {
+            QSqlQuery insert(m_db.connection.database());
+            insert.prepare(QStringLiteral("INSERT INTO ") + dialect.quote(QStringLiteral("ArticleXAssortment")) + " ("
+                           + dialect.quote(QStringLiteral("ArticleId")) + "," + dialect.quote(QStringLiteral("AssortmentId"))
+                           + "," + dialect.quote(QStringLiteral("ArticleType")) + ") VALUES (?,?,?)");
+            insert.addBindValue(dialect.uuidValue(pool(i).id));
+            insert.addBindValue(dialect.uuidValue(linkAssortment));
+            insert.addBindValue(i);
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+        auto request = std::make_shared<LoadRequest>(30000, QString(), 0);
+        LoadRecording recording(request.get());
+        cache().loader()->queueCall([linkAssortment, request](OV_ArticleLoaderWorker *worker) {
+            worker->s_loadArticleListItemAssortment_III(linkAssortment, request.get());
+        });
+        QVERIFY(recording.wait());
+        QVERIFY2(recording.errors.isEmpty(), qPrintable(recording.errors.join(" ")));
+        const QList<Row> rows = recording.rows();
+        QCOMPARE(idsOf(rows), (QSet<QUuid>{pool(v - 1).id, pool(v).id, pool(1).id}));
+        const QHash<QUuid, Row> found = byId(rows);
+        // The base came first (ordered by EAN): the variant gets it below.
+        QVERIFY(found[pool(v).id].childById(pool(v - 1).id));
+        QCOMPARE(found[pool(1).id].childCount(), 0);
+    }
+
+    void directLoadsOfTheLoaderThread()
+    {
+        OV_ArticleLoader loader;
+        loader.setConnection(m_db.connection);
+        QSignalSpy row(&loader, &OV_ArticleLoader::articleListItemLoaded);
+        QSignalSpy rows(&loader, &OV_ArticleLoader::articleListItemAssortmentLoaded);
+        loader.s_loadArticleListItem(pool(3).id);
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.at(0).at(0).value<Row>().id(), pool(3).id);
+        loader.s_loadArticleListItem(QUuid::createUuid());
+        QCOMPARE(row.count(), 1);
+        loader.s_loadArticleListItemAssortment(m_db.data.assortmentId);
+        loader.s_loadArticleListItemAssortment(QUuid::createUuid());
+        QCOMPARE(rows.count(), 2);
+        QCOMPARE(rows.at(0).at(0).value<QList<Row>>().size(), m_db.data.assortment.size());
+        QVERIFY(rows.at(1).at(0).value<QList<Row>>().isEmpty());
+    }
+
+    void anExpertSearchNarrowsTheNextLoads()
+    {
+        ExpertSearchDefEntry entry;
+        entry.setValue(int(ExpertSearchDefEntry::FieldFieldName), QStringLiteral("EAN"));
+        entry.setValue(int(ExpertSearchDefEntry::FieldTableName), QStringLiteral("Article"));
+        entry.setValue(int(ExpertSearchDefEntry::FieldOperator), int(ExpertSearchDefEntry::OpEqual));
+        entry.setValue(int(ExpertSearchDefEntry::FieldValue), pool(5).ean);
+        ExpertSearchDef search;
+        search.setEntries({entry});
+        cache().loader()->queueSearchDef(search);
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(idsOf(recording.rows()), QSet<QUuid>{pool(5).id});
+        delete request;
+        // Another worker's list object is not touched by this search.
+        OV_ArticleListItemCache other;
+        other.setConnection(m_db.connection);
+        other.loader();
+        other.setFieldList(loaderFieldList());
+        LoadRequest *all = other.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording allRecording(all);
+        QVERIFY(allRecording.wait());
+        QCOMPARE(allRecording.rows().size(), m_db.data.pool.size());
+        delete all;
     }
 
     void anEmptyAssortmentGivesFinishedOnly()
