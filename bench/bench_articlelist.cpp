@@ -13,6 +13,7 @@
 // Prints both rates and "ratio X" (raw time / list time).
 //
 //   bench_articlelist [N]   N from the argument, else BENCH_N, else 100000
+//   BENCH_LIST_VIEW=0       the model alone; =proxy: model and proxy, no view
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -241,8 +242,11 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         OV_ArticleListTreeModel model;
         model.setFieldList(kBenchViewFields);
         model.sort(0, Qt::AscendingOrder);
-        // BENCH_LIST_VIEW=0: the model alone (to tell the parts apart).
-        const bool attach = qEnvironmentVariable("BENCH_LIST_VIEW") != QLatin1String("0");
+        // BENCH_LIST_VIEW=0: the model alone; =proxy: no view (to tell the
+        // parts apart).
+        const QString parts = qEnvironmentVariable("BENCH_LIST_VIEW");
+        const bool attach = parts != QLatin1String("0");
+        const bool withView = attach && parts != QLatin1String("proxy");
         QSortFilterProxyModel proxy;
         if (attach)
             proxy.setSourceModel(&model);
@@ -250,8 +254,10 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
         proxy.setRecursiveFilteringEnabled(true);
         QTreeView view;
-        if (attach)
+        if (withView)
             view.setModel(&proxy);
+        else if (attach)
+            proxy.sort(0, Qt::AscendingOrder);
         view.setUniformRowHeights(true);
         view.setSortingEnabled(true);
         view.sortByColumn(0, Qt::AscendingOrder);

@@ -241,6 +241,37 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 4);
     }
 
+    // The same field names keep the cached trees; other names drop them.
+    // The shown assortment asked for again comes from the cache.
+    void fieldListAndCache_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("same names") << kLoadingModelFields << true;
+        QTest::newRow("same plus unknown") << (kLoadingModelFields + QStringList{"NoSuchColumn"}) << true;
+        QTest::newRow("other order") << QStringList{"AssortmentId", "EAN", "Deleted", "ArticleState"} << false;
+        QTest::newRow("fewer") << QStringList{"EAN"} << false;
+    }
+    void fieldListAndCache()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, kept);
+        seed(poolId, 12);
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QSignalSpy started(model.get(), &OV_ArticleListTreeModel::loadArticleStarted);
+        QVERIFY(loadAndWait(*model, poolId));
+        QVERIFY(loadAndWait(*model, poolId));
+        QCOMPARE(started.size(), 1);
+        QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
+        model->setFieldList(names);
+        QCOMPARE(model->hasCachedTree(poolId), kept);
+        QCOMPARE(reset.size(), kept ? 0 : 1);
+        QVERIFY(loadAndWait(*model, poolId));
+        QCOMPARE(started.size(), kept ? 1 : 2);
+        QCOMPARE(model->rowCount(), 12);
+    }
+
     // Rows by base article: only the rows naming one of the ids, not cached,
     // the shown assortment unchanged; an empty list ends with no rows.
     void loadByBaseArticleIds_data()
