@@ -1,11 +1,20 @@
 #pragma once
 
 #include "core/OV_Version.h"
+#include "core/items/OV_Error.h"
 
+#include <QJsonArray>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
+#include <QString>
+#include <QTranslator>
+#include <QUuid>
 
+class QAction;
+class QActionGroup;
 class QLabel;
+class QPushButton;
+class QSpacerItem;
 class ClickableLabel;
 class OV_MaintenanceLogDialog;
 class OV_SmoothProgressBar;
@@ -22,21 +31,47 @@ class MainWindow : public QMainWindow
 public:
     static QString versionText() { return OV_Version::program; }
     static QString processVersion();
+    // The folder of the translation files: "Languages" beside the program.
+    static QString languageFolder();
+    // Writes the editor's view states as the whole UI-state file: an object
+    // with "TreeViews" and "TableViews". False (with the reason) when the
+    // file could not be written; the former file is kept then.
+    static bool saveUiState(const QString &path, const QJsonArray &treeViews, const QJsonArray &tableViews,
+                            QString *errorText = nullptr);
+    // The UI-state file of the system folder.
+    static QString uiStateFile();
 
     explicit MainWindow(const QString &connectionText, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Ui::MainWindow *form() const { return ui; }
+    QString currentLanguage() const { return m_currentLanguage; }
+    QPushButton *disableExpertSearchButton() const { return m_pBtDisableExpertSearch; }
+    QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
+    QUuid currentAssortmentId() const { return m_currentAssortmentId; }
+    QString currentAssortmentGln() const { return m_currentAssortmentGln; }
+    bool assortmentChanged() const { return m_assortmentChanged; }
 
 signals:
     void close_Splashscreen();
 
 public slots:
     void showError(int id, const QString &error);
+    void showError(QUuid id, OV_Error error);
+    void modelError(QString error, QString errorDetails, int errorId);
+    void articleCacheError(QString sError, int errorCode);
     void setStatus(const QString &status);
     void dbConnected(bool ok);
     void on_ToolBarToggle_changed();
+    void columnSequenceChanged(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void slotLanguageChanged(QAction *action);
     void on_actionQuit_triggered();
+    void on_actionRefresh_triggered();
+    void refreshAll(QUuid jobId = QUuid());
+    void assortmentLoaded();
+    void assortmentIndexChanged(int index);
+    void setAssortmentIndex(int index);
+    void filterResetAll();
     void on_actionPaths_triggered();
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
@@ -44,19 +79,51 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyTitle();
     void hideUnusedActions();
+    void buildExpertSearchBar();
     void buildStatusBar();
     void readToolbarSetting();
+    void restoreHeaderState();
     // "Connected to Orvelo® as ..." from the first client and the connection.
     void updateConnectionLabel();
+    QUuid assortmentIdAt(int index) const;
+
+    void buildLanguageMenu();
+    void addLanguageAction(const QString &fileName, QActionGroup *group, bool force,
+                           const QString &defaultLanguage);
+    void switchLanguage(const QString &language);
+    void reloadTranslator(QTranslator &translator, const QString &filePattern, const QString &language);
 
     Ui::MainWindow *ui;
+    QPushButton *m_pBtDisableExpertSearch = nullptr;
+    QLabel *m_pLbExpertSearchEnabled = nullptr;
+    QSpacerItem *m_pExpertSearchSpacer = nullptr;
     QLabel *m_pStatusLabel = nullptr;
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
+
+    QTranslator m_translator;
+    QTranslator m_editorTranslator;
+    QTranslator m_mapTranslator;
+    QString m_currentLanguage;
+    QString m_languagePath;
+    bool m_languageLoaded = false;
+    QString m_currentViewId;
+
+    QUuid m_currentAssortmentId;
+    QString m_currentAssortmentGln;
+    QString m_currentManufacturerShortName;
+    QString m_currentDataExchangeReference;
+    bool m_currentAssortmentGhKatalog = false;
+    QUuid m_lastAssortmentId = QUuid::createUuid();
+    bool m_assortmentChanged = false;
+    bool m_keepAssortmentChangedFlag = true;
+    bool m_assortmentSwitched = false;
 };
