@@ -7,6 +7,7 @@
 #include "app/MainController.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/widgets/OV_TreeVioew.h"
 
 #include "ui_MainWindow.h"
 
@@ -270,6 +271,13 @@ private Q_SLOTS:
         auto again = fixture.open();
         QVERIFY(again->form()->mainToolBar->isVisibleTo(again.get()));
         QVERIFY(again->form()->ToolBarToggle->isChecked());
+    }
+
+    // The article list drags without a drag image.
+    void articleViewIsTheDragTreeView()
+    {
+        auto w = fixture.open();
+        QVERIFY(dynamic_cast<OV_TreeVioew *>(w->form()->tvArticles));
     }
 
     // Label, spacer and button in this order; both hidden until a search runs.
