@@ -6,6 +6,7 @@
 #include "core/items/OrveloItem.h"
 
 #include "core/items/KQ_Language.h"
+#include "core/items/OV_ArticleListItem.h"
 #include "core/items/OV_AssortmentSync.h"
 #include "core/items/OV_EClassDefAttribute.h"
 #include "core/items/OV_FlagEntry.h"
@@ -43,6 +44,8 @@ void initializeCore()
     qRegisterMetaType<Orvelo_Artikel>("Orvelo_Artikel");
     qRegisterMetaType<Orvelo_Assortment>("Orvelo_Assortment");
     qRegisterMetaType<KQ_Language>("KQ_Language");
+    qRegisterMetaType<OV_ArticleListItem>("OV_ArticleListItem");
+    qRegisterMetaType<QList<OV_ArticleListItem>>("QList<OV_ArticleListItem>");
     Orvelo_Bereich::registerMetaType();
     Orvelo_Assortment::initFieldTable();
     Orvelo_Client::initFieldTable();

@@ -118,6 +118,9 @@ public:
     // Tail of a SELECT reading one page. No text for a negative offset, or for
     // a negative limit (no limit) at offset 0.
     virtual QString pagingClause(int offset, int limit, bool hasOrderBy) const = 0;
+    // Long lists (the article list of an assortment) are read in one query
+    // rather than page by page.
+    virtual bool readsListsUnpaged() const { return false; }
     // UPDATE of the target from the rows of a source table: every setColumn
     // from the source, rows matched on matchColumns, and for each of
     // sourceFilterColumns a condition source.column=? (bound in order).

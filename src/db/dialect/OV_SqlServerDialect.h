@@ -19,6 +19,7 @@ public:
     bool uuidAsText() const override { return true; }
 
     QString pagingClause(int offset, int limit, bool hasOrderBy) const override;
+    bool readsListsUnpaged() const override { return true; }
     QString updateFromTableSql(const QString &schema, const QString &table,
                                const QString &sourceSchema, const QString &source,
                                const QStringList &setColumns, const QStringList &matchColumns,

@@ -1,0 +1,484 @@
+#include "articlelist/OV_ArticleLoaderWorker.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "core/datadef/OV_WhereSearch.h"
+#include "core/items/OV_UuidValue.h"
+#include "db/Orvelo_DB_Object.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/OV_ArticleList_Db_Object.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+
+#include <QSqlDatabase>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+std::atomic<bool> s_loaderShowPoolFirst {false};
+
+using Row = OV_ArticleListItem;
+
+OV_WhereSearch loaderWhereSearchOf(const ExpertSearchDef &def)
+{
+    using E = ExpertSearchDefEntry;
+    OV_WhereSearch search;
+    search.joinedPart = def.isJoinedPart();
+    for (const ExpertSearchDefEntry &entry : def.entries()) {
+        OV_WhereSearch::Entry e;
+        e.fieldName = entry.value(int(E::FieldFieldName)).toString();
+        e.tableName = entry.value(int(E::FieldTableName)).toString();
+        e.filterOperator = entry.value(int(E::FieldOperator)).toInt();
+        e.value = entry.value(int(E::FieldValue));
+        e.orOperator = entry.value(int(E::FieldOrOperator)).toBool();
+        e.localField = entry.value(int(E::FieldLocalField)).toString();
+        e.foreignField = entry.value(int(E::FieldForeignField)).toString();
+        e.foreignTableName = entry.value(int(E::FieldForeignTableName)).toString();
+        search.entries.append(e);
+    }
+    return search;
+}
+
+// A sort field the Article table does not know is dropped: it would reach
+// the statement text.
+QString loaderSortColumn(const QString &sortField)
+{
+    if (sortField.isEmpty())
+        return QString();
+    return OV_TableDefRegistry::value(QStringLiteral("Article")).fieldIdsByName().contains(sortField)
+               ? sortField
+               : QString();
+}
+
+} // namespace
+
+OV_ArticleLoaderWorker::OV_ArticleLoaderWorker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+OV_ArticleLoaderWorker::~OV_ArticleLoaderWorker()
+{
+    dropConnection();
+}
+
+void OV_ArticleLoaderWorker::setShowPoolFirst(bool on)
+{
+    s_loaderShowPoolFirst.store(on);
+}
+
+bool OV_ArticleLoaderWorker::showPoolFirst()
+{
+    return s_loaderShowPoolFirst.load();
+}
+
+OV_ArticleLoaderWorker::PagePlan OV_ArticleLoaderWorker::pagePlan(const OV_SqlDialect &dialect, int pageLimit,
+                                                                  const QString &sortField, int sortOrder)
+{
+    PagePlan plan;
+    const QString column = loaderSortColumn(sortField);
+    // Id last: OFFSET paging over a tied or missing order loses and repeats rows.
+    if (!column.isEmpty() && column != QLatin1String("Id"))
+        plan.orderFields << column;
+    plan.orderFields << QStringLiteral("Id");
+    plan.descending = sortOrder != 0;
+    plan.firstLimit = (pageLimit < 1 || dialect.readsListsUnpaged()) ? -1 : qMin(int(firstPageSize), pageLimit);
+    return plan;
+}
+
+int OV_ArticleLoaderWorker::nextPageSize(int previous, int limit)
+{
+    const qint64 doubled = qint64(previous) * 2;
+    return int(qMin<qint64>(doubled, limit));
+}
+
+int OV_ArticleLoaderWorker::idChunkSize() const
+{
+    OV_ArticleLoaderWorker *self = const_cast<OV_ArticleLoaderWorker *>(this);
+    OV_ArticleList_Db_Object *table = self->listTable();
+    const int limit = table->dialect().boundValueLimit(OV_SqlDriver(m_connection.driverName()));
+    return qMax(1, limit - int(table->fieldsRef().size()) - 1);
+}
+
+// ---- connection and configuration ----
+
+void OV_ArticleLoaderWorker::dropConnection()
+{
+    m_pListTable.reset();
+    m_pArticleTable.reset();
+    const QString name = m_cloneName;
+    m_cloneName.clear();
+    m_connection = Orvelo_DB_Connection();
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+}
+
+void OV_ArticleLoaderWorker::dropLookups()
+{
+    m_baseToChildren.clear();
+    m_spareParts.clear();
+    m_sparePartsLoaded = false;
+}
+
+void OV_ArticleLoaderWorker::setConnection(Orvelo_DB_Connection connection)
+{
+    // Another connection may be another database: nothing read on the old
+    // one is kept.
+    dropConnection();
+    dropLookups();
+    m_connection = connection;
+    if (!m_connection.driverName().isEmpty())
+        m_cloneName = m_connection.cloneConnection();
+}
+
+void OV_ArticleLoaderWorker::setPoolAssortmentId(QUuid id)
+{
+    m_poolAssortmentId = id;
+}
+
+void OV_ArticleLoaderWorker::setFieldList(QStringList fields)
+{
+    m_fieldList = fields;
+    if (m_pListTable && !m_fieldList.isEmpty())
+        m_pListTable->setFieldList(m_fieldList);
+}
+
+void OV_ArticleLoaderWorker::setSearchDef(ExpertSearchDef searchDef)
+{
+    m_searchDef = searchDef;
+    m_hasSearchDef = true;
+    if (m_pListTable)
+        m_pListTable->setSearchDef(loaderWhereSearchOf(m_searchDef));
+}
+
+OV_ArticleList_Db_Object *OV_ArticleLoaderWorker::listTable()
+{
+    if (!m_pListTable) {
+        m_pListTable = std::make_unique<OV_ArticleList_Db_Object>();
+        // A definition of its own: the field list and the search change it.
+        OV_TableDef def = m_pListTable->tableDef();
+        def.detach();
+        m_pListTable->setTableDefinition(def);
+        m_pListTable->setConnection(m_connection);
+        if (!m_fieldList.isEmpty())
+            m_pListTable->setFieldList(m_fieldList);
+        if (m_hasSearchDef)
+            m_pListTable->setSearchDef(loaderWhereSearchOf(m_searchDef));
+    }
+    return m_pListTable.get();
+}
+
+Orvelo_Artikel_Db_Object *OV_ArticleLoaderWorker::articleTable()
+{
+    if (!m_pArticleTable) {
+        m_pArticleTable = std::make_unique<Orvelo_Artikel_Db_Object>();
+        m_pArticleTable->setConnection(m_connection);
+    }
+    return m_pArticleTable.get();
+}
+
+// ---- lookup tables ----
+
+QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QList<QUuid> &ids, int flag)
+{
+    QHash<QUuid, Row> rows;
+    if (ids.isEmpty())
+        return rows;
+    OV_ArticleList_Db_Object *table = listTable();
+    const int chunk = idChunkSize();
+    rows.reserve(ids.size());
+    for (qsizetype first = 0; first < ids.size(); first += chunk) {
+        QVariantList values;
+        const qsizetype end = qMin(ids.size(), first + chunk);
+        values.reserve(end - first);
+        for (qsizetype i = first; i < end; ++i) {
+            if (!ids.at(i).isNull())
+                values.append(QVariant::fromValue(ids.at(i)));
+        }
+        if (values.isEmpty())
+            continue;
+        QList<Row> read;
+        table->selectByValues(read, {{QStringLiteral("Id"), values}}, int(values.size()),
+                              OV_ArticleList_Db_Object::WhereIds);
+        for (Row &row : read) {
+            if (flag != 0)
+                row.setFlags(flag, true);
+            rows.insert(row.id(), row);
+        }
+    }
+    return rows;
+}
+
+void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
+{
+    ++m_counters.baseTableReads;
+    m_baseToChildren.clear();
+    QList<Row> rows;
+    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds);
+    for (const Row &row : std::as_const(rows))
+        m_baseToChildren[row.baseArticleId()].append(row.id());
+}
+
+QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
+{
+    ++m_counters.sparePartReads;
+    QSet<QUuid> ids;
+    std::unique_ptr<Orvelo_DB_BaseObject> object(
+        OV_DataObjectManager::instance()->createDbObject(QStringLiteral("ArticleAttributes")));
+    auto *table = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(object.get());
+    if (table) {
+        table->setConnection(m_connection);
+        const OV_TableDef def = table->tableDef();
+        const int whereNo = def.whereNumber(QStringLiteral("byTypeString1String2"));
+        const int articleIdField = def.fieldId(QStringLiteral("ArticleId"));
+        if (whereNo != -1 && articleIdField > 0) {
+            const QList<OrveloItem> rows
+                = table->select({70, QStringLiteral("SPAREPART"), QStringLiteral("JA")}, whereNo);
+            for (const OrveloItem &row : rows)
+                ids.insert(OV_UuidValue::read(row.value(articleIdField)));
+        }
+    }
+    m_spareParts = ids;
+    m_sparePartsLoaded = true;
+    return ids;
+}
+
+OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid m_currentInternalAssortmentId,
+                                                                          QList<QUuid> &packageIds)
+{
+    ++m_counters.packageListReads;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const OV_TableDef def = table->tableDef();
+    const int outerEan = def.fieldId(QStringLiteral("UMVERPACKUNGEAN"));
+    const int count = def.fieldId(QStringLiteral("UMVERPACKUNGANZAHL"));
+    const int unit = def.fieldId(QStringLiteral("UMVERPACKUNGEINHEIT"));
+    const int idField = def.fieldId(QStringLiteral("Id"));
+    PackageMap map;
+    packageIds.clear();
+    const QList<Orvelo_Artikel> rows = table->select({QVariant::fromValue(m_currentInternalAssortmentId)},
+                                                     Orvelo_Artikel_Db_Object::WherePackagingColumns);
+    for (const Orvelo_Artikel &row : rows) {
+        const QString ean = row.value(outerEan).toString();
+        if (ean.isEmpty())
+            continue;
+        PackageEntry entry;
+        entry.id = OV_UuidValue::read(row.value(idField));
+        entry.count = row.value(count).toInt();
+        entry.unit = row.value(unit).toString();
+        packageIds.append(entry.id);
+        map[ean].append(entry);
+    }
+    return map;
+}
+
+// ---- the page steps ----
+
+void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &items)
+{
+    if (m_baseToChildren.isEmpty())
+        loadBaseToChildHirarchie();
+    if (!m_sparePartsLoaded)
+        loadSpareParts();
+    QList<QUuid> wanted;
+    for (Row &row : items) {
+        const QUuid id = row.id();
+        if (m_spareParts.contains(row.baseArticleId()) || m_spareParts.contains(id))
+            row.setFlags(Row::SparePartFlag, true);
+        if (!id.isNull())
+            wanted.append(m_baseToChildren.value(id));
+    }
+    if (wanted.isEmpty())
+        return;
+    const QHash<QUuid, Row> read = loadRowsByIds(wanted, 0);
+    for (Row &row : items) {
+        const QUuid id = row.id();
+        if (id.isNull())
+            continue;
+        const auto children = m_baseToChildren.constFind(id);
+        if (children == m_baseToChildren.constEnd())
+            continue;
+        for (const QUuid &childId : children.value()) {
+            const auto child = read.constFind(childId);
+            if (child != read.constEnd())
+                row.addChildRowCopy(child.value());
+        }
+    }
+}
+
+void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid)
+{
+    // The pool's package rows are read once per assortment load.
+    if (!m_packageRowsLoaded) {
+        if (m_packageMap.isEmpty())
+            m_packageMap = loadPackageList(m_poolAssortmentId, m_packageIds);
+        ++m_counters.packageRowReads;
+        m_packageRows = loadRowsByIds(m_packageIds, Row::PackageFlag);
+        m_packageRowsLoaded = true;
+    }
+    if (m_packageMap.isEmpty())
+        return;
+    for (Row &row : items) {
+        const QString ean = row.value(int(Row::FieldEan)).toString();
+        if (ean.isEmpty())
+            continue;
+        const auto entries = m_packageMap.constFind(ean);
+        if (entries == m_packageMap.constEnd())
+            continue;
+        for (const PackageEntry &entry : entries.value()) {
+            const auto package = m_packageRows.constFind(entry.id);
+            if (package != m_packageRows.constEnd())
+                row.addChildRowCopy(package.value());
+        }
+    }
+}
+
+void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
+{
+    QList<QUuid> baseIds;
+    for (const Row &row : std::as_const(items)) {
+        if (!row.baseArticleId().isNull())
+            baseIds.append(row.baseArticleId());
+    }
+    if (!m_sparePartsLoaded)
+        loadSpareParts();
+    if (baseIds.isEmpty())
+        return;
+    QHash<QUuid, Row> bases = loadRowsByIds(baseIds, 0);
+    const bool poolFirst = showPoolFirst();
+    for (Row &row : items) {
+        const QUuid baseId = row.baseArticleId();
+        if (baseId.isNull())
+            continue;
+        const auto base = bases.find(baseId);
+        if (base == bases.end())
+            continue;
+        if (m_spareParts.contains(baseId))
+            base.value().setFlags(Row::SparePartFlag, true);
+        if (!poolFirst) {
+            row.addChildRowCopy(base.value());
+            continue;
+        }
+        // The base row takes the row's place, the row below it.
+        Row top(base.value());
+        top.setValue(int(Row::FieldDeleted), row.value(int(Row::FieldDeleted)));
+        top.addChildRowCopy(row);
+        row = top;
+    }
+}
+
+// ---- loads ----
+
+bool OV_ArticleLoaderWorker::readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
+                                      const PagePlan &plan, int limit, int offset)
+{
+    ++m_counters.pageQueries;
+    page.clear();
+    const bool paged = limit > 0;
+    return listTable()->select(page, {QVariant::fromValue(assortmentId)}, whereDefId, paged ? limit : -1,
+                               paged ? offset : -1, plan.orderFields, plan.descending);
+}
+
+void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAssortmentId,
+                                                                 LoadRequest *pLoadRequest)
+{
+    if (!pLoadRequest)
+        return;
+    listTable();
+    m_packageMap.clear();
+    m_packageIds.clear();
+    m_packageRows.clear();
+    m_packageRowsLoaded = false;
+    if (pLoadRequest->m_refresh)
+        dropLookups();
+    const PagePlan plan = pagePlan(listTable()->dialect(), pLoadRequest->m_pageLimit, pLoadRequest->m_sortField,
+                                   pLoadRequest->m_sortOrder);
+    int limit = plan.firstLimit;
+    int offset = 0;
+    QList<Row> page;
+    readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
+    while (!page.isEmpty()) {
+        if (pLoadRequest->isCancelled())
+            break;
+        loadAlternativArticles(page);
+        loadPackageArticles(page, internalAssortmentId);
+        loadBaseArticles(page);
+        const int read = int(page.size());
+        emit pLoadRequest->itemsLoaded(page);
+        offset += read;
+        // One query, or a short page: nothing more to read.
+        if (limit < 1 || read < limit)
+            break;
+        limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
+        readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
+    }
+    m_packageRows.clear();
+    emit pLoadRequest->finished();
+}
+
+void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalAssortmentId,
+                                                                  LoadRequest *pLoadRequest)
+{
+    if (!pLoadRequest)
+        return;
+    if (pLoadRequest->m_refresh)
+        m_baseToChildren.clear();
+    OV_ArticleList_Db_Object *table = listTable();
+    const QString column = loaderSortColumn(pLoadRequest->m_sortField);
+    PagePlan plan;
+    plan.firstLimit = pLoadRequest->m_pageLimit < 1 ? -1 : qMin(int(firstPageSize), pLoadRequest->m_pageLimit);
+    if (!column.isEmpty())
+        plan.orderFields = {column, QStringLiteral("Id")};
+    else
+        plan.orderFields = {QStringLiteral("EAN"), QStringLiteral("ArticleType"), QStringLiteral("Id")};
+    plan.descending = pLoadRequest->m_sortOrder != 0;
+    int limit = plan.firstLimit;
+    int offset = 0;
+    QList<Row> page;
+    readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
+    if (!table->lastError().isEmpty())
+        emit pLoadRequest->error(table->lastError(), table->lastErrorDetail(), -1);
+    QHash<QUuid, Row> seen;
+    while (!page.isEmpty()) {
+        for (Row &row : page) {
+            const QUuid baseId = row.baseArticleId();
+            if (!baseId.isNull()) {
+                const auto base = seen.constFind(baseId);
+                if (base != seen.constEnd())
+                    row.addChildRowCopy(base.value());
+            }
+            seen.insert(row.id(), row);
+        }
+        const int read = int(page.size());
+        emit pLoadRequest->itemsLoaded(page);
+        offset += read;
+        if (limit < 1 || read < limit)
+            break;
+        limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
+        readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
+    }
+    emit pLoadRequest->finished();
+}
+
+void OV_ArticleLoaderWorker::loadArticlesByBaseArticleIds(QList<QUuid> articleIds, LoadRequest *pLoadRequest)
+{
+    OV_ArticleList_Db_Object *table = listTable();
+    const int chunk = idChunkSize();
+    for (qsizetype first = 0; first < articleIds.size(); first += chunk) {
+        QVariantList values;
+        const qsizetype end = qMin(articleIds.size(), first + chunk);
+        for (qsizetype i = first; i < end; ++i) {
+            if (!articleIds.at(i).isNull())
+                values.append(QVariant::fromValue(articleIds.at(i)));
+        }
+        QList<Row> rows;
+        if (!values.isEmpty())
+            table->selectByValues(rows, {{QStringLiteral("BaseArticleId"), values}}, int(values.size()),
+                                  OV_ArticleList_Db_Object::WhereBaseArticles);
+        if (pLoadRequest)
+            emit pLoadRequest->itemsLoaded(rows);
+    }
+    if (pLoadRequest)
+        emit pLoadRequest->finished();
+}

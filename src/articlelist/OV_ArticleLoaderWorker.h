@@ -1,0 +1,132 @@
+#pragma once
+
+#include "articlelist/LoadRequest.h"
+#include "core/items/ExpertSearchDef.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <memory>
+
+class OV_ArticleList_Db_Object;
+class OV_SqlDialect;
+class Orvelo_Artikel_Db_Object;
+
+// The queries of the article list, run on the loader thread (or on any one
+// thread that owns the worker): an assortment page by page with the
+// alternatives, packages and base articles of each row attached as child
+// rows and spare parts marked; rows by base article ids; the articles linked
+// to an assortment. Every statement runs on the worker's own clone of the
+// connection it was given, made on the worker's thread.
+class OV_ArticleLoaderWorker : public QObject
+{
+    Q_OBJECT
+public:
+    // A package article of the pool, filed under its outer-packaging EAN.
+    struct PackageEntry
+    {
+        QUuid id;
+        int count = 0;
+        QString unit;
+    };
+    using PackageMap = QHash<QString, QList<PackageEntry>>;
+
+    // How an assortment load reads its rows.
+    struct PagePlan
+    {
+        // Rows of the first query; -1: one query without paging.
+        int firstLimit = -1;
+        // The ORDER BY columns (the sort field, then Id; Id alone without one).
+        QStringList orderFields;
+        bool descending = false;
+    };
+
+    // Statements run, for diagnostics.
+    struct Counters
+    {
+        int pageQueries = 0;
+        int packageRowReads = 0;
+        int packageListReads = 0;
+        int baseTableReads = 0;
+        int sparePartReads = 0;
+    };
+
+    static constexpr int firstPageSize = 100;
+
+    explicit OV_ArticleLoaderWorker(QObject *parent = nullptr);
+    ~OV_ArticleLoaderWorker() override;
+
+    // Process-wide: a pool article shown above each assortment article based
+    // on it. Written on the main thread, read here.
+    static void setShowPoolFirst(bool on);
+    static bool showPoolFirst();
+
+    // How a request is read on a server of this dialect.
+    static PagePlan pagePlan(const OV_SqlDialect &dialect, int pageLimit, const QString &sortField,
+                             int sortOrder);
+    // The next page size after one of size previous, within limit.
+    static int nextPageSize(int previous, int limit);
+    // Rows of one by-ids statement: the dialect's bound-value limit minus the
+    // columns minus one.
+    int idChunkSize() const;
+
+    const Counters &counters() const { return m_counters; }
+    QUuid poolAssortmentId() const { return m_poolAssortmentId; }
+    QString connectionName() const { return m_cloneName; }
+    const QHash<QUuid, QList<QUuid>> &baseToChildren() const { return m_baseToChildren; }
+    const QSet<QUuid> &spareParts() const { return m_spareParts; }
+
+public Q_SLOTS:
+    void s_loadArticleListItemAssortment_III(QUuid internalAssortmentId, LoadRequest *pLoadRequest);
+    void s_loadArticleListItemAssortment_II(QUuid internalAssortmentId, LoadRequest *pLoadRequest);
+    void loadArticlesByBaseArticleIds(QList<QUuid> articleIds, LoadRequest *pLoadRequest);
+    void loadBaseArticles(QList<OV_ArticleListItem> &items);
+    void loadAlternativArticles(QList<OV_ArticleListItem> &items);
+    void loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid m_currentInternalAssortmentId);
+    void setFieldList(QStringList fields);
+    void setSearchDef(ExpertSearchDef searchDef);
+    void loadBaseToChildHirarchie();
+    QSet<QUuid> loadSpareParts();
+    PackageMap loadPackageList(QUuid m_currentInternalAssortmentId, QList<QUuid> &packageIds);
+
+    // Takes a copy of the handle and clones it on this thread; the table
+    // objects and lookup tables of the previous connection are dropped.
+    void setConnection(Orvelo_DB_Connection connection);
+    void setPoolAssortmentId(QUuid id);
+
+private:
+    OV_ArticleList_Db_Object *listTable();
+    Orvelo_Artikel_Db_Object *articleTable();
+    void dropConnection();
+    void dropLookups();
+    QHash<QUuid, OV_ArticleListItem> loadRowsByIds(const QList<QUuid> &ids, int flag);
+    bool readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
+                  const PagePlan &plan, int limit, int offset);
+    void attachPackages(QList<OV_ArticleListItem> &items);
+
+    Orvelo_DB_Connection m_connection;
+    QString m_cloneName;
+    QUuid m_poolAssortmentId;
+    QStringList m_fieldList;
+    ExpertSearchDef m_searchDef;
+    bool m_hasSearchDef = false;
+    std::unique_ptr<OV_ArticleList_Db_Object> m_pListTable;
+    std::unique_ptr<Orvelo_Artikel_Db_Object> m_pArticleTable;
+
+    QHash<QUuid, QList<QUuid>> m_baseToChildren;
+    QSet<QUuid> m_spareParts;
+    bool m_sparePartsLoaded = false;
+    PackageMap m_packageMap;
+    QList<QUuid> m_packageIds;
+    // Package rows of the pool, read once per assortment load.
+    QHash<QUuid, OV_ArticleListItem> m_packageRows;
+    bool m_packageRowsLoaded = false;
+    Counters m_counters;
+};
