@@ -1,5 +1,6 @@
 #include "app/MainController.h"
 
+#include "articlelist/OV_ArticleLoaderWorker.h"
 #include "core/Uuid.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
@@ -194,6 +195,14 @@ void MainController::init(const QString &connectionText)
     loadSettings();
     lines << QStringLiteral("Loaded settings");
 
+    // The list-row cache and its loader thread live from here on; the
+    // loader takes the connection once it is up.
+    if (!m_pArticleListItemCache) {
+        m_pArticleListItemCache = new OV_ArticleListItemCache(this);
+        OV_ArticleListItem::m_pArticleCache = m_pArticleListItemCache;
+        m_pArticleListItemCache->loader();
+    }
+
     if (connectionText.isEmpty()) {
         lines << QStringLiteral("Database connection string is empty, aborting");
     } else {
@@ -266,6 +275,10 @@ void MainController::dbConnected(bool ok)
     loadViews();
     reloadPaths();
     updateAssortmentModel();
+    if (m_pArticleListItemCache) {
+        m_pArticleListItemCache->setConnection(dbController->connection());
+        m_pArticleListItemCache->setPoolAssortmentId(poolId);
+    }
     loadCountries();
     flagEntriesModel();
     Q_EMIT assortmentLoaded();
@@ -586,6 +599,7 @@ void MainController::loadSettings()
     lastXmlDirectory = settings->value(QStringLiteral("lastXMLDir")).toString();
     lastMediaExportDirectory = settings->value(QStringLiteral("lastMediaExportDir")).toString();
     poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
+    OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
     settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
     settings->sync();
     expertSearchModel.load(expertSearchFile());
@@ -609,9 +623,16 @@ bool MainController::saveSettings()
     return false;
 }
 
+void MainController::destroyArticleListItemCache()
+{
+    delete m_pArticleListItemCache;
+    m_pArticleListItemCache = nullptr;
+}
+
 void MainController::setShowPoolFirst(bool on)
 {
     poolFirst = on;
+    OV_ArticleLoaderWorker::setShowPoolFirst(on);
     localSettings()->setValue(QStringLiteral("showPoolFirst"), on);
 }
 

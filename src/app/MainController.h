@@ -3,6 +3,7 @@
 // dialogs share, the user's local settings, and the sequence that brings the
 // program onto a database once the connection is made.
 
+#include "articlelist/OV_ArticleListItemCache.h"
 #include "core/OV_Version.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
@@ -59,7 +60,14 @@ public:
     QThreadPool *threadPool() const { return m_threadPool; }
 
     bool showPoolFirst() const { return poolFirst; }
+    // Also tells the article loader (the next load orders by it).
     void setShowPoolFirst(bool on);
+
+    // The list-row cache that owns the article loader; made by init, null
+    // after destroyArticleListItemCache.
+    OV_ArticleListItemCache *articleListItemCache() const { return m_pArticleListItemCache; }
+    // Ends the loader thread and deletes the list-row cache.
+    void destroyArticleListItemCache();
     QString lastXmlDir() const { return lastXmlDirectory; }
     void setLastXmlDir(const QString &dir) { lastXmlDirectory = dir; }
     QString lastMediaExportDir() const { return lastMediaExportDirectory; }
@@ -164,4 +172,5 @@ private:
     QString m_pathsClientCode;
     QString m_pathsDatabaseName;
     bool m_connectionPending = false;
+    OV_ArticleListItemCache *m_pArticleListItemCache = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include "app/MainController.h"
 #include "core/shell/OV_PathSettings.h"
+#include "articlelist/OV_ArticleLoader.h"
+#include "articlelist/OV_ArticleLoaderWorker.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/widgets/OV_TreeVioew.h"
 
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -340,6 +343,41 @@ private Q_SLOTS:
         const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
         QVERIFY(root.value(QStringLiteral("TreeViews")).isArray());
         QVERIFY(root.value(QStringLiteral("TableViews")).isArray());
+    }
+
+    // The list-row cache with its running loader lives from the start until
+    // the window closes.
+    void closeEndsTheArticleLoader()
+    {
+        auto w = fixture.open();
+        MainController *controller = MainController::instance();
+        OV_ArticleListItemCache *cache = controller->articleListItemCache();
+        QVERIFY(cache);
+        QCOMPARE(OV_ArticleListItem::m_pArticleCache, static_cast<OV_ArticleListRowLookup *>(cache));
+        QVERIFY(cache->hasLoader());
+        QVERIFY(cache->loader()->isRunning());
+        QPointer<OV_ArticleListItemCache> watched(cache);
+        w->show();
+        QVERIFY(w->close());
+        QVERIFY(watched.isNull());
+        QVERIFY(!controller->articleListItemCache());
+        QVERIFY(!OV_ArticleListItem::m_pArticleCache);
+    }
+
+    void showPoolFirstReachesTheLoader_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void showPoolFirstReachesTheLoader()
+    {
+        QFETCH(bool, on);
+        MainController::instance()->setShowPoolFirst(!on);
+        QCOMPARE(OV_ArticleLoaderWorker::showPoolFirst(), !on);
+        MainController::instance()->setShowPoolFirst(on);
+        QCOMPARE(OV_ArticleLoaderWorker::showPoolFirst(), on);
+        QCOMPARE(MainController::instance()->showPoolFirst(), on);
     }
 
     // The first assortment is chosen once the controller lists them; the

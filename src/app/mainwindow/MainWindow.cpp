@@ -480,6 +480,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!saveUiState(uiStateFile(), QJsonArray(), QJsonArray(), &reason))
         qWarning().noquote() << "UI state not saved:" << reason;
     event->accept();
+    MainController::instance()->destroyArticleListItemCache();
 }
 
 // ---- assortments ----
