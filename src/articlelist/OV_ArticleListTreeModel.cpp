@@ -1,0 +1,459 @@
+#include "articlelist/OV_ArticleListTreeModel.h"
+
+#include "articlelist/LoadRequest.h"
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "db/tables/OV_ArticleList_Db_Object.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Shared by every instance: the article definition's number and the role
+// names per definition number.
+int s_listTreeArticleDataDefNo = -1;
+
+QHash<int, QHash<int, QByteArray>> &listTreeRoleNames()
+{
+    static QHash<int, QHash<int, QByteArray>> names;
+    return names;
+}
+
+int listTreeNewRowDataDefNo()
+{
+    OV_ArticleListItem row;
+    return row.dataDefNo();
+}
+
+int listTreeDepth(const OV_TreeItem *row)
+{
+    int depth = 0;
+    for (const OV_TreeItem *up = row->parentItem(); up; up = up->parentItem())
+        ++depth;
+    return depth;
+}
+
+// The state columns an edit elsewhere changes, copied into the list rows.
+const int kListTreeStateFields[] = {OV_ArticleListItem::FieldDeleted, OV_ArticleListItem::FieldArticleState,
+                                    10312 /* LastChanged */, 10310 /* Published */,
+                                    10313 /* LastPublished */};
+
+} // namespace
+
+OV_ArticleListTreeModel::OV_ArticleListTreeModel(QObject *parent)
+    : OV_TreeItemModel(parent)
+{
+    m_columnTable.clear();
+    s_listTreeArticleDataDefNo = listTreeNewRowDataDefNo();
+    m_headerKey = s_listTreeArticleDataDefNo;
+    m_columnCount = 3;
+    const int ean = OV_DataObjectManager::instance()->dataDef(QStringLiteral("article"))
+                        .fieldIdsByName().value(QStringLiteral("EAN"), 0);
+    const OV_TableDef list = OV_TableDefRegistry::value(QStringLiteral("ArticleList"));
+    const int assortmentName = list.fieldIdsByName().value(QStringLiteral("Assortments.AssortmentName"), 0);
+    const int manufacturer = list.fieldIdsByName().value(QStringLiteral("Assortments.HerstellerKuerzel"), 0);
+    m_columnTable.insert(s_listTreeArticleDataDefNo, {ean, assortmentName, manufacturer});
+    QHash<int, QByteArray> roles = QAbstractItemModel::roleNames();
+    roles.insert(ean, "ean");
+    roles.insert(assortmentName, "assortmentName");
+    roles.insert(manufacturer, "herstellerKuerzel");
+    listTreeRoleNames().insert(s_listTreeArticleDataDefNo, roles);
+}
+
+OV_ArticleListTreeModel::~OV_ArticleListTreeModel()
+{
+    // A running request is deleted by its own finished signal: mark it
+    // cancelled and let go of it.
+    if (m_pLoadRequest) {
+        m_pLoadRequest->cancel();
+        disconnect(m_pLoadRequest, nullptr, this, nullptr);
+        connect(m_pLoadRequest, &LoadRequest::finished, m_pLoadRequest, &QObject::deleteLater);
+    }
+}
+
+int OV_ArticleListTreeModel::articleDataDefNo()
+{
+    return s_listTreeArticleDataDefNo;
+}
+
+OV_ArticleListItem *OV_ArticleListTreeModel::listRoot() const
+{
+    return static_cast<OV_ArticleListItem *>(rootItem());
+}
+
+OV_ArticleListItem *OV_ArticleListTreeModel::rowAt(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<OV_ArticleListItem *>(itemFor(index)) : nullptr;
+}
+
+OV_ArticleListItem *OV_ArticleListTreeModel::childRow(OV_ArticleListItem *row, const QUuid &id)
+{
+    return row ? row->childById(id) : nullptr;
+}
+
+void OV_ArticleListTreeModel::setFieldList(const QStringList &fieldNames)
+{
+    QHash<int, QByteArray> roles = QAbstractItemModel::roleNames();
+    const QHash<QString, int> ids = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldIdsByName();
+    QList<int> columns;
+    QHash<int, QString> headers;
+    for (const QString &name : fieldNames) {
+        const auto it = ids.constFind(name);
+        if (it == ids.constEnd())
+            continue;
+        roles.insert(it.value(), name.toLatin1());
+        columns.append(it.value());
+        headers.insert(it.value(), name);
+    }
+    const int number = listTreeNewRowDataDefNo();
+    s_listTreeArticleDataDefNo = number;
+    m_headerKey = number;
+    if (columns == m_columnTable.value(number) && roles == listTreeRoleNames().value(number)
+        && headers == m_headerTexts)
+        return;
+    m_headerTexts = headers;
+    beginResetModel();
+    m_columnTable.clear();
+    m_columnTable.insert(number, columns);
+    m_columnCount = int(columns.size());
+    listTreeRoleNames().insert(number, roles);
+    endResetModel();
+    clearTreeCache();
+}
+
+QHash<int, QByteArray> OV_ArticleListTreeModel::roleNames() const
+{
+    return listTreeRoleNames().value(s_listTreeArticleDataDefNo);
+}
+
+QString OV_ArticleListTreeModel::sortField() const
+{
+    const QList<int> columns = m_columnTable.value(s_listTreeArticleDataDefNo);
+    if (m_sortColumn < 0 || m_sortColumn >= columns.size() || s_listTreeArticleDataDefNo < 0)
+        return QString();
+    return OV_DataObjectManager::instance()->dataDefById(s_listTreeArticleDataDefNo)
+        .fieldNamesById()
+        .value(columns.at(m_sortColumn));
+}
+
+void OV_ArticleListTreeModel::resetWithRoot(const OV_TreeItemPtr &root)
+{
+    setRootItem(root);
+}
+
+void OV_ArticleListTreeModel::loadAssortment(const QUuid &assortmentId)
+{
+    if (assortmentId.isNull())
+        return;
+    if (m_pLoadRequest) {
+        m_pendingAssortmentId = assortmentId;
+        m_pLoadRequest->cancel();
+        return;
+    }
+    if (m_cachedTrees.contains(assortmentId)) {
+        showCachedTree(assortmentId);
+        return;
+    }
+    startLoad(assortmentId, {}, true);
+}
+
+void OV_ArticleListTreeModel::loadByBaseArticleIds(const QList<QUuid> &baseArticleIds)
+{
+    if (m_pLoadRequest) {
+        m_pLoadRequest->cancel();
+        return;
+    }
+    startLoad(QUuid(), baseArticleIds, false);
+}
+
+bool OV_ArticleListTreeModel::startLoad(const QUuid &assortmentId, const QList<QUuid> &baseArticleIds,
+                                        bool wholeAssortment)
+{
+    m_pendingAssortmentId = QUuid();
+    m_cacheWhenFinished = wholeAssortment;
+    resetWithRoot(OV_TreeItemPtr(new OV_ArticleListItem));
+    if (wholeAssortment)
+        m_currentAssortmentId = assortmentId;
+    const QString field = sortField();
+    auto *cache = dynamic_cast<OV_ArticleListItemCache *>(OV_ArticleListItem::m_pArticleCache);
+    if (!cache) {
+        qDebug() << " Warning ! OV_ArticleListItem::m_pArticleCache is NULL";
+        return false;
+    }
+    LoadRequest *request = wholeAssortment
+        ? cache->loadAssortment(assortmentId, pageLimit, field, int(m_sortOrder))
+        : cache->loadByBaseArticleIds(baseArticleIds, pageLimit, field, int(m_sortOrder));
+    if (!request)
+        return false;
+    m_pLoadRequest = request;
+    connectRequest(request);
+    Q_EMIT loadArticleStarted();
+    return true;
+}
+
+void OV_ArticleListTreeModel::connectRequest(LoadRequest *request)
+{
+    connect(request, &LoadRequest::itemsLoaded, this, &OV_ArticleListTreeModel::itemsLoaded,
+            Qt::QueuedConnection);
+    connect(request, &LoadRequest::finished, this, &OV_ArticleListTreeModel::itemsLoadedFinished,
+            Qt::QueuedConnection);
+    connect(request, &LoadRequest::finished, this, &OV_ArticleListTreeModel::loadArticleFinished,
+            Qt::QueuedConnection);
+    connect(request, &LoadRequest::error, this, &OV_TreeItemModel::error, Qt::QueuedConnection);
+}
+
+void OV_ArticleListTreeModel::itemsLoaded(const QList<OV_ArticleListItem> &items)
+{
+    // Pages of a request that is no longer the running one stay out.
+    if (items.isEmpty() || (sender() && sender() != m_pLoadRequest))
+        return;
+    OV_ArticleListItem *root = listRoot();
+    if (!root)
+        return;
+    const int first = root->childCount();
+    beginInsertRows(QModelIndex(), first, first + int(items.size()) - 1);
+    for (const OV_ArticleListItem &row : items)
+        root->addChildRowCopy(row);
+    endInsertRows();
+}
+
+void OV_ArticleListTreeModel::itemsLoadedFinished()
+{
+    LoadRequest *request = m_pLoadRequest;
+    if (!request || (sender() && sender() != request))
+        return;
+    const bool cancelled = request->isCancelled();
+    request->deleteLater();
+    m_pLoadRequest = nullptr;
+    if (!cancelled && m_cacheWhenFinished)
+        cacheCurrentTree();
+    const QUuid pending = m_pendingAssortmentId;
+    m_pendingAssortmentId = QUuid();
+    if (!pending.isNull())
+        loadAssortment(pending);
+}
+
+void OV_ArticleListTreeModel::showCachedTree(const QUuid &assortmentId)
+{
+    m_pendingAssortmentId = QUuid();
+    resetWithRoot(m_cachedTrees.value(assortmentId));
+    m_currentAssortmentId = assortmentId;
+    m_recentAssortmentIds.removeAll(assortmentId);
+    m_recentAssortmentIds.append(assortmentId);
+    QTimer::singleShot(0, this, &OV_ArticleListTreeModel::loadArticleFinished);
+}
+
+void OV_ArticleListTreeModel::cacheCurrentTree()
+{
+    if (m_currentAssortmentId.isNull() || !m_root)
+        return;
+    m_recentAssortmentIds.removeAll(m_currentAssortmentId);
+    m_recentAssortmentIds.append(m_currentAssortmentId);
+    m_cachedTrees.insert(m_currentAssortmentId, m_root);
+    while (m_recentAssortmentIds.size() > cachedTreeLimit)
+        m_cachedTrees.remove(m_recentAssortmentIds.takeFirst());
+}
+
+void OV_ArticleListTreeModel::sort(int column, Qt::SortOrder order)
+{
+    if (column != m_sortColumn || order != m_sortOrder)
+        clearTreeCache();
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
+QModelIndex OV_ArticleListTreeModel::indexOfArticle(const QUuid &id, int column) const
+{
+    OV_ArticleListItem *root = listRoot();
+    OV_ArticleListItem *row = root ? root->childById(id) : nullptr;
+    if (!row || row->row() < 0)
+        return QModelIndex();
+    return index(row->row(), column);
+}
+
+QModelIndex OV_ArticleListTreeModel::indexOfPath(const QList<QUuid> &path) const
+{
+    OV_ArticleListItem *row = listRoot();
+    if (!row || path.isEmpty())
+        return QModelIndex();
+    for (const QUuid &id : path) {
+        row = row->childById(id);
+        if (!row)
+            return QModelIndex();
+    }
+    return indexForItem(row);
+}
+
+QList<OV_ArticleListItem *> OV_ArticleListTreeModel::rowsOfPaths(const QList<QList<QUuid>> &paths) const
+{
+    QList<OV_ArticleListItem *> rows;
+    for (const QList<QUuid> &path : paths) {
+        if (OV_ArticleListItem *row = rowAt(indexOfPath(path)))
+            rows.append(row);
+    }
+    return rows;
+}
+
+QList<OV_ArticleListItem *> OV_ArticleListTreeModel::findRows(const QList<QUuid> &ids) const
+{
+    QList<OV_ArticleListItem *> found;
+    OV_ArticleListItem *root = listRoot();
+    if (!root || ids.isEmpty())
+        return found;
+    QSet<QUuid> wanted(ids.cbegin(), ids.cend());
+    QHash<QUuid, OV_ArticleListItem *> byId;
+    QSet<QUuid> seen;
+    // Depth first in row order; stops once every id was seen.
+    QList<OV_TreeItem *> stack{root};
+    while (!stack.isEmpty() && seen.size() < wanted.size()) {
+        OV_TreeItem *node = stack.takeLast();
+        for (int row = node->childCount() - 1; row >= 0; --row)
+            stack.append(node->childAt(row));
+        if (node == root)
+            continue;
+        auto *listRow = static_cast<OV_ArticleListItem *>(node);
+        const QUuid id = listRow->id();
+        if (wanted.contains(id)) {
+            byId.insert(id, listRow);
+            seen.insert(id);
+        }
+    }
+    found = byId.values();
+    std::stable_sort(found.begin(), found.end(), [](const OV_TreeItem *a, const OV_TreeItem *b) {
+        return listTreeDepth(a) > listTreeDepth(b);
+    });
+    return found;
+}
+
+int OV_ArticleListTreeModel::removeArticleRows(const QList<QUuid> &articleIds)
+{
+    int removed = 0;
+    for (OV_ArticleListItem *row : findRows(articleIds)) {
+        OV_TreeItem *parent = row->parentItem();
+        const int position = row->row();
+        if (!parent || position < 0)
+            continue;
+        QModelIndex parentIndex;
+        if (parent != m_root.data()) {
+            if (parent->row() < 0)
+                continue;
+            parentIndex = indexForItem(parent);
+        }
+        beginRemoveRows(parentIndex, position, position);
+        parent->takeChild(position);
+        endRemoveRows();
+        ++removed;
+    }
+    if (removed > 0)
+        dropOtherTrees();
+    return removed;
+}
+
+int OV_ArticleListTreeModel::updateArticleRows(const QList<Orvelo_Artikel> &articles)
+{
+    if (!listRoot() || articles.isEmpty())
+        return 0;
+    QList<QUuid> ids;
+    for (const Orvelo_Artikel &article : articles)
+        ids.append(article.id());
+    QHash<QUuid, OV_ArticleListItem *> rows;
+    for (OV_ArticleListItem *row : findRows(ids))
+        rows.insert(row->id(), row);
+    int updated = 0;
+    const int lastColumn = qMax(0, columnCount() - 1);
+    for (const Orvelo_Artikel &article : articles) {
+        OV_ArticleListItem *row = rows.value(article.id());
+        if (!row)
+            continue;
+        for (const int field : kListTreeStateFields)
+            row->setValue(field, article.value(field));
+        if (row->row() < 0)
+            continue;
+        const QModelIndex first = indexForItem(row);
+        Q_EMIT dataChanged(first, first.siblingAtColumn(lastColumn));
+        ++updated;
+    }
+    if (updated > 0)
+        dropOtherTrees();
+    return updated;
+}
+
+void OV_ArticleListTreeModel::liftDeletedRows()
+{
+    OV_ArticleListItem *root = listRoot();
+    if (!root)
+        return;
+    const QList<OV_ArticleListItemPtr> deleted = root->deletedDescendants();
+    beginResetModel();
+    for (const OV_ArticleListItemPtr &row : deleted) {
+        if (row->parentItem() != root)
+            root->addChildRow(row);
+    }
+    endResetModel();
+}
+
+void OV_ArticleListTreeModel::dropCachedTree(const QUuid &assortmentId)
+{
+    m_cachedTrees.remove(assortmentId);
+    m_recentAssortmentIds.removeAll(assortmentId);
+}
+
+void OV_ArticleListTreeModel::dropOtherTrees()
+{
+    const QList<QUuid> ids = m_recentAssortmentIds;
+    for (const QUuid &id : ids) {
+        if (id != m_currentAssortmentId)
+            dropCachedTree(id);
+    }
+    // Trees outside the use list do not exist; keep both in step.
+    for (auto it = m_cachedTrees.begin(); it != m_cachedTrees.end();) {
+        if (it.key() != m_currentAssortmentId)
+            it = m_cachedTrees.erase(it);
+        else
+            ++it;
+    }
+}
+
+void OV_ArticleListTreeModel::clearTreeCache()
+{
+    m_cachedTrees.clear();
+    m_recentAssortmentIds.clear();
+}
+
+bool OV_ArticleListTreeModel::saveItem(OV_TreeItem *item)
+{
+    auto *row = dynamic_cast<OV_ArticleListItem *>(item);
+    auto *table = m_dbObject ? dynamic_cast<OV_ArticleList_Db_Object *>(m_dbObject) : nullptr;
+    if (!table) {
+        table = OV_ArticleList_Db_Object::instance();
+        m_dbObject = table;
+    }
+    if (!row || row->originalValues().isEmpty())
+        return false;
+    row->changeValue(10312 /* LastChanged */, QDateTime::currentDateTime());
+    // A row switched to deleted takes the deleted state; it is recorded as a
+    // change so that the write carries it.
+    if (row->originalValues().contains(OV_ArticleListItem::FieldDeleted)
+        && row->value(int(OV_ArticleListItem::FieldDeleted)).toBool())
+        row->changeValue(OV_ArticleListItem::FieldArticleState, 20);
+    // The row itself is written: a copy would take over its child rows.
+    if (!table->updateByKey(row, table->defaultWhereDefId())) {
+        Q_EMIT error(table->lastError(), table->lastErrorDetail(), -1);
+        return false;
+    }
+    row->clearOriginalValuesRecursive();
+    dropOtherTrees();
+    return true;
+}
+
+void OV_ArticleListTreeModel::setListTable(OV_ArticleList_Db_Object *table)
+{
+    m_dbObject = table;
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/items/OV_ArticleListItem.h"
+#include "models/OV_TreeItemModel.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QModelIndex>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+class LoadRequest;
+class OV_ArticleList_Db_Object;
+class Orvelo_Artikel;
+
+// The article list of one assortment: a tree of article list rows under an
+// empty root, filled page by page by the background loader. The trees of the
+// last five fully loaded assortments stay cached, so switching back shows
+// them at once. Columns come from a list of article field names; a field id
+// is also the item-data role of its field. GUI thread only.
+class OV_ArticleListTreeModel : public OV_TreeItemModel
+{
+    Q_OBJECT
+public:
+    // Trees kept, the shown one included.
+    static constexpr int cachedTreeLimit = 5;
+    // Largest page the loader may deliver at once.
+    static constexpr int pageLimit = 30000;
+
+    explicit OV_ArticleListTreeModel(QObject *parent = nullptr);
+    ~OV_ArticleListTreeModel() override;
+
+    // Columns by article field name (names the "Article" table does not know
+    // are skipped). A changed column list resets the model and the tree cache.
+    void setFieldList(const QStringList &fieldNames);
+    // Shows the assortment: from the tree cache, or by a background load.
+    // During a load the running one is cancelled and the id kept; of several
+    // calls during one load only the last id is loaded.
+    void loadAssortment(const QUuid &assortmentId);
+    // Loads the rows naming one of the ids as their base article (not
+    // cached). During a load it only cancels the running one.
+    void loadByBaseArticleIds(const QList<QUuid> &baseArticleIds);
+
+    // Records the order for the next load (the shown rows stay); a change
+    // drops the cached trees.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    bool isLoading() const { return m_pLoadRequest != nullptr; }
+    LoadRequest *loadRequest() const { return m_pLoadRequest; }
+    QUuid currentAssortmentId() const { return m_currentAssortmentId; }
+    QUuid pendingAssortmentId() const { return m_pendingAssortmentId; }
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // The field name the next load orders by; empty without a sort column.
+    QString sortField() const;
+    // Ids of the cached trees, least recently used first.
+    QList<QUuid> cachedAssortmentIds() const { return m_recentAssortmentIds; }
+    bool hasCachedTree(const QUuid &assortmentId) const { return m_cachedTrees.contains(assortmentId); }
+
+    static int articleDataDefNo();
+    // The root row; null before the first load.
+    OV_ArticleListItem *listRoot() const;
+    // The row of an index (null for an invalid one).
+    OV_ArticleListItem *rowAt(const QModelIndex &index) const;
+
+    // The top-level row with that id in the column; invalid when absent.
+    QModelIndex indexOfArticle(const QUuid &id, int column = 0) const;
+    // Follows the ids from the top level down; the index (column 0) of the
+    // last row, invalid when a step fails or the path is empty.
+    QModelIndex indexOfPath(const QList<QUuid> &path) const;
+    // The rows marked selected in a tree of article-id paths. Node needs
+    // isSelected() and children(), a hash article id -> child node (held by
+    // value, pointer or shared pointer).
+    template <class Node>
+    QList<OV_ArticleListItem *> rowsOfSelection(const Node &top) const
+    {
+        QList<OV_ArticleListItem *> rows;
+        if (OV_ArticleListItem *root = listRoot())
+            collectSelectedRows(top, root, rows);
+        return rows;
+    }
+    // The rows at these id paths (top level first), skipping paths that do
+    // not lead to a row.
+    QList<OV_ArticleListItem *> rowsOfPaths(const QList<QList<QUuid>> &paths) const;
+
+    // Removes the rows of these articles (children before their parents);
+    // the number removed.
+    int removeArticleRows(const QList<QUuid> &articleIds);
+    // Copies the state columns of the articles into their rows; the number
+    // of rows updated.
+    int updateArticleRows(const QList<Orvelo_Artikel> &articles);
+    // Moves deleted rows from below their parents to the top level.
+    void liftDeletedRows();
+
+    void dropCachedTree(const QUuid &assortmentId);
+    // Drops every cached tree but the shown assortment's.
+    void dropOtherTrees();
+    void clearTreeCache();
+
+    // Writes an edited row back through the article list table.
+    bool saveItem(OV_TreeItem *item) override;
+    // The table saveItem writes through; null (the default) is the
+    // process-wide one. Not owned.
+    void setListTable(OV_ArticleList_Db_Object *table);
+
+public Q_SLOTS:
+    void itemsLoaded(const QList<OV_ArticleListItem> &items);
+    void itemsLoadedFinished();
+
+Q_SIGNALS:
+    void loadArticleStarted();
+    void loadArticleFinished();
+
+private:
+    // Starts a load with a new empty root; false when no request was made.
+    bool startLoad(const QUuid &assortmentId, const QList<QUuid> &baseArticleIds, bool wholeAssortment);
+    void connectRequest(LoadRequest *request);
+    void showCachedTree(const QUuid &assortmentId);
+    void cacheCurrentTree();
+    void resetWithRoot(const OV_TreeItemPtr &root);
+    // Rows of these ids, deepest first (each id once; a later row wins).
+    QList<OV_ArticleListItem *> findRows(const QList<QUuid> &ids) const;
+    static OV_ArticleListItem *childRow(OV_ArticleListItem *row, const QUuid &id);
+
+    template <class T>
+    static const T *selectionNode(const T &node) { return &node; }
+    template <class T>
+    static const T *selectionNode(T *node) { return node; }
+    template <class T>
+    static const T *selectionNode(const QSharedPointer<T> &node) { return node.data(); }
+
+    template <class Node>
+    static void collectSelectedRows(const Node &node, OV_ArticleListItem *row, QList<OV_ArticleListItem *> &rows)
+    {
+        const auto children = node.children();
+        for (auto it = children.cbegin(); it != children.cend(); ++it) {
+            const auto *childNode = selectionNode(it.value());
+            OV_ArticleListItem *child = childNode ? childRow(row, it.key()) : nullptr;
+            if (!child)
+                continue;
+            if (childNode->isSelected())
+                rows.append(child);
+            collectSelectedRows(*childNode, child, rows);
+        }
+    }
+
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    LoadRequest *m_pLoadRequest = nullptr;
+    QUuid m_pendingAssortmentId;
+    QUuid m_currentAssortmentId;
+    QHash<QUuid, OV_TreeItemPtr> m_cachedTrees;
+    QList<QUuid> m_recentAssortmentIds;
+    bool m_cacheWhenFinished = false;
+};

@@ -1,0 +1,263 @@
+#include "TestMain.h"
+
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "core/items/Orvelo_Artikel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A checked-row node as the article list proxy keeps them: a mark and the
+// child nodes by article id.
+struct ListTreeTestNode
+{
+    bool selected = false;
+    QHash<QUuid, ListTreeTestNode> nodes;
+    bool isSelected() const { return selected; }
+    QHash<QUuid, ListTreeTestNode> children() const { return nodes; }
+};
+
+OV_ArticleListItem listTreeRow(const QUuid &id, const QString &ean, bool deleted = false)
+{
+    OV_ArticleListItem row;
+    row.setValue(int(OV_ArticleListItem::FieldId), id);
+    row.setValue(int(OV_ArticleListItem::FieldEan), ean);
+    row.setValue(int(OV_ArticleListItem::FieldDeleted), deleted);
+    row.setValue(int(OV_ArticleListItem::FieldArticleState), 0);
+    return row;
+}
+
+} // namespace
+
+// The article list tree model over rows given to it directly (no loader):
+// columns, lookups by id and path, row removal and updates, deleted rows.
+// The tree: t1 (child c1 (child g1), child c2), t2, t3 (deleted child d1).
+class TestListTree : public QObject
+{
+    Q_OBJECT
+private:
+    QUuid t1, t2, t3, c1, c2, g1, d1;
+
+    // A model showing the test tree (columns EAN, ArticleState, Deleted).
+    void fill(OV_ArticleListTreeModel &model)
+    {
+        model.setFieldList({QStringLiteral("EAN"), QStringLiteral("ArticleState"), QStringLiteral("Deleted")});
+        // No list-row cache: the model shows an empty tree to add rows to.
+        model.loadAssortment(QUuid::createUuid());
+        OV_ArticleListItem top1 = listTreeRow(t1, QStringLiteral("4006381333931"));
+        OV_ArticleListItem child1 = listTreeRow(c1, QStringLiteral("4006381333948"));
+        child1.addChildRowCopy(listTreeRow(g1, QStringLiteral("4006381333955")));
+        top1.addChildRowCopy(child1);
+        top1.addChildRowCopy(listTreeRow(c2, QStringLiteral("Gr\u00fc\u00dfe \U0001F529")));
+        OV_ArticleListItem top3 = listTreeRow(t3, QStringLiteral("4006381333979"));
+        top3.addChildRowCopy(listTreeRow(d1, QStringLiteral("4006381333986"), true));
+        model.itemsLoaded({top1, listTreeRow(t2, QStringLiteral("4006381333962"))});
+        model.itemsLoaded({top3});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(Orvelo_Artikel::initDataDefinitions());
+        t1 = QUuid::createUuid(); t2 = QUuid::createUuid(); t3 = QUuid::createUuid();
+        c1 = QUuid::createUuid(); c2 = QUuid::createUuid(); g1 = QUuid::createUuid();
+        d1 = QUuid::createUuid();
+    }
+
+    void pagesAppendAtTheTopLevel()
+    {
+        OV_ArticleListTreeModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        fill(model);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 1);
+        QCOMPARE(inserted.at(1).at(1).toInt(), 2);
+        QCOMPARE(inserted.at(1).at(2).toInt(), 2);
+        QCOMPARE(model.rowCount(model.index(0, 0)), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("4006381333931"));
+        QCOMPARE(model.index(1, 0, model.index(0, 0)).data().toString(), QStringLiteral("Gr\u00fc\u00dfe \U0001F529"));
+        // A field id is the role of its field, in every column.
+        QCOMPARE(model.index(0, 2).data(int(OV_ArticleListItem::FieldEan)).toString(), QStringLiteral("4006381333931"));
+        model.itemsLoaded({});
+        QCOMPARE(model.rowCount(), 3);
+    }
+
+    void columnsByFieldNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("headers");
+        QTest::newRow("known names") << QStringList{"EAN", "ArticleState"} << QStringList{"EAN", "ArticleState"};
+        QTest::newRow("unknown left out") << QStringList{"EAN", "NoSuchColumn", "Deleted"}
+                                          << QStringList{"EAN", "Deleted"};
+        QTest::newRow("none known") << QStringList{"NoSuchColumn"} << QStringList{};
+    }
+    void columnsByFieldNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, headers);
+        OV_ArticleListTreeModel model;
+        QCOMPARE(model.columnCount(), 3);
+        model.setFieldList(names);
+        QCOMPARE(model.columnCount(), int(headers.size()));
+        QStringList got;
+        for (int c = 0; c < model.columnCount(); ++c)
+            got << model.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(got, headers);
+        const QHash<QString, int> ids = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldIdsByName();
+        for (const QString &name : headers)
+            QCOMPARE(model.roleNames().value(ids.value(name)), name.toLatin1());
+    }
+
+    void indexOfPath_data()
+    {
+        QTest::addColumn<QString>("path"); // ids by letter, top level first
+        QTest::addColumn<QString>("found"); // EAN of the row found, empty: invalid
+        QTest::newRow("top") << "t1" << "4006381333931";
+        QTest::newRow("child") << "t1 c1" << "4006381333948";
+        QTest::newRow("grandchild") << "t1 c1 g1" << "4006381333955";
+        QTest::newRow("child without its parent") << "c1" << "";
+        QTest::newRow("wrong parent") << "t2 c1" << "";
+        QTest::newRow("past a leaf") << "t2 c1 g1" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void indexOfPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, found);
+        OV_ArticleListTreeModel model;
+        QCOMPARE(model.indexOfPath({t1}), QModelIndex());
+        fill(model);
+        const QHash<QString, QUuid> ids{{"t1", t1}, {"t2", t2}, {"c1", c1}, {"g1", g1}};
+        QList<QUuid> steps;
+        for (const QString &step : path.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            steps << ids.value(step);
+        const QModelIndex index = model.indexOfPath(steps);
+        QCOMPARE(index.isValid(), !found.isEmpty());
+        if (index.isValid()) {
+            QCOMPARE(index.column(), 0);
+            QCOMPARE(index.data().toString(), found);
+            QCOMPARE(model.rowsOfPaths({steps}).size(), 1);
+        }
+        // indexOfArticle sees only the top level.
+        const QModelIndex byId = model.indexOfArticle(steps.value(steps.size() - 1), 1);
+        QCOMPARE(byId.isValid(), steps.size() == 1 && !found.isEmpty());
+        if (byId.isValid())
+            QCOMPARE(byId.column(), 1);
+    }
+
+    void rowsOfSelection()
+    {
+        OV_ArticleListTreeModel model;
+        fill(model);
+        ListTreeTestNode top;
+        ListTreeTestNode &n1 = top.nodes[t1];
+        n1.nodes[c1].nodes[g1].selected = true;
+        n1.nodes[c2].selected = true;
+        top.nodes[QUuid::createUuid()].selected = true; // no such row
+        top.nodes[t2].selected = true;
+        QList<OV_ArticleListItem *> rows = model.rowsOfSelection(top);
+        QStringList eans;
+        for (OV_ArticleListItem *row : rows)
+            eans << row->value(int(OV_ArticleListItem::FieldEan)).toString();
+        eans.sort();
+        QCOMPARE(eans, (QStringList{"4006381333955", "4006381333962", QStringLiteral("Gr\u00fc\u00dfe \U0001F529")}));
+    }
+
+    // Rows go deepest first, so a row and its child both leave; ids that
+    // are not in the tree count nothing.
+    void removeArticleRows_data()
+    {
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("topRows");
+        QTest::newRow("row and its child") << "t1 c1" << 2 << 2;
+        QTest::newRow("grandchild") << "g1" << 1 << 3;
+        QTest::newRow("unknown") << "x" << 0 << 3;
+        QTest::newRow("everything on top") << "t1 t2 t3" << 3 << 0;
+    }
+    void removeArticleRows()
+    {
+        QFETCH(QString, remove);
+        QFETCH(int, removed);
+        QFETCH(int, topRows);
+        OV_ArticleListTreeModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(model);
+        const QHash<QString, QUuid> ids{{"t1", t1}, {"t2", t2}, {"t3", t3}, {"c1", c1}, {"g1", g1},
+                                        {"x", QUuid::createUuid()}};
+        QList<QUuid> list;
+        for (const QString &step : remove.split(QLatin1Char(' ')))
+            list << ids.value(step);
+        QSignalSpy gone(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
+        QCOMPARE(model.removeArticleRows(list), removed);
+        QCOMPARE(gone.size(), removed);
+        QCOMPARE(model.rowCount(), topRows);
+        if (remove == QLatin1String("t1 c1")) {
+            // The child went first: its parent index was still valid then.
+            QVERIFY(gone.at(0).at(0).value<QModelIndex>().isValid());
+            QVERIFY(!gone.at(1).at(0).value<QModelIndex>().isValid());
+        }
+        QCOMPARE(model.removeArticleRows({}), 0);
+    }
+
+    void updateArticleRows()
+    {
+        OV_ArticleListTreeModel model;
+        fill(model);
+        Orvelo_Artikel changed;
+        changed.setValue(int(OV_ArticleListItem::FieldId), c1);
+        changed.setValue(int(OV_ArticleListItem::FieldDeleted), true);
+        changed.setValue(int(OV_ArticleListItem::FieldArticleState), 20);
+        Orvelo_Artikel absent;
+        absent.setValue(int(OV_ArticleListItem::FieldId), QUuid::createUuid());
+        absent.setValue(int(OV_ArticleListItem::FieldArticleState), 20);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QCOMPARE(model.updateArticleRows({absent, changed}), 1);
+        QCOMPARE(changes.size(), 1);
+        const QModelIndex row = model.indexOfPath({t1, c1});
+        QCOMPARE(changes.at(0).at(0).value<QModelIndex>(), row);
+        QCOMPARE(changes.at(0).at(1).value<QModelIndex>(), row.siblingAtColumn(2));
+        QCOMPARE(row.siblingAtColumn(1).data().toInt(), 20);
+        QCOMPARE(row.siblingAtColumn(2).data().toBool(), true);
+        QCOMPARE(model.updateArticleRows({}), 0);
+    }
+
+    void liftDeletedRows()
+    {
+        OV_ArticleListTreeModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        fill(model);
+        model.liftDeletedRows();
+        QCOMPARE(model.rowCount(), 4);
+        QVERIFY(model.indexOfArticle(d1).isValid());
+        QCOMPARE(model.rowCount(model.indexOfArticle(t3)), 0);
+        QVERIFY(!model.indexOfPath({t3, d1}).isValid());
+    }
+
+    // The sort order waits for the next load: rows stay where they are.
+    void sortRecordsOnly()
+    {
+        OV_ArticleListTreeModel model;
+        fill(model);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+        model.sort(0, Qt::DescendingOrder);
+        QCOMPARE(model.sortColumn(), 0);
+        QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(model.sortField(), QStringLiteral("EAN"));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("4006381333931"));
+        QCOMPARE(reset.size() + layout.size(), 0);
+        model.sort(7, Qt::AscendingOrder);
+        QVERIFY(model.sortField().isEmpty());
+    }
+};
+
+IV_TEST_CLASS(TestListTree)
+#include "tst_list_tree.moc"
