@@ -161,6 +161,7 @@ MainController::MainController(QObject *parent)
     selectAssortmentProxyModel.setSourceModel(&selectAssortmentModel);
     selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
     m_threadPool = QThreadPool::globalInstance();
+    OV_ArticleCache::setProcessCache(&articleCache);
 }
 
 MainController::~MainController() = default;

@@ -3,7 +3,9 @@
 // dialogs share, the user's local settings, and the sequence that brings the
 // program onto a database once the connection is made.
 
+#include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
 #include "core/OV_Version.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
@@ -97,7 +99,12 @@ public:
     // Makes sure the standard publishing channel "Orvelo" exists.
     bool ensurePublishingChannel();
 
+    // Top-level rows of the loaded article list.
+    int articleCount() const { return articleListModel.rowCount(); }
+
     // ---- shared models ----
+    OV_ArticleCache articleCache;
+    OV_ArticleListTreeModel articleListModel;
     KQ_LaguageListModel languageModel;
     KQ_LaguageListFilterProxyModel languageFilterModel;
     ORV_BusinessRelationModel businessRelationModel;

@@ -179,6 +179,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     applyTitle();
     if (controller->isConnected())
         updateConnectionLabel();
+    attachArticleList();
     connect(ui->tvArticles->header(), &QHeaderView::sectionMoved, this, &MainWindow::columnSequenceChanged);
     restoreHeaderState();
 }
@@ -481,63 +482,4 @@ void MainWindow::closeEvent(QCloseEvent *event)
         qWarning().noquote() << "UI state not saved:" << reason;
     event->accept();
     MainController::instance()->destroyArticleListItemCache();
-}
-
-// ---- assortments ----
-
-void MainWindow::assortmentLoaded()
-{
-    // The combo box may have chosen the first entry itself when its rows
-    // arrived; that switch is not run twice.
-    if (ui->cbAssortments->currentIndex() != 0)
-        ui->cbAssortments->setCurrentIndex(0);
-    else if (!m_assortmentSwitched || assortmentIdAt(0) != m_currentAssortmentId)
-        assortmentIndexChanged(0);
-}
-
-QUuid MainWindow::assortmentIdAt(int index) const
-{
-    return ui->cbAssortments->model()->index(index, 0).data(Orvelo_Assortment::FieldIdUuid).toUuid();
-}
-
-void MainWindow::setAssortmentIndex(int index)
-{
-    // A combo box does not signal an unchanged index.
-    if (index == ui->cbAssortments->currentIndex())
-        assortmentIndexChanged(index);
-    else
-        ui->cbAssortments->setCurrentIndex(index);
-}
-
-void MainWindow::assortmentIndexChanged(int index)
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QModelIndex entry = ui->cbAssortments->model()->index(index, 0);
-    m_assortmentSwitched = true;
-    m_currentAssortmentId = entry.data(Orvelo_Assortment::FieldIdUuid).toUuid();
-    m_currentAssortmentGln = entry.data(Orvelo_Assortment::FieldGln).toString();
-    m_currentDataExchangeReference = entry.data(Orvelo_Assortment::FieldDataExchangeReference).toString();
-    m_currentManufacturerShortName = entry.data(Orvelo_Assortment::FieldHerstellerKuerzel).toString();
-    m_currentAssortmentGhKatalog = entry.data(Orvelo_Assortment::FieldGhKatalog).toBool();
-    qDebug() << "Assortment Id: " << m_currentAssortmentId;
-
-    // The first switch after the start is no change, and the next one
-    // compares with it.
-    m_assortmentChanged = !m_keepAssortmentChangedFlag && m_currentAssortmentId != m_lastAssortmentId;
-    m_lastAssortmentId = m_currentAssortmentId;
-    m_keepAssortmentChangedFlag = false;
-    QGuiApplication::restoreOverrideCursor();
-}
-
-void MainWindow::refreshAll(QUuid jobId)
-{
-    Q_UNUSED(jobId)
-    const int index = ui->cbAssortments->currentIndex();
-    setAssortmentIndex(index);
-}
-
-void MainWindow::filterResetAll()
-{
-    m_pLbExpertSearchEnabled->hide();
-    m_pBtDisableExpertSearch->hide();
 }

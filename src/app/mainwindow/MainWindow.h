@@ -3,7 +3,10 @@
 #include "core/OV_Version.h"
 #include "core/items/OV_Error.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QList>
+#include <QModelIndex>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -16,7 +19,9 @@ class QLabel;
 class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
+class OV_ArticleListTreeModel;
 class OV_MaintenanceLogDialog;
+class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 
 namespace Ui {
@@ -51,6 +56,18 @@ public:
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
     QString currentAssortmentGln() const { return m_currentAssortmentGln; }
     bool assortmentChanged() const { return m_assortmentChanged; }
+    QUuid currentArticleId() const { return m_currentArticleId; }
+    Orvelo_Artikel *currentArticle() const { return m_pCurrentArticle; }
+    // The columns of the built-in default view.
+    static QStringList defaultViewFields();
+    // "Showing N of M products (filter: ...)" with N shown rows and M the
+    // top-level rows of the loaded list.
+    void setArticleCountLabel(int shown);
+    // Reloads the current assortment from the database, keeping the current
+    // row and the expanded rows.
+    void reloadArticleList();
+    void applyDefaultView();
+    void setSelectedFields(const QStringList &fields, int assortmentIdColumn);
 
 signals:
     void close_Splashscreen();
@@ -72,6 +89,16 @@ public slots:
     void assortmentIndexChanged(int index);
     void setAssortmentIndex(int index);
     void filterResetAll();
+    void on_cbViews_activated(int index);
+    void on_btRefresh_clicked();
+    void refreshProducts();
+    void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);
+    void articleLoaded(QUuid id);
+    void articlesRemovedFromCache(QList<QUuid> articleIds);
+    void articleLoadStarted();
+    void articleLoadRowsInserted(const QModelIndex &parent, int first, int last);
+    void loadArticleFinished();
+    void updateArticleRowCount();
     void on_actionPaths_triggered();
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
@@ -92,6 +119,15 @@ private:
     // "Connected to Orvelo® as ..." from the first client and the connection.
     void updateConnectionLabel();
     QUuid assortmentIdAt(int index) const;
+    void attachArticleList();
+    OV_ArticleListTreeModel *listModel() const;
+    // The view's index of a row of the list model.
+    QModelIndex viewIndex(const QModelIndex &listIndex) const;
+    int viewIndexOf(const QString &name) const;
+    int shownArticleCount() const;
+    void showArticleCount();
+    QList<QList<QUuid>> expandedRowPaths() const;
+    void restoreExpandedRows();
 
     void buildLanguageMenu();
     void addLanguageAction(const QString &fileName, QActionGroup *group, bool force,
@@ -126,4 +162,22 @@ private:
     bool m_assortmentChanged = false;
     bool m_keepAssortmentChangedFlag = true;
     bool m_assortmentSwitched = false;
+    bool m_assortmentSwitching = false;
+
+    int m_assortmentIdColumn = -1;
+    int m_assortmentDelegateColumn = -1;
+    bool m_viewHasDataStatusColumn = false;
+    QString m_expertSearchFilterText;
+
+    int m_currentArticleRow = -1;
+    int m_lastArticleRow = -1;
+    int m_defaultArticleRow = 0;
+    QUuid m_currentArticleId;
+    Orvelo_Artikel *m_pCurrentArticle = nullptr;
+    // Restored when the next load has finished.
+    QList<QUuid> m_selectedArticleIds;
+    QList<QList<QUuid>> m_expandedPaths;
+
+    QElapsedTimer m_loadTimer;
+    bool m_articleLoadRunning = false;
 };
