@@ -156,6 +156,8 @@ void OV_ArticleLoaderWorker::setSearchDef(ExpertSearchDef searchDef)
 OV_ArticleList_Db_Object *OV_ArticleLoaderWorker::listTable()
 {
     if (!m_pListTable) {
+        // The article table's definition names the columns the list may use.
+        articleTable();
         m_pListTable = std::make_unique<OV_ArticleList_Db_Object>();
         // A definition of its own: the field list and the search change it.
         OV_TableDef def = m_pListTable->tableDef();

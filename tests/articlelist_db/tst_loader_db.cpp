@@ -1,0 +1,482 @@
+#include "TestMain.h"
+
+#include "LoaderFixture.h"
+
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleLoader.h"
+#include "articlelist/OV_ArticleLoaderWorker.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+
+#include <QHash>
+#include <QSemaphore>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using Row = OV_ArticleListItem;
+
+QSet<QUuid> idsOf(const QList<Row> &rows)
+{
+    QSet<QUuid> ids;
+    for (const Row &row : rows)
+        ids.insert(row.id());
+    return ids;
+}
+
+int articleColumnId(const QString &name)
+{
+    return OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(name);
+}
+
+QHash<QUuid, Row> byId(const QList<Row> &rows)
+{
+    QHash<QUuid, Row> hash;
+    for (const Row &row : rows)
+        hash.insert(row.id(), row);
+    return hash;
+}
+
+} // namespace
+
+// The loader on its real thread against a generated pool of 1000 articles
+// (packages, variants, spare parts) and an assortment based on half of it.
+class TestLoaderDb : public QObject
+{
+    Q_OBJECT
+
+    LoaderDb m_db;
+    std::unique_ptr<OV_ArticleListItemCache> m_cache;
+
+    OV_ArticleListItemCache &cache()
+    {
+        if (!m_cache) {
+            m_cache = std::make_unique<OV_ArticleListItemCache>();
+            m_cache->setConnection(m_db.connection);
+            m_cache->setPoolAssortmentId(m_db.data.poolAssortmentId);
+            m_cache->loader();
+            m_cache->setFieldList(loaderFieldList({QStringLiteral("ARTIKELNAME")}));
+        }
+        return *m_cache;
+    }
+
+    // Stops the worker until the returned semaphore is released once.
+    std::shared_ptr<QSemaphore> holdWorker()
+    {
+        auto gate = std::make_shared<QSemaphore>(0);
+        cache().loader()->queueCall([gate](OV_ArticleLoaderWorker *) { gate->acquire(); });
+        return gate;
+    }
+
+    OV_ArticleLoaderWorker::Counters counters()
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        auto result = std::make_shared<OV_ArticleLoaderWorker::Counters>();
+        cache().loader()->queueCall([done, result](OV_ArticleLoaderWorker *worker) {
+            *result = worker->counters();
+            done->store(true);
+        });
+        if (!QTest::qWaitFor([done]() { return done->load(); }, 30000))
+            qWarning("the worker did not answer");
+        return *result;
+    }
+
+    const ArticleGenerator::Article &pool(int i) const { return m_db.data.pool.at(i); }
+
+private slots:
+    void initTestCase()
+    {
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 1000;
+        profile.seed = 7;
+        const QString problem = m_db.setUp(QStringLiteral("loader"), profile);
+        if (!m_db.fixture.isReady())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    void cleanupTestCase()
+    {
+        m_cache.reset();
+        m_db.tearDown();
+    }
+    void cleanup()
+    {
+        OV_ArticleLoaderWorker::setShowPoolFirst(false);
+        OV_ArticleListItemCache::m_refreshOnNextLoad = false;
+        m_cache.reset();
+    }
+
+    void pagesDoubleUpToTheLimit_data()
+    {
+        QTest::addColumn<int>("pageLimit");
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<int>("sortOrder");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("limit 30000, EAN up") << 30000 << "EAN" << 0 << QList<int>{100, 200, 400, 300};
+        QTest::newRow("limit 250, EAN down") << 250 << "EAN" << 1 << QList<int>{100, 200, 250, 250, 200};
+        QTest::newRow("limit 100, no sort field")
+            << 100 << "" << 0 << QList<int>{100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+        QTest::newRow("limit 30000, name down") << 30000 << "ARTIKELNAME" << 1 << QList<int>{100, 200, 400, 300};
+        QTest::newRow("no paging") << 0 << "EAN" << 0 << QList<int>{1000};
+        QTest::newRow("unknown sort field") << 30000 << "EAN; DROP TABLE x" << 0 << QList<int>{100, 200, 400, 300};
+    }
+    void pagesDoubleUpToTheLimit()
+    {
+        QFETCH(int, pageLimit);
+        QFETCH(QString, sortField);
+        QFETCH(int, sortOrder);
+        QFETCH(QList<int>, sizes);
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, pageLimit, sortField, sortOrder);
+        QVERIFY(request);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(recording.finished, 1);
+        QCOMPARE(recording.pageSizes(), sizes);
+        const QList<Row> rows = recording.rows();
+        QSet<QUuid> expected;
+        for (const ArticleGenerator::Article &a : m_db.data.pool)
+            expected.insert(a.id);
+        QCOMPARE(idsOf(rows), expected);
+        QCOMPARE(rows.size(), expected.size());
+        const int field = int(Row::FieldEan);
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const QString before = rows.at(i - 1).value(field).toString();
+            const QString after = rows.at(i).value(field).toString();
+            if (sortField != QLatin1String("EAN"))
+                break;
+            QVERIFY2(sortOrder == 0 ? before <= after : before >= after, qPrintable(before + " / " + after));
+        }
+        delete request;
+    }
+
+    void poolRowsGetPackagesVariantsAndSpareParts()
+    {
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        const QHash<QUuid, Row> rows = byId(recording.rows());
+        QVERIFY(!m_db.data.packages.isEmpty());
+        for (int p : m_db.data.packages) {
+            Row *base = rows[pool(p - 1).id].childById(pool(p).id);
+            QVERIFY2(base, qPrintable(QStringLiteral("package %1 not below its article").arg(p)));
+            QVERIFY(base->hasFlags(Row::PackageFlag));
+            QCOMPARE(base->value(int(Row::FieldOuterPackagingEan)).toString(), pool(p - 1).ean);
+            // The package row at the top level carries no package mark (a
+            // spare part's mark holds its bit).
+            if (!m_db.data.spareParts.contains(p))
+                QVERIFY(!(rows[pool(p).id].flags() & Row::PackageFlag));
+        }
+        QVERIFY(!m_db.data.variants.isEmpty());
+        for (int v : m_db.data.variants) {
+            // The variant below its base (an alternative), the base below the variant.
+            QVERIFY(rows[pool(v - 1).id].childById(pool(v).id));
+            QVERIFY(rows[pool(v).id].childById(pool(v - 1).id));
+        }
+        QVERIFY(!m_db.data.spareParts.isEmpty());
+        for (int s : m_db.data.spareParts) {
+            QCOMPARE(rows[pool(s).id].flags() & Row::SparePartFlag, int(Row::SparePartFlag));
+            QVERIFY(rows[pool(s).id].hasFlags(Row::SparePartFlag));
+        }
+        // Assortment articles based on a pool article are its alternatives.
+        for (const ArticleGenerator::Article &a : m_db.data.assortment)
+            QVERIFY(rows[a.baseArticleId].childById(a.id));
+        // A plain article: no mark, no child.
+        const ArticleGenerator::Article &plain = pool(1);
+        QVERIFY(!rows[plain.id].hasFlags(Row::SparePartFlag));
+        QCOMPARE(rows[plain.id].childCount(), 0);
+        delete request;
+    }
+
+    void packageRowsAreReadOncePerLoad()
+    {
+        const OV_ArticleLoaderWorker::Counters before = counters();
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(recording.pages.size(), 4);
+        const OV_ArticleLoaderWorker::Counters after = counters();
+        QCOMPARE(after.packageRowReads - before.packageRowReads, 1);
+        QCOMPARE(after.packageListReads - before.packageListReads, 1);
+        QCOMPARE(after.pageQueries - before.pageQueries, 4);
+        delete request;
+    }
+
+    void assortmentRowsGetTheirPoolArticle_data()
+    {
+        QTest::addColumn<bool>("poolFirst");
+        QTest::newRow("showPoolFirst off") << false;
+        QTest::newRow("showPoolFirst on") << true;
+    }
+    void assortmentRowsGetTheirPoolArticle()
+    {
+        QFETCH(bool, poolFirst);
+        OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
+        LoadRequest *request = cache().loadAssortment(m_db.data.assortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        const QList<Row> rows = recording.rows();
+        QCOMPARE(rows.size(), m_db.data.assortment.size());
+        int deleted = 0;
+        for (const Row &row : rows) {
+            Row &top = const_cast<Row &>(row);
+            if (!poolFirst) {
+                const ArticleGenerator::Article *a = m_db.article(top.id());
+                QVERIFY(a);
+                QCOMPARE(a->assortmentId, m_db.data.assortmentId);
+                Row *base = top.childById(a->baseArticleId);
+                QVERIFY(base);
+                QCOMPARE(base->value(int(Row::FieldEan)).toString(), a->ean);
+                continue;
+            }
+            // The pool article on top, the assortment article below it.
+            const ArticleGenerator::Article *p = m_db.article(top.id());
+            QVERIFY(p);
+            QCOMPARE(p->assortmentId, m_db.data.poolAssortmentId);
+            QCOMPARE(top.childCount(), 1);
+            auto *below = static_cast<Row *>(top.childAt(0));
+            const ArticleGenerator::Article *a = m_db.article(below->id());
+            QVERIFY(a);
+            QCOMPARE(a->baseArticleId, p->id);
+            QCOMPARE(top.value(int(Row::FieldDeleted)).toBool(), a->deleted);
+            deleted += a->deleted ? 1 : 0;
+        }
+        if (poolFirst)
+            QVERIFY(deleted > 0);
+        delete request;
+    }
+
+    void anEmptyAssortmentGivesFinishedOnly()
+    {
+        LoadRequest *request = cache().loadAssortment(QUuid::createUuid(), 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(recording.finished, 1);
+        QVERIFY(recording.pages.isEmpty());
+        delete request;
+    }
+
+    void aCancelledRequestStops_data()
+    {
+        QTest::addColumn<bool>("beforeFirstPage");
+        QTest::newRow("before the first page") << true;
+        QTest::newRow("after the first page") << false;
+    }
+    void aCancelledRequestStops()
+    {
+        QFETCH(bool, beforeFirstPage);
+        std::shared_ptr<QSemaphore> gate = holdWorker();
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        if (beforeFirstPage)
+            request->cancel();
+        else
+            connect(request, &LoadRequest::itemsLoaded, request, [request]() { request->cancel(); },
+                    Qt::DirectConnection);
+        gate->release();
+        QVERIFY(recording.wait());
+        QTest::qWait(50);
+        QCOMPARE(recording.finished, 1);
+        QCOMPARE(recording.pageSizes(), beforeFirstPage ? QList<int>{} : QList<int>{100});
+        delete request;
+    }
+
+    void twoLoadsAreServedInOrder()
+    {
+        QStringList events;
+        std::shared_ptr<QSemaphore> gate = holdWorker();
+        LoadRequest *first = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRequest *second = cache().loadAssortment(m_db.data.assortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording one(first, &events, QStringLiteral("pool"));
+        LoadRecording two(second, &events, QStringLiteral("assortment"));
+        gate->release();
+        QVERIFY(two.wait());
+        QCOMPARE(events.count(QStringLiteral("pool finished")), 1);
+        QCOMPARE(events.count(QStringLiteral("assortment finished")), 1);
+        const qsizetype poolEnd = events.indexOf(QStringLiteral("pool finished"));
+        QCOMPARE(events.indexOf(QStringLiteral("assortment page")), poolEnd + 1);
+        QCOMPARE(events.last(), QStringLiteral("assortment finished"));
+        QCOMPARE(one.pageSizes(), (QList<int>{100, 200, 400, 300}));
+        delete first;
+        delete second;
+    }
+
+    void aFieldListQueuedDuringALoadChangesTheNextLoad()
+    {
+        const int nameField = articleColumnId(QStringLiteral("ARTIKELNAME"));
+        const int numberField = articleColumnId(QStringLiteral("ARTIKELNUMMERHST"));
+        QVERIFY(nameField > 0 && numberField > 0);
+        std::shared_ptr<QSemaphore> gate = holdWorker();
+        LoadRequest *first = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        cache().setFieldList(loaderFieldList({QStringLiteral("ARTIKELNUMMERHST")}));
+        LoadRequest *second = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording one(first);
+        LoadRecording two(second);
+        gate->release();
+        QVERIFY(two.wait());
+        const Row firstRow = one.rows().value(0);
+        const Row secondRow = two.rows().value(0);
+        QVERIFY(firstRow.value(nameField).isValid());
+        QVERIFY(!firstRow.value(numberField).isValid());
+        QVERIFY(!secondRow.value(nameField).isValid());
+        QCOMPARE(secondRow.value(numberField).toString(), m_db.article(secondRow.id())->number);
+        delete first;
+        delete second;
+    }
+
+    void rowsAddressColumnsByTheArticleFieldIds()
+    {
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        const QHash<QString, int> ids = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldIdsByName();
+        QStringList names;
+        for (const Row &row : recording.rows()) {
+            const ArticleGenerator::Article *a = m_db.article(row.id());
+            QVERIFY(a);
+            QCOMPARE(row.value(ids.value(QStringLiteral("EAN"))).toString(), a->ean);
+            QCOMPARE(row.value(ids.value(QStringLiteral("AssortmentId"))).toUuid(), a->assortmentId);
+            QCOMPARE(row.baseArticleId(), a->baseArticleId);
+            const QString name = row.value(ids.value(QStringLiteral("ARTIKELNAME"))).toString();
+            if (name != a->name)
+                names << name + QStringLiteral(" / ") + a->name;
+        }
+        if (BackendFixture::backend() == BackendFixture::Odbc)
+            QEXPECT_FAIL("", "through QODBC a text with an emoji comes back without its last character", Continue);
+        QVERIFY2(names.isEmpty(), qPrintable(names.join(QStringLiteral("; ")).left(400)));
+        delete request;
+    }
+
+    void loadByBaseArticleIds_data()
+    {
+        QTest::addColumn<QList<int>>("poolIndexes");
+        QTest::newRow("none") << QList<int>{};
+        QTest::newRow("two pool articles") << QList<int>{0, 2};
+        QTest::newRow("a variant's base") << QList<int>{5};
+    }
+    void loadByBaseArticleIds()
+    {
+        QFETCH(QList<int>, poolIndexes);
+        QList<QUuid> ids;
+        for (int i : poolIndexes)
+            ids.append(pool(i).id);
+        QSet<QUuid> expected;
+        for (const ArticleGenerator::Article &a : m_db.data.all()) {
+            if (!a.baseArticleId.isNull() && ids.contains(a.baseArticleId))
+                expected.insert(a.id);
+        }
+        QVERIFY(poolIndexes.isEmpty() || !expected.isEmpty());
+        LoadRequest *request = cache().loadByBaseArticleIds(ids, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(recording.finished, 1);
+        QCOMPARE(idsOf(recording.rows()), expected);
+        QCOMPARE(recording.pages.size(), poolIndexes.isEmpty() ? 0 : 1);
+        delete request;
+    }
+
+    void aRefreshRereadsTheBaseArticleTable()
+    {
+        // A load builds the worker's base-article table.
+        LoadRequest *warm = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording warmRecording(warm);
+        QVERIFY(warmRecording.wait());
+        // A new variant of pool article 1, written behind the loader's back.
+        ArticleGenerator::Dataset extra;
+        extra.profile = m_db.data.profile;
+        extra.profile.details = false;
+        extra.poolAssortmentId = m_db.data.poolAssortmentId;
+        extra.assortmentId = m_db.data.assortmentId;
+        ArticleGenerator::Article variant = pool(1);
+        variant.id = QUuid::createUuid();
+        variant.baseArticleId = pool(1).id;
+        variant.sparePart = false;
+        extra.pool.append(variant);
+        QCOMPARE(ArticleGenerator::write(m_db.connection, extra), QString());
+
+        const auto childOfBase = [&](bool refresh) {
+            OV_ArticleListItemCache::m_refreshOnNextLoad = refresh;
+            LoadRequest *request
+                = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+            LoadRecording recording(request);
+            recording.wait();
+            const QHash<QUuid, Row> rows = byId(recording.rows());
+            delete request;
+            return rows.contains(variant.id) && rows[pool(1).id].childById(variant.id) != nullptr;
+        };
+        QVERIFY(!childOfBase(false));
+        QVERIFY(childOfBase(true));
+        QVERIFY(!OV_ArticleListItemCache::m_refreshOnNextLoad);
+        delete warm;
+        QCOMPARE(m_db.connection.database().isOpen(), true);
+        QSqlQuery query(m_db.connection.database());
+        const QString table = m_db.fixture.dialect().quote(QStringLiteral("Article"));
+        query.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
+                      + m_db.fixture.dialect().quote(QStringLiteral("Id")) + QStringLiteral("=?"));
+        query.addBindValue(m_db.fixture.dialect().uuidValue(variant.id));
+        QVERIFY(query.exec());
+    }
+};
+
+// Many rows with the same sort value: paging by OFFSET over a tied order
+// must neither lose nor repeat a row.
+class TestLoaderTies : public QObject
+{
+    Q_OBJECT
+
+    LoaderDb m_db;
+
+private slots:
+    void initTestCase()
+    {
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 900;
+        profile.seed = 11;
+        profile.tiedGroup = 300;
+        profile.details = false;
+        const QString problem = m_db.setUp(QStringLiteral("ties"), profile);
+        if (!m_db.fixture.isReady())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    void cleanupTestCase() { m_db.tearDown(); }
+
+    void tiedSortValuesKeepEveryRowOnce_data()
+    {
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<int>("sortOrder");
+        QTest::newRow("EAN up") << "EAN" << 0;
+        QTest::newRow("EAN down") << "EAN" << 1;
+        QTest::newRow("name up") << "ARTIKELNAME" << 0;
+        QTest::newRow("state down") << "ArticleState" << 1;
+        QTest::newRow("no sort field") << "" << 0;
+    }
+    void tiedSortValuesKeepEveryRowOnce()
+    {
+        QFETCH(QString, sortField);
+        QFETCH(int, sortOrder);
+        OV_ArticleListItemCache cache;
+        cache.setConnection(m_db.connection);
+        cache.setPoolAssortmentId(m_db.data.poolAssortmentId);
+        cache.loader();
+        cache.setFieldList(loaderFieldList({QStringLiteral("ARTIKELNAME")}));
+        LoadRequest *request = cache.loadAssortment(m_db.data.poolAssortmentId, 150, sortField, sortOrder);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(recording.pageSizes(), (QList<int>{100, 150, 150, 150, 150, 150, 50}));
+        const QList<Row> rows = recording.rows();
+        QSet<QUuid> expected;
+        for (const ArticleGenerator::Article &a : m_db.data.pool)
+            expected.insert(a.id);
+        QCOMPARE(rows.size(), expected.size());
+        QCOMPARE(idsOf(rows), expected);
+        delete request;
+    }
+};
+
+IV_TEST_CLASS(TestLoaderDb)
+IV_TEST_CLASS(TestLoaderTies)
+#include "tst_loader_db.moc"
