@@ -275,11 +275,10 @@ void MainController::dbConnected(bool ok)
 
     loadViews();
     reloadPaths();
-    updateAssortmentModel();
-    if (m_pArticleListItemCache) {
+    // Before the assortments: their list may start a load at once.
+    if (m_pArticleListItemCache)
         m_pArticleListItemCache->setConnection(dbController->connection());
-        m_pArticleListItemCache->setPoolAssortmentId(poolId);
-    }
+    updateAssortmentModel();
     loadCountries();
     flagEntriesModel();
     Q_EMIT assortmentLoaded();
@@ -408,6 +407,9 @@ void MainController::updateAssortmentModel()
         if (!table->insertAssortment(created))
             setError(-1, table->lastError());
     }
+
+    if (m_pArticleListItemCache)
+        m_pArticleListItemCache->setPoolAssortmentId(poolId);
 
     QList<Orvelo_Assortment> ordered;
     QList<Orvelo_Assortment> others;

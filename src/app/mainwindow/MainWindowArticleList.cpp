@@ -147,14 +147,14 @@ void MainWindow::assortmentIndexChanged(int index)
     m_currentAssortmentGhKatalog = entry.data(Orvelo_Assortment::FieldGhKatalog).toBool();
     qDebug() << "Assortment Id: " << m_currentAssortmentId;
 
-    listModel()->loadAssortment(m_currentAssortmentId);
-
     // The first switch after the start is no change, and the next one
     // compares with it.
     m_assortmentChanged = !m_keepAssortmentChangedFlag && m_currentAssortmentId != m_lastAssortmentId;
     m_lastAssortmentId = m_currentAssortmentId;
     m_keepAssortmentChangedFlag = false;
 
+    // The view's columns reach the loader before the load is queued: a
+    // load queued first would read the rows without them.
     int view = viewIndexOf(m_currentViewId);
     if (view >= 0) {
         ui->cbViews->setCurrentIndex(view);
@@ -163,6 +163,7 @@ void MainWindow::assortmentIndexChanged(int index)
         view = ui->cbViews->currentIndex();
     }
     on_cbViews_activated(view);
+    listModel()->loadAssortment(m_currentAssortmentId);
     if (!listModel()->isLoading())
         showArticleCount();
 }
