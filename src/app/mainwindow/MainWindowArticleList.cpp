@@ -368,8 +368,9 @@ void MainWindow::updateArticleRowCount()
 {
     const int count = shownArticleCount();
     setArticleCountLabel(count);
-    // During a load that restores a row, its end chooses the current row.
-    if (count == 0 || !m_selectedArticleIds.isEmpty())
+    // During a load that restores a row, its end chooses the current row;
+    // a current row that is still shown stays.
+    if (count == 0 || !m_selectedArticleIds.isEmpty() || ui->tvArticles->currentIndex().isValid())
         return;
     if (m_defaultArticleRow >= count)
         m_defaultArticleRow = 0;
