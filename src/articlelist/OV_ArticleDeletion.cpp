@@ -1,5 +1,9 @@
 #include "articlelist/OV_ArticleDeletion.h"
 
+#include "articlelist/OV_ArticleCache.h"
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ArticleStatements.h"
@@ -280,4 +284,31 @@ OV_ArticleOpResult OV_ArticleDeletion::recover(const QList<QUuid> &ids, bool who
     result.ok = true;
     result.ids = restored;
     return result;
+}
+
+bool OV_ArticleDeletion::applyToList(const QList<QUuid> &ids, bool permanently, OV_ArticleListTreeModel &model,
+                                     OV_ArticleCache *cache, bool liftDeleted)
+{
+    m_error.clear();
+    const QList<QUuid> keys = deletionDistinctIds(ids);
+    if (keys.isEmpty())
+        return true;
+    bool read = true;
+    if (permanently) {
+        model.removeArticleRows(keys);
+    } else {
+        QList<Orvelo_Artikel> stored;
+        read = m_articles->selectByIds(keys, stored, false) && m_articles->lastError().isEmpty();
+        if (read) {
+            model.updateArticleRows(stored);
+            if (liftDeleted)
+                model.liftDeletedRows();
+        } else {
+            m_error = m_articles->lastError();
+        }
+    }
+    if (cache)
+        cache->removeArticles(keys);
+    OV_ArticleListItemCache::m_refreshOnNextLoad = true;
+    return read;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUuid>
 
+class OV_ArticleCache;
+class OV_ArticleListTreeModel;
 class Orvelo_Artikel_Db_Object;
 
 // Deleting and restoring articles: the delete flag, permanent deletion and
@@ -52,6 +54,15 @@ public:
     OV_ArticleOpResult recover(const QList<QUuid> &ids, bool wholesaleCatalogue,
                                const QDateTime &now = QDateTime());
     static bool isRecoverable(const Orvelo_Artikel &article, bool wholesaleCatalogue);
+
+    // After a deletion, brings a list and the article cache in line with
+    // the database (ids: the result's). Removed articles leave the list;
+    // flagged ones take their stored state columns, and with liftDeleted
+    // their rows move to the top level. The cache (when given) forgets the
+    // articles, and the next list load re-reads the base-article hierarchy.
+    // False (lastError) when the flagged rows cannot be read back.
+    bool applyToList(const QList<QUuid> &ids, bool permanently, OV_ArticleListTreeModel &model,
+                     OV_ArticleCache *cache, bool liftDeleted);
 
     // The texts of the refusals.
     static QString blockedMessage(int blockedBaseArticles);

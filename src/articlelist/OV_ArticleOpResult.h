@@ -15,6 +15,8 @@ struct OV_ArticleOpResult
     bool nothingToDo = false;
     QString error;
     QString detail;
+    // What to tell the user on success (empty when the caller words it).
+    QString message;
     // The articles written (or, for a deletion, removed), each once.
     QList<QUuid> ids;
     // Permanent deletion: base articles kept because an article based on

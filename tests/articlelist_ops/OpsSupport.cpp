@@ -102,17 +102,24 @@ QStringList storedNames(ArticleFixture::Backend &backend, const Articles &articl
     return articles.namesOf(ids);
 }
 
+QString addConditionRefusal(ArticleFixture::Backend &backend, const QString &table, const QString &event,
+                            const QString &condition)
+{
+    if (backend.fixture.backend() == BackendFixture::Sqlite)
+        return backend.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                                .arg(kRefusal, event, table, condition));
+    return backend.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW BEGIN "
+                                       "IF %4 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                       "'refused by test'; END IF; END")
+                            .arg(kRefusal, event, table, condition));
+}
+
 QString addRefusal(ArticleFixture::Backend &backend, const QString &event, const QString &ean)
 {
     const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
-    if (backend.fixture.backend() == BackendFixture::Sqlite)
-        return backend.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON Article WHEN %3.EAN = '%4' "
-                                           "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
-                                .arg(kRefusal, event, row, ean));
-    return backend.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON Article FOR EACH ROW BEGIN "
-                                       "IF %3.EAN = '%4' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
-                                       "'refused by test'; END IF; END")
-                            .arg(kRefusal, event, row, ean));
+    return addConditionRefusal(backend, QStringLiteral("Article"), event,
+                               QStringLiteral("%1.EAN = '%2'").arg(row, ean));
 }
 
 QString addTableRefusal(ArticleFixture::Backend &backend, const QString &table, const QString &event)

@@ -38,6 +38,9 @@ QStringList storedNames(ArticleFixture::Backend &backend, const Articles &articl
 // A trigger that refuses to delete (or update, or insert) the article
 // with the EAN; error or empty. dropRefusal removes it.
 QString addRefusal(ArticleFixture::Backend &backend, const QString &event, const QString &ean);
+// The same for the rows of a table that meet the condition (on OLD or NEW).
+QString addConditionRefusal(ArticleFixture::Backend &backend, const QString &table, const QString &event,
+                            const QString &condition);
 // The same on any row of a table.
 QString addTableRefusal(ArticleFixture::Backend &backend, const QString &table, const QString &event);
 QString dropRefusal(ArticleFixture::Backend &backend);

@@ -2,9 +2,14 @@
 #include "TestMain.h"
 
 #include "articlelist/OV_ArticleDeletion.h"
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "core/items/OV_ArticleListItem.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ArticleFixture;
 using namespace OpsSupport;
@@ -24,6 +29,32 @@ private:
         return backend.scalar(QStringLiteral("SELECT Deleted FROM GroupMapEntry WHERE ArticleId = ?"), {articleId});
     }
     int historyRows() { return backend.count(QStringLiteral("Articlehistory")); }
+
+    // A list showing P with its articles P1 and P2 below it, and Q.
+    void fillList(OV_ArticleListTreeModel &model, const Articles &a)
+    {
+        const auto row = [&a](const QString &name) {
+            OV_ArticleListItem item;
+            item.setValue(int(OV_ArticleListItem::FieldId), a[name]);
+            item.setValue(int(OV_ArticleListItem::FieldDeleted), false);
+            item.setValue(int(OV_ArticleListItem::FieldArticleState), 0);
+            return item;
+        };
+        model.setFieldList({QStringLiteral("EAN"), QStringLiteral("ArticleState"), QStringLiteral("Deleted")});
+        model.loadAssortment(QUuid::createUuid());
+        OV_ArticleListItem top = row("P");
+        top.addChildRowCopy(row("P1"));
+        top.addChildRowCopy(row("P2"));
+        model.itemsLoaded({top, row("Q")});
+    }
+    QStringList topLevel(const OV_ArticleListTreeModel &model, const Articles &a)
+    {
+        QStringList names;
+        for (int r = 0; r < model.rowCount(); ++r)
+            names.append(a.nameOf(model.index(r, 0).data(int(OV_ArticleListItem::FieldId)).toUuid()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
 private Q_SLOTS:
     void initTestCase() { problem = backend.setUp(QStringLiteral("artdel")); }
@@ -58,6 +89,43 @@ private Q_SLOTS:
             QCOMPARE(entryDeleted(a[name]).toInt(), 0);
         }
         QCOMPARE(historyRows(), 3);
+    }
+
+    // The list follows a deletion: flagged rows show the stored state and
+    // (lifted) stand at the top level; removed rows leave it.
+    void listFollowsDeletion_data()
+    {
+        QTest::addColumn<bool>("permanently");
+        QTest::addColumn<bool>("lift");
+        QTest::addColumn<QStringList>("top");
+        QTest::newRow("flagged") << false << false << QStringList{"P", "Q"};
+        QTest::newRow("flagged, lifted") << false << true << QStringList{"P", "P1", "P2", "Q"};
+        QTest::newRow("removed") << true << false << QStringList{"Q"};
+    }
+    void listFollowsDeletion()
+    {
+        QFETCH(bool, permanently);
+        QFETCH(bool, lift);
+        QFETCH(QStringList, top);
+        QString seeded;
+        const Articles a = seed(backend, {}, seeded);
+        QCOMPARE(seeded, QString());
+        OV_ArticleListTreeModel model;
+        fillList(model, a);
+        OV_ArticleDeletion deletion(backend.articles.get());
+        const OV_ArticleOpResult result =
+            permanently ? deletion.deletePermanently({a["P"]}) : deletion.setDeleteFlag({a["P"]});
+        QVERIFY2(result.ok, qPrintable(result.error));
+        OV_ArticleListItemCache::m_refreshOnNextLoad = false;
+        QVERIFY2(deletion.applyToList(result.ids, permanently, model, nullptr, lift), qPrintable(deletion.lastError()));
+        QVERIFY(OV_ArticleListItemCache::m_refreshOnNextLoad);
+        QCOMPARE(topLevel(model, a), top);
+        if (!permanently) {
+            const QModelIndex p = model.indexOfArticle(a["P"]);
+            QVERIFY(p.data(int(OV_ArticleListItem::FieldDeleted)).toBool());
+            QCOMPARE(p.data(int(OV_ArticleListItem::FieldArticleState)).toInt(), OV_ArticleDeletion::deletedState);
+            QVERIFY(!model.indexOfArticle(a["Q"]).data(int(OV_ArticleListItem::FieldDeleted)).toBool());
+        }
     }
 
     // A write that fails half way (the group-map entries after the

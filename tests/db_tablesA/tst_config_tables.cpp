@@ -99,21 +99,23 @@ private Q_SLOTS:
         QCOMPARE(tables.count(QStringLiteral("ConfigItems")), 0);
     }
 
-    // View names are unique; the layout text is kept as given.
+    // View names are unique; the layout travels as JSON text.
     void savedViews()
     {
-        OrveloItem view;
-        view.setValue(OV_UserDefinedViews_Db_Object::FieldId, QUuid::createUuid());
+        const QByteArray layout("{\"dataDefId\":\"article\",\"childs\":[{\"dataDefId\":\"EAN\"}]}");
+        OV_ViewDefinition view;
         view.setValue(OV_UserDefinedViews_Db_Object::FieldName, QStringLiteral("prices"));
-        view.setValue(OV_UserDefinedViews_Db_Object::FieldDescription, QByteArray("{\"children\":[]}"));
+        view.setValue(OV_UserDefinedViews_Db_Object::FieldDescription, layout);
         QVERIFY2(views.insertItem(view), qPrintable(views.lastError()));
-        OrveloItem same = view;
+        OV_ViewDefinition same = view;
         same.setValue(OV_UserDefinedViews_Db_Object::FieldId, QUuid::createUuid());
         QVERIFY(!views.insertItem(same));
-        const QList<OrveloItem> rows = views.select({});
+        const QList<OV_ViewDefinition> rows = views.select({});
         QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().id(), view.id());
+        QCOMPARE(rows.first().columnNames(), QStringList{QStringLiteral("EAN")});
         QCOMPARE(rows.first().value(OV_UserDefinedViews_Db_Object::FieldDescription).toByteArray(),
-                 QByteArray("{\"children\":[]}"));
+                 view.value(OV_UserDefinedViews_Db_Object::FieldDescription).toByteArray());
     }
 };
 

@@ -97,6 +97,26 @@ void OV_DataDefItem::insertChild(int row, const OV_TreeItemPtr &child)
     fileChild(child);
 }
 
+OV_TreeItemPtr OV_DataDefItem::takeChild(int row)
+{
+    OV_TreeItemPtr child = OV_TreeItem::takeChild(row);
+    if (!child)
+        return child;
+    const QString key = child->value(FieldDataDefId).toString();
+    if (p->childrenByDataDefId.value(key) != child)
+        return child;
+    // Another child of that dataDefId, the last one in row order, is found now.
+    p->childrenByDataDefId.remove(key);
+    const QVector<OV_TreeItemPtr> rest = children();
+    for (auto it = rest.crbegin(); it != rest.crend(); ++it) {
+        if ((*it)->value(FieldDataDefId).toString() == key) {
+            p->childrenByDataDefId.insert(key, *it);
+            break;
+        }
+    }
+    return child;
+}
+
 void OV_DataDefItem::fileChild(const OV_TreeItemPtr &child)
 {
     if (child)

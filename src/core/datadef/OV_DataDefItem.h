@@ -11,6 +11,7 @@
 #include <QExplicitlySharedDataPointer>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QUuid>
@@ -45,6 +46,8 @@ public:
     // The base operation, then the child is filed under its dataDefId.
     void appendChild(const OV_TreeItemPtr &child) override;
     void insertChild(int row, const OV_TreeItemPtr &child) override;
+    // The base operation; a child taken out is no longer found by dataDefId.
+    OV_TreeItemPtr takeChild(int row) override;
 
     QUuid id() const;
     QString dataDefId() const;
@@ -68,5 +71,7 @@ private:
 
 // Stream form of a drag selection: a 32-bit count, then per node its UUID,
 // description and dataDefId; children are not carried.
+Q_DECLARE_METATYPE(OV_DataDefItem *)
+
 QDataStream &operator<<(QDataStream &out, const QList<OV_DataDefItemPtr> &nodes);
 QDataStream &operator>>(QDataStream &in, QList<OV_DataDefItemPtr> &nodes);

@@ -1,12 +1,15 @@
 #include "core/items/OV_UiParameterSet.h"
 
-#include <QHash>
 #include <QSharedData>
+
+#include <map>
 
 class OV_UiParameterSetData : public QSharedData
 {
 public:
-    QHash<int, OV_UiParameter> parameters;
+    // A map: pointers handed out by parameter() stay valid while levels are
+    // added (a QHash moves its elements when it grows).
+    std::map<int, OV_UiParameter> parameters;
 };
 
 OV_UiParameterSet::OV_UiParameterSet()
@@ -20,22 +23,22 @@ OV_UiParameterSet::~OV_UiParameterSet() = default;
 
 bool OV_UiParameterSet::isEmpty() const
 {
-    return d->parameters.isEmpty();
+    return d->parameters.empty();
 }
 
 void OV_UiParameterSet::setParameter(int level, const OV_UiParameter &parameter)
 {
-    d->parameters.insert(level, parameter);
+    d->parameters[level] = parameter;
 }
 
 OV_UiParameter *OV_UiParameterSet::parameter(int level)
 {
     const auto it = d->parameters.find(level);
-    return it == d->parameters.end() ? nullptr : &it.value();
+    return it == d->parameters.end() ? nullptr : &it->second;
 }
 
 const OV_UiParameter *OV_UiParameterSet::parameter(int level) const
 {
-    const auto it = d->parameters.constFind(level);
-    return it == d->parameters.constEnd() ? nullptr : &it.value();
+    const auto it = d->parameters.find(level);
+    return it == d->parameters.cend() ? nullptr : &it->second;
 }

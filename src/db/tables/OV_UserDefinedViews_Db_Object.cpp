@@ -7,7 +7,7 @@
 using namespace OV_TableDeclaration;
 
 OV_UserDefinedViews_Db_Object::OV_UserDefinedViews_Db_Object(QObject *parent)
-    : Orvelo_DB_Object<OrveloItem>(parent)
+    : Orvelo_DB_Object<OV_ViewDefinition>(parent)
 {
     setTableName(QStringLiteral("UserDefinedViews"));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/items/OrveloItem.h"
+#include "core/items/OV_ViewDefinition.h"
 #include "db/Orvelo_DB_Object.h"
 
 // The table "UserDefinedViews": saved column views of the article list.
-class OV_UserDefinedViews_Db_Object : public Orvelo_DB_Object<OrveloItem>
+class OV_UserDefinedViews_Db_Object : public Orvelo_DB_Object<OV_ViewDefinition>
 {
 public:
     enum Field { FieldId = 10306, FieldName = 10307, FieldDescription = 10308 };

@@ -1,0 +1,108 @@
+#pragma once
+// The filter and sort proxy between the article list tree and its view:
+// product kind, state, end of life, free text, a list of ids, the expert
+// search and the marks (check boxes in column 0). A child row shows only
+// when its parent row is accepted too.
+
+#include "articlelist/OV_CheckableArticleProxyModel.h"
+#include "articlelist/OV_CheckedRowNode.h"
+#include "core/items/ExpertSearchDef.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QModelIndex>
+#include <QModelIndexList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+class OV_ArticleListTreeProxyModel : public OV_CheckableArticleProxyModel
+{
+    Q_OBJECT
+public:
+    // STATUS of an article at the end of its life.
+    static QString endOfLifeStatus() { return QStringLiteral("91E"); }
+
+    explicit OV_ArticleListTreeProxyModel(QObject *parent = nullptr);
+    ~OV_ArticleListTreeProxyModel() override;
+
+    // The connection the expert search runs on.
+    void setConnection(const Orvelo_DB_Connection &connection);
+    // Decides which deleted rows count as deleted or recoverable; no filter run.
+    void setAssortmentId(const QUuid &assortmentId);
+    QUuid assortmentId() const { return m_assortmentId; }
+
+    // Each re-runs the filter and emits filterInvalidated when it changes.
+    void setShowBaseArticles(bool on);
+    void setShowPackagingArticles(bool on);
+    void setShowSpareParts(bool on);
+    void setShowActive(bool on);
+    void setShowDeleted(bool on);
+    void setShowRestorable(bool on);
+    void setHideEndOfLife(bool on);
+
+    // Wildcard pattern ("*" any run, "?" one character, "[...]" a set),
+    // case-sensitive, matched against whole values; empty: no free text.
+    void setSearchText(const QString &pattern);
+    QString searchText() const { return m_searchPattern.pattern(); }
+    // Shows only the rows with those article ids (on) or stops doing so.
+    void setShownArticleIds(const QSet<QUuid> &ids, bool on);
+    void setShowOnlyChecked(bool on);
+    // Runs the search (its flag conditions move to its flag list) around the
+    // assortment and shows only the EANs found; a search without conditions
+    // switches the expert filter off. False, with the reasons in
+    // expertSearchErrors(), when the search was refused or a query failed:
+    // the list then shows nothing.
+    bool applyExpertSearch(ExpertSearchDef &search, const QUuid &assortmentId);
+    QSet<QString> expertSearchResult() const { return m_expertSearchEans; }
+    QStringList expertSearchErrors() const { return m_expertSearchErrors; }
+
+    // The source tree's columns become the searched fields.
+    void refreshSearchFields();
+
+    // ---- marks (see also the base class) ----
+    // The marks by article-id path; restoreCheckedRows marks the rows of a
+    // (reloaded) tree again, skipping paths that no longer exist.
+    OV_CheckedRowNode checkedRowTree() const;
+    void restoreCheckedRows(const OV_CheckedRowNode &top);
+
+    QModelIndexList persistentIndexes() const { return persistentIndexList(); }
+
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
+
+Q_SIGNALS:
+    void filterInvalidated();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    void setSwitch(bool &member, bool on);
+    bool matchesText(const OV_ArticleListItem &row) const;
+    bool passesState(const OV_ArticleListItem &row) const;
+    bool passesKind(const OV_ArticleListItem &row) const;
+
+    int m_eanSearchPosition = -1;
+    Orvelo_DB_Connection m_connection;
+    bool m_showOnlyListed = false;
+    QSet<QUuid> m_listedIds;
+    bool m_expertSearchActive = false;
+    QSet<QString> m_expertSearchEans;
+    QStringList m_expertSearchErrors;
+    bool m_showOnlyChecked = false;
+    QUuid m_assortmentId;
+    bool m_showBaseArticles = false;
+    bool m_showPackagingArticles = false;
+    bool m_showSpareParts = false;
+    bool m_showActive = false;
+    bool m_showDeleted = false;
+    bool m_showRestorable = false;
+    bool m_hideEndOfLife = false;
+
+    // EANs of rows that matched the current pattern, shared by every proxy:
+    // once an article matched, its other rows pass while EAN is searched.
+    static QSet<QString> s_searchMatchedEans;
+};

@@ -1,0 +1,89 @@
+#include "articlelist/OV_CheckableArticleProxyModel.h"
+
+#include "articlelist/OV_ArticleListTreeModel.h"
+
+OV_CheckableArticleProxyModel::OV_CheckableArticleProxyModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+}
+
+OV_CheckableArticleProxyModel::~OV_CheckableArticleProxyModel() = default;
+
+OV_ArticleListItem *OV_CheckableArticleProxyModel::rowOf(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid())
+        return nullptr;
+    return dynamic_cast<OV_ArticleListItem *>(static_cast<OV_TreeItem *>(sourceIndex.internalPointer()));
+}
+
+OV_ArticleListItem *OV_CheckableArticleProxyModel::rowOfProxy(const QModelIndex &proxyIndex) const
+{
+    return rowOf(mapToSource(proxyIndex));
+}
+
+OV_ArticleListItem *OV_CheckableArticleProxyModel::sourceRowAt(int sourceRow, const QModelIndex &sourceParent) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    return source ? rowOf(source->index(sourceRow, 0, sourceParent)) : nullptr;
+}
+
+void OV_CheckableArticleProxyModel::mark(OV_ArticleListItem *row)
+{
+    if (row && !m_checkedRows.contains(row))
+        m_checkedRows.insert(row, OV_ArticleListItemPtr(row));
+}
+
+void OV_CheckableArticleProxyModel::checkIndexes(const QModelIndexList &indexes)
+{
+    for (const QModelIndex &index : indexes)
+        mark(rowOfProxy(index));
+}
+
+QList<QUuid> OV_CheckableArticleProxyModel::checkedArticleIds() const
+{
+    QList<QUuid> ids;
+    ids.reserve(m_checkedRows.size());
+    for (auto it = m_checkedRows.cbegin(); it != m_checkedRows.cend(); ++it)
+        ids.append(it.key()->id());
+    return ids;
+}
+
+QVariant OV_CheckableArticleProxyModel::data(const QModelIndex &index, int role) const
+{
+    if (index.column() == 0 && role == Qt::CheckStateRole)
+        return isChecked(rowOfProxy(index)) ? Qt::Checked : Qt::Unchecked;
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool OV_CheckableArticleProxyModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (index.column() != 0 || role != Qt::CheckStateRole)
+        return QSortFilterProxyModel::setData(index, value, role);
+    OV_ArticleListItem *row = rowOfProxy(index);
+    if (value.toInt() == Qt::Checked)
+        mark(row);
+    else
+        m_checkedRows.remove(row);
+    return true;
+}
+
+Qt::ItemFlags OV_CheckableArticleProxyModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QSortFilterProxyModel::flags(index);
+    if (index.column() == 0)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+void OV_CheckableArticleProxyModel::sort(int column, Qt::SortOrder order)
+{
+    if (sourceModel())
+        sourceModel()->sort(column, order);
+    QSortFilterProxyModel::sort(column, order);
+}
+
+void OV_CheckableArticleProxyModel::takeSearchFieldsFromSource()
+{
+    if (const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(sourceModel()))
+        m_searchFieldIds = tree->valuesForKey(OV_ArticleListTreeModel::articleDataDefNo());
+}
