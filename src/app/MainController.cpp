@@ -1,6 +1,7 @@
 #include "app/MainController.h"
 
 #include "articlelist/OV_ArticleLoaderWorker.h"
+#include "articlelist/OV_ProductReferenceController.h"
 #include "core/Uuid.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
@@ -162,6 +163,10 @@ MainController::MainController(QObject *parent)
     selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
     m_threadPool = QThreadPool::globalInstance();
     OV_ArticleCache::setProcessCache(&articleCache);
+    articleListProxy.setSourceModel(&articleListModel);
+    // Product references load again after every accepted connect.
+    connect(this, &MainController::dbConnetedSignal, OV_ProductReferenceController::instance(),
+            &OV_ProductReferenceController::dbConnected);
 }
 
 MainController::~MainController() = default;
@@ -278,6 +283,7 @@ void MainController::dbConnected(bool ok)
     // Before the assortments: their list may start a load at once.
     if (m_pArticleListItemCache)
         m_pArticleListItemCache->setConnection(dbController->connection());
+    articleListProxy.setConnection(dbController->connection());
     updateAssortmentModel();
     loadCountries();
     flagEntriesModel();

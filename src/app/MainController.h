@@ -6,6 +6,7 @@
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/OV_Version.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
@@ -105,6 +106,8 @@ public:
     // ---- shared models ----
     OV_ArticleCache articleCache;
     OV_ArticleListTreeModel articleListModel;
+    // The list the main window shows: filters, search, marks.
+    OV_ArticleListTreeProxyModel articleListProxy;
     KQ_LaguageListModel languageModel;
     KQ_LaguageListFilterProxyModel languageFilterModel;
     ORV_BusinessRelationModel businessRelationModel;

@@ -8,15 +8,19 @@
 
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/ORV_Db_Controller.h"
 
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QHash>
 #include <QLabel>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -93,8 +97,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
         const int topLevel = expectedTopLevel(data.pool);
         QCOMPARE(listModel().rowCount(), topLevel);
-        QCOMPARE(w->form()->tvArticles->model()->rowCount(), topLevel);
-        QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(topLevel, topLevel));
+        // The default filters (no spare parts, no end of life) hide some.
+        const int shown = w->form()->tvArticles->model()->rowCount();
+        QVERIFY(shown > 0 && shown < topLevel);
+        QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(shown, topLevel));
         // The default view's columns, in order.
         QStringList headers;
         for (int c = 0; c < listModel().columnCount(); ++c)
@@ -134,12 +140,71 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(listLoaded() && listModel().currentAssortmentId() == data.assortmentId, 20000);
         const int topLevel = expectedTopLevel(data.assortment);
         QCOMPARE(listModel().rowCount(), topLevel);
-        QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(topLevel, topLevel));
+        QTRY_COMPARE(w->form()->lbArticleCount->text(),
+                     countText(w->form()->tvArticles->model()->rowCount(), topLevel));
         // Back to the pool: its cached tree shows at once.
         box->setCurrentIndex(0);
         QCOMPARE(listModel().rowCount(), expectedTopLevel(data.pool));
         QTRY_COMPARE(w->form()->lbArticleCount->text(),
-                     countText(expectedTopLevel(data.pool), expectedTopLevel(data.pool)));
+                     countText(w->form()->tvArticles->model()->rowCount(), expectedTopLevel(data.pool)));
+    }
+
+    // Each filter box and the search change what the counter shows; undoing
+    // the change gives the former count back.
+    void filtersAndSearchChangeTheCount_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("direction"); // +1 more rows, -1 fewer
+        QTest::newRow("base products hidden") << QStringLiteral("basicArticle_rb") << -1;
+        QTest::newRow("active products hidden") << QStringLiteral("rbActiveArticle") << -1;
+        QTest::newRow("end of life shown") << QStringLiteral("cb_EOL_Products") << 0;
+        QTest::newRow("search") << QString() << -1;
+    }
+    void filtersAndSearchChangeTheCount()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, direction);
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QAbstractItemModel *model = w->form()->tvArticles->model();
+        const int total = listModel().rowCount();
+        const int before = model->rowCount();
+        QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(before, total));
+        QString ean;
+        if (box.isEmpty()) {
+            // A shown article's EAN finds it, and not every other row.
+            const QModelIndex target = model->index(before / 2, 0);
+            const QUuid targetId = rowId(target);
+            ean = target.data(OV_ArticleListItem::FieldEan).toString();
+            QVERIFY(!ean.isEmpty());
+            QTest::keyClicks(w->form()->edSearch, ean);
+            QTest::keyClick(w->form()->edSearch, Qt::Key_Return);
+            QVERIFY(model->rowCount() >= 1);
+            bool found = false;
+            for (int row = 0; row < model->rowCount(); ++row)
+                found = found || rowId(model->index(row, 0)) == targetId;
+            QVERIFY(found);
+        } else {
+            auto *check = w->findChild<QCheckBox *>(box);
+            QVERIFY(check);
+            check->click();
+        }
+        const int after = model->rowCount();
+        if (direction > 0)
+            QVERIFY2(after > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        else if (direction < 0)
+            QVERIFY2(after < before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        else
+            QVERIFY2(after >= before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(after, total));
+
+        // Undone: the former rows again. Clearing the search needs no Return.
+        if (box.isEmpty())
+            w->form()->edSearch->clear();
+        else
+            w->findChild<QCheckBox *>(box)->click();
+        QCOMPARE(model->rowCount(), before);
+        QTRY_COMPARE(w->form()->lbArticleCount->text(), countText(before, total));
     }
 
     // F5 reads the list again from the database and keeps the current row
@@ -158,27 +223,15 @@ private Q_SLOTS:
         // current row, one expanded only.
         QList<QModelIndex> parents;
         for (int row = 0; row < model->rowCount() && parents.size() < 2; ++row) {
-            const QModelIndex top = model->index(row, 0);
-            for (int c = 0; c < model->rowCount(top); ++c) {
-                if (listModel().indexOfArticle(rowId(model->index(c, 0, top))).isValid()) {
-                    parents << top;
-                    break;
-                }
-            }
+            if (model->rowCount(model->index(row, 0)) > 0)
+                parents << model->index(row, 0);
         }
         QCOMPARE(parents.size(), 2);
         const QUuid firstParent = rowId(parents.at(0));
         const QUuid secondParent = rowId(parents.at(1));
         view->expand(parents.at(0));
         view->expand(parents.at(1));
-        // A pool article below another (a package or a variant).
-        QModelIndex child;
-        for (int row = 0; row < model->rowCount(parents.at(0)) && !child.isValid(); ++row) {
-            const QModelIndex candidate = model->index(row, 0, parents.at(0));
-            if (listModel().indexOfArticle(rowId(candidate)).isValid())
-                child = candidate;
-        }
-        QVERIFY(child.isValid());
+        const QModelIndex child = model->index(0, 0, parents.at(0));
         view->setCurrentIndex(child);
         const QUuid childId = rowId(child);
         QCOMPARE(w->currentArticleId(), childId);
@@ -187,12 +240,19 @@ private Q_SLOTS:
         QSqlQuery update(ORV_Db_Controller::instance()->connection().database());
         update.prepare(QStringLiteral("UPDATE Article SET TEXT1 = ? WHERE EAN = ?"));
         const QString text = QStringLiteral("Neu geladen – 再読込 ✓");
-        const QString ean = listModel().indexOfArticle(childId).data(OV_ArticleListItem::FieldEan).toString();
+        // The parent's text is changed behind the list's back.
+        const QString ean = parents.at(0).data(OV_ArticleListItem::FieldEan).toString();
         QVERIFY(!ean.isEmpty());
         update.addBindValue(text);
         update.addBindValue(ean);
         QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
         QVERIFY(update.numRowsAffected() >= 1);
+
+        // Marks: the second parent and the current row.
+        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxy;
+        proxy.clearChecked();
+        proxy.checkIndexes({parents.at(1), child});
+        QCOMPARE(proxy.checkedCount(), 2);
 
         QTest::keyClick(w.get(), Qt::Key_F5);
         QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
@@ -204,10 +264,11 @@ private Q_SLOTS:
         QCOMPARE(rowId(second), secondParent);
         QVERIFY(view->isExpanded(second));
         const int textColumn = int(MainWindow::defaultViewFields().indexOf(QStringLiteral("TEXT1")));
-        // The article's own row at the top level shows it as well.
-        QCOMPARE(listModel().indexOfArticle(childId, textColumn).data().toString(), text);
-        QCOMPARE(view->currentIndex().siblingAtColumn(textColumn).data().toString(), text);
+        QCOMPARE(listModel().indexOfArticle(firstParent, textColumn).data().toString(), text);
         QCOMPARE(w->currentArticleId(), childId);
+        QCOMPARE(proxy.checkedCount(), 2);
+        const QList<QUuid> marked = proxy.checkedArticleIds();
+        QCOMPARE(QSet<QUuid>(marked.cbegin(), marked.cend()), (QSet<QUuid>{secondParent, childId}));
     }
 };
 

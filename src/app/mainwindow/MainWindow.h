@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/OV_Version.h"
+#include "articlelist/OV_CheckedRowNode.h"
+#include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_Error.h"
 
 #include <QElapsedTimer>
@@ -19,7 +21,11 @@ class QLabel;
 class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
+class ExpertSearchDef;
 class OV_ArticleListTreeModel;
+class OV_ArticleListTreeProxyModel;
+class OV_AssortmentDelegate;
+class QCheckBox;
 class OV_MaintenanceLogDialog;
 class Orvelo_Artikel;
 class OV_SmoothProgressBar;
@@ -99,6 +105,22 @@ public slots:
     void articleLoadRowsInserted(const QModelIndex &parent, int first, int last);
     void loadArticleFinished();
     void updateArticleRowCount();
+    void on_basicArticle_rb_clicked();
+    void on_PackagingArticle_rb_clicked();
+    void on_sparPart_rb_clicked();
+    void on_rbActiveArticle_clicked();
+    void on_deletedArticle_rb_clicked();
+    void on_rbRestorableArticle_clicked();
+    void on_cb_EOL_Products_clicked(bool checked);
+    void on_btShowOnlyMerked_stateChanged(int state);
+    void on_edSearch_textChanged(const QString &text);
+    void on_edSearch_returnPressed();
+    void on_pb_Search_Grid_clicked();
+    void currentFilerChanged(const QModelIndex &current, const QModelIndex &previous);
+    void on_cB_Show_Filters_clicked(bool checked);
+    void on_splitter_3_splitterMoved(int pos, int index);
+    void setExpertSearchDef(ExpertSearchDef def);
+    void resetExpertSearchFilter();
     void on_actionPaths_triggered();
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
@@ -121,12 +143,20 @@ private:
     QUuid assortmentIdAt(int index) const;
     void attachArticleList();
     OV_ArticleListTreeModel *listModel() const;
+    OV_ArticleListTreeProxyModel *listProxy() const;
+    void applyFilterBoxes();
+    void liftDeletedRowsFor(const QCheckBox *box);
+    void runSearch();
+    void hideExpertSearchBar();
+    // Runs the search on the list; a failed search is reported.
+    void applyExpertSearch(ExpertSearchDef &search);
+    void installAssortmentDelegate(int column);
     // The view's index of a row of the list model.
     QModelIndex viewIndex(const QModelIndex &listIndex) const;
     int viewIndexOf(const QString &name) const;
     int shownArticleCount() const;
     void showArticleCount();
-    QList<QList<QUuid>> expandedRowPaths() const;
+    OV_CheckedRowNode expandedRows() const;
     void restoreExpandedRows();
 
     void buildLanguageMenu();
@@ -176,7 +206,11 @@ private:
     Orvelo_Artikel *m_pCurrentArticle = nullptr;
     // Restored when the next load has finished.
     QList<QUuid> m_selectedArticleIds;
-    QList<QList<QUuid>> m_expandedPaths;
+    OV_CheckedRowNode m_expandedRows;
+    OV_CheckedRowNode m_markedItems;
+    QString m_searchText;
+    QSortFilterProxyModel m_expertSearchProxy;
+    OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
 
     QElapsedTimer m_loadTimer;
     bool m_articleLoadRunning = false;

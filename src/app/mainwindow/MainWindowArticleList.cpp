@@ -8,14 +8,22 @@
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "gui/articlelist/OV_AssortmentDelegate.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 
 #include "ui_MainWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -66,17 +74,23 @@ OV_ArticleListTreeModel *MainWindow::listModel() const
     return &MainController::instance()->articleListModel;
 }
 
+OV_ArticleListTreeProxyModel *MainWindow::listProxy() const
+{
+    return &MainController::instance()->articleListProxy;
+}
+
 QModelIndex MainWindow::viewIndex(const QModelIndex &listIndex) const
 {
-    return listIndex;
+    return listProxy()->mapFromSource(listIndex);
 }
 
 void MainWindow::attachArticleList()
 {
     MainController *controller = MainController::instance();
     OV_ArticleListTreeModel *model = listModel();
+    OV_ArticleListTreeProxyModel *proxy = listProxy();
     connect(model, &OV_ArticleListTreeModel::error, this, &MainWindow::modelError);
-    ui->tvArticles->setModel(model);
+    ui->tvArticles->setModel(proxy);
     connect(ui->tvArticles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::currentArticleChanged);
     connect(model, &OV_ArticleListTreeModel::loadArticleFinished, this, &MainWindow::loadArticleFinished);
@@ -87,16 +101,44 @@ void MainWindow::attachArticleList()
             &MainWindow::articlesRemovedFromCache);
     connect(&controller->articleCache, &OV_ArticleCache::error, this, &MainWindow::articleCacheError);
     // Counting follows every change of the shown rows once it settled.
-    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateArticleRowCount,
+    connect(proxy, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateArticleRowCount,
             Qt::QueuedConnection);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateArticleRowCount,
+    connect(proxy, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateArticleRowCount,
             Qt::QueuedConnection);
-    connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::updateArticleRowCount,
+    connect(proxy, &QAbstractItemModel::modelReset, this, &MainWindow::updateArticleRowCount,
+            Qt::QueuedConnection);
+    connect(proxy, &OV_ArticleListTreeProxyModel::filterInvalidated, this, &MainWindow::updateArticleRowCount,
             Qt::QueuedConnection);
 
+    m_expertSearchProxy.setSourceModel(&controller->expertSearchModel);
+    m_expertSearchProxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_expertSearchProxy.sort(0, Qt::AscendingOrder);
+    ui->lvProductFilter->setModel(&m_expertSearchProxy);
+    connect(ui->lvProductFilter->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::currentFilerChanged);
+
+    proxy->setHideEndOfLife(ui->cb_EOL_Products->isChecked());
+    applyFilterBoxes();
     ui->cbViews->setModel(&controller->viewDefinitionModel);
     if (viewIndexOf(m_currentViewId) < 0)
         applyDefaultView();
+
+    // Without saved searches the filter panel starts closed.
+    const bool searches = controller->expertSearchModel.rowCount() > 0;
+    if (!searches)
+        ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});
+    ui->cB_Show_Filters->setChecked(searches);
+}
+
+void MainWindow::applyFilterBoxes()
+{
+    OV_ArticleListTreeProxyModel *proxy = listProxy();
+    proxy->setShowBaseArticles(ui->basicArticle_rb->isChecked());
+    proxy->setShowPackagingArticles(ui->PackagingArticle_rb->isChecked());
+    proxy->setShowSpareParts(ui->sparPart_rb->isChecked());
+    proxy->setShowActive(ui->rbActiveArticle->isChecked());
+    proxy->setShowDeleted(ui->deletedArticle_rb->isChecked());
+    proxy->setShowRestorable(ui->rbRestorableArticle->isChecked());
 }
 
 int MainWindow::viewIndexOf(const QString &name) const
@@ -164,6 +206,7 @@ void MainWindow::assortmentIndexChanged(int index)
     }
     on_cbViews_activated(view);
     listModel()->loadAssortment(m_currentAssortmentId);
+    listProxy()->setAssortmentId(m_currentAssortmentId);
     if (!listModel()->isLoading())
         showArticleCount();
 }
@@ -185,6 +228,7 @@ void MainWindow::applyDefaultView()
 
 void MainWindow::on_cbViews_activated(int index)
 {
+    const bool switching = m_assortmentSwitching;
     m_assortmentSwitching = false;
     m_viewHasDataStatusColumn = false;
     m_assortmentIdColumn = -1;
@@ -193,17 +237,47 @@ void MainWindow::on_cbViews_activated(int index)
         QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"))
             .setValue(QStringLiteral("ViewSettings/View"), m_currentViewId);
     }
-    if (index < 0 || m_currentViewId == QLatin1String("default"))
+    if (index < 0 || m_currentViewId == QLatin1String("default")) {
+        if (index >= 0)
+            listProxy()->clearChecked();
         applyDefaultView();
+        return;
+    }
+    const QStringList columns = MainController::instance()->viewDefinitionModel.rows.value(index).columnNames();
+    // A view without columns leaves the list as it is.
+    if (columns.isEmpty())
+        return;
+    m_assortmentIdColumn = int(columns.indexOf(QStringLiteral("AssortmentId")));
+    m_viewHasDataStatusColumn = columns.contains(QStringLiteral("PFLEGESTATUS"));
+    setSelectedFields(columns, m_assortmentIdColumn);
+    // During a switch the switch loads; a chosen view loads at once.
+    if (!switching)
+        listModel()->loadAssortment(m_currentAssortmentId);
+    listProxy()->clearChecked();
 }
 
 void MainWindow::setSelectedFields(const QStringList &fields, int assortmentIdColumn)
 {
     MainController *controller = MainController::instance();
-    m_assortmentDelegateColumn = assortmentIdColumn;
     if (OV_ArticleListItemCache *cache = controller->articleListItemCache())
         cache->setFieldList(mainWindowFixedLoadFields() + fields);
     listModel()->setFieldList(fields);
+    listProxy()->refreshSearchFields();
+    installAssortmentDelegate(assortmentIdColumn);
+}
+
+void MainWindow::installAssortmentDelegate(int column)
+{
+    if (!m_pAssortmentDelegate) {
+        m_pAssortmentDelegate = new OV_AssortmentDelegate(this);
+        m_pAssortmentDelegate->m_assortmentSource = &MainController::instance()->assortmentCache;
+        m_pAssortmentDelegate->m_idRole = OV_ArticleListItem::FieldAssortmentId;
+    }
+    if (m_assortmentDelegateColumn >= 0)
+        ui->tvArticles->setItemDelegateForColumn(m_assortmentDelegateColumn, nullptr);
+    m_assortmentDelegateColumn = column;
+    if (column >= 0)
+        ui->tvArticles->setItemDelegateForColumn(column, m_pAssortmentDelegate);
 }
 
 // ---- current article ----
@@ -270,19 +344,22 @@ void MainWindow::loadArticleFinished()
     m_pStatusProgressBar->hide();
     setStatus(QString());
 
+    if (ui->deletedArticle_rb->isChecked() || ui->rbRestorableArticle->isChecked())
+        listModel()->liftDeletedRows();
     const QModelIndex selected = listModel()->indexOfPath(m_selectedArticleIds);
     if (selected.isValid())
         ui->tvArticles->setCurrentIndex(viewIndex(selected));
     m_selectedArticleIds.clear();
     restoreExpandedRows();
+    listProxy()->restoreCheckedRows(m_markedItems);
     showArticleCount();
 }
 
 // ---- reload ----
 
-QList<QList<QUuid>> MainWindow::expandedRowPaths() const
+OV_CheckedRowNode MainWindow::expandedRows() const
 {
-    QList<QList<QUuid>> paths;
+    OV_CheckedRowNode rows;
     const QAbstractItemModel *model = ui->tvArticles->model();
     QList<QModelIndex> pending;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -291,36 +368,41 @@ QList<QList<QUuid>> MainWindow::expandedRowPaths() const
         const QModelIndex index = pending.takeLast();
         if (!ui->tvArticles->isExpanded(index))
             continue;
-        paths << mainWindowIdPath(index);
+        rows.addPath(mainWindowIdPath(index));
         for (int row = 0; row < model->rowCount(index); ++row)
             pending << model->index(row, 0, index);
     }
-    return paths;
+    return rows;
 }
 
 void MainWindow::restoreExpandedRows()
 {
-    if (m_expandedPaths.size() > mainWindowMaxRestoredExpansions) {
+    const QList<QList<QUuid>> paths = m_expandedRows.selectedPaths();
+    if (paths.size() > mainWindowMaxRestoredExpansions) {
         ui->tvArticles->expandAll();
     } else {
         ui->tvArticles->setUpdatesEnabled(false);
         // A row whose path broke is skipped, and with it the rows below it.
-        for (const QList<QUuid> &path : std::as_const(m_expandedPaths)) {
+        for (const QList<QUuid> &path : paths) {
             const QModelIndex row = listModel()->indexOfPath(path);
             if (row.isValid())
                 ui->tvArticles->expand(viewIndex(row));
         }
         ui->tvArticles->setUpdatesEnabled(true);
     }
-    m_expandedPaths.clear();
+    m_expandedRows.clear();
 }
 
 void MainWindow::reloadArticleList()
 {
     MainController *controller = MainController::instance();
-    m_expandedPaths = expandedRowPaths();
+    m_expandedRows = expandedRows();
     OV_ArticleListItemCache::m_refreshOnNextLoad = true;
     listModel()->clearTreeCache();
+    // Marks of the list just switched to are not the ones to keep.
+    if (!m_assortmentChanged)
+        m_markedItems = listProxy()->checkedRowTree();
+    listProxy()->clearChecked();
     m_selectedArticleIds = mainWindowIdPath(ui->tvArticles->currentIndex());
     m_pCurrentArticle = nullptr;
     controller->articleCache.clear();
@@ -383,12 +465,170 @@ void MainWindow::updateArticleRowCount()
     m_lastArticleRow = ui->tvArticles->currentIndex().row();
 }
 
+// ---- filters ----
+
+void MainWindow::on_basicArticle_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowBaseArticles(ui->basicArticle_rb->isChecked());
+}
+
+void MainWindow::on_PackagingArticle_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowPackagingArticles(ui->PackagingArticle_rb->isChecked());
+}
+
+void MainWindow::on_sparPart_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowSpareParts(ui->sparPart_rb->isChecked());
+}
+
+void MainWindow::on_rbActiveArticle_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowActive(ui->rbActiveArticle->isChecked());
+}
+
+void MainWindow::liftDeletedRowsFor(const QCheckBox *box)
+{
+    if (!box->isChecked())
+        return;
+    listModel()->liftDeletedRows();
+    listProxy()->setAssortmentId(m_currentAssortmentId);
+}
+
+void MainWindow::on_deletedArticle_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    liftDeletedRowsFor(ui->deletedArticle_rb);
+    listProxy()->setShowDeleted(ui->deletedArticle_rb->isChecked());
+}
+
+void MainWindow::on_rbRestorableArticle_clicked()
+{
+    MainWindowWaitCursor wait;
+    liftDeletedRowsFor(ui->rbRestorableArticle);
+    listProxy()->setShowRestorable(ui->rbRestorableArticle->isChecked());
+}
+
+void MainWindow::on_cb_EOL_Products_clicked(bool checked)
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setHideEndOfLife(checked);
+}
+
+void MainWindow::on_btShowOnlyMerked_stateChanged(int)
+{
+    listProxy()->setShowOnlyChecked(ui->btShowOnlyMerked->isChecked());
+}
+
+// ---- free-text search ----
+
+void MainWindow::on_edSearch_textChanged(const QString &text)
+{
+    m_searchText = text;
+    if (text.isEmpty())
+        runSearch();
+}
+
+void MainWindow::on_edSearch_returnPressed()
+{
+    runSearch();
+}
+
+void MainWindow::on_pb_Search_Grid_clicked()
+{
+    runSearch();
+}
+
+void MainWindow::runSearch()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setSearchText(m_searchText.isEmpty() ? QString()
+                                                      : QLatin1Char('*') + m_searchText + QLatin1Char('*'));
+    if (!listModel()->isLoading())
+        showArticleCount();
+}
+
 // ---- expert search ----
 
-void MainWindow::filterResetAll()
+void MainWindow::hideExpertSearchBar()
 {
     m_pLbExpertSearchEnabled->hide();
     m_pBtDisableExpertSearch->hide();
-    m_expertSearchFilterText.clear();
     showArticleCount();
+}
+
+void MainWindow::filterResetAll()
+{
+    hideExpertSearchBar();
+    resetExpertSearchFilter();
+    showArticleCount();
+}
+
+void MainWindow::resetExpertSearchFilter()
+{
+    ui->lvProductFilter->selectionModel()->clearCurrentIndex();
+    ui->lvProductFilter->clearSelection();
+    ExpertSearchDef none;
+    applyExpertSearch(none);
+    m_expertSearchFilterText.clear();
+}
+
+void MainWindow::applyExpertSearch(ExpertSearchDef &search)
+{
+    if (listProxy()->applyExpertSearch(search, m_currentAssortmentId))
+        return;
+    const QStringList errors = listProxy()->expertSearchErrors();
+    modelError(errors.isEmpty() ? tr("The expert search failed.") : errors.join(QLatin1Char('\n')), QString(), -1);
+}
+
+void MainWindow::setExpertSearchDef(ExpertSearchDef def)
+{
+    if (def.entries().isEmpty())
+        return;
+    m_pLbExpertSearchEnabled->show();
+    m_pBtDisableExpertSearch->show();
+    applyExpertSearch(def);
+}
+
+void MainWindow::currentFilerChanged(const QModelIndex &current, const QModelIndex &)
+{
+    MainController *controller = MainController::instance();
+    const QModelIndex source = m_expertSearchProxy.mapToSource(current);
+    ExpertSearchDef search = source.isValid() ? controller->expertSearchModel.rows.value(source.row())
+                                              : ExpertSearchDef();
+    applyExpertSearch(search);
+    if (listProxy()->rowCount() == 0)
+        ui->ArtikelTab->setEnabled(false);
+    if (current.isValid()) {
+        m_pLbExpertSearchEnabled->show();
+        m_pBtDisableExpertSearch->show();
+    }
+    m_expertSearchFilterText = search.name();
+    showArticleCount();
+}
+
+void MainWindow::on_cB_Show_Filters_clicked(bool checked)
+{
+    if (checked) {
+        ui->splitter_3->setSizes({ui->widget_8->minimumWidth(), ui->widget_9->maximumWidth()});
+        return;
+    }
+    ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});
+    hideExpertSearchBar();
+    resetExpertSearchFilter();
+}
+
+void MainWindow::on_splitter_3_splitterMoved(int pos, int)
+{
+    if (pos != 0) {
+        ui->cB_Show_Filters->setChecked(true);
+        return;
+    }
+    hideExpertSearchBar();
+    resetExpertSearchFilter();
+    ui->cB_Show_Filters->setChecked(false);
 }
