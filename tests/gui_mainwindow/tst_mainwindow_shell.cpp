@@ -35,7 +35,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QDialog>
 
 namespace {
 
@@ -254,10 +256,50 @@ private Q_SLOTS:
         const QSet<QString> wired{QStringLiteral("actionQuit"), QStringLiteral("actionRefresh"),
                                   QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
-                                  QStringLiteral("actionAttributions")};
+                                  QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
+                                  QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());
+    }
+
+    // Each enabled dialog action opens its dialog modally as a window.
+    void dialogActions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::newRow("paths") << QStringLiteral("actionPaths") << QStringLiteral("SettingsDialog");
+        QTest::newRow("about") << QStringLiteral("actionAboutIV") << QStringLiteral("AboutItemvaultDialog");
+        QTest::newRow("support") << QStringLiteral("actionORVN_Support") << QStringLiteral("SupportDialog");
+        QTest::newRow("attributions") << QStringLiteral("actionAttributions") << QStringLiteral("AttributionsDialog");
+        QTest::newRow("view assortments") << QStringLiteral("actionview_Assortment")
+                                          << QStringLiteral("ViewAssortmentDialog");
+        QTest::newRow("edit assortments") << QStringLiteral("actionAssortment")
+                                          << QStringLiteral("DialogEditAssortments");
+        QTest::newRow("edit suppliers") << QStringLiteral("actionSupplier") << QStringLiteral("EditSupplierDialog");
+    }
+    void dialogActions()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, dialogClass);
+        auto w = fixture.open();
+        QString seen;
+        bool modal = false;
+        QWidget *parent = nullptr;
+        QTimer::singleShot(0, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown)
+                return;
+            seen = QString::fromLatin1(shown->metaObject()->className());
+            modal = shown->isModal();
+            parent = shown->parentWidget();
+            if (auto *dialog = qobject_cast<QDialog *>(shown))
+                dialog->reject();
+        });
+        w->findChild<QAction *>(action)->trigger();
+        QCOMPARE(seen, dialogClass);
+        QVERIFY(modal);
+        QCOMPARE(parent, w.get());
     }
 
     void toolBarSetting()

@@ -9,6 +9,11 @@
 #include "core/shell/OV_ServerEnvironment.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
+#include "articlelist/OV_GroupSystemModel.h"
+#include "gui/articlelist/DialogEditAssortments.h"
+#include "gui/articlelist/EditSupplierDialog.h"
+#include "gui/articlelist/FormEditAssortments.h"
+#include "gui/articlelist/ViewAssortmentDialog.h"
 #include "gui/dialogs/AboutItemvaultDialog.h"
 #include "gui/dialogs/AttributionsDialog.h"
 #include "gui/dialogs/OV_MaintenanceLogDialog.h"
@@ -66,7 +71,8 @@ const QStringList &mainWindowWiredActions()
     static const QStringList names{QStringLiteral("actionQuit"), QStringLiteral("actionRefresh"),
                                    QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
                                    QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
-                                   QStringLiteral("actionAttributions")};
+                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
+                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier")};
     return names;
 }
 
@@ -449,6 +455,40 @@ void MainWindow::on_actionORVN_Support_triggered()
 void MainWindow::on_actionAttributions_triggered()
 {
     runDialog<AttributionsDialog>(this);
+}
+
+// A modal dialog with the frame of a top-level window.
+static void runAsWindow(QDialog &dialog)
+{
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
+
+void MainWindow::on_actionview_Assortment_triggered()
+{
+    ViewAssortmentDialog dialog(&MainController::instance()->assortmentModel, this);
+    runAsWindow(dialog);
+}
+
+void MainWindow::on_actionAssortment_triggered()
+{
+    MainController *controller = MainController::instance();
+    OV_GroupSystemModel groupSystems;
+    groupSystems.reload(true);
+    OV_AssortmentEditorModels models;
+    models.assortments = &controller->assortmentModel;
+    models.countries = &controller->countryModel;
+    models.groupSystems = &groupSystems;
+    models.poolAssortmentId = controller->poolAssortmentId();
+    models.clientId = controller->clientId();
+    DialogEditAssortments dialog(models, this);
+    runAsWindow(dialog);
+}
+
+void MainWindow::on_actionSupplier_triggered()
+{
+    EditSupplierDialog dialog(this);
+    runAsWindow(dialog);
 }
 
 // ---- events ----

@@ -125,6 +125,9 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
+    void on_actionview_Assortment_triggered();
+    void on_actionAssortment_triggered();
+    void on_actionSupplier_triggered();
 
 protected:
     void changeEvent(QEvent *event) override;
