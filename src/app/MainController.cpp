@@ -362,14 +362,9 @@ void MainController::loadLanguages()
 void MainController::loadViews()
 {
     defaultViewDefinition->setName(QStringLiteral("default"));
-    QList<OV_ViewDefinition> views{*defaultViewDefinition};
-    for (const OrveloItem &row : OV_UserDefinedViews_Db_Object::instance()->select(QVariantList())) {
-        OV_ViewDefinition view;
-        static_cast<OrveloItem &>(view) = row;
-        views.append(view);
-    }
-    viewDefinitionModel.resetRows(views);
-    viewDefinitionModel.updateWhereDefId = -1;
+    // The model writes edited and new views to their table.
+    if (!viewDefinitionModel.loadViews(*defaultViewDefinition))
+        Q_EMIT error(-1, viewDefinitionModel.lastError);
 }
 
 void MainController::reloadPaths()

@@ -9,7 +9,9 @@
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "core/datadef/OV_DataDefItem.h"
 #include "core/items/OV_ArticleListItem.h"
+#include "core/items/OV_ViewDefinition.h"
 #include "db/ORV_Db_Controller.h"
 
 #include "ui_MainWindow.h"
@@ -149,6 +151,55 @@ private Q_SLOTS:
                      countText(w->form()->tvArticles->model()->rowCount(), expectedTopLevel(data.pool)));
     }
 
+    // A saved view shows its columns and is chosen again at the next start;
+    // "default" gives the built-in columns back.
+    void savedViewChangesTheColumns()
+    {
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        MainController *controller = MainController::instance();
+        OV_ViewDefinition view;
+        view.setName(QStringLiteral("Kurz – EAN & Text ✓"));
+        OV_DataDefItemPtr root(new OV_DataDefItem);
+        root->setDataDef(QStringLiteral("article"));
+        const QStringList columns{QStringLiteral("TEXT1"), QStringLiteral("EAN"), QStringLiteral("AssortmentId")};
+        for (const QString &field : columns) {
+            OV_DataDefItemPtr node(new OV_DataDefItem);
+            node->setDataDef(field);
+            root->appendChild(OV_TreeItemPtr(node.data()));
+        }
+        view.setLayout(root);
+        const int row = controller->viewDefinitionModel.rowCount();
+        QVERIFY(controller->viewDefinitionModel.insertRow(row, view, true));
+
+        QComboBox *views = w->form()->cbViews;
+        const int index = views->findText(view.name());
+        QVERIFY(index > 0);
+        views->setCurrentIndex(index);
+        w->on_cbViews_activated(index);
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        const auto headers = [] {
+            QStringList out;
+            for (int c = 0; c < listModel().columnCount(); ++c)
+                out << listModel().headerData(c, Qt::Horizontal).toString();
+            return out;
+        };
+        QCOMPARE(headers(), columns);
+        // The EAN column holds the EANs.
+        const QModelIndex first = listModel().index(0, 1);
+        QCOMPARE(first.data().toString(), first.data(OV_ArticleListItem::FieldEan).toString());
+        QVERIFY(!first.data().toString().isEmpty());
+        w.reset();
+
+        auto again = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QCOMPARE(again->form()->cbViews->currentText(), view.name());
+        QCOMPARE(headers(), columns);
+        again->form()->cbViews->setCurrentIndex(0);
+        again->on_cbViews_activated(0);
+        QCOMPARE(headers(), MainWindow::defaultViewFields());
+    }
+
     // Each filter box and the search change what the counter shows; undoing
     // the change gives the former count back.
     void filtersAndSearchChangeTheCount_data()
@@ -259,8 +310,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowId(view->currentIndex()), childId);
         QCOMPARE(rowId(view->currentIndex().parent()), firstParent);
         QVERIFY(view->isExpanded(view->currentIndex().parent()));
-        const QModelIndex second = view->model()->index(
-            listModel().indexOfArticle(secondParent).row(), 0);
+        const QModelIndex second = proxy.mapFromSource(listModel().indexOfArticle(secondParent));
         QCOMPARE(rowId(second), secondParent);
         QVERIFY(view->isExpanded(second));
         const int textColumn = int(MainWindow::defaultViewFields().indexOf(QStringLiteral("TEXT1")));

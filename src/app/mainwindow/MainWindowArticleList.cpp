@@ -120,8 +120,15 @@ void MainWindow::attachArticleList()
     proxy->setHideEndOfLife(ui->cb_EOL_Products->isChecked());
     applyFilterBoxes();
     ui->cbViews->setModel(&controller->viewDefinitionModel);
-    if (viewIndexOf(m_currentViewId) < 0)
+    // A connection made before the views were attached switched the
+    // assortment in the default view: the stored view is applied now.
+    const int view = viewIndexOf(m_currentViewId);
+    if (view < 0) {
         applyDefaultView();
+    } else if (m_assortmentSwitched) {
+        ui->cbViews->setCurrentIndex(view);
+        on_cbViews_activated(view);
+    }
 
     // Without saved searches the filter panel starts closed.
     const bool searches = controller->expertSearchModel.rowCount() > 0;
