@@ -99,7 +99,7 @@ void useFilterPanel(MainWindow *window)
     Ui::MainWindow *form = window->form();
     form->cB_Show_Filters->click();
     form->sparPart_rb->click();
-    form->edSearch->setText(QStringLiteral("M8"));
+    form->edSearch->setText(QStringLiteral("M8/9"));
     form->pb_Search_Grid->click();
     QTreeView *list = form->tvArticles;
     list->expand(list->model()->index(0, 0));

@@ -13,6 +13,8 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QTranslator>
+
+#include "articlelist/OV_ArticleListTreeModel.h"
 #include <QUuid>
 
 class QAction;
@@ -26,6 +28,7 @@ class OV_ArticleListTreeModel;
 class OV_ArticleListTreeProxyModel;
 class OV_AssortmentDelegate;
 class QCheckBox;
+class QMenu;
 class OV_MaintenanceLogDialog;
 class Orvelo_Artikel;
 class OV_SmoothProgressBar;
@@ -75,6 +78,23 @@ public:
     void applyDefaultView();
     void setSelectedFields(const QStringList &fields, int assortmentIdColumn);
 
+    // Entries of the article list's context menu (the action's data).
+    enum ArticleMenuEntry {
+        MenuAddToAssortment,
+        MenuDelete,
+        MenuRecover,
+        MenuEnableEdit,
+        MenuMarkSelected,
+        MenuMarkShown,
+        MenuUnmarkAll,
+        MenuExpandAll,
+        MenuCollapseAll
+    };
+    // The menu with its entries enabled for the current state; the caller
+    // owns it.
+    QMenu *buildArticleContextMenu();
+    void runArticleMenuEntry(int entry);
+
 signals:
     void close_Splashscreen();
 
@@ -121,6 +141,10 @@ public slots:
     void on_splitter_3_splitterMoved(int pos, int index);
     void setExpertSearchDef(ExpertSearchDef def);
     void resetExpertSearchFilter();
+    void ShowAddDeleteProductContextMenu(const QPoint &pos);
+    void deleteArticles();
+    void on_deleteArticle_btn_clicked();
+    void restoreSelectedProducts();
     void on_actionPaths_triggered();
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
@@ -154,6 +178,16 @@ private:
     // Runs the search on the list; a failed search is reported.
     void applyExpertSearch(ExpertSearchDef &search);
     void installAssortmentDelegate(int column);
+    // Selected rows of tvArticles as rows of the list model, and their ids.
+    QModelIndexList selectedListRows() const;
+    QList<QUuid> selectedArticleIds() const;
+    void addSelectedToAssortment();
+    // The articles a delete flag hits as well are listed first; false when
+    // the user cancelled.
+    bool confirmDependants(const QList<QUuid> &ids);
+    void setDeleteFlagOn(const QList<QUuid> &ids);
+    void deletePermanently(const QList<QUuid> &ids);
+    void followDeletion(const QList<QUuid> &ids, bool permanently);
     // The view's index of a row of the list model.
     QModelIndex viewIndex(const QModelIndex &listIndex) const;
     int viewIndexOf(const QString &name) const;
@@ -214,6 +248,9 @@ private:
     QString m_searchText;
     QSortFilterProxyModel m_expertSearchProxy;
     OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
+    QStringList m_viewFields;
+    // The articles based on the ones to delete, listed before the flag is set.
+    OV_ArticleListTreeModel m_articleListModel;
 
     QElapsedTimer m_loadTimer;
     bool m_articleLoadRunning = false;

@@ -93,6 +93,9 @@ void MainWindow::attachArticleList()
     ui->tvArticles->setModel(proxy);
     connect(ui->tvArticles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::currentArticleChanged);
+    ui->tvArticles->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->tvArticles, &QWidget::customContextMenuRequested, this,
+            &MainWindow::ShowAddDeleteProductContextMenu);
     connect(model, &OV_ArticleListTreeModel::loadArticleFinished, this, &MainWindow::loadArticleFinished);
     connect(model, &OV_ArticleListTreeModel::loadArticleStarted, this, &MainWindow::articleLoadStarted);
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::articleLoadRowsInserted);
@@ -268,6 +271,7 @@ void MainWindow::setSelectedFields(const QStringList &fields, int assortmentIdCo
     MainController *controller = MainController::instance();
     if (OV_ArticleListItemCache *cache = controller->articleListItemCache())
         cache->setFieldList(mainWindowFixedLoadFields() + fields);
+    m_viewFields = fields;
     listModel()->setFieldList(fields);
     listProxy()->refreshSearchFields();
     installAssortmentDelegate(assortmentIdColumn);
