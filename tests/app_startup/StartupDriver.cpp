@@ -44,6 +44,8 @@ void shoot(QWidget *widget, const QString &name)
     if (g_scenario.shotsFolder.isEmpty())
         return;
     QDir().mkpath(g_scenario.shotsFolder);
+    // Pending layout requests first: a label whose text just grew is cut otherwise.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     widget->grab().save(g_scenario.shotsFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
