@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Writes the desktop program's windows as PNG into docs/screenshots/ for a
 # person to look at: the login dialog with an empty profile store, the
-# splash screen, the main window after an SQLite start, "Wrong login info",
-# and the dialogs the main window opens. Each start runs in a fresh HOME.
+# splash screen, the main window after an SQLite start on a pool of
+# IV_SHOT_ARTICLES generated articles (default 100000; the fill tool writes
+# them first), the same window with the filter panel in use, "Wrong login
+# info", and the dialogs the main window opens (the assortment editor among
+# them). Each start runs in a fresh HOME.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IV_BUILD_DIR:-$root/build}"
@@ -10,23 +13,34 @@ out="$root/docs/screenshots"
 
 "$root/scripts/install-deps.sh"
 IV_BUILD_TARGET=tst_app_startup "$root/scripts/build.sh"
+IV_BUILD_TARGET=fill_articles "$root/scripts/build.sh"
 driver="$build/tests/app_startup/tst_app_startup"
+fill="$build/bench/fill_articles"
+articles="${IV_SHOT_ARTICLES:-100000}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# start <name> <driver arguments...>: one start in its own HOME, pictures in $work/<name>
-start() {
+# in_home <name> <program> <arguments...>: runs a program with that HOME
+in_home() {
   local name="$1"; shift
   local home="$work/home-$name"
   mkdir -p "$home"
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" QT_QPA_PLATFORM=offscreen \
-    "$driver" --run "$@" --shots "$work/$name" >"$work/$name.log" 2>&1
+    XDG_CACHE_HOME="$home/.cache" QT_QPA_PLATFORM=offscreen "$@"
 }
 
+# start <name> <driver arguments...>: one start in its own HOME, pictures in $work/<name>
+start() {
+  local name="$1"; shift
+  in_home "$name" "$driver" --run "$@" --shots "$work/$name" >"$work/$name.log" 2>&1
+}
+
+# The program's own SQLite database of that HOME, filled before the start.
+in_home sqlite "$fill" "$articles"
 start sqlite connect
+grep -E "^EVENT (loaded|count)" "$work/sqlite.log" || true
 # A server that refuses the connection: the program reports the failed login.
 start refused connect --profile MySQL 127.0.0.1 1 itemvault nobody not-a-password
 

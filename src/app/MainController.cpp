@@ -1,5 +1,7 @@
 #include "app/MainController.h"
 
+#include "articlelist/OV_ArticleLoaderWorker.h"
+#include "articlelist/OV_ProductReferenceController.h"
 #include "core/Uuid.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
@@ -160,6 +162,11 @@ MainController::MainController(QObject *parent)
     selectAssortmentProxyModel.setSourceModel(&selectAssortmentModel);
     selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
     m_threadPool = QThreadPool::globalInstance();
+    OV_ArticleCache::setProcessCache(&articleCache);
+    articleListProxy.setSourceModel(&articleListModel);
+    // Product references load again after every accepted connect.
+    connect(this, &MainController::dbConnetedSignal, OV_ProductReferenceController::instance(),
+            &OV_ProductReferenceController::dbConnected);
 }
 
 MainController::~MainController() = default;
@@ -193,6 +200,14 @@ void MainController::init(const QString &connectionText)
 
     loadSettings();
     lines << QStringLiteral("Loaded settings");
+
+    // The list-row cache and its loader thread live from here on; the
+    // loader takes the connection once it is up.
+    if (!m_pArticleListItemCache) {
+        m_pArticleListItemCache = new OV_ArticleListItemCache(this);
+        OV_ArticleListItem::m_pArticleCache = m_pArticleListItemCache;
+        m_pArticleListItemCache->loader();
+    }
 
     if (connectionText.isEmpty()) {
         lines << QStringLiteral("Database connection string is empty, aborting");
@@ -265,6 +280,10 @@ void MainController::dbConnected(bool ok)
 
     loadViews();
     reloadPaths();
+    // Before the assortments: their list may start a load at once.
+    if (m_pArticleListItemCache)
+        m_pArticleListItemCache->setConnection(dbController->connection());
+    articleListProxy.setConnection(dbController->connection());
     updateAssortmentModel();
     loadCountries();
     flagEntriesModel();
@@ -343,14 +362,9 @@ void MainController::loadLanguages()
 void MainController::loadViews()
 {
     defaultViewDefinition->setName(QStringLiteral("default"));
-    QList<OV_ViewDefinition> views{*defaultViewDefinition};
-    for (const OrveloItem &row : OV_UserDefinedViews_Db_Object::instance()->select(QVariantList())) {
-        OV_ViewDefinition view;
-        static_cast<OrveloItem &>(view) = row;
-        views.append(view);
-    }
-    viewDefinitionModel.resetRows(views);
-    viewDefinitionModel.updateWhereDefId = -1;
+    // The model writes edited and new views to their table.
+    if (!viewDefinitionModel.loadViews(*defaultViewDefinition))
+        Q_EMIT error(-1, viewDefinitionModel.lastError);
 }
 
 void MainController::reloadPaths()
@@ -394,6 +408,9 @@ void MainController::updateAssortmentModel()
         if (!table->insertAssortment(created))
             setError(-1, table->lastError());
     }
+
+    if (m_pArticleListItemCache)
+        m_pArticleListItemCache->setPoolAssortmentId(poolId);
 
     QList<Orvelo_Assortment> ordered;
     QList<Orvelo_Assortment> others;
@@ -586,6 +603,7 @@ void MainController::loadSettings()
     lastXmlDirectory = settings->value(QStringLiteral("lastXMLDir")).toString();
     lastMediaExportDirectory = settings->value(QStringLiteral("lastMediaExportDir")).toString();
     poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
+    OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
     settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
     settings->sync();
     expertSearchModel.load(expertSearchFile());
@@ -609,9 +627,16 @@ bool MainController::saveSettings()
     return false;
 }
 
+void MainController::destroyArticleListItemCache()
+{
+    delete m_pArticleListItemCache;
+    m_pArticleListItemCache = nullptr;
+}
+
 void MainController::setShowPoolFirst(bool on)
 {
     poolFirst = on;
+    OV_ArticleLoaderWorker::setShowPoolFirst(on);
     localSettings()->setValue(QStringLiteral("showPoolFirst"), on);
 }
 

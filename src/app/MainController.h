@@ -3,6 +3,10 @@
 // dialogs share, the user's local settings, and the sequence that brings the
 // program onto a database once the connection is made.
 
+#include "articlelist/OV_ArticleCache.h"
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/OV_Version.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
@@ -59,7 +63,14 @@ public:
     QThreadPool *threadPool() const { return m_threadPool; }
 
     bool showPoolFirst() const { return poolFirst; }
+    // Also tells the article loader (the next load orders by it).
     void setShowPoolFirst(bool on);
+
+    // The list-row cache that owns the article loader; made by init, null
+    // after destroyArticleListItemCache.
+    OV_ArticleListItemCache *articleListItemCache() const { return m_pArticleListItemCache; }
+    // Ends the loader thread and deletes the list-row cache.
+    void destroyArticleListItemCache();
     QString lastXmlDir() const { return lastXmlDirectory; }
     void setLastXmlDir(const QString &dir) { lastXmlDirectory = dir; }
     QString lastMediaExportDir() const { return lastMediaExportDirectory; }
@@ -89,7 +100,14 @@ public:
     // Makes sure the standard publishing channel "Orvelo" exists.
     bool ensurePublishingChannel();
 
+    // Top-level rows of the loaded article list.
+    int articleCount() const { return articleListModel.rowCount(); }
+
     // ---- shared models ----
+    OV_ArticleCache articleCache;
+    OV_ArticleListTreeModel articleListModel;
+    // The list the main window shows: filters, search, marks.
+    OV_ArticleListTreeProxyModel articleListProxy;
     KQ_LaguageListModel languageModel;
     KQ_LaguageListFilterProxyModel languageFilterModel;
     ORV_BusinessRelationModel businessRelationModel;
@@ -164,4 +182,5 @@ private:
     QString m_pathsClientCode;
     QString m_pathsDatabaseName;
     bool m_connectionPending = false;
+    OV_ArticleListItemCache *m_pArticleListItemCache = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "StartupDriver.h"
 
+#include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "gui/dialogs/formDatabaseSettings.h"
 
@@ -9,7 +10,11 @@
 #include <QAction>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -19,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -38,6 +44,8 @@ void shoot(QWidget *widget, const QString &name)
     if (g_scenario.shotsFolder.isEmpty())
         return;
     QDir().mkpath(g_scenario.shotsFolder);
+    // Pending layout requests first: a label whose text just grew is cut otherwise.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     widget->grab().save(g_scenario.shotsFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
@@ -66,6 +74,40 @@ void onMessageBox(QMessageBox *box)
     box->accept();
 }
 
+// Runs then() once the article list has loaded (at most two minutes).
+void afterArticleLoad(MainWindow *window, const std::function<void()> &then)
+{
+    auto *timer = new QTimer(window);
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, window, [timer, clock, then] {
+        const OV_ArticleListTreeModel &list = MainController::instance()->articleListModel;
+        if (list.isLoading() && clock->elapsed() < 120000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        report(QStringLiteral("loaded"), QStringLiteral("%1 rows after %2 ms")
+                                             .arg(list.rowCount())
+                                             .arg(clock->elapsed()));
+        delete clock;
+        then();
+    });
+    timer->start(100);
+}
+
+// The filter panel open, a search and the spare parts shown.
+void useFilterPanel(MainWindow *window)
+{
+    Ui::MainWindow *form = window->form();
+    form->cB_Show_Filters->click();
+    form->sparPart_rb->click();
+    form->edSearch->setText(QStringLiteral("M8/9"));
+    form->pb_Search_Grid->click();
+    QTreeView *list = form->tvArticles;
+    list->expand(list->model()->index(0, 0));
+    report(QStringLiteral("count"), form->lbArticleCount->text());
+}
+
 void onMainWindow(MainWindow *window)
 {
     report(QStringLiteral("title"), window->windowTitle());
@@ -75,17 +117,24 @@ void onMainWindow(MainWindow *window)
         if (label->text().startsWith(QStringLiteral("Connected to")))
             report(QStringLiteral("connection"), label->text());
     }
-    shoot(window, QStringLiteral("main-window"));
-    // Every dialog the main window offers now opens (and is closed again by
-    // the filter) before the program quits.
-    for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
-                            window->form()->actionORVN_Support, window->form()->actionAttributions}) {
-        report(QStringLiteral("action"), action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled")
-                                                                                     : QStringLiteral(" disabled")));
-        if (action->isEnabled())
-            action->trigger();
-    }
-    window->form()->actionQuit->trigger();
+    afterArticleLoad(window, [window] {
+        report(QStringLiteral("count"), window->form()->lbArticleCount->text());
+        shoot(window, QStringLiteral("main-window"));
+        useFilterPanel(window);
+        shoot(window, QStringLiteral("main-window-filter"));
+        // Every dialog the main window offers now opens (and is closed again
+        // by the filter) before the program quits.
+        for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
+                                window->form()->actionORVN_Support, window->form()->actionAttributions,
+                                window->form()->actionview_Assortment, window->form()->actionAssortment,
+                                window->form()->actionSupplier}) {
+            report(QStringLiteral("action"),
+                   action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled")));
+            if (action->isEnabled())
+                action->trigger();
+        }
+        window->form()->actionQuit->trigger();
+    });
 }
 
 void onOtherDialog(QDialog *dialog)

@@ -139,7 +139,12 @@ void checkMainWindow(const StartResult &r)
     for (const QString &w : r.of(QStringLiteral("window")))
         opened << w.section(QStringLiteral(" | "), 0, 0);
     QCOMPARE(opened, (QStringList{QStringLiteral("SettingsDialog"), QStringLiteral("AboutItemvaultDialog"),
-                                  QStringLiteral("SupportDialog"), QStringLiteral("AttributionsDialog")}));
+                                  QStringLiteral("SupportDialog"), QStringLiteral("AttributionsDialog"),
+                                  QStringLiteral("ViewAssortmentDialog"), QStringLiteral("DialogEditAssortments"),
+                                  QStringLiteral("EditSupplierDialog")}));
+    // The list finished loading and counts the pool (empty on a new database).
+    QVERIFY2(r.has(QStringLiteral("loaded")), qPrintable(r.output));
+    QVERIFY2(r.of(QStringLiteral("count")).first().startsWith(QStringLiteral("Showing ")), qPrintable(r.output));
 }
 
 // One start-up's rows: the default client, the pool, the standard channel.

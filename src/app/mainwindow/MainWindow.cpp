@@ -1,11 +1,19 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/MainController.h"
+#include "core/FileHelpers.h"
+#include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
+#include "core/shell/OV_Logger.h"
+#include "core/shell/OV_PathSettings.h"
 #include "core/shell/OV_ServerEnvironment.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
-#include "core/shell/OV_Logger.h"
+#include "articlelist/OV_GroupSystemModel.h"
+#include "gui/articlelist/DialogEditAssortments.h"
+#include "gui/articlelist/EditSupplierDialog.h"
+#include "gui/articlelist/FormEditAssortments.h"
+#include "gui/articlelist/ViewAssortmentDialog.h"
 #include "gui/dialogs/AboutItemvaultDialog.h"
 #include "gui/dialogs/AttributionsDialog.h"
 #include "gui/dialogs/OV_MaintenanceLogDialog.h"
@@ -17,39 +25,59 @@
 #include "ui_MainWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QDebug>
+#include <QDir>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QSettings>
+#include <QSpacerItem>
 #include <QStatusBar>
 
 namespace {
 
-QString &processVersionText()
+QString &mainWindowVersionText()
 {
     static QString text;
     return text;
 }
 
-QSettings userSettings()
+QSettings mainWindowSettings()
 {
     return QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
 }
 
+const QString mainWindowLanguageKey = QStringLiteral("LanguageSettings/Language");
+const QString mainWindowViewKey = QStringLiteral("ViewSettings/View");
+const QString mainWindowHeaderKey = QStringLiteral("TableViewSettings/ArticlesHeaderSequence");
+const QString mainWindowToolbarKey = QStringLiteral("ToolbarSettings/ShowToolbar");
+
 // Actions whose work is wired in this window; every other action stays
 // disabled until its handler exists.
-const QStringList &wiredActions()
+const QStringList &mainWindowWiredActions()
 {
-    static const QStringList names{QStringLiteral("actionQuit"), QStringLiteral("ToolBarToggle"),
-                                   QStringLiteral("actionPaths"), QStringLiteral("actionAboutIV"),
-                                   QStringLiteral("actionORVN_Support"), QStringLiteral("actionAttributions")};
+    static const QStringList names{QStringLiteral("actionQuit"), QStringLiteral("actionRefresh"),
+                                   QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
+                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
+                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
+                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier")};
     return names;
 }
 
 // Actions and menus the window never offers.
-const QStringList &hiddenActions()
+const QStringList &mainWindowHiddenActions()
 {
     static const QStringList names{
         QStringLiteral("actionBackup"), QStringLiteral("actionRestore"), QStringLiteral("actionModules"),
@@ -61,19 +89,58 @@ const QStringList &hiddenActions()
     return names;
 }
 
+// "de_DE" -> "de": the system locale's language.
+QString mainWindowSystemLanguage()
+{
+    const QString name = QLocale::system().name();
+    const int cut = name.lastIndexOf(QLatin1Char('_'));
+    return cut < 0 ? name : name.left(cut);
+}
+
+// "Translation_de.qm" -> "de": between the first "_" and the last ".".
+QString mainWindowLanguageOfFile(const QString &fileName)
+{
+    const int first = fileName.indexOf(QLatin1Char('_'));
+    const int last = fileName.lastIndexOf(QLatin1Char('.'));
+    if (first < 0 || last <= first)
+        return QString();
+    return fileName.mid(first + 1, last - first - 1);
+}
+
 } // namespace
 
 QString MainWindow::processVersion()
 {
-    return processVersionText();
+    return mainWindowVersionText();
+}
+
+QString MainWindow::languageFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Languages");
+}
+
+QString MainWindow::uiStateFile()
+{
+    return OV_PathSettings::instance()->value(OV_PathSettings::SystemPath).toString()
+        + QStringLiteral("/uiSettings.json");
+}
+
+bool MainWindow::saveUiState(const QString &path, const QJsonArray &treeViews, const QJsonArray &tableViews,
+                             QString *errorText)
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("TreeViews"), treeViews);
+    root.insert(QStringLiteral("TableViews"), tableViews);
+    return saveFileContent(path, QJsonDocument(root).toJson(), errorText);
 }
 
 MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainWindow)
 {
+    buildExpertSearchBar();
     ui->setupUi(this);
     raise();
-    processVersionText() = versionText();
+    mainWindowVersionText() = versionText();
     applyTitle();
 
     ui->mainToolBar->hide();
@@ -82,27 +149,45 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     ui->ArtikelTab->setEnabled(false);
     ui->splitter_3->setSizes({ui->widget_8->minimumWidth(), ui->widget_9->maximumWidth()});
     hideUnusedActions();
-    ui->ArticleSplitter->setSizes({800, 300});
 
     MainController *controller = MainController::instance();
     controller->mainWindow = this;
-    connect(controller, &MainController::error, this, &MainWindow::showError);
+    connect(controller, &MainController::error, this, qOverload<int, const QString &>(&MainWindow::showError));
     connect(controller, &MainController::status, this, &MainWindow::setStatus);
-    connect(controller, &MainController::dbConnetedSignal, this, &MainWindow::dbConnected);
+    connect(controller, &MainController::assortmentLoaded, this, &MainWindow::assortmentLoaded);
+    connect(m_pBtDisableExpertSearch, &QPushButton::clicked, this, &MainWindow::filterResetAll);
+    ui->hlExpertSearch->addWidget(m_pLbExpertSearchEnabled);
+    ui->hlExpertSearch->addItem(m_pExpertSearchSpacer);
+    ui->hlExpertSearch->addWidget(m_pBtDisableExpertSearch);
+    m_pLbExpertSearchEnabled->hide();
+    m_pBtDisableExpertSearch->hide();
+    ui->ArticleSplitter->setSizes({800, 300});
 
-    buildStatusBar();
     m_pMaintenanceLogDialog = new OV_MaintenanceLogDialog(this);
     m_pMaintenanceLogDialog->followLogger(OV_Logger::instance());
-    controller->init(connectionText);
-
+    connect(controller, &MainController::dbConnetedSignal, this, &MainWindow::dbConnected);
+    buildStatusBar();
+    // Attached before the connection starts: SQLite and ODBC connect (and
+    // report their assortments) before init returns.
     ui->cbAssortments->setModel(&controller->assortmentProxyModel);
     ui->cbAssortments->setModelColumn(1);
+    // The only path of an assortment switch.
+    connect(ui->cbAssortments, &QComboBox::currentIndexChanged, this, &MainWindow::assortmentIndexChanged);
+    controller->init(connectionText);
 
+
+    m_currentLanguage = mainWindowSettings().value(mainWindowLanguageKey).toString();
+    buildLanguageMenu();
     readToolbarSetting();
+    m_currentViewId = mainWindowSettings().value(mainWindowViewKey).toString();
+
     // The connection has set the server environment by now.
     applyTitle();
     if (controller->isConnected())
         updateConnectionLabel();
+    attachArticleList();
+    connect(ui->tvArticles->header(), &QHeaderView::sectionMoved, this, &MainWindow::columnSequenceChanged);
+    restoreHeaderState();
 }
 
 MainWindow::~MainWindow()
@@ -120,9 +205,18 @@ void MainWindow::applyTitle()
         setWindowTitle(windowTitle() + QStringLiteral(" [STAGE]"));
 }
 
+void MainWindow::buildExpertSearchBar()
+{
+    m_pBtDisableExpertSearch = new QPushButton(tr("Disable"), this);
+    m_pBtDisableExpertSearch->setObjectName(QStringLiteral("btDisableExpertSearch"));
+    m_pLbExpertSearchEnabled = new QLabel(tr("Expert Search is enabled"), this);
+    m_pLbExpertSearchEnabled->setObjectName(QStringLiteral("lbExpertSearchEnabled"));
+    m_pExpertSearchSpacer = new QSpacerItem(100, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
 void MainWindow::hideUnusedActions()
 {
-    for (const QString &name : hiddenActions()) {
+    for (const QString &name : mainWindowHiddenActions()) {
         if (QAction *action = findChild<QAction *>(name))
             action->setVisible(false);
     }
@@ -130,6 +224,7 @@ void MainWindow::hideUnusedActions()
     ui->menuReports->menuAction()->setVisible(false);
     ui->menuCompany_settings->menuAction()->setVisible(false);
     ui->actionReplace->setEnabled(false);
+    ui->action_Corvana->setVisible(false);
 
     // Menus stay usable; an action without its handler does nothing, so it
     // is offered only once its handler is there.
@@ -137,9 +232,9 @@ void MainWindow::hideUnusedActions()
     for (QMenu *menu : findChildren<QMenu *>())
         menuActions.insert(menu->menuAction());
     for (QAction *action : findChildren<QAction *>()) {
-        if (menuActions.contains(action) || action->isSeparator())
+        if (menuActions.contains(action) || action->isSeparator() || action->actionGroup())
             continue;
-        if (!wiredActions().contains(action->objectName()))
+        if (!mainWindowWiredActions().contains(action->objectName()))
             action->setEnabled(false);
     }
 }
@@ -151,12 +246,14 @@ void MainWindow::buildStatusBar()
     font.setPointSize(10);
 
     m_pConnectionLabel = new ClickableLabel(this);
+    m_pConnectionLabel->setObjectName(QStringLiteral("lbConnection"));
     m_pConnectionLabel->setText(tr("Not Connected"));
     m_pConnectionLabel->setFont(font);
     statusBar()->addWidget(m_pConnectionLabel);
     statusBar()->setStyleSheet(itemStyle);
 
     m_pStatusLabel = new QLabel(this);
+    m_pStatusLabel->setObjectName(QStringLiteral("lbStatus"));
     m_pStatusLabel->setFont(font);
     statusBar()->addWidget(m_pStatusLabel);
     statusBar()->setStyleSheet(itemStyle);
@@ -171,10 +268,16 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::readToolbarSetting()
 {
-    QSettings settings = userSettings();
-    m_showToolbar = settings.value(QStringLiteral("ToolbarSettings/ShowToolbar"), 0).toInt();
+    m_showToolbar = mainWindowSettings().value(mainWindowToolbarKey, 0).toInt();
     ui->mainToolBar->setVisible(m_showToolbar != 0);
     ui->ToolBarToggle->setChecked(m_showToolbar != 0);
+}
+
+void MainWindow::restoreHeaderState()
+{
+    const QByteArray state = mainWindowSettings().value(mainWindowHeaderKey).toByteArray();
+    if (!state.isEmpty())
+        ui->tvArticles->header()->restoreState(state);
 }
 
 void MainWindow::updateConnectionLabel()
@@ -188,11 +291,99 @@ void MainWindow::updateConnectionLabel()
                                          connection.databaseName()));
 }
 
+// ---- languages ----
+
+void MainWindow::buildLanguageMenu()
+{
+    auto *group = new QActionGroup(ui->menuLanguage);
+    group->setExclusive(true);
+    connect(group, &QActionGroup::triggered, this, &MainWindow::slotLanguageChanged);
+
+    const QString defaultLanguage = m_currentLanguage.isEmpty() ? mainWindowSystemLanguage() : m_currentLanguage;
+    m_languagePath = languageFolder();
+    const QDir folder(m_languagePath);
+    if (!folder.exists())
+        return;
+    const QStringList files = folder.entryList({QStringLiteral("Translation_*.qm")}, QDir::Files, QDir::Name);
+    qDebug() << "found Translation files:" << files.size();
+    for (const QString &file : files)
+        addLanguageAction(file, group, false, defaultLanguage);
+    // Files but none for the default language: no entry is checked and the
+    // untranslated texts stay (no entry is added twice).
+}
+
+void MainWindow::addLanguageAction(const QString &fileName, QActionGroup *group, bool force,
+                                   const QString &defaultLanguage)
+{
+    qDebug().noquote() << QStringLiteral("Setting locale to '") + fileName + QStringLiteral("'");
+    const QString code = mainWindowLanguageOfFile(fileName);
+    auto *action = new QAction(QLocale::languageToString(QLocale(code).language()), ui->menuLanguage);
+    action->setObjectName(QStringLiteral("actionLanguage_") + code);
+    action->setCheckable(true);
+    action->setData(code);
+    ui->menuLanguage->addAction(action);
+    group->addAction(action);
+    if (m_languageLoaded || force)
+        return;
+    if (code == m_currentLanguage || code == defaultLanguage) {
+        action->setChecked(true);
+        switchLanguage(code);
+        m_languageLoaded = true;
+    }
+}
+
+void MainWindow::switchLanguage(const QString &language)
+{
+    if (language.isEmpty())
+        return;
+    m_currentLanguage = language;
+    QLocale::setDefault(QLocale(language));
+    reloadTranslator(m_translator, QStringLiteral("Translation_%1.qm"), language);
+    reloadTranslator(m_editorTranslator, QStringLiteral("orvui_%1.qm"), language);
+    reloadTranslator(m_mapTranslator, QStringLiteral("map_%1.qm"), language);
+}
+
+void MainWindow::reloadTranslator(QTranslator &translator, const QString &filePattern, const QString &language)
+{
+    QCoreApplication::removeTranslator(&translator);
+    if (translator.load(filePattern.arg(language), m_languagePath))
+        QCoreApplication::installTranslator(&translator);
+}
+
+void MainWindow::slotLanguageChanged(QAction *action)
+{
+    if (!action)
+        return;
+    switchLanguage(action->data().toString());
+    mainWindowSettings().setValue(mainWindowLanguageKey, m_currentLanguage);
+}
+
+// ---- reports ----
+
 void MainWindow::showError(int id, const QString &error)
 {
     Q_UNUSED(id)
     Q_EMIT close_Splashscreen();
-    QMessageBox::critical(this, tr("Error"), error);
+    QMessageBox::critical(this, tr("Error"), tr("Couldn't show the main window: %1").arg(error));
+}
+
+void MainWindow::showError(QUuid id, OV_Error error)
+{
+    Q_UNUSED(id)
+    QMessageBox::critical(this, tr("Error"), tr("Couldn't show the main window: %1").arg(error.message()));
+}
+
+void MainWindow::modelError(QString error, QString errorDetails, int errorId)
+{
+    Q_UNUSED(errorDetails)
+    Q_UNUSED(errorId)
+    QMessageBox::critical(this, tr("Error"), tr("Encountered a Model Error in the main window: %1").arg(error));
+}
+
+void MainWindow::articleCacheError(QString sError, int errorCode)
+{
+    Q_UNUSED(errorCode)
+    QMessageBox::critical(nullptr, tr("Cache error"), sError);
 }
 
 void MainWindow::setStatus(const QString &status)
@@ -202,10 +393,14 @@ void MainWindow::setStatus(const QString &status)
 
 void MainWindow::dbConnected(bool ok)
 {
+    // A failed or refused connect changes nothing here.
+    if (!ok)
+        return;
     setStatus(QString());
-    if (ok)
-        updateConnectionLabel();
+    updateConnectionLabel();
 }
+
+// ---- settings ----
 
 void MainWindow::on_ToolBarToggle_changed()
 {
@@ -213,13 +408,25 @@ void MainWindow::on_ToolBarToggle_changed()
     if (ui->mainToolBar->isVisibleTo(this) != show)
         ui->mainToolBar->setVisible(show);
     m_showToolbar = show ? 1 : 0;
-    QSettings settings = userSettings();
-    settings.setValue(QStringLiteral("ToolbarSettings/ShowToolbar"), m_showToolbar);
+    mainWindowSettings().setValue(mainWindowToolbarKey, m_showToolbar);
 }
+
+void MainWindow::columnSequenceChanged(int, int, int)
+{
+    qDebug() << "Saving new column order";
+    mainWindowSettings().setValue(mainWindowHeaderKey, ui->tvArticles->header()->saveState());
+}
+
+// ---- quit and refresh ----
 
 void MainWindow::on_actionQuit_triggered()
 {
     QApplication::exit(0);
+}
+
+void MainWindow::on_actionRefresh_triggered()
+{
+    refreshAll();
 }
 
 // The dialogs the window opens are modal and live while they are shown.
@@ -250,11 +457,69 @@ void MainWindow::on_actionAttributions_triggered()
     runDialog<AttributionsDialog>(this);
 }
 
+// A modal dialog with the frame of a top-level window.
+static void runAsWindow(QDialog &dialog)
+{
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
+
+void MainWindow::on_actionview_Assortment_triggered()
+{
+    ViewAssortmentDialog dialog(&MainController::instance()->assortmentModel, this);
+    runAsWindow(dialog);
+}
+
+void MainWindow::on_actionAssortment_triggered()
+{
+    MainController *controller = MainController::instance();
+    OV_GroupSystemModel groupSystems;
+    groupSystems.reload(true);
+    OV_AssortmentEditorModels models;
+    models.assortments = &controller->assortmentModel;
+    models.countries = &controller->countryModel;
+    models.groupSystems = &groupSystems;
+    models.poolAssortmentId = controller->poolAssortmentId();
+    models.clientId = controller->clientId();
+    DialogEditAssortments dialog(models, this);
+    runAsWindow(dialog);
+}
+
+void MainWindow::on_actionSupplier_triggered()
+{
+    EditSupplierDialog dialog(this);
+    runAsWindow(dialog);
+}
+
+// ---- events ----
+
 void MainWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LocaleChange) {
+        switchLanguage(mainWindowSystemLanguage());
+    } else if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        m_pBtDisableExpertSearch->setText(tr("Disable"));
+        m_pLbExpertSearchEnabled->setText(tr("Expert Search is enabled"));
         applyTitle();
     }
     QMainWindow::changeEvent(event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5)
+        refreshAll();
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The generated editor adds the states of its tree and table views here
+    // once it exists; until then both lists are empty.
+    QString reason;
+    if (!saveUiState(uiStateFile(), QJsonArray(), QJsonArray(), &reason))
+        qWarning().noquote() << "UI state not saved:" << reason;
+    event->accept();
+    MainController::instance()->destroyArticleListItemCache();
 }

@@ -1,13 +1,36 @@
 #pragma once
 
 #include "core/OV_Version.h"
+#include "articlelist/OV_CheckedRowNode.h"
+#include "core/items/ExpertSearchDef.h"
+#include "core/items/OV_Error.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QList>
+#include <QModelIndex>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
+#include <QString>
+#include <QTranslator>
 
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include <QUuid>
+
+class QAction;
+class QActionGroup;
 class QLabel;
+class QPushButton;
+class QSpacerItem;
 class ClickableLabel;
+class ExpertSearchDef;
+class OV_ArticleListTreeModel;
+class OV_ArticleListTreeProxyModel;
+class OV_AssortmentDelegate;
+class QCheckBox;
+class QMenu;
 class OV_MaintenanceLogDialog;
+class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 
 namespace Ui {
@@ -22,41 +45,213 @@ class MainWindow : public QMainWindow
 public:
     static QString versionText() { return OV_Version::program; }
     static QString processVersion();
+    // The folder of the translation files: "Languages" beside the program.
+    static QString languageFolder();
+    // Writes the editor's view states as the whole UI-state file: an object
+    // with "TreeViews" and "TableViews". False (with the reason) when the
+    // file could not be written; the former file is kept then.
+    static bool saveUiState(const QString &path, const QJsonArray &treeViews, const QJsonArray &tableViews,
+                            QString *errorText = nullptr);
+    // The UI-state file of the system folder.
+    static QString uiStateFile();
 
     explicit MainWindow(const QString &connectionText, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Ui::MainWindow *form() const { return ui; }
+    QString currentLanguage() const { return m_currentLanguage; }
+    QPushButton *disableExpertSearchButton() const { return m_pBtDisableExpertSearch; }
+    QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
+    QUuid currentAssortmentId() const { return m_currentAssortmentId; }
+    QString currentAssortmentGln() const { return m_currentAssortmentGln; }
+    bool assortmentChanged() const { return m_assortmentChanged; }
+    QUuid currentArticleId() const { return m_currentArticleId; }
+    Orvelo_Artikel *currentArticle() const { return m_pCurrentArticle; }
+    // The columns of the built-in default view.
+    static QStringList defaultViewFields();
+    // "Showing N of M products (filter: ...)" with N shown rows and M the
+    // top-level rows of the loaded list.
+    void setArticleCountLabel(int shown);
+    // Reloads the current assortment from the database, keeping the current
+    // row and the expanded rows.
+    void reloadArticleList();
+    void applyDefaultView();
+    void setSelectedFields(const QStringList &fields, int assortmentIdColumn);
+
+    // Entries of the article list's context menu (the action's data).
+    enum ArticleMenuEntry {
+        MenuAddToAssortment,
+        MenuDelete,
+        MenuRecover,
+        MenuEnableEdit,
+        MenuMarkSelected,
+        MenuMarkShown,
+        MenuUnmarkAll,
+        MenuExpandAll,
+        MenuCollapseAll
+    };
+    // The menu with its entries enabled for the current state; the caller
+    // owns it.
+    QMenu *buildArticleContextMenu();
+    void runArticleMenuEntry(int entry);
 
 signals:
     void close_Splashscreen();
 
 public slots:
     void showError(int id, const QString &error);
+    void showError(QUuid id, OV_Error error);
+    void modelError(QString error, QString errorDetails, int errorId);
+    void articleCacheError(QString sError, int errorCode);
     void setStatus(const QString &status);
     void dbConnected(bool ok);
     void on_ToolBarToggle_changed();
+    void columnSequenceChanged(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void slotLanguageChanged(QAction *action);
     void on_actionQuit_triggered();
+    void on_actionRefresh_triggered();
+    void refreshAll(QUuid jobId = QUuid());
+    void assortmentLoaded();
+    void assortmentIndexChanged(int index);
+    void setAssortmentIndex(int index);
+    void filterResetAll();
+    void on_cbViews_activated(int index);
+    void on_btRefresh_clicked();
+    void refreshProducts();
+    void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);
+    void articleLoaded(QUuid id);
+    void articlesRemovedFromCache(QList<QUuid> articleIds);
+    void articleLoadStarted();
+    void articleLoadRowsInserted(const QModelIndex &parent, int first, int last);
+    void loadArticleFinished();
+    void updateArticleRowCount();
+    void on_basicArticle_rb_clicked();
+    void on_PackagingArticle_rb_clicked();
+    void on_sparPart_rb_clicked();
+    void on_rbActiveArticle_clicked();
+    void on_deletedArticle_rb_clicked();
+    void on_rbRestorableArticle_clicked();
+    void on_cb_EOL_Products_clicked(bool checked);
+    void on_btShowOnlyMerked_stateChanged(int state);
+    void on_edSearch_textChanged(const QString &text);
+    void on_edSearch_returnPressed();
+    void on_pb_Search_Grid_clicked();
+    void currentFilerChanged(const QModelIndex &current, const QModelIndex &previous);
+    void on_cB_Show_Filters_clicked(bool checked);
+    void on_splitter_3_splitterMoved(int pos, int index);
+    void setExpertSearchDef(ExpertSearchDef def);
+    void resetExpertSearchFilter();
+    void ShowAddDeleteProductContextMenu(const QPoint &pos);
+    void deleteArticles();
+    void on_deleteArticle_btn_clicked();
+    void restoreSelectedProducts();
     void on_actionPaths_triggered();
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
+    void on_actionview_Assortment_triggered();
+    void on_actionAssortment_triggered();
+    void on_actionSupplier_triggered();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyTitle();
     void hideUnusedActions();
+    void buildExpertSearchBar();
     void buildStatusBar();
     void readToolbarSetting();
+    void restoreHeaderState();
     // "Connected to Orvelo® as ..." from the first client and the connection.
     void updateConnectionLabel();
+    QUuid assortmentIdAt(int index) const;
+    void attachArticleList();
+    OV_ArticleListTreeModel *listModel() const;
+    OV_ArticleListTreeProxyModel *listProxy() const;
+    void applyFilterBoxes();
+    void liftDeletedRowsFor(const QCheckBox *box);
+    void runSearch();
+    void hideExpertSearchBar();
+    // Runs the search on the list; a failed search is reported.
+    void applyExpertSearch(ExpertSearchDef &search);
+    void installAssortmentDelegate(int column);
+    // Selected rows of tvArticles as rows of the list model, and their ids.
+    QModelIndexList selectedListRows() const;
+    QList<QUuid> selectedArticleIds() const;
+    void addSelectedToAssortment();
+    // The articles a delete flag hits as well are listed first; false when
+    // the user cancelled.
+    bool confirmDependants(const QList<QUuid> &ids);
+    void setDeleteFlagOn(const QList<QUuid> &ids);
+    void deletePermanently(const QList<QUuid> &ids);
+    void followDeletion(const QList<QUuid> &ids, bool permanently);
+    // The view's index of a row of the list model.
+    QModelIndex viewIndex(const QModelIndex &listIndex) const;
+    int viewIndexOf(const QString &name) const;
+    int shownArticleCount() const;
+    void showArticleCount();
+    OV_CheckedRowNode expandedRows() const;
+    void restoreExpandedRows();
+
+    void buildLanguageMenu();
+    void addLanguageAction(const QString &fileName, QActionGroup *group, bool force,
+                           const QString &defaultLanguage);
+    void switchLanguage(const QString &language);
+    void reloadTranslator(QTranslator &translator, const QString &filePattern, const QString &language);
 
     Ui::MainWindow *ui;
+    QPushButton *m_pBtDisableExpertSearch = nullptr;
+    QLabel *m_pLbExpertSearchEnabled = nullptr;
+    QSpacerItem *m_pExpertSearchSpacer = nullptr;
     QLabel *m_pStatusLabel = nullptr;
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
+
+    QTranslator m_translator;
+    QTranslator m_editorTranslator;
+    QTranslator m_mapTranslator;
+    QString m_currentLanguage;
+    QString m_languagePath;
+    bool m_languageLoaded = false;
+    QString m_currentViewId;
+
+    QUuid m_currentAssortmentId;
+    QString m_currentAssortmentGln;
+    QString m_currentManufacturerShortName;
+    QString m_currentDataExchangeReference;
+    bool m_currentAssortmentGhKatalog = false;
+    QUuid m_lastAssortmentId = QUuid::createUuid();
+    bool m_assortmentChanged = false;
+    bool m_keepAssortmentChangedFlag = true;
+    bool m_assortmentSwitched = false;
+    bool m_assortmentSwitching = false;
+
+    int m_assortmentIdColumn = -1;
+    int m_assortmentDelegateColumn = -1;
+    bool m_viewHasDataStatusColumn = false;
+    QString m_expertSearchFilterText;
+
+    int m_currentArticleRow = -1;
+    int m_lastArticleRow = -1;
+    int m_defaultArticleRow = 0;
+    QUuid m_currentArticleId;
+    Orvelo_Artikel *m_pCurrentArticle = nullptr;
+    // Restored when the next load has finished.
+    QList<QUuid> m_selectedArticleIds;
+    OV_CheckedRowNode m_expandedRows;
+    OV_CheckedRowNode m_markedItems;
+    QString m_searchText;
+    QSortFilterProxyModel m_expertSearchProxy;
+    OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
+    QStringList m_viewFields;
+    // The articles based on the ones to delete, listed before the flag is set.
+    OV_ArticleListTreeModel m_articleListModel;
+
+    QElapsedTimer m_loadTimer;
+    bool m_articleLoadRunning = false;
 };

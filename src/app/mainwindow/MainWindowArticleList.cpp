@@ -1,0 +1,645 @@
+// The article list of the main window: assortment switch, views, the
+// current article, load progress, the reload that keeps the view state, and
+// the counter.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include "app/MainController.h"
+#include "articlelist/OV_ArticleCache.h"
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "articlelist/OV_CheckedRowNode.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "gui/articlelist/OV_AssortmentDelegate.h"
+#include "gui/widgets/OV_SmoothProgressBar.h"
+
+#include "ui_MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+// A wait cursor for the life of the scope.
+class MainWindowWaitCursor
+{
+public:
+    MainWindowWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~MainWindowWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    MainWindowWaitCursor(const MainWindowWaitCursor &) = delete;
+    MainWindowWaitCursor &operator=(const MainWindowWaitCursor &) = delete;
+};
+
+// The fields every loaded row carries before the view's columns.
+const QStringList &mainWindowFixedLoadFields()
+{
+    static const QStringList fields{QStringLiteral("Id"),           QStringLiteral("AssortmentId"),
+                                    QStringLiteral("BaseArticleId"), QStringLiteral("ArticleState"),
+                                    QStringLiteral("PFLEGESTATUS"),  QStringLiteral("UMVERPACKUNGEAN"),
+                                    QStringLiteral("Deleted"),       QStringLiteral("STATUS")};
+    return fields;
+}
+
+constexpr int mainWindowMaxRestoredExpansions = 1000;
+constexpr int mainWindowProgressIntervalMs = 200;
+
+// The id path of a row, top level first.
+QList<QUuid> mainWindowIdPath(QModelIndex index)
+{
+    QList<QUuid> path;
+    for (; index.isValid(); index = index.parent())
+        path.prepend(index.siblingAtColumn(0).data(OV_ArticleListItem::FieldId).toUuid());
+    return path;
+}
+
+} // namespace
+
+// ---- wiring ----
+
+OV_ArticleListTreeModel *MainWindow::listModel() const
+{
+    return &MainController::instance()->articleListModel;
+}
+
+OV_ArticleListTreeProxyModel *MainWindow::listProxy() const
+{
+    return &MainController::instance()->articleListProxy;
+}
+
+QModelIndex MainWindow::viewIndex(const QModelIndex &listIndex) const
+{
+    return listProxy()->mapFromSource(listIndex);
+}
+
+void MainWindow::attachArticleList()
+{
+    MainController *controller = MainController::instance();
+    OV_ArticleListTreeModel *model = listModel();
+    OV_ArticleListTreeProxyModel *proxy = listProxy();
+    connect(model, &OV_ArticleListTreeModel::error, this, &MainWindow::modelError);
+    ui->tvArticles->setModel(proxy);
+    connect(ui->tvArticles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::currentArticleChanged);
+    ui->tvArticles->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->tvArticles, &QWidget::customContextMenuRequested, this,
+            &MainWindow::ShowAddDeleteProductContextMenu);
+    connect(model, &OV_ArticleListTreeModel::loadArticleFinished, this, &MainWindow::loadArticleFinished);
+    connect(model, &OV_ArticleListTreeModel::loadArticleStarted, this, &MainWindow::articleLoadStarted);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::articleLoadRowsInserted);
+    connect(&controller->articleCache, &OV_ArticleCache::articelLoaded, this, &MainWindow::articleLoaded);
+    connect(&controller->articleCache, &OV_ArticleCache::articlesRemoved, this,
+            &MainWindow::articlesRemovedFromCache);
+    connect(&controller->articleCache, &OV_ArticleCache::error, this, &MainWindow::articleCacheError);
+    // Counting follows every change of the shown rows once it settled.
+    connect(proxy, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateArticleRowCount,
+            Qt::QueuedConnection);
+    connect(proxy, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateArticleRowCount,
+            Qt::QueuedConnection);
+    connect(proxy, &QAbstractItemModel::modelReset, this, &MainWindow::updateArticleRowCount,
+            Qt::QueuedConnection);
+    connect(proxy, &OV_ArticleListTreeProxyModel::filterInvalidated, this, &MainWindow::updateArticleRowCount,
+            Qt::QueuedConnection);
+
+    m_expertSearchProxy.setSourceModel(&controller->expertSearchModel);
+    m_expertSearchProxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_expertSearchProxy.sort(0, Qt::AscendingOrder);
+    ui->lvProductFilter->setModel(&m_expertSearchProxy);
+    connect(ui->lvProductFilter->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::currentFilerChanged);
+
+    proxy->setHideEndOfLife(ui->cb_EOL_Products->isChecked());
+    applyFilterBoxes();
+    ui->cbViews->setModel(&controller->viewDefinitionModel);
+    // A connection made before the views were attached switched the
+    // assortment in the default view: the stored view is applied now.
+    const int view = viewIndexOf(m_currentViewId);
+    if (view < 0) {
+        applyDefaultView();
+    } else if (m_assortmentSwitched) {
+        ui->cbViews->setCurrentIndex(view);
+        on_cbViews_activated(view);
+    }
+
+    // Without saved searches the filter panel starts closed.
+    const bool searches = controller->expertSearchModel.rowCount() > 0;
+    if (!searches)
+        ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});
+    ui->cB_Show_Filters->setChecked(searches);
+}
+
+void MainWindow::applyFilterBoxes()
+{
+    OV_ArticleListTreeProxyModel *proxy = listProxy();
+    proxy->setShowBaseArticles(ui->basicArticle_rb->isChecked());
+    proxy->setShowPackagingArticles(ui->PackagingArticle_rb->isChecked());
+    proxy->setShowSpareParts(ui->sparPart_rb->isChecked());
+    proxy->setShowActive(ui->rbActiveArticle->isChecked());
+    proxy->setShowDeleted(ui->deletedArticle_rb->isChecked());
+    proxy->setShowRestorable(ui->rbRestorableArticle->isChecked());
+}
+
+int MainWindow::viewIndexOf(const QString &name) const
+{
+    if (name.isEmpty())
+        return -1;
+    return ui->cbViews->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// ---- assortments ----
+
+QUuid MainWindow::assortmentIdAt(int index) const
+{
+    return ui->cbAssortments->model()->index(index, 0).data(Orvelo_Assortment::FieldIdUuid).toUuid();
+}
+
+void MainWindow::assortmentLoaded()
+{
+    // The combo box may have chosen the first entry itself when its rows
+    // arrived; that switch is not run twice.
+    if (ui->cbAssortments->currentIndex() != 0)
+        ui->cbAssortments->setCurrentIndex(0);
+    else if (!m_assortmentSwitched || assortmentIdAt(0) != m_currentAssortmentId)
+        assortmentIndexChanged(0);
+}
+
+void MainWindow::setAssortmentIndex(int index)
+{
+    // A combo box does not signal an unchanged index.
+    if (index == ui->cbAssortments->currentIndex())
+        assortmentIndexChanged(index);
+    else
+        ui->cbAssortments->setCurrentIndex(index);
+}
+
+void MainWindow::assortmentIndexChanged(int index)
+{
+    MainWindowWaitCursor wait;
+    m_assortmentSwitching = true;
+    m_currentArticleRow = -1;
+
+    const QModelIndex entry = ui->cbAssortments->model()->index(index, 0);
+    m_assortmentSwitched = true;
+    m_currentAssortmentId = entry.data(Orvelo_Assortment::FieldIdUuid).toUuid();
+    m_currentAssortmentGln = entry.data(Orvelo_Assortment::FieldGln).toString();
+    m_currentDataExchangeReference = entry.data(Orvelo_Assortment::FieldDataExchangeReference).toString();
+    m_currentManufacturerShortName = entry.data(Orvelo_Assortment::FieldHerstellerKuerzel).toString();
+    m_currentAssortmentGhKatalog = entry.data(Orvelo_Assortment::FieldGhKatalog).toBool();
+    qDebug() << "Assortment Id: " << m_currentAssortmentId;
+
+    // The first switch after the start is no change, and the next one
+    // compares with it.
+    m_assortmentChanged = !m_keepAssortmentChangedFlag && m_currentAssortmentId != m_lastAssortmentId;
+    m_lastAssortmentId = m_currentAssortmentId;
+    m_keepAssortmentChangedFlag = false;
+
+    // The view's columns reach the loader before the load is queued: a
+    // load queued first would read the rows without them.
+    int view = viewIndexOf(m_currentViewId);
+    if (view >= 0) {
+        ui->cbViews->setCurrentIndex(view);
+    } else {
+        applyDefaultView();
+        view = ui->cbViews->currentIndex();
+    }
+    on_cbViews_activated(view);
+    listModel()->loadAssortment(m_currentAssortmentId);
+    listProxy()->setAssortmentId(m_currentAssortmentId);
+    if (!listModel()->isLoading())
+        showArticleCount();
+}
+
+// ---- views ----
+
+QStringList MainWindow::defaultViewFields()
+{
+    return {QStringLiteral("EAN"),      QStringLiteral("AssortmentId"), QStringLiteral("UMVERPACKUNGEAN"),
+            QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("TEXT1"), QStringLiteral("TEXT2"),
+            QStringLiteral("HERSTELLER"), QStringLiteral("MARKENNAME"), QStringLiteral("Deleted")};
+}
+
+void MainWindow::applyDefaultView()
+{
+    m_assortmentIdColumn = 1;
+    setSelectedFields(defaultViewFields(), 1);
+}
+
+void MainWindow::on_cbViews_activated(int index)
+{
+    const bool switching = m_assortmentSwitching;
+    m_assortmentSwitching = false;
+    m_viewHasDataStatusColumn = false;
+    m_assortmentIdColumn = -1;
+    if (index >= 0) {
+        m_currentViewId = ui->cbViews->itemText(index);
+        QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"))
+            .setValue(QStringLiteral("ViewSettings/View"), m_currentViewId);
+    }
+    if (index < 0 || m_currentViewId == QLatin1String("default")) {
+        if (index >= 0)
+            listProxy()->clearChecked();
+        applyDefaultView();
+        return;
+    }
+    const QStringList columns = MainController::instance()->viewDefinitionModel.rows.value(index).columnNames();
+    // A view without columns leaves the list as it is.
+    if (columns.isEmpty())
+        return;
+    m_assortmentIdColumn = int(columns.indexOf(QStringLiteral("AssortmentId")));
+    m_viewHasDataStatusColumn = columns.contains(QStringLiteral("PFLEGESTATUS"));
+    setSelectedFields(columns, m_assortmentIdColumn);
+    // During a switch the switch loads; a chosen view loads at once.
+    if (!switching)
+        listModel()->loadAssortment(m_currentAssortmentId);
+    listProxy()->clearChecked();
+}
+
+void MainWindow::setSelectedFields(const QStringList &fields, int assortmentIdColumn)
+{
+    MainController *controller = MainController::instance();
+    if (OV_ArticleListItemCache *cache = controller->articleListItemCache())
+        cache->setFieldList(mainWindowFixedLoadFields() + fields);
+    m_viewFields = fields;
+    listModel()->setFieldList(fields);
+    listProxy()->refreshSearchFields();
+    installAssortmentDelegate(assortmentIdColumn);
+}
+
+void MainWindow::installAssortmentDelegate(int column)
+{
+    if (!m_pAssortmentDelegate) {
+        m_pAssortmentDelegate = new OV_AssortmentDelegate(this);
+        m_pAssortmentDelegate->m_assortmentSource = &MainController::instance()->assortmentCache;
+        m_pAssortmentDelegate->m_idRole = OV_ArticleListItem::FieldAssortmentId;
+    }
+    if (m_assortmentDelegateColumn >= 0)
+        ui->tvArticles->setItemDelegateForColumn(m_assortmentDelegateColumn, nullptr);
+    m_assortmentDelegateColumn = column;
+    if (column >= 0)
+        ui->tvArticles->setItemDelegateForColumn(column, m_pAssortmentDelegate);
+}
+
+// ---- current article ----
+
+void MainWindow::currentArticleChanged(const QModelIndex &current, const QModelIndex &)
+{
+    MainWindowWaitCursor wait;
+    MainController *controller = MainController::instance();
+    ui->ArtikelTab->setEnabled(true);
+    m_currentArticleRow = current.row();
+    if (current.isValid() && !current.parent().isValid())
+        m_lastArticleRow = current.row();
+    m_currentArticleId = current.siblingAtColumn(0).data(OV_ArticleListItem::FieldId).toUuid();
+    Orvelo_Artikel *article = controller->articleCache.article(m_currentArticleId);
+    if (!article || article->id().isNull())
+        return;
+    m_pCurrentArticle = article;
+    controller->currentArticleId = m_currentArticleId;
+    if (article->value(OV_ArticleListItem::FieldDeleted).toBool())
+        ui->ArtikelTab->setEnabled(false);
+}
+
+void MainWindow::articleLoaded(QUuid id)
+{
+    const QModelIndex current = ui->tvArticles->currentIndex();
+    if (current.isValid() && current.siblingAtColumn(0).data(OV_ArticleListItem::FieldId).toUuid() == id)
+        currentArticleChanged(current, current);
+}
+
+void MainWindow::articlesRemovedFromCache(QList<QUuid> articleIds)
+{
+    if (m_pCurrentArticle && articleIds.contains(m_currentArticleId))
+        m_pCurrentArticle = nullptr;
+}
+
+// ---- load progress ----
+
+void MainWindow::articleLoadStarted()
+{
+    m_articleLoadRunning = true;
+    m_loadTimer.start();
+    m_pStatusProgressBar->setRange(0, 0);
+    m_pStatusProgressBar->show();
+    setStatus(tr("Loading products..."));
+}
+
+void MainWindow::articleLoadRowsInserted(const QModelIndex &, int, int)
+{
+    if (!m_articleLoadRunning)
+        return;
+    if (m_loadTimer.isValid() && m_loadTimer.elapsed() < mainWindowProgressIntervalMs)
+        return;
+    m_loadTimer.restart();
+    setStatus(tr("Loading products... %1 loaded").arg(MainController::instance()->articleCount()));
+}
+
+void MainWindow::loadArticleFinished()
+{
+    // A newer request is running: its end restores the view.
+    if (listModel()->isLoading())
+        return;
+    m_articleLoadRunning = false;
+    m_pStatusProgressBar->setRange(0, 1);
+    m_pStatusProgressBar->hide();
+    setStatus(QString());
+
+    if (ui->deletedArticle_rb->isChecked() || ui->rbRestorableArticle->isChecked())
+        listModel()->liftDeletedRows();
+    const QModelIndex selected = listModel()->indexOfPath(m_selectedArticleIds);
+    if (selected.isValid())
+        ui->tvArticles->setCurrentIndex(viewIndex(selected));
+    m_selectedArticleIds.clear();
+    restoreExpandedRows();
+    listProxy()->restoreCheckedRows(m_markedItems);
+    showArticleCount();
+}
+
+// ---- reload ----
+
+OV_CheckedRowNode MainWindow::expandedRows() const
+{
+    OV_CheckedRowNode rows;
+    const QAbstractItemModel *model = ui->tvArticles->model();
+    QList<QModelIndex> pending;
+    for (int row = 0; row < model->rowCount(); ++row)
+        pending << model->index(row, 0);
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeLast();
+        if (!ui->tvArticles->isExpanded(index))
+            continue;
+        rows.addPath(mainWindowIdPath(index));
+        for (int row = 0; row < model->rowCount(index); ++row)
+            pending << model->index(row, 0, index);
+    }
+    return rows;
+}
+
+void MainWindow::restoreExpandedRows()
+{
+    const QList<QList<QUuid>> paths = m_expandedRows.selectedPaths();
+    if (paths.size() > mainWindowMaxRestoredExpansions) {
+        ui->tvArticles->expandAll();
+    } else {
+        ui->tvArticles->setUpdatesEnabled(false);
+        // A row whose path broke is skipped, and with it the rows below it.
+        for (const QList<QUuid> &path : paths) {
+            const QModelIndex row = listModel()->indexOfPath(path);
+            if (row.isValid())
+                ui->tvArticles->expand(viewIndex(row));
+        }
+        ui->tvArticles->setUpdatesEnabled(true);
+    }
+    m_expandedRows.clear();
+}
+
+void MainWindow::reloadArticleList()
+{
+    MainController *controller = MainController::instance();
+    m_expandedRows = expandedRows();
+    OV_ArticleListItemCache::m_refreshOnNextLoad = true;
+    listModel()->clearTreeCache();
+    // Marks of the list just switched to are not the ones to keep.
+    if (!m_assortmentChanged)
+        m_markedItems = listProxy()->checkedRowTree();
+    listProxy()->clearChecked();
+    m_selectedArticleIds = mainWindowIdPath(ui->tvArticles->currentIndex());
+    m_pCurrentArticle = nullptr;
+    controller->articleCache.clear();
+    assortmentIndexChanged(ui->cbAssortments->currentIndex());
+}
+
+void MainWindow::refreshAll(QUuid)
+{
+    const int index = ui->cbAssortments->currentIndex();
+    reloadArticleList();
+    ui->cbAssortments->setCurrentIndex(index);
+}
+
+void MainWindow::on_btRefresh_clicked()
+{
+    reloadArticleList();
+}
+
+void MainWindow::refreshProducts()
+{
+    reloadArticleList();
+}
+
+// ---- counter ----
+
+int MainWindow::shownArticleCount() const
+{
+    return ui->tvArticles->model() ? ui->tvArticles->model()->rowCount() : 0;
+}
+
+void MainWindow::showArticleCount()
+{
+    setArticleCountLabel(shownArticleCount());
+}
+
+void MainWindow::setArticleCountLabel(int shown)
+{
+    const QString filter = m_expertSearchFilterText.isEmpty() ? tr("none") : m_expertSearchFilterText;
+    ui->lbArticleCount->setText(tr("Showing %1 of %2 products (filter: %3)")
+                                    .arg(QString::number(shown),
+                                         QString::number(MainController::instance()->articleCount()), filter));
+}
+
+void MainWindow::updateArticleRowCount()
+{
+    const int count = shownArticleCount();
+    setArticleCountLabel(count);
+    // During a load that restores a row, its end chooses the current row;
+    // a current row that is still shown stays.
+    if (count == 0 || !m_selectedArticleIds.isEmpty() || ui->tvArticles->currentIndex().isValid())
+        return;
+    if (m_defaultArticleRow >= count)
+        m_defaultArticleRow = 0;
+    const QAbstractItemModel *model = ui->tvArticles->model();
+    if (!m_assortmentSwitching && m_lastArticleRow >= 0 && m_lastArticleRow < count) {
+        ui->tvArticles->setCurrentIndex(model->index(m_lastArticleRow, 0));
+        return;
+    }
+    ui->tvArticles->setCurrentIndex(model->index(m_defaultArticleRow, 0));
+    m_lastArticleRow = ui->tvArticles->currentIndex().row();
+}
+
+// ---- filters ----
+
+void MainWindow::on_basicArticle_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowBaseArticles(ui->basicArticle_rb->isChecked());
+}
+
+void MainWindow::on_PackagingArticle_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowPackagingArticles(ui->PackagingArticle_rb->isChecked());
+}
+
+void MainWindow::on_sparPart_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowSpareParts(ui->sparPart_rb->isChecked());
+}
+
+void MainWindow::on_rbActiveArticle_clicked()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setShowActive(ui->rbActiveArticle->isChecked());
+}
+
+void MainWindow::liftDeletedRowsFor(const QCheckBox *box)
+{
+    if (!box->isChecked())
+        return;
+    listModel()->liftDeletedRows();
+    listProxy()->setAssortmentId(m_currentAssortmentId);
+}
+
+void MainWindow::on_deletedArticle_rb_clicked()
+{
+    MainWindowWaitCursor wait;
+    liftDeletedRowsFor(ui->deletedArticle_rb);
+    listProxy()->setShowDeleted(ui->deletedArticle_rb->isChecked());
+}
+
+void MainWindow::on_rbRestorableArticle_clicked()
+{
+    MainWindowWaitCursor wait;
+    liftDeletedRowsFor(ui->rbRestorableArticle);
+    listProxy()->setShowRestorable(ui->rbRestorableArticle->isChecked());
+}
+
+void MainWindow::on_cb_EOL_Products_clicked(bool checked)
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setHideEndOfLife(checked);
+}
+
+void MainWindow::on_btShowOnlyMerked_stateChanged(int)
+{
+    listProxy()->setShowOnlyChecked(ui->btShowOnlyMerked->isChecked());
+}
+
+// ---- free-text search ----
+
+void MainWindow::on_edSearch_textChanged(const QString &text)
+{
+    m_searchText = text;
+    if (text.isEmpty())
+        runSearch();
+}
+
+void MainWindow::on_edSearch_returnPressed()
+{
+    runSearch();
+}
+
+void MainWindow::on_pb_Search_Grid_clicked()
+{
+    runSearch();
+}
+
+void MainWindow::runSearch()
+{
+    MainWindowWaitCursor wait;
+    listProxy()->setSearchText(m_searchText.isEmpty() ? QString()
+                                                      : QLatin1Char('*') + m_searchText + QLatin1Char('*'));
+    if (!listModel()->isLoading())
+        showArticleCount();
+}
+
+// ---- expert search ----
+
+void MainWindow::hideExpertSearchBar()
+{
+    m_pLbExpertSearchEnabled->hide();
+    m_pBtDisableExpertSearch->hide();
+    showArticleCount();
+}
+
+void MainWindow::filterResetAll()
+{
+    hideExpertSearchBar();
+    resetExpertSearchFilter();
+    showArticleCount();
+}
+
+void MainWindow::resetExpertSearchFilter()
+{
+    ui->lvProductFilter->selectionModel()->clearCurrentIndex();
+    ui->lvProductFilter->clearSelection();
+    ExpertSearchDef none;
+    applyExpertSearch(none);
+    m_expertSearchFilterText.clear();
+}
+
+void MainWindow::applyExpertSearch(ExpertSearchDef &search)
+{
+    if (listProxy()->applyExpertSearch(search, m_currentAssortmentId))
+        return;
+    const QStringList errors = listProxy()->expertSearchErrors();
+    modelError(errors.isEmpty() ? tr("The expert search failed.") : errors.join(QLatin1Char('\n')), QString(), -1);
+}
+
+void MainWindow::setExpertSearchDef(ExpertSearchDef def)
+{
+    if (def.entries().isEmpty())
+        return;
+    m_pLbExpertSearchEnabled->show();
+    m_pBtDisableExpertSearch->show();
+    applyExpertSearch(def);
+}
+
+void MainWindow::currentFilerChanged(const QModelIndex &current, const QModelIndex &)
+{
+    MainController *controller = MainController::instance();
+    const QModelIndex source = m_expertSearchProxy.mapToSource(current);
+    ExpertSearchDef search = source.isValid() ? controller->expertSearchModel.rows.value(source.row())
+                                              : ExpertSearchDef();
+    applyExpertSearch(search);
+    if (listProxy()->rowCount() == 0)
+        ui->ArtikelTab->setEnabled(false);
+    if (current.isValid()) {
+        m_pLbExpertSearchEnabled->show();
+        m_pBtDisableExpertSearch->show();
+    }
+    m_expertSearchFilterText = search.name();
+    showArticleCount();
+}
+
+void MainWindow::on_cB_Show_Filters_clicked(bool checked)
+{
+    if (checked) {
+        ui->splitter_3->setSizes({ui->widget_8->minimumWidth(), ui->widget_9->maximumWidth()});
+        return;
+    }
+    ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});
+    hideExpertSearchBar();
+    resetExpertSearchFilter();
+}
+
+void MainWindow::on_splitter_3_splitterMoved(int pos, int)
+{
+    if (pos != 0) {
+        ui->cB_Show_Filters->setChecked(true);
+        return;
+    }
+    hideExpertSearchBar();
+    resetExpertSearchFilter();
+    ui->cB_Show_Filters->setChecked(false);
+}

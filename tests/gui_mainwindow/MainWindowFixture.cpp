@@ -1,0 +1,86 @@
+#include "MainWindowFixture.h"
+
+#include "db/dialect/OV_ConnectionText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QtEndian>
+
+MainWindowBoxCloser::MainWindowBoxCloser()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    m_timer.start(10);
+}
+
+namespace {
+
+void appendBlock(QByteArray &out, quint8 tag, const QByteArray &data)
+{
+    out.append(char(tag));
+    char length[4];
+    qToBigEndian<quint32>(quint32(data.size()), length);
+    out.append(length, 4);
+    out.append(data);
+}
+
+// The hash the translator looks messages up by (source text + comment).
+quint32 qmElfHash(const QByteArray &text)
+{
+    quint32 h = 0;
+    for (const char c : text) {
+        h = (h << 4) + quint8(c);
+        const quint32 g = h & 0xf0000000;
+        if (g != 0)
+            h ^= g >> 24;
+        h &= ~g;
+    }
+    return h ? h : 1;
+}
+
+} // namespace
+
+QByteArray mainWindowQmFile(const QList<MainWindowTranslation> &translations)
+{
+    static const uchar magic[16] = {0x3c, 0xb8, 0x64, 0x18, 0xca, 0xef, 0x9c, 0x95,
+                                    0xcd, 0x21, 0x1c, 0xbf, 0x60, 0xa1, 0xbd, 0xdd};
+    QByteArray messages;
+    QList<std::pair<quint32, quint32>> hashes;
+    for (const auto &[context, source, text] : translations) {
+        hashes.append({qmElfHash(source), quint32(messages.size())});
+        QByteArray utf16(text.size() * 2, Qt::Uninitialized);
+        qToBigEndian<char16_t>(text.utf16(), text.size(), utf16.data());
+        appendBlock(messages, 3, utf16);
+        appendBlock(messages, 6, source);
+        appendBlock(messages, 7, context);
+        messages.append(char(1));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    QByteArray hashTable;
+    for (const auto &[hash, offset] : hashes) {
+        char entry[8];
+        qToBigEndian<quint32>(hash, entry);
+        qToBigEndian<quint32>(offset, entry + 4);
+        hashTable.append(entry, 8);
+    }
+    QByteArray out(reinterpret_cast<const char *>(magic), 16);
+    appendBlock(out, 0x42, hashTable);
+    appendBlock(out, 0x69, messages);
+    return out;
+}
+
+MainWindowFixture::MainWindowFixture() = default;
+
+QString MainWindowFixture::connectionText() const
+{
+    return OV_ConnectionText::sqlite(databaseFile()).toString();
+}
+
+std::unique_ptr<MainWindow> MainWindowFixture::open() const
+{
+    return std::make_unique<MainWindow>(connectionText());
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The real main window on an SQLite database of its own, and helpers that
+// answer the message boxes it shows.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <tuple>
+
+// Closes every modal message box as it appears and records "title|text".
+class MainWindowBoxCloser
+{
+public:
+    MainWindowBoxCloser();
+    QStringList boxes;
+
+private:
+    QTimer m_timer;
+};
+
+// One translation of a compiled translation file: context, source, text.
+using MainWindowTranslation = std::tuple<QByteArray, QByteArray, QString>;
+
+// The bytes of a compiled translation file (.qm) holding the translations.
+QByteArray mainWindowQmFile(const QList<MainWindowTranslation> &translations);
+
+class MainWindowFixture
+{
+public:
+    // The database file lives in a temporary folder of the fixture.
+    MainWindowFixture();
+    QString databaseFile() const { return m_dir.path() + QStringLiteral("/itemvault.sqlite"); }
+    QString connectionText() const;
+    // A main window connected to the database.
+    std::unique_ptr<MainWindow> open() const;
+
+private:
+    QTemporaryDir m_dir;
+};
