@@ -1,5 +1,6 @@
 #include "articlelist/LoadRequest.h"
 
+#include <QMutexLocker>
 #include <QUuid>
 
 LoadRequest::LoadRequest(int pageLimit, const QString &sortField, int sortOrder, QObject *parent)
@@ -10,7 +11,28 @@ LoadRequest::LoadRequest(int pageLimit, const QString &sortField, int sortOrder,
 {
 }
 
-LoadRequest::~LoadRequest() = default;
+LoadRequest::~LoadRequest()
+{
+    QMutexLocker lock(&m_emitLock);
+}
+
+void LoadRequest::emitItemsLoaded(const QList<OV_ArticleListItem> &list)
+{
+    QMutexLocker lock(&m_emitLock);
+    Q_EMIT itemsLoaded(list);
+}
+
+void LoadRequest::emitFinished()
+{
+    QMutexLocker lock(&m_emitLock);
+    Q_EMIT finished();
+}
+
+void LoadRequest::emitError(const QString &text, const QString &errorDetails, int errorId)
+{
+    QMutexLocker lock(&m_emitLock);
+    Q_EMIT error(text, errorDetails, errorId);
+}
 
 void LoadRequest::registerMetaTypes()
 {

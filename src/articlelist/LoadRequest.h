@@ -5,14 +5,16 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <atomic>
 
 // One article-list load: made on the main thread by the list-row cache,
 // served by the loader's worker, deleted by the requester after finished().
-// The worker emits itemsLoaded once per page and finished exactly once; only
-// the cancel mark is written after the request was queued.
+// The worker emits itemsLoaded once per page and finished exactly once,
+// through the emit* calls; only the cancel mark is written after the request
+// was queued.
 class LoadRequest : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,14 @@ public:
 
     // "LoadRequest*" and QList<QUuid> for queued calls; idempotent.
     static void registerMetaTypes();
+
+    // Emissions of the serving thread. A receiver on another thread may
+    // delete the request as soon as a queued finished reaches it, while the
+    // emission still walks the request's connections: the destructor waits
+    // for a running emission to return.
+    void emitItemsLoaded(const QList<OV_ArticleListItem> &list);
+    void emitFinished();
+    void emitError(const QString &text, const QString &errorDetails, int errorId);
 
     void cancel() { m_cancelled.store(true); }
     bool isCancelled() const { return m_cancelled.load(); }
@@ -36,6 +46,9 @@ public:
     QString m_sortField;
     // Qt::SortOrder: 0 ascending, 1 descending.
     int m_sortOrder = 0;
+
+private:
+    QRecursiveMutex m_emitLock;
 
 Q_SIGNALS:
     void finished();

@@ -423,7 +423,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         loadPackageArticles(page, internalAssortmentId);
         loadBaseArticles(page);
         const int read = int(page.size());
-        emit pLoadRequest->itemsLoaded(page);
+        pLoadRequest->emitItemsLoaded(page);
         offset += read;
         // One query, or a short page: nothing more to read. A cancelled
         // load runs no further query.
@@ -433,7 +433,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
     }
     m_packageRows.clear();
-    emit pLoadRequest->finished();
+    pLoadRequest->emitFinished();
 }
 
 void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalAssortmentId,
@@ -459,7 +459,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
     QList<Row> page;
     readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
     if (!table->lastError().isEmpty())
-        emit pLoadRequest->error(table->lastError(), table->lastErrorDetail(), -1);
+        pLoadRequest->emitError(table->lastError(), table->lastErrorDetail(), -1);
     QHash<QUuid, Row> seen;
     while (!page.isEmpty()) {
         for (Row &row : page) {
@@ -472,14 +472,14 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
             seen.insert(row.id(), row);
         }
         const int read = int(page.size());
-        emit pLoadRequest->itemsLoaded(page);
+        pLoadRequest->emitItemsLoaded(page);
         offset += read;
         if (limit < 1 || read < limit)
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
         readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
     }
-    emit pLoadRequest->finished();
+    pLoadRequest->emitFinished();
 }
 
 void OV_ArticleLoaderWorker::loadArticlesByBaseArticleIds(QList<QUuid> articleIds, LoadRequest *pLoadRequest)
@@ -498,8 +498,8 @@ void OV_ArticleLoaderWorker::loadArticlesByBaseArticleIds(QList<QUuid> articleId
             table->selectByValues(rows, {{QStringLiteral("BaseArticleId"), values}}, int(values.size()),
                                   OV_ArticleList_Db_Object::WhereBaseArticles);
         if (pLoadRequest)
-            emit pLoadRequest->itemsLoaded(rows);
+            pLoadRequest->emitItemsLoaded(rows);
     }
     if (pLoadRequest)
-        emit pLoadRequest->finished();
+        pLoadRequest->emitFinished();
 }

@@ -8,6 +8,7 @@
 #include "core/datadef/OV_TableDefRegistry.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
@@ -396,6 +397,82 @@ private slots:
         QCOMPARE(recording.pageSizes(), beforeFirstPage ? QList<int>{} : QList<int>{100});
         // No query after the cancellation was seen.
         QCOMPARE(counters().pageQueries - before.pageQueries, 1);
+        delete request;
+    }
+
+    // A requester deletes the request as soon as its queued finished
+    // arrives; the loader thread's emission of finished may still be serving
+    // a later receiver (here one that takes its time): the request must
+    // outlive that emission.
+    void aRequestOutlivesItsRunningFinished_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pool") << "pool";
+        QTest::newRow("empty assortment") << "empty";
+        QTest::newRow("by base article ids") << "base";
+        QTest::newRow("no base article ids") << "none";
+    }
+    void aRequestOutlivesItsRunningFinished()
+    {
+        QFETCH(QString, kind);
+        std::shared_ptr<QSemaphore> gate = holdWorker();
+        LoadRequest *request = kind == QLatin1String("base")
+            ? cache().loadByBaseArticleIds({pool(0).id, pool(2).id}, 30000, QStringLiteral("EAN"), 0)
+            : kind == QLatin1String("none")
+            ? cache().loadByBaseArticleIds({}, 30000, QStringLiteral("EAN"), 0)
+            : cache().loadAssortment(kind == QLatin1String("pool") ? m_db.data.poolAssortmentId : QUuid::createUuid(),
+                                     30000, QStringLiteral("EAN"), 0);
+        QVERIFY(request);
+        LoadRecording recording(request);
+        auto destroyed = std::make_shared<std::atomic<bool>>(false);
+        auto goneDuringEmission = std::make_shared<std::atomic<int>>(-1);
+        connect(request, &QObject::destroyed, [destroyed]() { destroyed->store(true); });
+        // Runs on the loader thread, after the recording's event was posted.
+        connect(request, &LoadRequest::finished, [destroyed, goneDuringEmission]() {
+            QThread::msleep(300);
+            goneDuringEmission->store(destroyed->load() ? 1 : 0);
+        });
+        gate->release();
+        QVERIFY(recording.wait());
+        delete request;
+        QVERIFY(destroyed->load());
+        QVERIFY(QTest::qWaitFor([goneDuringEmission]() { return goneDuringEmission->load() != -1; }, 5000));
+        QCOMPARE(goneDuringEmission->load(), 0);
+        QCOMPARE(recording.finished, 1);
+    }
+
+    // Many short loads, each request deleted by the first of many receivers
+    // of its finished while the others are still to be served.
+    void requestsDeletedAtTheirFirstFinished()
+    {
+        constexpr int loads = 150;
+        constexpr int receivers = 24;
+        int deleted = 0;
+        int later = 0;
+        QObject context;
+        for (int i = 0; i < loads; ++i) {
+            LoadRequest *request = (i % 3 == 2)
+                ? cache().loadByBaseArticleIds({}, 30000, QString(), 0)
+                : cache().loadAssortment(i % 3 == 0 ? QUuid::createUuid() : m_db.data.assortmentId, 100,
+                                         QStringLiteral("EAN"), 0);
+            QVERIFY(request);
+            QPointer<LoadRequest> guard(request);
+            connect(request, &LoadRequest::finished, &context, [guard, &deleted]() {
+                if (guard) {
+                    delete guard.data();
+                    ++deleted;
+                }
+            }, Qt::QueuedConnection);
+            for (int r = 1; r < receivers; ++r)
+                connect(request, &LoadRequest::finished, &context, [&later]() { ++later; }, Qt::QueuedConnection);
+        }
+        QVERIFY(QTest::qWaitFor([&]() { return deleted == loads; }, 120000));
+        QTRY_COMPARE_WITH_TIMEOUT(later, loads * (receivers - 1), 10000);
+        // The loader still serves the next request.
+        LoadRequest *request = cache().loadAssortment(m_db.data.assortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QCOMPARE(recording.rows().size(), m_db.data.assortment.size());
         delete request;
     }
 
