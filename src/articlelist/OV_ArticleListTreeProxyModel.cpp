@@ -86,12 +86,18 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     s_searchMatchedEans.clear();
     OV_ArticleRowMatcher next;
     next.setPattern(pattern);
-    if (!next.narrows(m_searchPattern))
+    const bool narrows = next.narrows(m_searchPattern);
+    if (!narrows)
         forgetTextRejections();
+    // A first or a narrower text only hides rows: nothing to sort.
+    const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
     if (!next.isEmpty() && sourceModel())
         s_searchMatchedEans.reserve(sourceModel()->rowCount());
-    refilter();
+    if (onlyHides)
+        invalidateFilter();
+    else
+        refilter();
 }
 
 void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bool on)
