@@ -8,7 +8,9 @@
 //   loadArticleFinished, every row in the tree model, with a sort/filter
 //   proxy and a tree view (offscreen) attached, default view columns,
 //   sorted by EAN; the time to the first page;
-// - a free-text search over the loaded pool, time per keystroke;
+// - a free-text search over the loaded pool through the article list proxy
+//   (every kind and active rows shown, "*text*" per key, then cleared),
+//   time per keystroke including the view's repaint;
 // - peak memory of the load per 100,000 rows (VmHWM, reset before the load).
 // Prints both rates and "ratio X" (raw time / list time).
 //
@@ -20,6 +22,7 @@
 
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -32,7 +35,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
-#include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -247,12 +249,14 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         const QString parts = qEnvironmentVariable("BENCH_LIST_VIEW");
         const bool attach = parts != QLatin1String("0");
         const bool withView = attach && parts != QLatin1String("proxy");
-        QSortFilterProxyModel proxy;
+        // The main window's default filter: every kind, active rows.
+        OV_ArticleListTreeProxyModel proxy;
         if (attach)
             proxy.setSourceModel(&model);
-        proxy.setFilterKeyColumn(-1);
-        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        proxy.setRecursiveFilteringEnabled(true);
+        proxy.setShowActive(true);
+        proxy.setShowBaseArticles(true);
+        proxy.setShowPackagingArticles(true);
+        proxy.setShowSpareParts(true);
         QTreeView view;
         if (withView)
             view.setModel(&proxy);
@@ -305,7 +309,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         for (const QString &step : std::as_const(steps)) {
             QElapsedTimer key;
             key.start();
-            proxy.setFilterFixedString(step);
+            proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
             view.viewport()->repaint();
             keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
         }
@@ -323,6 +327,10 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
                 double(listNs) / 1e6, benchRate(topRows, listNs), allRows, topRows);
     std::printf("%s first page: %.1f ms\n", qPrintable(label), double(firstPageNs) / 1e6);
     std::printf("%s ratio %.2f\n", qPrintable(label), listNs > 0 ? double(raw.ns) / double(listNs) : 0.0);
+    std::printf("%s search keys:", qPrintable(label));
+    for (size_t i = 0; i < keystrokeMs.size(); ++i)
+        std::printf(" %.1f", keystrokeMs[i]);
+    std::printf(" ms (the last clears)\n");
     std::sort(keystrokeMs.begin(), keystrokeMs.end());
     std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys)\n", qPrintable(label),
                 keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size());

@@ -5,6 +5,11 @@
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_SqlDialect.h"
 
+#include <QAbstractListModel>
+
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 using TreeProxyRow = OV_ArticleListItem;
@@ -16,6 +21,25 @@ QString treeProxyText(const QVariant &value)
 {
     return value.toString();
 }
+
+// Hands values read once to the base class comparison, so that ranking
+// compares exactly as sorting does.
+class TreeProxyRankValues : public QAbstractListModel
+{
+public:
+    explicit TreeProxyRankValues(const std::vector<QVariant> &values)
+        : m_values(values)
+    {
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_values.size());
+    }
+    QVariant data(const QModelIndex &index, int) const override { return m_values[size_t(index.row())]; }
+
+private:
+    const std::vector<QVariant> &m_values;
+};
 
 } // namespace
 
@@ -43,7 +67,7 @@ void OV_ArticleListTreeProxyModel::setSwitch(bool &member, bool on)
     if (member == on)
         return;
     member = on;
-    invalidateFilter();
+    refilter();
     emit filterInvalidated();
 }
 
@@ -62,25 +86,31 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     s_searchMatchedEans.clear();
     OV_ArticleRowMatcher next;
     next.setPattern(pattern);
-    if (!next.narrows(m_searchPattern))
+    const bool narrows = next.narrows(m_searchPattern);
+    if (!narrows)
         forgetTextRejections();
+    // A first or a narrower text only hides rows: nothing to sort.
+    const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
     if (!next.isEmpty() && sourceModel())
         s_searchMatchedEans.reserve(sourceModel()->rowCount());
-    invalidateFilter();
+    if (onlyHides)
+        invalidateFilter();
+    else
+        refilter();
 }
 
 void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bool on)
 {
     m_listedIds = ids;
     m_showOnlyListed = on;
-    invalidateFilter();
+    refilter();
 }
 
 void OV_ArticleListTreeProxyModel::setShowOnlyChecked(bool on)
 {
     m_showOnlyChecked = on;
-    invalidateFilter();
+    refilter();
 }
 
 bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, const QUuid &assortmentId)
@@ -90,7 +120,7 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
     m_expertSearchActive = result.active;
     m_expertSearchEans = result.ok() ? result.eans : QSet<QString>();
     m_expertSearchErrors = result.errors;
-    invalidateFilter();
+    refilter();
     return result.ok();
 }
 
@@ -180,6 +210,88 @@ bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     return passesState(*row) && passesKind(*row);
 }
 
+// ---- sorting ----
+
+void OV_ArticleListTreeProxyModel::refilter()
+{
+    rankTopLevelRows();
+    invalidateFilter();
+}
+
+void OV_ArticleListTreeProxyModel::forgetSortRanks()
+{
+    m_sortRanks = SortRanks();
+}
+
+void OV_ArticleListTreeProxyModel::rankTopLevelRows()
+{
+    const QAbstractItemModel *source = sourceModel();
+    const int column = sortColumn();
+    if (!source || column < 0 || !dynamicSortFilter()) {
+        forgetSortRanks();
+        return;
+    }
+    // Every source column is shown: the sort column is the source's too.
+    const int sourceColumn = column;
+    const int rows = source->rowCount();
+    SortRanks &ranks = m_sortRanks;
+    if (sourceColumn >= source->columnCount() || rows < 2) {
+        forgetSortRanks();
+        return;
+    }
+    if (ranks.column == sourceColumn && ranks.role == sortRole() && ranks.caseSensitivity == sortCaseSensitivity()
+        && ranks.localeAware == isSortLocaleAware() && ranks.rank.size() == size_t(rows))
+        return;
+    forgetSortRanks();
+    std::vector<QVariant> values(static_cast<size_t>(rows));
+    ranks.node.resize(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex cell = source->index(r, sourceColumn);
+        values[size_t(r)] = cell.data(sortRole());
+        ranks.node[size_t(r)] = cell.internalPointer();
+    }
+    const TreeProxyRankValues held(values);
+    const Qt::CaseSensitivity caseSensitivity = sortCaseSensitivity();
+    const bool plainText = !isSortLocaleAware();
+    const auto less = [&](int a, int b) {
+        const QVariant &left = values[size_t(a)];
+        const QVariant &right = values[size_t(b)];
+        // Two texts compare as the base class compares them, without copies.
+        if (plainText && left.typeId() == QMetaType::QString && right.typeId() == QMetaType::QString)
+            return QString::compare(*static_cast<const QString *>(left.constData()),
+                                    *static_cast<const QString *>(right.constData()), caseSensitivity)
+                   < 0;
+        return QSortFilterProxyModel::lessThan(held.index(a), held.index(b));
+    };
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), less);
+    ranks.rank.resize(size_t(rows));
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && less(order[i - 1], order[i]))
+            ++rank;
+        ranks.rank[size_t(order[i])] = rank;
+    }
+    ranks.column = sourceColumn;
+    ranks.role = sortRole();
+    ranks.caseSensitivity = sortCaseSensitivity();
+    ranks.localeAware = isSortLocaleAware();
+}
+
+bool OV_ArticleListTreeProxyModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
+{
+    const SortRanks &ranks = m_sortRanks;
+    const size_t left = size_t(sourceLeft.row());
+    const size_t right = size_t(sourceRight.row());
+    if (sourceLeft.column() == ranks.column && sourceRight.column() == ranks.column && left < ranks.node.size()
+        && right < ranks.node.size() && ranks.node[left] == sourceLeft.internalPointer()
+        && ranks.node[right] == sourceRight.internalPointer() && ranks.role == sortRole()
+        && ranks.caseSensitivity == sortCaseSensitivity() && ranks.localeAware == isSortLocaleAware())
+        return ranks.rank[left] < ranks.rank[right];
+    return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+}
+
 // ---- marks ----
 
 OV_CheckedRowNode OV_ArticleListTreeProxyModel::checkedRowTree() const
@@ -216,10 +328,15 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         disconnect(connection);
     m_sourceConnections.clear();
     forgetTextRejections();
-    OV_CheckableArticleProxyModel::setSourceModel(model);
+    forgetSortRanks();
     if (model) {
-        // Changed, added or removed rows are read again.
-        const auto forget = [this] { forgetTextRejections(); };
+        // Changed, added or removed rows are read and ranked again. Connected
+        // before the base class is, so that its own handling of the change
+        // (filtering and sorting the rows again) sees fresh state.
+        const auto forget = [this] {
+            forgetTextRejections();
+            forgetSortRanks();
+        };
         m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, forget),
                                connect(model, &QAbstractItemModel::rowsInserted, this, forget),
                                connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
@@ -227,5 +344,6 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
                                connect(model, &QAbstractItemModel::modelReset, this, forget),
                                connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
     }
+    OV_CheckableArticleProxyModel::setSourceModel(model);
     refreshSearchFields();
 }

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <vector>
+
 class OV_ArticleListTreeProxyModel : public OV_CheckableArticleProxyModel
 {
     Q_OBJECT
@@ -78,9 +80,17 @@ Q_SIGNALS:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    // Top-level rows compare by their rank in the whole sorted list when
+    // one is at hand (same result as the base class, one value read per row
+    // instead of two per comparison); other rows as the base class does.
+    bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
 
 private:
     void setSwitch(bool &member, bool on);
+    // Re-runs the filter; top-level rows coming back are sorted by rank.
+    void refilter();
+    void rankTopLevelRows();
+    void forgetSortRanks();
     bool matchesText(const OV_ArticleListItem &row) const;
     bool passesState(const OV_ArticleListItem &row) const;
     bool passesKind(const OV_ArticleListItem &row) const;
@@ -92,6 +102,19 @@ private:
     // each new pattern narrows the last one (typing on) and the source is
     // unchanged, so that those rows are not read again.
     mutable QSet<const OV_ArticleListItem *> m_textRejected;
+    // Rank of every top-level source row in the sorted order (equal values
+    // share a rank), with the row's node to tell stale or child indexes;
+    // valid for that column, role and comparison until the source changes.
+    struct SortRanks
+    {
+        std::vector<int> rank;
+        std::vector<const void *> node;
+        int column = -1;
+        int role = -1;
+        Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
+        bool localeAware = false;
+    };
+    SortRanks m_sortRanks;
     QList<QMetaObject::Connection> m_sourceConnections;
     Orvelo_DB_Connection m_connection;
     bool m_showOnlyListed = false;

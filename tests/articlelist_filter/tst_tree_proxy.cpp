@@ -10,7 +10,9 @@
 #include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/Orvelo_Artikel.h"
 
+#include <QDate>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTest>
 
 #include <memory>
@@ -77,6 +79,45 @@ class TestTreeProxy : public QObject
         proxy = std::make_unique<OV_ArticleListTreeProxyModel>();
         proxy->setSourceModel(model.get());
         proxy->setAssortmentId(kShown);
+    }
+
+    // Sets a value of the top-level row with that EAN as an edit does and
+    // tells the views.
+    void editRow(const QString &ean, int fieldId, const QString &value)
+    {
+        for (int r = 0; r < root->childCount(); ++r) {
+            auto *row = static_cast<OV_ArticleListItem *>(root->child(r));
+            if (row->value(int(Ean)).toString() == ean) {
+                row->setValue(fieldId, value);
+                const QModelIndex index = model->indexForItem(row);
+                emit model->dataChanged(index, index.siblingAtColumn(model->columnCount() - 1));
+                return;
+            }
+        }
+        QFAIL("no such row");
+    }
+
+    bool proxyShows(const QString &ean) const
+    {
+        for (int r = 0; r < proxy->rowCount(); ++r) {
+            if (proxy->index(r, 1).data().toString() == ean)
+                return true;
+        }
+        return false;
+    }
+
+    // The top-level rows the proxy shows: EAN, and TEXT1 for the two "A1".
+    QStringList topLabels() const
+    {
+        QStringList labels;
+        for (int r = 0; r < proxy->rowCount(); ++r) {
+            const QModelIndex index = proxy->index(r, 0);
+            QString label = index.data().toString();
+            if (label == QLatin1String("A1"))
+                label += QLatin1Char('/') + index.siblingAtColumn(1).data().toString();
+            labels << label;
+        }
+        return labels;
     }
 
     void setSwitches(const QString &letters)
@@ -314,6 +355,141 @@ private Q_SLOTS:
         }
         proxy->setSearchText(second);
         QCOMPARE(visibleEans(*proxy), expected);
+    }
+
+    // An edited row is filtered again at once under the same search.
+    void editedRowFilteredAgain_data()
+    {
+        QTest::addColumn<QString>("ean");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("now matches") << "J10" << "Schraube neu" << QStringList{"A1", "J10"};
+        QTest::newRow("no longer matches") << "A1" << "Mutter" << QStringList{};
+    }
+    void editedRowFilteredAgain()
+    {
+        QFETCH(QString, ean);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        setUpProxy({"TEXT1", "STATUS"});
+        setSwitches("AB");
+        proxy->setSearchText(QStringLiteral("*Sch*"));
+        QCOMPARE(visibleEans(*proxy), QStringList{"A1"});
+        editRow(ean, int(Text1), text);
+        QCOMPARE(visibleEans(*proxy), expected);
+    }
+
+    // Sorted by EAN while the filter changes and rows are edited: the order
+    // is the order of the values, equal values in source order.
+    void sortedThroughFilterChanges_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("editEan");
+        QTest::addColumn<QString>("newEan");
+        QTest::addColumn<QStringList>("searched");
+        QTest::addColumn<QStringList>("cleared");
+        const QStringList ascending{"A1/Schraube M8/20", "A1/anders", "F6", "G7", "J10", "K11"};
+        const QStringList descending{"K11", "J10", "G7", "F6", "A1/Schraube M8/20", "A1/anders"};
+        QTest::newRow("ascending") << int(Qt::AscendingOrder) << "*1*" << "" << ""
+                                   << QStringList{"A1/Schraube M8/20", "A1/anders", "J10", "K11"} << ascending;
+        QTest::newRow("descending, equal values in source order")
+            << int(Qt::DescendingOrder) << "*1*" << "" << ""
+            << QStringList{"K11", "J10", "A1/Schraube M8/20", "A1/anders"} << descending;
+        QTest::newRow("shown row edited moves") << int(Qt::AscendingOrder) << "*1*" << "K11" << "A11"
+                                                << QStringList{"A1/Schraube M8/20", "A1/anders", "A11", "J10"}
+                                                << QStringList{"A1/Schraube M8/20", "A1/anders", "A11", "F6", "G7", "J10"};
+        QTest::newRow("hidden row edited comes back in place")
+            << int(Qt::DescendingOrder) << "*1*" << "G7" << "Z1"
+            << QStringList{"Z1", "K11", "J10", "A1/Schraube M8/20", "A1/anders"}
+            << QStringList{"Z1", "K11", "J10", "F6", "A1/Schraube M8/20", "A1/anders"};
+        // An edited row goes after the rows with its value.
+        QTest::newRow("equal after an edit") << int(Qt::AscendingOrder) << "*1*" << "J10" << "A1"
+                                             << QStringList{"A1/Schraube M8/20", "A1/anders", "A1/abc", "K11"}
+                                             << QStringList{"A1/Schraube M8/20", "A1/anders", "A1/abc", "F6", "G7", "K11"};
+    }
+    void sortedThroughFilterChanges()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, search);
+        QFETCH(QString, editEan);
+        QFETCH(QString, newEan);
+        QFETCH(QStringList, searched);
+        QFETCH(QStringList, cleared);
+        setUpProxy({"EAN", "TEXT1"});
+        proxy->sort(0, Qt::SortOrder(order));
+        setSwitches("AB");
+        proxy->setSearchText(QString());
+        proxy->setSearchText(search);
+        if (!editEan.isEmpty())
+            editRow(editEan, int(Ean), newEan);
+        QCOMPARE(topLabels(), searched);
+        proxy->setSearchText(QString());
+        QCOMPARE(topLabels(), cleared);
+        // Typed again: the same rows in the same order.
+        proxy->setSearchText(search);
+        QCOMPARE(topLabels(), searched);
+    }
+
+    // The proxy sorts exactly as a plain sort proxy over the same rows, for
+    // every kind of value, also after the filter changed.
+    void sortsAsThePlainProxy_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("localeAware");
+        const QVariantList texts{QStringLiteral("b"), QStringLiteral("B"), QString(), QStringLiteral("ä"),
+                                 QStringLiteral("a"), QStringLiteral("🔩"), QStringLiteral("A"), QStringLiteral("b"),
+                                 QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("\t"), QStringLiteral("a")};
+        const QVariantList numbers{3, QVariant(), 10, -1, 3, 0, QVariant(), 2, 11, -7};
+        const QVariantList dates{QDate(2024, 1, 2), QDate(1999, 12, 31), QVariant(), QDate(2024, 1, 2), QDate()};
+        for (const int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
+            const QByteArray suffix = order == Qt::AscendingOrder ? " ascending" : " descending";
+            QTest::newRow(QByteArray("texts, case-sensitive" + suffix).constData()) << texts << order << true << false;
+            QTest::newRow(QByteArray("texts, case-insensitive" + suffix).constData()) << texts << order << false << false;
+            QTest::newRow(QByteArray("texts, locale-aware" + suffix).constData()) << texts << order << true << true;
+            QTest::newRow(QByteArray("numbers" + suffix).constData()) << numbers << order << true << false;
+            QTest::newRow(QByteArray("dates" + suffix).constData()) << dates << order << true << false;
+        }
+    }
+    void sortsAsThePlainProxy()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(int, order);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, localeAware);
+        setUpProxy({"TEXT1", "EAN"});
+        // One type per column (values of different types do not order).
+        root = OV_ArticleListItemPtr(new OV_ArticleListItem);
+        int n = 0;
+        for (const QVariant &value : values) {
+            addChild(root, row(QString::number(n++), {{int(Text1), value}}));
+        }
+        model = std::make_unique<Model>(root, QStringList{"TEXT1", "EAN"});
+        proxy->setSourceModel(model.get());
+        QSortFilterProxyModel plain;
+        plain.setSourceModel(model.get());
+        for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain}) {
+            sorted->setSortCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            sorted->setSortLocaleAware(localeAware);
+            sorted->sort(0, Qt::SortOrder(order));
+        }
+        // The rows come in all at once, as into the plain proxy (equal values
+        // keep the order they come in).
+        proxy->setAssortmentId(QUuid());
+        setSwitches("ABDR");
+        QStringList expected;
+        for (int r = 0; r < plain.rowCount(); ++r) {
+            const QModelIndex index = plain.index(r, 1);
+            if (proxyShows(index.data().toString()))
+                expected << index.data().toString();
+        }
+        QStringList shown;
+        for (int r = 0; r < proxy->rowCount(); ++r)
+            shown << proxy->index(r, 1).data().toString();
+        QCOMPARE(shown.size(), values.size());
+        QCOMPARE(shown, expected);
     }
 
     void expertSearchWithoutConditionsIsOff()
