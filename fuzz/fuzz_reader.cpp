@@ -1,6 +1,6 @@
 // libFuzzer target: feeds arbitrary bytes to the exchange XML reader.
 
-#include "startup/Initialize.h"
+#include "xml/XmlInit.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "xml/Orveloxml_StreamReader.h"
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Lives for the whole run; libFuzzer never returns to destroy it.
     static QCoreApplication *app = new QCoreApplication(*argc, *argv);
     Q_UNUSED(app);
-    Itemvault::initialize();
+    Itemvault::initializeXml();
     if (!OV_DataObjectManager::instance()->load()) {
         std::fprintf(stderr, "fuzz_reader: the data definitions did not load: %s\n",
                      qPrintable(OV_DataObjectManager::instance()->lastError()));
