@@ -1,10 +1,30 @@
 #include "MainWindowFixture.h"
 
+#include "TestApplication.h"
+
 #include "db/dialect/OV_ConnectionText.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QtEndian>
+
+// Every process of this executable (each test class runs in one) gets a home
+// folder of its own before the application starts: the user settings, the
+// saved searches and the logs of other test programs running at the same
+// time stay apart.
+static IvTest::AppRegistrar mainWindowTestApplication([](int &argc, char **argv) {
+    static QTemporaryDir home;
+    if (home.isValid()) {
+        const QByteArray root = home.path().toUtf8();
+        qputenv("HOME", root);
+        qputenv("XDG_CONFIG_HOME", root + "/.config");
+        qputenv("XDG_DATA_HOME", root + "/.local/share");
+        qputenv("XDG_CACHE_HOME", root + "/.cache");
+        qputenv("XDG_STATE_HOME", root + "/.local/state");
+    }
+    return std::unique_ptr<QCoreApplication>(new QApplication(argc, argv));
+});
 
 MainWindowBoxCloser::MainWindowBoxCloser()
 {

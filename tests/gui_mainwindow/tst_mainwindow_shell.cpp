@@ -169,6 +169,16 @@ private Q_SLOTS:
         QCOMPARE(checkedLanguages(*again), QStringList{QStringLiteral("en")});
     }
 
+    // The window's settings and saved searches belong to this process: a
+    // test program running at the same time neither reads nor clears them.
+    void userFilesStayInTheProcess()
+    {
+        const QString temp = QDir::tempPath() + QLatin1Char('/');
+        const QString settings = shellSettings().fileName();
+        QVERIFY2(settings.startsWith(temp), qPrintable(settings));
+        QVERIFY2(MainController::expertSearchFile().startsWith(temp), qPrintable(MainController::expertSearchFile()));
+    }
+
     void statusLineNamesClientAndDatabase()
     {
         auto w = fixture.open();

@@ -26,8 +26,6 @@
 
 #include <memory>
 
-IV_TEST_APPLICATION(QApplication)
-
 namespace {
 
 // "a b - c" -> {"a", "b", "-", "c"}; "-" stands for a separator.
