@@ -31,18 +31,6 @@ class TestOdbcText : public QObject
         return db;
     }
 
-    // MariaDB Connector/ODBC 3.1 counts a UTF-16 unit whose low byte is
-    // 0xD8..0xDB as the start of a surrogate pair and skips the unit after it
-    // when it computes the length it reports, so Qt cuts the text short.
-    static bool hitsUnitCount(const QString &text)
-    {
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if ((text.at(i).unicode() & 0xFC) == 0xD8)
-                return true;
-        }
-        return false;
-    }
-
     static QString write(QSqlDatabase &db, const QString &column, int id, const QString &text)
     {
         const OV_SqlDriver driver(db.driverName());
@@ -127,10 +115,11 @@ private Q_SLOTS:
             QCOMPARE(read(mysql, column, mysqlWritten).toString(), text);
             QCOMPARE(read(mysql, column, odbcWritten).toString(), text);
 
-            const QString throughOdbc = read(odbc, column, mysqlWritten).toString();
-            if (hitsUnitCount(text))
-                QEXPECT_FAIL("", "MariaDB Connector/ODBC reports too short a length for this text", Continue);
-            QCOMPARE(throughOdbc, text);
+            // MariaDB Connector/ODBC 3.1 reports too short a length for a
+            // UTF-16 text holding a unit with the low byte 0xD8..0xDB (Ø, Ù,
+            // ヘ, Hebrew yod) before its end.
+            QCOMPARE(read(odbc, column, mysqlWritten).toString(), text);
+            QCOMPARE(read(odbc, column, odbcWritten).toString(), text);
         }
     }
 };
