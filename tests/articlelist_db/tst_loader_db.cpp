@@ -551,8 +551,6 @@ private slots:
             for (const ArticleGenerator::Article &a : m_db.data.all())
                 expected += a.name == pool(2).name ? 1 : 0;
             QCOMPARE(whole, expected);
-            // ...and cut when read through ODBC.
-            QEXPECT_FAIL("", "through QODBC a text with an emoji comes back without its last character", Continue);
         }
         QVERIFY2(names.isEmpty(), qPrintable(names.join(QStringLiteral("; ")).left(400)));
         delete request;

@@ -99,17 +99,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, ean);
         QFETCH(QString, name);
-        // Known fault, left open: through QODBC a text with a character
-        // outside the BMP comes back one character short.
-        const bool astral = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isHighSurrogate(); });
-        const bool odbc = backend.connection.driverName() == QLatin1String("QODBC");
         const auto checkStored = [&](const QString &key, const QString &expected) {
             const OrveloItem read = stored(key);
             QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
             QCOMPARE(read.value(ArticleEan).toString(), key);
             QVERIFY(!Qt5Compat::isNull(read.value(ArticleName)));
-            if (odbc && astral)
-                QEXPECT_FAIL("", "QODBC drops the last character of a text holding an emoji", Abort);
             QCOMPARE(read.value(ArticleName).toString(), expected);
             const QList<OrveloItem> listed = articles().selectByValues({{QStringLiteral("EAN"), {key}}}, 1, ByEan);
             QCOMPARE(listed.size(), 1);

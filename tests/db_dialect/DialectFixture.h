@@ -189,4 +189,14 @@ inline QVariantList column0(const QSqlDatabase &db, const QString &sql,
     return result;
 }
 
+// column0() as texts: through ODBC to MariaDB text results arrive as bytes.
+inline QStringList texts0(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+                          QString *error = nullptr)
+{
+    QStringList result;
+    for (const QVariant &value : column0(db, sql, values, error))
+        result << value.toString();
+    return result;
+}
+
 } // namespace DialectFixture

@@ -261,8 +261,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::newRow("odbc: all inside the string")
-            << "DRIVER={MariaDB Unicode};SERVER=h;UID=u;PWD={p;w};" << "DRIVER={MariaDB Unicode};SERVER=h;UID=u;PWD={p;w}"
+            << "DRIVER={MariaDB Unicode};SERVER=h;UID=u;PWD={p;w};"
+            << "DRIVER={MariaDB Unicode};SERVER=h;UID=u;PWD={p;w};INITSTMT=SET character_set_results=binary"
             << "" << "" << "";
+        QTest::newRow("odbc: own INITSTMT kept")
+            << "DRIVER={MariaDB Unicode};SERVER=h;INITSTMT=SET NAMES utf8mb4"
+            << "DRIVER={MariaDB Unicode};SERVER=h;INITSTMT=SET NAMES utf8mb4" << "" << "" << "";
+        QTest::newRow("odbc: other driver unchanged")
+            << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=h;UID=u"
+            << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=h;UID=u" << "" << "" << "";
         QTest::newRow("mysql: separate settings") << "qmysql://u%3A1:p%40w@h:3306/db" << "db" << "h" << "u:1"
                                                   << "p@w";
     }

@@ -130,10 +130,10 @@ private Q_SLOTS:
                  OV_SqlDialect::MySql);
 
         QString error;
-        const QVariantList collation = column0(db, d.collationQuery(), {database}, &error);
+        const QStringList collation = texts0(db, d.collationQuery(), {database}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(collation, QVariantList{QStringLiteral("utf8mb4_bin")});
-        QVERIFY(d.isAcceptedCollation(collation.first().toString()));
+        QCOMPARE(collation, QStringList{QStringLiteral("utf8mb4_bin")});
+        QVERIFY(d.isAcceptedCollation(collation.first()));
 
         OV_SqlDialect::Table pages;
         pages.name = QStringLiteral("Pages");
@@ -190,15 +190,15 @@ private Q_SLOTS:
         QCOMPARE(row.value(2).toInt(), 0);
         QCOMPARE(row.value(3).toInt(), 0);
 
-        QCOMPARE(column0(db, QStringLiteral("SELECT CONSTRAINT_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS WHERE "
+        QCOMPARE(texts0(db, QStringLiteral("SELECT CONSTRAINT_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS WHERE "
                                             "TABLE_SCHEMA=? AND TABLE_NAME='Texts' AND CONSTRAINT_TYPE='FOREIGN KEY' "
                                             "ORDER BY CONSTRAINT_NAME"),
                          {database}),
-                 (QVariantList{"Texts_fk_1", "Texts_fk_2"}));
-        QCOMPARE(column0(db, d.columnsQuery(), {QStringLiteral("Texts"), QString()}),
-                 (QVariantList{"Id", "ArticleId", "Text", "LanguageCode", "Active", "Deleted", "Position",
+                 (QStringList{"Texts_fk_1", "Texts_fk_2"}));
+        QCOMPARE(texts0(db, d.columnsQuery(), {QStringLiteral("Texts"), QString()}),
+                 (QStringList{"Id", "ArticleId", "Text", "LanguageCode", "Active", "Deleted", "Position",
                                "Changed"}));
-        QVERIFY(column0(db, d.indexNamesQuery(), {QStringLiteral("Texts"), QString()})
+        QVERIFY(texts0(db, d.indexNamesQuery(), {QStringLiteral("Texts"), QString()})
                     .contains(QStringLiteral("Texts_idx")));
 
         QSqlQuery failing(db);
@@ -287,7 +287,7 @@ private Q_SLOTS:
         const OV_SqlDialect::Table units = classTable(schema);
         QCOMPARE(run(db, d.createTableSql(units)), QString());
         QCOMPARE(run(db, d.createTableSql(units)), QString());
-        QCOMPARE(column0(db, d.collationQuery(), {schema}), QVariantList{QStringLiteral("utf8mb4_bin")});
+        QCOMPARE(texts0(db, d.collationQuery(), {schema}), QStringList{QStringLiteral("utf8mb4_bin")});
 
         QCOMPARE(run(db, d.addColumnsSql(schema, units.name,
                                          {column(QStringLiteral("Symbol"), QMetaType::QString, 8),

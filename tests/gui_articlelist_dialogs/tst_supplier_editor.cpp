@@ -152,15 +152,7 @@ private Q_SLOTS:
         const int shownRow =
             proxyRow(again, column == 0 ? text : QString::fromUtf8(kSuppliers[0].company));
         QVERIFY(shownRow >= 0);
-        // Known fault of reads through QODBC from MariaDB: a text holding
-        // "Ø" comes back without its last character (it is stored whole).
-        const bool odbcLosesLastChar = BackendFixture::backend() == BackendFixture::Odbc
-            && text.contains(QChar(0x00D8));
-        if (odbcLosesLastChar)
-            QEXPECT_FAIL("", "ODBC read drops the last character of a text with \"Ø\"", Continue);
         QCOMPARE(again.proxy()->index(shownRow, column).data().toString(), text);
-        if (odbcLosesLastChar)
-            QEXPECT_FAIL("", "ODBC read drops the last character of a text with \"Ø\"", Continue);
         QCOMPARE(f.scalar(sql, {f.uuid(ids.at(0))}).toString(), text);
         // The other suppliers and the other columns stay.
         if (column != 0)

@@ -289,13 +289,38 @@ QString OV_ConnectionText::maskUnparsed(const QString &text)
     return result;
 }
 
+bool OV_ConnectionText::isMariaDbOdbcDriver() const
+{
+    return m_form == Odbc
+           && (m_driver.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive)
+               || m_driver.contains(QLatin1String("MySQL"), Qt::CaseInsensitive));
+}
+
+OV_ConnectionText OV_ConnectionText::withDriverOptions() const
+{
+    if (!isMariaDbOdbcDriver())
+        return *this;
+    for (const Attribute &attribute : m_other) {
+        if (attribute.first.compare(QLatin1String("INITSTMT"), Qt::CaseInsensitive) == 0)
+            return *this;
+    }
+    // MariaDB Connector/ODBC 3.1 reports a wrong length for text it converts
+    // to UTF-16 (a unit whose low byte is 0xD8..0xDB counts as a surrogate
+    // lead), and Qt's ODBC driver cuts the text to that length. Results as
+    // binary reach Qt as the server's UTF-8 bytes with their true length;
+    // OV_SqlDriver::readValue turns them back into text.
+    OV_ConnectionText copy(*this);
+    copy.m_other << Attribute(QStringLiteral("INITSTMT"), QStringLiteral("SET character_set_results=binary"));
+    return copy;
+}
+
 void OV_ConnectionText::configure(QSqlDatabase &db) const
 {
     switch (m_form) {
     case Odbc:
         // User and password travel inside the string: Qt would append them
         // unquoted when set on the database.
-        db.setDatabaseName(odbcString());
+        db.setDatabaseName(withDriverOptions().odbcString());
         break;
     case MySql:
         db.setHostName(m_host);

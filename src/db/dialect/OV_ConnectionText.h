@@ -64,8 +64,13 @@ public:
     // (and the credentials of a URL) replaced by "***".
     static QString maskCredentials(const QString &text);
 
-    // Gives a database registered with qtDriverName() the settings of this text.
+    // Gives a database registered with qtDriverName() the settings of this
+    // text, plus the options its ODBC driver needs (withDriverOptions()).
     void configure(QSqlDatabase &db) const;
+    // The MariaDB/MySQL ODBC driver: results come as binary (the server's
+    // UTF-8 bytes) unless the text sets its own INITSTMT.
+    OV_ConnectionText withDriverOptions() const;
+    bool isMariaDbOdbcDriver() const;
 
 private:
     static OV_ConnectionText parseOdbc(const QString &text);
