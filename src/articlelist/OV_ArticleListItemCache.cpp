@@ -58,20 +58,21 @@ LoadRequest *OV_ArticleListItemCache::loadAssortment(const QUuid &assortmentId, 
                                                      const QString &sortField, int sortOrder,
                                                      const RequestSetup &setup)
 {
-    if (!m_pLoader) {
-        loader();
-        return nullptr;
-    }
-    LoadRequest *request = newRequest(pageLimit, sortField, sortOrder);
-    if (setup)
-        setup(request);
-    m_pLoader->queueAssortmentLoad(assortmentId, request);
-    return request;
+    return queuedRequest(pageLimit, sortField, sortOrder, setup,
+                         [&](LoadRequest *request) { m_pLoader->queueAssortmentLoad(assortmentId, request); });
 }
 
 LoadRequest *OV_ArticleListItemCache::loadByBaseArticleIds(const QList<QUuid> &ids, int pageLimit,
                                                            const QString &sortField, int sortOrder,
                                                            const RequestSetup &setup)
+{
+    return queuedRequest(pageLimit, sortField, sortOrder, setup,
+                         [&](LoadRequest *request) { m_pLoader->queueBaseArticleLoad(ids, request); });
+}
+
+LoadRequest *OV_ArticleListItemCache::queuedRequest(int pageLimit, const QString &sortField, int sortOrder,
+                                                    const RequestSetup &setup,
+                                                    const std::function<void(LoadRequest *)> &queue)
 {
     if (!m_pLoader) {
         loader();
@@ -80,7 +81,7 @@ LoadRequest *OV_ArticleListItemCache::loadByBaseArticleIds(const QList<QUuid> &i
     LoadRequest *request = newRequest(pageLimit, sortField, sortOrder);
     if (setup)
         setup(request);
-    m_pLoader->queueBaseArticleLoad(ids, request);
+    queue(request);
     return request;
 }
 

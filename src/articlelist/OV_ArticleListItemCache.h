@@ -69,6 +69,9 @@ Q_SIGNALS:
 
 private:
     LoadRequest *newRequest(int pageLimit, const QString &sortField, int sortOrder);
+    // A new request, set up and handed to queue; none while the loader is missing.
+    LoadRequest *queuedRequest(int pageLimit, const QString &sortField, int sortOrder, const RequestSetup &setup,
+                               const std::function<void(LoadRequest *)> &queue);
 
     QCache<QUuid, OV_ArticleListItem> m_rows;
     OV_ArticleLoader *m_pLoader = nullptr;
