@@ -284,7 +284,11 @@ void MainController::dbConnected(bool ok)
     if (m_pArticleListItemCache)
         m_pArticleListItemCache->setConnection(dbController->connection());
     articleListProxy.setConnection(dbController->connection());
+    assortmentModel.dbObject = Orvelo_Assortment_Db_Object::instance();
+    assortmentModel.updateWhereDefId = -1;
     updateAssortmentModel();
+    if (!groupSystemModel.reload(true))
+        Q_EMIT error(-1, groupSystemModel.lastError);
     loadCountries();
     flagEntriesModel();
     Q_EMIT assortmentLoaded();
@@ -448,7 +452,10 @@ void MainController::assortmentUpdated(QUuid assortmentId)
         }
         if (stored.isEmpty())
             return;
-        model->insertRow(model->rowCount(), stored.first(), false);
+        const int row = model->rowCount();
+        model->insertRow(row, stored.first(), false);
+        // A stored row: an edit of it is an update, not a second insert.
+        model->item(row)->setState(OrveloItem::StateUnchanged, false);
     }
 }
 

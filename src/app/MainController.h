@@ -7,6 +7,7 @@
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "articlelist/OV_GroupSystemModel.h"
 #include "core/OV_Version.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
@@ -111,7 +112,11 @@ public:
     KQ_LaguageListModel languageModel;
     KQ_LaguageListFilterProxyModel languageFilterModel;
     ORV_BusinessRelationModel businessRelationModel;
+    // The client's assortments; edits are written to their table once
+    // connected.
     OV_AssortmentModel assortmentModel;
+    // The group systems the assortment editor offers (with a placeholder).
+    OV_GroupSystemModel groupSystemModel;
     QSortFilterProxyModel assortmentProxyModel;
     OV_AssortmentModel publishAssortmentModel;
     OV_AssortmentPublishProxyModel publishAssortmentProxyModel;

@@ -473,12 +473,13 @@ void MainWindow::on_actionview_Assortment_triggered()
 void MainWindow::on_actionAssortment_triggered()
 {
     MainController *controller = MainController::instance();
-    OV_GroupSystemModel groupSystems;
-    groupSystems.reload(true);
+    // Group systems made since the last look are offered as well.
+    if (!controller->groupSystemModel.reload(true))
+        showError(-1, controller->groupSystemModel.lastError);
     OV_AssortmentEditorModels models;
     models.assortments = &controller->assortmentModel;
     models.countries = &controller->countryModel;
-    models.groupSystems = &groupSystems;
+    models.groupSystems = &controller->groupSystemModel;
     models.poolAssortmentId = controller->poolAssortmentId();
     models.clientId = controller->clientId();
     DialogEditAssortments dialog(models, this);

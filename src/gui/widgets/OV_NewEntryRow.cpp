@@ -54,6 +54,9 @@ QPushButton *OV_NewEntryRow::attachWithButton(QAbstractItemView *view, QAbstract
     auto *row = new QPushButton(text, parent);
     row->setObjectName(QStringLiteral("newEntryRow"));
     row->setFlat(true);
+    // In a dialog a push button is auto-default: Return in a field would
+    // start a new entry instead of ending the edit.
+    row->setAutoDefault(false);
     row->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 6px;"));
     row->setCursor(Qt::PointingHandCursor);
     row->setEnabled(button->isEnabled());

@@ -1,0 +1,235 @@
+// The editors the main window opens from its menus, on the real window over
+// a test database of the back end the run names: what is typed in them
+// reaches the database. Every modal window the code under test opens is
+// found and closed, so a dialog nobody expected fails the test instead of
+// blocking it.
+
+#include "BackendFixture.h"
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+
+#include "app/MainController.h"
+#include "core/Uuid.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "gui/articlelist/DialogEditAssortments.h"
+#include "gui/articlelist/FormEditAssortments.h"
+
+#include "ui_MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+// Watches the modal windows while an action runs: the first modal of the
+// wanted class is handed to `drive` once; any other modal is recorded as
+// "class|title|text" and closed (a message box with OK). After the time
+// limit every modal is closed, the wanted one too, and "timeout" recorded.
+class EditorModalWatch
+{
+public:
+    EditorModalWatch(const char *wantedClass, std::function<void(QDialog *)> drive, int limitMs = 20000)
+        : m_wanted(wantedClass), m_drive(std::move(drive)), m_limit(limitMs)
+    {
+        m_clock.start();
+        // Two timers: a timer does not fire again while its own slot runs,
+        // and `drive` may block in a nested modal loop.
+        QObject::connect(&m_driveTimer, &QTimer::timeout, [this] { driveWanted(); });
+        QObject::connect(&m_guardTimer, &QTimer::timeout, [this] { closeOthers(); });
+        m_driveTimer.start(20);
+        m_guardTimer.start(20);
+    }
+    bool driven = false;
+    QStringList others;
+
+private:
+    void driveWanted()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (driven || !modal || !modal->inherits(m_wanted))
+            return;
+        driven = true;
+        m_driveTimer.stop();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            m_drive(dialog);
+    }
+    void closeOthers()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        const bool late = m_clock.elapsed() > m_limit;
+        if (modal->inherits(m_wanted) && !late)
+            return;
+        QString entry = QString::fromLatin1(modal->metaObject()->className()) + QLatin1Char('|')
+            + modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            entry += QLatin1Char('|') + box->text();
+        others << (late ? QStringLiteral("timeout: ") + entry : entry);
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->done(QMessageBox::Ok);
+        else if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    const char *m_wanted;
+    std::function<void(QDialog *)> m_drive;
+    int m_limit;
+    QElapsedTimer m_clock;
+    QTimer m_driveTimer;
+    QTimer m_guardTimer;
+};
+
+Orvelo_Assortment editorsStoredAssortment(const QUuid &id)
+{
+    const QList<Orvelo_Assortment> rows = Orvelo_Assortment_Db_Object::instance()->select(
+        QVariantList{QVariant(id)}, Orvelo_Assortment_Db_Object::ByIdAll);
+    return rows.isEmpty() ? Orvelo_Assortment() : rows.first();
+}
+
+} // namespace
+
+class MainWindowEditorsTest : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture fixture;
+    std::unique_ptr<MainWindow> window;
+    QUuid otherAssortment;
+
+    std::unique_ptr<MainWindow> openWindow()
+    {
+        auto w = std::make_unique<MainWindow>(fixture.connectionText());
+        MainController *controller = MainController::instance();
+        // MariaDB over QMYSQL connects in the background.
+        if (!QTest::qWaitFor([controller] { return !controller->connectionPending(); }, 20000))
+            qWarning("connection still pending");
+        return w;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("mweditors")) ? QString() : fixture.problem());
+        window = openWindow();
+        MainController *controller = MainController::instance();
+        QVERIFY(controller->isConnected());
+        QVERIFY(!controller->poolAssortmentId().isNull());
+        // A second assortment stored behind the window's back and then
+        // announced to the controller, as an import does: the editor writes
+        // its edits as updates of that row.
+        Orvelo_Assortment assortment;
+        assortment.setId(createUuid(1));
+        assortment.setClientId(controller->clientId());
+        assortment.setName(QStringLiteral("Zweitsortiment"));
+        assortment.setGln(QStringLiteral("4012345000009"));
+        Orvelo_Assortment_Db_Object *table = Orvelo_Assortment_Db_Object::instance();
+        QVERIFY2(table->insertAssortment(assortment), qPrintable(table->lastError()));
+        otherAssortment = assortment.id();
+        controller->assortmentUpdated(otherAssortment);
+    }
+    void cleanupTestCase()
+    {
+        window.reset();
+        fixture.tearDown();
+    }
+
+    // A field typed in the assortment editor opened from the menu is written
+    // to that assortment's row when the field is left with Return; a GTIN
+    // that fails its check is refused with its message and not written.
+    void assortmentEditorWrites_data()
+    {
+        QTest::addColumn<QString>("editName");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("label, umlauts and emoji")
+            << QStringLiteral("le_Label") << int(Orvelo_Assortment::FieldLabel)
+            << QStringLiteral("Sortiment Ümlaut ✓ 🏷") << QStringLiteral("Sortiment Ümlaut ✓ 🏷") << QStringList();
+        QTest::newRow("description, right to left")
+            << QStringLiteral("Description_tb") << int(Orvelo_Assortment::FieldDescription)
+            << QStringLiteral("وصف التشكيلة") << QStringLiteral("وصف التشكيلة") << QStringList();
+        QTest::newRow("short name, Cyrillic and CJK")
+            << QStringLiteral("edKatalogKurzname") << int(Orvelo_Assortment::FieldKurzName)
+            << QStringLiteral("Каталог 目录") << QStringLiteral("Каталог 目录") << QStringList();
+        QTest::newRow("catalogue GLN, valid")
+            << QStringLiteral("CatalogILN_tb") << int(Orvelo_Assortment::FieldSortimentsIln)
+            << QStringLiteral("4006381333931") << QStringLiteral("4006381333931") << QStringList();
+        QTest::newRow("export GLN, wrong check digit")
+            << QStringLiteral("ExportIln__tb") << int(Orvelo_Assortment::FieldExportIln)
+            << QStringLiteral("4006381333932") << QString()
+            << QStringList{QStringLiteral("QMessageBox|Orvelo Itemvault - Error|Invalid EAN: 4006381333932")};
+        QTest::newRow("assortment GLN, too short")
+            << QStringLiteral("le_AssortmentId") << int(Orvelo_Assortment::FieldGln) << QStringLiteral("12345")
+            << QStringLiteral("4012345000009")
+            << QStringList{QStringLiteral("QMessageBox|Orvelo Itemvault - Error|Invalid length of EAN: 12345")};
+    }
+    void assortmentEditorWrites()
+    {
+        QFETCH(QString, editName);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, messages);
+        QVERIFY(window);
+        QVERIFY(window->form()->actionAssortment->isEnabled());
+        // Each case edits a field of its own, not yet holding the text.
+        QVERIFY(editorsStoredAssortment(otherAssortment).value(field).toString() != text);
+
+        QString problem = QStringLiteral("the editor did not open");
+        EditorModalWatch watch("DialogEditAssortments", [&](QDialog *modal) {
+            auto *dialog = qobject_cast<DialogEditAssortments *>(modal);
+            FormEditAssortments *form = dialog->form();
+            QSortFilterProxyModel *proxy = form->assortmentProxy();
+            auto *tree = form->findChild<QTreeView *>(QStringLiteral("tvAssortments"));
+            auto *edit = form->findChild<QLineEdit *>(editName);
+            problem = !tree || !edit ? QStringLiteral("editor widgets missing")
+                                     : QStringLiteral("assortment not listed");
+            for (int row = 0; tree && edit && row < proxy->rowCount(); ++row) {
+                const QModelIndex index = proxy->index(row, 0);
+                if (index.data(Orvelo_Assortment::FieldIdUuid).toUuid() != otherAssortment)
+                    continue;
+                tree->setCurrentIndex(index);
+                edit->setFocus();
+                edit->selectAll();
+                // Typed as input (keyClicks knows ASCII only).
+                edit->insert(text);
+                QTest::keyClick(edit, Qt::Key_Return);
+                problem.clear();
+                break;
+            }
+            // Return ends the editor through its default button "Ok".
+            if (dialog->isVisible()) {
+                problem += QStringLiteral(" (Return left the editor open)");
+                dialog->reject();
+            }
+        });
+        window->form()->actionAssortment->trigger();
+        QVERIFY(watch.driven);
+        QCOMPARE(watch.others.join(QLatin1Char('\n')), messages.join(QLatin1Char('\n')));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(editorsStoredAssortment(otherAssortment).value(field).toString(), stored);
+        // The row keeps its other values.
+        const Orvelo_Assortment row = editorsStoredAssortment(otherAssortment);
+        QCOMPARE(row.gln(), QStringLiteral("4012345000009"));
+        QCOMPARE(row.value(Orvelo_Assortment::FieldName).toString(), QStringLiteral("Zweitsortiment"));
+    }
+};
+
+IV_TEST_CLASS(MainWindowEditorsTest)
+#include "tst_mainwindow_editors.moc"
