@@ -6,6 +6,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_ConfigManager.h"
 #include "db/OV_TableObjectFactory.h"
@@ -255,6 +256,8 @@ void MainController::finishAttempt(bool ok)
 
 void MainController::dbConnected(bool ok)
 {
+    // Trees built from now on list the internal fields as well.
+    OV_DataDefinitionRegistry::setShowInternalFields(true);
     connected = ok;
     if (!ok) {
         finishAttempt(false);
@@ -278,8 +281,10 @@ void MainController::dbConnected(bool ok)
         loadValidationProfile(builtinValidationProfile);
     Q_EMIT readyToStartGetConfig(true);
 
+    loadDataDefItemTree();
     loadViews();
     reloadPaths();
+    updateMediaPath();
     // Before the assortments: their list may start a load at once.
     if (m_pArticleListItemCache)
         m_pArticleListItemCache->setConnection(dbController->connection());
@@ -369,6 +374,22 @@ void MainController::loadViews()
     // The model writes edited and new views to their table.
     if (!viewDefinitionModel.loadViews(*defaultViewDefinition))
         Q_EMIT error(-1, viewDefinitionModel.lastError);
+}
+
+void MainController::loadDataDefItemTree()
+{
+    const OV_DataDefItemPtr tree = OV_DataDefinitionRegistry::instance()->createDataDefItemTree(QStringLiteral("article"));
+    dataDefItemTreeModel.setRootItem(OV_TreeItemPtr(tree.data()));
+}
+
+void MainController::updateMediaPath()
+{
+    const QUuid client = clientId();
+    importMediaController.setCurrentClient(client);
+#ifdef IV_HAVE_PATH_SETTINGS
+    importMediaController.setMediaPath(
+        client, OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString());
+#endif
 }
 
 void MainController::reloadPaths()

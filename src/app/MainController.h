@@ -12,6 +12,8 @@
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
 #include "core/items/OV_ViewDefinition.h"
+#include "datadefadmin/OV_DataDefItemTreeModel.h"
+#include "media/OV_ImportMediaController.h"
 #include "models/ExpertSearchDefModel.h"
 #include "models/KQ_LaguageListFilterProxyModel.h"
 #include "models/ORV_BusinessRelationModel.h"
@@ -124,6 +126,10 @@ public:
     OV_AssortmentPublishProxyModel selectAssortmentProxyModel;
     ExpertSearchDefModel expertSearchModel;
     OV_ViewDefinitionModel viewDefinitionModel;
+    // The fields of "article" the view editor offers; filled on connect.
+    OV_DataDefItemTreeModel dataDefItemTreeModel;
+    // Media folders per client; the current client follows the connection.
+    OV_ImportMediaController importMediaController;
     QStringListModel logModel;
     QStringListModel codecModel;
     OV_Country_Model countryModel;
@@ -171,6 +177,8 @@ private:
     bool checkDbVersion();
     void loadStoredDefinitions();
     void loadViews();
+    void loadDataDefItemTree();
+    void updateMediaPath();
     void reloadPaths();
     void loadCountries();
     QList<Orvelo_Assortment> clientAssortments() const;

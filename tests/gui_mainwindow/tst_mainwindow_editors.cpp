@@ -14,10 +14,20 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "gui/articlelist/DialogEditAssortments.h"
 #include "gui/articlelist/FormEditAssortments.h"
+#include "gui/datadefadmin/FormConfigAnsicht.h"
+#include "datadefadmin/OV_DataDefItemTreeModel.h"
+#include "core/shell/OV_PathSettings.h"
+#include "db/tables/OV_UserDefinedViews_Db_Object.h"
 
 #include "ui_MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QMimeData>
+#include <QPushButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -51,6 +61,8 @@ public:
         m_driveTimer.start(20);
         m_guardTimer.start(20);
     }
+    // Answers an expected modal (true: done); it is recorded as well.
+    std::function<bool(QWidget *)> answer;
     bool driven = false;
     QStringList others;
 
@@ -78,6 +90,8 @@ private:
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             entry += QLatin1Char('|') + box->text();
         others << (late ? QStringLiteral("timeout: ") + entry : entry);
+        if (!late && answer && answer(modal))
+            return;
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             box->done(QMessageBox::Ok);
         else if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -228,6 +242,110 @@ private Q_SLOTS:
         const Orvelo_Assortment row = editorsStoredAssortment(otherAssortment);
         QCOMPARE(row.gln(), QStringLiteral("4012345000009"));
         QCOMPARE(row.value(Orvelo_Assortment::FieldName).toString(), QStringLiteral("Zweitsortiment"));
+    }
+
+    // A view made in the view editor is stored, offered in cbViews and,
+    // chosen there, gives the list its columns; the pool-first switch of the
+    // editor reaches the controller.
+    void viewEditorMakesAView()
+    {
+        QVERIFY(window);
+        MainController *controller = MainController::instance();
+        OV_DataDefItemTreeModel &fields = controller->dataDefItemTreeModel;
+        // The editor offers the fields of "article".
+        QVERIFY(fields.rowCount() > 0);
+        const QString name = QStringLiteral("Spalten – EAN ✓ 🚀 名称");
+        const QStringList columns{QStringLiteral("TEXT1"), QStringLiteral("EAN")};
+        const bool poolFirst = controller->showPoolFirst();
+        QString problem = QStringLiteral("the view editor did not open");
+        EditorModalWatch watch("FormConfigAnsicht", [&](QDialog *modal) {
+            auto *editor = qobject_cast<FormConfigAnsicht *>(modal);
+            editor->findChild<QPushButton *>(QStringLiteral("btNewView"))->click();
+            const int row = controller->viewDefinitionModel.rowOfName(name);
+            problem = row < 0 ? QStringLiteral("view not made") : QString();
+            if (row >= 0) {
+                editor->findChild<QTreeView *>(QStringLiteral("tvView"))
+                    ->setCurrentIndex(controller->viewDefinitionModel.index(row, 0));
+                for (const QString &column : columns) {
+                    QModelIndex field;
+                    for (int r = 0; r < fields.rowCount() && !field.isValid(); ++r) {
+                        if (fields.index(r, 0).data(OV_DataDefItem::FieldDataDefId).toString() == column)
+                            field = fields.index(r, 0);
+                    }
+                    std::unique_ptr<QMimeData> mime(field.isValid() ? fields.mimeData({field}) : nullptr);
+                    if (!mime || !editor->layoutModel()->dropMimeData(mime.get(), Qt::CopyAction, -1, -1, {}))
+                        problem += QStringLiteral(" field not dropped: ") + column;
+                }
+            }
+            editor->findChild<QCheckBox *>(QStringLiteral("cbShowPoolFirst"))->click();
+            editor->close();
+        });
+        watch.answer = [&](QWidget *modal) {
+            if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+                input->setTextValue(name);
+                input->accept();
+                return true;
+            }
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (box && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return true;
+            }
+            return false;
+        };
+        window->form()->btEditView->click();
+        QVERIFY(watch.driven);
+        QCOMPARE(watch.others.size(), 2);
+        QVERIFY2(watch.others.at(0).startsWith(QStringLiteral("QInputDialog|")), qPrintable(watch.others.at(0)));
+        QCOMPARE(watch.others.at(1), QStringLiteral("QMessageBox|Save|Do you want to save the view?"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(controller->showPoolFirst(), !poolFirst);
+        controller->setShowPoolFirst(poolFirst);
+
+        QStringList stored;
+        for (const OV_ViewDefinition &view : OV_UserDefinedViews_Db_Object::instance()->select(QVariantList())) {
+            if (view.name() == name)
+                stored = view.columnNames();
+        }
+        QCOMPARE(stored, columns);
+
+        QComboBox *views = window->form()->cbViews;
+        const int index = views->findText(name);
+        QVERIFY(index > 0);
+        views->setCurrentIndex(index);
+        window->on_cbViews_activated(index);
+        OV_ArticleListTreeModel &list = controller->articleListModel;
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 20000);
+        QStringList headers;
+        for (int c = 0; c < list.columnCount(); ++c)
+            headers << list.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, columns);
+        // Back to the built-in columns for the cases after this one.
+        views->setCurrentIndex(0);
+        window->on_cbViews_activated(0);
+    }
+
+    // The media folder of the client follows its "MediaPath" setting at
+    // every connect.
+    void mediaPathFollowsTheSetting_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("umlauts and emoji") << QStringLiteral("/srv/Medien Ärger 📷");
+        QTest::newRow("another folder") << QStringLiteral("/data/bilder/中文");
+    }
+    void mediaPathFollowsTheSetting()
+    {
+        QFETCH(QString, folder);
+        MainController *controller = MainController::instance();
+        OV_PathSettings *paths = OV_PathSettings::instance();
+        QVERIFY(paths->setValue(OV_PathSettings::MediaPath, folder));
+        paths->save();
+        window.reset();
+        window = openWindow();
+        QVERIFY(controller->isConnected());
+        QCOMPARE(controller->importMediaController.currentMediaPath(), folder);
+        QCOMPARE(controller->importMediaController.localMediaPath(QStringLiteral("sub\\bild.jpg")),
+                 folder + QStringLiteral("/sub/bild.jpg"));
     }
 };
 

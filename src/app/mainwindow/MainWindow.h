@@ -116,6 +116,10 @@ public slots:
     void setAssortmentIndex(int index);
     void filterResetAll();
     void on_cbViews_activated(int index);
+    // Runs the view editor on the controller's views.
+    void on_btEditView_clicked();
+    // Applies the view chosen in cbViews again.
+    void refrechViews();
     void on_btRefresh_clicked();
     void refreshProducts();
     void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);

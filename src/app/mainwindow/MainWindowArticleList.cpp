@@ -15,6 +15,7 @@
 #include "core/items/Orvelo_Assortment.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "gui/articlelist/OV_AssortmentDelegate.h"
+#include "gui/datadefadmin/FormConfigAnsicht.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 
 #include "ui_MainWindow.h"
@@ -264,6 +265,22 @@ void MainWindow::on_cbViews_activated(int index)
     if (!switching)
         listModel()->loadAssortment(m_currentAssortmentId);
     listProxy()->clearChecked();
+}
+
+void MainWindow::refrechViews()
+{
+    on_cbViews_activated(ui->cbViews->currentIndex());
+}
+
+void MainWindow::on_btEditView_clicked()
+{
+    MainController *controller = MainController::instance();
+    FormConfigAnsicht editor(
+        &controller->viewDefinitionModel, &controller->dataDefItemTreeModel,
+        [controller] { return controller->showPoolFirst(); },
+        [controller](bool on) { controller->setShowPoolFirst(on); }, this);
+    connect(&editor, &FormConfigAnsicht::showPoolFirstChanged, this, &MainWindow::refrechViews);
+    editor.exec();
 }
 
 void MainWindow::setSelectedFields(const QStringList &fields, int assortmentIdColumn)
