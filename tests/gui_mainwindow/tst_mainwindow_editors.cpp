@@ -18,6 +18,10 @@
 #include "datadefadmin/OV_DataDefItemTreeModel.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/tables/OV_UserDefinedViews_Db_Object.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "core/items/OV_ArticleListItem.h"
 
 #include "ui_MainWindow.h"
 
@@ -35,6 +39,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSortFilterProxyModel>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -113,6 +119,33 @@ Orvelo_Assortment editorsStoredAssortment(const QUuid &id)
     const QList<Orvelo_Assortment> rows = Orvelo_Assortment_Db_Object::instance()->select(
         QVariantList{QVariant(id)}, Orvelo_Assortment_Db_Object::ByIdAll);
     return rows.isEmpty() ? Orvelo_Assortment() : rows.first();
+}
+
+
+// A stored id as the back end returns it: 16 bytes or text.
+QUuid editorsUuid(const QVariant &value)
+{
+    const QByteArray bytes = value.toByteArray();
+    if (bytes.size() == 16)
+        return QUuid::fromRfc4122(bytes);
+    return QUuid::fromString(value.toString());
+}
+
+// Assortment id -> base article id of every stored article with the EAN.
+QHash<QUuid, QUuid> editorsArticlesWithEan(const BackendFixture &fixture, const QString &ean)
+{
+    QHash<QUuid, QUuid> found;
+    const OV_SqlDialect &sql = fixture.dialect();
+    QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
+    query.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(sql.quote(QStringLiteral("AssortmentId")), sql.quote(QStringLiteral("BaseArticleId")),
+                           sql.quote(QStringLiteral("Article")), sql.quote(QStringLiteral("EAN"))));
+    query.addBindValue(OV_SqlDriver(fixture.qtDriverName()).bindValue(ean, fixture.expectedKind()));
+    if (!query.exec())
+        qWarning() << "article query failed:" << query.lastError().text();
+    while (query.next())
+        found.insert(editorsUuid(query.value(0)), editorsUuid(query.value(1)));
+    return found;
 }
 
 } // namespace
@@ -346,6 +379,133 @@ private Q_SLOTS:
         QCOMPARE(controller->importMediaController.currentMediaPath(), folder);
         QCOMPARE(controller->importMediaController.localMediaPath(QStringLiteral("sub\\bild.jpg")),
                  folder + QStringLiteral("/sub/bild.jpg"));
+    }
+
+    // The button beside the article count adds an article to the pool (the
+    // current assortment) and the list shows it; refused input writes
+    // nothing and leaves the dialog open.
+    void addArticleThroughTheDialog_data()
+    {
+        QTest::addColumn<QString>("gtin");
+        QTest::addColumn<QString>("vendorCode");
+        QTest::addColumn<QStringList>("messages");
+        const QString title = QStringLiteral("QMessageBox|Orvelo Itemvault - Add new product|");
+        const QString question = title + QStringLiteral("Do you really want to add the new product?");
+        QTest::newRow("added to the pool")
+            << QStringLiteral("4006381333931") << QStringLiteral("Schraube M8 ✓ 螺丝")
+            << QStringList{question, title + QStringLiteral("Product successfully added to pool.")};
+        QTest::newRow("no vendor code")
+            << QStringLiteral("4012345000016") << QString()
+            << QStringList{question, QStringLiteral("QMessageBox|Orvelo Itemvault - Error|"
+                                                    "GTIN and Vendor Code can't be empty."),
+                           QStringLiteral("stayed open")};
+    }
+    void addArticleThroughTheDialog()
+    {
+        QFETCH(QString, gtin);
+        QFETCH(QString, vendorCode);
+        QFETCH(QStringList, messages);
+        QVERIFY(window);
+        MainController *controller = MainController::instance();
+        const QUuid pool = controller->poolAssortmentId();
+        QCOMPARE(window->currentAssortmentId(), pool);
+        QVERIFY(editorsArticlesWithEan(fixture, gtin).isEmpty());
+        QVERIFY(window->form()->addArticle_btn->isEnabled());
+
+        bool stayedOpen = false;
+        EditorModalWatch watch("addArticleDialog", [&](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("ean_tb"))->insert(gtin);
+            dialog->findChild<QLineEdit *>(QStringLiteral("VendoProdNbr_tb"))->insert(vendorCode);
+            dialog->findChild<QPushButton *>(QStringLiteral("add_tbn"))->click();
+            stayedOpen = dialog->isVisible();
+            dialog->reject();
+        });
+        watch.answer = [](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (box && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return true;
+            }
+            return false;
+        };
+        window->form()->addArticle_btn->click();
+        QVERIFY(watch.driven);
+        if (stayedOpen)
+            watch.others << QStringLiteral("stayed open");
+        QCOMPARE(watch.others.join(QLatin1Char('\n')), messages.join(QLatin1Char('\n')));
+
+        const QHash<QUuid, QUuid> stored = editorsArticlesWithEan(fixture, gtin);
+        if (stayedOpen) {
+            QVERIFY(stored.isEmpty());
+            return;
+        }
+        // One pool article, based on nothing.
+        QCOMPARE(stored.keys(), QList<QUuid>{pool});
+        QVERIFY(stored.value(pool).isNull());
+        // The list loaded again and shows it.
+        OV_ArticleListTreeModel &list = controller->articleListModel;
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 20000);
+        bool listed = false;
+        for (int row = 0; row < list.rowCount(); ++row)
+            listed = listed || list.index(row, 0).data(OV_ArticleListItem::FieldEan).toString() == gtin;
+        QVERIFY(listed);
+    }
+
+    // "Add Products To Assortment" of the list's menu references the
+    // selected pool article into the assortment chosen in the dialog.
+    void referenceThroughTheMenu()
+    {
+        QVERIFY(window);
+        MainController *controller = MainController::instance();
+        const QUuid pool = controller->poolAssortmentId();
+        const QString gtin = QStringLiteral("4006381333931");
+        QCOMPARE(editorsArticlesWithEan(fixture, gtin).keys(), QList<QUuid>{pool});
+        OV_ArticleListTreeModel &list = controller->articleListModel;
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 20000);
+        QModelIndex source;
+        for (int row = 0; row < list.rowCount() && !source.isValid(); ++row) {
+            if (list.index(row, 0).data(OV_ArticleListItem::FieldEan).toString() == gtin)
+                source = list.index(row, 0);
+        }
+        QVERIFY(source.isValid());
+        const QUuid poolArticle = source.data(OV_ArticleListItem::FieldId).toUuid();
+        const QModelIndex shown = controller->articleListProxy.mapFromSource(source);
+        QVERIFY(shown.isValid());
+        QTreeView *view = window->form()->tvArticles;
+        view->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+        QString problem = QStringLiteral("the dialog did not open");
+        EditorModalWatch watch("selectAssortmentAddArticleDialog", [&](QDialog *dialog) {
+            auto *target = dialog->findChild<QComboBox *>(QStringLiteral("AssortmentCb"));
+            const int index = target->findText(QStringLiteral("Zweitsortiment"));
+            problem = index < 0 ? QStringLiteral("assortment not offered") : QString();
+            target->setCurrentIndex(index);
+            dialog->findChild<QPushButton *>(QStringLiteral("add_btn"))->click();
+            if (dialog->isVisible()) {
+                problem += QStringLiteral(" stayed open");
+                dialog->reject();
+            }
+        });
+        watch.answer = [](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (box && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return true;
+            }
+            return false;
+        };
+        window->runArticleMenuEntry(MainWindow::MenuAddToAssortment);
+        QVERIFY(watch.driven);
+        QCOMPARE(watch.others.join(QLatin1Char('\n')),
+                 QStringList({QStringLiteral("QMessageBox|Orvelo Itemvault - add product(s) to assortment|"
+                                             "Do you really want to add the 1 selected product(s) to an assortment?"),
+                              QStringLiteral("QMessageBox|Orvelo Itemvault - add articles to assortment|"
+                                             "article added successfully.")})
+                     .join(QLatin1Char('\n')));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QHash<QUuid, QUuid> stored = editorsArticlesWithEan(fixture, gtin);
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.value(otherAssortment), poolArticle);
     }
 };
 

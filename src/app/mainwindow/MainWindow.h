@@ -148,6 +148,8 @@ public slots:
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();
+    // A new article in the pool and, based on it, in the current assortment.
+    void on_addArticle_btn_clicked();
     void restoreSelectedProducts();
     void on_actionPaths_triggered();
     void on_actionAboutIV_triggered();

@@ -11,6 +11,7 @@
 #include "core/items/OV_ArticleListItem.h"
 #include "gui/articlelist/DeleteArticlesDlg.h"
 #include "gui/articlelist/OV_AssortmentDelegate.h"
+#include "gui/articlelist/addArticleDialog.h"
 #include "gui/articlelist/selectAssortmentAddArticleDialog.h"
 
 #include "ui_MainWindow.h"
@@ -171,6 +172,23 @@ void MainWindow::addSelectedToAssortment()
     connect(&dialog, &selectAssortmentAddArticleDialog::articlesAdded, this,
             [this](QUuid assortmentId) { listModel()->dropCachedTree(assortmentId); });
     dialog.exec();
+}
+
+// ---- new article ----
+
+void MainWindow::on_addArticle_btn_clicked()
+{
+    addArticleDialog dialog(this);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.setAssortmentId(m_currentAssortmentId);
+    // Every cached tree may hold the pool article's old state.
+    connect(&dialog, &addArticleDialog::articleAdded, this, [this](QUuid assortmentId) {
+        listModel()->clearTreeCache();
+        listModel()->loadAssortment(assortmentId);
+    });
+    dialog.exec();
+    if (!listModel()->isLoading())
+        showArticleCount();
 }
 
 // ---- deletion ----
