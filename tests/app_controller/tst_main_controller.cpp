@@ -6,6 +6,7 @@
 
 #include "app/MainController.h"
 #include "core/shell/OV_Logger.h"
+#include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/tables/OV_FlagEntry_DB_Object.h"
@@ -532,11 +533,14 @@ private Q_SLOTS:
         }
         QSignalSpy connected(controller, &MainController::dbConnetedSignal);
         collectedMessages().clear();
+        // Every outcome of a connect switches the internal fields on.
+        OV_DataDefinitionRegistry::setShowInternalFields(false);
         previousHandler = qInstallMessageHandler(collectMessage);
         controller->init(text);
         if (controller->connectionPending())
             connected.wait(20000);
         qInstallMessageHandler(previousHandler);
+        QVERIFY(OV_DataDefinitionRegistry::showInternalFields());
         for (const QString &message : std::as_const(collectedMessages()))
             QVERIFY2(!message.contains(QStringLiteral("Geh€im")), qPrintable(message));
         QVERIFY(!controller->connectionPending());
