@@ -171,6 +171,14 @@ const QSet<QString> &uiGenForcedCombos()
     return names;
 }
 
+// Fields shown as line edits although the definition gives a value list: the
+// media source is a path or address typed in or dropped.
+const QSet<QString> &uiGenForcedLineEdits()
+{
+    static const QSet<QString> names{QStringLiteral("MedienQUELLE")};
+    return names;
+}
+
 const QUuid uiGenNamespace(QStringLiteral("{6f3b2a0e-8c41-4d7a-9b1e-2a5c0d9e7f13}"));
 
 constexpr int uiGenLongText = 255;
@@ -319,6 +327,8 @@ OV_UiEntry uiGenField(UiGenGrid &grid, const OV_DataDef &def, const QString &fie
         control = OV_UiEntry::Checkbox;
     } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
         control = OV_UiEntry::DateEdit;
+    } else if (uiGenForcedLineEdits().contains(dataDefId)) {
+        control = OV_UiEntry::LineEdit;
     } else if (def.isValidListField(field) || !def.mapping(field).isEmpty() || uiGenForcedCombos().contains(dataDefId)) {
         control = OV_UiEntry::ComboBox;
     } else if (type == QMetaType::QString && length > uiGenLongText) {
@@ -419,7 +429,7 @@ private:
         UiGenGrid &grid = group(page, title);
         OV_UiEntry combo = grid.field(OV_UiEntry::PraramComboBox, parameterTypeId, QStringLiteral("Sprache"));
         combo.setParameterType(QStringLiteral("Language"));
-        combo.setParameterTypeId(parameterTypeId);
+        combo.storeParameterTypeId(parameterTypeId);
         grid.newRow();
         UiGenFieldOptions o;
         o.parameterTypeId = parameterTypeId;
@@ -445,7 +455,7 @@ private:
         const QString listId = m_b.listModelId(name, parentList);
         OV_UiEntry view = grid.wide(OV_UiEntry::TableView, name);
         view.setDataDefId(name);
-        view.setListModelId(listId);
+        view.storeListModelId(listId);
         view.setParentListModelId(parentListId);
         view.setMaxHeight(uiGenListHeight);
         if (name == QLatin1String("Classification"))
@@ -482,7 +492,7 @@ private:
                                       OV_Actions::InsertEntryInList, OV_Actions::DeleteEntryFromList}));
         OV_UiEntry tree = grid.wide(OV_UiEntry::TreeView, QStringLiteral("ClassifiAttribs"));
         tree.setDataDefId(QStringLiteral("ClassifiAttribs"));
-        tree.setListModelId(m_b.listModelId(QStringLiteral("ClassifiAttribs"), QStringLiteral("Classification")));
+        tree.storeListModelId(m_b.listModelId(QStringLiteral("ClassifiAttribs"), QStringLiteral("Classification")));
         tree.setParentListModelId(view.listModelId());
         tree.setActions(uiGenActions({OV_Actions::CopyEClassValues, OV_Actions::RemoveClassValue,
                                       OV_Actions::InsertMultivalentValues}));
