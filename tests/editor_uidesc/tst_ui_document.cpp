@@ -197,6 +197,19 @@ private Q_SLOTS:
             QVERIFY2(OV_UiEntry::listModelIds().contains(id), qPrintable(id));
     }
 
+    // A list is shown once below the same parent list.
+    void listsShownOnce()
+    {
+        QHash<QString, int> views;
+        uiDocTestWalkEntries(root, [&](const OV_UiEntry &e) {
+            if (e.controlType() == OV_UiEntry::TableView || e.controlType() == OV_UiEntry::TreeView)
+                ++views[e.parentListModelId() + QLatin1Char('>') + e.dataDefId()];
+        });
+        QVERIFY(views.size() > 1);
+        for (auto it = views.cbegin(); it != views.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    }
+
     void parameterCombos()
     {
         QHash<QString, int> combos;
