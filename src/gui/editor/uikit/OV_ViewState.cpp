@@ -110,6 +110,9 @@ void OV_ViewState::rebuildColumns(const QAbstractItemView *view)
     if (!current.isValid())
         return;
     const QAbstractItemModel *source = current.model();
+    // Entries past the model's columns would call for a rebuild at every
+    // later resize, each resetting the widths.
+    d->columns.clear();
     for (int i = 0; i < source->columnCount(); ++i) {
         Column &c = d->columns[i];
         c.width = 100;

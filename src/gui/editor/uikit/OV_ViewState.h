@@ -49,9 +49,9 @@ public:
     // Merges the object into this record: entries it does not name stay.
     void readJson(const QJsonObject &json);
 
-    // Entries for every column of the model behind the view (width 100, the
-    // header text as name); only when the view's current index maps to a
-    // valid source index.
+    // Replaces the entries by one per column of the model behind the view
+    // (width 100, the header text as name); only when the view's current
+    // index maps to a valid source index.
     void rebuildColumns(const QAbstractItemView *view);
     // Follows a column drag from one visual position to another.
     void moveColumn(int from, int to);
