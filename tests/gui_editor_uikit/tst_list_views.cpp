@@ -7,6 +7,7 @@
 #include "UiKitTestSupport.h"
 
 #include "articletools/OV_Actions.h"
+#include "articletools/OV_IVActionProvider.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "gui/editor/uikit/OV_ListViewSupport.h"
 #include "gui/editor/uikit/OV_TableView.h"
@@ -557,6 +558,38 @@ private Q_SLOTS:
         QVERIFY(!OV_TableView::itemModel(list.view, nullptr));
         QCOMPARE(OV_TableView::itemModel(list.view, &list.proxy), &list.items);
         QCOMPARE(OV_TableView::itemModel(list.view, &list.items), &list.items);
+    }
+
+    void defaultActions_data()
+    {
+        QTest::addColumn<bool>("withProvider");
+        QTest::addColumn<QList<int>>("own");
+        QTest::addColumn<QString>("dataDefId");
+        QTest::addColumn<QList<int>>("actions");
+        QTest::newRow("reference list") << true << QList<int>{} << "Komponenten" << QList<int>{21};
+        QTest::newRow("unknown list") << true << QList<int>{} << "Unbekannt_日本" << QList<int>{19, 20, 22};
+        QTest::newRow("general list") << true << QList<int>{} << "Preise" << QList<int>{19, 20, 22};
+        QTest::newRow("own actions stay") << true << QList<int>{20} << "Komponenten" << QList<int>{20};
+        QTest::newRow("no id") << true << QList<int>{} << "" << QList<int>{};
+        QTest::newRow("no provider") << false << QList<int>{} << "Preise" << QList<int>{};
+    }
+    void defaultActions()
+    {
+        QFETCH(bool, withProvider);
+        QFETCH(QList<int>, own);
+        QFETCH(QString, dataDefId);
+        QFETCH(QList<int>, actions);
+        OV_IVActionProvider provider;
+        OV_ActionProvider::setInstance(withProvider ? &provider : nullptr);
+        OV_TableView view;
+        view.setActions(listActions(own));
+        view.setDataDefId(dataDefId);
+        OV_ActionProvider::setInstance(nullptr);
+        QList<int> ids;
+        for (const OV_UiAction &action : view.actions())
+            ids << action.id;
+        QCOMPARE(ids, actions);
+        QCOMPARE(view.viewState().dataDefId(), dataDefId);
     }
 
     void hasAction_data()
