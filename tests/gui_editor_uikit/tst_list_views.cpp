@@ -269,6 +269,25 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), onEnter ? 2 : 0);
     }
 
+    void treeColumnMoveStoresHeaderState()
+    {
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({"Merkmal", "Wert", "Einheit"});
+        OV_TreeView view;
+        view.setModel(&model);
+        view.setDataDefId(QStringLiteral("ClassifiAttribs"));
+        view.setCurrentIndex(model.index(0, 0));
+        QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QStringLiteral("TableViewSettings"));
+        view.header()->moveSection(2, 0);
+        QCOMPARE(view.viewState().columns().value(0).name, QStringLiteral("Einheit"));
+        const QByteArray state = OV_ListViewSupport::storedHeaderState(QStringLiteral("ClassifiAttribs"));
+        QVERIFY(!state.isEmpty());
+        OV_TreeView again;
+        again.setModel(&model);
+        QVERIFY(again.header()->restoreState(state));
+        QCOMPARE(again.header()->logicalIndex(0), 2);
+    }
+
     void treeDoubleClickReportsTheView()
     {
         QStandardItemModel model(1, 1);
@@ -479,6 +498,10 @@ private Q_SLOTS:
         QCOMPARE(list.items.rowCount(), rowsAfter);
         QCOMPARE(changed.size(), dataChanged);
         QCOMPARE(mass.size(), massChange);
+        if (massChange > 0) {
+            QCOMPARE(mass.first().at(0).toString(), QStringLiteral("Preise"));
+            QCOMPARE(mass.first().at(3).toString(), QStringLiteral("OV_TableView"));
+        }
     }
 
     void treeContextMenuReportsEveryAction()
