@@ -330,6 +330,27 @@ private Q_SLOTS:
         QVERIFY(tree(dialog).isEmpty());
     }
 
+    // A read that fails is told and not kept: the next load reads again.
+    void failedReadIsNotCached()
+    {
+        OV_ClassSystemClasses_Db_Object *classes = OV_ClassSystemClasses_Db_Object::instance();
+        const Orvelo_DB_Connection kept = classes->connection();
+        classes->setConnection(Orvelo_DB_Connection());
+        OV_EClasses dialog(otherSystem);
+        QStringList seen;
+        {
+            ModalAnswerer answerer;
+            dialog.loadEClasses();
+            seen = answerer.seen;
+        }
+        classes->setConnection(kept);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().startsWith(QLatin1String("Error|")) && seen.first().size() > 6, qPrintable(seen.first()));
+        QVERIFY(tree(dialog).isEmpty());
+        dialog.loadEClasses();
+        QCOMPARE(tree(dialog), QStringList{"23010000 Lager"});
+    }
+
     // Without a connection nothing is read; the tree and title stay.
     void notConnected()
     {
