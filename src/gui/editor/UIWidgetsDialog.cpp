@@ -113,7 +113,14 @@ UIWidgetsDialog::UIWidgetsDialog(QWidget *parent)
 
 UIWidgetsDialog::~UIWidgetsDialog()
 {
-    delete ui;
+    // Hiding the dialog on destruction ends the edit of the focused box:
+    // no write may follow once the form is gone.
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        disconnect(child, nullptr, this, nullptr);
+    Ui::UIWidgetsDialog *form = ui;
+    ui = nullptr;
+    delete form;
 }
 
 void UIWidgetsDialog::setUiModel(OV_UiTreeModel *model)
@@ -131,6 +138,8 @@ void UIWidgetsDialog::setDataTypeModel(QAbstractItemModel *model)
 
 QModelIndex UIWidgetsDialog::currentElement() const
 {
+    if (!ui)
+        return QModelIndex();
     const QModelIndex index = ui->tvUiItems->currentIndex();
     return index.isValid() ? index.siblingAtColumn(0) : QModelIndex();
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QModelIndex>
+#include <QPointer>
 #include <QStringListModel>
 
 class OV_TranslationCreator;
@@ -78,5 +79,5 @@ private:
     QStringListModel m_parameterTypeModel;
     OV_ActionModel m_actionModel;
     Ui::UIWidgetsDialog *ui;
-    OV_UiTreeModel *m_uiModel = nullptr;
+    QPointer<OV_UiTreeModel> m_uiModel;
 };
