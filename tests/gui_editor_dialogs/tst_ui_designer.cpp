@@ -62,18 +62,26 @@ private:
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            m_refused = boxButton == QMessageBox::No;
             QAbstractButton *button = box->button(boxButton);
             if (button)
                 button->click();
             else
                 box->reject();
         } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            if (fileName.isEmpty() || m_answered.contains(files)) {
+            // A file dialog still open after its question was answered "No"
+            // is cancelled; one just answered waits for its queued accept.
+            if (fileName.isEmpty() || (m_answered.contains(files) && m_refused)) {
                 files->reject();
                 return;
             }
+            if (m_answered.contains(files))
+                return;
             m_answered << files;
+            // Typed as the user does: the file list may still be loading.
             files->selectFile(fileName);
+            if (auto *typed = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                typed->setText(fileName);
             // Queued: a timer does not fire again inside its own slot, and
             // the question before replacing a file runs inside accept.
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
@@ -89,6 +97,7 @@ private:
     }
     QTimer m_timer;
     QList<QObject *> m_answered;
+    bool m_refused = false;
 };
 
 OV_UiEntry element(int type, const QString &description, const QString &dataDefId = QString())
