@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_WhereSearch.h"
+#include "core/QtCompat.h"
 #include "core/items/OV_UuidValue.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -79,13 +80,48 @@ OV_ArticleLoaderWorker::PagePlan OV_ArticleLoaderWorker::pagePlan(const OV_SqlDi
 {
     PagePlan plan;
     const QString column = loaderSortColumn(sortField);
-    // Id last: OFFSET paging over a tied or missing order loses and repeats rows.
+    // Id last: the page key must be unique, or a page boundary inside a run
+    // of tied values loses or repeats rows.
     if (!column.isEmpty() && column != QLatin1String("Id"))
         plan.orderFields << column;
     plan.orderFields << QStringLiteral("Id");
     plan.descending = sortOrder != 0;
     plan.firstLimit = (pageLimit < 1 || dialect.readsListsUnpaged()) ? -1 : qMin(int(firstPageSize), pageLimit);
     return plan;
+}
+
+QList<OV_WhereElement> OV_ArticleLoaderWorker::pageAfter(const PagePlan &plan, const QVariant &lastValue,
+                                                          const QUuid &lastId)
+{
+    using W = OV_WhereElement;
+    const QString id = QStringLiteral("Id");
+    const QVariant idValue = QVariant::fromValue(lastId);
+    const bool down = plan.descending;
+    const W idBeyond(id, down ? W::Less : W::Greater, idValue);
+    // By Id alone.
+    if (plan.orderFields.size() < 2)
+        return {idBeyond};
+    const QString sort = plan.orderFields.first();
+    const auto orred = [](W element) {
+        element.orConnected = true;
+        return element;
+    };
+    const auto bracketed = [](W element, int open, int close) {
+        element.openBrackets = open;
+        element.closeBrackets = close;
+        return element;
+    };
+    // NULLs sort first going up, last going down (SQLite, MariaDB, SQL Server).
+    if (Qt5Compat::isNull(lastValue)) {
+        if (down)
+            return {W(sort, W::IsNull), idBeyond};
+        return {bracketed(W(sort, W::IsNull), 1, 0), bracketed(idBeyond, 0, 1), orred(W(sort, W::IsNotNull))};
+    }
+    QList<W> after{W(sort, down ? W::Less : W::Greater, lastValue),
+                   orred(bracketed(W(sort, W::Equal, lastValue), 1, 0)), bracketed(idBeyond, 0, 1)};
+    if (down)
+        after.append(orred(W(sort, W::IsNull)));
+    return after;
 }
 
 int OV_ArticleLoaderWorker::nextPageSize(int previous, int limit)
@@ -270,11 +306,9 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
     // The packaging columns of the assortment's packages only: an article
     // without an outer-packaging EAN is no package.
     const QList<OV_WhereElement> packagesOnly{
-        OV_WhereElement(QStringLiteral("AssortmentId"), OV_WhereElement::Equal,
-                        QVariant::fromValue(m_currentInternalAssortmentId)),
         OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
     const QList<Orvelo_Artikel> rows = table->select(
-        {}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
+        {QVariant::fromValue(m_currentInternalAssortmentId)}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
         {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
         packagesOnly);
     for (const Orvelo_Artikel &row : rows) {
@@ -389,13 +423,31 @@ void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
 // ---- loads ----
 
 bool OV_ArticleLoaderWorker::readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
-                                      const PagePlan &plan, int limit, int offset)
+                                      const PagePlan &plan, int limit, int offset,
+                                      const QList<OV_WhereElement> &after)
 {
     ++m_counters.pageQueries;
     page.clear();
     const bool paged = limit > 0;
     return listTable()->select(page, {QVariant::fromValue(assortmentId)}, whereDefId, paged ? limit : -1,
-                               paged ? offset : -1, plan.orderFields, plan.descending);
+                               paged ? offset : -1, plan.orderFields, plan.descending, after);
+}
+
+void OV_ArticleLoaderWorker::ensureListColumns(const QStringList &names)
+{
+    OV_ArticleList_Db_Object *table = listTable();
+    QStringList columns;
+    for (const OV_SqlField &column : table->selectFields(OV_ArticleList_Db_Object::WhereAssortment))
+        columns.append(column.name());
+    bool missing = false;
+    for (const QString &name : names) {
+        if (!name.isEmpty() && !columns.contains(name)) {
+            columns.append(name);
+            missing = true;
+        }
+    }
+    if (missing)
+        table->setFieldList(columns);
 }
 
 void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAssortmentId,
@@ -412,25 +464,35 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         dropLookups();
     const PagePlan plan = pagePlan(listTable()->dialect(), pLoadRequest->m_pageLimit, pLoadRequest->m_sortField,
                                    pLoadRequest->m_sortOrder);
+    // The next page starts after the last row's sort value and Id: both
+    // must be read.
+    const QString sortColumn = plan.orderFields.size() > 1 ? plan.orderFields.first() : QString();
+    ensureListColumns({QStringLiteral("Id"), sortColumn});
+    const int sortFieldId = sortColumn.isEmpty()
+        ? 0
+        : OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(sortColumn);
     int limit = plan.firstLimit;
-    int offset = 0;
     QList<Row> page;
-    readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
+    readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, 0, {});
     while (!page.isEmpty()) {
         if (pLoadRequest->isCancelled())
             break;
+        const QUuid lastKeyId = page.constLast().id();
+        const QVariant lastKeyValue = sortFieldId > 0 ? page.constLast().value(sortFieldId) : QVariant();
         loadAlternativArticles(page);
         loadPackageArticles(page, internalAssortmentId);
         loadBaseArticles(page);
         const int read = int(page.size());
+        // The key of the page's last row as read (the base row may since
+        // have taken its place).
+        const QList<OV_WhereElement> after = pageAfter(plan, lastKeyValue, lastKeyId);
         pLoadRequest->emitItemsLoaded(page);
-        offset += read;
         // One query, or a short page: nothing more to read. A cancelled
         // load runs no further query.
         if (limit < 1 || read < limit || pLoadRequest->isCancelled())
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
-        readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
+        readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, -1, after);
     }
     m_packageRows.clear();
     pLoadRequest->emitFinished();
@@ -457,7 +519,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
     int limit = plan.firstLimit;
     int offset = 0;
     QList<Row> page;
-    readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
+    readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
     if (!table->lastError().isEmpty())
         pLoadRequest->emitError(table->lastError(), table->lastErrorDetail(), -1);
     QHash<QUuid, Row> seen;
@@ -477,7 +539,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
         if (limit < 1 || read < limit)
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
-        readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
+        readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
     }
     pLoadRequest->emitFinished();
 }

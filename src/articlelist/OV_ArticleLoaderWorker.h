@@ -1,6 +1,7 @@
 #pragma once
 
 #include "articlelist/LoadRequest.h"
+#include "core/datadef/OV_WhereElement.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -71,6 +72,10 @@ public:
     // How a request is read on a server of this dialect.
     static PagePlan pagePlan(const OV_SqlDialect &dialect, int pageLimit, const QString &sortField,
                              int sortOrder);
+    // The conditions of the rows after the last one read (its sort value,
+    // its Id) in the plan's order: "s > v OR (s = v AND Id > id)" and the
+    // forms for a NULL value and for descending order; "Id > id" by Id alone.
+    static QList<OV_WhereElement> pageAfter(const PagePlan &plan, const QVariant &lastValue, const QUuid &lastId);
     // The next page size after one of size previous, within limit.
     static int nextPageSize(int previous, int limit);
     // Rows of one by-ids statement: the dialect's bound-value limit minus the
@@ -108,7 +113,9 @@ private:
     void dropLookups();
     QHash<QUuid, OV_ArticleListItem> loadRowsByIds(const QList<QUuid> &ids, int flag);
     bool readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
-                  const PagePlan &plan, int limit, int offset);
+                  const PagePlan &plan, int limit, int offset, const QList<OV_WhereElement> &after);
+    // Adds the named article columns to the list's select list when missing.
+    void ensureListColumns(const QStringList &names);
     void attachPackages(QList<OV_ArticleListItem> &items);
 
     Orvelo_DB_Connection m_connection;

@@ -5,6 +5,7 @@
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleLoader.h"
 #include "articlelist/OV_ArticleLoaderWorker.h"
+#include "core/QtCompat.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 
 #include <QHash>
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -647,6 +649,15 @@ private slots:
         if (!m_db.fixture.isReady())
             IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // Every fifth article without a number: a run of NULLs longer than
+        // the first page, before and after 720 distinct values.
+        const OV_SqlDialect &dialect = m_db.fixture.dialect();
+        QSqlQuery update(m_db.connection.database());
+        QVERIFY2(update.exec(QStringLiteral("UPDATE ") + dialect.quote(QStringLiteral("Article")) + QStringLiteral(" SET ")
+                             + dialect.quote(QStringLiteral("ARTIKELNUMMERHST")) + QStringLiteral("=NULL WHERE ")
+                             + dialect.quote(QStringLiteral("ArticleState")) + QStringLiteral("=2")),
+                 qPrintable(update.lastError().text()));
+        QCOMPARE(update.numRowsAffected(), 180);
     }
     void cleanupTestCase() { m_db.tearDown(); }
 
@@ -659,6 +670,17 @@ private slots:
         QTest::newRow("name up") << "ARTIKELNAME" << 0;
         QTest::newRow("state down") << "ArticleState" << 1;
         QTest::newRow("no sort field") << "" << 0;
+        QTest::newRow("Id down") << "Id" << 1;
+        // Mostly NULL: runs of NULLs across page boundaries, first going
+        // up, last going down.
+        QTest::newRow("base article up, NULLs") << "BaseArticleId" << 0;
+        QTest::newRow("base article down, NULLs") << "BaseArticleId" << 1;
+        QTest::newRow("outer EAN up, NULLs and ties") << "UMVERPACKUNGEAN" << 0;
+        QTest::newRow("outer EAN down, NULLs and ties") << "UMVERPACKUNGEAN" << 1;
+        // Not in the field list (the loader reads it for the page key); 180
+        // NULLs, first going up, last going down.
+        QTest::newRow("number up, not listed, NULLs") << "ARTIKELNUMMERHST" << 0;
+        QTest::newRow("number down, not listed, NULLs") << "ARTIKELNUMMERHST" << 1;
     }
     void tiedSortValuesKeepEveryRowOnce()
     {
@@ -679,6 +701,30 @@ private slots:
             expected.insert(a.id);
         QCOMPARE(rows.size(), expected.size());
         QCOMPARE(idsOf(rows), expected);
+        // The rows arrive in the statement's order: sort value (NULL lowest),
+        // then Id as the server compares it (its bytes).
+        const int field = sortField.isEmpty() || sortField == QLatin1String("Id") ? 0 : articleColumnId(sortField);
+        const auto keyOf = [field](const Row &row) {
+            const QVariant v = field > 0 ? row.value(field) : QVariant();
+            const QString text = v.metaType().id() == QMetaType::QUuid ? QString::fromLatin1(v.toUuid().toRfc4122().toHex())
+                                                                        : v.toString();
+            return std::make_tuple(!Qt5Compat::isNull(v), text, row.id().toRfc4122());
+        };
+        int nulls = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (field > 0 && !std::get<0>(keyOf(rows.at(i))))
+                ++nulls;
+            if (i == 0)
+                continue;
+            const auto before = keyOf(rows.at(i - 1));
+            const auto after = keyOf(rows.at(i));
+            QVERIFY2(sortOrder == 0 ? before < after : after < before,
+                     qPrintable(QStringLiteral("row %1: %2 / %3").arg(i).arg(std::get<1>(before), std::get<1>(after))));
+        }
+        if (sortField == QLatin1String("BaseArticleId"))
+            QVERIFY(nulls > 300);
+        if (sortField == QLatin1String("ARTIKELNUMMERHST"))
+            QCOMPARE(nulls, 180);
         delete request;
     }
 };
