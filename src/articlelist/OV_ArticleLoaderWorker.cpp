@@ -156,8 +156,6 @@ void OV_ArticleLoaderWorker::dropConnection()
 
 void OV_ArticleLoaderWorker::dropLookups()
 {
-    m_baseToChildren.clear();
-    m_baseTableLoaded = false;
     m_spareParts.clear();
     m_sparePartsLoaded = false;
 }
@@ -223,48 +221,44 @@ Orvelo_Artikel_Db_Object *OV_ArticleLoaderWorker::articleTable()
 
 // ---- lookup tables ----
 
+void OV_ArticleLoaderWorker::readRowsWithValues(const QString &column, const QVariantList &values, int whereNo,
+                                                const QHash<QString, QVariantList> &fixed, int &statements,
+                                                const std::function<void(OV_ArticleListItem &)> &take)
+{
+    if (values.isEmpty())
+        return;
+    OV_ArticleList_Db_Object *table = listTable();
+    const int chunk = qMax(1, idChunkSize() - int(fixed.size()));
+    QHash<QString, QVariantList> bound = fixed;
+    for (qsizetype first = 0; first < values.size(); first += chunk) {
+        const QVariantList run = values.mid(first, chunk);
+        bound.insert(column, run);
+        QList<Row> read;
+        ++statements;
+        table->selectByValues(read, bound, int(run.size()), whereNo);
+        for (Row &row : read)
+            take(row);
+    }
+}
+
 QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QList<QUuid> &ids, int flag)
 {
     QHash<QUuid, Row> rows;
-    if (ids.isEmpty())
-        return rows;
-    OV_ArticleList_Db_Object *table = listTable();
-    const int chunk = idChunkSize();
-    rows.reserve(ids.size());
-    for (qsizetype first = 0; first < ids.size(); first += chunk) {
-        QVariantList values;
-        const qsizetype end = qMin(ids.size(), first + chunk);
-        values.reserve(end - first);
-        for (qsizetype i = first; i < end; ++i) {
-            if (!ids.at(i).isNull())
-                values.append(QVariant::fromValue(ids.at(i)));
-        }
-        if (values.isEmpty())
-            continue;
-        QList<Row> read;
-        table->selectByValues(read, {{QStringLiteral("Id"), values}}, int(values.size()),
-                              OV_ArticleList_Db_Object::WhereIds);
-        for (Row &row : read) {
-            if (flag != 0)
-                row.setFlags(flag, true);
-            rows.insert(row.id(), row);
-        }
+    QVariantList values;
+    values.reserve(ids.size());
+    for (const QUuid &id : ids) {
+        if (!id.isNull())
+            values.append(QVariant::fromValue(id));
     }
+    rows.reserve(values.size());
+    int statements = 0;
+    readRowsWithValues(QStringLiteral("Id"), values, OV_ArticleList_Db_Object::WhereIds, {}, statements,
+                       [&rows, flag](Row &row) {
+                           if (flag != 0)
+                               row.setFlags(flag, true);
+                           rows.insert(row.id(), row);
+                       });
     return rows;
-}
-
-void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
-{
-    ++m_counters.baseTableReads;
-    m_baseToChildren.clear();
-    m_baseTableLoaded = true;
-    // Only articles with a base article name children; the others are
-    // looked up by no one.
-    QList<Row> rows;
-    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds, -1, -1, {}, false,
-                        {OV_WhereElement(QStringLiteral("BaseArticleId"), OV_WhereElement::IsNotNull)});
-    for (const Row &row : std::as_const(rows))
-        m_baseToChildren[row.baseArticleId()].append(row.id());
 }
 
 QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
@@ -291,98 +285,68 @@ QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
     return ids;
 }
 
-OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid m_currentInternalAssortmentId,
-                                                                          QList<QUuid> &packageIds)
-{
-    ++m_counters.packageListReads;
-    Orvelo_Artikel_Db_Object *table = articleTable();
-    const OV_TableDef def = table->tableDef();
-    const int outerEan = def.fieldId(QStringLiteral("UMVERPACKUNGEAN"));
-    const int count = def.fieldId(QStringLiteral("UMVERPACKUNGANZAHL"));
-    const int unit = def.fieldId(QStringLiteral("UMVERPACKUNGEINHEIT"));
-    const int idField = def.fieldId(QStringLiteral("Id"));
-    PackageMap map;
-    packageIds.clear();
-    // The packaging columns of the assortment's packages only: an article
-    // without an outer-packaging EAN is no package.
-    const QList<OV_WhereElement> packagesOnly{
-        OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
-    const QList<Orvelo_Artikel> rows = table->select(
-        {QVariant::fromValue(m_currentInternalAssortmentId)}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
-        {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
-        packagesOnly);
-    for (const Orvelo_Artikel &row : rows) {
-        const QString ean = row.value(outerEan).toString();
-        if (ean.isEmpty())
-            continue;
-        PackageEntry entry;
-        entry.id = OV_UuidValue::read(row.value(idField));
-        entry.count = row.value(count).toInt();
-        entry.unit = row.value(unit).toString();
-        packageIds.append(entry.id);
-        map[ean].append(entry);
-    }
-    return map;
-}
-
 // ---- the page steps ----
 
 void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &items)
 {
-    if (!m_baseTableLoaded)
-        loadBaseToChildHirarchie();
     if (!m_sparePartsLoaded)
         loadSpareParts();
-    QList<QUuid> wanted;
+    QVariantList ids;
     for (Row &row : items) {
         const QUuid id = row.id();
         if (m_spareParts.contains(row.baseArticleId()) || m_spareParts.contains(id))
             row.setFlags(Row::SparePartFlag, true);
         if (!id.isNull())
-            wanted.append(m_baseToChildren.value(id));
+            ids.append(QVariant::fromValue(id));
     }
-    if (wanted.isEmpty())
+    // The articles based on the page's rows, read by the page's ids.
+    QHash<QUuid, QList<Row>> children;
+    readRowsWithValues(QStringLiteral("BaseArticleId"), ids, OV_ArticleList_Db_Object::WhereBaseArticles, {},
+                       m_counters.alternativeReads,
+                       [&children](Row &row) { children[row.baseArticleId()].append(row); });
+    if (children.isEmpty())
         return;
-    const QHash<QUuid, Row> read = loadRowsByIds(wanted, 0);
     for (Row &row : items) {
-        const QUuid id = row.id();
-        if (id.isNull())
+        const auto found = children.constFind(row.id());
+        if (found == children.constEnd() || row.id().isNull())
             continue;
-        const auto children = m_baseToChildren.constFind(id);
-        if (children == m_baseToChildren.constEnd())
-            continue;
-        for (const QUuid &childId : children.value()) {
-            const auto child = read.constFind(childId);
-            if (child != read.constEnd())
-                row.addChildRowCopy(child.value());
-        }
+        for (const Row &child : found.value())
+            row.addChildRowCopy(child);
     }
 }
 
 void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid)
 {
-    // The pool's package rows are read once per assortment load.
-    if (!m_packageRowsLoaded) {
-        if (m_packageMap.isEmpty())
-            m_packageMap = loadPackageList(m_poolAssortmentId, m_packageIds);
-        ++m_counters.packageRowReads;
-        m_packageRows = loadRowsByIds(m_packageIds, Row::PackageFlag);
-        m_packageRowsLoaded = true;
+    // The pool's packages whose outer-packaging EAN is the EAN of a row of
+    // this page.
+    QVariantList eans;
+    QSet<QString> seen;
+    for (const Row &row : std::as_const(items)) {
+        const QString ean = row.value(int(Row::FieldEan)).toString();
+        if (!ean.isEmpty() && !seen.contains(ean)) {
+            seen.insert(ean);
+            eans.append(ean);
+        }
     }
-    if (m_packageMap.isEmpty())
+    if (eans.isEmpty() || m_poolAssortmentId.isNull())
+        return;
+    const int outerEan = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("UMVERPACKUNGEAN"));
+    QHash<QString, QList<Row>> packages;
+    readRowsWithValues(QStringLiteral("UMVERPACKUNGEAN"), eans, OV_ArticleList_Db_Object::WherePackagesOfEans,
+                       {{QStringLiteral("AssortmentId"), {QVariant::fromValue(m_poolAssortmentId)}}},
+                       m_counters.packageReads, [this, &packages, outerEan](Row &row) {
+                           ++m_counters.packageRowsRead;
+                           row.setFlags(Row::PackageFlag, true);
+                           packages[row.value(outerEan).toString()].append(row);
+                       });
+    if (packages.isEmpty())
         return;
     for (Row &row : items) {
-        const QString ean = row.value(int(Row::FieldEan)).toString();
-        if (ean.isEmpty())
+        const auto found = packages.constFind(row.value(int(Row::FieldEan)).toString());
+        if (found == packages.constEnd())
             continue;
-        const auto entries = m_packageMap.constFind(ean);
-        if (entries == m_packageMap.constEnd())
-            continue;
-        for (const PackageEntry &entry : entries.value()) {
-            const auto package = m_packageRows.constFind(entry.id);
-            if (package != m_packageRows.constEnd())
-                row.addChildRowCopy(package.value());
-        }
+        for (const Row &package : found.value())
+            row.addChildRowCopy(package);
     }
 }
 
@@ -456,10 +420,6 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
     if (!pLoadRequest)
         return;
     listTable();
-    m_packageMap.clear();
-    m_packageIds.clear();
-    m_packageRows.clear();
-    m_packageRowsLoaded = false;
     if (pLoadRequest->m_refresh)
         dropLookups();
     const PagePlan plan = pagePlan(listTable()->dialect(), pLoadRequest->m_pageLimit, pLoadRequest->m_sortField,
@@ -467,7 +427,10 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
     // The next page starts after the last row's sort value and Id: both
     // must be read.
     const QString sortColumn = plan.orderFields.size() > 1 ? plan.orderFields.first() : QString();
-    ensureListColumns({QStringLiteral("Id"), sortColumn});
+    // The page steps need each row's Id, base article and outer-packaging
+    // EAN.
+    ensureListColumns({QStringLiteral("Id"), QStringLiteral("BaseArticleId"), QStringLiteral("UMVERPACKUNGEAN"),
+                       sortColumn});
     const int sortFieldId = sortColumn.isEmpty()
         ? 0
         : OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(sortColumn);
@@ -494,7 +457,6 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
         readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, -1, after);
     }
-    m_packageRows.clear();
     pLoadRequest->emitFinished();
 }
 
@@ -503,10 +465,6 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
 {
     if (!pLoadRequest)
         return;
-    if (pLoadRequest->m_refresh) {
-        m_baseToChildren.clear();
-        m_baseTableLoaded = false;
-    }
     OV_ArticleList_Db_Object *table = listTable();
     const QString column = loaderSortColumn(pLoadRequest->m_sortField);
     PagePlan plan;

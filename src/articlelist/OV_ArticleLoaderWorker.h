@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 class OV_ArticleList_Db_Object;
@@ -21,24 +22,16 @@ class OV_SqlDialect;
 class Orvelo_Artikel_Db_Object;
 
 // The queries of the article list, run on the loader thread (or on any one
-// thread that owns the worker): an assortment page by page with the
-// alternatives, packages and base articles of each row attached as child
-// rows and spare parts marked; rows by base article ids; the articles linked
+// thread that owns the worker): an assortment page by page (keyset paging on
+// the sort column and Id) with the alternatives, packages and base articles
+// of each row attached as child rows, read per page by the page's ids and
+// EANs, and spare parts marked; rows by base article ids; the articles linked
 // to an assortment. Every statement runs on the worker's own clone of the
 // connection it was given, made on the worker's thread.
 class OV_ArticleLoaderWorker : public QObject
 {
     Q_OBJECT
 public:
-    // A package article of the pool, filed under its outer-packaging EAN.
-    struct PackageEntry
-    {
-        QUuid id;
-        int count = 0;
-        QString unit;
-    };
-    using PackageMap = QHash<QString, QList<PackageEntry>>;
-
     // How an assortment load reads its rows.
     struct PagePlan
     {
@@ -49,13 +42,13 @@ public:
         bool descending = false;
     };
 
-    // Statements run, for diagnostics.
+    // Statements run and rows read, for diagnostics.
     struct Counters
     {
         int pageQueries = 0;
-        int packageRowReads = 0;
-        int packageListReads = 0;
-        int baseTableReads = 0;
+        int alternativeReads = 0;
+        int packageReads = 0;
+        int packageRowsRead = 0;
         int sparePartReads = 0;
     };
 
@@ -85,7 +78,6 @@ public:
     const Counters &counters() const { return m_counters; }
     QUuid poolAssortmentId() const { return m_poolAssortmentId; }
     QString connectionName() const { return m_cloneName; }
-    const QHash<QUuid, QList<QUuid>> &baseToChildren() const { return m_baseToChildren; }
     const QSet<QUuid> &spareParts() const { return m_spareParts; }
 
 public Q_SLOTS:
@@ -97,9 +89,7 @@ public Q_SLOTS:
     void loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid m_currentInternalAssortmentId);
     void setFieldList(QStringList fields);
     void setSearchDef(ExpertSearchDef searchDef);
-    void loadBaseToChildHirarchie();
     QSet<QUuid> loadSpareParts();
-    PackageMap loadPackageList(QUuid m_currentInternalAssortmentId, QList<QUuid> &packageIds);
 
     // Takes a copy of the handle and clones it on this thread; the table
     // objects and lookup tables of the previous connection are dropped.
@@ -112,6 +102,12 @@ private:
     void dropConnection();
     void dropLookups();
     QHash<QUuid, OV_ArticleListItem> loadRowsByIds(const QList<QUuid> &ids, int flag);
+    // Rows whose column holds one of the values (where definition whereNo,
+    // its other keys bound from fixed), in runs of idChunkSize(); each row
+    // read goes to take. Counts the statements in statements.
+    void readRowsWithValues(const QString &column, const QVariantList &values, int whereNo,
+                            const QHash<QString, QVariantList> &fixed, int &statements,
+                            const std::function<void(OV_ArticleListItem &)> &take);
     bool readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
                   const PagePlan &plan, int limit, int offset, const QList<OV_WhereElement> &after);
     // Adds the named article columns to the list's select list when missing.
@@ -127,15 +123,7 @@ private:
     std::unique_ptr<OV_ArticleList_Db_Object> m_pListTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_pArticleTable;
 
-    // Base article id -> ids of the articles based on it.
-    QHash<QUuid, QList<QUuid>> m_baseToChildren;
-    bool m_baseTableLoaded = false;
     QSet<QUuid> m_spareParts;
     bool m_sparePartsLoaded = false;
-    PackageMap m_packageMap;
-    QList<QUuid> m_packageIds;
-    // Package rows of the pool, read once per assortment load.
-    QHash<QUuid, OV_ArticleListItem> m_packageRows;
-    bool m_packageRowsLoaded = false;
     Counters m_counters;
 };

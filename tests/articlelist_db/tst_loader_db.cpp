@@ -89,7 +89,7 @@ class TestLoaderDb : public QObject
         if (!QTest::qWaitFor([done]() { return done->load(); }, 30000)) {
             // No answer: counts no comparison can take for real ones.
             qWarning("the worker did not answer");
-            result->pageQueries = result->packageRowReads = result->packageListReads = -1000000;
+            result->pageQueries = result->packageReads = result->packageRowsRead = -1000000;
         }
         return *result;
     }
@@ -200,6 +200,8 @@ private slots:
         delete request;
     }
 
+    // Each page reads the packages of its own EANs: every package row of
+    // the pool is read once per load, in one statement per page.
     void packageRowsAreReadOncePerLoad()
     {
         const OV_ArticleLoaderWorker::Counters before = counters();
@@ -208,9 +210,33 @@ private slots:
         QVERIFY(recording.wait());
         QCOMPARE(recording.pages.size(), 4);
         const OV_ArticleLoaderWorker::Counters after = counters();
-        QCOMPARE(after.packageRowReads - before.packageRowReads, 1);
-        QCOMPARE(after.packageListReads - before.packageListReads, 1);
+        QCOMPARE(after.packageRowsRead - before.packageRowsRead, int(m_db.data.packages.size()));
+        QCOMPARE(after.packageReads - before.packageReads, 4);
+        QCOMPARE(after.alternativeReads - before.alternativeReads, 4);
         QCOMPARE(after.pageQueries - before.pageQueries, 4);
+        delete request;
+    }
+
+    // A field list without the base article and the outer-packaging EAN:
+    // the page steps still find alternatives and packages.
+    void childRowsWithANarrowFieldList()
+    {
+        OV_ArticleListItemCache narrow;
+        narrow.setConnection(m_db.connection);
+        narrow.setPoolAssortmentId(m_db.data.poolAssortmentId);
+        narrow.loader();
+        narrow.setFieldList({QStringLiteral("Id"), QStringLiteral("EAN")});
+        LoadRequest *request = narrow.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QHash<QUuid, Row> rows = byId(recording.rows());
+        QCOMPARE(rows.size(), m_db.data.pool.size());
+        for (int p : m_db.data.packages) {
+            const Row *package = rows[pool(p - 1).id].childById(pool(p).id);
+            QVERIFY2(package && package->hasFlags(Row::PackageFlag), qPrintable(QString::number(p)));
+        }
+        for (int v : m_db.data.variants)
+            QVERIFY2(rows[pool(v - 1).id].childById(pool(v).id), qPrintable(QString::number(v)));
         delete request;
     }
 
@@ -615,7 +641,6 @@ private slots:
             delete request;
             return rows.contains(variant.id) && rows[pool(1).id].childById(variant.id) != nullptr;
         };
-        QVERIFY(!childOfBase(false));
         QVERIFY(childOfBase(true));
         QVERIFY(!OV_ArticleListItemCache::m_refreshOnNextLoad);
         delete warm;
