@@ -117,11 +117,13 @@ QList<OV_WhereElement> OV_ArticleLoaderWorker::pageAfter(const PagePlan &plan, c
             return {W(sort, W::IsNull), idBeyond};
         return {bracketed(W(sort, W::IsNull), 1, 0), bracketed(idBeyond, 0, 1), orred(W(sort, W::IsNotNull))};
     }
-    QList<W> after{W(sort, down ? W::Less : W::Greater, lastValue),
-                   orred(bracketed(W(sort, W::Equal, lastValue), 1, 0)), bracketed(idBeyond, 0, 1)};
     if (down)
-        after.append(orred(W(sort, W::IsNull)));
-    return after;
+        return {W(sort, W::Less, lastValue), orred(bracketed(W(sort, W::Equal, lastValue), 1, 0)),
+                bracketed(idBeyond, 0, 1), orred(W(sort, W::IsNull))};
+    // "s >= v AND (...)": the same rows, and a range the server can seek on
+    // an index of the sort column.
+    return {W(sort, W::GreaterOrEqual, lastValue), bracketed(W(sort, W::Greater, lastValue), 1, 0),
+            orred(bracketed(W(sort, W::Equal, lastValue), 1, 0)), bracketed(idBeyond, 0, 2)};
 }
 
 int OV_ArticleLoaderWorker::nextPageSize(int previous, int limit)
@@ -331,10 +333,15 @@ void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &item
     if (eans.isEmpty() || m_poolAssortmentId.isNull())
         return;
     const int outerEan = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("UMVERPACKUNGEAN"));
+    const int assortmentField = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("AssortmentId"));
     QHash<QString, QList<Row>> packages;
-    readRowsWithValues(QStringLiteral("UMVERPACKUNGEAN"), eans, OV_ArticleList_Db_Object::WherePackagesOfEans,
-                       {{QStringLiteral("AssortmentId"), {QVariant::fromValue(m_poolAssortmentId)}}},
-                       m_counters.packageReads, [this, &packages, outerEan](Row &row) {
+    // Selected by the outer-packaging EAN alone, the pool's rows kept here:
+    // with the assortment in the statement a server may walk the
+    // assortment's index instead of the EAN's.
+    readRowsWithValues(QStringLiteral("UMVERPACKUNGEAN"), eans, OV_ArticleList_Db_Object::WherePackagesOfEans, {},
+                       m_counters.packageReads, [this, &packages, outerEan, assortmentField](Row &row) {
+                           if (OV_UuidValue::read(row.value(assortmentField)) != m_poolAssortmentId)
+                               return;
                            ++m_counters.packageRowsRead;
                            row.setFlags(Row::PackageFlag, true);
                            packages[row.value(outerEan).toString()].append(row);
@@ -427,10 +434,10 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
     // The next page starts after the last row's sort value and Id: both
     // must be read.
     const QString sortColumn = plan.orderFields.size() > 1 ? plan.orderFields.first() : QString();
-    // The page steps need each row's Id, base article and outer-packaging
-    // EAN.
-    ensureListColumns({QStringLiteral("Id"), QStringLiteral("BaseArticleId"), QStringLiteral("UMVERPACKUNGEAN"),
-                       sortColumn});
+    // The page steps need each row's Id, assortment, base article and
+    // outer-packaging EAN.
+    ensureListColumns({QStringLiteral("Id"), QStringLiteral("AssortmentId"), QStringLiteral("BaseArticleId"),
+                       QStringLiteral("UMVERPACKUNGEAN"), sortColumn});
     const int sortFieldId = sortColumn.isEmpty()
         ? 0
         : OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(sortColumn);

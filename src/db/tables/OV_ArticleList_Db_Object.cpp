@@ -53,7 +53,7 @@ void OV_ArticleList_Db_Object::defineTable()
     addEqualWhere(def, WhereIds, {QStringLiteral("Id")});
     addEqualWhere(def, WhereBaseArticles, {QStringLiteral("BaseArticleId")});
     def.addWhere(QString(), WhereLinkedAssortment);
-    addEqualWhere(def, WherePackagesOfEans, {QStringLiteral("AssortmentId"), QStringLiteral("UMVERPACKUNGEAN")});
+    addEqualWhere(def, WherePackagesOfEans, {QStringLiteral("UMVERPACKUNGEAN")});
     def.orderByPerWhere()[WherePackagesOfEans]
         = {OV_OrderEntry(QStringLiteral("UMVERPACKUNGEAN")), OV_OrderEntry(QStringLiteral("UMVERPACKUNGANZAHL"))};
 

@@ -20,7 +20,7 @@ public:
         WhereIds = 1004,
         WhereBaseArticles = 1005,
         WhereLinkedAssortment = 1006,
-        // Articles of an assortment whose outer-packaging EAN is in the values.
+        // Articles whose outer-packaging EAN is in the values.
         WherePackagesOfEans = 1007
     };
 
