@@ -158,6 +158,8 @@ void OV_ArticleLoaderWorker::dropConnection()
 
 void OV_ArticleLoaderWorker::dropLookups()
 {
+    m_baseToChildren.clear();
+    m_baseTableLoaded = false;
     m_spareParts.clear();
     m_sparePartsLoaded = false;
 }
@@ -263,6 +265,19 @@ QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QLi
     return rows;
 }
 
+void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
+{
+    ++m_counters.baseTableReads;
+    m_baseToChildren.clear();
+    m_baseTableLoaded = true;
+    // Only articles with a base article name children; the others are
+    // looked up by no one.
+    QList<Row> rows;
+    listTable()->select(rows, {}, OV_ArticleList_Db_Object::WhereAllIds, -1, -1, {}, false,
+                        {OV_WhereElement(QStringLiteral("BaseArticleId"), OV_WhereElement::IsNotNull)});
+    for (const Row &row : std::as_const(rows))
+        m_baseToChildren[row.baseArticleId()].append(row.id());
+}
 QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
 {
     ++m_counters.sparePartReads;
@@ -287,6 +302,40 @@ QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
     return ids;
 }
 
+OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid m_currentInternalAssortmentId,
+                                                                          QList<QUuid> &packageIds)
+{
+    ++m_counters.packageListReads;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const OV_TableDef def = table->tableDef();
+    const int outerEan = def.fieldId(QStringLiteral("UMVERPACKUNGEAN"));
+    const int count = def.fieldId(QStringLiteral("UMVERPACKUNGANZAHL"));
+    const int unit = def.fieldId(QStringLiteral("UMVERPACKUNGEINHEIT"));
+    const int idField = def.fieldId(QStringLiteral("Id"));
+    PackageMap map;
+    packageIds.clear();
+    // The packaging columns of the assortment's packages only: an article
+    // without an outer-packaging EAN is no package.
+    const QList<OV_WhereElement> packagesOnly{
+        OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
+    const QList<Orvelo_Artikel> rows = table->select(
+        {QVariant::fromValue(m_currentInternalAssortmentId)}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
+        {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
+        packagesOnly);
+    for (const Orvelo_Artikel &row : rows) {
+        const QString ean = row.value(outerEan).toString();
+        if (ean.isEmpty())
+            continue;
+        PackageEntry entry;
+        entry.id = OV_UuidValue::read(row.value(idField));
+        entry.count = row.value(count).toInt();
+        entry.unit = row.value(unit).toString();
+        packageIds.append(entry.id);
+        map[ean].append(entry);
+    }
+    return map;
+}
+
 // ---- the page steps ----
 
 void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &items)
@@ -300,6 +349,12 @@ void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &i
             row.setFlags(Row::SparePartFlag, true);
         if (!id.isNull())
             ids.append(QVariant::fromValue(id));
+    }
+    if (m_baseTableLoaded || m_usePoolTables) {
+        if (!m_baseTableLoaded)
+            loadBaseToChildHirarchie();
+        attachAlternativesFromTable(items);
+        return;
     }
     // The articles based on the page's rows, read by the page's ids.
     QHash<QUuid, QList<Row>> children;
@@ -332,6 +387,10 @@ void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &item
     }
     if (eans.isEmpty() || m_poolAssortmentId.isNull())
         return;
+    if (m_usePoolTables) {
+        attachPackagesFromMap(items);
+        return;
+    }
     const int outerEan = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("UMVERPACKUNGEAN"));
     const int assortmentField = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("AssortmentId"));
     QHash<QString, QList<Row>> packages;
@@ -354,6 +413,64 @@ void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &item
             continue;
         for (const Row &package : found.value())
             row.addChildRowCopy(package);
+    }
+}
+
+void OV_ArticleLoaderWorker::attachAlternativesFromTable(QList<OV_ArticleListItem> &items)
+{
+    QList<QUuid> wanted;
+    for (const Row &row : std::as_const(items)) {
+        if (!row.id().isNull())
+            wanted.append(m_baseToChildren.value(row.id()));
+    }
+    if (wanted.isEmpty())
+        return;
+    ++m_counters.alternativeReads;
+    const QHash<QUuid, Row> read = loadRowsByIds(wanted, 0);
+    for (Row &row : items) {
+        const auto children = m_baseToChildren.constFind(row.id());
+        if (row.id().isNull() || children == m_baseToChildren.constEnd())
+            continue;
+        for (const QUuid &childId : children.value()) {
+            const auto child = read.constFind(childId);
+            if (child != read.constEnd())
+                row.addChildRowCopy(child.value());
+        }
+    }
+}
+
+void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &items)
+{
+    if (!m_packageMapLoaded) {
+        QList<QUuid> ids;
+        m_packageMap = loadPackageList(m_poolAssortmentId, ids);
+        m_packageMapLoaded = true;
+    }
+    if (m_packageMap.isEmpty())
+        return;
+    // Only the package rows of this page's EANs: each is read once per load.
+    QList<QUuid> wanted;
+    for (const Row &row : std::as_const(items)) {
+        const auto entries = m_packageMap.constFind(row.value(int(Row::FieldEan)).toString());
+        if (entries == m_packageMap.constEnd())
+            continue;
+        for (const PackageEntry &entry : entries.value())
+            wanted.append(entry.id);
+    }
+    if (wanted.isEmpty())
+        return;
+    ++m_counters.packageReads;
+    const QHash<QUuid, Row> read = loadRowsByIds(wanted, Row::PackageFlag);
+    m_counters.packageRowsRead += int(read.size());
+    for (Row &row : items) {
+        const auto entries = m_packageMap.constFind(row.value(int(Row::FieldEan)).toString());
+        if (entries == m_packageMap.constEnd())
+            continue;
+        for (const PackageEntry &entry : entries.value()) {
+            const auto package = read.constFind(entry.id);
+            if (package != read.constEnd())
+                row.addChildRowCopy(package.value());
+        }
     }
 }
 
@@ -427,6 +544,9 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
     if (!pLoadRequest)
         return;
     listTable();
+    m_packageMap.clear();
+    m_packageMapLoaded = false;
+    m_usePoolTables = false;
     if (pLoadRequest->m_refresh)
         dropLookups();
     const PagePlan plan = pagePlan(listTable()->dialect(), pLoadRequest->m_pageLimit, pLoadRequest->m_sortField,
@@ -462,6 +582,9 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         if (limit < 1 || read < limit || pLoadRequest->isCancelled())
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
+        // The first page has its children read by its own ids and EANs;
+        // the larger pages after it from the pool's tables.
+        m_usePoolTables = true;
         readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, -1, after);
     }
     pLoadRequest->emitFinished();
@@ -472,6 +595,10 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
 {
     if (!pLoadRequest)
         return;
+    if (pLoadRequest->m_refresh) {
+        m_baseToChildren.clear();
+        m_baseTableLoaded = false;
+    }
     OV_ArticleList_Db_Object *table = listTable();
     const QString column = loaderSortColumn(pLoadRequest->m_sortField);
     PagePlan plan;

@@ -24,14 +24,25 @@ class Orvelo_Artikel_Db_Object;
 // The queries of the article list, run on the loader thread (or on any one
 // thread that owns the worker): an assortment page by page (keyset paging on
 // the sort column and Id) with the alternatives, packages and base articles
-// of each row attached as child rows, read per page by the page's ids and
-// EANs, and spare parts marked; rows by base article ids; the articles linked
+// of each row attached as child rows and spare parts marked. The first page
+// reads its children by its own ids and EANs, so nothing reads the whole
+// pool before it; later pages use the pool's base-article table and package
+// map, read once; rows by base article ids; the articles linked
 // to an assortment. Every statement runs on the worker's own clone of the
 // connection it was given, made on the worker's thread.
 class OV_ArticleLoaderWorker : public QObject
 {
     Q_OBJECT
 public:
+    // A package article of the pool, filed under its outer-packaging EAN.
+    struct PackageEntry
+    {
+        QUuid id;
+        int count = 0;
+        QString unit;
+    };
+    using PackageMap = QHash<QString, QList<PackageEntry>>;
+
     // How an assortment load reads its rows.
     struct PagePlan
     {
@@ -50,6 +61,8 @@ public:
         int packageReads = 0;
         int packageRowsRead = 0;
         int sparePartReads = 0;
+        int baseTableReads = 0;
+        int packageListReads = 0;
     };
 
     static constexpr int firstPageSize = 100;
@@ -89,6 +102,10 @@ public Q_SLOTS:
     void loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid m_currentInternalAssortmentId);
     void setFieldList(QStringList fields);
     void setSearchDef(ExpertSearchDef searchDef);
+    // Every article's base article (those that have one), kept until a
+    // refresh; the pool's packages by outer-packaging EAN.
+    void loadBaseToChildHirarchie();
+    PackageMap loadPackageList(QUuid m_currentInternalAssortmentId, QList<QUuid> &packageIds);
     QSet<QUuid> loadSpareParts();
 
     // Takes a copy of the handle and clones it on this thread; the table
@@ -110,6 +127,8 @@ private:
                             const std::function<void(OV_ArticleListItem &)> &take);
     bool readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
                   const PagePlan &plan, int limit, int offset, const QList<OV_WhereElement> &after);
+    void attachAlternativesFromTable(QList<OV_ArticleListItem> &items);
+    void attachPackagesFromMap(QList<OV_ArticleListItem> &items);
     // Adds the named article columns to the list's select list when missing.
     void ensureListColumns(const QStringList &names);
     void attachPackages(QList<OV_ArticleListItem> &items);
@@ -123,7 +142,15 @@ private:
     std::unique_ptr<OV_ArticleList_Db_Object> m_pListTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_pArticleTable;
 
+    // Base article id -> ids of the articles based on it.
+    QHash<QUuid, QList<QUuid>> m_baseToChildren;
+    bool m_baseTableLoaded = false;
     QSet<QUuid> m_spareParts;
     bool m_sparePartsLoaded = false;
+    // Built per assortment load, after its first page.
+    PackageMap m_packageMap;
+    bool m_packageMapLoaded = false;
+    // Past the load's first page: children come from the pool's tables.
+    bool m_usePoolTables = false;
     Counters m_counters;
 };
