@@ -217,6 +217,46 @@ private slots:
         delete request;
     }
 
+    // Before the first page nothing reads the whole pool: a load cancelled
+    // after it read neither the base-article table nor the package map, and
+    // its rows have the children a whole load gives them.
+    void theFirstPageReadsNoPoolTable()
+    {
+        LoadRequest *whole = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording wholeRecording(whole);
+        QVERIFY(wholeRecording.wait());
+        const QHash<QUuid, Row> expected = byId(wholeRecording.rows());
+        delete whole;
+        m_cache.reset();
+
+        const OV_ArticleLoaderWorker::Counters before = counters();
+        std::shared_ptr<QSemaphore> gate = holdWorker();
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        connect(request, &LoadRequest::itemsLoaded, request, [request]() { request->cancel(); }, Qt::DirectConnection);
+        gate->release();
+        QVERIFY(recording.wait());
+        const OV_ArticleLoaderWorker::Counters after = counters();
+        QCOMPARE(recording.pageSizes(), QList<int>{100});
+        QCOMPARE(after.baseTableReads - before.baseTableReads, 0);
+        QCOMPARE(after.packageListReads - before.packageListReads, 0);
+        int children = 0;
+        QList<Row> rows = recording.rows();
+        for (Row &row : rows) {
+            Row full = expected.value(row.id());
+            QCOMPARE(row.childCount(), full.childCount());
+            for (int i = 0; i < row.childCount(); ++i) {
+                const auto *child = static_cast<Row *>(row.childAt(i));
+                const Row *same = full.childById(child->id());
+                QVERIFY(same);
+                QCOMPARE(child->flags(), same->flags());
+            }
+            children += row.childCount();
+        }
+        QVERIFY(children > 0);
+        delete request;
+    }
+
     // A field list without the base article and the outer-packaging EAN:
     // the page steps still find alternatives and packages.
     void childRowsWithANarrowFieldList()
