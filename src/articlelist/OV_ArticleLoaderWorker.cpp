@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_WhereSearch.h"
+#include "core/QtCompat.h"
 #include "core/items/OV_UuidValue.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -79,13 +80,50 @@ OV_ArticleLoaderWorker::PagePlan OV_ArticleLoaderWorker::pagePlan(const OV_SqlDi
 {
     PagePlan plan;
     const QString column = loaderSortColumn(sortField);
-    // Id last: OFFSET paging over a tied or missing order loses and repeats rows.
+    // Id last: the page key must be unique, or a page boundary inside a run
+    // of tied values loses or repeats rows.
     if (!column.isEmpty() && column != QLatin1String("Id"))
         plan.orderFields << column;
     plan.orderFields << QStringLiteral("Id");
     plan.descending = sortOrder != 0;
     plan.firstLimit = (pageLimit < 1 || dialect.readsListsUnpaged()) ? -1 : qMin(int(firstPageSize), pageLimit);
     return plan;
+}
+
+QList<OV_WhereElement> OV_ArticleLoaderWorker::pageAfter(const PagePlan &plan, const QVariant &lastValue,
+                                                          const QUuid &lastId)
+{
+    using W = OV_WhereElement;
+    const QString id = QStringLiteral("Id");
+    const QVariant idValue = QVariant::fromValue(lastId);
+    const bool down = plan.descending;
+    const W idBeyond(id, down ? W::Less : W::Greater, idValue);
+    // By Id alone.
+    if (plan.orderFields.size() < 2)
+        return {idBeyond};
+    const QString sort = plan.orderFields.first();
+    const auto orred = [](W element) {
+        element.orConnected = true;
+        return element;
+    };
+    const auto bracketed = [](W element, int open, int close) {
+        element.openBrackets = open;
+        element.closeBrackets = close;
+        return element;
+    };
+    // NULLs sort first going up, last going down (SQLite, MariaDB, SQL Server).
+    if (Qt5Compat::isNull(lastValue)) {
+        if (down)
+            return {W(sort, W::IsNull), idBeyond};
+        return {bracketed(W(sort, W::IsNull), 1, 0), bracketed(idBeyond, 0, 1), orred(W(sort, W::IsNotNull))};
+    }
+    if (down)
+        return {W(sort, W::Less, lastValue), orred(bracketed(W(sort, W::Equal, lastValue), 1, 0)),
+                bracketed(idBeyond, 0, 1), orred(W(sort, W::IsNull))};
+    // "s >= v AND (...)": the same rows, and a range the server can seek on
+    // an index of the sort column.
+    return {W(sort, W::GreaterOrEqual, lastValue), bracketed(W(sort, W::Greater, lastValue), 1, 0),
+            orred(bracketed(W(sort, W::Equal, lastValue), 1, 0)), bracketed(idBeyond, 0, 2)};
 }
 
 int OV_ArticleLoaderWorker::nextPageSize(int previous, int limit)
@@ -187,33 +225,43 @@ Orvelo_Artikel_Db_Object *OV_ArticleLoaderWorker::articleTable()
 
 // ---- lookup tables ----
 
+void OV_ArticleLoaderWorker::readRowsWithValues(const QString &column, const QVariantList &values, int whereNo,
+                                                const QHash<QString, QVariantList> &fixed, int &statements,
+                                                const std::function<void(OV_ArticleListItem &)> &take)
+{
+    if (values.isEmpty())
+        return;
+    OV_ArticleList_Db_Object *table = listTable();
+    const int chunk = qMax(1, idChunkSize() - int(fixed.size()));
+    QHash<QString, QVariantList> bound = fixed;
+    for (qsizetype first = 0; first < values.size(); first += chunk) {
+        const QVariantList run = values.mid(first, chunk);
+        bound.insert(column, run);
+        QList<Row> read;
+        ++statements;
+        table->selectByValues(read, bound, int(run.size()), whereNo);
+        for (Row &row : read)
+            take(row);
+    }
+}
+
 QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QList<QUuid> &ids, int flag)
 {
     QHash<QUuid, Row> rows;
-    if (ids.isEmpty())
-        return rows;
-    OV_ArticleList_Db_Object *table = listTable();
-    const int chunk = idChunkSize();
-    rows.reserve(ids.size());
-    for (qsizetype first = 0; first < ids.size(); first += chunk) {
-        QVariantList values;
-        const qsizetype end = qMin(ids.size(), first + chunk);
-        values.reserve(end - first);
-        for (qsizetype i = first; i < end; ++i) {
-            if (!ids.at(i).isNull())
-                values.append(QVariant::fromValue(ids.at(i)));
-        }
-        if (values.isEmpty())
-            continue;
-        QList<Row> read;
-        table->selectByValues(read, {{QStringLiteral("Id"), values}}, int(values.size()),
-                              OV_ArticleList_Db_Object::WhereIds);
-        for (Row &row : read) {
-            if (flag != 0)
-                row.setFlags(flag, true);
-            rows.insert(row.id(), row);
-        }
+    QVariantList values;
+    values.reserve(ids.size());
+    for (const QUuid &id : ids) {
+        if (!id.isNull())
+            values.append(QVariant::fromValue(id));
     }
+    rows.reserve(values.size());
+    int statements = 0;
+    readRowsWithValues(QStringLiteral("Id"), values, OV_ArticleList_Db_Object::WhereIds, {}, statements,
+                       [&rows, flag](Row &row) {
+                           if (flag != 0)
+                               row.setFlags(flag, true);
+                           rows.insert(row.id(), row);
+                       });
     return rows;
 }
 
@@ -230,7 +278,6 @@ void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
     for (const Row &row : std::as_const(rows))
         m_baseToChildren[row.baseArticleId()].append(row.id());
 }
-
 QSet<QUuid> OV_ArticleLoaderWorker::loadSpareParts()
 {
     ++m_counters.sparePartReads;
@@ -270,11 +317,9 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
     // The packaging columns of the assortment's packages only: an article
     // without an outer-packaging EAN is no package.
     const QList<OV_WhereElement> packagesOnly{
-        OV_WhereElement(QStringLiteral("AssortmentId"), OV_WhereElement::Equal,
-                        QVariant::fromValue(m_currentInternalAssortmentId)),
         OV_WhereElement(QStringLiteral("UMVERPACKUNGEAN"), OV_WhereElement::NotEqual, QString(QLatin1String("")))};
     const QList<Orvelo_Artikel> rows = table->select(
-        {}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
+        {QVariant::fromValue(m_currentInternalAssortmentId)}, Orvelo_Artikel_Db_Object::WherePackagingColumns, -1, -1,
         {QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("UMVERPACKUNGANZAHL"), QStringLiteral("Id")}, false,
         packagesOnly);
     for (const Orvelo_Artikel &row : rows) {
@@ -295,27 +340,96 @@ OV_ArticleLoaderWorker::PackageMap OV_ArticleLoaderWorker::loadPackageList(QUuid
 
 void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &items)
 {
-    if (!m_baseTableLoaded)
-        loadBaseToChildHirarchie();
     if (!m_sparePartsLoaded)
         loadSpareParts();
-    QList<QUuid> wanted;
+    QVariantList ids;
     for (Row &row : items) {
         const QUuid id = row.id();
         if (m_spareParts.contains(row.baseArticleId()) || m_spareParts.contains(id))
             row.setFlags(Row::SparePartFlag, true);
         if (!id.isNull())
-            wanted.append(m_baseToChildren.value(id));
+            ids.append(QVariant::fromValue(id));
+    }
+    if (m_baseTableLoaded || m_usePoolTables) {
+        if (!m_baseTableLoaded)
+            loadBaseToChildHirarchie();
+        attachAlternativesFromTable(items);
+        return;
+    }
+    // The articles based on the page's rows, read by the page's ids.
+    QHash<QUuid, QList<Row>> children;
+    readRowsWithValues(QStringLiteral("BaseArticleId"), ids, OV_ArticleList_Db_Object::WhereBaseArticles, {},
+                       m_counters.alternativeReads,
+                       [&children](Row &row) { children[row.baseArticleId()].append(row); });
+    if (children.isEmpty())
+        return;
+    for (Row &row : items) {
+        const auto found = children.constFind(row.id());
+        if (found == children.constEnd() || row.id().isNull())
+            continue;
+        for (const Row &child : found.value())
+            row.addChildRowCopy(child);
+    }
+}
+
+void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid)
+{
+    // The pool's packages whose outer-packaging EAN is the EAN of a row of
+    // this page.
+    QVariantList eans;
+    QSet<QString> seen;
+    for (const Row &row : std::as_const(items)) {
+        const QString ean = row.value(int(Row::FieldEan)).toString();
+        if (!ean.isEmpty() && !seen.contains(ean)) {
+            seen.insert(ean);
+            eans.append(ean);
+        }
+    }
+    if (eans.isEmpty() || m_poolAssortmentId.isNull())
+        return;
+    if (m_usePoolTables) {
+        attachPackagesFromMap(items);
+        return;
+    }
+    const int outerEan = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("UMVERPACKUNGEAN"));
+    const int assortmentField = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("AssortmentId"));
+    QHash<QString, QList<Row>> packages;
+    // Selected by the outer-packaging EAN alone, the pool's rows kept here:
+    // with the assortment in the statement a server may walk the
+    // assortment's index instead of the EAN's.
+    readRowsWithValues(QStringLiteral("UMVERPACKUNGEAN"), eans, OV_ArticleList_Db_Object::WherePackagesOfEans, {},
+                       m_counters.packageReads, [this, &packages, outerEan, assortmentField](Row &row) {
+                           if (OV_UuidValue::read(row.value(assortmentField)) != m_poolAssortmentId)
+                               return;
+                           ++m_counters.packageRowsRead;
+                           row.setFlags(Row::PackageFlag, true);
+                           packages[row.value(outerEan).toString()].append(row);
+                       });
+    if (packages.isEmpty())
+        return;
+    for (Row &row : items) {
+        const auto found = packages.constFind(row.value(int(Row::FieldEan)).toString());
+        if (found == packages.constEnd())
+            continue;
+        for (const Row &package : found.value())
+            row.addChildRowCopy(package);
+    }
+}
+
+void OV_ArticleLoaderWorker::attachAlternativesFromTable(QList<OV_ArticleListItem> &items)
+{
+    QList<QUuid> wanted;
+    for (const Row &row : std::as_const(items)) {
+        if (!row.id().isNull())
+            wanted.append(m_baseToChildren.value(row.id()));
     }
     if (wanted.isEmpty())
         return;
+    ++m_counters.alternativeReads;
     const QHash<QUuid, Row> read = loadRowsByIds(wanted, 0);
     for (Row &row : items) {
-        const QUuid id = row.id();
-        if (id.isNull())
-            continue;
-        const auto children = m_baseToChildren.constFind(id);
-        if (children == m_baseToChildren.constEnd())
+        const auto children = m_baseToChildren.constFind(row.id());
+        if (row.id().isNull() || children == m_baseToChildren.constEnd())
             continue;
         for (const QUuid &childId : children.value()) {
             const auto child = read.constFind(childId);
@@ -325,28 +439,36 @@ void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &i
     }
 }
 
-void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid)
+void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &items)
 {
-    // The pool's package rows are read once per assortment load.
-    if (!m_packageRowsLoaded) {
-        if (m_packageMap.isEmpty())
-            m_packageMap = loadPackageList(m_poolAssortmentId, m_packageIds);
-        ++m_counters.packageRowReads;
-        m_packageRows = loadRowsByIds(m_packageIds, Row::PackageFlag);
-        m_packageRowsLoaded = true;
+    if (!m_packageMapLoaded) {
+        QList<QUuid> ids;
+        m_packageMap = loadPackageList(m_poolAssortmentId, ids);
+        m_packageMapLoaded = true;
     }
     if (m_packageMap.isEmpty())
         return;
-    for (Row &row : items) {
-        const QString ean = row.value(int(Row::FieldEan)).toString();
-        if (ean.isEmpty())
+    // Only the package rows of this page's EANs: each is read once per load.
+    QList<QUuid> wanted;
+    for (const Row &row : std::as_const(items)) {
+        const auto entries = m_packageMap.constFind(row.value(int(Row::FieldEan)).toString());
+        if (entries == m_packageMap.constEnd())
             continue;
-        const auto entries = m_packageMap.constFind(ean);
+        for (const PackageEntry &entry : entries.value())
+            wanted.append(entry.id);
+    }
+    if (wanted.isEmpty())
+        return;
+    ++m_counters.packageReads;
+    const QHash<QUuid, Row> read = loadRowsByIds(wanted, Row::PackageFlag);
+    m_counters.packageRowsRead += int(read.size());
+    for (Row &row : items) {
+        const auto entries = m_packageMap.constFind(row.value(int(Row::FieldEan)).toString());
         if (entries == m_packageMap.constEnd())
             continue;
         for (const PackageEntry &entry : entries.value()) {
-            const auto package = m_packageRows.constFind(entry.id);
-            if (package != m_packageRows.constEnd())
+            const auto package = read.constFind(entry.id);
+            if (package != read.constEnd())
                 row.addChildRowCopy(package.value());
         }
     }
@@ -389,13 +511,31 @@ void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
 // ---- loads ----
 
 bool OV_ArticleLoaderWorker::readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
-                                      const PagePlan &plan, int limit, int offset)
+                                      const PagePlan &plan, int limit, int offset,
+                                      const QList<OV_WhereElement> &after)
 {
     ++m_counters.pageQueries;
     page.clear();
     const bool paged = limit > 0;
     return listTable()->select(page, {QVariant::fromValue(assortmentId)}, whereDefId, paged ? limit : -1,
-                               paged ? offset : -1, plan.orderFields, plan.descending);
+                               paged ? offset : -1, plan.orderFields, plan.descending, after);
+}
+
+void OV_ArticleLoaderWorker::ensureListColumns(const QStringList &names)
+{
+    OV_ArticleList_Db_Object *table = listTable();
+    QStringList columns;
+    for (const OV_SqlField &column : table->selectFields(OV_ArticleList_Db_Object::WhereAssortment))
+        columns.append(column.name());
+    bool missing = false;
+    for (const QString &name : names) {
+        if (!name.isEmpty() && !columns.contains(name)) {
+            columns.append(name);
+            missing = true;
+        }
+    }
+    if (missing)
+        table->setFieldList(columns);
 }
 
 void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAssortmentId,
@@ -405,34 +545,48 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         return;
     listTable();
     m_packageMap.clear();
-    m_packageIds.clear();
-    m_packageRows.clear();
-    m_packageRowsLoaded = false;
+    m_packageMapLoaded = false;
+    m_usePoolTables = false;
     if (pLoadRequest->m_refresh)
         dropLookups();
     const PagePlan plan = pagePlan(listTable()->dialect(), pLoadRequest->m_pageLimit, pLoadRequest->m_sortField,
                                    pLoadRequest->m_sortOrder);
+    // The next page starts after the last row's sort value and Id: both
+    // must be read.
+    const QString sortColumn = plan.orderFields.size() > 1 ? plan.orderFields.first() : QString();
+    // The page steps need each row's Id, assortment, base article and
+    // outer-packaging EAN.
+    ensureListColumns({QStringLiteral("Id"), QStringLiteral("AssortmentId"), QStringLiteral("BaseArticleId"),
+                       QStringLiteral("UMVERPACKUNGEAN"), sortColumn});
+    const int sortFieldId = sortColumn.isEmpty()
+        ? 0
+        : OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(sortColumn);
     int limit = plan.firstLimit;
-    int offset = 0;
     QList<Row> page;
-    readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
+    readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, 0, {});
     while (!page.isEmpty()) {
         if (pLoadRequest->isCancelled())
             break;
+        const QUuid lastKeyId = page.constLast().id();
+        const QVariant lastKeyValue = sortFieldId > 0 ? page.constLast().value(sortFieldId) : QVariant();
         loadAlternativArticles(page);
         loadPackageArticles(page, internalAssortmentId);
         loadBaseArticles(page);
         const int read = int(page.size());
+        // The key of the page's last row as read (the base row may since
+        // have taken its place).
+        const QList<OV_WhereElement> after = pageAfter(plan, lastKeyValue, lastKeyId);
         pLoadRequest->emitItemsLoaded(page);
-        offset += read;
         // One query, or a short page: nothing more to read. A cancelled
         // load runs no further query.
         if (limit < 1 || read < limit || pLoadRequest->isCancelled())
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
-        readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, offset);
+        // The first page has its children read by its own ids and EANs;
+        // the larger pages after it from the pool's tables.
+        m_usePoolTables = true;
+        readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, -1, after);
     }
-    m_packageRows.clear();
     pLoadRequest->emitFinished();
 }
 
@@ -457,7 +611,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
     int limit = plan.firstLimit;
     int offset = 0;
     QList<Row> page;
-    readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
+    readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
     if (!table->lastError().isEmpty())
         pLoadRequest->emitError(table->lastError(), table->lastErrorDetail(), -1);
     QHash<QUuid, Row> seen;
@@ -477,7 +631,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_III(QUuid internalA
         if (limit < 1 || read < limit)
             break;
         limit = nextPageSize(limit, pLoadRequest->m_pageLimit);
-        readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset);
+        readPage(page, OV_ArticleList_Db_Object::WhereLinkedAssortment, internalAssortmentId, plan, limit, offset, {});
     }
     pLoadRequest->emitFinished();
 }

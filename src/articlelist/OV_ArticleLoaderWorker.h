@@ -1,6 +1,7 @@
 #pragma once
 
 #include "articlelist/LoadRequest.h"
+#include "core/datadef/OV_WhereElement.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 class OV_ArticleList_Db_Object;
@@ -20,9 +22,12 @@ class OV_SqlDialect;
 class Orvelo_Artikel_Db_Object;
 
 // The queries of the article list, run on the loader thread (or on any one
-// thread that owns the worker): an assortment page by page with the
-// alternatives, packages and base articles of each row attached as child
-// rows and spare parts marked; rows by base article ids; the articles linked
+// thread that owns the worker): an assortment page by page (keyset paging on
+// the sort column and Id) with the alternatives, packages and base articles
+// of each row attached as child rows and spare parts marked. The first page
+// reads its children by its own ids and EANs, so nothing reads the whole
+// pool before it; later pages use the pool's base-article table and package
+// map, read once; rows by base article ids; the articles linked
 // to an assortment. Every statement runs on the worker's own clone of the
 // connection it was given, made on the worker's thread.
 class OV_ArticleLoaderWorker : public QObject
@@ -48,14 +53,16 @@ public:
         bool descending = false;
     };
 
-    // Statements run, for diagnostics.
+    // Statements run and rows read, for diagnostics.
     struct Counters
     {
         int pageQueries = 0;
-        int packageRowReads = 0;
-        int packageListReads = 0;
-        int baseTableReads = 0;
+        int alternativeReads = 0;
+        int packageReads = 0;
+        int packageRowsRead = 0;
         int sparePartReads = 0;
+        int baseTableReads = 0;
+        int packageListReads = 0;
     };
 
     static constexpr int firstPageSize = 100;
@@ -71,6 +78,10 @@ public:
     // How a request is read on a server of this dialect.
     static PagePlan pagePlan(const OV_SqlDialect &dialect, int pageLimit, const QString &sortField,
                              int sortOrder);
+    // The conditions of the rows after the last one read (its sort value,
+    // its Id) in the plan's order: "s > v OR (s = v AND Id > id)" and the
+    // forms for a NULL value and for descending order; "Id > id" by Id alone.
+    static QList<OV_WhereElement> pageAfter(const PagePlan &plan, const QVariant &lastValue, const QUuid &lastId);
     // The next page size after one of size previous, within limit.
     static int nextPageSize(int previous, int limit);
     // Rows of one by-ids statement: the dialect's bound-value limit minus the
@@ -80,7 +91,6 @@ public:
     const Counters &counters() const { return m_counters; }
     QUuid poolAssortmentId() const { return m_poolAssortmentId; }
     QString connectionName() const { return m_cloneName; }
-    const QHash<QUuid, QList<QUuid>> &baseToChildren() const { return m_baseToChildren; }
     const QSet<QUuid> &spareParts() const { return m_spareParts; }
 
 public Q_SLOTS:
@@ -92,9 +102,11 @@ public Q_SLOTS:
     void loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid m_currentInternalAssortmentId);
     void setFieldList(QStringList fields);
     void setSearchDef(ExpertSearchDef searchDef);
+    // Every article's base article (those that have one), kept until a
+    // refresh; the pool's packages by outer-packaging EAN.
     void loadBaseToChildHirarchie();
-    QSet<QUuid> loadSpareParts();
     PackageMap loadPackageList(QUuid m_currentInternalAssortmentId, QList<QUuid> &packageIds);
+    QSet<QUuid> loadSpareParts();
 
     // Takes a copy of the handle and clones it on this thread; the table
     // objects and lookup tables of the previous connection are dropped.
@@ -107,8 +119,18 @@ private:
     void dropConnection();
     void dropLookups();
     QHash<QUuid, OV_ArticleListItem> loadRowsByIds(const QList<QUuid> &ids, int flag);
+    // Rows whose column holds one of the values (where definition whereNo,
+    // its other keys bound from fixed), in runs of idChunkSize(); each row
+    // read goes to take. Counts the statements in statements.
+    void readRowsWithValues(const QString &column, const QVariantList &values, int whereNo,
+                            const QHash<QString, QVariantList> &fixed, int &statements,
+                            const std::function<void(OV_ArticleListItem &)> &take);
     bool readPage(QList<OV_ArticleListItem> &page, int whereDefId, const QUuid &assortmentId,
-                  const PagePlan &plan, int limit, int offset);
+                  const PagePlan &plan, int limit, int offset, const QList<OV_WhereElement> &after);
+    void attachAlternativesFromTable(QList<OV_ArticleListItem> &items);
+    void attachPackagesFromMap(QList<OV_ArticleListItem> &items);
+    // Adds the named article columns to the list's select list when missing.
+    void ensureListColumns(const QStringList &names);
     void attachPackages(QList<OV_ArticleListItem> &items);
 
     Orvelo_DB_Connection m_connection;
@@ -125,10 +147,10 @@ private:
     bool m_baseTableLoaded = false;
     QSet<QUuid> m_spareParts;
     bool m_sparePartsLoaded = false;
+    // Built per assortment load, after its first page.
     PackageMap m_packageMap;
-    QList<QUuid> m_packageIds;
-    // Package rows of the pool, read once per assortment load.
-    QHash<QUuid, OV_ArticleListItem> m_packageRows;
-    bool m_packageRowsLoaded = false;
+    bool m_packageMapLoaded = false;
+    // Past the load's first page: children come from the pool's tables.
+    bool m_usePoolTables = false;
     Counters m_counters;
 };

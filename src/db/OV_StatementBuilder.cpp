@@ -188,7 +188,7 @@ QString OV_StatementBuilder::selectSql(int whereDefId, int limit, int offset,
                    + joinedColumnsSql(whereDefId) + QStringLiteral(" FROM ") + tableReference();
     if (!joins.isEmpty())
         text += QLatin1Char(' ') + joins;
-    text += filters.isEmpty() ? selectWhereSql(whereDefId) : whereFromFiltersSql(filters);
+    text += whereWithFiltersSql(whereDefId, filters);
     const QString order = orderFields.isEmpty() ? orderBySql(whereDefId)
                                                 : orderByFieldsSql(orderFields, descending);
     // A limit without an offset reads the first rows.
@@ -273,6 +273,19 @@ QString OV_StatementBuilder::whereFromFiltersSql(const QList<OV_WhereElement> &f
     QString text = QStringLiteral(" WHERE ");
     appendConditions(text, m_tableName, filters);
     return text;
+}
+
+QString OV_StatementBuilder::whereWithFiltersSql(int whereDefId, const QList<OV_WhereElement> &filters) const
+{
+    const QString own = selectWhereSql(whereDefId);
+    if (filters.isEmpty())
+        return own;
+    if (own.isEmpty())
+        return whereFromFiltersSql(filters);
+    // Each side bracketed: an OR on either side must not bind across the AND.
+    QString added = QStringLiteral(" WHERE ");
+    appendConditions(added, m_tableName, filters);
+    return QStringLiteral(" WHERE (") + own.mid(7) + QStringLiteral(") AND (") + added.mid(7) + QLatin1Char(')');
 }
 
 QString OV_StatementBuilder::orderBySql(int whereDefId) const

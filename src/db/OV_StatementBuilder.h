@@ -8,7 +8,7 @@
 //
 // N selects: the columns (the select list of N, else every column), the
 // joins of N, the conditions (SELECT: the joins' conditions, then N's own,
-// -1 the "selectWhere" list; UPDATE and DELETE: N's own, -1 the
+// -1 the "selectWhere" list, AND the caller's filters; UPDATE and DELETE: N's own, -1 the
 // "updateWhere" list, DELETE -1 the primary key) and the order (-1 the
 // default order list).
 //
@@ -80,6 +80,10 @@ public:
     QString joinSql(int whereDefId) const;
     QString selectWhereSql(int whereDefId) const;
     QString whereFromFiltersSql(const QList<OV_WhereElement> &filters) const;
+    // The where definition's own conditions (selectWhereSql) and the
+    // filters, both bracketed and joined by AND; either alone when the other
+    // is empty.
+    QString whereWithFiltersSql(int whereDefId, const QList<OV_WhereElement> &filters) const;
     QString orderBySql(int whereDefId) const;
     QString orderByFieldsSql(const QStringList &orderFields, bool descending) const;
     QString selectByValuesSql(const QStringList &keyColumns, int whereDefId, int rowCount) const;

@@ -19,6 +19,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -1026,10 +1027,17 @@ bool Orvelo_DB_BaseObject::selectRows(const QVariantList &values, int whereDefId
                                       const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
     const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();
+    QSet<QString> selected;
+    if (!filters.isEmpty()) {
+        for (const OV_SqlField &column : selectFields(whereDefId))
+            selected.insert(column.name());
+    }
+    const auto known = [&](const QString &name) { return columns.contains(name) || selected.contains(name); };
     for (const OV_WhereElement &filter : filters) {
-        // Filters come from searches: own columns compared with values only.
-        if (!columns.contains(filter.fieldName) || !filter.literal.isEmpty()
-            || (!filter.compareField.isEmpty() && !columns.contains(filter.compareField))) {
+        // Filters come from searches and paging: columns of the table or of
+        // the statement's select list, compared with values only.
+        if (!known(filter.fieldName) || !filter.literal.isEmpty()
+            || (!filter.compareField.isEmpty() && !known(filter.compareField))) {
             m_errorKind = OtherError;
             m_lastError = QStringLiteral("select error -a3:filter on %1 is no condition on a column of %2")
                               .arg(filter.fieldName, tableName());
@@ -1050,13 +1058,6 @@ void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, co
     const auto bind = [&](const QVariant &value, int type) {
         query.bindValue(position++, OV_SqlValue::toSql(value, type, d, drv), QSql::In);
     };
-    if (!filters.isEmpty()) {
-        for (const OV_WhereElement &filter : filters) {
-            if (filter.hasPlaceholder())
-                bind(filter.value, builder.columnTypeByName(filter.fieldName));
-        }
-        return;
-    }
     const QList<OV_WhereElement> joined = builder.joinBoundElements(whereDefId);
     const QList<OV_WhereElement> elements = joined + tableDefinition.whereElements(whereDefId);
     qsizetype next = 0;
@@ -1082,6 +1083,11 @@ void Orvelo_DB_BaseObject::bindSelectValues(QSqlQuery &query, int whereDefId, co
         } else {
             bind(callerValue(), type);
         }
+    }
+    // The filters follow the where definition's own conditions.
+    for (const OV_WhereElement &filter : filters) {
+        if (filter.hasPlaceholder())
+            bind(filter.value, builder.columnTypeByName(filter.fieldName));
     }
 }
 

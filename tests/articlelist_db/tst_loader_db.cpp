@@ -5,6 +5,7 @@
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleLoader.h"
 #include "articlelist/OV_ArticleLoaderWorker.h"
+#include "core/QtCompat.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 
 #include <QHash>
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -87,7 +89,7 @@ class TestLoaderDb : public QObject
         if (!QTest::qWaitFor([done]() { return done->load(); }, 30000)) {
             // No answer: counts no comparison can take for real ones.
             qWarning("the worker did not answer");
-            result->pageQueries = result->packageRowReads = result->packageListReads = -1000000;
+            result->pageQueries = result->packageReads = result->packageRowsRead = -1000000;
         }
         return *result;
     }
@@ -198,6 +200,8 @@ private slots:
         delete request;
     }
 
+    // Each page reads the packages of its own EANs: every package row of
+    // the pool is read once per load, in one statement per page.
     void packageRowsAreReadOncePerLoad()
     {
         const OV_ArticleLoaderWorker::Counters before = counters();
@@ -206,9 +210,73 @@ private slots:
         QVERIFY(recording.wait());
         QCOMPARE(recording.pages.size(), 4);
         const OV_ArticleLoaderWorker::Counters after = counters();
-        QCOMPARE(after.packageRowReads - before.packageRowReads, 1);
-        QCOMPARE(after.packageListReads - before.packageListReads, 1);
+        QCOMPARE(after.packageRowsRead - before.packageRowsRead, int(m_db.data.packages.size()));
+        QCOMPARE(after.packageReads - before.packageReads, 4);
+        QCOMPARE(after.alternativeReads - before.alternativeReads, 4);
         QCOMPARE(after.pageQueries - before.pageQueries, 4);
+        delete request;
+    }
+
+    // Before the first page nothing reads the whole pool: a load cancelled
+    // after it read neither the base-article table nor the package map, and
+    // its rows have the children a whole load gives them.
+    void theFirstPageReadsNoPoolTable()
+    {
+        LoadRequest *whole = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording wholeRecording(whole);
+        QVERIFY(wholeRecording.wait());
+        const QHash<QUuid, Row> expected = byId(wholeRecording.rows());
+        delete whole;
+        m_cache.reset();
+
+        const OV_ArticleLoaderWorker::Counters before = counters();
+        std::shared_ptr<QSemaphore> gate = holdWorker();
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        connect(request, &LoadRequest::itemsLoaded, request, [request]() { request->cancel(); }, Qt::DirectConnection);
+        gate->release();
+        QVERIFY(recording.wait());
+        const OV_ArticleLoaderWorker::Counters after = counters();
+        QCOMPARE(recording.pageSizes(), QList<int>{100});
+        QCOMPARE(after.baseTableReads - before.baseTableReads, 0);
+        QCOMPARE(after.packageListReads - before.packageListReads, 0);
+        int children = 0;
+        QList<Row> rows = recording.rows();
+        for (Row &row : rows) {
+            Row full = expected.value(row.id());
+            QCOMPARE(row.childCount(), full.childCount());
+            for (int i = 0; i < row.childCount(); ++i) {
+                const auto *child = static_cast<Row *>(row.childAt(i));
+                const Row *same = full.childById(child->id());
+                QVERIFY(same);
+                QCOMPARE(child->flags(), same->flags());
+            }
+            children += row.childCount();
+        }
+        QVERIFY(children > 0);
+        delete request;
+    }
+
+    // A field list without the base article and the outer-packaging EAN:
+    // the page steps still find alternatives and packages.
+    void childRowsWithANarrowFieldList()
+    {
+        OV_ArticleListItemCache narrow;
+        narrow.setConnection(m_db.connection);
+        narrow.setPoolAssortmentId(m_db.data.poolAssortmentId);
+        narrow.loader();
+        narrow.setFieldList({QStringLiteral("Id"), QStringLiteral("EAN")});
+        LoadRequest *request = narrow.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording(request);
+        QVERIFY(recording.wait());
+        QHash<QUuid, Row> rows = byId(recording.rows());
+        QCOMPARE(rows.size(), m_db.data.pool.size());
+        for (int p : m_db.data.packages) {
+            const Row *package = rows[pool(p - 1).id].childById(pool(p).id);
+            QVERIFY2(package && package->hasFlags(Row::PackageFlag), qPrintable(QString::number(p)));
+        }
+        for (int v : m_db.data.variants)
+            QVERIFY2(rows[pool(v - 1).id].childById(pool(v).id), qPrintable(QString::number(v)));
         delete request;
     }
 
@@ -613,7 +681,6 @@ private slots:
             delete request;
             return rows.contains(variant.id) && rows[pool(1).id].childById(variant.id) != nullptr;
         };
-        QVERIFY(!childOfBase(false));
         QVERIFY(childOfBase(true));
         QVERIFY(!OV_ArticleListItemCache::m_refreshOnNextLoad);
         delete warm;
@@ -647,6 +714,15 @@ private slots:
         if (!m_db.fixture.isReady())
             IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // Every fifth article without a number: a run of NULLs longer than
+        // the first page, before and after 720 distinct values.
+        const OV_SqlDialect &dialect = m_db.fixture.dialect();
+        QSqlQuery update(m_db.connection.database());
+        QVERIFY2(update.exec(QStringLiteral("UPDATE ") + dialect.quote(QStringLiteral("Article")) + QStringLiteral(" SET ")
+                             + dialect.quote(QStringLiteral("ARTIKELNUMMERHST")) + QStringLiteral("=NULL WHERE ")
+                             + dialect.quote(QStringLiteral("ArticleState")) + QStringLiteral("=2")),
+                 qPrintable(update.lastError().text()));
+        QCOMPARE(update.numRowsAffected(), 180);
     }
     void cleanupTestCase() { m_db.tearDown(); }
 
@@ -659,6 +735,17 @@ private slots:
         QTest::newRow("name up") << "ARTIKELNAME" << 0;
         QTest::newRow("state down") << "ArticleState" << 1;
         QTest::newRow("no sort field") << "" << 0;
+        QTest::newRow("Id down") << "Id" << 1;
+        // Mostly NULL: runs of NULLs across page boundaries, first going
+        // up, last going down.
+        QTest::newRow("base article up, NULLs") << "BaseArticleId" << 0;
+        QTest::newRow("base article down, NULLs") << "BaseArticleId" << 1;
+        QTest::newRow("outer EAN up, NULLs and ties") << "UMVERPACKUNGEAN" << 0;
+        QTest::newRow("outer EAN down, NULLs and ties") << "UMVERPACKUNGEAN" << 1;
+        // Not in the field list (the loader reads it for the page key); 180
+        // NULLs, first going up, last going down.
+        QTest::newRow("number up, not listed, NULLs") << "ARTIKELNUMMERHST" << 0;
+        QTest::newRow("number down, not listed, NULLs") << "ARTIKELNUMMERHST" << 1;
     }
     void tiedSortValuesKeepEveryRowOnce()
     {
@@ -679,6 +766,30 @@ private slots:
             expected.insert(a.id);
         QCOMPARE(rows.size(), expected.size());
         QCOMPARE(idsOf(rows), expected);
+        // The rows arrive in the statement's order: sort value (NULL lowest),
+        // then Id as the server compares it (its bytes).
+        const int field = sortField.isEmpty() || sortField == QLatin1String("Id") ? 0 : articleColumnId(sortField);
+        const auto keyOf = [field](const Row &row) {
+            const QVariant v = field > 0 ? row.value(field) : QVariant();
+            const QString text = v.metaType().id() == QMetaType::QUuid ? QString::fromLatin1(v.toUuid().toRfc4122().toHex())
+                                                                        : v.toString();
+            return std::make_tuple(!Qt5Compat::isNull(v), text, row.id().toRfc4122());
+        };
+        int nulls = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (field > 0 && !std::get<0>(keyOf(rows.at(i))))
+                ++nulls;
+            if (i == 0)
+                continue;
+            const auto before = keyOf(rows.at(i - 1));
+            const auto after = keyOf(rows.at(i));
+            QVERIFY2(sortOrder == 0 ? before < after : after < before,
+                     qPrintable(QStringLiteral("row %1: %2 / %3").arg(i).arg(std::get<1>(before), std::get<1>(after))));
+        }
+        if (sortField == QLatin1String("BaseArticleId"))
+            QVERIFY(nulls > 300);
+        if (sortField == QLatin1String("ARTIKELNUMMERHST"))
+            QCOMPARE(nulls, 180);
         delete request;
     }
 };

@@ -248,6 +248,76 @@ private Q_SLOTS:
         articles().setCancelled(false);
     }
 
+    // Filters narrow a where definition: its own values are bound first, an
+    // OR among the filters stays among them.
+    void selectFiltersAddToTheDefinition_data()
+    {
+        QTest::addColumn<int>("whereDefId");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QList<OV_WhereElement>>("filters");
+        QTest::addColumn<QStringList>("expected");
+        using W = OV_WhereElement;
+        W orAlpha(QStringLiteral("Name"), W::Equal, QStringLiteral("alpha"));
+        orAlpha.orConnected = true;
+        const W gamma(QStringLiteral("Name"), W::Equal, QStringLiteral("gamma"));
+        QTest::newRow("definition alone") << int(InStock) << QVariantList{5} << QList<W>{}
+                                          << QStringList{"alpha", "beta"};
+        QTest::newRow("one filter") << int(InStock) << QVariantList{5}
+                                    << QList<W>{W(QStringLiteral("Name"), W::Equal, QStringLiteral("beta"))}
+                                    << QStringList{"beta"};
+        QTest::newRow("OR among the filters") << int(InStock) << QVariantList{5} << QList<W>{gamma, orAlpha}
+                                              << QStringList{"alpha"};
+        QTest::newRow("filter on a column not selected")
+            << int(InStock) << QVariantList{5} << QList<W>{W(QStringLiteral("EAN"), W::Greater, QStringLiteral("B1"))}
+            << QStringList{"alpha"};
+        QTest::newRow("fixed value and a filter") << int(Inactive) << QVariantList{}
+                                                  << QList<W>{W(QStringLiteral("Stock"), W::Less, 6)}
+                                                  << QStringList{"alpha"};
+        QTest::newRow("fixed value, filter excludes it") << int(Inactive) << QVariantList{}
+                                                         << QList<W>{W(QStringLiteral("Stock"), W::Greater, 6)}
+                                                         << QStringList{};
+        QTest::newRow("no definition conditions") << -1 << QVariantList{} << QList<W>{gamma, orAlpha}
+                                                  << QStringList{"alpha", "gamma"};
+    }
+    void selectFiltersAddToTheDefinition()
+    {
+        QFETCH(int, whereDefId);
+        QFETCH(QVariantList, values);
+        QFETCH(QList<OV_WhereElement>, filters);
+        QFETCH(QStringList, expected);
+        QList<OrveloItem> items{article("B1", "beta", 1, 9), article("A2", QString(), 1, 9),
+                                article("B2", "alpha", 1, 5), article("A1", "gamma", 1, 1)};
+        items[2].setValue(ArticleActive, false);
+        QVERIFY2(articles().insertMulti(items), qPrintable(articles().lastError()));
+        const QList<OrveloItem> rows = articles().select(values, whereDefId, -1, -1, {}, false, filters);
+        QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
+        QStringList names;
+        for (const OrveloItem &row : rows)
+            names.append(row.value(ArticleName).toString());
+        names.sort();
+        QCOMPARE(names, expected);
+    }
+
+    // A join's bound condition, the definition's own and a filter.
+    void selectWithJoinAndFilter()
+    {
+        OrveloItem active = article("J1");
+        OrveloItem inactive = article("J2");
+        inactive.setValue(ArticleActive, false);
+        QVERIFY(articles().insertMulti({active, inactive}));
+        const QUuid a = active.value(ArticleId).toUuid();
+        const QUuid b = inactive.value(ArticleId).toUuid();
+        QVERIFY2(backend.texts->insertMulti({text(a, "de", "zwei"), text(a, "en", "two"), text(a, "de", "eins"),
+                                             text(b, "de", "drei")}),
+                 qPrintable(backend.texts->lastError()));
+        const QList<OrveloItem> rows = backend.texts->select(
+            {true, QStringLiteral("de")}, WithArticle, -1, -1, {}, false,
+            {OV_WhereElement(QStringLiteral("Body"), OV_WhereElement::Greater, QStringLiteral("eins"))});
+        QVERIFY2(backend.texts->lastError().isEmpty(), qPrintable(backend.texts->lastError()));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).value(TextBody).toString(), QStringLiteral("zwei"));
+    }
+
     void selectByValues_data()
     {
         QTest::addColumn<QString>("column");

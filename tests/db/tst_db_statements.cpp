@@ -34,6 +34,12 @@ class TestDbStatements : public QObject
             {"select_paged", [&] { return articles->selectSql(InStock, 10, 20); }},
             {"select_join", [&] { return texts->selectSql(WithArticle); }},
             {"select_fields", [&] { return articles->selectSql(-1, 5, -1, {"Name", "EAN"}, true); }},
+            {"select_filtered", [&] { return articles->selectSql(InStock, -1, -1, {}, false, keysetFilters()); }},
+            {"select_only_filters", [&] { return articles->selectSql(-1, -1, -1, {}, false, keysetFilters()); }},
+            {"select_join_filtered", [&] {
+                 return texts->selectSql(WithArticle, -1, -1, {}, false,
+                                         {OV_WhereElement(QStringLiteral("Body"), OV_WhereElement::Less)});
+             }},
             {"select_values", [&] { return articles->selectByValuesSql({"EAN"}, ByEan, 3); }},
             {"insert_multi", [&] { return articles->insertMultiSql(-1, 2); }},
             {"insert_auto_key", [&] { return texts->insertSql(-1); }},
@@ -52,6 +58,18 @@ class TestDbStatements : public QObject
              }},
         };
         return statements.value(name)();
+    }
+
+    // "Name > ? OR (Name = ? AND Id > ?)": an OR that must stay inside its
+    // own brackets.
+    static QList<OV_WhereElement> keysetFilters()
+    {
+        OV_WhereElement tied(QStringLiteral("Name"), OV_WhereElement::Equal);
+        tied.orConnected = true;
+        tied.openBrackets = 1;
+        OV_WhereElement id(QStringLiteral("Id"), OV_WhereElement::Greater);
+        id.closeBrackets = 1;
+        return {OV_WhereElement(QStringLiteral("Name"), OV_WhereElement::Greater), tied, id};
     }
 
     static void addRow(const char *statement, OV_SqlDialect::Kind kind, const char *expected)
@@ -114,6 +132,14 @@ private Q_SLOTS:
         addRow("select_fields", S, R"(SELECT "Id","EAN","Name","Price","Active","Stock","Changed","Secret" FROM "TstArticle" ORDER BY "Name" DESC,"EAN" DESC LIMIT 5 OFFSET 0)");
         addRow("select_fields", M, R"(SELECT `Id`,`EAN`,`Name`,`Price`,`Active`,`Stock`,`Changed`,`Secret` FROM `TstArticle` ORDER BY `Name` DESC,`EAN` DESC LIMIT 5 OFFSET 0)");
         addRow("select_fields", Q, R"(SELECT "Id","EAN","Name","Price","Active","Stock","Changed","Secret" FROM "TstArticle" ORDER BY "Name" DESC,"EAN" DESC OFFSET 0 ROWS FETCH NEXT 5 ROWS ONLY)");
+
+        // Filters are added to the definition's conditions, each side in
+        // brackets; alone when the definition has none. A join's conditions
+        // stay ahead of them.
+        addRow("select_filtered", S, R"(SELECT "Id","Name","Stock" FROM "TstArticle" WHERE ("TstArticle"."Stock">=? AND "TstArticle"."Name" IS NOT NULL) AND ("TstArticle"."Name">? OR ("TstArticle"."Name"=? AND "TstArticle"."Id">?)) ORDER BY "Name" ASC)");
+        addRow("select_filtered", M, R"(SELECT `Id`,`Name`,`Stock` FROM `TstArticle` WHERE (`TstArticle`.`Stock`>=? AND `TstArticle`.`Name` IS NOT NULL) AND (`TstArticle`.`Name`>? OR (`TstArticle`.`Name`=? AND `TstArticle`.`Id`>?)) ORDER BY `Name` ASC)");
+        addRow("select_only_filters", M, R"(SELECT `Id`,`EAN`,`Name`,`Price`,`Active`,`Stock`,`Changed`,`Secret` FROM `TstArticle` WHERE `TstArticle`.`Name`>? OR (`TstArticle`.`Name`=? AND `TstArticle`.`Id`>?) ORDER BY `EAN` ASC)");
+        addRow("select_join_filtered", Q, R"(SELECT "TstText"."Id","TstText"."ArticleId","TstText"."Lang","TstText"."Body","A"."EAN" FROM "TstText" INNER JOIN "TstArticle" AS "A" ON "TstText"."ArticleId" = "A"."Id" WHERE ("A"."Active"=? AND "TstText"."Lang"=?) AND ("TstText"."Body"<?) ORDER BY "Body" ASC)");
 
         addRow("select_values", S, R"(SELECT "Id","EAN","Name","Price","Active","Stock","Changed","Secret" FROM "TstArticle" WHERE "EAN" IN(?,?,?))");
         addRow("select_values", M, R"(SELECT `Id`,`EAN`,`Name`,`Price`,`Active`,`Stock`,`Changed`,`Secret` FROM `TstArticle` WHERE `EAN` IN(?,?,?))");

@@ -11,7 +11,8 @@ namespace {
 
 const QList<int> runTimeWheres {OV_ArticleList_Db_Object::WhereAssortment, OV_ArticleList_Db_Object::WhereIds,
                                 OV_ArticleList_Db_Object::WhereBaseArticles,
-                                OV_ArticleList_Db_Object::WhereLinkedAssortment};
+                                OV_ArticleList_Db_Object::WhereLinkedAssortment,
+                                OV_ArticleList_Db_Object::WherePackagesOfEans};
 
 } // namespace
 
@@ -52,6 +53,9 @@ void OV_ArticleList_Db_Object::defineTable()
     addEqualWhere(def, WhereIds, {QStringLiteral("Id")});
     addEqualWhere(def, WhereBaseArticles, {QStringLiteral("BaseArticleId")});
     def.addWhere(QString(), WhereLinkedAssortment);
+    addEqualWhere(def, WherePackagesOfEans, {QStringLiteral("UMVERPACKUNGEAN")});
+    def.orderByPerWhere()[WherePackagesOfEans]
+        = {OV_OrderEntry(QStringLiteral("UMVERPACKUNGEAN")), OV_OrderEntry(QStringLiteral("UMVERPACKUNGANZAHL"))};
 
     const OV_TableJoin assortment
         = leftJoin(QStringLiteral("Assortments"), QStringLiteral("AssortmentId"), QStringLiteral("Id"),

@@ -19,7 +19,9 @@ public:
         WhereAssortment = 1003,
         WhereIds = 1004,
         WhereBaseArticles = 1005,
-        WhereLinkedAssortment = 1006
+        WhereLinkedAssortment = 1006,
+        // Articles whose outer-packaging EAN is in the values.
+        WherePackagesOfEans = 1007
     };
 
     explicit OV_ArticleList_Db_Object(QObject *parent = nullptr);
@@ -30,10 +32,10 @@ public:
     void defineTable() override;
 
     // The given article columns, in order, become the select list of the
-    // run-time where definitions (1003 to 1006); names that are no article
+    // run-time where definitions (1003 to 1007); names that are no article
     // column are skipped. Field ids follow the article table's definition.
     void setFieldList(const QStringList &fieldNames);
-    // The run-time where definitions (1003 to 1006) take this search.
+    // The run-time where definitions (1003 to 1007) take this search.
     void setSearchDef(const OV_WhereSearch &search);
 
 protected:
