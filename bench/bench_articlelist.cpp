@@ -240,6 +240,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     qint64 topRows = 0;
     qint64 allRows = 0;
     std::vector<double> keystrokeMs;
+    std::vector<int> shownPerKey;
     {
         OV_ArticleListTreeModel model;
         model.setFieldList(kBenchViewFields);
@@ -300,18 +301,33 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         if (attach && proxy.rowCount() != topRows)
             listOk = false;
 
-        // A search typed key by key, then cleared.
+        // The value types of a row tell the back ends apart.
+        if (topRows > 0) {
+            const auto *first = static_cast<const OV_ArticleListItem *>(model.index(0, 0).internalPointer());
+            QStringList types;
+            for (const int fieldId : model.valuesForKey(OV_ArticleListTreeModel::articleDataDefNo()))
+                types << QStringLiteral("%1=%2").arg(fieldId).arg(QString::fromLatin1(first->value(fieldId).typeName()));
+            std::printf("%s row value types: %s\n", qPrintable(label), qPrintable(types.join(QLatin1Char(' '))));
+        }
+
+        // A search typed key by key, then cleared; BENCH_SEARCH_ROUNDS
+        // repeats it (for a profile of the search alone).
         const QString typed = QStringLiteral("4006");
         QStringList steps;
         for (int i = 1; i <= typed.size(); ++i)
             steps << typed.left(i);
         steps << QString();
-        for (const QString &step : std::as_const(steps)) {
-            QElapsedTimer key;
-            key.start();
-            proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
-            view.viewport()->repaint();
-            keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
+        const int rounds = qMax(1, qEnvironmentVariableIntValue("BENCH_SEARCH_ROUNDS"));
+        for (int round = 0; round < rounds; ++round) {
+            for (const QString &step : std::as_const(steps)) {
+                QElapsedTimer key;
+                key.start();
+                proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
+                view.viewport()->repaint();
+                keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
+                if (round == 0)
+                    shownPerKey.push_back(proxy.rowCount());
+            }
         }
         if (attach && proxy.rowCount() != topRows)
             listOk = false;
@@ -331,6 +347,10 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     for (size_t i = 0; i < keystrokeMs.size(); ++i)
         std::printf(" %.1f", keystrokeMs[i]);
     std::printf(" ms (the last clears)\n");
+    std::printf("%s rows shown per key:", qPrintable(label));
+    for (const int shown : shownPerKey)
+        std::printf(" %d", shown);
+    std::printf("\n");
     std::sort(keystrokeMs.begin(), keystrokeMs.end());
     std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys)\n", qPrintable(label),
                 keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size());

@@ -92,8 +92,6 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     // A first or a narrower text only hides rows: nothing to sort.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
-    if (!next.isEmpty() && sourceModel())
-        s_searchMatchedEans.reserve(sourceModel()->rowCount());
     if (onlyHides)
         invalidateFilter();
     else
@@ -137,6 +135,16 @@ void OV_ArticleListTreeProxyModel::refreshSearchFields()
     takeSearchFieldsFromSource();
     // One numbering for rows, articles and the "article" definition.
     m_eanSearchPosition = int(m_searchFieldIds.indexOf(int(TreeProxyRow::FieldEan)));
+    takeTextFields();
+}
+
+void OV_ArticleListTreeProxyModel::takeTextFields()
+{
+    // EAN is tried on its own; the others ascend, as rows keep their values.
+    m_textFieldIds = m_searchFieldIds;
+    m_textFieldIds.removeAll(int(TreeProxyRow::FieldEan));
+    std::sort(m_textFieldIds.begin(), m_textFieldIds.end());
+    m_textFieldIds.erase(std::unique(m_textFieldIds.begin(), m_textFieldIds.end()), m_textFieldIds.end());
 }
 
 // ---- filter ----
@@ -147,9 +155,12 @@ bool OV_ArticleListTreeProxyModel::matchesText(const TreeProxyRow &row) const
         return true;
     // A row passes when an article of its EAN matched before (while EAN is
     // searched) or when it matches itself; its EAN is then remembered. The
-    // own match is tried first: one hash of the EAN per row either way.
+    // own match is tried first. A row matched by its EAN is not remembered:
+    // every row of that EAN matches by its own EAN as well.
     if (!m_textRejected.contains(&row)) {
-        if (m_searchPattern.matchesAnyField(row, m_searchFieldIds)) {
+        if (m_eanSearchPosition != -1 && m_searchPattern.matchesField(row, int(TreeProxyRow::FieldEan)))
+            return true;
+        if (m_searchPattern.matchesAnyField(row, m_textFieldIds)) {
             s_searchMatchedEans.insert(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
             return true;
         }

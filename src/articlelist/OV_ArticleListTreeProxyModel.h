@@ -96,8 +96,11 @@ private:
     bool passesKind(const OV_ArticleListItem &row) const;
 
     void forgetTextRejections();
+    void takeTextFields();
 
     int m_eanSearchPosition = -1;
+    // The searched fields but EAN, ascending.
+    QList<int> m_textFieldIds;
     // Rows the free text rejected under the current pattern; kept while
     // each new pattern narrows the last one (typing on) and the source is
     // unchanged, so that those rows are not read again.

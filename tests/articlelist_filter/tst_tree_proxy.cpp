@@ -188,6 +188,10 @@ private Q_SLOTS:
         QTest::newRow("matching child under a rejected parent stays hidden") << "AB" << "Ersatz" << false << true
                                                                               << QStringList{};
         QTest::newRow("search over EAN") << "ABPS" << "A1?" << false << true << QStringList{};
+        QTest::newRow("search over EAN: each row of the EAN") << "ABPS" << "A1" << false << true
+                                                              << QStringList{"A1", "A1"};
+        QTest::newRow("EAN or text matches") << "AB" << "*A*" << false << true
+                                             << QStringList{"A1", "A1S", "K11", "A1"};
         QTest::newRow("search over EAN, child") << "ABPS" << "*1*" << false << true
                                                 << QStringList{"A1", "A1P", "A1S", "F6", "J10", "K11", "A1", "L12"};
     }
@@ -223,6 +227,36 @@ private Q_SLOTS:
     {
         setUpProxy({"TEXT1", "EAN"});
         QCOMPARE(proxy->searchFieldIds(), (QList<int>{Text1, Ean}));
+    }
+
+    // The main window changes the columns, then refreshes the searched
+    // fields: the search follows them, EAN carry-over included.
+    void searchFollowsChangedColumns_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("text column dropped") << QStringList{"STATUS", "EAN"} << "*M8*" << QStringList{};
+        QTest::newRow("EAN column dropped, no carry-over") << QStringList{"TEXT1"} << "*M8*" << QStringList{"A1"};
+        QTest::newRow("EAN column dropped, EAN text") << QStringList{"TEXT1"} << "A1" << QStringList{};
+        QTest::newRow("columns reordered") << QStringList{"STATUS", "TEXT1", "EAN"} << "*M8*"
+                                           << QStringList{"A1", "A1"};
+        QTest::newRow("EAN only") << QStringList{"EAN"} << "J10" << QStringList{"J10"};
+    }
+    void searchFollowsChangedColumns()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QString, search);
+        QFETCH(QStringList, expected);
+        setUpProxy();
+        setSwitches("AB");
+        proxy->setSearchText(QStringLiteral("*M8*"));
+        QCOMPARE(visibleEans(*proxy), (QStringList{"A1", "A1"}));
+        model->setFieldList(columns);
+        proxy->refreshSearchFields();
+        proxy->setSearchText(QString());
+        proxy->setSearchText(search);
+        QCOMPARE(visibleEans(*proxy), expected);
     }
 
     void shownArticleIds()
