@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -75,6 +76,15 @@ bool benchResetPeak()
 {
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+// CPU time of the calling thread: on a shared machine it tells the work
+// apart from the waiting.
+double benchThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double benchRate(qint64 rows, qint64 ns)
@@ -241,6 +251,7 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     qint64 allRows = 0;
     std::vector<double> keystrokeMs;
     std::vector<int> shownPerKey;
+    std::vector<double> keystrokeCpuMs;
     {
         OV_ArticleListTreeModel model;
         model.setFieldList(kBenchViewFields);
@@ -321,10 +332,12 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         for (int round = 0; round < rounds; ++round) {
             for (const QString &step : std::as_const(steps)) {
                 QElapsedTimer key;
+                const double cpuBefore = benchThreadCpuMs();
                 key.start();
                 proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
                 view.viewport()->repaint();
                 keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
+                keystrokeCpuMs.push_back(benchThreadCpuMs() - cpuBefore);
                 if (round == 0)
                     shownPerKey.push_back(proxy.rowCount());
             }
@@ -352,8 +365,10 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         std::printf(" %d", shown);
     std::printf("\n");
     std::sort(keystrokeMs.begin(), keystrokeMs.end());
-    std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys)\n", qPrintable(label),
-                keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size());
+    std::sort(keystrokeCpuMs.begin(), keystrokeCpuMs.end());
+    std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys); CPU median %.1f ms, max %.1f ms\n",
+                qPrintable(label), keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size(),
+                keystrokeCpuMs.at(keystrokeCpuMs.size() / 2), keystrokeCpuMs.back());
     if (peakKb >= 0)
         std::printf("%s peak memory: %.1f MB per 100,000 rows\n", qPrintable(label),
                     double(peakKb) / 1024.0 * 100000.0 / double(n));

@@ -22,6 +22,37 @@ QString treeProxyText(const QVariant &value)
     return value.toString();
 }
 
+// The row's own value of the field read in place (no copy, and a string's
+// characters are not touched); null when the row stores none.
+const QVariant *treeProxyStored(const TreeProxyRow &row, int fieldId)
+{
+    const OV_ValueMap &values = row.values();
+    const auto it = values.constFind(fieldId);
+    return it == values.constEnd() ? nullptr : &it.value();
+}
+
+// The own value is used when it is not null, else effectiveValue decides
+// (the base article's value).
+bool treeProxyEffectiveTextIsEmpty(const TreeProxyRow &row, int fieldId)
+{
+    const QVariant *own = treeProxyStored(row, fieldId);
+    if (own && own->typeId() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(own->constData());
+        if (!text.isNull())
+            return text.isEmpty();
+    }
+    bool inherited = false;
+    return treeProxyText(row.effectiveValue(fieldId, &inherited)).isEmpty();
+}
+
+bool treeProxyBool(const TreeProxyRow &row, int fieldId)
+{
+    const QVariant *own = treeProxyStored(row, fieldId);
+    if (own && own->typeId() == QMetaType::Bool)
+        return *static_cast<const bool *>(own->constData());
+    return row.value(fieldId).toBool();
+}
+
 // Hands values read once to the base class comparison, so that ranking
 // compares exactly as sorting does.
 class TreeProxyRankValues : public QAbstractListModel
@@ -172,7 +203,7 @@ bool OV_ArticleListTreeProxyModel::matchesText(const TreeProxyRow &row) const
 
 bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
 {
-    const bool deleted = row.value(int(TreeProxyRow::FieldDeleted)).toBool();
+    const bool deleted = treeProxyBool(row, int(TreeProxyRow::FieldDeleted));
     if (m_showActive && !deleted)
         return true;
     if (!deleted || (!m_showDeleted && !m_showRestorable))
@@ -188,8 +219,7 @@ bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
 bool OV_ArticleListTreeProxyModel::passesKind(const TreeProxyRow &row) const
 {
     if (m_showBaseArticles || m_showPackagingArticles) {
-        bool inherited = false;
-        const bool package = !treeProxyText(row.effectiveValue(int(TreeProxyRow::FieldOuterPackagingEan), &inherited)).isEmpty();
+        const bool package = !treeProxyEffectiveTextIsEmpty(row, int(TreeProxyRow::FieldOuterPackagingEan));
         if ((m_showBaseArticles && !package) || (m_showPackagingArticles && package))
             return true;
     }
