@@ -264,6 +264,48 @@ void OV_ArticleListTreeProxyModel::forgetSortRanks()
     m_sortRanks = SortRanks();
 }
 
+void OV_ArticleListTreeProxyModel::takeInsertedSortValues(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return; // top-level rows keep their places
+    const QAbstractItemModel *source = sourceModel();
+    const int column = sortColumn();
+    SortValues &held = m_sortValues;
+    if (!source || column < 0 || !dynamicSortFilter() || column >= source->columnCount()) {
+        held = SortValues();
+        return;
+    }
+    const int rows = source->rowCount();
+    const bool appended = held.column == column && held.role == sortRole() && held.value.size() == size_t(first)
+                          && last == rows - 1;
+    if (!appended && last != rows - 1) {
+        // Rows came in before others: read again when rows are appended.
+        held = SortValues();
+        return;
+    }
+    const int from = appended ? first : 0;
+    held.column = column;
+    held.role = sortRole();
+    held.value.resize(size_t(rows));
+    held.node.resize(size_t(rows));
+    for (int r = from; r < rows; ++r) {
+        const QModelIndex cell = source->index(r, column);
+        held.value[size_t(r)] = cell.data(held.role);
+        held.node[size_t(r)] = cell.internalPointer();
+    }
+}
+
+const QString *OV_ArticleListTreeProxyModel::heldSortText(const QModelIndex &sourceIndex) const
+{
+    const SortValues &held = m_sortValues;
+    const size_t row = size_t(sourceIndex.row());
+    if (sourceIndex.column() != held.column || held.role != sortRole() || isSortLocaleAware()
+        || row >= held.node.size() || held.node[row] != sourceIndex.internalPointer())
+        return nullptr;
+    const QVariant &value = held.value[row];
+    return value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData()) : nullptr;
+}
+
 void OV_ArticleListTreeProxyModel::rankTopLevelRows()
 {
     const QAbstractItemModel *source = sourceModel();
@@ -330,6 +372,11 @@ bool OV_ArticleListTreeProxyModel::lessThan(const QModelIndex &sourceLeft, const
         && ranks.node[right] == sourceRight.internalPointer() && ranks.role == sortRole()
         && ranks.caseSensitivity == sortCaseSensitivity() && ranks.localeAware == isSortLocaleAware())
         return ranks.rank[left] < ranks.rank[right];
+    // Two texts compare as the base class compares them.
+    const QString *leftText = heldSortText(sourceLeft);
+    const QString *rightText = leftText ? heldSortText(sourceRight) : nullptr;
+    if (rightText)
+        return QString::compare(*leftText, *rightText, sortCaseSensitivity()) < 0;
     return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 }
 
@@ -370,6 +417,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
     m_sourceConnections.clear();
     forgetTextRejections();
     forgetSortRanks();
+    m_sortValues = SortValues();
     if (model) {
         // Changed, added or removed rows are read and ranked again. Connected
         // before the base class is, so that its own handling of the change
@@ -377,9 +425,15 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         const auto forget = [this] {
             forgetTextRejections();
             forgetSortRanks();
+            m_sortValues = SortValues();
+        };
+        const auto inserted = [this](const QModelIndex &parent, int first, int last) {
+            forgetTextRejections();
+            forgetSortRanks();
+            takeInsertedSortValues(parent, first, last);
         };
         m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, forget),
-                               connect(model, &QAbstractItemModel::rowsInserted, this, forget),
+                               connect(model, &QAbstractItemModel::rowsInserted, this, inserted),
                                connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
                                connect(model, &QAbstractItemModel::rowsMoved, this, forget),
                                connect(model, &QAbstractItemModel::modelReset, this, forget),

@@ -526,6 +526,65 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
+    // Rows coming in page by page (a loading list) are sorted in exactly as
+    // a plain sort proxy sorts them in, after each page.
+    void sortedWhileRowsComeIn_data()
+    {
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<bool>("inFront");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("editBetween");
+        const QStringList pages{"b,a,B", "A,c,a,b", "ä,🔩,,10,9,\t", "a,A"};
+        QTest::newRow("appended") << pages << false << true << int(Qt::AscendingOrder) << false;
+        QTest::newRow("appended, case-insensitive") << pages << false << false << int(Qt::AscendingOrder) << false;
+        QTest::newRow("appended, descending") << pages << false << true << int(Qt::DescendingOrder) << false;
+        QTest::newRow("appended, a row edited between") << pages << false << true << int(Qt::AscendingOrder) << true;
+        QTest::newRow("in front") << pages << true << true << int(Qt::AscendingOrder) << false;
+        QTest::newRow("in front, edited, descending") << pages << true << false << int(Qt::DescendingOrder) << true;
+    }
+    void sortedWhileRowsComeIn()
+    {
+        QFETCH(QStringList, pages);
+        QFETCH(bool, inFront);
+        QFETCH(bool, caseSensitive);
+        QFETCH(int, order);
+        QFETCH(bool, editBetween);
+        proxy.reset();
+        root = OV_ArticleListItemPtr(new OV_ArticleListItem);
+        model = std::make_unique<Model>(root, QStringList{"TEXT1", "EAN"});
+        proxy = std::make_unique<OV_ArticleListTreeProxyModel>();
+        proxy->setSourceModel(model.get());
+        QSortFilterProxyModel plain;
+        plain.setSourceModel(model.get());
+        for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain}) {
+            sorted->setSortCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            sorted->sort(0, Qt::SortOrder(order));
+        }
+        setSwitches("AB");
+        const auto column1 = [](const QAbstractItemModel &sorted) {
+            QStringList eans;
+            for (int r = 0; r < sorted.rowCount(); ++r)
+                eans << sorted.index(r, 1).data().toString();
+            return eans;
+        };
+        int n = 0;
+        for (const QString &page : pages) {
+            QList<OV_ArticleListItemPtr> rows;
+            for (const QString &text : page.split(QLatin1Char(',')))
+                rows << row(QString::number(n++), {{int(Text1), text}});
+            model->insertTopRows(rows, inFront);
+            if (editBetween && n <= 3) {
+                auto *first = static_cast<OV_ArticleListItem *>(root->child(0));
+                first->setValue(int(Text1), QStringLiteral("aa"));
+                const QModelIndex index = model->indexForItem(first);
+                emit model->dataChanged(index, index.siblingAtColumn(model->columnCount() - 1));
+            }
+            QCOMPARE(column1(*proxy), column1(plain));
+        }
+        QCOMPARE(proxy->rowCount(), n);
+    }
+
     void expertSearchWithoutConditionsIsOff()
     {
         setUpProxy();
