@@ -326,12 +326,21 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows()
         && ranks.localeAware == isSortLocaleAware() && ranks.rank.size() == size_t(rows))
         return;
     forgetSortRanks();
-    std::vector<QVariant> values(static_cast<size_t>(rows));
-    ranks.node.resize(size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex cell = source->index(r, sourceColumn);
-        values[size_t(r)] = cell.data(sortRole());
-        ranks.node[size_t(r)] = cell.internalPointer();
+    std::vector<QVariant> values;
+    SortValues &kept = m_sortValues;
+    if (kept.column == sourceColumn && kept.role == sortRole() && kept.value.size() == size_t(rows)) {
+        // The values held since the rows came in: they are read once.
+        values.swap(kept.value);
+        ranks.node.swap(kept.node);
+        kept = SortValues();
+    } else {
+        values.resize(size_t(rows));
+        ranks.node.resize(size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex cell = source->index(r, sourceColumn);
+            values[size_t(r)] = cell.data(sortRole());
+            ranks.node[size_t(r)] = cell.internalPointer();
+        }
     }
     const TreeProxyRankValues held(values);
     const Qt::CaseSensitivity caseSensitivity = sortCaseSensitivity();
