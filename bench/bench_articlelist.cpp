@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -75,6 +76,15 @@ bool benchResetPeak()
 {
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+// CPU time of the calling thread: on a shared machine it tells the work
+// apart from the waiting.
+double benchThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double benchRate(qint64 rows, qint64 ns)
@@ -240,6 +250,8 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     qint64 topRows = 0;
     qint64 allRows = 0;
     std::vector<double> keystrokeMs;
+    std::vector<int> shownPerKey;
+    std::vector<double> keystrokeCpuMs;
     {
         OV_ArticleListTreeModel model;
         model.setFieldList(kBenchViewFields);
@@ -300,18 +312,35 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         if (attach && proxy.rowCount() != topRows)
             listOk = false;
 
-        // A search typed key by key, then cleared.
+        // The value types of a row tell the back ends apart.
+        if (topRows > 0) {
+            const auto *first = static_cast<const OV_ArticleListItem *>(model.index(0, 0).internalPointer());
+            QStringList types;
+            for (const int fieldId : model.valuesForKey(OV_ArticleListTreeModel::articleDataDefNo()))
+                types << QStringLiteral("%1=%2").arg(fieldId).arg(QString::fromLatin1(first->value(fieldId).typeName()));
+            std::printf("%s row value types: %s\n", qPrintable(label), qPrintable(types.join(QLatin1Char(' '))));
+        }
+
+        // A search typed key by key, then cleared; BENCH_SEARCH_ROUNDS
+        // repeats it (for a profile of the search alone).
         const QString typed = QStringLiteral("4006");
         QStringList steps;
         for (int i = 1; i <= typed.size(); ++i)
             steps << typed.left(i);
         steps << QString();
-        for (const QString &step : std::as_const(steps)) {
-            QElapsedTimer key;
-            key.start();
-            proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
-            view.viewport()->repaint();
-            keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
+        const int rounds = qMax(1, qEnvironmentVariableIntValue("BENCH_SEARCH_ROUNDS"));
+        for (int round = 0; round < rounds; ++round) {
+            for (const QString &step : std::as_const(steps)) {
+                QElapsedTimer key;
+                const double cpuBefore = benchThreadCpuMs();
+                key.start();
+                proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
+                view.viewport()->repaint();
+                keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
+                keystrokeCpuMs.push_back(benchThreadCpuMs() - cpuBefore);
+                if (round == 0)
+                    shownPerKey.push_back(proxy.rowCount());
+            }
         }
         if (attach && proxy.rowCount() != topRows)
             listOk = false;
@@ -331,9 +360,15 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     for (size_t i = 0; i < keystrokeMs.size(); ++i)
         std::printf(" %.1f", keystrokeMs[i]);
     std::printf(" ms (the last clears)\n");
+    std::printf("%s rows shown per key:", qPrintable(label));
+    for (const int shown : shownPerKey)
+        std::printf(" %d", shown);
+    std::printf("\n");
     std::sort(keystrokeMs.begin(), keystrokeMs.end());
-    std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys)\n", qPrintable(label),
-                keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size());
+    std::sort(keystrokeCpuMs.begin(), keystrokeCpuMs.end());
+    std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys); CPU median %.1f ms, max %.1f ms\n",
+                qPrintable(label), keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size(),
+                keystrokeCpuMs.at(keystrokeCpuMs.size() / 2), keystrokeCpuMs.back());
     if (peakKb >= 0)
         std::printf("%s peak memory: %.1f MB per 100,000 rows\n", qPrintable(label),
                     double(peakKb) / 1024.0 * 100000.0 / double(n));

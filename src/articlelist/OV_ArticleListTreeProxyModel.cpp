@@ -22,6 +22,37 @@ QString treeProxyText(const QVariant &value)
     return value.toString();
 }
 
+// The row's own value of the field read in place (no copy, and a string's
+// characters are not touched); null when the row stores none.
+const QVariant *treeProxyStored(const TreeProxyRow &row, int fieldId)
+{
+    const OV_ValueMap &values = row.values();
+    const auto it = values.constFind(fieldId);
+    return it == values.constEnd() ? nullptr : &it.value();
+}
+
+// The own value is used when it is not null, else effectiveValue decides
+// (the base article's value).
+bool treeProxyEffectiveTextIsEmpty(const TreeProxyRow &row, int fieldId)
+{
+    const QVariant *own = treeProxyStored(row, fieldId);
+    if (own && own->typeId() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(own->constData());
+        if (!text.isNull())
+            return text.isEmpty();
+    }
+    bool inherited = false;
+    return treeProxyText(row.effectiveValue(fieldId, &inherited)).isEmpty();
+}
+
+bool treeProxyBool(const TreeProxyRow &row, int fieldId)
+{
+    const QVariant *own = treeProxyStored(row, fieldId);
+    if (own && own->typeId() == QMetaType::Bool)
+        return *static_cast<const bool *>(own->constData());
+    return row.value(fieldId).toBool();
+}
+
 // Hands values read once to the base class comparison, so that ranking
 // compares exactly as sorting does.
 class TreeProxyRankValues : public QAbstractListModel
@@ -92,8 +123,6 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     // A first or a narrower text only hides rows: nothing to sort.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
-    if (!next.isEmpty() && sourceModel())
-        s_searchMatchedEans.reserve(sourceModel()->rowCount());
     if (onlyHides)
         invalidateFilter();
     else
@@ -137,6 +166,16 @@ void OV_ArticleListTreeProxyModel::refreshSearchFields()
     takeSearchFieldsFromSource();
     // One numbering for rows, articles and the "article" definition.
     m_eanSearchPosition = int(m_searchFieldIds.indexOf(int(TreeProxyRow::FieldEan)));
+    takeTextFields();
+}
+
+void OV_ArticleListTreeProxyModel::takeTextFields()
+{
+    // EAN is tried on its own; the others ascend, as rows keep their values.
+    m_textFieldIds = m_searchFieldIds;
+    m_textFieldIds.removeAll(int(TreeProxyRow::FieldEan));
+    std::sort(m_textFieldIds.begin(), m_textFieldIds.end());
+    m_textFieldIds.erase(std::unique(m_textFieldIds.begin(), m_textFieldIds.end()), m_textFieldIds.end());
 }
 
 // ---- filter ----
@@ -147,9 +186,12 @@ bool OV_ArticleListTreeProxyModel::matchesText(const TreeProxyRow &row) const
         return true;
     // A row passes when an article of its EAN matched before (while EAN is
     // searched) or when it matches itself; its EAN is then remembered. The
-    // own match is tried first: one hash of the EAN per row either way.
+    // own match is tried first. A row matched by its EAN is not remembered:
+    // every row of that EAN matches by its own EAN as well.
     if (!m_textRejected.contains(&row)) {
-        if (m_searchPattern.matchesAnyField(row, m_searchFieldIds)) {
+        if (m_eanSearchPosition != -1 && m_searchPattern.matchesField(row, int(TreeProxyRow::FieldEan)))
+            return true;
+        if (m_searchPattern.matchesAnyField(row, m_textFieldIds)) {
             s_searchMatchedEans.insert(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
             return true;
         }
@@ -161,7 +203,7 @@ bool OV_ArticleListTreeProxyModel::matchesText(const TreeProxyRow &row) const
 
 bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
 {
-    const bool deleted = row.value(int(TreeProxyRow::FieldDeleted)).toBool();
+    const bool deleted = treeProxyBool(row, int(TreeProxyRow::FieldDeleted));
     if (m_showActive && !deleted)
         return true;
     if (!deleted || (!m_showDeleted && !m_showRestorable))
@@ -177,8 +219,7 @@ bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
 bool OV_ArticleListTreeProxyModel::passesKind(const TreeProxyRow &row) const
 {
     if (m_showBaseArticles || m_showPackagingArticles) {
-        bool inherited = false;
-        const bool package = !treeProxyText(row.effectiveValue(int(TreeProxyRow::FieldOuterPackagingEan), &inherited)).isEmpty();
+        const bool package = !treeProxyEffectiveTextIsEmpty(row, int(TreeProxyRow::FieldOuterPackagingEan));
         if ((m_showBaseArticles && !package) || (m_showPackagingArticles && package))
             return true;
     }
@@ -223,6 +264,48 @@ void OV_ArticleListTreeProxyModel::forgetSortRanks()
     m_sortRanks = SortRanks();
 }
 
+void OV_ArticleListTreeProxyModel::takeInsertedSortValues(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return; // top-level rows keep their places
+    const QAbstractItemModel *source = sourceModel();
+    const int column = sortColumn();
+    SortValues &held = m_sortValues;
+    if (!source || column < 0 || !dynamicSortFilter() || column >= source->columnCount()) {
+        held = SortValues();
+        return;
+    }
+    const int rows = source->rowCount();
+    const bool appended = held.column == column && held.role == sortRole() && held.value.size() == size_t(first)
+                          && last == rows - 1;
+    if (!appended && last != rows - 1) {
+        // Rows came in before others: read again when rows are appended.
+        held = SortValues();
+        return;
+    }
+    const int from = appended ? first : 0;
+    held.column = column;
+    held.role = sortRole();
+    held.value.resize(size_t(rows));
+    held.node.resize(size_t(rows));
+    for (int r = from; r < rows; ++r) {
+        const QModelIndex cell = source->index(r, column);
+        held.value[size_t(r)] = cell.data(held.role);
+        held.node[size_t(r)] = cell.internalPointer();
+    }
+}
+
+const QString *OV_ArticleListTreeProxyModel::heldSortText(const QModelIndex &sourceIndex) const
+{
+    const SortValues &held = m_sortValues;
+    const size_t row = size_t(sourceIndex.row());
+    if (sourceIndex.column() != held.column || held.role != sortRole() || isSortLocaleAware()
+        || row >= held.node.size() || held.node[row] != sourceIndex.internalPointer())
+        return nullptr;
+    const QVariant &value = held.value[row];
+    return value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData()) : nullptr;
+}
+
 void OV_ArticleListTreeProxyModel::rankTopLevelRows()
 {
     const QAbstractItemModel *source = sourceModel();
@@ -243,12 +326,21 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows()
         && ranks.localeAware == isSortLocaleAware() && ranks.rank.size() == size_t(rows))
         return;
     forgetSortRanks();
-    std::vector<QVariant> values(static_cast<size_t>(rows));
-    ranks.node.resize(size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex cell = source->index(r, sourceColumn);
-        values[size_t(r)] = cell.data(sortRole());
-        ranks.node[size_t(r)] = cell.internalPointer();
+    std::vector<QVariant> values;
+    SortValues &kept = m_sortValues;
+    if (kept.column == sourceColumn && kept.role == sortRole() && kept.value.size() == size_t(rows)) {
+        // The values held since the rows came in: they are read once.
+        values.swap(kept.value);
+        ranks.node.swap(kept.node);
+        kept = SortValues();
+    } else {
+        values.resize(size_t(rows));
+        ranks.node.resize(size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex cell = source->index(r, sourceColumn);
+            values[size_t(r)] = cell.data(sortRole());
+            ranks.node[size_t(r)] = cell.internalPointer();
+        }
     }
     const TreeProxyRankValues held(values);
     const Qt::CaseSensitivity caseSensitivity = sortCaseSensitivity();
@@ -289,6 +381,11 @@ bool OV_ArticleListTreeProxyModel::lessThan(const QModelIndex &sourceLeft, const
         && ranks.node[right] == sourceRight.internalPointer() && ranks.role == sortRole()
         && ranks.caseSensitivity == sortCaseSensitivity() && ranks.localeAware == isSortLocaleAware())
         return ranks.rank[left] < ranks.rank[right];
+    // Two texts compare as the base class compares them.
+    const QString *leftText = heldSortText(sourceLeft);
+    const QString *rightText = leftText ? heldSortText(sourceRight) : nullptr;
+    if (rightText)
+        return QString::compare(*leftText, *rightText, sortCaseSensitivity()) < 0;
     return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 }
 
@@ -329,6 +426,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
     m_sourceConnections.clear();
     forgetTextRejections();
     forgetSortRanks();
+    m_sortValues = SortValues();
     if (model) {
         // Changed, added or removed rows are read and ranked again. Connected
         // before the base class is, so that its own handling of the change
@@ -336,9 +434,15 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         const auto forget = [this] {
             forgetTextRejections();
             forgetSortRanks();
+            m_sortValues = SortValues();
+        };
+        const auto inserted = [this](const QModelIndex &parent, int first, int last) {
+            forgetTextRejections();
+            forgetSortRanks();
+            takeInsertedSortValues(parent, first, last);
         };
         m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, forget),
-                               connect(model, &QAbstractItemModel::rowsInserted, this, forget),
+                               connect(model, &QAbstractItemModel::rowsInserted, this, inserted),
                                connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
                                connect(model, &QAbstractItemModel::rowsMoved, this, forget),
                                connect(model, &QAbstractItemModel::modelReset, this, forget),

@@ -91,13 +91,20 @@ private:
     void refilter();
     void rankTopLevelRows();
     void forgetSortRanks();
+    void takeInsertedSortValues(const QModelIndex &parent, int first, int last);
+    // The held text of a top-level row for a plain (not locale-aware)
+    // comparison; null when none is held for that index.
+    const QString *heldSortText(const QModelIndex &sourceIndex) const;
     bool matchesText(const OV_ArticleListItem &row) const;
     bool passesState(const OV_ArticleListItem &row) const;
     bool passesKind(const OV_ArticleListItem &row) const;
 
     void forgetTextRejections();
+    void takeTextFields();
 
     int m_eanSearchPosition = -1;
+    // The searched fields but EAN, ascending.
+    QList<int> m_textFieldIds;
     // Rows the free text rejected under the current pattern; kept while
     // each new pattern narrows the last one (typing on) and the source is
     // unchanged, so that those rows are not read again.
@@ -115,6 +122,18 @@ private:
         bool localeAware = false;
     };
     SortRanks m_sortRanks;
+    // The sort column's value of every top-level source row, with its node,
+    // kept while rows are appended (a loading list) so that sorting the new
+    // rows in compares held texts instead of reading two values per
+    // comparison; dropped on any other change of the source.
+    struct SortValues
+    {
+        std::vector<QVariant> value;
+        std::vector<const void *> node;
+        int column = -1;
+        int role = -1;
+    };
+    SortValues m_sortValues;
     QList<QMetaObject::Connection> m_sourceConnections;
     Orvelo_DB_Connection m_connection;
     bool m_showOnlyListed = false;

@@ -31,6 +31,7 @@ bool rowMatcherOnlyChars(QStringView literal, QLatin1String allowed)
 void OV_ArticleRowMatcher::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
+    m_lastUuidTested = false;
     m_regex = QRegularExpression();
     m_literal.clear();
     const qsizetype n = pattern.size();
@@ -65,7 +66,7 @@ bool OV_ArticleRowMatcher::matchesValue(const QVariant &value) const
     case QMetaType::Bool:
         return value.toBool() ? m_matchesTrue : m_matchesFalse;
     case QMetaType::QUuid:
-        return m_uuidMayMatch && matches(value.toString());
+        return m_uuidMayMatch && matchesUuid(*static_cast<const QUuid *>(value.constData()));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -75,6 +76,16 @@ bool OV_ArticleRowMatcher::matchesValue(const QVariant &value) const
     default:
         return matches(value.toString());
     }
+}
+
+bool OV_ArticleRowMatcher::matchesUuid(const QUuid &uuid) const
+{
+    if (!m_lastUuidTested || uuid != m_lastUuid) {
+        m_lastUuid = uuid;
+        m_lastUuidMatches = matches(uuid.toString());
+        m_lastUuidTested = true;
+    }
+    return m_lastUuidMatches;
 }
 
 bool OV_ArticleRowMatcher::matches(const QString &text) const
@@ -104,14 +115,29 @@ bool OV_ArticleRowMatcher::narrows(const OV_ArticleRowMatcher &previous) const
 
 bool OV_ArticleRowMatcher::matchesAnyField(const OrveloItem &row, const QList<int> &fieldIds) const
 {
-    // Stored values are read in place (no copy per field); a field the value
-    // table lacks goes through value(), which rows may answer themselves.
+    // Stored values are kept in key order and read in place (no copy per
+    // field); a cursor walks along them while the ids ascend. A field the
+    // cursor has passed or the value table lacks goes through value(), which
+    // rows may answer themselves.
     const OV_ValueMap &values = row.values();
+    const auto end = values.constEnd();
+    auto cursor = values.constBegin();
     for (const int fieldId : fieldIds) {
-        const auto stored = values.constFind(fieldId);
-        const QVariant fallback = stored == values.constEnd() ? row.value(fieldId) : QVariant();
-        if (matchesValue(stored == values.constEnd() ? fallback : stored.value()))
+        while (cursor != end && cursor.key() < fieldId)
+            ++cursor;
+        if (cursor != end && cursor.key() == fieldId) {
+            if (matchesValue(cursor.value()))
+                return true;
+        } else if (matchesValue(row.value(fieldId))) {
             return true;
+        }
     }
     return false;
+}
+
+bool OV_ArticleRowMatcher::matchesField(const OrveloItem &row, int fieldId) const
+{
+    const OV_ValueMap &values = row.values();
+    const auto stored = values.constFind(fieldId);
+    return stored != values.constEnd() ? matchesValue(stored.value()) : matchesValue(row.value(fieldId));
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QUuid>
 #include <QVariant>
 
 class OrveloItem;
@@ -24,8 +25,11 @@ public:
     // Every text this pattern matches also matches previous (a longer run
     // of the same characters): what previous rejected, this rejects too.
     bool narrows(const OV_ArticleRowMatcher &previous) const;
-    // The row's own value of one of the fields, as text, matches.
+    // The row's own value of one of the fields, as text, matches. Fields in
+    // ascending order are found in one walk along the row's values.
     bool matchesAnyField(const OrveloItem &row, const QList<int> &fieldIds) const;
+    // The row's own value of that field, as text, matches.
+    bool matchesField(const OrveloItem &row, int fieldId) const;
 
 private:
     enum Kind { Exact, Contains, Prefix, Suffix, Everything, Wildcard };
@@ -33,6 +37,9 @@ private:
     // Whether a value of another type can match at all, decided once per
     // pattern so that most non-text values need no conversion.
     bool matchesValue(const QVariant &value) const;
+    // Rows of one list mostly share their UUIDs (the assortment): the last
+    // one tested is remembered with its result.
+    bool matchesUuid(const QUuid &uuid) const;
 
     QString m_pattern;
     Kind m_kind = Exact;
@@ -43,4 +50,7 @@ private:
     bool m_matchesEmpty = false;
     QString m_literal;
     QRegularExpression m_regex;
+    mutable QUuid m_lastUuid;
+    mutable bool m_lastUuidTested = false;
+    mutable bool m_lastUuidMatches = false;
 };

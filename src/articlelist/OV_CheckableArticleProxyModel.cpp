@@ -28,7 +28,18 @@ OV_ArticleListItem *OV_CheckableArticleProxyModel::rowOfProxy(const QModelIndex 
 OV_ArticleListItem *OV_CheckableArticleProxyModel::sourceRowAt(int sourceRow, const QModelIndex &sourceParent) const
 {
     const QAbstractItemModel *source = sourceModel();
-    return source ? rowOf(source->index(sourceRow, 0, sourceParent)) : nullptr;
+    if (!source)
+        return nullptr;
+    if (source == m_listTree) {
+        // The node its index would hold, without making the index (a filter
+        // pass asks for every row).
+        const auto *tree = static_cast<const OV_ArticleListTreeModel *>(m_listTree);
+        OV_TreeItem *up = sourceParent.column() > 0 ? nullptr : tree->itemFor(sourceParent);
+        if (!up || sourceRow < 0 || sourceRow >= up->childCount() || tree->columnCount(sourceParent) <= 0)
+            return nullptr;
+        return static_cast<OV_ArticleListItem *>(up->childAt(sourceRow));
+    }
+    return rowOf(source->index(sourceRow, 0, sourceParent));
 }
 
 void OV_CheckableArticleProxyModel::mark(OV_ArticleListItem *row)

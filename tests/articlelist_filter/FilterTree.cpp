@@ -10,6 +10,16 @@ Model::Model(const OV_ArticleListItemPtr &root, const QStringList &columns)
     setRootItem(root);
 }
 
+void Model::insertTopRows(const QList<OV_ArticleListItemPtr> &rows, bool inFront)
+{
+    OV_TreeItem *top = rootItem();
+    const int first = inFront ? 0 : top->childCount();
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    for (int i = 0; i < rows.size(); ++i)
+        top->insertChild(first + i, rows.at(i));
+    endInsertRows();
+}
+
 OV_ArticleListItemPtr row(const QString &ean, const QHash<int, QVariant> &values, int flags)
 {
     OV_ArticleListItemPtr r(new OV_ArticleListItem);

@@ -25,6 +25,9 @@ class Model : public OV_ArticleListTreeModel
 public:
     explicit Model(const OV_ArticleListItemPtr &root,
                    const QStringList &columns = {QStringLiteral("EAN"), QStringLiteral("TEXT1"), QStringLiteral("STATUS")});
+    // Puts the rows at the top level in one insertion, after the others or
+    // in front of them (as a loading list adds a page).
+    void insertTopRows(const QList<OV_ArticleListItemPtr> &rows, bool inFront);
 };
 
 class Lookup : public OV_ArticleListRowLookup

@@ -1,10 +1,12 @@
 // The free-text matcher: whole values, case-sensitive, the plain forms and
 // the wildcard forms agree.
 
+#include "FilterTree.h"
 #include "TestMain.h"
 
 #include "articlelist/OV_ArticleRowMatcher.h"
 
+#include "core/items/OV_ArticleListItem.h"
 #include "core/items/OrveloItem.h"
 
 #include <QDate>
@@ -86,6 +88,89 @@ private Q_SLOTS:
         OV_ArticleRowMatcher matcher;
         matcher.setPattern(pattern);
         QCOMPARE(matcher.matchesAnyField(row, {7}), expected);
+    }
+
+    // The fields may come in any order, repeat, or be missing from the
+    // row's stored values (the base article id is answered by the row).
+    void fieldOrder_data()
+    {
+        QTest::addColumn<QList<int>>("fieldIds");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("expected");
+        const int ean = int(OV_ArticleListItem::FieldEan);
+        const int text1 = int(FilterTree::Text1);
+        const int state = int(OV_ArticleListItem::FieldArticleState);
+        const int base = int(OV_ArticleListItem::FieldBaseArticleId);
+        const int absent = 10999;
+        QTest::newRow("ascending, last field") << QList<int>{state, ean, text1} << "*Mutter*" << true;
+        QTest::newRow("descending, first field") << QList<int>{text1, ean, state} << "*Mutter*" << true;
+        QTest::newRow("descending, last field") << QList<int>{text1, ean, state} << "40" << true;
+        QTest::newRow("back and forth") << QList<int>{text1, state, ean} << "4006*" << true;
+        QTest::newRow("repeated field") << QList<int>{ean, ean, text1} << "*Mutter*" << true;
+        QTest::newRow("field not searched") << QList<int>{ean, state} << "*Mutter*" << false;
+        QTest::newRow("absent field, text") << QList<int>{absent, text1} << "*x*" << false;
+        QTest::newRow("absent field, star") << QList<int>{absent} << "*" << true;
+        QTest::newRow("base article id, not stored") << QList<int>{text1, base} << "*7777*" << true;
+        QTest::newRow("base article id, after the others") << QList<int>{ean, text1, base} << "*7777*" << true;
+        QTest::newRow("nothing searched") << QList<int>{} << "*" << false;
+    }
+    void fieldOrder()
+    {
+        QFETCH(QList<int>, fieldIds);
+        QFETCH(QString, pattern);
+        QFETCH(bool, expected);
+        OV_ArticleListItem row;
+        row.setValue(int(OV_ArticleListItem::FieldEan), QStringLiteral("4006381333931"));
+        row.setValue(int(OV_ArticleListItem::FieldArticleState), 40);
+        row.setValue(int(FilterTree::Text1), QStringLiteral("Mutter 🔩 M8"));
+        row.setValue(int(OV_ArticleListItem::FieldBaseArticleId),
+                     QUuid(QStringLiteral("{77777777-1111-4222-8333-444455556666}")));
+        OV_ArticleRowMatcher matcher;
+        matcher.setPattern(pattern);
+        QCOMPARE(matcher.matchesAnyField(row, fieldIds), expected);
+        bool any = false;
+        for (const int fieldId : fieldIds)
+            any = any || matcher.matchesField(row, fieldId);
+        QCOMPARE(any, expected);
+    }
+
+    // One matcher over rows one after another: a UUID's result belongs to
+    // that UUID and that pattern.
+    void uuidAfterUuid_data()
+    {
+        QTest::addColumn<QString>("firstPattern");
+        QTest::addColumn<QUuid>("firstId");
+        QTest::addColumn<QString>("secondPattern");
+        QTest::addColumn<QUuid>("secondId");
+        QTest::addColumn<bool>("expected");
+        const QUuid a(QStringLiteral("{aaaaaaaa-0000-4000-8000-000000000001}"));
+        const QUuid b(QStringLiteral("{bbbbbbbb-0000-4000-8000-000000000002}"));
+        QTest::newRow("same id again") << "*aaaa*" << a << "*aaaa*" << a << true;
+        QTest::newRow("other id after a hit") << "*aaaa*" << a << "*aaaa*" << b << false;
+        QTest::newRow("other id after a miss") << "*bbbb*" << a << "*bbbb*" << b << true;
+        QTest::newRow("new pattern, same id") << "*aaaa*" << a << "*bbbb*" << a << false;
+        QTest::newRow("new pattern, same id, now a hit") << "*bbbb*" << a << "*0001}" << a << true;
+        const QUuid c(QStringLiteral("{aaaaaaaa-0000-4000-8000-000000000003}"));
+        QTest::newRow("id differing in its last digit") << "*0001}" << a << "*0001}" << c << false;
+    }
+    void uuidAfterUuid()
+    {
+        QFETCH(QString, firstPattern);
+        QFETCH(QUuid, firstId);
+        QFETCH(QString, secondPattern);
+        QFETCH(QUuid, secondId);
+        QFETCH(bool, expected);
+        OrveloItem first;
+        first.setValue(7, firstId);
+        OrveloItem second;
+        second.setValue(7, secondId);
+        OV_ArticleRowMatcher matcher;
+        matcher.setPattern(firstPattern);
+        QCOMPARE(matcher.matchesAnyField(first, {7}), matcher.matches(firstId.toString()));
+        if (secondPattern != firstPattern)
+            matcher.setPattern(secondPattern);
+        QCOMPARE(matcher.matchesAnyField(second, {7}), expected);
+        QCOMPARE(matcher.matchesAnyField(first, {7}), matcher.matches(firstId.toString()));
     }
 };
 

@@ -188,6 +188,10 @@ private Q_SLOTS:
         QTest::newRow("matching child under a rejected parent stays hidden") << "AB" << "Ersatz" << false << true
                                                                               << QStringList{};
         QTest::newRow("search over EAN") << "ABPS" << "A1?" << false << true << QStringList{};
+        QTest::newRow("search over EAN: each row of the EAN") << "ABPS" << "A1" << false << true
+                                                              << QStringList{"A1", "A1"};
+        QTest::newRow("EAN or text matches") << "AB" << "*A*" << false << true
+                                             << QStringList{"A1", "A1S", "K11", "A1"};
         QTest::newRow("search over EAN, child") << "ABPS" << "*1*" << false << true
                                                 << QStringList{"A1", "A1P", "A1S", "F6", "J10", "K11", "A1", "L12"};
     }
@@ -223,6 +227,36 @@ private Q_SLOTS:
     {
         setUpProxy({"TEXT1", "EAN"});
         QCOMPARE(proxy->searchFieldIds(), (QList<int>{Text1, Ean}));
+    }
+
+    // The main window changes the columns, then refreshes the searched
+    // fields: the search follows them, EAN carry-over included.
+    void searchFollowsChangedColumns_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("text column dropped") << QStringList{"STATUS", "EAN"} << "*M8*" << QStringList{};
+        QTest::newRow("EAN column dropped, no carry-over") << QStringList{"TEXT1"} << "*M8*" << QStringList{"A1"};
+        QTest::newRow("EAN column dropped, EAN text") << QStringList{"TEXT1"} << "A1" << QStringList{};
+        QTest::newRow("columns reordered") << QStringList{"STATUS", "TEXT1", "EAN"} << "*M8*"
+                                           << QStringList{"A1", "A1"};
+        QTest::newRow("EAN only") << QStringList{"EAN"} << "J10" << QStringList{"J10"};
+    }
+    void searchFollowsChangedColumns()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QString, search);
+        QFETCH(QStringList, expected);
+        setUpProxy();
+        setSwitches("AB");
+        proxy->setSearchText(QStringLiteral("*M8*"));
+        QCOMPARE(visibleEans(*proxy), (QStringList{"A1", "A1"}));
+        model->setFieldList(columns);
+        proxy->refreshSearchFields();
+        proxy->setSearchText(QString());
+        proxy->setSearchText(search);
+        QCOMPARE(visibleEans(*proxy), expected);
     }
 
     void shownArticleIds()
@@ -490,6 +524,65 @@ private Q_SLOTS:
             shown << proxy->index(r, 1).data().toString();
         QCOMPARE(shown.size(), values.size());
         QCOMPARE(shown, expected);
+    }
+
+    // Rows coming in page by page (a loading list) are sorted in exactly as
+    // a plain sort proxy sorts them in, after each page.
+    void sortedWhileRowsComeIn_data()
+    {
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<bool>("inFront");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("editBetween");
+        const QStringList pages{"b,a,B", "A,c,a,b", "ä,🔩,,10,9,\t", "a,A"};
+        QTest::newRow("appended") << pages << false << true << int(Qt::AscendingOrder) << false;
+        QTest::newRow("appended, case-insensitive") << pages << false << false << int(Qt::AscendingOrder) << false;
+        QTest::newRow("appended, descending") << pages << false << true << int(Qt::DescendingOrder) << false;
+        QTest::newRow("appended, a row edited between") << pages << false << true << int(Qt::AscendingOrder) << true;
+        QTest::newRow("in front") << pages << true << true << int(Qt::AscendingOrder) << false;
+        QTest::newRow("in front, edited, descending") << pages << true << false << int(Qt::DescendingOrder) << true;
+    }
+    void sortedWhileRowsComeIn()
+    {
+        QFETCH(QStringList, pages);
+        QFETCH(bool, inFront);
+        QFETCH(bool, caseSensitive);
+        QFETCH(int, order);
+        QFETCH(bool, editBetween);
+        proxy.reset();
+        root = OV_ArticleListItemPtr(new OV_ArticleListItem);
+        model = std::make_unique<Model>(root, QStringList{"TEXT1", "EAN"});
+        proxy = std::make_unique<OV_ArticleListTreeProxyModel>();
+        proxy->setSourceModel(model.get());
+        QSortFilterProxyModel plain;
+        plain.setSourceModel(model.get());
+        for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain}) {
+            sorted->setSortCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            sorted->sort(0, Qt::SortOrder(order));
+        }
+        setSwitches("AB");
+        const auto column1 = [](const QAbstractItemModel &sorted) {
+            QStringList eans;
+            for (int r = 0; r < sorted.rowCount(); ++r)
+                eans << sorted.index(r, 1).data().toString();
+            return eans;
+        };
+        int n = 0;
+        for (const QString &page : pages) {
+            QList<OV_ArticleListItemPtr> rows;
+            for (const QString &text : page.split(QLatin1Char(',')))
+                rows << row(QString::number(n++), {{int(Text1), text}});
+            model->insertTopRows(rows, inFront);
+            if (editBetween && n <= 3) {
+                auto *first = static_cast<OV_ArticleListItem *>(root->child(0));
+                first->setValue(int(Text1), QStringLiteral("aa"));
+                const QModelIndex index = model->indexForItem(first);
+                emit model->dataChanged(index, index.siblingAtColumn(model->columnCount() - 1));
+            }
+            QCOMPARE(column1(*proxy), column1(plain));
+        }
+        QCOMPARE(proxy->rowCount(), n);
     }
 
     void expertSearchWithoutConditionsIsOff()
