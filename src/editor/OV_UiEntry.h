@@ -135,12 +135,15 @@ public:
     // Releases the current id and registers the new one; an id in use is
     // refused (false) and the entry keeps its old one.
     bool setListModelId(const QString &id);
+    // Sets the id as reading a document does: no registry check.
+    void storeListModelId(const QString &id);
     QString parentListModelId() const;
     void setParentListModelId(const QString &id);
     QString parameterType() const;
     void setParameterType(const QString &type);
     QString parameterTypeId() const;
     bool setParameterTypeId(const QString &id);
+    void storeParameterTypeId(const QString &id);
     QMap<int, QString> parameterTypeMap() const;
     void setParameterTypeMap(const QMap<int, QString> &map);
     // Levels in ascending order, each key directly followed by its value.
