@@ -1,6 +1,7 @@
 #include "EditorDbFixture.h"
 
 #include "db/OV_SqlValue.h"
+#include "db/tables/OV_TableObjects.h"
 #include "db/dialect/OV_SqlDriver.h"
 
 QString EditorDb::setUp(const QString &prefix)
@@ -39,7 +40,11 @@ QString EditorDb::setUp(const QString &prefix)
     }
     if (m_plain.isNull() || m_variant.isNull())
         return QStringLiteral("the generated data has no plain article or no variant");
-    m_articles = std::make_unique<Orvelo_Artikel_Db_Object>();
+    Orvelo_DB_BaseObject *prototype = OV_TableObjects::instance(QStringLiteral("Article"));
+    auto *articles = prototype ? dynamic_cast<Orvelo_Artikel_Db_Object *>(prototype->clone()) : nullptr;
+    if (!articles)
+        return QStringLiteral("no article table object");
+    m_articles.reset(articles);
     m_articles->setConnection(m_connection);
     Orvelo_Artikel::setBaseArticleSource([this](const QUuid &id) -> Orvelo_Artikel * {
         auto it = m_loaded.find(id);
@@ -62,8 +67,10 @@ Orvelo_Artikel *EditorDb::load(const QUuid &id)
 {
     m_loaded.clear();
     Orvelo_Artikel_Db_Object::ArticleList out;
-    if (!m_articles->selectByIds({id, m_base}, out, true))
+    if (!m_articles->selectByIds({id, m_base}, out, false)) {
+        qWarning("article load: %s", qPrintable(m_articles->lastError()));
         return nullptr;
+    }
     for (const Orvelo_Artikel &a : out)
         m_loaded.insert(a.value(QStringLiteral("Id")).toUuid(), a);
     auto it = m_loaded.find(id);

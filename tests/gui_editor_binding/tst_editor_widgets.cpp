@@ -2,6 +2,7 @@
 #include "TestApplication.h"
 #include "TestMain.h"
 
+#include "articletools/OV_Actions.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_DateEdit.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
@@ -152,11 +153,12 @@ void EditorWidgetsTest::massDataChangeMenu()
 
 void EditorWidgetsTest::editorActionsFollowMassChange()
 {
+    OV_Actions::initActionTable();
     for (bool textEdit : {false, true}) {
         std::unique_ptr<QWidget> control = editorMakeControl(textEdit ? "text" : "line", "x", false, nullptr);
         auto *field = dynamic_cast<OV_UiFieldControl *>(control.get());
         // 9999 has no title in the action table: still offered, empty text.
-        field->setActionIds({20, 9999});
+        field->setActions({OV_UiAction{QString(), 20}, OV_UiAction{QString(), 9999}});
         control->show();
         QSignalSpy spy(control.get(),
                        SIGNAL(localActionEvent(QString, QString, OV_DataDefinitionParameterList *, int, QWidget *)));
@@ -165,7 +167,8 @@ void EditorWidgetsTest::editorActionsFollowMassChange()
         const qsizetype mass = entries.indexOf(kMassChange);
         QVERIFY2(mass >= 0, qPrintable(entries.join(u',')));
         QCOMPARE(entries.size() - mass, 3); // mass change, then the two actions in order
-        QCOMPARE(entries.last(), OV_UiFieldControl::actionTitle(9999));
+        QCOMPARE(entries.last(), QString());
+        QCOMPARE(entries.at(entries.size() - 2), QStringLiteral("Delete Entry"));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(3).toInt(), 9999);
         QCOMPARE(spy.at(0).at(4).value<QWidget *>(), control.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/OV_UiParameterSet.h"
+#include "editor/OV_UiAction.h"
 
 #include <QHash>
 #include <QList>
@@ -28,9 +29,9 @@ public:
     bool isFieldReadOnly() const { return m_fieldReadOnly; }
     void setFieldReadOnly(bool on) { m_fieldReadOnly = on; }
 
-    // The editor actions (action ids) in menu order.
-    QList<int> actionIds() const { return m_actionIds; }
-    void setActionIds(const QList<int> &ids) { m_actionIds = ids; }
+    // The editor actions in menu order.
+    QList<OV_UiAction> actions() const { return m_actions; }
+    void setActions(const QList<OV_UiAction> &actions);
 
     // The menu title of an action id; empty when the action table has none.
     static QString actionTitle(int actionId);
@@ -46,5 +47,5 @@ private:
     QString m_parentDataDefId;
     OV_DataDefinitionParameterList *m_paramList = nullptr;
     bool m_fieldReadOnly = false;
-    QList<int> m_actionIds;
+    QList<OV_UiAction> m_actions;
 };
