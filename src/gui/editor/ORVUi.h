@@ -4,6 +4,7 @@
 #include "editor/OV_UiEntry.h"
 #include "gui/editor/OV_ItemObject.h"
 
+#include <QAbstractItemModel>
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -18,7 +19,6 @@ class OV_ActionProvider;
 class OV_TableView;
 class OV_TreeView;
 class OV_UiTreeModel;
-class QAbstractItemModel;
 class QAbstractItemView;
 class QGridLayout;
 class QGroupBox;
