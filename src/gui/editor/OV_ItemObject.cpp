@@ -7,7 +7,9 @@
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "core/datadef/OV_DataObjectManager.h"
 #include "editor/OV_UiEntry.h"
+#include "models/OV_DynamicObjectModel.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_DateEdit.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
@@ -22,6 +24,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -303,6 +306,12 @@ void OV_ItemObject::clearBindings()
     m_bindings.clear();
     m_ownedBindings.clear();
     m_lastChangedTextEdit = nullptr;
+    m_viewBindings.clear();
+    m_viewsByDataDefId.clear();
+    m_viewsByDataDefNo.clear();
+    m_selectionViews.clear();
+    m_savedSelections.clear();
+    m_tableViews.clear();
     // The UI parameters keep their values: a rebuilt form shows the same
     // language as before.
 }
@@ -324,17 +333,40 @@ QWidget *OV_ItemObject::widgetForDataDefId(const QString &dataDefId, const QStri
 
 void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
 {
-    Q_UNUSED(keyFieldId)
     m_article = article;
+    if (m_article)
+        m_alternativeMode = !m_article->value(QStringLiteral("BaseArticleId")).toUuid().isNull();
     for (auto it = m_widgetBindings.cbegin(); it != m_widgetBindings.cend(); ++it) {
         if (it.value()->isRowBound())
             showValue(it.value(), QVariant(), false);
         else
             refreshControl(it.value());
     }
-    if (m_article) {
-        m_alternativeMode = !m_article->value(QStringLiteral("BaseArticleId")).toUuid().isNull();
+    m_fillingLists = true;
+    const QList<int> details = m_article ? m_article->dataDef().detailDataDefNos() : QList<int>();
+    const QVariant parentValue = m_article ? m_article->value(keyFieldId) : QVariant();
+    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
+        OV_DynamicObjectModel *model = it.value();
+        if (!m_article || !details.contains(it.key())) {
+            model->setItems({});
+            continue;
+        }
+        // The flag tells whether the rows are the article's own.
+        bool own = false;
+        const QList<OrveloItem> rows = m_article->list(it.key(), &own);
+        model->setItems(rows);
+        model->setReadOnly(own);
+        model->setParentValue(parentValue);
     }
+    if (m_article) {
+        for (QAbstractItemView *view : std::as_const(m_tableViews)) {
+            OV_UiBinding *binding = m_viewBindings.value(view);
+            if (binding && !binding->isRowBound())
+                selectFirstRow(view);
+        }
+        restoreSelections();
+    }
+    m_fillingLists = false;
     emit dataChanged();
 }
 
@@ -777,7 +809,7 @@ void OV_ItemObject::sl_massDataChange(const QString &dataDefId, const QString &p
     if (OV_UiBinding *binding = m_widgetBindings.value(qobject_cast<QWidget *>(sender()))) {
         QAbstractItemView *list = m_viewsByListModelId.value(binding->parentListModelId());
         if (binding->isRowBound() && list && list->currentIndex().isValid())
-            m_massChangeRowItem = static_cast<OrveloItem *>(list->currentIndex().data(256).value<void *>());
+            m_massChangeRowItem = list->currentIndex().data(Qt::UserRole).value<OrveloItem *>();
     }
     emit massDataChange(dataDefId, parentDataDefId, pParamList, input_value);
     m_massChangeRowItem = nullptr;
@@ -824,4 +856,142 @@ void OV_ItemObject::buttonClicked(bool val)
     const OV_UiEntry buttonEntry = m_entries.value(button);
     if (!buttonEntry.isNull())
         emit customAction(buttonEntry.buttonActionId());
+}
+
+// ---- lists ----
+
+OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
+{
+    OV_DynamicObjectModel *model = m_detailModels.value(dataDefNo);
+    if (!model) {
+        model = new OV_DynamicObjectModel(this);
+        model->setTableName(OV_DataObjectManager::instance()->dataDefName(dataDefNo));
+        m_detailModels.insert(dataDefNo, model);
+    }
+    return model;
+}
+
+QAbstractItemModel *OV_ItemObject::modelForDataDefNo(int dataDefNo) const
+{
+    return m_detailModels.value(dataDefNo);
+}
+
+QString OV_ItemObject::listDescription(const QString &listModelId) const
+{
+    const OV_UiEntry entry = m_entries.value(m_viewsByListModelId.value(listModelId));
+    return entry.isNull() ? listModelId : entry.description();
+}
+
+void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view)
+{
+    connect(view, &OV_TableView::localActionEvent, this, &OV_ItemObject::localActionEvent);
+    connect(view, &OV_TableView::massDataChange, this, &OV_ItemObject::sl_massDataChange);
+    OV_UiBinding *binding = bindingFor(entry);
+    if (!entry.listModelId().isEmpty())
+        m_viewsByListModelId.insert(entry.listModelId(), view);
+    m_entries.insert(view, entry);
+    if (!binding)
+        return;
+    view->setItemObject(this);
+    view->setDataDefId(binding->dataDefId());
+    view->setParentDataDefId(binding->parentDataDefId());
+    view->setParamList(binding->paramList());
+    view->setReadOnly(entry.readOnly());
+    if (!entry.actions().isEmpty())
+        view->setActions(entry.actions());
+    m_widgetBindings.insert(view, binding);
+    m_viewBindings.insert(view, binding);
+    m_viewsByDataDefId.insert(binding->dataDefId(), view);
+    m_tableViews.append(view);
+    if (!entry.parentListModelId().isEmpty()) {
+        binding->setParentListModelId(entry.parentListModelId());
+        view->setParentListModelId(entry.parentListModelId());
+        if (!m_bindingsByParentList.contains(entry.parentListModelId(), binding))
+            m_bindingsByParentList.insert(entry.parentListModelId(), binding);
+    }
+    if (binding->dataDefNo() < 0)
+        return;
+    m_viewsByDataDefNo.insert(binding->dataDefNo(), view);
+    view->setModel(detailModel(binding->dataDefNo()));
+    QItemSelectionModel *selection = view->selectionModel();
+    m_selectionViews.insert(selection, view);
+    m_entries.insert(selection, entry);
+    connect(selection, &QItemSelectionModel::currentChanged, this, &OV_ItemObject::tableViewCurrentChanged);
+}
+
+void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
+{
+    QAbstractItemModel *model = view->model();
+    if (!model || model->rowCount() == 0) {
+        // No row: whatever shows the current row shows nothing.
+        const OV_UiEntry entry = m_entries.value(view);
+        if (!entry.isNull() && !entry.listModelId().isEmpty())
+            showListRow(entry.listModelId(), nullptr, false);
+        return;
+    }
+    view->selectionModel()->setCurrentIndex(model->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (auto *table = qobject_cast<QTableView *>(view))
+        table->resizeColumnsToContents();
+}
+
+void OV_ItemObject::tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    Q_UNUSED(previous)
+    auto *selection = qobject_cast<QItemSelectionModel *>(sender());
+    QAbstractItemView *view = m_selectionViews.value(selection);
+    if (!view)
+        return;
+    OrveloItem *row = current.isValid() ? current.data(Qt::UserRole).value<OrveloItem *>() : nullptr;
+    if (row && !m_fillingLists) {
+        // Remembered by the row's view-key values, so that the same row is
+        // current again after an article change.
+        // A definition without view key is found by its key fields.
+        OV_DynamicObjectModeltListEntry key;
+        key.fieldIds = row->dataDef().viewKeyFieldIds();
+        if (key.fieldIds.isEmpty())
+            key.fieldIds = row->keyFieldIds();
+        for (int fieldId : std::as_const(key.fieldIds))
+            key.values.append(row->value(fieldId));
+        if (key.fieldIds.isEmpty())
+            m_savedSelections.remove(selection);
+        else
+            m_savedSelections.insert(selection, key);
+    }
+    const OV_UiEntry entry = m_entries.value(view);
+    auto *model = qobject_cast<OV_ItemModelBase *>(view->model());
+    if (!entry.isNull() && !entry.listModelId().isEmpty())
+        showListRow(entry.listModelId(), row, row && model && model->isReadOnly());
+}
+
+void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, bool own)
+{
+    const QList<OV_UiBinding *> children = m_bindingsByParentList.values(listModelId);
+    for (OV_UiBinding *binding : children) {
+        const int fieldId = binding->definitionItem() ? binding->definitionItem()->fieldId() : -1;
+        showValue(binding, row && fieldId >= 0 ? row->value(fieldId) : QVariant(), own);
+        for (auto it = m_viewBindings.cbegin(); it != m_viewBindings.cend(); ++it) {
+            if (it.value() != binding || binding->dataDefNo() < 0)
+                continue;
+            OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());
+            model->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
+            model->setReadOnly(own);
+            selectFirstRow(it.key());
+        }
+    }
+}
+
+void OV_ItemObject::restoreSelections()
+{
+    for (QAbstractItemView *view : std::as_const(m_tableViews)) {
+        QItemSelectionModel *selection = view->selectionModel();
+        const auto saved = m_savedSelections.constFind(selection);
+        QAbstractItemModel *model = view->model();
+        if (saved == m_savedSelections.constEnd() || !model || model->rowCount() == 0)
+            continue;
+        const QModelIndexList hits = model->match(model->index(0, 0), Qt::UserRole + 1,
+                                                  QVariant::fromValue(saved.value()), 1, Qt::MatchExactly);
+        if (!hits.isEmpty())
+            selection->setCurrentIndex(hits.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }

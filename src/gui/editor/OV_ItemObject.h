@@ -4,6 +4,8 @@
 #include "core/items/OV_UiParameter.h"
 #include "core/items/OV_UiParameterSet.h"
 #include "editor/OV_UiEntry.h"
+#include "gui/editor/uikit/OV_TableView.h"
+#include "models/OV_DynamicRowsModel.h"
 
 #include <QHash>
 #include <QList>
@@ -28,7 +30,10 @@ class OV_TextEdit;
 class OV_UiBinding;
 class OV_UiComboBox;
 class OV_UiFieldControl;
+class OV_DynamicObjectModel;
 class QAbstractItemModel;
+class QItemSelectionModel;
+class QModelIndex;
 class QAbstractItemView;
 class QComboBox;
 class QLabel;
@@ -42,7 +47,7 @@ class QWidget;
 // the current article's value and writes every edit back into the article,
 // which is saved at once (one transaction per edit). Requests of the controls
 // (mass data change, editor actions, buttons) travel on as signals.
-class OV_ItemObject : public QObject
+class OV_ItemObject : public QObject, public OV_TableViewHost
 {
     Q_OBJECT
 public:
@@ -67,6 +72,8 @@ public:
     void connectButton(const OV_UiEntry &entry, QPushButton *button);
     void connectParameterComboBox(const OV_UiEntry &entry, QComboBox *comboBox);
     void connectContainer(const OV_UiEntry &entry, QWidget *container);
+    // A list of the article, or of the current row of its parent list.
+    void connectTableView(const OV_UiEntry &entry, OV_TableView *view);
 
     // The form builder's tables of maximum lengths and size counters.
     void setLineEditMaxLengths(const QHash<QLineEdit *, int> &lengths) { m_lineEditMaxLengths = lengths; }
@@ -82,7 +89,7 @@ public:
     QList<OV_FlagEntry> flagEntries() const { return m_flagEntries; }
     void setArticle(OrveloItem *article, int keyFieldId);
     OrveloItem *article() const { return m_article; }
-    bool isAlternativeMode() const { return m_alternativeMode; }
+    bool isAlternativeMode() const override { return m_alternativeMode; }
     OrveloItem *massChangeRowItem() const { return m_massChangeRowItem; }
 
     // The UI parameters by name (for example the chosen text language).
@@ -93,7 +100,13 @@ public:
     OV_UiBinding *bindingForWidget(QWidget *widget) const { return m_widgetBindings.value(widget); }
     // A null entry when the object has none.
     OV_UiEntry entryForWidget(QObject *object) const { return m_entries.value(object); }
-    QAbstractItemView *viewForListModelId(const QString &id) const { return m_viewsByListModelId.value(id); }
+    QAbstractItemView *viewForListModelId(const QString &id) const override { return m_viewsByListModelId.value(id); }
+    QString listDescription(const QString &listModelId) const override;
+    QAbstractItemView *viewForDataDefId(const QString &dataDefId) const { return m_viewsByDataDefId.value(dataDefId); }
+    // The list model of a data-definition number; null before a view of it
+    // was bound. The models live as long as this object.
+    QAbstractItemModel *modelForDataDefNo(int dataDefNo) const;
+    QList<QAbstractItemView *> tableViews() const { return m_tableViews; }
     // The first bound control of the data-definition id whose level-0
     // parameter has the id parameterValue.
     QWidget *widgetForDataDefId(const QString &dataDefId, const QString &parameterValue) const;
@@ -129,6 +142,7 @@ public slots:
     void languageComboBoxIndexChanged(int index);
     void buttonClicked(bool val);
     void clearAlternativData(bool checked);
+    void tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -157,6 +171,11 @@ private:
     template <class Edit>
     void afterTextSaved(Edit *edit);
     void critical(QWidget *near, const QString &title, const QString &text);
+    OV_DynamicObjectModel *detailModel(int dataDefNo);
+    // Shows a row (null: none) in the controls and child lists of a list.
+    void showListRow(const QString &listModelId, OrveloItem *row, bool own);
+    void selectFirstRow(QAbstractItemView *view);
+    void restoreSelections();
 
     Orvelo_Artikel_Db_Object *m_tableObject = nullptr;
     OrveloItem *m_article = nullptr;
@@ -194,4 +213,14 @@ private:
     // The path levels at which a binding's list holds a UI parameter.
     QMultiHash<OV_UiBinding *, int> m_parameterLevels;
     QPointer<QTextEdit> m_lastChangedTextEdit;
+    QHash<QAbstractItemView *, OV_UiBinding *> m_viewBindings;
+    QHash<QString, QAbstractItemView *> m_viewsByDataDefId;
+    QMultiHash<int, QAbstractItemView *> m_viewsByDataDefNo;
+    QHash<QItemSelectionModel *, QAbstractItemView *> m_selectionViews;
+    QHash<QItemSelectionModel *, OV_DynamicObjectModeltListEntry> m_savedSelections;
+    QList<QAbstractItemView *> m_tableViews;
+    // Survive clearBindings: the views of a rebuilt form take them again.
+    QHash<int, OV_DynamicObjectModel *> m_detailModels;
+    // While setArticle fills the lists, selections are not remembered.
+    bool m_fillingLists = false;
 };
