@@ -6,6 +6,7 @@
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -94,6 +95,15 @@ void FormBindingTest::variantShownInTheBuiltForm()
     QCOMPARE(formTextColour(text), QColor(Qt::blue));
     // The counters the builder made follow the shown text.
     QCOMPARE(ui.lineEditCounters().value(brand)->text(), QStringLiteral("11 of 35"));
+
+    // Detail lists of the form show the binding's list models.
+    for (const QString &list : {QStringLiteral("VK_PREIS"), QStringLiteral("EK_PREIS")}) {
+        QAbstractItemView *view = ui.viewForDataDef(list);
+        QVERIFY2(view, qPrintable(list));
+        QVERIFY2(ui.modelForDataDef(list), qPrintable(list));
+        QCOMPARE(view->model(), ui.modelForDataDef(list));
+    }
+    QVERIFY(!ui.modelForDataDef(QStringLiteral("noSuchList")));
 
     // The base article itself shows the same value as its own, in black.
     ui.itemObject().setArticle(loaded(m_db.baseId()), Orvelo_Artikel::idFieldId());

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -407,25 +408,30 @@ void FormLayoutTest::viewStatesRoundTrip()
 {
     const QString path = writeFile(
         QStringLiteral("views.json"),
-        formPageDocument(R"([{"uicontrol":"TableView","dataDefId":"Preise","maxHeight":200},)"
+        formPageDocument(R"([{"uicontrol":"TableView","dataDefId":"VK_PREIS","maxHeight":200},)"
                          R"({"uicontrol":"NewRow"},{"uicontrol":"TreeView","dataDefId":"ClassifiAttribs"}])"));
     QJsonObject tableState;
+    int columns = 0;
     {
         ORVUi ui;
         QTabWidget tabs;
         QVERIFY(ui.loadUi(&tabs, path));
         QCOMPARE(int(ui.tableViews().size()), 1);
-        auto *table = qobject_cast<OV_TableView *>(ui.viewForDataDef(QStringLiteral("Preise")));
+        auto *table = qobject_cast<OV_TableView *>(ui.viewForDataDef(QStringLiteral("VK_PREIS")));
         QVERIFY(table);
-        table->viewState().column(0) = {QStringLiteral("Preis €"), 140};
-        table->viewState().column(1) = {QStringLiteral("Währung"), 60};
+        QVERIFY(table->model());
+        columns = table->model()->columnCount();
+        QVERIFY(columns > 1);
+        for (int c = 0; c < columns; ++c)
+            table->viewState().column(c) = {QStringLiteral("Spalte %1 €").arg(c), 40 + 7 * c};
         table->viewState().setSort(1, Qt::DescendingOrder);
         table->viewState().setLastSelected(3);
         tableState = table->viewState().toJson();
 
         // A rebuild keeps what the views held.
         QVERIFY(ui.loadUi(&tabs, path));
-        table = qobject_cast<OV_TableView *>(ui.viewForDataDef(QStringLiteral("Preise")));
+        table = qobject_cast<OV_TableView *>(ui.viewForDataDef(QStringLiteral("VK_PREIS")));
+        QVERIFY(table);
         QCOMPARE(table->viewState().toJson(), tableState);
 
         QFile file(m_dir.filePath(ORVUi::uiStateFileName));
@@ -433,14 +439,18 @@ void FormLayoutTest::viewStatesRoundTrip()
         file.write(QJsonDocument(ui.viewStatesDocument()).toJson());
     }
     ORVUi next;
-    QCOMPARE(next.viewState(QStringLiteral("Preise")), tableState);
+    QCOMPARE(next.viewState(QStringLiteral("VK_PREIS")), tableState);
     QCOMPARE(next.viewState(QStringLiteral("ClassifiAttribs")).value(QStringLiteral("DataDefId")).toString(),
              QStringLiteral("ClassifiAttribs"));
     QTabWidget tabs;
     QVERIFY(next.loadUi(&tabs, path));
-    auto *table = qobject_cast<OV_TableView *>(next.viewForDataDef(QStringLiteral("Preise")));
+    auto *table = qobject_cast<OV_TableView *>(next.viewForDataDef(QStringLiteral("VK_PREIS")));
     QVERIFY(table);
     QCOMPARE(table->viewState().toJson(), tableState);
+    // The widths are on the header, by position.
+    QHeaderView *header = table->horizontalHeader();
+    for (int c = 0; c < columns; ++c)
+        QCOMPARE(header->sectionSize(header->logicalIndex(c)), 40 + 7 * c);
 }
 
 void FormLayoutTest::viewStateFileProblems_data()

@@ -3,6 +3,8 @@
 #include "articletools/OV_Actions.h"
 #include "articletools/OV_IVActionProvider.h"
 #include "core/shell/OV_PathSettings.h"
+#include "datadefadmin/OV_DataDefinitionItem.h"
+#include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "editor/OV_ActionProvider.h"
 #include "editor/OV_UiTreeModel.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
@@ -452,6 +454,7 @@ void ORVUi::addTableView(QGridLayout *grid, const OV_UiEntry &entry)
     view->setAcceptDrops(entry.acceptDrops());
     view->setReadOnly(entry.readOnly());
     grid->addWidget(view, entry.gridRow(), entry.col(), 1, entry.colSpan());
+    m_itemObject.connectTableView(entry, view);
     m_widgetEntries.insert(view, entry);
     m_tableViews.append(view);
 }
@@ -516,14 +519,20 @@ QLabel *ORVUi::createLabel(const OV_UiEntry &entry)
 
 // ---- tearing down ----
 
+QString ORVUi::viewDataDefId(QAbstractItemView *view) const
+{
+    const OV_UiEntry entry = m_widgetEntries.value(view);
+    return entry.isNull() ? QString() : entry.dataDefId();
+}
+
 void ORVUi::keepViewStates()
 {
     for (const QPointer<OV_TreeView> &view : std::as_const(m_treeViews))
         if (view)
-            setViewState(view->dataDefId(), view->viewState().toJson());
+            setViewState(viewDataDefId(view), view->viewState().toJson());
     for (const QPointer<OV_TableView> &view : std::as_const(m_tableViews))
         if (view)
-            setViewState(view->dataDefId(), view->viewState().toJson());
+            setViewState(viewDataDefId(view), view->viewState().toJson());
 }
 
 void ORVUi::clearEditor(QTabWidget *tabWidget)
@@ -554,14 +563,14 @@ void ORVUi::clearEditor(QTabWidget *tabWidget)
 void ORVUi::restoreViewStates()
 {
     for (const QPointer<OV_TreeView> &view : std::as_const(m_treeViews)) {
-        const QJsonObject state = viewState(view ? view->dataDefId() : QString());
+        const QJsonObject state = viewState(viewDataDefId(view));
         if (view && !state.isEmpty()) {
             view->viewState().readJson(state);
             view->applyViewState();
         }
     }
     for (const QPointer<OV_TableView> &view : std::as_const(m_tableViews)) {
-        const QJsonObject state = viewState(view ? view->dataDefId() : QString());
+        const QJsonObject state = viewState(viewDataDefId(view));
         if (view && !state.isEmpty()) {
             view->viewState().readJson(state);
             view->applyViewState();
@@ -578,6 +587,12 @@ QList<QAbstractItemView *> ORVUi::tableViews() const
     return views;
 }
 
+QAbstractItemModel *ORVUi::modelForDataDef(const QString &dataDefId) const
+{
+    const OV_DataDefinitionItem *item = OV_DataDefinitionRegistry::instance()->definitionItem(dataDefId);
+    return item ? m_itemObject.modelForDataDefNo(item->id()) : nullptr;
+}
+
 QList<QAbstractItemView *> ORVUi::treeViews() const
 {
     QList<QAbstractItemView *> views;
@@ -590,10 +605,10 @@ QList<QAbstractItemView *> ORVUi::treeViews() const
 QAbstractItemView *ORVUi::viewForDataDef(const QString &dataDefId) const
 {
     for (const QPointer<OV_TableView> &view : m_tableViews)
-        if (view && view->dataDefId() == dataDefId)
+        if (view && viewDataDefId(view) == dataDefId)
             return view;
     for (const QPointer<OV_TreeView> &view : m_treeViews)
-        if (view && view->dataDefId() == dataDefId)
+        if (view && viewDataDefId(view) == dataDefId)
             return view;
     return nullptr;
 }

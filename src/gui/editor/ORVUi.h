@@ -83,6 +83,8 @@ public:
     QList<QAbstractItemView *> tableViews() const;
     QList<QAbstractItemView *> treeViews() const;
     QAbstractItemView *viewForDataDef(const QString &dataDefId) const;
+    // The list model the binding made for a data definition, null when none.
+    QAbstractItemModel *modelForDataDef(const QString &dataDefId) const;
     // Kept view states by data-definition id; an unknown id gives {}.
     void setViewState(const QString &dataDefId, const QJsonObject &state) { m_viewStates.insert(dataDefId, state); }
     QJsonObject viewState(const QString &dataDefId) const { return m_viewStates.value(dataDefId); }
@@ -123,6 +125,8 @@ private:
     void addTableView(QGridLayout *grid, const OV_UiEntry &entry);
     void addTreeView(QGridLayout *grid, const OV_UiEntry &entry);
     void keepViewStates();
+    // The data-definition id of a view's entry.
+    QString viewDataDefId(QAbstractItemView *view) const;
 
     std::unique_ptr<OV_UiTreeModel> m_uiModel;
     OV_ItemObject m_itemObject;
