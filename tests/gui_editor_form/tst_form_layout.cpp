@@ -28,13 +28,35 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+#include <QStandardItemModel>
 
 #include <memory>
 
 IV_TEST_APPLICATION(QApplication)
+
+namespace {
+
+// Translates "ORV_Ui" texts by source and disambiguation from a table.
+class FormTableTranslator : public QTranslator
+{
+public:
+    QHash<QString, QString> texts; // "source|disambiguation" -> translation
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int) const override
+    {
+        if (QByteArray(context) != "ORV_Ui")
+            return QString();
+        return texts.value(QString::fromUtf8(sourceText) + QLatin1Char('|') + QString::fromUtf8(disambiguation));
+    }
+};
+
+} // namespace
 
 // The form built from UI descriptions: page structure, the grid placement of
 // every control type, loading errors, rebuilding, view states and parameters.
@@ -80,6 +102,10 @@ private slots:
     void pagePositionCountsAllRootChildren();
     void groupBoxShowsUntranslatedDescription();
     void buttonTriggersItsAction();
+    void textsTranslatedByDataDefinition();
+    void languageComboShowsTheLanguageList_data();
+    void languageComboShowsTheLanguageList();
+    void firstTabWidgetStylesTheEditor();
     void failedLoadKeepsTheEditor_data();
     void failedLoadKeepsTheEditor();
     void rebuildLeavesNoWidgets();
@@ -330,6 +356,101 @@ void FormLayoutTest::buttonTriggersItsAction()
     button->click();
     QCOMPARE(actions.size(), 1);
     QCOMPARE(actions.at(0).at(0).toInt(), 23);
+}
+
+// Labels, pages and (after a language change) group boxes are translated
+// with the entry's data-definition id as disambiguation.
+void FormLayoutTest::textsTranslatedByDataDefinition()
+{
+    const QByteArray doc = R"({"uicontrol":"Tab","childs":[{"uicontrol":"Tab","description":"Preise","dataDefId":"p",)"
+                           R"("childs":[{"uicontrol":"LineEdit","description":"Name","dataDefId":"articleTEXT1"},)"
+                           R"({"uicontrol":"NewRow"},{"uicontrol":"LineEdit","description":"Name","dataDefId":"articleTEXT2"},)"
+                           R"({"uicontrol":"NewRow"},{"uicontrol":"GroupBox","description":"Maße","dataDefId":"g"}]}]})";
+    FormTableTranslator translator;
+    translator.texts = {{"Preise|p", "Prices"}, {"Name|articleTEXT1", "Name 1"}, {"Name|articleTEXT2", "ਨਾਮ 2"},
+                        {"Maße|g", "Dimensions"}};
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    ORVUi ui;
+    QTabWidget tabs;
+    QVERIFY(ui.loadUi(&tabs, writeFile(QStringLiteral("tr.json"), doc)));
+    QCOMPARE(tabs.tabText(0), QStringLiteral("Prices"));
+    QStringList labels;
+    for (QLabel *label : tabs.findChildren<QLabel *>())
+        labels << label->text();
+    labels.sort();
+    QCOMPARE(labels, (QStringList{"Name 1", "ਨਾਮ 2"}));
+    auto *box = tabs.findChild<QGroupBox *>();
+    QCOMPARE(box->title(), QStringLiteral("Maße"));
+
+    translator.texts = {{"Preise|p", "Preise DE"}, {"Name|articleTEXT1", "Name eins"}, {"Maße|g", "Abmessungen"}};
+    ui.retranslateUi();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(tabs.tabText(0), QStringLiteral("Preise DE"));
+    QCOMPARE(box->title(), QStringLiteral("Abmessungen"));
+    labels.clear();
+    for (QLabel *label : tabs.findChildren<QLabel *>())
+        labels << label->text();
+    labels.sort();
+    // Without a translation the source text shows.
+    QCOMPARE(labels, (QStringList{"Name", "Name eins"}));
+}
+
+void FormLayoutTest::languageComboShowsTheLanguageList_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("languages");
+
+    QTest::newRow("Language") << "Language" << true;
+    QTest::newRow("None") << "None" << false;
+    QTest::newRow("no type") << "" << false;
+}
+
+void FormLayoutTest::languageComboShowsTheLanguageList()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, languages);
+
+    QStandardItemModel list;
+    list.appendRow(new QStandardItem(QStringLiteral("Deutsch")));
+    list.appendRow(new QStandardItem(QStringLiteral("ਪੰਜਾਬੀ")));
+    const QString path = writeFile(QStringLiteral("param.json"),
+                                   formPageDocument(QStringLiteral(R"([{"uicontrol":"PraramComboBox",)"
+                                                                   R"("parameterType":"%1","parameterTypeId":"Lang_X"}])")
+                                                        .arg(type)
+                                                        .toUtf8()));
+    ORVUi ui;
+    ui.setLanguageModel(&list);
+    QTabWidget tabs;
+    QVERIFY(ui.loadUi(&tabs, path));
+    auto *combo = tabs.findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(combo->model() == &list, languages);
+    QCOMPARE(combo->count(), languages ? 2 : 0);
+    // Every parameter combo box has its parameter.
+    QVERIFY(ui.uiParameter(QStringLiteral("Lang_X")));
+}
+
+// Only the first nested tab widget built by a form builder puts its style
+// on the editor's tab widget.
+void FormLayoutTest::firstTabWidgetStylesTheEditor()
+{
+    auto doc = [](const char *style) {
+        return formPageDocument(QStringLiteral(R"([{"uicontrol":"TabWidget","style_sheet":"%1",)"
+                                               R"("childs":[{"uicontrol":"Tab","description":"A"}]}])")
+                                    .arg(QLatin1String(style))
+                                    .toUtf8());
+    };
+    ORVUi ui;
+    QTabWidget tabs;
+    QVERIFY(ui.loadUi(&tabs, writeFile(QStringLiteral("tw1.json"), doc("QTabBar { color: red; }"))));
+    QCOMPARE(tabs.styleSheet(), QStringLiteral("QTabBar { color: red; }"));
+    auto *inner = tabs.widget(0)->findChild<QTabWidget *>();
+    QVERIFY(inner);
+    QCOMPARE(inner->styleSheet(), QStringLiteral("QTabBar { color: red; }"));
+    QVERIFY(inner->tabBar()->expanding());
+    QVERIFY(ui.loadUi(&tabs, writeFile(QStringLiteral("tw2.json"), doc("QTabBar { color: blue; }"))));
+    QCOMPARE(tabs.styleSheet(), QStringLiteral("QTabBar { color: red; }"));
+    QCOMPARE(tabs.widget(0)->findChild<QTabWidget *>()->styleSheet(), QStringLiteral("QTabBar { color: blue; }"));
 }
 
 void FormLayoutTest::failedLoadKeepsTheEditor_data()
