@@ -31,7 +31,7 @@ private Q_SLOTS:
         layout->addWidget(button);
         layout->addWidget(view);
         layout->addWidget(below);
-        QPushButton *row = OV_NewEntryRow::attachWithButton(view, button, QStringLiteral("+ Neuer Eintrag 🆕"));
+        OV_NewEntryRow *row = OV_NewEntryRow::attachWithButton(view, button, QStringLiteral("+ Neuer Eintrag 🆕"));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -52,9 +52,9 @@ private Q_SLOTS:
         button->setEnabled(true);
         QVERIFY(row->isEnabled());
 
-        QPointer<QPushButton> watched(row);
+        // Without its button the row stays, disabled for good.
         delete button;
-        QTRY_VERIFY(watched.isNull());
+        QVERIFY(!row->isEnabled());
     }
 
     void newEntryRowStartsDisabledWithItsButton()

@@ -1,0 +1,54 @@
+#include "gui/editor/uikit/OV_ListViewSupport.h"
+
+#include "articletools/OV_Actions.h"
+#include "gui/editor/uikit/OV_ViewState.h"
+#include "models/OV_ItemModelBase.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSettings>
+
+namespace {
+QSettings ovListViewSettings()
+{
+    return QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+}
+} // namespace
+
+QString OV_ListViewSupport::headerSettingsKey(const QString &dataDefId)
+{
+    return QStringLiteral("TableViewSettings/") + dataDefId + QStringLiteral("HeaderSequence");
+}
+
+void OV_ListViewSupport::storeHeaderState(const QString &dataDefId, const QHeaderView *header)
+{
+    ovListViewSettings().setValue(headerSettingsKey(dataDefId), header->saveState());
+}
+
+QByteArray OV_ListViewSupport::storedHeaderState(const QString &dataDefId)
+{
+    return ovListViewSettings().value(headerSettingsKey(dataDefId)).toByteArray();
+}
+
+int OV_ListViewSupport::execActionMenu(QWidget *owner, const QList<OV_UiAction> &actions, bool withMassDataChange,
+                                       const QPoint &globalPos)
+{
+    QMenu menu(owner);
+    if (withMassDataChange) {
+        menu.addAction(QCoreApplication::translate("OV_ListViewSupport", "Mass data change"))
+            ->setData(MassDataChangeChoice);
+    }
+    for (const OV_UiAction &action : actions)
+        menu.addAction(OV_Actions::actionTitle(action.id))->setData(action.id);
+    if (menu.isEmpty())
+        return NoChoice;
+    const QAction *chosen = menu.exec(globalPos);
+    return chosen ? chosen->data().toInt() : NoChoice;
+}
+
+OV_ItemModelBase *OV_ListViewSupport::itemModel(QAbstractItemModel *model)
+{
+    return qobject_cast<OV_ItemModelBase *>(OV_ViewState::sourceModel(model));
+}

@@ -1,0 +1,225 @@
+#include "EditorDbFixture.h"
+#include "EditorTestSupport.h"
+#include "TestMain.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "editor/OV_UiEntry.h"
+#include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TableView.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Media rows of a test article: source and the free texts of its usages.
+struct EditorMediaRow
+{
+    QString source;
+    QString kind;
+    QStringList usages;
+};
+
+const QList<EditorMediaRow> &editorMediaRows()
+{
+    static const QList<EditorMediaRow> rows{
+        {QStringLiteral("https://example.org/bild-ä.png"), QStringLiteral("B_00"), {QStringLiteral("Hauptbild 🖼")}},
+        {QStringLiteral("C:\\Daten\\Datenblatt.pdf"), QStringLiteral("D_01"),
+         {QStringLiteral("Datenblatt"), QStringLiteral("ਪੰਜਾਬੀ ਵਰਤੋਂ")}},
+        {QStringLiteral("video.mp4"), QStringLiteral("V_02"), {}},
+    };
+    return rows;
+}
+
+int editorFieldId(const QString &dataDefId, const QString &field)
+{
+    return OV_DataObjectManager::instance()->detailFieldId(dataDefId, field);
+}
+
+} // namespace
+
+class EditorListsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    OV_UiEntry entry(const QString &dataDefId, const QString &listModelId, const QString &parentListModelId)
+    {
+        OV_UiEntry e = OV_UiEntry::create();
+        e.setDataDefId(dataDefId);
+        if (!listModelId.isEmpty())
+            e.setListModelId(listModelId + QString::number(m_entrySerial++));
+        e.setParentListModelId(parentListModelId);
+        return e;
+    }
+
+    // Gives the article its media rows, each with its usage rows.
+    void addMedia(Orvelo_Artikel *article)
+    {
+        OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+        const int mediaNo = manager->dataDefNo(QStringLiteral("Medien"));
+        const int usageNo = manager->dataDefNo(QStringLiteral("MedienVerwendung"));
+        QList<OrveloItem> media;
+        for (const EditorMediaRow &r : editorMediaRows()) {
+            OrveloItem row(QStringLiteral("Medien"));
+            row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE")), r.source);
+            row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTART")), r.kind);
+            row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTTYP")), r.kind);
+            QList<OrveloItem> usages;
+            for (const QString &text : r.usages) {
+                OrveloItem usage(QStringLiteral("MedienVerwendung"));
+                usage.setValue(editorFieldId(QStringLiteral("MedienVerwendung"), QStringLiteral("FREITEXT")), text);
+                usages.append(usage);
+            }
+            row.setList(usageNo, usages);
+            media.append(row);
+        }
+        article->setList(mediaNo, media);
+    }
+
+    EditorDb m_db;
+    QString m_problem;
+    int m_entrySerial = 0;
+    std::unique_ptr<QWidget> m_form;
+    std::unique_ptr<OV_ItemObject> m_binding;
+    OV_TableView *m_media = nullptr;
+    OV_TableView *m_usage = nullptr;
+    OV_LineEdit *m_source = nullptr;
+    OV_LineEdit *m_freeText = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        m_problem = m_db.setUp(QStringLiteral("edlist"));
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+    }
+    void cleanupTestCase() { m_db.tearDown(); }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        m_form = std::make_unique<QWidget>();
+        m_binding = std::make_unique<OV_ItemObject>();
+        m_media = new OV_TableView(m_form.get());
+        m_usage = new OV_TableView(m_form.get());
+        m_source = new OV_LineEdit(m_form.get());
+        m_freeText = new OV_LineEdit(m_form.get());
+        const OV_UiEntry mediaEntry = entry(QStringLiteral("Medien"), QStringLiteral("ID_Medien"), QString());
+        const OV_UiEntry usageEntry = entry(QStringLiteral("MedienVerwendung"), QStringLiteral("ID_Medienverwendung"),
+                                            mediaEntry.listModelId());
+        m_binding->connectTableView(mediaEntry, m_media);
+        m_binding->connectTableView(usageEntry, m_usage);
+        m_binding->connectLineEdit(entry(QStringLiteral("MedienQUELLE"), QString(), mediaEntry.listModelId()), m_source);
+        m_binding->connectLineEdit(
+            entry(QStringLiteral("MedienVerwendungFREITEXT"), QString(), usageEntry.listModelId()), m_freeText);
+        m_form->show();
+    }
+    void cleanup()
+    {
+        m_binding.reset();
+        m_form.reset();
+    }
+
+    void listsBindByDefinition()
+    {
+        QVERIFY(m_binding->viewForDataDefId(QStringLiteral("Medien")) == m_media);
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        QVERIFY(mediaNo > 0);
+        QVERIFY(m_binding->modelForDataDefNo(mediaNo));
+        QCOMPARE(m_media->model(), m_binding->modelForDataDefNo(mediaNo));
+        QCOMPARE(m_usage->parentListModelId(), m_binding->entryForWidget(m_media).listModelId());
+        QCOMPARE(m_source->dataDefId(), QStringLiteral("MedienQUELLE"));
+        QCOMPARE(m_source->parentDataDefId(), QStringLiteral("Medien"));
+    }
+
+    void childFollowsParentRow_data()
+    {
+        QTest::addColumn<int>("mediaRow");
+        for (int i = 0; i < editorMediaRows().size(); ++i)
+            QTest::newRow(qPrintable(editorMediaRows().at(i).kind)) << i;
+    }
+
+    void childFollowsParentRow()
+    {
+        QFETCH(int, mediaRow);
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->model()->rowCount(), editorMediaRows().size());
+        // The first row is current after the article change.
+        QCOMPARE(m_media->currentIndex().row(), 0);
+        QCOMPARE(m_source->text(), editorMediaRows().at(0).source);
+
+        m_media->setCurrentIndex(m_media->model()->index(mediaRow, 0));
+        const EditorMediaRow &expected = editorMediaRows().at(mediaRow);
+        QCOMPARE(m_source->text(), expected.source);
+        QCOMPARE(m_usage->model()->rowCount(), expected.usages.size());
+        QCOMPARE(m_freeText->text(), expected.usages.value(0));
+        if (expected.usages.size() > 1) {
+            m_usage->setCurrentIndex(m_usage->model()->index(1, 0));
+            QCOMPARE(m_freeText->text(), expected.usages.at(1));
+        }
+    }
+
+    void selectionRememberedAcrossArticles()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(2, 0));
+        m_binding->setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->model()->rowCount(), 0);
+        QCOMPARE(m_source->text(), QString());
+        QCOMPARE(m_usage->model()->rowCount(), 0);
+
+        article = m_db.load(m_db.plainId());
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->currentIndex().row(), 2);
+        QCOMPARE(m_source->text(), editorMediaRows().at(2).source);
+    }
+
+    void rowControlWithoutCurrentRowWritesNothing()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId()); // no media rows
+        QCOMPARE(m_media->model()->rowCount(), 0);
+        EditorBoxCloser boxes;
+        m_source->setText(QStringLiteral("neu.png"));
+        m_source->setModified(true);
+        emit m_source->editingFinished();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.boxes.first().startsWith(QStringLiteral("No entry selected|Please select an entry from '")),
+                 qPrintable(boxes.boxes.first()));
+        QCOMPARE(m_source->text(), QString());
+        QCOMPARE(article->list(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"))).size(), 0);
+    }
+
+    void rowControlEditsCurrentRow()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(1, 0));
+        m_source->setText(QStringLiteral("D:/neu/Datenblatt 2.pdf"));
+        m_source->setModified(true);
+        emit m_source->editingFinished();
+        const int sourceId = editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE"));
+        QCOMPARE(m_media->currentIndex().data(Qt::UserRole + 0).value<OrveloItem *>()->value(sourceId).toString(),
+                 QStringLiteral("D:/neu/Datenblatt 2.pdf"));
+        // The other rows keep their values.
+        QCOMPARE(m_media->model()->index(0, 0).data(Qt::UserRole).value<OrveloItem *>()->value(sourceId).toString(),
+                 editorMediaRows().at(0).source);
+    }
+};
+
+IV_TEST_CLASS(EditorListsTest)
+
+#include "tst_editor_lists.moc"
