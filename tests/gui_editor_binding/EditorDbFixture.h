@@ -16,6 +16,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 class EditorDb
 {
@@ -29,8 +30,9 @@ public:
     QUuid variantId() const { return m_variant; }
     QUuid baseId() const { return m_base; }
 
-    // Reads the article (and its base) from the database again; the article
-    // lives until the next load.
+    // Reads the article (and its base) from the database again. Every read
+    // article lives until tearDown, as articles of the cache outlive the
+    // editor's current one; the base source answers the latest read.
     Orvelo_Artikel *load(const QUuid &id);
 
     // A stored column of an article.
@@ -48,7 +50,8 @@ private:
     Orvelo_DB_Connection m_connection;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
     ArticleGenerator::Dataset m_data;
-    QHash<QUuid, Orvelo_Artikel> m_loaded;
+    std::vector<std::unique_ptr<Orvelo_Artikel>> m_kept;
+    QHash<QUuid, Orvelo_Artikel *> m_loaded;
     QUuid m_plain;
     QUuid m_variant;
     QUuid m_base;

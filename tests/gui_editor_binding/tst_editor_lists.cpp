@@ -217,6 +217,14 @@ private slots:
         // The other rows keep their values.
         QCOMPARE(m_media->model()->index(0, 0).data(Qt::UserRole).value<OrveloItem *>()->value(sourceId).toString(),
                  editorMediaRows().at(0).source);
+
+        // Leaving the article writes the edited rows into it.
+        m_binding->setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        const QList<OrveloItem> rows =
+            article->list(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien")));
+        QCOMPARE(rows.size(), editorMediaRows().size());
+        QCOMPARE(rows.at(1).value(sourceId).toString(), QStringLiteral("D:/neu/Datenblatt 2.pdf"));
+        QCOMPARE(rows.at(2).value(sourceId).toString(), editorMediaRows().at(2).source);
     }
 };
 

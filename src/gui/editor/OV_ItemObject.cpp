@@ -331,8 +331,21 @@ QWidget *OV_ItemObject::widgetForDataDefId(const QString &dataDefId, const QStri
 
 // ---- the current article ----
 
+void OV_ItemObject::storeListsInArticle()
+{
+    if (!m_article)
+        return;
+    const QList<int> details = m_article->dataDef().detailDataDefNos();
+    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
+        if (details.contains(it.key()) && !it.value()->changedItems().isEmpty())
+            m_article->setList(it.key(), it.value()->items());
+    }
+}
+
 void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
 {
+    // Rows edited in the lists go into the article that is left.
+    storeListsInArticle();
     m_article = article;
     if (m_article)
         m_alternativeMode = !m_article->value(QStringLiteral("BaseArticleId")).toUuid().isNull();

@@ -176,6 +176,7 @@ private:
     void showListRow(const QString &listModelId, OrveloItem *row, bool own);
     void selectFirstRow(QAbstractItemView *view);
     void restoreSelections();
+    void storeListsInArticle();
 
     Orvelo_Artikel_Db_Object *m_tableObject = nullptr;
     OrveloItem *m_article = nullptr;
