@@ -34,6 +34,8 @@ public:
     // article lives until tearDown, as articles of the cache outlive the
     // editor's current one; the base source answers the latest read.
     Orvelo_Artikel *load(const QUuid &id);
+    // The latest read of an article (a base is read with its variant).
+    Orvelo_Artikel *loaded(const QUuid &id) const { return m_loaded.value(id, nullptr); }
 
     // A stored column of an article.
     QVariant column(const QUuid &id, const QString &column);

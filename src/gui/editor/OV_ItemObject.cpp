@@ -337,8 +337,12 @@ void OV_ItemObject::storeListsInArticle()
         return;
     const QList<int> details = m_article->dataDef().detailDataDefNos();
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
-        if (details.contains(it.key()) && !it.value()->changedItems().isEmpty())
-            m_article->setList(it.key(), it.value()->items());
+        if (!details.contains(it.key()))
+            continue;
+        // Changed or new rows, or rows removed since the list was shown.
+        const QList<OrveloItem> rows = it.value()->items();
+        if (!it.value()->changedItems().isEmpty() || rows.size() != m_shownRowCounts.value(it.key()))
+            m_article->setList(it.key(), rows);
     }
 }
 
@@ -356,6 +360,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
             refreshControl(it.value());
     }
     m_fillingLists = true;
+    m_shownRowCounts.clear();
     const QList<int> details = m_article ? m_article->dataDef().detailDataDefNos() : QList<int>();
     const QVariant parentValue = m_article ? m_article->value(keyFieldId) : QVariant();
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
@@ -370,6 +375,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         model->setItems(rows);
         model->setReadOnly(own);
         model->setParentValue(parentValue);
+        m_shownRowCounts.insert(it.key(), rows.size());
     }
     if (m_article) {
         for (QAbstractItemView *view : std::as_const(m_tableViews)) {

@@ -224,4 +224,6 @@ private:
     QHash<int, OV_DynamicObjectModel *> m_detailModels;
     // While setArticle fills the lists, selections are not remembered.
     bool m_fillingLists = false;
+    // The number of rows each article list had when it was shown.
+    QHash<int, qsizetype> m_shownRowCounts;
 };
