@@ -251,6 +251,39 @@ private slots:
         }
     }
 
+    void massChangeFromRowControlNamesTheRow()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(1, 0));
+        OrveloItem *current = m_media->currentIndex().data(Qt::UserRole).value<OrveloItem *>();
+        QVERIFY(current);
+
+        QList<OrveloItem *> seen;
+        QStringList inputs;
+        connect(m_binding.get(), &OV_ItemObject::massDataChange, this,
+                [&](const QString &, const QString &, OV_DataDefinitionParameterList *, const QString &input) {
+                    seen.append(m_binding->massChangeRowItem());
+                    inputs.append(input);
+                });
+        editorChooseFromContextMenu(m_source, QStringLiteral("Mass data change"));
+        QCOMPARE(seen, QList<OrveloItem *>{current});
+        QCOMPARE(inputs, QStringList{editorMediaRows().at(1).source});
+        QCOMPARE(m_binding->massChangeRowItem(), nullptr);
+    }
+
+    void modelErrorsAreShown()
+    {
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        auto *model = qobject_cast<OV_ItemModelBase *>(m_binding->modelForDataDefNo(mediaNo));
+        QVERIFY(model);
+        EditorBoxCloser boxes;
+        emit model->error(QStringLiteral("Zeile nicht gespeichert"), QStringLiteral("Details"), 7);
+        QCOMPARE(boxes.boxes, QStringList{QStringLiteral("Model error|Zeile nicht gespeichert")});
+    }
+
     void rowControlWithoutCurrentRowWritesNothing()
     {
         Orvelo_Artikel *article = m_db.load(m_db.plainId());

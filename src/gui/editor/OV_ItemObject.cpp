@@ -868,6 +868,13 @@ void OV_ItemObject::languageComboBoxIndexChanged(int index)
     emit saveUiState();
 }
 
+void OV_ItemObject::modelError(const QString &sError, const QString &errorDetails, int errorCode)
+{
+    Q_UNUSED(errorDetails)
+    Q_UNUSED(errorCode)
+    critical(nullptr, tr("Model error"), sError);
+}
+
 void OV_ItemObject::buttonClicked(bool val)
 {
     Q_UNUSED(val)
@@ -885,6 +892,7 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
     if (!model) {
         model = new OV_DynamicObjectModel(this);
         model->setTableName(OV_DataObjectManager::instance()->dataDefName(dataDefNo));
+        connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
         m_detailModels.insert(dataDefNo, model);
     }
     return model;

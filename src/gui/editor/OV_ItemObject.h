@@ -143,6 +143,8 @@ public slots:
     void buttonClicked(bool val);
     void clearAlternativData(bool checked);
     void tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    // Errors of the list models: a box with the error text.
+    void modelError(const QString &sError, const QString &errorDetails, int errorCode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
