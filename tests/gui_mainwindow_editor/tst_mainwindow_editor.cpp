@@ -25,6 +25,8 @@
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QSqlDatabase>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QMessageBox>
@@ -234,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(ArticleGenerator::write(connection, data), QString());
         window->reloadArticleList();
         QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
-        QVERIFY(shownArticles().size() >= 8);
+        QVERIFY(shownArticles().size() >= 12);
     }
     void cleanupTestCase()
     {
@@ -415,6 +417,76 @@ private Q_SLOTS:
         window->localActionEvent(QStringLiteral("Medien"), QString(), nullptr, OV_Actions::CopyListItems, media);
         QCOMPARE(answering.boxes, QStringList());
         QCOMPARE(editorHostMediaSnapshot(ids.mid(0, 4)), before);
+    }
+
+    // "Recover Products" on a deleted row of the list: a recoverable one is
+    // active again after Yes; a finally deleted one (state 40 outside a
+    // wholesale catalogue) and a No change nothing.
+    void recoverDeletedProduct_data()
+    {
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("restored");
+        const QString title = QStringLiteral("Orvelo Itemvault - restore products|");
+        QTest::newRow("flagged, yes")
+            << 9 << 20 << QStringLiteral("rbRestorableArticle") << QStringList{QStringLiteral("Yes")}
+            << QStringList{title + QStringLiteral("Restore 1 selected products?"), title} << true;
+        QTest::newRow("flagged, no")
+            << 10 << 30 << QStringLiteral("rbRestorableArticle") << QStringList{QStringLiteral("No")}
+            << QStringList{title + QStringLiteral("Restore 1 selected products?")} << false;
+        QTest::newRow("finally deleted")
+            << 11 << 40 << QStringLiteral("deletedArticle_rb") << QStringList()
+            << QStringList{title + QStringLiteral("There are no products to restore.")} << false;
+    }
+    void recoverDeletedProduct()
+    {
+        QFETCH(int, pick);
+        QFETCH(int, state);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, restored);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QUuid id = shownArticles().value(pick);
+        QVERIFY(!id.isNull());
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        // By id: an assortment's article shares the EAN of its pool article.
+        const QVariantList key{id.toRfc4122()};
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET Deleted = 1, ArticleState = %1 WHERE Id = ?")
+                                              .arg(state),
+                                      key),
+                 QString());
+        auto *box = window->findChild<QCheckBox *>(filter);
+        QVERIFY(box);
+        box->click();
+        window->reloadArticleList();
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QTreeView *view = articleView();
+        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
+            editorHostListModel().indexOfArticle(id));
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
+        if (proxy && proxy != &MainController::instance()->articleListProxy)
+            row = proxy->mapFromSource(row);
+        QVERIFY(row.isValid());
+        view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        {
+            EditorHostAnswers answering(answers);
+            window->runArticleMenuEntry(MainWindow::MenuRecover);
+            QVERIFY2(answering.boxes.size() == boxes.size(), qPrintable(answering.boxes.join(u'\n')));
+            for (int i = 0; i < boxes.size(); ++i)
+                QVERIFY2(answering.boxes.at(i).startsWith(boxes.at(i)), qPrintable(answering.boxes.join(u'\n')));
+        }
+        const QString select = QStringLiteral("SELECT %1 FROM Article WHERE Id = ?");
+        QCOMPARE(BackendFixture::scalar(db, select.arg(QStringLiteral("Deleted")), key).toInt(), restored ? 0 : 1);
+        QCOMPARE(BackendFixture::scalar(db, select.arg(QStringLiteral("ArticleState")), key).toInt(),
+                 restored ? 15 : state);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        box->click();
+        window->reloadArticleList();
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
     }
 
     // Rebuilding the editor keeps the page and shows the current article again.

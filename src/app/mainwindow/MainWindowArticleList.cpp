@@ -321,7 +321,7 @@ void MainWindow::currentArticleChanged(const QModelIndex &current, const QModelI
     m_currentArticleId = current.siblingAtColumn(0).data(OV_ArticleListItem::FieldId).toUuid();
     Orvelo_Artikel *article = controller->articleCache.article(m_currentArticleId);
     if (!article || article->id().isNull()) {
-        // Not loaded yet: articleLoaded shows it once it is there.
+        // No such article (any more): the editor shows none.
         setEditorArticle(nullptr);
         return;
     }
