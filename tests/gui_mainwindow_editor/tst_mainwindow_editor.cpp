@@ -128,6 +128,9 @@ class MainWindowEditorHostTest : public QObject
     BackendFixture fixture;
     ArticleGenerator::Dataset data;
     std::unique_ptr<MainWindow> window;
+    bool m_classSeeded = false;
+    QUuid m_classId;
+    QUuid m_attributeId;
 
     QTreeView *articleView() const { return window->form()->tvArticles; }
 
@@ -157,13 +160,16 @@ class MainWindowEditorHostTest : public QObject
         return false;
     }
 
-    // The top-level pool articles shown in the list, in list order.
+    // The articles of the top-level rows, in list order, each once.
     QList<QUuid> shownArticles() const
     {
         QList<QUuid> ids;
         QAbstractItemModel *model = articleView()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            ids << editorHostRowId(model->index(row, 0));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QUuid id = editorHostRowId(model->index(row, 0));
+            if (!ids.contains(id))
+                ids << id;
+        }
         return ids;
     }
 
@@ -205,6 +211,29 @@ class MainWindowEditorHostTest : public QObject
                   .arg(condition);
         return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(), sql);
     }
+    // One class with one attribute holding one value, stored for the article.
+    QString seedClassification(const QUuid &article)
+    {
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        m_classId = QUuid::createUuid();
+        m_attributeId = QUuid::createUuid();
+        QString error = BackendFixture::exec(
+            db, QStringLiteral("INSERT INTO Classification (Id, ArticleId, System, GroupId) VALUES (?, ?, ?, ?)"),
+            {m_classId.toRfc4122(), article.toRfc4122(), QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104")});
+        if (error.isEmpty())
+            error = BackendFixture::exec(db,
+                                         QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, "
+                                                        "AttributeId, Sequence, Multivalent) VALUES (?, ?, ?, ?, ?)"),
+                                         {m_attributeId.toRfc4122(), m_classId.toRfc4122(), QStringLiteral("AAA123"), 1, 0});
+        if (error.isEmpty())
+            error = BackendFixture::exec(db,
+                                         QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, Language, "
+                                                        "Sequence, Value) VALUES (?, ?, ?, ?, ?)"),
+                                         {QUuid::createUuid().toRfc4122(), m_attributeId.toRfc4122(), QStringLiteral("de"),
+                                          1, QStringLiteral("Edelstahl Ø ✓")});
+        return error;
+    }
+
     QString dropRefusal()
     {
         return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(),
@@ -226,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); }, 20000));
         QVERIFY(controller->isConnected());
         ArticleGenerator::Profile profile;
-        profile.poolArticles = 24;
+        profile.poolArticles = 40;
         profile.seed = 31;
         profile.sparePartPercent = 0;
         profile.clientId = controller->clientId();
@@ -236,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(ArticleGenerator::write(connection, data), QString());
         window->reloadArticleList();
         QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
-        QVERIFY(shownArticles().size() >= 12);
+        QVERIFY(shownArticles().size() >= 19);
     }
     void cleanupTestCase()
     {
@@ -398,6 +427,81 @@ private Q_SLOTS:
                 return line.startsWith(id.toString() + QStringLiteral("|changed|"));
             });
             QCOMPARE(after.contains(line), !targetLine);
+        }
+    }
+
+    // "Copy class" (without attributes) and "Copy class with attribute
+    // values" from the classification table: every marked article gets the
+    // class; the attributes and their values only with the second.
+    void copyClassToMarked_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("firstTarget");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<bool>("selectRow");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("attributes"); // in each target; -1: nothing written
+        QTest::newRow("class only") << int(OV_Actions::CopyEClassClass) << 12 << 2 << true << QStringList() << 0;
+        QTest::newRow("class with values")
+            << int(OV_Actions::CopyEClassClassWithValues) << 14 << 2 << true << QStringList() << 1;
+        QTest::newRow("none marked")
+            << int(OV_Actions::CopyEClassClass) << 16 << 0 << true
+            << QStringList{QStringLiteral("No product(s) selected|No product(s) were selected!")} << -1;
+        QTest::newRow("no class selected")
+            << int(OV_Actions::CopyEClassClassWithValues) << 16 << 2 << false
+            << QStringList{QStringLiteral("No classes selected|There are no classes selected!")} << -1;
+    }
+    void copyClassToMarked()
+    {
+        QFETCH(int, action);
+        QFETCH(int, firstTarget);
+        QFETCH(int, marked);
+        QFETCH(bool, selectRow);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, attributes);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QList<QUuid> ids = shownArticles();
+        const QUuid source = ids.value(0);
+        if (!m_classSeeded) {
+            QCOMPARE(seedClassification(source), QString());
+            m_classSeeded = true;
+            window->reloadArticleList();
+        }
+        const QList<QUuid> targets = ids.mid(firstTarget, marked);
+        QVERIFY(showArticle(source));
+        OV_TableView *classes = tableFor(QStringLiteral("Classification"));
+        QVERIFY(classes && classes->model());
+        QTRY_COMPARE(classes->model()->rowCount(), 1);
+        classes->clearSelection();
+        if (selectRow)
+            classes->selectionModel()->select(classes->model()->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QList<QUuid> unmarked{ids.value(firstTarget + marked)};
+        mark(targets);
+        {
+            EditorHostAnswers answering({});
+            emit classes->localActionEvent(classes->dataDefId(), QString(), nullptr, action, classes);
+            QCOMPARE(answering.boxes, boxes);
+        }
+        const QHash<QUuid, Orvelo_Artikel> stored = editorHostStored(ids.mid(firstTarget, marked + 1));
+        for (const QUuid &id : targets + unmarked) {
+            const QList<OrveloItem> rows = stored.value(id).list(QStringLiteral("Classification"));
+            if (attributes < 0 || unmarked.contains(id)) {
+                QCOMPARE(rows.size(), 0);
+                continue;
+            }
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first().value(QStringLiteral("GroupId")).toString(), QStringLiteral("27141104"));
+            QCOMPARE(rows.first().value(QStringLiteral("System")).toString(), QStringLiteral("ECLASS-13.0"));
+            QVERIFY(rows.first().value(QStringLiteral("Id")).toUuid() != m_classId);
+            const QList<OrveloItem> attributeRows = rows.first().list(QStringLiteral("ClassifiAttribs"));
+            QCOMPARE(attributeRows.size(), attributes);
+            if (attributes > 0) {
+                const QList<OrveloItem> values = attributeRows.first().list(QStringLiteral("ClassAttribValues"));
+                QCOMPARE(values.size(), 1);
+                QCOMPARE(values.first().value(QStringLiteral("Value")).toString(), QStringLiteral("Edelstahl Ø ✓"));
+                QVERIFY(attributeRows.first().value(QStringLiteral("Id")).toUuid() != m_attributeId);
+            }
         }
     }
 
