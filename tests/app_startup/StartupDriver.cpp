@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplashScreen>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -108,6 +109,59 @@ void useFilterPanel(MainWindow *window)
     report(QStringLiteral("count"), form->lbArticleCount->text());
 }
 
+void continueAfterEditor(MainWindow *window);
+
+// Runs then() once the editor shows an article (at most a minute).
+void afterEditorBound(MainWindow *window, const std::function<void()> &then)
+{
+    auto *timer = new QTimer(window);
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, window, [timer, clock, then] {
+        if (!MainController::instance()->orvUi.itemObject().article() && clock->elapsed() < 60000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        then();
+    });
+    timer->start(100);
+}
+
+// Every page of the generated editor for the first article of the second
+// assortment (an article based on a pool article, with its lists), then
+// back to the first assortment.
+void shootEditorPages(MainWindow *window, const std::function<void()> &then)
+{
+    Ui::MainWindow *form = window->form();
+    if (form->cbAssortments->count() < 2) {
+        report(QStringLiteral("editor"), QStringLiteral("no second assortment"));
+        then();
+        return;
+    }
+    window->setAssortmentIndex(1);
+    afterArticleLoad(window, [window, form, then] {
+        QTreeView *list = form->tvArticles;
+        list->setCurrentIndex(list->model()->index(0, 0));
+        afterEditorBound(window, [window, form, then] {
+            const OrveloItem *article = MainController::instance()->orvUi.itemObject().article();
+            report(QStringLiteral("editor"), article ? article->value(QStringLiteral("EAN")).toString()
+                                                     : QStringLiteral("no article"));
+            QTabWidget *tabs = form->ArtikelTab;
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                shoot(window, QStringLiteral("editor-%1-%2")
+                                  .arg(page + 1, 2, 10, QLatin1Char('0'))
+                                  .arg(slug(tabs->tabText(page))));
+            }
+            tabs->setCurrentIndex(0);
+            window->setAssortmentIndex(0);
+            afterArticleLoad(window, then);
+        });
+    });
+}
+
 void onMainWindow(MainWindow *window)
 {
     report(QStringLiteral("title"), window->windowTitle());
@@ -120,21 +174,26 @@ void onMainWindow(MainWindow *window)
     afterArticleLoad(window, [window] {
         report(QStringLiteral("count"), window->form()->lbArticleCount->text());
         shoot(window, QStringLiteral("main-window"));
-        useFilterPanel(window);
-        shoot(window, QStringLiteral("main-window-filter"));
-        // Every dialog the main window offers now opens (and is closed again
-        // by the filter) before the program quits.
-        for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
-                                window->form()->actionORVN_Support, window->form()->actionAttributions,
-                                window->form()->actionview_Assortment, window->form()->actionAssortment,
-                                window->form()->actionSupplier}) {
-            report(QStringLiteral("action"),
-                   action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled")));
-            if (action->isEnabled())
-                action->trigger();
-        }
-        window->form()->actionQuit->trigger();
+        shootEditorPages(window, [window] { continueAfterEditor(window); });
     });
+}
+
+void continueAfterEditor(MainWindow *window)
+{
+    useFilterPanel(window);
+    shoot(window, QStringLiteral("main-window-filter"));
+    // Every dialog the main window offers now opens (and is closed again
+    // by the filter) before the program quits.
+    for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
+                            window->form()->actionORVN_Support, window->form()->actionAttributions,
+                            window->form()->actionview_Assortment, window->form()->actionAssortment,
+                            window->form()->actionSupplier}) {
+        report(QStringLiteral("action"),
+               action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled")));
+        if (action->isEnabled())
+            action->trigger();
+    }
+    window->form()->actionQuit->trigger();
 }
 
 void onOtherDialog(QDialog *dialog)
