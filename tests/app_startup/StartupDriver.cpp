@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplashScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -128,6 +129,21 @@ void afterEditorBound(MainWindow *window, const std::function<void()> &then)
     timer->start(100);
 }
 
+// Page by page, each shot once the event loop has shown the page; then().
+void shootEditorPage(MainWindow *window, int page, const std::function<void()> &then)
+{
+    QTabWidget *tabs = window->form()->ArtikelTab;
+    if (page >= tabs->count()) {
+        then();
+        return;
+    }
+    tabs->setCurrentIndex(page);
+    QTimer::singleShot(300, window, [window, tabs, page, then] {
+        shoot(window, QStringLiteral("editor-%1-%2").arg(page + 1, 2, 10, QLatin1Char('0')).arg(slug(tabs->tabText(page))));
+        shootEditorPage(window, page + 1, then);
+    });
+}
+
 // Every page of the generated editor for the first article of the second
 // assortment (an article based on a pool article, with its lists), then
 // back to the first assortment.
@@ -147,17 +163,19 @@ void shootEditorPages(MainWindow *window, const std::function<void()> &then)
             const OrveloItem *article = MainController::instance()->orvUi.itemObject().article();
             report(QStringLiteral("editor"), article ? article->value(QStringLiteral("EAN")).toString()
                                                      : QStringLiteral("no article"));
-            QTabWidget *tabs = form->ArtikelTab;
-            for (int page = 0; page < tabs->count(); ++page) {
-                tabs->setCurrentIndex(page);
-                QCoreApplication::processEvents();
-                shoot(window, QStringLiteral("editor-%1-%2")
-                                  .arg(page + 1, 2, 10, QLatin1Char('0'))
-                                  .arg(slug(tabs->tabText(page))));
-            }
-            tabs->setCurrentIndex(0);
-            window->setAssortmentIndex(0);
-            afterArticleLoad(window, then);
+            // The editor gets most of the width while its pages are shot.
+            const QList<int> sizes = form->ArticleSplitter->sizes();
+            int total = 0;
+            for (int size : sizes)
+                total += size;
+            if (sizes.size() == 2)
+                form->ArticleSplitter->setSizes({total / 3, total - total / 3});
+            shootEditorPage(window, 0, [window, form, then, sizes] {
+                form->ArticleSplitter->setSizes(sizes);
+                form->ArtikelTab->setCurrentIndex(0);
+                window->setAssortmentIndex(0);
+                afterArticleLoad(window, then);
+            });
         });
     });
 }
