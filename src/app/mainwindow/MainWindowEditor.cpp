@@ -45,6 +45,10 @@ QString mainWindowEditorQuotedError(const QString &error)
 
 void MainWindow::connectEditor()
 {
+    // The form's placeholder pages leave the tab widget but stay alive: the
+    // form's translation still reaches their widgets.
+    while (ui->ArtikelTab->count() > 0)
+        ui->ArtikelTab->removeTab(0);
     OV_ItemObject *binding = &mainWindowEditor().itemObject();
     binding->setTableObject(Orvelo_Artikel_Db_Object::instance());
     connect(binding, &OV_ItemObject::localActionEvent, this, &MainWindow::localActionEvent);
