@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(ArticleGenerator::write(connection, data), QString());
         window->reloadArticleList();
         QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
-        QVERIFY(shownArticles().size() >= 19);
+        QVERIFY(shownArticles().size() >= 25);
     }
     void cleanupTestCase()
     {
@@ -502,6 +502,71 @@ private Q_SLOTS:
                 QCOMPARE(values.first().value(QStringLiteral("Value")).toString(), QStringLiteral("Edelstahl Ø ✓"));
                 QVERIFY(attributeRows.first().value(QStringLiteral("Id")).toUuid() != m_attributeId);
             }
+        }
+    }
+
+    // "Mass data change" of the name field: the current article's name goes
+    // to every marked article after Yes; No, no marked article and a
+    // partially checked box write nothing.
+    void massDataChangeOfName_data()
+    {
+        QTest::addColumn<int>("firstTarget");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<bool>("checkBox");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("written");
+        const QString question = QStringLiteral("Copy data|Copy \"ARTIKELNAME\" to 2 product(s)?");
+        QTest::newRow("yes") << 20 << 2 << false << QStringLiteral("x") << QStringList{QStringLiteral("Yes")}
+                             << QStringList{question} << true;
+        QTest::newRow("no") << 22 << 2 << false << QStringLiteral("x") << QStringList{QStringLiteral("No")}
+                            << QStringList{question} << false;
+        QTest::newRow("none marked")
+            << 22 << 0 << false << QStringLiteral("x") << QStringList()
+            << QStringList{QStringLiteral("No product(s) selected|No product(s) were selected!")} << false;
+        QTest::newRow("partially checked box")
+            << 22 << 2 << true << QStringLiteral("2") << QStringList{QStringLiteral("Yes")} << QStringList{question}
+            << false;
+    }
+    void massDataChangeOfName()
+    {
+        QFETCH(int, firstTarget);
+        QFETCH(int, marked);
+        QFETCH(bool, checkBox);
+        QFETCH(QString, input);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, written);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QList<QUuid> ids = shownArticles();
+        const QUuid source = ids.value(0);
+        const QList<QUuid> targets = ids.mid(firstTarget, marked);
+        const QList<QUuid> watched = ids.mid(firstTarget, 3);
+        QVERIFY(showArticle(source));
+        const QString name = editorHostStored({source}).value(source).value(QStringLiteral("ARTIKELNAME")).toString();
+        QHash<QUuid, QString> before;
+        const QHash<QUuid, Orvelo_Artikel> stored = editorHostStored(watched);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            before.insert(it.key(), it.value().value(QStringLiteral("ARTIKELNAME")).toString());
+        QCOMPARE(before.size(), watched.size());
+        for (const QUuid &id : targets)
+            QVERIFY(before.value(id) != name);
+        mark(targets);
+        {
+            EditorHostAnswers answering(answers);
+            OV_ItemObject &binding = editorHost().itemObject();
+            if (checkBox)
+                emit binding.massDataChangeCheckBox(QStringLiteral("ARTIKELNAME"), QStringLiteral("article"), nullptr, input);
+            else
+                emit binding.massDataChange(QStringLiteral("ARTIKELNAME"), QStringLiteral("article"), nullptr, input);
+            QCOMPARE(answering.boxes, boxes);
+        }
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QHash<QUuid, Orvelo_Artikel> after = editorHostStored(watched);
+        for (const QUuid &id : watched) {
+            const QString stored = after.value(id).value(QStringLiteral("ARTIKELNAME")).toString();
+            QCOMPARE(stored, written && targets.contains(id) ? name : before.value(id));
         }
     }
 
