@@ -57,20 +57,19 @@ OV_LoadRequest *OV_ImportMediaController::loadImage(const QString &source, const
     return loadImage(QUrl(source, QUrl::TolerantMode), size);
 }
 
+QString OV_ImportMediaController::localImagePath(const QUrl &url) const
+{
+    if (url.isLocalFile())
+        return url.path().isEmpty() ? localMediaPath(url.fileName(QUrl::FullyDecoded)) : url.toLocalFile();
+    // Pictures from the web need the web client; other schemes name no file.
+    if (url.scheme().isEmpty())
+        return localMediaPath(url.path(QUrl::FullyDecoded));
+    return QString();
+}
+
 OV_LoadRequest *OV_ImportMediaController::loadImage(const QUrl &url, const QSize &size)
 {
-    const QString scheme = url.scheme().toLower();
-    QString path;
-    if (url.isLocalFile()) {
-        path = url.path().isEmpty() ? localMediaPath(url.fileName(QUrl::FullyDecoded)) : url.toLocalFile();
-    } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        // Pictures from the web need the web client.
-        return nullptr;
-    } else if (scheme.isEmpty()) {
-        path = localMediaPath(url.path(QUrl::FullyDecoded));
-    } else {
-        return nullptr;
-    }
+    const QString path = localImagePath(url);
     if (path.isEmpty())
         return nullptr;
     return loadLocalImage(path, size);

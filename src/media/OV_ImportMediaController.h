@@ -37,6 +37,9 @@ public:
     // pixmap. Pictures are cached by size, path and content checksum.
     OV_LoadRequest *loadImage(const QString &source, const QSize &size);
     OV_LoadRequest *loadImage(const QUrl &url, const QSize &size);
+    // The local file loadImage reads for a source: empty for a web source,
+    // another scheme or a source without a file.
+    QString localImagePath(const QUrl &url) const;
 
     QStringList errors() const { return m_errors; }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QSortFilterProxyModel>
+#include <QString>
+
+class OV_DataDefinitionItem;
+
+// The tree of a data definition (by default the registry's "article") as
+// one top row with its fields and detail definitions below. Columns: display
+// name (363), id (356), list separator (371), constant value (365) and
+// sequence (366); roles from 256 up read the item's field of that id.
+class OV_DataDefinitionItemModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit OV_DataDefinitionItemModel(QObject *parent = nullptr);
+    // The tree is not owned.
+    void setRootItem(OV_DataDefinitionItem *item);
+    OV_DataDefinitionItem *item(const QModelIndex &index) const;
+    QList<int> columnFields() const { return m_columnFields; }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    OV_DataDefinitionItem *m_top = nullptr;
+    QList<int> m_columnFields;
+};
+
+// Sorts the data-definition tree and filters it on a text: a row shows when
+// its display name or id contains the text (any case), with its ancestors.
+class OV_DataDefinitionItemSortFilterProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit OV_DataDefinitionItemSortFilterProxyModel(QObject *parent = nullptr);
+
+    // The application's one proxy over the registry's "article" tree, made on
+    // first use (main thread). Its filter is shared by everything showing it.
+    static OV_DataDefinitionItemSortFilterProxyModel *instance();
+
+    void setFilterPattern(const QString &pattern);
+    QString filterPattern() const { return m_pattern; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString m_pattern;
+};

@@ -1,0 +1,122 @@
+#include "gui/editor/OV_TranslationCreator.h"
+
+#include "core/FileHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+bool OV_TranslationCreator::contains(const QList<Message> &messages, const Message &message)
+{
+    for (const Message &m : messages) {
+        if (m.source == message.source && m.comment == message.comment)
+            return true;
+    }
+    return false;
+}
+
+void OV_TranslationCreator::addMessage(const QString &source, const QString &context, const QString &comment)
+{
+    Message message;
+    message.source = source;
+    message.comment = comment;
+    message.translationType = QStringLiteral("unfinished");
+    QList<Message> &messages = m_contexts[context];
+    if (!contains(messages, message))
+        messages.append(message);
+}
+
+bool OV_TranslationCreator::readTsFile(const QString &path, QMap<QString, QList<Message>> *contexts, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    bool sawTs = false;
+    QString context;
+    Message message;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("TS")) {
+            sawTs = true;
+        } else if (name == QLatin1String("context")) {
+            context.clear();
+        } else if (name == QLatin1String("name")) {
+            context = xml.readElementText();
+            (*contexts)[context];
+        } else if (name == QLatin1String("message")) {
+            message = Message();
+        } else if (name == QLatin1String("location")) {
+            message.locations.append({xml.attributes().value(QLatin1String("filename")).toString(),
+                                      xml.attributes().value(QLatin1String("line")).toString()});
+        } else if (name == QLatin1String("source")) {
+            message.source = xml.readElementText();
+        } else if (name == QLatin1String("comment")) {
+            message.comment = xml.readElementText();
+        } else if (name == QLatin1String("translation")) {
+            message.translationType = xml.attributes().value(QLatin1String("type")).toString();
+            message.translation = xml.readElementText();
+            // The translation closes a message.
+            (*contexts)[context].append(message);
+        }
+    }
+    if (xml.hasError() || !sawTs) {
+        *error = xml.hasError() ? xml.errorString() : QStringLiteral("no translation file");
+        return false;
+    }
+    return true;
+}
+
+bool OV_TranslationCreator::writeTsFile(const QString &path)
+{
+    m_error.clear();
+    QMap<QString, QList<Message>> out;
+    if (QFileInfo::exists(path) && !readTsFile(path, &out, &m_error))
+        return false;
+    for (auto it = m_contexts.constBegin(); it != m_contexts.constEnd(); ++it) {
+        QList<Message> &messages = out[it.key()];
+        for (const Message &message : it.value()) {
+            if (!contains(messages, message))
+                messages.append(message);
+        }
+    }
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument(QStringLiteral("1.0"));
+    xml.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
+    xml.writeStartElement(QStringLiteral("TS"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
+    xml.writeAttribute(QStringLiteral("language"), QStringLiteral("de_DE"));
+    for (auto it = out.constBegin(); it != out.constEnd(); ++it) {
+        xml.writeStartElement(QStringLiteral("context"));
+        xml.writeTextElement(QStringLiteral("name"), it.key());
+        for (const Message &message : it.value()) {
+            xml.writeStartElement(QStringLiteral("message"));
+            for (const auto &[fileName, line] : message.locations) {
+                xml.writeEmptyElement(QStringLiteral("location"));
+                xml.writeAttribute(QStringLiteral("filename"), fileName);
+                xml.writeAttribute(QStringLiteral("line"), line);
+            }
+            xml.writeTextElement(QStringLiteral("source"), message.source);
+            if (!message.comment.isEmpty())
+                xml.writeTextElement(QStringLiteral("comment"), message.comment);
+            xml.writeStartElement(QStringLiteral("translation"));
+            if (!message.translationType.isEmpty())
+                xml.writeAttribute(QStringLiteral("type"), message.translationType);
+            xml.writeCharacters(message.translation);
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return saveFileContent(path, bytes, &m_error);
+}
