@@ -3,6 +3,9 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "gui/dialogs/formDatabaseSettings.h"
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
+#include "gui/editor/UIWidgetsDialog.h"
+#include "gui/editor/uikit/OV_ImageViewerDialog.h"
 
 #include "ui_MainWindow.h"
 
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -196,8 +200,27 @@ void onMainWindow(MainWindow *window)
     });
 }
 
+// The UI designer on the editor's description and the image viewer on a
+// picture written now; the dialog filter shoots and closes each.
+void openEditorDialogs(MainWindow *window)
+{
+    UIWidgetsDialog designer(window);
+    designer.setUiModel(MainController::instance()->orvUi.uiModel());
+    designer.setDataTypeModel(OV_DataDefinitionItemSortFilterProxyModel::instance());
+    designer.resize(1200, 800);
+    designer.exec();
+    const QString picture = QDir::temp().filePath(QStringLiteral("iv-shot-picture.png"));
+    if (window->grab().save(picture)) {
+        OV_ImageViewerDialog viewer(picture, window);
+        viewer.resize(900, 650);
+        viewer.exec();
+        QFile::remove(picture);
+    }
+}
+
 void continueAfterEditor(MainWindow *window)
 {
+    openEditorDialogs(window);
     useFilterPanel(window);
     shoot(window, QStringLiteral("main-window-filter"));
     // Every dialog the main window offers now opens (and is closed again
