@@ -156,6 +156,8 @@ MainController::MainController(QObject *parent)
     OV_Logger::removeOldInternalLogs(90);
     connect(OV_DataObjectManager::instance(), &OV_DataObjectManager::error, this, &MainController::error,
             Qt::QueuedConnection);
+    // The editor's parameter values (e.g. the chosen text language) persist.
+    connect(&orvUi, &ORVUi::saveUiState, this, [this] { orvUi.storeUiState(); });
     assortmentProxyModel.setSourceModel(&assortmentModel);
     publishAssortmentProxyModel.setSourceModel(&publishAssortmentModel);
     publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
@@ -633,6 +635,7 @@ void MainController::loadSettings()
     poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
     OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
     settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
+    orvUi.loadUiState();
     settings->sync();
     expertSearchModel.load(expertSearchFile());
 }

@@ -13,6 +13,7 @@
 #include "core/items/OV_FlagEntry.h"
 #include "core/items/OV_ViewDefinition.h"
 #include "datadefadmin/OV_DataDefItemTreeModel.h"
+#include "gui/editor/ORVUi.h"
 #include "media/OV_ImportMediaController.h"
 #include "models/ExpertSearchDefModel.h"
 #include "models/KQ_LaguageListFilterProxyModel.h"
@@ -135,6 +136,9 @@ public:
     OV_Country_Model countryModel;
     QList<OV_FlagEntry> flagEntries;
     OV_AssortmentItemCache assortmentCache;
+    // The generated article editor and its binding to the current article;
+    // the main window builds it into its editor tab widget.
+    ORVUi orvUi;
 
     // The main window; parent of the controller's message boxes.
     QWidget *mainWindow = nullptr;

@@ -3,6 +3,9 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "gui/dialogs/formDatabaseSettings.h"
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
+#include "gui/editor/UIWidgetsDialog.h"
+#include "gui/editor/uikit/OV_ImageViewerDialog.h"
 
 #include "ui_MainWindow.h"
 
@@ -16,10 +19,13 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplashScreen>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -108,6 +114,76 @@ void useFilterPanel(MainWindow *window)
     report(QStringLiteral("count"), form->lbArticleCount->text());
 }
 
+void continueAfterEditor(MainWindow *window);
+
+// Runs then() once the editor shows an article (at most a minute).
+void afterEditorBound(MainWindow *window, const std::function<void()> &then)
+{
+    auto *timer = new QTimer(window);
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, window, [timer, clock, then] {
+        if (!MainController::instance()->orvUi.itemObject().article() && clock->elapsed() < 60000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        then();
+    });
+    timer->start(100);
+}
+
+// Page by page, each shot once the event loop has shown the page; then().
+void shootEditorPage(MainWindow *window, int page, const std::function<void()> &then)
+{
+    QTabWidget *tabs = window->form()->ArtikelTab;
+    if (page >= tabs->count()) {
+        then();
+        return;
+    }
+    tabs->setCurrentIndex(page);
+    QTimer::singleShot(300, window, [window, tabs, page, then] {
+        shoot(window, QStringLiteral("editor-%1-%2").arg(page + 1, 2, 10, QLatin1Char('0')).arg(slug(tabs->tabText(page))));
+        shootEditorPage(window, page + 1, then);
+    });
+}
+
+// Every page of the generated editor for the first article of the second
+// assortment (an article based on a pool article, with its lists), then
+// back to the first assortment.
+void shootEditorPages(MainWindow *window, const std::function<void()> &then)
+{
+    Ui::MainWindow *form = window->form();
+    if (form->cbAssortments->count() < 2) {
+        report(QStringLiteral("editor"), QStringLiteral("no second assortment"));
+        then();
+        return;
+    }
+    window->setAssortmentIndex(1);
+    afterArticleLoad(window, [window, form, then] {
+        QTreeView *list = form->tvArticles;
+        list->setCurrentIndex(list->model()->index(0, 0));
+        afterEditorBound(window, [window, form, then] {
+            const OrveloItem *article = MainController::instance()->orvUi.itemObject().article();
+            report(QStringLiteral("editor"), article ? article->value(QStringLiteral("EAN")).toString()
+                                                     : QStringLiteral("no article"));
+            // The editor gets most of the width while its pages are shot.
+            const QList<int> sizes = form->ArticleSplitter->sizes();
+            int total = 0;
+            for (int size : sizes)
+                total += size;
+            if (sizes.size() == 2)
+                form->ArticleSplitter->setSizes({total / 3, total - total / 3});
+            shootEditorPage(window, 0, [window, form, then, sizes] {
+                form->ArticleSplitter->setSizes(sizes);
+                form->ArtikelTab->setCurrentIndex(0);
+                window->setAssortmentIndex(0);
+                afterArticleLoad(window, then);
+            });
+        });
+    });
+}
+
 void onMainWindow(MainWindow *window)
 {
     report(QStringLiteral("title"), window->windowTitle());
@@ -120,21 +196,45 @@ void onMainWindow(MainWindow *window)
     afterArticleLoad(window, [window] {
         report(QStringLiteral("count"), window->form()->lbArticleCount->text());
         shoot(window, QStringLiteral("main-window"));
-        useFilterPanel(window);
-        shoot(window, QStringLiteral("main-window-filter"));
-        // Every dialog the main window offers now opens (and is closed again
-        // by the filter) before the program quits.
-        for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
-                                window->form()->actionORVN_Support, window->form()->actionAttributions,
-                                window->form()->actionview_Assortment, window->form()->actionAssortment,
-                                window->form()->actionSupplier}) {
-            report(QStringLiteral("action"),
-                   action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled")));
-            if (action->isEnabled())
-                action->trigger();
-        }
-        window->form()->actionQuit->trigger();
+        shootEditorPages(window, [window] { continueAfterEditor(window); });
     });
+}
+
+// The UI designer on the editor's description and the image viewer on a
+// picture written now; the dialog filter shoots and closes each.
+void openEditorDialogs(MainWindow *window)
+{
+    UIWidgetsDialog designer(window);
+    designer.setUiModel(MainController::instance()->orvUi.uiModel());
+    designer.setDataTypeModel(OV_DataDefinitionItemSortFilterProxyModel::instance());
+    designer.resize(1200, 800);
+    designer.exec();
+    const QString picture = QDir::temp().filePath(QStringLiteral("iv-shot-picture.png"));
+    if (window->grab().save(picture)) {
+        OV_ImageViewerDialog viewer(picture, window);
+        viewer.resize(900, 650);
+        viewer.exec();
+        QFile::remove(picture);
+    }
+}
+
+void continueAfterEditor(MainWindow *window)
+{
+    openEditorDialogs(window);
+    useFilterPanel(window);
+    shoot(window, QStringLiteral("main-window-filter"));
+    // Every dialog the main window offers now opens (and is closed again
+    // by the filter) before the program quits.
+    for (QAction *action : {window->form()->actionPaths, window->form()->actionAboutIV,
+                            window->form()->actionORVN_Support, window->form()->actionAttributions,
+                            window->form()->actionview_Assortment, window->form()->actionAssortment,
+                            window->form()->actionSupplier}) {
+        report(QStringLiteral("action"),
+               action->objectName() + (action->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled")));
+        if (action->isEnabled())
+            action->trigger();
+    }
+    window->form()->actionQuit->trigger();
 }
 
 void onOtherDialog(QDialog *dialog)

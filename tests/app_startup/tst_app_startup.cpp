@@ -134,11 +134,13 @@ void checkMainWindow(const StartResult &r)
     QVERIFY(r.of(QStringLiteral("connection")).first().startsWith(QStringLiteral("Connected to Orvelo® as ")));
     QVERIFY(r.has(QStringLiteral("splash")));
     QVERIFY2(!r.has(QStringLiteral("message")), qPrintable(r.output));
-    // The dialogs the window offers open from its menu actions.
+    // The editor's designer and image viewer open, then the dialogs the
+    // window offers from its menu actions.
     QStringList opened;
     for (const QString &w : r.of(QStringLiteral("window")))
         opened << w.section(QStringLiteral(" | "), 0, 0);
-    QCOMPARE(opened, (QStringList{QStringLiteral("SettingsDialog"), QStringLiteral("AboutItemvaultDialog"),
+    QCOMPARE(opened, (QStringList{QStringLiteral("UIWidgetsDialog"), QStringLiteral("OV_ImageViewerDialog"),
+                                  QStringLiteral("SettingsDialog"), QStringLiteral("AboutItemvaultDialog"),
                                   QStringLiteral("SupportDialog"), QStringLiteral("AttributionsDialog"),
                                   QStringLiteral("ViewAssortmentDialog"), QStringLiteral("DialogEditAssortments"),
                                   QStringLiteral("EditSupplierDialog")}));

@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainWindow.h"
+#include "articletools/OV_Actions.h"
 
 #include "app/MainController.h"
 #include "core/FileHelpers.h"
@@ -166,6 +167,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     m_pMaintenanceLogDialog = new OV_MaintenanceLogDialog(this);
     m_pMaintenanceLogDialog->followLogger(OV_Logger::instance());
     connect(controller, &MainController::dbConnetedSignal, this, &MainWindow::dbConnected);
+    connectEditor();
     buildStatusBar();
     // Attached before the connection starts: SQLite and ODBC connect (and
     // report their assortments) before init returns.
@@ -398,6 +400,7 @@ void MainWindow::dbConnected(bool ok)
         return;
     setStatus(QString());
     updateConnectionLabel();
+    loadUi();
 }
 
 // ---- settings ----
@@ -503,6 +506,8 @@ void MainWindow::changeEvent(QEvent *event)
         m_pBtDisableExpertSearch->setText(tr("Disable"));
         m_pLbExpertSearchEnabled->setText(tr("Expert Search is enabled"));
         applyTitle();
+        OV_Actions::initActionTable();
+        MainController::instance()->orvUi.retranslateUi();
     }
     QMainWindow::changeEvent(event);
 }
@@ -516,10 +521,11 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The generated editor adds the states of its tree and table views here
-    // once it exists; until then both lists are empty.
+    // The states of the editor's tree and table views.
+    const QJsonObject states = MainController::instance()->orvUi.viewStatesDocument();
     QString reason;
-    if (!saveUiState(uiStateFile(), QJsonArray(), QJsonArray(), &reason))
+    if (!saveUiState(uiStateFile(), states.value(QStringLiteral("TreeViews")).toArray(),
+                     states.value(QStringLiteral("TableViews")).toArray(), &reason))
         qWarning().noquote() << "UI state not saved:" << reason;
     event->accept();
     MainController::instance()->destroyArticleListItemCache();

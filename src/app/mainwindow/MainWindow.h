@@ -4,6 +4,8 @@
 #include "articlelist/OV_CheckedRowNode.h"
 #include "core/items/ExpertSearchDef.h"
 #include "core/items/OV_Error.h"
+#include "core/items/OV_UiParameterSet.h"
+#include "core/items/OrveloItem.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -159,6 +161,24 @@ public slots:
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
 
+    // ---- generated article editor ----
+    // Builds the editor from the UI description into ArtikelTab.
+    void loadUi();
+    // Builds the editor again from the loaded description, keeping the page,
+    // the view states and the current article.
+    void updateUi();
+    void localActionEvent(const QString &dataDefId, const QString &parentDataDefId,
+                          OV_DataDefinitionParameterList *pParamList, int actionId, QWidget *pWidget);
+    void massDataChange(const QString &dataDefId, const QString &parentDataDefId,
+                        OV_DataDefinitionParameterList *pParameterList, const QString &input_value);
+    void massDataChangeCheckBox(const QString &dataDefId, const QString &parentDataDefId,
+                                OV_DataDefinitionParameterList *pParameterList, const QString &input_value);
+    // Entries of an editor list (or flags) copied to the marked articles.
+    void copyItems(const QList<OrveloItem> &items);
+    void copyFlags(const QList<OrveloItem> &items);
+    // Copy class (16) and copy class with attribute values (17).
+    void copyClassification(QWidget *pWidget, bool withValues);
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -201,6 +221,16 @@ private:
     void showArticleCount();
     OV_CheckedRowNode expandedRows() const;
     void restoreExpandedRows();
+
+    // The article the editor shows (null: none); the binding follows.
+    void setEditorArticle(Orvelo_Artikel *article);
+    void connectEditor();
+    // The common start of the copy actions: false when refused or declined.
+    bool confirmCopy(int itemCount);
+    // True when the change was carried out (successfully or not).
+    bool runMassDataChange(const QString &dataDefId, const QString &parentDataDefId,
+                           OV_DataDefinitionParameterList *pParameterList, const QString &input_value,
+                           bool checkBox);
 
     void buildLanguageMenu();
     void addLanguageAction(const QString &fileName, QActionGroup *group, bool force,

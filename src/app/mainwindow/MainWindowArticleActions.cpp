@@ -272,7 +272,7 @@ void MainWindow::followDeletion(const QList<QUuid> &ids, bool permanently)
     if (!deletion.applyToList(ids, permanently, *listModel(), &MainController::instance()->articleCache, lift))
         modelError(deletion.lastError(), QString(), -1);
     if (ids.contains(m_currentArticleId))
-        m_pCurrentArticle = nullptr;
+        setEditorArticle(nullptr);
     showArticleCount();
 }
 

@@ -320,9 +320,12 @@ void MainWindow::currentArticleChanged(const QModelIndex &current, const QModelI
         m_lastArticleRow = current.row();
     m_currentArticleId = current.siblingAtColumn(0).data(OV_ArticleListItem::FieldId).toUuid();
     Orvelo_Artikel *article = controller->articleCache.article(m_currentArticleId);
-    if (!article || article->id().isNull())
+    if (!article || article->id().isNull()) {
+        // No such article (any more): the editor shows none.
+        setEditorArticle(nullptr);
         return;
-    m_pCurrentArticle = article;
+    }
+    setEditorArticle(article);
     controller->currentArticleId = m_currentArticleId;
     if (article->value(OV_ArticleListItem::FieldDeleted).toBool())
         ui->ArtikelTab->setEnabled(false);
@@ -338,7 +341,7 @@ void MainWindow::articleLoaded(QUuid id)
 void MainWindow::articlesRemovedFromCache(QList<QUuid> articleIds)
 {
     if (m_pCurrentArticle && articleIds.contains(m_currentArticleId))
-        m_pCurrentArticle = nullptr;
+        setEditorArticle(nullptr);
 }
 
 // ---- load progress ----
@@ -432,7 +435,7 @@ void MainWindow::reloadArticleList()
         m_markedItems = listProxy()->checkedRowTree();
     listProxy()->clearChecked();
     m_selectedArticleIds = mainWindowIdPath(ui->tvArticles->currentIndex());
-    m_pCurrentArticle = nullptr;
+    setEditorArticle(nullptr);
     controller->articleCache.clear();
     assortmentIndexChanged(ui->cbAssortments->currentIndex());
 }

@@ -3,6 +3,7 @@
 #include "core/items/OV_UiParameter.h"
 
 #include <QExplicitlySharedDataPointer>
+#include <QMetaType>
 
 class OV_UiParameterSetData;
 
@@ -28,3 +29,8 @@ public:
 private:
     QExplicitlySharedDataPointer<OV_UiParameterSetData> d;
 };
+
+// The editor's controls and signals name the set by this name.
+using OV_DataDefinitionParameterList = OV_UiParameterSet;
+
+Q_DECLARE_METATYPE(OV_UiParameterSet *)

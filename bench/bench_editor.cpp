@@ -1,0 +1,423 @@
+// Article editor benchmark: two pool articles, each with 20 texts, 30 media
+// rows, 50 prices and a class with 40 attribute values, on SQLite and, when
+// IV_MARIADB_HOST is set, on MariaDB. Per back end:
+// - build: the shipped description built once into a shown tab widget;
+// - open: the article read through the article table object with its
+//   details, handed to the editor's binding and the current page painted;
+//   baseline: the same read, then the same values set on plain line edits,
+//   text edits and check boxes in a scroll area of the editor's size, its
+//   visible part painted;
+// - switch: N switches between the two articles (already read), the form
+//   built once and only bound again, against the plain widgets; the time per
+//   switch and the resident memory before and after the switches.
+// Prints both sides and "ratio X" (baseline time / editor time).
+//
+//   bench_editor [N]   switches, from the argument, else BENCH_N, else 1000
+
+#include "ArticleGenerator.h"
+#include "BenchStats.h"
+#include "BenchSupport.h"
+
+#include "core/items/Orvelo_Artikel.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/OV_SqlValue.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
+#include "db/tables/OV_TableObjects.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "gui/editor/ORVUi.h"
+#include "gui/editor/uikit/OV_CheckBox.h"
+#include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TextEdit.h"
+#include "startup/Initialize.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A field of /proc/self/status in kB; -1 when missing.
+qint64 benchEditorStatusKb(const char *field)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+class BenchEditorSql
+{
+public:
+    explicit BenchEditorSql(Orvelo_DB_Connection &connection)
+        : m_connection(connection)
+        , m_dialect(OV_SqlDialect::dialect(connection.dialectKind()))
+        , m_driver(connection.driverName())
+    {
+    }
+
+    QString exec(const QString &sql, const QVariantList &values)
+    {
+        QSqlQuery query(m_connection.database());
+        if (!query.prepare(sql))
+            return query.lastError().text();
+        for (const QVariant &v : values)
+            query.addBindValue(m_driver.bindValue(OV_SqlValue::toSql(v, QMetaType::UnknownType, m_dialect, m_driver),
+                                                  m_dialect.kind()));
+        return query.exec() ? QString() : sql.left(60) + QStringLiteral(": ") + query.lastError().text();
+    }
+    QString quote(const QString &name) const { return m_dialect.quote(name); }
+
+private:
+    Orvelo_DB_Connection &m_connection;
+    const OV_SqlDialect &m_dialect;
+    OV_SqlDriver m_driver;
+};
+
+// 20 texts, 30 media rows, 50 prices and one class with 40 attribute values
+// for the article.
+QString benchEditorDetails(BenchEditorSql &sql, const QUuid &article, const QList<int> &languages)
+{
+    QList<int> types = OV_KeyValue_Db_Object::builtinRows(QStringLiteral("TextTypes")).keys();
+    std::sort(types.begin(), types.end());
+    QString error;
+    int texts = 0;
+    for (int language : languages) {
+        for (int i = 0; i < types.size() && texts < 20 && error.isEmpty(); ++i) {
+            if (types.at(i) == 377)
+                continue; // the generator's text
+            error = sql.exec(QStringLiteral("INSERT INTO Texts (ArticleId, LanguageId, TextGroupId, TextTypeId, %1) "
+                                            "VALUES (?, ?, 10, ?, ?)")
+                                 .arg(sql.quote(QStringLiteral("Text"))),
+                             {article, language, types.at(i), QStringLiteral("Text %1 – Größe 🙂").arg(i)});
+            ++texts;
+        }
+    }
+    for (int i = 2; i <= 31 && error.isEmpty(); ++i)
+        error = sql.exec(QStringLiteral("INSERT INTO Medien (ArticleId, %1, DOKUMENTART, QUELLE, Filename) "
+                                        "VALUES (?, ?, 'B_00', ?, ?)")
+                             .arg(sql.quote(QStringLiteral("Sequence"))),
+                         {article, i, QStringLiteral("media/%1.jpg").arg(i), QStringLiteral("%1.jpg").arg(i)});
+    for (int i = 2; i <= 51 && error.isEmpty(); ++i)
+        error = sql.exec(QStringLiteral("INSERT INTO Prices (ArticleId, %1, PriceType, LAND, GUELTIGKEITSBEGINN, "
+                                        "WAEHRUNG, PREIS, PREISBASIS) VALUES (?, ?, 1, 'DE', ?, 'EUR', ?, 1)")
+                             .arg(sql.quote(QStringLiteral("Sequence"))),
+                         {article, i, QDate(2024, 1, 1).addDays(i), 1.5 + i});
+    const QUuid classId = QUuid::createUuid();
+    if (error.isEmpty())
+        error = sql.exec(QStringLiteral("INSERT INTO Classification (Id, ArticleId, %1, GroupId) VALUES (?, ?, ?, ?)")
+                             .arg(sql.quote(QStringLiteral("System"))),
+                         {classId, article, QStringLiteral("ECLASS-13.0"), QStringLiteral("27-01-01-01")});
+    for (int i = 0; i < 40 && error.isEmpty(); ++i) {
+        const QUuid attribute = QUuid::createUuid();
+        error = sql.exec(QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, AttributeId, "
+                                        "Description, %1) VALUES (?, ?, ?, ?, ?)")
+                             .arg(sql.quote(QStringLiteral("Sequence"))),
+                         {attribute, classId, QStringLiteral("AAA%1").arg(i, 3, 10, QLatin1Char('0')),
+                          QStringLiteral("Merkmal %1").arg(i), i});
+        if (error.isEmpty())
+            error = sql.exec(QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, %1, %2, %3) "
+                                            "VALUES (?, ?, 'de', 1, ?)")
+                                 .arg(sql.quote(QStringLiteral("Language")), sql.quote(QStringLiteral("Sequence")),
+                                      sql.quote(QStringLiteral("Value"))),
+                             {QUuid::createUuid(), attribute, QStringLiteral("%1 mm").arg(i * 5)});
+    }
+    return error;
+}
+
+// The same fields as the editor's bound article controls, on plain widgets.
+class BenchEditorPlainForm
+{
+public:
+    explicit BenchEditorPlainForm(QWidget *form)
+    {
+        for (OV_LineEdit *edit : form->findChildren<OV_LineEdit *>())
+            addField(edit->dataDefId(), Line);
+        for (OV_TextEdit *edit : form->findChildren<OV_TextEdit *>())
+            addField(edit->dataDefId(), Text);
+        for (OV_CheckBox *box : form->findChildren<OV_CheckBox *>())
+            addField(box->dataDefId(), Check);
+        m_area.setWidgetResizable(true);
+        m_area.setWidget(m_content);
+        m_area.resize(form->size());
+    }
+
+    void show(const OrveloItem &article)
+    {
+        for (const Field &f : m_fields) {
+            const QVariant value = article.value(f.name);
+            if (auto *line = qobject_cast<QLineEdit *>(f.widget))
+                line->setText(value.toString());
+            else if (auto *text = qobject_cast<QTextEdit *>(f.widget))
+                text->setPlainText(value.toString());
+            else if (auto *check = qobject_cast<QCheckBox *>(f.widget))
+                check->setCheckState(value.isNull() ? Qt::PartiallyChecked
+                                                    : (value.toBool() ? Qt::Checked : Qt::Unchecked));
+        }
+        m_area.viewport()->repaint();
+    }
+    void showWidget() { m_area.show(); }
+    int fieldCount() const { return int(m_fields.size()); }
+
+private:
+    enum Kind { Line, Text, Check };
+    struct Field
+    {
+        QString name;
+        QWidget *widget = nullptr;
+    };
+    void addField(const QString &dataDefId, Kind kind)
+    {
+        static const QString prefix = QStringLiteral("article");
+        if (!dataDefId.startsWith(prefix))
+            return;
+        QWidget *w = kind == Line ? static_cast<QWidget *>(new QLineEdit)
+                   : kind == Text ? static_cast<QWidget *>(new QTextEdit)
+                                  : static_cast<QWidget *>(new QCheckBox);
+        m_layout->addWidget(w);
+        m_fields.push_back({dataDefId.mid(prefix.size()), w});
+    }
+
+    // Scrolled like an editor page: only what is visible is painted.
+    QScrollArea m_area;
+    QWidget *m_content = new QWidget;
+    QVBoxLayout *m_layout = new QVBoxLayout(m_content);
+    std::vector<Field> m_fields;
+};
+
+bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int switches)
+{
+    ORV_Db_Controller controller;
+    const char *step = "connect";
+    {
+        QEventLoop wait;
+        QObject::connect(&controller, &ORV_Db_Controller::dbConnected, &wait, &QEventLoop::quit);
+        if (controller.connectDatabase(text) && !controller.connection().isOpen()) {
+            QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    bool ready = controller.connection().isOpen();
+    if (ready) {
+        step = "schema";
+        ready = controller.createOrUpgradeSchema();
+    }
+    if (ready) {
+        step = "client";
+        ready = controller.loadCurrentClient();
+    }
+    if (!ready) {
+        std::fprintf(stderr, "%s: %s failed: %s %s\n", qPrintable(label), step, qPrintable(controller.errorText()),
+                     qPrintable(controller.connection().lastError()));
+        return false;
+    }
+    Orvelo_DB_Connection &connection = controller.connection();
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = 20;
+    profile.packagePercent = 0;
+    profile.variantPercent = 0;
+    profile.assortmentPercent = 0;
+    profile.details = true;
+    profile.clientId = controller.clientId();
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(connection);
+    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
+    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+    QString error = ArticleGenerator::write(connection, data);
+    QString languageError;
+    const QList<int> languages = ArticleGenerator::textLanguages(connection, &languageError);
+    BenchEditorSql sql(connection);
+    const QList<QUuid> ids{data.pool.at(3).id, data.pool.at(11).id};
+    for (const QUuid &id : ids)
+        if (error.isEmpty())
+            error = benchEditorDetails(sql, id, languages);
+    if (!error.isEmpty() || !languageError.isEmpty()) {
+        std::fprintf(stderr, "%s: seeding: %s%s\n", qPrintable(label), qPrintable(error), qPrintable(languageError));
+        return false;
+    }
+
+    Orvelo_DB_BaseObject *prototype = OV_TableObjects::instance(QStringLiteral("Article"));
+    std::unique_ptr<Orvelo_Artikel_Db_Object> articles(
+        prototype ? dynamic_cast<Orvelo_Artikel_Db_Object *>(prototype->clone()) : nullptr);
+    if (!articles) {
+        std::fprintf(stderr, "%s: no article table object\n", qPrintable(label));
+        return false;
+    }
+    articles->setConnection(connection);
+    auto read = [&](const QUuid &id, Orvelo_Artikel_Db_Object::ArticleList &out) {
+        out.clear();
+        return articles->selectByIds({id}, out, true) && out.size() == 1;
+    };
+
+    // The editor, built once.
+    QElapsedTimer timer;
+    timer.start();
+    ORVUi ui;
+    QTabWidget tabs;
+    tabs.resize(1400, 1000);
+    tabs.show();
+    if (!ui.loadUi(&tabs, QStringLiteral(":/files/ui.json"))) {
+        std::fprintf(stderr, "%s: the description did not load\n", qPrintable(label));
+        return false;
+    }
+    ui.itemObject().setTableObject(articles.get());
+    QCoreApplication::processEvents();
+    std::printf("%s build: %.1f ms, %d pages\n", qPrintable(label), timer.nsecsElapsed() / 1e6, tabs.count());
+
+    BenchEditorPlainForm plain(&tabs);
+    plain.showWidget();
+    QCoreApplication::processEvents();
+
+    // Open: read and show, both sides alternating.
+    Bench::Side openEditor, openPlain;
+    openEditor.rowsPerPass = openPlain.rowsPerPass = 1;
+    std::vector<Orvelo_Artikel_Db_Object::ArticleList> kept(2);
+    Orvelo_Artikel_Db_Object::ArticleList plainRead;
+    for (int pass = 0; pass < Bench::passes() * 2; ++pass) {
+        const QUuid id = ids.at(pass % 2);
+        const bool ok = Bench::alternate(
+            pass,
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                if (!read(id, kept[pass % 2]))
+                    return false;
+                ui.itemObject().setArticle(&kept[pass % 2].first(), Orvelo_Artikel::idFieldId());
+                tabs.currentWidget()->repaint();
+                openEditor.add(t.nsecsElapsed());
+                return true;
+            },
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                if (!read(id, plainRead))
+                    return false;
+                plain.show(plainRead.first());
+                openPlain.add(t.nsecsElapsed());
+                return true;
+            });
+        if (!ok) {
+            std::fprintf(stderr, "%s: read failed: %s\n", qPrintable(label), qPrintable(articles->lastError()));
+            return false;
+        }
+    }
+    std::printf("%s article: %d fields on plain widgets; 20 texts, 30 media rows, 50 prices, 40 class values "
+                "added per article\n",
+                qPrintable(label), plain.fieldCount());
+    Bench::printSide(label + QStringLiteral(" open editor"), "articles", openEditor);
+    Bench::printSide(label + QStringLiteral(" open baseline"), "articles", openPlain);
+    Bench::printRatio(label + QStringLiteral(" open"), openEditor, openPlain);
+
+    // Switch: both articles read, the form only bound again.
+    Bench::Side switchEditor, switchPlain;
+    switchEditor.rowsPerPass = switchPlain.rowsPerPass = switches;
+    qint64 rssBefore = 0, rssAfter = 0;
+    double worstMs = 0;
+    for (int pass = 0; pass < Bench::passes(); ++pass) {
+        Bench::alternate(
+            pass,
+            [&] {
+                if (pass == 0)
+                    rssBefore = benchEditorStatusKb("VmRSS");
+                QElapsedTimer t;
+                t.start();
+                for (int i = 0; i < switches; ++i) {
+                    QElapsedTimer one;
+                    one.start();
+                    ui.itemObject().setArticle(&kept[i % 2].first(), Orvelo_Artikel::idFieldId());
+                    tabs.currentWidget()->repaint();
+                    worstMs = std::max(worstMs, one.nsecsElapsed() / 1e6);
+                }
+                switchEditor.add(t.nsecsElapsed());
+                if (pass == Bench::passes() - 1)
+                    rssAfter = benchEditorStatusKb("VmRSS");
+                return true;
+            },
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                for (int i = 0; i < switches; ++i)
+                    plain.show(kept[i % 2].first());
+                switchPlain.add(t.nsecsElapsed());
+                return true;
+            });
+    }
+    Bench::printSide(label + QStringLiteral(" switch editor"), "switches", switchEditor);
+    Bench::printSide(label + QStringLiteral(" switch baseline"), "switches", switchPlain);
+    Bench::printRatio(label + QStringLiteral(" switch"), switchEditor, switchPlain);
+    const double perSwitch = switchEditor.ms().median / qMax(1, switches);
+    std::printf("%s per switch: %.3f ms median, %.3f ms worst (target < 50 ms)\n", qPrintable(label), perSwitch,
+                worstMs);
+    std::printf("%s memory over %d switches: %lld kB before, %lld kB after, growth %lld kB\n", qPrintable(label),
+                switches * Bench::passes(), static_cast<long long>(rssBefore), static_cast<long long>(rssAfter),
+                static_cast<long long>(rssAfter - rssBefore));
+    ui.itemObject().setArticle(nullptr, Orvelo_Artikel::idFieldId());
+    controller.closeConnection();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Itemvault::initialize();
+    const int switches = benchRowCount(app.arguments(), 1000);
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(model));
+        return 1;
+    }
+    bool ok = true;
+    {
+        QTemporaryDir dir;
+        ok = benchEditorBackend(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath("bench.sqlite")),
+                                switches);
+    }
+    const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+    if (host.isEmpty()) {
+        std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");
+    } else {
+        const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
+        const QString user = qEnvironmentVariable("IV_MARIADB_USER");
+        const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        const QString database = benchMariaDbDatabase(QStringLiteral("bench_editor"), host, port, user, password, true);
+        if (database.isEmpty()) {
+            ok = false;
+        } else {
+            ok = benchEditorBackend(QStringLiteral("mariadb"),
+                                    OV_ConnectionText::mySql(host, port, database, user, password), switches)
+                && ok;
+            benchMariaDbDatabase(QStringLiteral("bench_editor"), host, port, user, password, false);
+        }
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/items/OV_UiParameter.h"
+#include "editor/OV_UiEntry.h"
+#include "gui/editor/OV_ItemObject.h"
+
+#include <QAbstractItemModel>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class OV_ActionProvider;
+class OV_TableView;
+class OV_TreeView;
+class OV_UiTreeModel;
+class QAbstractItemView;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QTabWidget;
+class QTextEdit;
+class QWidget;
+
+// Builds the article editor from the UI description: one scroll page per
+// top-level "Tab" entry, grids of labels and controls placed by column, span
+// and "NewRow", group boxes, nested tab widgets, list views and buttons. Every
+// control goes with its entry to the one binding object. Also keeps the view
+// states of the editor's list views and the values of the parameter combo
+// boxes, and translates the editor's texts again on a language change.
+class ORVUi : public QObject
+{
+    Q_OBJECT
+public:
+    ORVUi();
+    ~ORVUi() override;
+
+    OV_UiTreeModel *uiModel() const { return m_uiModel.get(); }
+    OV_ItemObject &itemObject() { return m_itemObject; }
+    const OV_ItemObject &itemObject() const { return m_itemObject; }
+
+    QWidget *editorTabWidget() const { return m_editorTabWidget; }
+    void setEditorTabWidget(QWidget *tabWidget) { m_editorTabWidget = tabWidget; }
+    // The process-wide language list the "Language" parameter combo boxes show.
+    void setLanguageModel(QAbstractItemModel *model) { m_languageModel = model; }
+
+    // Reads the description from the file and builds it into the tab widget.
+    // A file that cannot be read or parsed shows "UI JSON read error: %1" and
+    // leaves the editor as it was; otherwise the old editor is torn down
+    // before the new one is built. The message box's parent is the tab
+    // widget's window.
+    bool loadUi(QTabWidget *tabWidget, const QString &fileName);
+    // "ui.json" in the program's folder, else the built-in description.
+    static QString defaultUiFileName();
+    QString lastLoadError() const { return m_lastLoadError; }
+
+    void buildTabs(QTabWidget *tabWidget);
+    void clearEditor(QTabWidget *tabWidget);
+    void restoreViewStates();
+    void retranslateUi();
+
+    // {"comboBoxParams": [...]} of the UI parameter values, and back; false
+    // (values unchanged) for bytes that do not parse.
+    QByteArray saveUiParameters() const;
+    bool restoreUiParameters(const QByteArray &bytes);
+    // The same through the settings store value "ui/state".
+    void storeUiState() const;
+    bool loadUiState();
+    QHash<QString, OV_UiParameter> &uiParameters() { return m_itemObject.uiParameters(); }
+    // The stored parameter, null when absent.
+    OV_UiParameter *uiParameter(const QString &id);
+    // The first binding record of a key, null when absent.
+    OV_UiBinding *binding(const QString &key) const;
+
+    // The list views of the built editor.
+    QList<QAbstractItemView *> tableViews() const;
+    QList<QAbstractItemView *> treeViews() const;
+    QAbstractItemView *viewForDataDef(const QString &dataDefId) const;
+    // The list model the binding made for a data definition, null when none.
+    QAbstractItemModel *modelForDataDef(const QString &dataDefId) const;
+    // Kept view states by data-definition id; an unknown id gives {}.
+    void setViewState(const QString &dataDefId, const QJsonObject &state) { m_viewStates.insert(dataDefId, state); }
+    QJsonObject viewState(const QString &dataDefId) const { return m_viewStates.value(dataDefId); }
+    // {"TreeViews": [...], "TableViews": [...]} of the views' current states,
+    // as the UI state file holds it.
+    QJsonObject viewStatesDocument() const;
+    // The UI state file in the "SystemPath" folder.
+    QString uiStateFilePath() const;
+    // Reads the view states of the UI state file (nothing when it is
+    // missing; a warning when it cannot be opened).
+    void loadViewStates();
+
+    // The size counters and maximum lengths the last build made.
+    QHash<QLineEdit *, QLabel *> lineEditCounters() const { return m_lineEditCounters; }
+    QHash<QTextEdit *, QLabel *> textEditCounters() const { return m_textEditCounters; }
+    QHash<QLineEdit *, int> lineEditMaxLengths() const { return m_lineEditMaxLengths; }
+    QHash<QTextEdit *, int> textEditMaxLengths() const { return m_textEditMaxLengths; }
+    // The entry of a label, group box or page.
+    OV_UiEntry entryForWidget(QWidget *widget) const { return m_widgetEntries.value(widget); }
+
+    static const QString uiStateFileName;
+
+signals:
+    void saveUiState();
+
+private:
+    QWidget *createTabPage(const OV_UiEntry &entry, int position);
+    void buildChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries);
+    void addLineEdit(QGridLayout *grid, const OV_UiEntry &entry);
+    void addTextEditor(QGridLayout *grid, const OV_UiEntry &entry);
+    void addTabWidget(QGridLayout *grid, const OV_UiEntry &entry);
+    QGroupBox *createGroupBox(const OV_UiEntry &entry);
+    QLabel *createLabel(const OV_UiEntry &entry);
+    // Puts edit and counter in a box layout by the entry's counter position;
+    // returns what goes into the grid (the edit alone without counter).
+    QLayout *counterLayout(QWidget *edit, QLabel *counter, int position);
+    QLabel *createCounter(QWidget *edit, const QString &text);
+    void addTableView(QGridLayout *grid, const OV_UiEntry &entry);
+    void addTreeView(QGridLayout *grid, const OV_UiEntry &entry);
+    void keepViewStates();
+    // The data-definition id of a view's entry.
+    QString viewDataDefId(QAbstractItemView *view) const;
+
+    std::unique_ptr<OV_UiTreeModel> m_uiModel;
+    OV_ItemObject m_itemObject;
+    std::unique_ptr<OV_ActionProvider> m_actionProvider;
+
+    QHash<QLabel *, QString> m_labelSources;
+    QHash<QWidget *, QString> m_tabPageSources;
+    QHash<QGroupBox *, QString> m_groupBoxSources;
+    QHash<QWidget *, OV_UiEntry> m_widgetEntries;
+    QHash<QLineEdit *, QLabel *> m_lineEditCounters;
+    QHash<QTextEdit *, QLabel *> m_textEditCounters;
+    QHash<QLineEdit *, int> m_lineEditMaxLengths;
+    QHash<QTextEdit *, int> m_textEditMaxLengths;
+
+    QList<QPointer<OV_TableView>> m_tableViews;
+    QList<QPointer<OV_TreeView>> m_treeViews;
+    QHash<QString, QJsonObject> m_viewStates;
+
+    QPointer<QTabWidget> m_currentTabWidget;
+    QPointer<QWidget> m_editorTabWidget;
+    QPointer<QAbstractItemModel> m_languageModel;
+    bool m_editorStyleApplied = false;
+    QString m_lastLoadError;
+};

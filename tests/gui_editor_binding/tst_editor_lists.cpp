@@ -1,0 +1,333 @@
+#include "EditorDbFixture.h"
+#include "EditorTestSupport.h"
+#include "TestMain.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "editor/OV_UiEntry.h"
+#include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TableView.h"
+
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Media rows of a test article: source and the free texts of its usages.
+struct EditorMediaRow
+{
+    QString source;
+    QString kind;
+    QStringList usages;
+};
+
+const QList<EditorMediaRow> &editorMediaRows()
+{
+    static const QList<EditorMediaRow> rows{
+        {QStringLiteral("https://example.org/bild-ä.png"), QStringLiteral("B_00"), {QStringLiteral("Hauptbild 🖼")}},
+        {QStringLiteral("C:\\Daten\\Datenblatt.pdf"), QStringLiteral("D_01"),
+         {QStringLiteral("Datenblatt"), QStringLiteral("ਪੰਜਾਬੀ ਵਰਤੋਂ")}},
+        {QStringLiteral("video.mp4"), QStringLiteral("V_02"), {}},
+    };
+    return rows;
+}
+
+int editorFieldId(const QString &dataDefId, const QString &field)
+{
+    return OV_DataObjectManager::instance()->detailFieldId(dataDefId, field);
+}
+
+} // namespace
+
+class EditorListsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    OV_UiEntry entry(const QString &dataDefId, const QString &listModelId, const QString &parentListModelId)
+    {
+        OV_UiEntry e = OV_UiEntry::create();
+        e.setDataDefId(dataDefId);
+        if (!listModelId.isEmpty())
+            e.setListModelId(listModelId + QString::number(m_entrySerial++));
+        e.setParentListModelId(parentListModelId);
+        return e;
+    }
+
+    // Gives the article its media rows, each with its usage rows.
+    void addMedia(Orvelo_Artikel *article)
+    {
+        OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+        const int mediaNo = manager->dataDefNo(QStringLiteral("Medien"));
+        const int usageNo = manager->dataDefNo(QStringLiteral("MedienVerwendung"));
+        QList<OrveloItem> media;
+        for (const EditorMediaRow &r : editorMediaRows()) {
+            OrveloItem row(QStringLiteral("Medien"));
+            row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE")), r.source);
+            row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTART")), r.kind);
+            row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTTYP")), r.kind);
+            QList<OrveloItem> usages;
+            for (const QString &text : r.usages) {
+                OrveloItem usage(QStringLiteral("MedienVerwendung"));
+                usage.setValue(editorFieldId(QStringLiteral("MedienVerwendung"), QStringLiteral("FREITEXT")), text);
+                usages.append(usage);
+            }
+            row.setList(usageNo, usages);
+            media.append(row);
+        }
+        article->setList(mediaNo, media);
+    }
+
+    EditorDb m_db;
+    QString m_problem;
+    int m_entrySerial = 0;
+    std::unique_ptr<QWidget> m_form;
+    std::unique_ptr<OV_ItemObject> m_binding;
+    OV_TableView *m_media = nullptr;
+    OV_TableView *m_usage = nullptr;
+    OV_LineEdit *m_source = nullptr;
+    OV_LineEdit *m_freeText = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        m_problem = m_db.setUp(QStringLiteral("edlist"));
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+    }
+    void cleanupTestCase() { m_db.tearDown(); }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        m_form = std::make_unique<QWidget>();
+        m_binding = std::make_unique<OV_ItemObject>();
+        m_media = new OV_TableView(m_form.get());
+        m_usage = new OV_TableView(m_form.get());
+        m_source = new OV_LineEdit(m_form.get());
+        m_freeText = new OV_LineEdit(m_form.get());
+        const OV_UiEntry mediaEntry = entry(QStringLiteral("Medien"), QStringLiteral("ID_Medien"), QString());
+        const OV_UiEntry usageEntry = entry(QStringLiteral("MedienVerwendung"), QStringLiteral("ID_Medienverwendung"),
+                                            mediaEntry.listModelId());
+        m_binding->connectTableView(mediaEntry, m_media);
+        m_binding->connectTableView(usageEntry, m_usage);
+        m_binding->connectLineEdit(entry(QStringLiteral("MedienQUELLE"), QString(), mediaEntry.listModelId()), m_source);
+        m_binding->connectLineEdit(
+            entry(QStringLiteral("MedienVerwendungFREITEXT"), QString(), usageEntry.listModelId()), m_freeText);
+        m_form->show();
+    }
+    void cleanup()
+    {
+        m_binding.reset();
+        m_form.reset();
+    }
+
+    void listsBindByDefinition()
+    {
+        QVERIFY(m_binding->viewForDataDefId(QStringLiteral("Medien")) == m_media);
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        QVERIFY(mediaNo > 0);
+        QVERIFY(m_binding->modelForDataDefNo(mediaNo));
+        QCOMPARE(m_media->model(), m_binding->modelForDataDefNo(mediaNo));
+        QCOMPARE(m_usage->parentListModelId(), m_binding->entryForWidget(m_media).listModelId());
+        QCOMPARE(m_source->dataDefId(), QStringLiteral("MedienQUELLE"));
+        QCOMPARE(m_source->parentDataDefId(), QStringLiteral("Medien"));
+    }
+
+    void childFollowsParentRow_data()
+    {
+        QTest::addColumn<int>("mediaRow");
+        for (int i = 0; i < editorMediaRows().size(); ++i)
+            QTest::newRow(qPrintable(editorMediaRows().at(i).kind)) << i;
+    }
+
+    void childFollowsParentRow()
+    {
+        QFETCH(int, mediaRow);
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->model()->rowCount(), editorMediaRows().size());
+        // The first row is current after the article change.
+        QCOMPARE(m_media->currentIndex().row(), 0);
+        QCOMPARE(m_source->text(), editorMediaRows().at(0).source);
+
+        m_media->setCurrentIndex(m_media->model()->index(mediaRow, 0));
+        const EditorMediaRow &expected = editorMediaRows().at(mediaRow);
+        QCOMPARE(m_source->text(), expected.source);
+        QCOMPARE(m_usage->model()->rowCount(), expected.usages.size());
+        QCOMPARE(m_freeText->text(), expected.usages.value(0));
+        if (expected.usages.size() > 1) {
+            m_usage->setCurrentIndex(m_usage->model()->index(1, 0));
+            QCOMPARE(m_freeText->text(), expected.usages.at(1));
+        }
+    }
+
+    void selectionRememberedAcrossArticles()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(2, 0));
+        m_binding->setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->model()->rowCount(), 0);
+        QCOMPARE(m_source->text(), QString());
+        QCOMPARE(m_usage->model()->rowCount(), 0);
+
+        article = m_db.load(m_db.plainId());
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->currentIndex().row(), 2);
+        QCOMPARE(m_source->text(), editorMediaRows().at(2).source);
+    }
+
+    void insertDeleteAskForAlternativeItems_data()
+    {
+        QTest::addColumn<bool>("variant");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("expectedBoxes");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("ownRowsStored");
+
+        const QString question = QStringLiteral("Edit alternative data|You are creating alternative items. Continue?");
+        const int yes = int(QMessageBox::Yes);
+        const int no = int(QMessageBox::No);
+        // Three media rows: the plain article's own, the variant's inherited from its base.
+        QTest::newRow("plain insert") << false << false << yes << QStringList() << 4 << 4;
+        QTest::newRow("plain delete") << false << true << yes
+                                      << QStringList{QStringLiteral("Delete entries|Delete 1 selected entries?")} << 2
+                                      << 2;
+        QTest::newRow("variant insert declined") << true << false << no << QStringList{question} << 3 << -1;
+        QTest::newRow("variant insert accepted") << true << false << yes << QStringList{question} << 1 << 1;
+        QTest::newRow("variant delete declined") << true << true << no << QStringList{question} << 3 << -1;
+    }
+
+    void insertDeleteAskForAlternativeItems()
+    {
+        QFETCH(bool, variant);
+        QFETCH(bool, deleting);
+        QFETCH(int, answer);
+        QFETCH(QStringList, expectedBoxes);
+        QFETCH(int, rowsAfter);
+        QFETCH(int, ownRowsStored);
+
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        Orvelo_Artikel *article = m_db.load(variant ? m_db.variantId() : m_db.plainId());
+        QVERIFY(article);
+        if (variant) {
+            QVERIFY(m_db.loaded(m_db.baseId()));
+            addMedia(m_db.loaded(m_db.baseId()));
+        } else {
+            addMedia(article);
+        }
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_binding->isAlternativeMode(), variant);
+        QCOMPARE(m_media->model()->rowCount(), editorMediaRows().size());
+
+        EditorBoxCloser boxes(answer);
+        m_media->selectRow(1);
+        if (deleting)
+            m_media->deleteSelectedEntries();
+        else
+            m_media->insertEntry();
+        QCOMPARE(boxes.boxes, expectedBoxes);
+        QCOMPARE(m_media->model()->rowCount(), rowsAfter);
+
+        // Leaving the article stores what became its own rows; a declined
+        // question leaves it without a list of its own.
+        m_binding->setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        bool own = false;
+        const QList<OrveloItem> rows = article->list(mediaNo, &own);
+        if (ownRowsStored < 0) {
+            QVERIFY(!article->dynamicLists().contains(mediaNo));
+            QCOMPARE(rows.size(), editorMediaRows().size()); // still the base's
+        } else {
+            QCOMPARE(rows.size(), ownRowsStored);
+        }
+    }
+
+    void massChangeFromRowControlNamesTheRow()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(1, 0));
+        OrveloItem *current = m_media->currentIndex().data(Qt::UserRole).value<OrveloItem *>();
+        QVERIFY(current);
+
+        QList<OrveloItem *> seen;
+        QStringList inputs;
+        connect(m_binding.get(), &OV_ItemObject::massDataChange, this,
+                [&](const QString &, const QString &, OV_DataDefinitionParameterList *, const QString &input) {
+                    seen.append(m_binding->massChangeRowItem());
+                    inputs.append(input);
+                });
+        editorChooseFromContextMenu(m_source, QStringLiteral("Mass data change"));
+        QCOMPARE(seen, QList<OrveloItem *>{current});
+        QCOMPARE(inputs, QStringList{editorMediaRows().at(1).source});
+        QCOMPARE(m_binding->massChangeRowItem(), nullptr);
+    }
+
+    void modelErrorsAreShown()
+    {
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        auto *model = qobject_cast<OV_ItemModelBase *>(m_binding->modelForDataDefNo(mediaNo));
+        QVERIFY(model);
+        EditorBoxCloser boxes;
+        emit model->error(QStringLiteral("Zeile nicht gespeichert"), QStringLiteral("Details"), 7);
+        QCOMPARE(boxes.boxes, QStringList{QStringLiteral("Model error|Zeile nicht gespeichert")});
+    }
+
+    void rowControlWithoutCurrentRowWritesNothing()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId()); // no media rows
+        QCOMPARE(m_media->model()->rowCount(), 0);
+        EditorBoxCloser boxes;
+        m_source->setText(QStringLiteral("neu.png"));
+        m_source->setModified(true);
+        emit m_source->editingFinished();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.boxes.first().startsWith(QStringLiteral("No entry selected|Please select an entry from '")),
+                 qPrintable(boxes.boxes.first()));
+        QCOMPARE(m_source->text(), QString());
+        QCOMPARE(article->list(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"))).size(), 0);
+    }
+
+    void rowControlEditsCurrentRow()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(1, 0));
+        m_source->setText(QStringLiteral("D:/neu/Datenblatt 2.pdf"));
+        m_source->setModified(true);
+        emit m_source->editingFinished();
+        const int sourceId = editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE"));
+        QCOMPARE(m_media->currentIndex().data(Qt::UserRole + 0).value<OrveloItem *>()->value(sourceId).toString(),
+                 QStringLiteral("D:/neu/Datenblatt 2.pdf"));
+        // The other rows keep their values.
+        QCOMPARE(m_media->model()->index(0, 0).data(Qt::UserRole).value<OrveloItem *>()->value(sourceId).toString(),
+                 editorMediaRows().at(0).source);
+
+        // Leaving the article writes the edited rows into it.
+        m_binding->setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        const QList<OrveloItem> rows =
+            article->list(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien")));
+        QCOMPARE(rows.size(), editorMediaRows().size());
+        QCOMPARE(rows.at(1).value(sourceId).toString(), QStringLiteral("D:/neu/Datenblatt 2.pdf"));
+        QCOMPARE(rows.at(2).value(sourceId).toString(), editorMediaRows().at(2).source);
+    }
+};
+
+IV_TEST_CLASS(EditorListsTest)
+
+#include "tst_editor_lists.moc"

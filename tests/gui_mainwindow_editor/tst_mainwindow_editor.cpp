@@ -1,0 +1,683 @@
+// The generated article editor hosted by the real main window, on a test
+// database of the back end the run names, seeded by the article generator:
+// the current row is shown in the editor, an edit reaches the database, and
+// the editor's actions on marked articles write all of them or nothing.
+
+#include "ArticleGenerator.h"
+#include "BackendFixture.h"
+#include "MainWindowFixture.h"
+#include "SkipGuard.h"
+#include "TestMain.h"
+
+#include "app/MainController.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "articletools/OV_Actions.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "gui/editor/ORVUi.h"
+#include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TableView.h"
+
+#include "ui_MainWindow.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSqlDatabase>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+OV_ArticleListTreeModel &editorHostListModel()
+{
+    return MainController::instance()->articleListModel;
+}
+
+bool editorHostListLoaded()
+{
+    return !editorHostListModel().isLoading() && editorHostListModel().rowCount() > 0;
+}
+
+ORVUi &editorHost()
+{
+    return MainController::instance()->orvUi;
+}
+
+// Answers each message box as it appears with the next button text of the
+// list (OK when the list is used up) and records "title|text".
+class EditorHostAnswers
+{
+public:
+    explicit EditorHostAnswers(QStringList buttons) : m_buttons(std::move(buttons))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(10);
+    }
+    QStringList boxes;
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        const QString wanted = m_buttons.isEmpty() ? QStringLiteral("OK") : m_buttons.takeFirst();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text().remove(QLatin1Char('&')) == wanted) {
+                button->click();
+                return;
+            }
+        }
+        box->done(QMessageBox::Ok);
+    }
+    QStringList m_buttons;
+    QTimer m_timer;
+};
+
+// The stored articles with their lists, by id.
+QHash<QUuid, Orvelo_Artikel> editorHostStored(const QList<QUuid> &ids)
+{
+    QList<Orvelo_Artikel> rows;
+    Orvelo_Artikel_Db_Object *table = Orvelo_Artikel_Db_Object::instance();
+    if (!table->selectByIds(ids, rows, true))
+        qWarning() << "articles not read:" << table->lastError();
+    QHash<QUuid, Orvelo_Artikel> byId;
+    for (const Orvelo_Artikel &row : rows)
+        byId.insert(row.id(), row);
+    return byId;
+}
+
+// One line per stored media row of the articles: "article|source|sequence",
+// sorted, and each article's LastChanged: what a write would change.
+QStringList editorHostMediaSnapshot(const QList<QUuid> &ids)
+{
+    const QHash<QUuid, Orvelo_Artikel> stored = editorHostStored(ids);
+    QStringList lines;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        lines << it.key().toString() + QStringLiteral("|changed|")
+                + it.value().value(QStringLiteral("LastChanged")).toString();
+        for (const OrveloItem &medium : it.value().list(QStringLiteral("Medien")))
+            lines << it.key().toString() + QLatin1Char('|') + medium.value(QStringLiteral("QUELLE")).toString()
+                    + QLatin1Char('|') + medium.value(QStringLiteral("Sequence")).toString();
+    }
+    lines.sort();
+    return lines;
+}
+
+QUuid editorHostRowId(const QModelIndex &index)
+{
+    return index.siblingAtColumn(0).data(OV_ArticleListItem::FieldId).toUuid();
+}
+
+} // namespace
+
+class MainWindowEditorHostTest : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture fixture;
+    ArticleGenerator::Dataset data;
+    std::unique_ptr<MainWindow> window;
+    bool m_classSeeded = false;
+    QUuid m_classId;
+    QUuid m_attributeId;
+
+    QTreeView *articleView() const { return window->form()->tvArticles; }
+
+    // Makes the row of the article current and waits until the editor shows it.
+    bool showArticle(const QUuid &id)
+    {
+        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+            return false;
+        QTreeView *view = articleView();
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
+        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
+            editorHostListModel().indexOfArticle(id));
+        if (proxy && proxy != &MainController::instance()->articleListProxy)
+            row = proxy->mapFromSource(row);
+        if (!row.isValid())
+            return false;
+        view->setCurrentIndex(row);
+        const auto shown = [id] {
+            const OrveloItem *article = editorHost().itemObject().article();
+            return article && article->value(QStringLiteral("Id")).toUuid() == id;
+        };
+        if (QTest::qWaitFor(shown, 20000))
+            return true;
+        const OrveloItem *article = editorHost().itemObject().article();
+        qWarning() << "wanted" << id << "current row" << editorHostRowId(view->currentIndex()) << "editor"
+                   << (article ? article->value(QStringLiteral("Id")).toUuid() : QUuid());
+        return false;
+    }
+
+    // The articles of the top-level rows, in list order, each once.
+    QList<QUuid> shownArticles() const
+    {
+        QList<QUuid> ids;
+        QAbstractItemModel *model = articleView()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QUuid id = editorHostRowId(model->index(row, 0));
+            if (!ids.contains(id))
+                ids << id;
+        }
+        return ids;
+    }
+
+    void mark(const QList<QUuid> &ids)
+    {
+        OV_ArticleListTreeProxyModel &proxy = MainController::instance()->articleListProxy;
+        proxy.clearChecked();
+        for (const QUuid &id : ids) {
+            const QModelIndex row = proxy.mapFromSource(editorHostListModel().indexOfArticle(id));
+            QVERIFY(row.isValid());
+            QVERIFY(proxy.setData(row, Qt::Checked, Qt::CheckStateRole));
+        }
+        QCOMPARE(proxy.checkedCount(), ids.size());
+    }
+
+    OV_LineEdit *lineEditFor(const QString &dataDefId) const
+    {
+        const QList<OV_LineEdit *> edits = window->form()->ArtikelTab->findChildren<OV_LineEdit *>();
+        for (OV_LineEdit *edit : edits)
+            if (editorHost().itemObject().entryForWidget(edit).dataDefId() == dataDefId)
+                return edit;
+        return nullptr;
+    }
+
+    // The database refuses every update of the article's row.
+    QString refuseUpdateOf(const QUuid &id)
+    {
+        QString ean;
+        for (const ArticleGenerator::Article &article : data.pool)
+            if (article.id == id)
+                ean = article.ean;
+        const QString condition = QStringLiteral("NEW.EAN = '%1'").arg(ean);
+        const QString sql = fixture.backend() == BackendFixture::Sqlite
+            ? QStringLiteral("CREATE TRIGGER ivEditorHostRefuse BEFORE UPDATE ON Article WHEN %1 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                  .arg(condition)
+            : QStringLiteral("CREATE TRIGGER ivEditorHostRefuse BEFORE UPDATE ON Article FOR EACH ROW BEGIN "
+                             "IF %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
+                  .arg(condition);
+        return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(), sql);
+    }
+    // One class with one attribute holding one value, stored for the article.
+    QString seedClassification(const QUuid &article)
+    {
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        m_classId = QUuid::createUuid();
+        m_attributeId = QUuid::createUuid();
+        QString error = BackendFixture::exec(
+            db, QStringLiteral("INSERT INTO Classification (Id, ArticleId, System, GroupId) VALUES (?, ?, ?, ?)"),
+            {m_classId.toRfc4122(), article.toRfc4122(), QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104")});
+        if (error.isEmpty())
+            error = BackendFixture::exec(db,
+                                         QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, "
+                                                        "AttributeId, Sequence, Multivalent) VALUES (?, ?, ?, ?, ?)"),
+                                         {m_attributeId.toRfc4122(), m_classId.toRfc4122(), QStringLiteral("AAA123"), 1, 0});
+        if (error.isEmpty())
+            error = BackendFixture::exec(db,
+                                         QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, Language, "
+                                                        "Sequence, Value) VALUES (?, ?, ?, ?, ?)"),
+                                         {QUuid::createUuid().toRfc4122(), m_attributeId.toRfc4122(), QStringLiteral("de"),
+                                          1, QStringLiteral("Edelstahl Ø ✓")});
+        return error;
+    }
+
+    QString dropRefusal()
+    {
+        return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(),
+                                    QStringLiteral("DROP TRIGGER IF EXISTS ivEditorHostRefuse"));
+    }
+
+    OV_TableView *tableFor(const QString &dataDefId) const
+    {
+        return qobject_cast<OV_TableView *>(editorHost().viewForDataDef(dataDefId));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("mweditor")) ? QString() : fixture.problem());
+        QCOMPARE(ArticleGenerator::loadModel(), QString());
+        window = std::make_unique<MainWindow>(fixture.connectionText());
+        MainController *controller = MainController::instance();
+        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); }, 20000));
+        QVERIFY(controller->isConnected());
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 40;
+        profile.seed = 31;
+        profile.sparePartPercent = 0;
+        profile.clientId = controller->clientId();
+        profile.poolAssortmentId = controller->poolAssortmentId();
+        data = ArticleGenerator::generate(profile);
+        Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
+        QCOMPARE(ArticleGenerator::write(connection, data), QString());
+        window->reloadArticleList();
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(shownArticles().size() >= 25);
+    }
+    void cleanupTestCase()
+    {
+        window.reset();
+        fixture.tearDown();
+    }
+
+    // The editor is built once the database is there: one page per top-level
+    // entry of the description, in its order.
+    void editorBuiltIntoArticleTab()
+    {
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        QCOMPARE(tabs->count(), 12);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Artikel Basisdaten"));
+        QCOMPARE(tabs->tabText(5), QStringLiteral("Klassifikation"));
+        QVERIFY(lineEditFor(QStringLiteral("articleARTIKELNAME")));
+        QVERIFY(tableFor(QStringLiteral("Medien")));
+    }
+
+    // Each row made current is shown: the binding's article, the name field
+    // and the media list hold that article's stored values.
+    void currentRowShownInEditor_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("first") << 0;
+        QTest::newRow("third") << 2;
+        QTest::newRow("back to first") << 0;
+        QTest::newRow("fourth") << 3;
+    }
+    void currentRowShownInEditor()
+    {
+        QFETCH(int, row);
+        const QUuid id = shownArticles().value(row);
+        QVERIFY(!id.isNull());
+        QVERIFY(showArticle(id));
+        QCOMPARE(window->currentArticleId(), id);
+        const Orvelo_Artikel stored = editorHostStored({id}).value(id);
+        OV_LineEdit *name = lineEditFor(QStringLiteral("articleARTIKELNAME"));
+        QVERIFY(name);
+        QTRY_COMPARE(name->text(), stored.value(QStringLiteral("ARTIKELNAME")).toString());
+        OV_TableView *media = tableFor(QStringLiteral("Medien"));
+        QVERIFY(media && media->model());
+        QCOMPARE(media->model()->rowCount(), stored.list(QStringLiteral("Medien")).size());
+    }
+
+    // A name typed into the editor is stored for the current article only.
+    void editReachesDatabase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("umlauts and emoji") << QStringLiteral("Schraube Ø4 ✓ 🔩");
+        QTest::newRow("right to left") << QStringLiteral("برغي فولاذ");
+        QTest::newRow("CJK") << QStringLiteral("螺丝 ねじ");
+    }
+    void editReachesDatabase()
+    {
+        QFETCH(QString, text);
+        const QList<QUuid> ids = shownArticles();
+        const QUuid id = ids.value(1);
+        const QUuid other = ids.value(2);
+        QVERIFY(showArticle(id));
+        const QString otherName = editorHostStored({other}).value(other).value(QStringLiteral("ARTIKELNAME")).toString();
+        OV_LineEdit *name = lineEditFor(QStringLiteral("articleARTIKELNAME"));
+        QVERIFY(name);
+        EditorHostAnswers answers({});
+        name->setFocus();
+        name->setText(text);
+        name->setModified(true);
+        emit name->editingFinished();
+        QCOMPARE(answers.boxes, QStringList());
+        QCOMPARE(editorHostStored({id}).value(id).value(QStringLiteral("ARTIKELNAME")).toString(), text);
+        QCOMPARE(editorHostStored({other}).value(other).value(QStringLiteral("ARTIKELNAME")).toString(), otherName);
+    }
+
+    // "Copy selected Items" on the media list: every marked article gets the
+    // selected media row, in one save; a refusal or a No writes nothing.
+    void copyMediaItemsToMarked_data()
+    {
+        QTest::addColumn<int>("firstTarget");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<bool>("selectRow");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("refuseLast");
+        QTest::addColumn<bool>("written");
+        const QString question = QStringLiteral("Copy data|Copy 1 selected item(s) to 3 products?");
+        QTest::newRow("three marked, yes")
+            << 1 << 3 << true << QStringList{QStringLiteral("Yes")} << QStringList{question} << false << true;
+        QTest::newRow("three marked, no")
+            << 4 << 3 << true << QStringList{QStringLiteral("No")} << QStringList{question} << false << false;
+        // The database refuses the last target: the others are not written
+        // either.
+        QTest::newRow("three marked, last refused")
+            << 4 << 3 << true << QStringList{QStringLiteral("Yes")}
+            << QStringList{question, QStringLiteral("Error|Error: ")} << true << false;
+        QTest::newRow("none marked")
+            << 1 << 0 << true << QStringList()
+            << QStringList{QStringLiteral("No product(s) selected|No product(s) were selected!")} << false << false;
+        QTest::newRow("no row selected")
+            << 4 << 3 << false << QStringList()
+            << QStringList{QStringLiteral("No items selected|There are no items selected!")} << false << false;
+    }
+    void copyMediaItemsToMarked()
+    {
+        QFETCH(int, firstTarget);
+        QFETCH(int, marked);
+        QFETCH(bool, selectRow);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, refuseLast);
+        QFETCH(bool, written);
+        const QList<QUuid> ids = shownArticles();
+        const QUuid source = ids.value(0);
+        const QList<QUuid> targets = ids.mid(firstTarget, marked);
+        QVERIFY(showArticle(source));
+        OV_TableView *media = tableFor(QStringLiteral("Medien"));
+        QVERIFY(media && media->model() && media->model()->rowCount() > 0);
+        media->clearSelection();
+        if (selectRow)
+            media->selectionModel()->select(media->model()->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QString copied = editorHostStored({source})
+                                   .value(source)
+                                   .list(QStringLiteral("Medien"))
+                                   .value(0)
+                                   .value(QStringLiteral("QUELLE"))
+                                   .toString();
+        QVERIFY(!copied.isEmpty());
+        const QList<QUuid> all = ids.mid(0, 8);
+        const QStringList before = editorHostMediaSnapshot(all);
+        mark(targets);
+        if (refuseLast)
+            QCOMPARE(refuseUpdateOf(targets.last()), QString());
+        {
+            EditorHostAnswers answering(answers);
+            emit media->localActionEvent(media->dataDefId(), QString(), nullptr, OV_Actions::CopyListItems, media);
+            if (refuseLast)
+                QCOMPARE(dropRefusal(), QString());
+            QVERIFY2(answering.boxes.size() == boxes.size(), qPrintable(answering.boxes.join(u'\n')));
+            for (int i = 0; i < boxes.size(); ++i)
+                QVERIFY2(answering.boxes.at(i).startsWith(boxes.at(i)), qPrintable(answering.boxes.join(u'\n')));
+        }
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QStringList after = editorHostMediaSnapshot(all);
+        if (!written) {
+            QCOMPARE(after, before);
+            return;
+        }
+        // The source and the unmarked article stay; each target holds the
+        // copied source once more.
+        const QHash<QUuid, Orvelo_Artikel> stored = editorHostStored(all);
+        for (const QUuid &id : all) {
+            int count = 0;
+            for (const OrveloItem &medium : stored.value(id).list(QStringLiteral("Medien")))
+                count += medium.value(QStringLiteral("QUELLE")).toString() == copied ? 1 : 0;
+            QCOMPARE(count, id == source || targets.contains(id) ? 1 : 0);
+        }
+        for (const QString &line : before) {
+            const bool targetLine = std::any_of(targets.cbegin(), targets.cend(), [&line](const QUuid &id) {
+                return line.startsWith(id.toString() + QStringLiteral("|changed|"));
+            });
+            QCOMPARE(after.contains(line), !targetLine);
+        }
+    }
+
+    // "Copy class" (without attributes) and "Copy class with attribute
+    // values" from the classification table: every marked article gets the
+    // class; the attributes and their values only with the second.
+    void copyClassToMarked_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("firstTarget");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<bool>("selectRow");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("attributes"); // in each target; -1: nothing written
+        QTest::newRow("class only") << int(OV_Actions::CopyEClassClass) << 12 << 2 << true << QStringList() << 0;
+        QTest::newRow("class with values")
+            << int(OV_Actions::CopyEClassClassWithValues) << 14 << 2 << true << QStringList() << 1;
+        QTest::newRow("none marked")
+            << int(OV_Actions::CopyEClassClass) << 16 << 0 << true
+            << QStringList{QStringLiteral("No product(s) selected|No product(s) were selected!")} << -1;
+        QTest::newRow("no class selected")
+            << int(OV_Actions::CopyEClassClassWithValues) << 16 << 2 << false
+            << QStringList{QStringLiteral("No classes selected|There are no classes selected!")} << -1;
+    }
+    void copyClassToMarked()
+    {
+        QFETCH(int, action);
+        QFETCH(int, firstTarget);
+        QFETCH(int, marked);
+        QFETCH(bool, selectRow);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, attributes);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QList<QUuid> ids = shownArticles();
+        const QUuid source = ids.value(0);
+        if (!m_classSeeded) {
+            QCOMPARE(seedClassification(source), QString());
+            m_classSeeded = true;
+            window->reloadArticleList();
+        }
+        const QList<QUuid> targets = ids.mid(firstTarget, marked);
+        QVERIFY(showArticle(source));
+        OV_TableView *classes = tableFor(QStringLiteral("Classification"));
+        QVERIFY(classes && classes->model());
+        QTRY_COMPARE(classes->model()->rowCount(), 1);
+        classes->clearSelection();
+        if (selectRow)
+            classes->selectionModel()->select(classes->model()->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QList<QUuid> unmarked{ids.value(firstTarget + marked)};
+        mark(targets);
+        {
+            EditorHostAnswers answering({});
+            emit classes->localActionEvent(classes->dataDefId(), QString(), nullptr, action, classes);
+            QCOMPARE(answering.boxes, boxes);
+        }
+        const QHash<QUuid, Orvelo_Artikel> stored = editorHostStored(ids.mid(firstTarget, marked + 1));
+        for (const QUuid &id : targets + unmarked) {
+            const QList<OrveloItem> rows = stored.value(id).list(QStringLiteral("Classification"));
+            if (attributes < 0 || unmarked.contains(id)) {
+                QCOMPARE(rows.size(), 0);
+                continue;
+            }
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first().value(QStringLiteral("GroupId")).toString(), QStringLiteral("27141104"));
+            QCOMPARE(rows.first().value(QStringLiteral("System")).toString(), QStringLiteral("ECLASS-13.0"));
+            QVERIFY(rows.first().value(QStringLiteral("Id")).toUuid() != m_classId);
+            const QList<OrveloItem> attributeRows = rows.first().list(QStringLiteral("ClassifiAttribs"));
+            QCOMPARE(attributeRows.size(), attributes);
+            if (attributes > 0) {
+                const QList<OrveloItem> values = attributeRows.first().list(QStringLiteral("ClassAttribValues"));
+                QCOMPARE(values.size(), 1);
+                QCOMPARE(values.first().value(QStringLiteral("Value")).toString(), QStringLiteral("Edelstahl Ø ✓"));
+                QVERIFY(attributeRows.first().value(QStringLiteral("Id")).toUuid() != m_attributeId);
+            }
+        }
+    }
+
+    // "Mass data change" of the name field: the current article's name goes
+    // to every marked article after Yes; No, no marked article and a
+    // partially checked box write nothing.
+    void massDataChangeOfName_data()
+    {
+        QTest::addColumn<int>("firstTarget");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<bool>("checkBox");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("written");
+        const QString question = QStringLiteral("Copy data|Copy \"ARTIKELNAME\" to 2 product(s)?");
+        QTest::newRow("yes") << 20 << 2 << false << QStringLiteral("x") << QStringList{QStringLiteral("Yes")}
+                             << QStringList{question} << true;
+        QTest::newRow("no") << 22 << 2 << false << QStringLiteral("x") << QStringList{QStringLiteral("No")}
+                            << QStringList{question} << false;
+        QTest::newRow("none marked")
+            << 22 << 0 << false << QStringLiteral("x") << QStringList()
+            << QStringList{QStringLiteral("No product(s) selected|No product(s) were selected!")} << false;
+        QTest::newRow("partially checked box")
+            << 22 << 2 << true << QStringLiteral("2") << QStringList{QStringLiteral("Yes")} << QStringList{question}
+            << false;
+    }
+    void massDataChangeOfName()
+    {
+        QFETCH(int, firstTarget);
+        QFETCH(int, marked);
+        QFETCH(bool, checkBox);
+        QFETCH(QString, input);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, written);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QList<QUuid> ids = shownArticles();
+        const QUuid source = ids.value(0);
+        const QList<QUuid> targets = ids.mid(firstTarget, marked);
+        const QList<QUuid> watched = ids.mid(firstTarget, 3);
+        QVERIFY(showArticle(source));
+        const QString name = editorHostStored({source}).value(source).value(QStringLiteral("ARTIKELNAME")).toString();
+        QHash<QUuid, QString> before;
+        const QHash<QUuid, Orvelo_Artikel> stored = editorHostStored(watched);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            before.insert(it.key(), it.value().value(QStringLiteral("ARTIKELNAME")).toString());
+        QCOMPARE(before.size(), watched.size());
+        for (const QUuid &id : targets)
+            QVERIFY(before.value(id) != name);
+        mark(targets);
+        {
+            EditorHostAnswers answering(answers);
+            OV_ItemObject &binding = editorHost().itemObject();
+            if (checkBox)
+                emit binding.massDataChangeCheckBox(QStringLiteral("ARTIKELNAME"), QStringLiteral("article"), nullptr, input);
+            else
+                emit binding.massDataChange(QStringLiteral("ARTIKELNAME"), QStringLiteral("article"), nullptr, input);
+            QCOMPARE(answering.boxes, boxes);
+        }
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QHash<QUuid, Orvelo_Artikel> after = editorHostStored(watched);
+        for (const QUuid &id : watched) {
+            const QString stored = after.value(id).value(QStringLiteral("ARTIKELNAME")).toString();
+            QCOMPARE(stored, written && targets.contains(id) ? name : before.value(id));
+        }
+    }
+
+    // A local action without a current article does nothing at all.
+    void actionWithoutArticleDoesNothing()
+    {
+        const QList<QUuid> ids = shownArticles();
+        QVERIFY(showArticle(ids.value(0)));
+        OV_TableView *media = tableFor(QStringLiteral("Medien"));
+        QVERIFY(media);
+        media->selectionModel()->select(media->model()->index(0, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        mark(ids.mid(1, 2));
+        const QStringList before = editorHostMediaSnapshot(ids.mid(0, 4));
+        editorHost().itemObject().setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        EditorHostAnswers answering({QStringLiteral("Yes")});
+        window->localActionEvent(QStringLiteral("Medien"), QString(), nullptr, OV_Actions::CopyListItems, media);
+        QCOMPARE(answering.boxes, QStringList());
+        QCOMPARE(editorHostMediaSnapshot(ids.mid(0, 4)), before);
+    }
+
+    // "Recover Products" on a deleted row of the list: a recoverable one is
+    // active again after Yes; a finally deleted one (state 40 outside a
+    // wholesale catalogue) and a No change nothing.
+    void recoverDeletedProduct_data()
+    {
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("restored");
+        const QString title = QStringLiteral("Orvelo Itemvault - restore products|");
+        QTest::newRow("flagged, yes")
+            << 9 << 20 << QStringLiteral("rbRestorableArticle") << QStringList{QStringLiteral("Yes")}
+            << QStringList{title + QStringLiteral("Restore 1 selected products?"), title} << true;
+        QTest::newRow("flagged, no")
+            << 10 << 30 << QStringLiteral("rbRestorableArticle") << QStringList{QStringLiteral("No")}
+            << QStringList{title + QStringLiteral("Restore 1 selected products?")} << false;
+        QTest::newRow("finally deleted")
+            << 11 << 40 << QStringLiteral("deletedArticle_rb") << QStringList()
+            << QStringList{title + QStringLiteral("There are no products to restore.")} << false;
+    }
+    void recoverDeletedProduct()
+    {
+        QFETCH(int, pick);
+        QFETCH(int, state);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, restored);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QUuid id = shownArticles().value(pick);
+        QVERIFY(!id.isNull());
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        // By id: an assortment's article shares the EAN of its pool article.
+        const QVariantList key{id.toRfc4122()};
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET Deleted = 1, ArticleState = %1 WHERE Id = ?")
+                                              .arg(state),
+                                      key),
+                 QString());
+        auto *box = window->findChild<QCheckBox *>(filter);
+        QVERIFY(box);
+        box->click();
+        window->reloadArticleList();
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QTreeView *view = articleView();
+        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
+            editorHostListModel().indexOfArticle(id));
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
+        if (proxy && proxy != &MainController::instance()->articleListProxy)
+            row = proxy->mapFromSource(row);
+        QVERIFY(row.isValid());
+        view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        {
+            EditorHostAnswers answering(answers);
+            window->runArticleMenuEntry(MainWindow::MenuRecover);
+            QVERIFY2(answering.boxes.size() == boxes.size(), qPrintable(answering.boxes.join(u'\n')));
+            for (int i = 0; i < boxes.size(); ++i)
+                QVERIFY2(answering.boxes.at(i).startsWith(boxes.at(i)), qPrintable(answering.boxes.join(u'\n')));
+        }
+        const QString select = QStringLiteral("SELECT %1 FROM Article WHERE Id = ?");
+        QCOMPARE(BackendFixture::scalar(db, select.arg(QStringLiteral("Deleted")), key).toInt(), restored ? 0 : 1);
+        QCOMPARE(BackendFixture::scalar(db, select.arg(QStringLiteral("ArticleState")), key).toInt(),
+                 restored ? 15 : state);
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        box->click();
+        window->reloadArticleList();
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+    }
+
+    // Rebuilding the editor keeps the page and shows the current article again.
+    void rebuildKeepsPageAndArticle()
+    {
+        const QList<QUuid> ids = shownArticles();
+        QVERIFY(showArticle(ids.value(3)));
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        tabs->setCurrentIndex(3);
+        QWidget *oldPage = tabs->widget(0);
+        window->updateUi();
+        QCOMPARE(tabs->count(), 12);
+        QVERIFY(tabs->widget(0) != oldPage);
+        QCOMPARE(tabs->currentIndex(), 3);
+        QTRY_VERIFY(editorHost().itemObject().article());
+        QCOMPARE(editorHost().itemObject().article()->value(QStringLiteral("Id")).toUuid(), ids.value(3));
+        OV_LineEdit *name = lineEditFor(QStringLiteral("articleARTIKELNAME"));
+        QVERIFY(name);
+        QTRY_COMPARE(name->text(),
+                     editorHostStored({ids.value(3)}).value(ids.value(3)).value(QStringLiteral("ARTIKELNAME")).toString());
+    }
+};
+
+IV_TEST_CLASS(MainWindowEditorHostTest)
+#include "tst_mainwindow_editor.moc"
