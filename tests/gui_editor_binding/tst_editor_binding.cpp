@@ -133,6 +133,7 @@ private slots:
     void checkBoxCycle();
     void textOverMaximumRefused_data();
     void textOverMaximumRefused();
+    void onlyLastChangedTextEditSaves();
     void failedSaveRestoresStoredValue();
     void sameKeyControlsShowEditAtOnce();
     void lineEditCounterAndColour_data();
@@ -417,6 +418,29 @@ void EditorBindingTest::textOverMaximumRefused()
     QVERIFY(m_db.setColumn(id, field, QStringLiteral("danach")).isEmpty());
     editorLeave(edit);
     QCOMPARE(editorDbText(m_db.column(id, field)), QStringLiteral("danach"));
+}
+
+void EditorBindingTest::onlyLastChangedTextEditSaves()
+{
+    const QUuid id = m_db.plainId();
+    QVERIFY(m_db.setColumn(id, QStringLiteral("PRODUCTOWNERNAME"), QStringLiteral("A")).isEmpty());
+    QVERIFY(m_db.setColumn(id, QStringLiteral("PRODUCTOWNEREMAIL"), QStringLiteral("B")).isEmpty());
+    auto *name = new OV_TextEdit(m_form.get());
+    auto *mail = new OV_TextEdit(m_form.get());
+    m_binding->connectTextEdit(entry(QStringLiteral("articlePRODUCTOWNERNAME")), name);
+    m_binding->connectTextEdit(entry(QStringLiteral("articlePRODUCTOWNEREMAIL")), mail);
+    m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
+
+    EditorBoxCloser boxes;
+    name->setPlainText(QStringLiteral("Zoë Müller"));
+    mail->setPlainText(QStringLiteral("zoe@example.org"));
+    editorLeave(name);
+    QCOMPARE(editorDbText(m_db.column(id, QStringLiteral("PRODUCTOWNERNAME"))), QStringLiteral("A"));
+    editorLeave(mail);
+    QCOMPARE(editorDbText(m_db.column(id, QStringLiteral("PRODUCTOWNEREMAIL"))), QStringLiteral("zoe@example.org"));
+    QVERIFY(!mail->isTextChanged());
+    QVERIFY(name->isTextChanged());
+    QCOMPARE(boxes.boxes, QStringList());
 }
 
 void EditorBindingTest::failedSaveRestoresStoredValue()
