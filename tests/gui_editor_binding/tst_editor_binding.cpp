@@ -668,6 +668,13 @@ void EditorBindingTest::parameterComboRefreshesItsControls()
     QVERIFY(edit->paramList());
     QVERIFY(edit->paramList()->parameter(0));
 
+    // A parameter nobody registered is left out: no list at all.
+    OV_UiEntry unknown = entry(QStringLiteral("articleTEXT2"));
+    unknown.setValue(OV_UiEntry::UiParameterRole, QStringLiteral("Lang_Nobody"));
+    OV_LineEdit *unbound = lineEdit(unknown);
+    QCOMPARE(unbound->paramList(), nullptr);
+    QVERIFY(m_binding->bindingForWidget(unbound));
+
     QSignalSpy saved(m_binding.get(), &OV_ItemObject::saveUiState);
     chooser->setCurrentIndex(1);
     QCOMPARE(saved.count(), 1);
