@@ -134,6 +134,7 @@ private slots:
     void textOverMaximumRefused_data();
     void textOverMaximumRefused();
     void onlyLastChangedTextEditSaves();
+    void outerPackagingEanIsAnnounced();
     void failedSaveRestoresStoredValue();
     void sameKeyControlsShowEditAtOnce();
     void lineEditCounterAndColour_data();
@@ -440,6 +441,23 @@ void EditorBindingTest::onlyLastChangedTextEditSaves()
     QCOMPARE(editorDbText(m_db.column(id, QStringLiteral("PRODUCTOWNEREMAIL"))), QStringLiteral("zoe@example.org"));
     QVERIFY(!mail->isTextChanged());
     QVERIFY(name->isTextChanged());
+    QCOMPARE(boxes.boxes, QStringList());
+}
+
+void EditorBindingTest::outerPackagingEanIsAnnounced()
+{
+    const QUuid id = m_db.plainId();
+    OV_LineEdit *outer = lineEdit(entry(QStringLiteral("articleUMVERPACKUNGEAN")));
+    OV_LineEdit *brand = lineEdit(entry(QStringLiteral("articleMARKENNAME")));
+    m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
+    QSignalSpy announced(m_binding.get(), &OV_ItemObject::articleBAandVPEChanged);
+    EditorBoxCloser boxes;
+    editorType(brand, QStringLiteral("Andere Marke"));
+    QCOMPARE(announced.count(), 0);
+    editorType(outer, QStringLiteral("4006381333931"));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.at(0).at(0).toString(), QStringLiteral("4006381333931"));
+    QCOMPARE(editorDbText(m_db.column(id, QStringLiteral("UMVERPACKUNGEAN"))), QStringLiteral("4006381333931"));
     QCOMPARE(boxes.boxes, QStringList());
 }
 

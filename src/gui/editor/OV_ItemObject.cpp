@@ -596,8 +596,7 @@ bool OV_ItemObject::saveArticle(OV_UiBinding *binding, const QVariant &value)
     const QString parent = binding->parentDataDefId();
     if (parent == QLatin1String("MedienTextGroup") || parent == QLatin1String("Medien"))
         emit articleDataChanged(static_cast<Orvelo_Artikel *>(m_article));
-    if (binding->dataDefId().toUpper() == QLatin1String("UMVERPACKUNGEAN")
-        || binding->definitionItem()->name().toUpper() == QLatin1String("UMVERPACKUNGEAN"))
+    if (binding->definitionItem()->name().toUpper() == QLatin1String("UMVERPACKUNGEAN"))
         emit articleBAandVPEChanged(itemObjectText(value));
     return true;
 }
