@@ -15,6 +15,7 @@
 #include "db/tables/OV_TargetSystem_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "gui/articlelist/DialogEditAssortments.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 #include "models/OV_AssortmentModel.h"
 #include "models/OV_Country_Model.h"
 #include "models/OV_InputValidators.h"
@@ -716,7 +717,9 @@ private Q_SLOTS:
         // assortment code, both stored.
         {
             ModalAnswerer answerer(QMessageBox::Ok, QStringLiteral("Zweites"));
-            form.findChild<QPushButton *>(QStringLiteral("newEntryRow"))->click();
+            auto *newRow = form.findChild<OV_NewEntryRow *>(QStringLiteral("ovNewEntryRow"));
+            QVERIFY(newRow);
+            QTest::keyClick(newRow, Qt::Key_Space);
             QCOMPARE(answerer.seen.size(), 1);
         }
         QCOMPARE(f.count(QStringLiteral("Assortments")), 5);

@@ -8,6 +8,7 @@
 
 #include "db/tables/OV_Supplier_DB_Object.h"
 #include "gui/articlelist/EditSupplierDialog.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(dialog.supplierModel()->changedItems().isEmpty());
         QCOMPARE(f.count(QStringLiteral("Supplier")), 4);
         QCOMPARE(dialog.proxy()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Company"));
-        auto *row = dialog.findChild<QPushButton *>(QStringLiteral("newEntryRow"));
+        auto *row = dialog.findChild<OV_NewEntryRow *>(QStringLiteral("ovNewEntryRow"));
         QVERIFY(row);
         QCOMPARE(row->text(), QStringLiteral("+ New supplier"));
     }
@@ -185,7 +186,9 @@ private Q_SLOTS:
         if (way == QLatin1String("button")) {
             dialog.findChild<QToolButton *>(QStringLiteral("btAddSupplier"))->click();
         } else if (way == QLatin1String("row")) {
-            dialog.findChild<QPushButton *>(QStringLiteral("newEntryRow"))->click();
+            auto *newRow = dialog.findChild<OV_NewEntryRow *>(QStringLiteral("ovNewEntryRow"));
+            QVERIFY(newRow);
+            QTest::mouseClick(newRow, Qt::LeftButton);
         } else {
             QTimer::singleShot(50, [&dialog] {
                 QMenu *menu = dialog.contextMenu();

@@ -7,6 +7,7 @@
 #include "UiKitTestSupport.h"
 
 #include "articletools/OV_Actions.h"
+#include "articletools/OV_IVActionProvider.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "gui/editor/uikit/OV_ListViewSupport.h"
 #include "gui/editor/uikit/OV_TableView.h"
@@ -268,6 +269,25 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), onEnter ? 2 : 0);
     }
 
+    void treeColumnMoveStoresHeaderState()
+    {
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({"Merkmal", "Wert", "Einheit"});
+        OV_TreeView view;
+        view.setModel(&model);
+        view.setDataDefId(QStringLiteral("ClassifiAttribs"));
+        view.setCurrentIndex(model.index(0, 0));
+        QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QStringLiteral("TableViewSettings"));
+        view.header()->moveSection(2, 0);
+        QCOMPARE(view.viewState().columns().value(0).name, QStringLiteral("Einheit"));
+        const QByteArray state = OV_ListViewSupport::storedHeaderState(QStringLiteral("ClassifiAttribs"));
+        QVERIFY(!state.isEmpty());
+        OV_TreeView again;
+        again.setModel(&model);
+        QVERIFY(again.header()->restoreState(state));
+        QCOMPARE(again.header()->logicalIndex(0), 2);
+    }
+
     void treeDoubleClickReportsTheView()
     {
         QStandardItemModel model(1, 1);
@@ -478,6 +498,10 @@ private Q_SLOTS:
         QCOMPARE(list.items.rowCount(), rowsAfter);
         QCOMPARE(changed.size(), dataChanged);
         QCOMPARE(mass.size(), massChange);
+        if (massChange > 0) {
+            QCOMPARE(mass.first().at(0).toString(), QStringLiteral("Preise"));
+            QCOMPARE(mass.first().at(3).toString(), QStringLiteral("OV_TableView"));
+        }
     }
 
     void treeContextMenuReportsEveryAction()
@@ -557,6 +581,38 @@ private Q_SLOTS:
         QVERIFY(!OV_TableView::itemModel(list.view, nullptr));
         QCOMPARE(OV_TableView::itemModel(list.view, &list.proxy), &list.items);
         QCOMPARE(OV_TableView::itemModel(list.view, &list.items), &list.items);
+    }
+
+    void defaultActions_data()
+    {
+        QTest::addColumn<bool>("withProvider");
+        QTest::addColumn<QList<int>>("own");
+        QTest::addColumn<QString>("dataDefId");
+        QTest::addColumn<QList<int>>("actions");
+        QTest::newRow("reference list") << true << QList<int>{} << "Komponenten" << QList<int>{21};
+        QTest::newRow("unknown list") << true << QList<int>{} << "Unbekannt_日本" << QList<int>{19, 20, 22};
+        QTest::newRow("general list") << true << QList<int>{} << "Preise" << QList<int>{19, 20, 22};
+        QTest::newRow("own actions stay") << true << QList<int>{20} << "Komponenten" << QList<int>{20};
+        QTest::newRow("no id") << true << QList<int>{} << "" << QList<int>{};
+        QTest::newRow("no provider") << false << QList<int>{} << "Preise" << QList<int>{};
+    }
+    void defaultActions()
+    {
+        QFETCH(bool, withProvider);
+        QFETCH(QList<int>, own);
+        QFETCH(QString, dataDefId);
+        QFETCH(QList<int>, actions);
+        OV_IVActionProvider provider;
+        OV_ActionProvider::setInstance(withProvider ? &provider : nullptr);
+        OV_TableView view;
+        view.setActions(listActions(own));
+        view.setDataDefId(dataDefId);
+        OV_ActionProvider::setInstance(nullptr);
+        QList<int> ids;
+        for (const OV_UiAction &action : view.actions())
+            ids << action.id;
+        QCOMPARE(ids, actions);
+        QCOMPARE(view.viewState().dataDefId(), dataDefId);
     }
 
     void hasAction_data()

@@ -6,6 +6,8 @@
 #include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListView>
@@ -250,6 +252,41 @@ private Q_SLOTS:
         row->setHoverProgress(0.5);
         QTRY_VERIFY(counter.paints > 0);
         QCOMPARE(row->hoverProgress(), 0.5);
+    }
+
+    void paintsTheHoverBlend_data()
+    {
+        QTest::addColumn<double>("hover");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("bar");
+        const QColor idle(250, 251, 252);
+        const QColor accent(20, 101, 192);
+        QTest::newRow("idle") << 0.0 << true << idle << idle;
+        QTest::newRow("hovered") << 1.0 << true << QColor(232, 242, 253) << accent;
+        QTest::newRow("half way, channels cut") << 0.5 << true << QColor(241, 246, 252) << accent;
+        QTest::newRow("disabled ignores the hover") << 1.0 << false << idle << idle;
+    }
+    void paintsTheHoverBlend()
+    {
+        QFETCH(double, hover);
+        QFETCH(bool, enabled);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, bar);
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *view = new QListView(&form);
+        layout->addWidget(view);
+        OV_NewEntryRow *row = OV_NewEntryRow::attach(view, QStringLiteral("+"));
+        form.resize(300, 200);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        row->setEnabled(enabled);
+        row->setHoverProgress(hover);
+        const QImage image = row->grab().toImage();
+        const int middle = image.height() / 2;
+        QCOMPARE(image.pixelColor(image.width() - 20, middle), fill);
+        QCOMPARE(image.pixelColor(2, middle), bar);
     }
 
     void activationScrollsToTheLastRow()

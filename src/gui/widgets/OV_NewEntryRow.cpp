@@ -84,7 +84,7 @@ OV_NewEntryRow *OV_NewEntryRow::attach(QAbstractItemView *view, const QString &t
         return nullptr;
     auto *splitter = qobject_cast<QSplitter *>(parent);
     const int splitterIndex = splitter ? splitter->indexOf(view) : -1;
-    // A splitter takes every new child as a pane: its pieces are made
+    // A splitter takes every new child as a pane: row and container are made
     // without a parent and placed below.
     QWidget *owner = splitter ? nullptr : parent;
     auto *row = new OV_NewEntryRow(owner);

@@ -4,8 +4,10 @@
 #include "gui/editor/uikit/OV_ViewState.h"
 #include "models/OV_ItemModelBase.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSettings>
@@ -30,6 +32,16 @@ void OV_ListViewSupport::storeHeaderState(const QString &dataDefId, const QHeade
 QByteArray OV_ListViewSupport::storedHeaderState(const QString &dataDefId)
 {
     return ovListViewSettings().value(headerSettingsKey(dataDefId)).toByteArray();
+}
+
+void OV_ListViewSupport::followColumnMove(OV_ViewState &state, const QAbstractItemView *view,
+                                          const QHeaderView *header, const QString &dataDefId, int from, int to)
+{
+    if (view->model() && state.columnCount() != view->model()->columnCount())
+        state.rebuildColumns(view);
+    state.moveColumn(from, to);
+    qDebug().noquote() << "Saving new column order for" << dataDefId;
+    storeHeaderState(dataDefId, header);
 }
 
 int OV_ListViewSupport::execActionMenu(QWidget *owner, const QList<OV_UiAction> &actions, bool withMassDataChange,

@@ -11,6 +11,7 @@ class QHeaderView;
 class QPoint;
 class QWidget;
 class OV_ItemModelBase;
+class OV_ViewState;
 
 // What the editor's table and tree views share.
 namespace OV_ListViewSupport {
@@ -26,6 +27,11 @@ QString headerSettingsKey(const QString &dataDefId);
 void storeHeaderState(const QString &dataDefId, const QHeaderView *header);
 // The stored header state, empty when there is none.
 QByteArray storedHeaderState(const QString &dataDefId);
+
+// Follows a column drag in the view's state (entries rebuilt first when
+// their number is not the model's) and stores the header state.
+void followColumnMove(OV_ViewState &state, const QAbstractItemView *view, const QHeaderView *header,
+                      const QString &dataDefId, int from, int to);
 
 // Shows a menu with one entry per action (titled by the action table) and,
 // when asked, "Mass data change" first; returns the chosen action id,

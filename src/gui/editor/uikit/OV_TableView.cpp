@@ -195,11 +195,8 @@ void OV_TableView::ourDoubleClick(const QModelIndex &index)
 
 void OV_TableView::myColumnsMoved(int, int oldVisualIndex, int newVisualIndex)
 {
-    if (model() && m_viewState.columnCount() != model()->columnCount())
-        m_viewState.rebuildColumns(this);
-    m_viewState.moveColumn(oldVisualIndex, newVisualIndex);
-    qDebug().noquote() << "Saving new column order for" << m_dataDefId;
-    OV_ListViewSupport::storeHeaderState(m_dataDefId, horizontalHeader());
+    OV_ListViewSupport::followColumnMove(m_viewState, this, horizontalHeader(), m_dataDefId, oldVisualIndex,
+                                         newVisualIndex);
 }
 
 void OV_TableView::columnResized(int logicalIndex, int, int newSize)

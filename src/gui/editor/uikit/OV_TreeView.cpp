@@ -4,7 +4,6 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QLoggingCategory>
 
 OV_TreeView::OV_TreeView(QWidget *parent)
     : QTreeView(parent)
@@ -43,11 +42,8 @@ void OV_TreeView::ourDoubleClick(const QModelIndex &)
 
 void OV_TreeView::myColumnsMoved(int, int oldVisualIndex, int newVisualIndex)
 {
-    if (model() && m_viewState.columnCount() != model()->columnCount())
-        m_viewState.rebuildColumns(this);
-    m_viewState.moveColumn(oldVisualIndex, newVisualIndex);
-    qDebug().noquote() << "Saving new column order for" << m_dataDefId;
-    OV_ListViewSupport::storeHeaderState(m_dataDefId, header());
+    OV_ListViewSupport::followColumnMove(m_viewState, this, header(), m_dataDefId, oldVisualIndex,
+                                         newVisualIndex);
 }
 
 void OV_TreeView::columnResized(int logicalIndex, int, int newSize)
