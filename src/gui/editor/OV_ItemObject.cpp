@@ -6,10 +6,12 @@
 #include "datadefadmin/OV_DataDefinitionItem.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/OV_TransactionScope.h"
+#include "db/OV_DynamicDbObject.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "editor/OV_UiEntry.h"
 #include "models/OV_DynamicObjectModel.h"
+#include "gui/editor/OV_ItemObjectRowsModel.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_DateEdit.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
@@ -100,6 +102,13 @@ OV_ItemObject::~OV_ItemObject() = default;
 void OV_ItemObject::setCodeListLookup(const CodeListLookup &lookup)
 {
     itemObjectCodeListLookup() = lookup;
+}
+
+void OV_ItemObject::setTableObject(Orvelo_Artikel_Db_Object *tableObject)
+{
+    m_tableObject = tableObject;
+    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it)
+        attachTableObject(it.key(), it.value());
 }
 
 // ---- binding records ----
@@ -375,6 +384,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         model->setItems(rows);
         model->setReadOnly(own);
         model->setParentValue(parentValue);
+        setListParent(model, m_article);
         m_shownRowCounts.insert(it.key(), rows.size());
     }
     if (m_article) {
@@ -871,6 +881,10 @@ void OV_ItemObject::modelError(const QString &sError, const QString &errorDetail
 {
     Q_UNUSED(errorDetails)
     Q_UNUSED(errorCode)
+    if (m_inRowWrite) {
+        m_rowWriteError = sError;
+        return;
+    }
     critical(nullptr, tr("Model error"), sError);
 }
 
@@ -889,12 +903,76 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
 {
     OV_DynamicObjectModel *model = m_detailModels.value(dataDefNo);
     if (!model) {
-        model = new OV_DynamicObjectModel(this);
-        model->setTableName(OV_DataObjectManager::instance()->dataDefName(dataDefNo));
+        auto *rows = new OV_ItemObjectRowsModel(this);
+        rows->setWriter([this](const std::function<bool()> &write) { return writeListRow(write); });
+        model = rows;
+        OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+        model->setTableName(manager->dataDefName(dataDefNo));
+        model->dataDef = manager->dataDefById(dataDefNo);
         connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
         m_detailModels.insert(dataDefNo, model);
+        attachTableObject(dataDefNo, model);
     }
     return model;
+}
+
+void OV_ItemObject::attachTableObject(int dataDefNo, OV_DynamicObjectModel *model)
+{
+    model->dbObject = m_tableObject ? m_tableObject->tableObjectForDataDefNo(dataDefNo) : nullptr;
+}
+
+void OV_ItemObject::setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent)
+{
+    // The definition's default values, then for each detail field the
+    // parent's value of the master field it refers to.
+    QHash<int, QVariant> links;
+    const QMap<int, QVariant> defaults = model->dataDef.defaultValuesById();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        links.insert(it.key(), it.value());
+    model->setParentField(model->dataDef.masterKeyFieldId());
+    if (parent) {
+        const QHash<int, int> &foreignKeys = model->dataDef.foreignKeyInfo();
+        for (auto it = foreignKeys.cbegin(); it != foreignKeys.cend(); ++it) {
+            const QVariant value = parent->value(it.key());
+            if (!Qt5Compat::isNull(value))
+                links.insert(it.value(), value);
+        }
+    }
+    model->setDefaultValues(links);
+}
+
+bool OV_ItemObject::writeListRow(const std::function<bool()> &write)
+{
+    if (!m_tableObject || !m_article)
+        return write();
+    const OrveloItem stored(*m_article);
+    m_inRowWrite = true;
+    m_rowWriteError.clear();
+    bool saved = false;
+    QString error;
+    {
+        OV_TransactionScope scope(m_tableObject->connection());
+        saved = write();
+        if (saved) {
+            m_article->changeValue(QStringLiteral("LastChanged"), QDateTime::currentDateTime());
+            saved = m_tableObject->saveItem(m_article, m_article->dataDefNo());
+            if (!saved)
+                error = m_tableObject->lastError();
+        } else {
+            error = m_rowWriteError;
+        }
+        if (!saved)
+            scope.fail();
+        saved = scope.end() && saved;
+        if (!saved && error.isEmpty())
+            error = scope.lastError();
+    }
+    m_inRowWrite = false;
+    if (!saved) {
+        *m_article = stored;
+        critical(nullptr, tr("Save data error"), error);
+    }
+    return saved;
 }
 
 QAbstractItemModel *OV_ItemObject::modelForDataDefNo(int dataDefNo) const
@@ -1002,6 +1080,8 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
             OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());
             model->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
             model->setReadOnly(own);
+            model->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
+            setListParent(model, row);
             selectFirstRow(it.key());
         }
     }

@@ -62,7 +62,9 @@ public:
 
     static void setCodeListLookup(const CodeListLookup &lookup);
 
-    void setTableObject(Orvelo_Artikel_Db_Object *tableObject) { m_tableObject = tableObject; }
+    // The article's table object; the detail lists write their rows through
+    // its detail table objects. Null: edits stay in memory.
+    void setTableObject(Orvelo_Artikel_Db_Object *tableObject);
 
     void connectLineEdit(const OV_UiEntry &entry, OV_LineEdit *edit);
     void connectTextEdit(const OV_UiEntry &entry, OV_TextEdit *edit);
@@ -174,6 +176,13 @@ private:
     void afterTextSaved(Edit *edit);
     void critical(QWidget *near, const QString &title, const QString &text);
     OV_DynamicObjectModel *detailModel(int dataDefNo);
+    void attachTableObject(int dataDefNo, OV_DynamicObjectModel *model);
+    // The link values a new row of the list takes from its parent (the
+    // article or the parent list's current row).
+    static void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
+    // One row write of a detail list with the article's "LastChanged" in
+    // one transaction; on failure the article is put back and the user told.
+    bool writeListRow(const std::function<bool()> &write);
     // Shows a row (null: none) in the controls and child lists of a list.
     void showListRow(const QString &listModelId, OrveloItem *row, bool own);
     void selectFirstRow(QAbstractItemView *view);
@@ -226,6 +235,10 @@ private:
     QHash<int, OV_DynamicObjectModel *> m_detailModels;
     // While setArticle fills the lists, selections are not remembered.
     bool m_fillingLists = false;
+    // Errors of the list models during a row write: shown once, as the
+    // save error.
+    bool m_inRowWrite = false;
+    QString m_rowWriteError;
     // The number of rows each article list had when it was shown.
     QHash<int, qsizetype> m_shownRowCounts;
 };
