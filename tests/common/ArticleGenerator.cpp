@@ -220,6 +220,9 @@ static QString articleGenCreateWithReferences(Orvelo_Db_Creator &creator, const 
     }
     if (!creator.createTableIfMissing(table))
         return name + QStringLiteral(": ") + creator.lastError();
+    // Saves of an article write the history rows of such tables too.
+    if (table->tableDef().createHistory() && !creator.createTableIfMissing(table->historyObject()))
+        return name + QStringLiteral(" history: ") + creator.lastError();
     return QString();
 }
 
@@ -233,20 +236,14 @@ QString ArticleGenerator::createTables(Orvelo_DB_Connection &connection)
         if (!creator.createLookupTableIfMissing(table, OV_KeyValue_Db_Object::builtinRows(name)))
             return name + QStringLiteral(": ") + creator.lastError();
     }
+    QSet<QString> created;
     for (const QString &name : {QStringLiteral("LanguageList"), QStringLiteral("Clients"), QStringLiteral("Assortments"),
                                 QStringLiteral("Article"),
                                 QStringLiteral("ArticleXAssortment"), QStringLiteral("ArticleAttributes"),
                                 QStringLiteral("Texts"), QStringLiteral("Prices"), QStringLiteral("Medien")}) {
-        Orvelo_DB_BaseObject *table = OV_TableObjects::instance(name);
-        std::unique_ptr<Orvelo_DB_BaseObject> dynamic;
-        if (!table) {
-            dynamic.reset(OV_DataObjectManager::instance()->createDbObject(name));
-            table = dynamic.get();
-        }
-        if (!table)
-            return QStringLiteral("no table object for ") + name;
-        if (!creator.createTableIfMissing(table))
-            return name + QStringLiteral(": ") + creator.lastError();
+        const QString error = articleGenCreateWithReferences(creator, name, created);
+        if (!error.isEmpty())
+            return error;
     }
     // Every detail table of the article definition, level by level, so that
     // articles load with their detail lists; the tables their foreign keys
@@ -254,7 +251,6 @@ QString ArticleGenerator::createTables(Orvelo_DB_Connection &connection)
     OV_DataObjectManager *manager = OV_DataObjectManager::instance();
     QList<int> pending = manager->dataDef(QStringLiteral("article")).detailDataDefNos();
     QSet<int> seenDefs;
-    QSet<QString> created;
     while (!pending.isEmpty()) {
         const int number = pending.takeFirst();
         if (seenDefs.contains(number))

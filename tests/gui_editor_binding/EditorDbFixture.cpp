@@ -132,3 +132,8 @@ QString EditorDb::exec(const QString &sql, const QVariantList &values)
         bound.append(sqlValue(v));
     return BackendFixture::exec(m_connection.database(), sql, bound);
 }
+
+QList<int> EditorDb::languages(QString *error)
+{
+    return ArticleGenerator::textLanguages(m_connection, error);
+}

@@ -52,6 +52,8 @@ public:
     QString exec(const QString &sql, const QVariantList &values);
 
     Orvelo_Artikel_Db_Object *articles() { return m_articles.get(); }
+    // The ids of German and English in the language list; empty with error.
+    QList<int> languages(QString *error);
 
 private:
     QVariant sqlValue(const QVariant &value) const;

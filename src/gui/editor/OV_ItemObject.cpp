@@ -1,6 +1,8 @@
 #include "gui/editor/OV_ItemObject.h"
 
 #include "core/QtCompat.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "datadefadmin/OV_DataDefinitionItem.h"
@@ -86,6 +88,25 @@ bool itemObjectSameValue(const QVariant &stored, const QVariant &edited)
     if (storedEmpty || editedEmpty)
         return storedEmpty == editedEmpty;
     return Qt5Compat::equals(stored, edited) || itemObjectText(stored) == itemObjectText(edited);
+}
+
+// After a save the new and changed entries of the article are stored ones:
+// a later save must not insert them again. Copies share the state.
+void itemObjectMarkStored(const OrveloItem &item)
+{
+    OrveloItem shared = item;
+    if (shared.state() == OrveloItem::StateNew || shared.state() == OrveloItem::StateModified)
+        shared.setState(OrveloItem::StateUnchanged);
+    shared.clearOriginalValues();
+    for (const QList<OrveloItem> &list : item.dynamicLists()) {
+        for (const OrveloItem &entry : list)
+            itemObjectMarkStored(entry);
+    }
+    for (const OV_GroupItem &group : item.groups()) {
+        itemObjectMarkStored(group);
+        for (const OrveloItem &entry : group.items())
+            itemObjectMarkStored(entry);
+    }
 }
 
 } // namespace
@@ -603,6 +624,7 @@ bool OV_ItemObject::saveArticle(OV_UiBinding *binding, const QVariant &value)
         critical(nullptr, tr("Save data error"), error);
         return false;
     }
+    itemObjectMarkStored(*m_article);
     const QString parent = binding->parentDataDefId();
     if (parent == QLatin1String("MedienTextGroup") || parent == QLatin1String("Medien"))
         emit articleDataChanged(static_cast<Orvelo_Artikel *>(m_article));
@@ -971,6 +993,8 @@ bool OV_ItemObject::writeListRow(const std::function<bool()> &write)
     if (!saved) {
         *m_article = stored;
         critical(nullptr, tr("Save data error"), error);
+    } else {
+        itemObjectMarkStored(*m_article);
     }
     return saved;
 }
