@@ -187,10 +187,6 @@ private slots:
         EditorBoxCloser later;
         chooseLanguage(m_languages.at(1));
         type(QStringLiteral("other"));
-        // Open fault: putting the article back after a refused save copies
-        // it shallowly, and the text entry of the group is shared with the
-        // refused edit, so the next save writes the refused text.
-        QEXPECT_FAIL("database refuses", "a refused group text stays in the article", Continue);
         QCOMPARE(storedText(m_languages.at(0)).toString(), QStringLiteral("gespeichert"));
         QCOMPARE(storedText(m_languages.at(1)).toString(), QStringLiteral("other"));
     }

@@ -619,7 +619,7 @@ bool OV_ItemObject::saveArticle(OV_UiBinding *binding, const QVariant &value)
         error = saved ? QString() : (m_tableObject->lastError().isEmpty() ? scope.lastError() : m_tableObject->lastError());
     }
     if (!saved) {
-        *m_article = stored;
+        restoreArticle(stored);
         refreshKey(binding);
         critical(nullptr, tr("Save data error"), error);
         return false;
@@ -631,6 +631,19 @@ bool OV_ItemObject::saveArticle(OV_UiBinding *binding, const QVariant &value)
     if (binding->definitionItem()->name().toUpper() == QLatin1String("UMVERPACKUNGEAN"))
         emit articleBAandVPEChanged(itemObjectText(value));
     return true;
+}
+
+void OV_ItemObject::restoreArticle(const OrveloItem &stored)
+{
+    *m_article = stored;
+    // Sub-entries of the copy (texts of a group) share their data with the
+    // refused edit: the stored article is read again when that works.
+    auto *article = dynamic_cast<Orvelo_Artikel *>(m_article);
+    if (!article || !m_tableObject)
+        return;
+    Orvelo_Artikel_Db_Object::ArticleList read;
+    if (m_tableObject->selectByIds({article->id()}, read, true) && read.size() == 1)
+        *article = read.first();
 }
 
 bool OV_ItemObject::refuseOverLong(QWidget *control, const QString &text, int maxLength)
@@ -991,7 +1004,7 @@ bool OV_ItemObject::writeListRow(const std::function<bool()> &write)
     }
     m_inRowWrite = false;
     if (!saved) {
-        *m_article = stored;
+        restoreArticle(stored);
         critical(nullptr, tr("Save data error"), error);
     } else {
         itemObjectMarkStored(*m_article);

@@ -166,6 +166,8 @@ private:
     bool writeValue(OV_UiBinding *binding, const QVariant &value);
     bool writeRowValue(OV_UiBinding *binding, const QVariant &value);
     bool saveArticle(OV_UiBinding *binding, const QVariant &value);
+    // After a refused save: the article as stored.
+    void restoreArticle(const OrveloItem &stored);
     QVariant articleValue(OV_UiBinding *binding, bool *own) const;
     void setClearAction(QLineEdit *lineEdit, bool show);
     // A text longer than a positive maximum is refused with a message.
