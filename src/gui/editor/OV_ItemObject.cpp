@@ -9,6 +9,8 @@
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/OV_TransactionScope.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/tables/OV_ArticleXFlags_DB_Object.h"
+#include "models/OV_UiFlagsModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "editor/OV_UiEntry.h"
@@ -128,8 +130,15 @@ void OV_ItemObject::setCodeListLookup(const CodeListLookup &lookup)
 void OV_ItemObject::setTableObject(Orvelo_Artikel_Db_Object *tableObject)
 {
     m_tableObject = tableObject;
+    m_articleFlagTable.reset();
+    if (m_tableObject) {
+        m_articleFlagTable = std::make_unique<OV_ArticleXFlags_DB_Object>();
+        m_articleFlagTable->setConnection(m_tableObject->connection());
+    }
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it)
         attachTableObject(it.key(), it.value());
+    for (OV_UiFlagsModel *model : std::as_const(m_flagModels))
+        attachFlagTable(model);
 }
 
 // ---- binding records ----
@@ -408,6 +417,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         setListParent(model, m_article);
         m_shownRowCounts.insert(it.key(), rows.size());
     }
+    showFlags();
     if (m_article) {
         for (QAbstractItemView *view : std::as_const(m_tableViews)) {
             OV_UiBinding *binding = m_viewBindings.value(view);
@@ -951,6 +961,42 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
     return model;
 }
 
+OV_UiFlagsModel *OV_ItemObject::flagsModel(int dataDefNo)
+{
+    OV_UiFlagsModel *model = m_flagModels.value(dataDefNo);
+    if (model)
+        return model;
+    auto *flags = new OV_ItemObjectFlagsModel(this);
+    flags->setWriter([this](const std::function<bool()> &write) { return writeListRow(write); });
+    model = flags;
+    connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
+    connect(this, &OV_ItemObject::flagEntriesSignal, model, &OV_UiFlagsModel::setFlagEntriesFromSignal);
+    connect(this, &OV_ItemObject::currentArticleIdForFlags, model, &OV_UiFlagsModel::setCurrentArticleId);
+    connect(model, &OV_UiFlagsModel::flagChanged, this, &OV_ItemObject::flagChanged);
+    m_flagModels.insert(dataDefNo, model);
+    attachFlagTable(model);
+    return model;
+}
+
+void OV_ItemObject::attachFlagTable(OV_UiFlagsModel *model)
+{
+    // Without a table object the process-wide flag table stays.
+    if (m_articleFlagTable)
+        model->setArticleFlagTable(m_articleFlagTable.get());
+}
+
+void OV_ItemObject::showFlags()
+{
+    if (m_flagModels.isEmpty())
+        return;
+    // The flags of the article are read before the rows are set.
+    emit currentArticleIdForFlags(m_article ? m_article->value(QStringLiteral("Id")).toUuid() : QUuid());
+    emit flagEntriesSignal(m_flagEntries);
+    for (OV_UiFlagsModel *model : std::as_const(m_flagModels))
+        model->setItems(m_article ? QList<OrveloItem>(m_flagEntries.cbegin(), m_flagEntries.cend())
+                                  : QList<OrveloItem>());
+}
+
 void OV_ItemObject::attachTableObject(int dataDefNo, OV_DynamicObjectModel *model)
 {
     model->dbObject = m_tableObject ? m_tableObject->tableObjectForDataDefNo(dataDefNo) : nullptr;
@@ -1053,7 +1099,10 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
     if (binding->dataDefNo() < 0)
         return;
     m_viewsByDataDefNo.insert(binding->dataDefNo(), view);
-    view->setModel(detailModel(binding->dataDefNo()));
+    if (OV_DataObjectManager::instance()->dataDefName(binding->dataDefNo()) == QLatin1String("Flags"))
+        view->setModel(flagsModel(binding->dataDefNo()));
+    else
+        view->setModel(detailModel(binding->dataDefNo()));
     QItemSelectionModel *selection = view->selectionModel();
     m_selectionViews.insert(selection, view);
     m_entries.insert(selection, entry);

@@ -31,6 +31,8 @@ class OV_UiBinding;
 class OV_UiComboBox;
 class OV_UiFieldControl;
 class OV_DynamicObjectModel;
+class OV_UiFlagsModel;
+class OV_ArticleXFlags_DB_Object;
 class QAbstractItemModel;
 class QItemSelectionModel;
 class QModelIndex;
@@ -128,6 +130,7 @@ signals:
     void articleBAandVPEChanged(const QString &val);
     void currentArticleIdForFlags(const QUuid &articleId);
     void flagEntriesSignal(const QList<OV_FlagEntry> &flagEntries);
+    void flagChanged();
 
 public slots:
     void sl_massDataChange(const QString &dataDefId, const QString &parentDataDefId,
@@ -179,6 +182,10 @@ private:
     void critical(QWidget *near, const QString &title, const QString &text);
     OV_DynamicObjectModel *detailModel(int dataDefNo);
     void attachTableObject(int dataDefNo, OV_DynamicObjectModel *model);
+    // The flags list of a number, created on first use.
+    OV_UiFlagsModel *flagsModel(int dataDefNo);
+    void attachFlagTable(OV_UiFlagsModel *model);
+    void showFlags();
     // The link values a new row of the list takes from its parent (the
     // article or the parent list's current row).
     static void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
@@ -237,6 +244,9 @@ private:
     QHash<int, OV_DynamicObjectModel *> m_detailModels;
     // While setArticle fills the lists, selections are not remembered.
     bool m_fillingLists = false;
+    QHash<int, OV_UiFlagsModel *> m_flagModels;
+    // The article's flag rows on the table object's connection.
+    std::unique_ptr<OV_ArticleXFlags_DB_Object> m_articleFlagTable;
     // Errors of the list models during a row write: shown once, as the
     // save error.
     bool m_inRowWrite = false;

@@ -44,3 +44,22 @@ bool OV_ItemObjectRowsModel::setData(const QModelIndex &index, const QVariant &v
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), qMax(0, columnCount() - 1)), {});
     return false;
 }
+
+OV_ItemObjectFlagsModel::OV_ItemObjectFlagsModel(QObject *parent)
+    : OV_UiFlagsModel(parent)
+{
+}
+
+bool OV_ItemObjectFlagsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_writer || role != Qt::CheckStateRole)
+        return OV_UiFlagsModel::setData(index, value, role);
+    const bool written =
+        m_writer([this, &index, &value, role]() { return OV_UiFlagsModel::setData(index, value, role); });
+    if (!written) {
+        beginResetModel();
+        setCurrentArticleId(currentArticleId());
+        endResetModel();
+    }
+    return written;
+}

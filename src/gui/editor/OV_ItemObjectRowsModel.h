@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/OV_DynamicObjectModel.h"
+#include "models/OV_UiFlagsModel.h"
 
 #include <functional>
 
@@ -26,4 +27,20 @@ private:
 
     Writer m_writer;
     bool m_writeFailed = false;
+};
+
+// The flags list of the editor: ticking or clearing a flag runs through the
+// writer; a failed write reads the article's flags again.
+class OV_ItemObjectFlagsModel : public OV_UiFlagsModel
+{
+public:
+    using Writer = OV_ItemObjectRowsModel::Writer;
+
+    explicit OV_ItemObjectFlagsModel(QObject *parent = nullptr);
+
+    void setWriter(const Writer &writer) { m_writer = writer; }
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    Writer m_writer;
 };
