@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -23,6 +24,20 @@ QDateTime rowsDbOldStamp()
 {
     return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
 }
+
+// Marks every text of the header context, so that a test sees which texts
+// went through it.
+class RowsDbHeaderTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "orvUiTableHeaders") != 0)
+            return QString();
+        return QStringLiteral("«") + QString::fromUtf8(sourceText) + QStringLiteral("»");
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -92,6 +107,33 @@ private slots:
     {
         m_binding.reset();
         m_form.reset();
+    }
+
+    void headersAreTranslatedFieldNames_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *name : {"Key", "LanguageId", "Value1", "Value2", "Value3"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void headersAreTranslatedFieldNames()
+    {
+        QFETCH(QString, field);
+        // The header texts are taken when the list's model is made.
+        RowsDbHeaderTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        OV_ItemObject binding;
+        auto *view = new OV_TableView(m_form.get());
+        OV_UiEntry e = OV_UiEntry::create();
+        e.setDataDefId(kRowsDbList);
+        e.setListModelId(QStringLiteral("ID_KeyValuesHeaders"));
+        binding.connectTableView(e, view);
+        QCoreApplication::removeTranslator(&translator);
+        const int fieldId = OV_DataObjectManager::instance()->detailFieldId(kRowsDbList, field);
+        const int column = int(OV_DataObjectManager::instance()->tableViewFieldIds(kRowsDbList).indexOf(fieldId));
+        QVERIFY(column >= 0);
+        QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(),
+                 QStringLiteral("«") + field + QStringLiteral("»"));
     }
 
     void rowsReachDatabase_data()

@@ -1,6 +1,7 @@
 #include "gui/editor/OV_ItemObject.h"
 
 #include "core/QtCompat.h"
+#include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
@@ -109,6 +111,19 @@ void itemObjectMarkStored(const OrveloItem &item)
         for (const OrveloItem &entry : group.items())
             itemObjectMarkStored(entry);
     }
+}
+
+// Column headers: the field names, translated in their own context.
+QHash<int, QString> itemObjectHeaderTexts(const OV_DataDef &def, const QList<int> &columns)
+{
+    QHash<int, QString> texts;
+    const QHash<int, QString> &names = def.fieldNamesById();
+    for (int fieldId : columns) {
+        const QString name = names.value(fieldId);
+        if (!name.isEmpty())
+            texts.insert(fieldId, QCoreApplication::translate("orvUiTableHeaders", name.toUtf8().constData()));
+    }
+    return texts;
 }
 
 } // namespace
@@ -954,6 +969,7 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
         OV_DataObjectManager *manager = OV_DataObjectManager::instance();
         model->setTableName(manager->dataDefName(dataDefNo));
         model->dataDef = manager->dataDefById(dataDefNo);
+        model->headerTexts = itemObjectHeaderTexts(model->dataDef, model->columns);
         connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
         m_detailModels.insert(dataDefNo, model);
         attachTableObject(dataDefNo, model);
@@ -969,6 +985,8 @@ OV_UiFlagsModel *OV_ItemObject::flagsModel(int dataDefNo)
     auto *flags = new OV_ItemObjectFlagsModel(this);
     flags->setWriter([this](const std::function<bool()> &write) { return writeListRow(write); });
     model = flags;
+    model->headerTexts =
+        itemObjectHeaderTexts(OV_DataObjectManager::instance()->dataDefById(dataDefNo), model->columns);
     connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
     connect(this, &OV_ItemObject::flagEntriesSignal, model, &OV_UiFlagsModel::setFlagEntriesFromSignal);
     connect(this, &OV_ItemObject::currentArticleIdForFlags, model, &OV_UiFlagsModel::setCurrentArticleId);
