@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -196,6 +197,35 @@ QString ArticleGenerator::loadModel()
     return problem;
 }
 
+
+// Creates the table when missing, after the tables its foreign keys refer
+// to; created collects the names handled. Error or empty.
+static QString articleGenCreateWithReferences(Orvelo_Db_Creator &creator, const QString &name, QSet<QString> &created)
+{
+    if (created.contains(name))
+        return QString();
+    created.insert(name);
+    Orvelo_DB_BaseObject *table = OV_TableObjects::instance(name);
+    std::unique_ptr<Orvelo_DB_BaseObject> dynamic;
+    if (!table) {
+        dynamic.reset(OV_DataObjectManager::instance()->createDbObject(name));
+        table = dynamic.get();
+    }
+    if (!table)
+        return QStringLiteral("no table object for ") + name;
+    for (const OV_ForeignKeyDef &key : table->foreignKeys()) {
+        const QString error = articleGenCreateWithReferences(creator, key.referenceTable(), created);
+        if (!error.isEmpty())
+            return error;
+    }
+    if (!creator.createTableIfMissing(table))
+        return name + QStringLiteral(": ") + creator.lastError();
+    // Saves of an article write the history rows of such tables too.
+    if (table->tableDef().createHistory() && !creator.createTableIfMissing(table->historyObject()))
+        return name + QStringLiteral(" history: ") + creator.lastError();
+    return QString();
+}
+
 QString ArticleGenerator::createTables(Orvelo_DB_Connection &connection)
 {
     Orvelo_Db_Creator creator(connection);
@@ -206,20 +236,33 @@ QString ArticleGenerator::createTables(Orvelo_DB_Connection &connection)
         if (!creator.createLookupTableIfMissing(table, OV_KeyValue_Db_Object::builtinRows(name)))
             return name + QStringLiteral(": ") + creator.lastError();
     }
+    QSet<QString> created;
     for (const QString &name : {QStringLiteral("LanguageList"), QStringLiteral("Clients"), QStringLiteral("Assortments"),
                                 QStringLiteral("Article"),
                                 QStringLiteral("ArticleXAssortment"), QStringLiteral("ArticleAttributes"),
                                 QStringLiteral("Texts"), QStringLiteral("Prices"), QStringLiteral("Medien")}) {
-        Orvelo_DB_BaseObject *table = OV_TableObjects::instance(name);
-        std::unique_ptr<Orvelo_DB_BaseObject> dynamic;
-        if (!table) {
-            dynamic.reset(OV_DataObjectManager::instance()->createDbObject(name));
-            table = dynamic.get();
-        }
-        if (!table)
-            return QStringLiteral("no table object for ") + name;
-        if (!creator.createTableIfMissing(table))
-            return name + QStringLiteral(": ") + creator.lastError();
+        const QString error = articleGenCreateWithReferences(creator, name, created);
+        if (!error.isEmpty())
+            return error;
+    }
+    // Every detail table of the article definition, level by level, so that
+    // articles load with their detail lists; the tables their foreign keys
+    // refer to first.
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    QList<int> pending = manager->dataDef(QStringLiteral("article")).detailDataDefNos();
+    QSet<int> seenDefs;
+    while (!pending.isEmpty()) {
+        const int number = pending.takeFirst();
+        if (seenDefs.contains(number))
+            continue;
+        seenDefs.insert(number);
+        const OV_DataDef def = manager->dataDefById(number);
+        pending += def.detailDataDefNos();
+        if (def.tableName().isEmpty())
+            continue;
+        const QString error = articleGenCreateWithReferences(creator, def.tableName(), created);
+        if (!error.isEmpty())
+            return error;
     }
     return QString();
 }

@@ -88,7 +88,8 @@ public:
     static QString loadModel();
     // Creates the tables the article lists read, when missing: Clients,
     // Assortments, Article, ArticleXAssortment, ArticleAttributes, Texts,
-    // Prices, Medien. Error or empty.
+    // Prices, Medien and every other detail table of the article definition
+    // (articles then load with their detail lists). Error or empty.
     static QString createTables(Orvelo_DB_Connection &connection);
     // The ids of German and English in LanguageList, which gets the
     // program's built-in language list when it is empty.

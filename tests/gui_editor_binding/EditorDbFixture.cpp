@@ -101,13 +101,39 @@ QString EditorDb::setColumn(const QUuid &id, const QString &column, const QVaria
 
 QString EditorDb::refuseUpdates(bool on)
 {
+    return refuseWrites(QStringLiteral("Article"), QStringLiteral("UPDATE"), on);
+}
+
+QString EditorDb::refuseWrites(const QString &table, const QString &kind, bool on)
+{
     const bool sqlite = m_fixture.backend() == BackendFixture::Sqlite;
+    const QString name = QStringLiteral("ivEditorRefuse") + table + kind;
     if (!on)
-        return BackendFixture::exec(m_connection.database(), QStringLiteral("DROP TRIGGER ivEditorRefuse"));
+        return BackendFixture::exec(m_connection.database(), QStringLiteral("DROP TRIGGER ") + name);
     return BackendFixture::exec(
         m_connection.database(),
-        sqlite ? QStringLiteral("CREATE TRIGGER ivEditorRefuse BEFORE UPDATE ON Article "
-                                "BEGIN SELECT RAISE(ABORT, 'update refused'); END")
-               : QStringLiteral("CREATE TRIGGER ivEditorRefuse BEFORE UPDATE ON Article FOR EACH ROW "
-                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'update refused'"));
+        QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 ").arg(name, kind, table)
+            + (sqlite ? QStringLiteral("BEGIN SELECT RAISE(ABORT, 'write refused'); END")
+                      : QStringLiteral("FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused'")));
+}
+
+QVariant EditorDb::scalar(const QString &sql, const QVariantList &values)
+{
+    QVariantList bound;
+    for (const QVariant &v : values)
+        bound.append(sqlValue(v));
+    return BackendFixture::scalar(m_connection.database(), sql, bound);
+}
+
+QString EditorDb::exec(const QString &sql, const QVariantList &values)
+{
+    QVariantList bound;
+    for (const QVariant &v : values)
+        bound.append(sqlValue(v));
+    return BackendFixture::exec(m_connection.database(), sql, bound);
+}
+
+QList<int> EditorDb::languages(QString *error)
+{
+    return ArticleGenerator::textLanguages(m_connection, error);
 }

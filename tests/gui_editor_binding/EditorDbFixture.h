@@ -42,8 +42,18 @@ public:
     QString setColumn(const QUuid &id, const QString &column, const QVariant &value);
     // Every UPDATE of the article table fails while on.
     QString refuseUpdates(bool on);
+    // Every statement of the kind ("INSERT", "UPDATE", "DELETE") on the
+    // table fails while on.
+    QString refuseWrites(const QString &table, const QString &kind, bool on);
+    // The first column of the first row of a query with bound values (ids
+    // converted as the back end stores them).
+    QVariant scalar(const QString &sql, const QVariantList &values);
+    // A statement with bound values; error or empty.
+    QString exec(const QString &sql, const QVariantList &values);
 
     Orvelo_Artikel_Db_Object *articles() { return m_articles.get(); }
+    // The ids of German and English in the language list; empty with error.
+    QList<int> languages(QString *error);
 
 private:
     QVariant sqlValue(const QVariant &value) const;

@@ -1,15 +1,22 @@
 #include "gui/editor/OV_ItemObject.h"
 
 #include "core/QtCompat.h"
+#include "core/datadef/OV_DataDef.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "datadefadmin/OV_DataDefinitionItem.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/OV_TransactionScope.h"
+#include "db/OV_DynamicDbObject.h"
+#include "db/tables/OV_ArticleXFlags_DB_Object.h"
+#include "models/OV_UiFlagsModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "editor/OV_UiEntry.h"
 #include "models/OV_DynamicObjectModel.h"
+#include "gui/editor/OV_ItemObjectRowsModel.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_DateEdit.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
@@ -21,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
@@ -86,6 +94,38 @@ bool itemObjectSameValue(const QVariant &stored, const QVariant &edited)
     return Qt5Compat::equals(stored, edited) || itemObjectText(stored) == itemObjectText(edited);
 }
 
+// After a save the new and changed entries of the article are stored ones:
+// a later save must not insert them again. Copies share the state.
+void itemObjectMarkStored(const OrveloItem &item)
+{
+    OrveloItem shared = item;
+    if (shared.state() == OrveloItem::StateNew || shared.state() == OrveloItem::StateModified)
+        shared.setState(OrveloItem::StateUnchanged);
+    shared.clearOriginalValues();
+    for (const QList<OrveloItem> &list : item.dynamicLists()) {
+        for (const OrveloItem &entry : list)
+            itemObjectMarkStored(entry);
+    }
+    for (const OV_GroupItem &group : item.groups()) {
+        itemObjectMarkStored(group);
+        for (const OrveloItem &entry : group.items())
+            itemObjectMarkStored(entry);
+    }
+}
+
+// Column headers: the field names, translated in their own context.
+QHash<int, QString> itemObjectHeaderTexts(const OV_DataDef &def, const QList<int> &columns)
+{
+    QHash<int, QString> texts;
+    const QHash<int, QString> &names = def.fieldNamesById();
+    for (int fieldId : columns) {
+        const QString name = names.value(fieldId);
+        if (!name.isEmpty())
+            texts.insert(fieldId, QCoreApplication::translate("orvUiTableHeaders", name.toUtf8().constData()));
+    }
+    return texts;
+}
+
 } // namespace
 
 OV_ItemObject::OV_ItemObject(QObject *parent)
@@ -100,6 +140,20 @@ OV_ItemObject::~OV_ItemObject() = default;
 void OV_ItemObject::setCodeListLookup(const CodeListLookup &lookup)
 {
     itemObjectCodeListLookup() = lookup;
+}
+
+void OV_ItemObject::setTableObject(Orvelo_Artikel_Db_Object *tableObject)
+{
+    m_tableObject = tableObject;
+    m_articleFlagTable.reset();
+    if (m_tableObject) {
+        m_articleFlagTable = std::make_unique<OV_ArticleXFlags_DB_Object>();
+        m_articleFlagTable->setConnection(m_tableObject->connection());
+    }
+    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it)
+        attachTableObject(it.key(), it.value());
+    for (OV_UiFlagsModel *model : std::as_const(m_flagModels))
+        attachFlagTable(model);
 }
 
 // ---- binding records ----
@@ -375,8 +429,10 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         model->setItems(rows);
         model->setReadOnly(own);
         model->setParentValue(parentValue);
+        setListParent(model, m_article);
         m_shownRowCounts.insert(it.key(), rows.size());
     }
+    showFlags();
     if (m_article) {
         for (QAbstractItemView *view : std::as_const(m_tableViews)) {
             OV_UiBinding *binding = m_viewBindings.value(view);
@@ -588,18 +644,31 @@ bool OV_ItemObject::saveArticle(OV_UiBinding *binding, const QVariant &value)
         error = saved ? QString() : (m_tableObject->lastError().isEmpty() ? scope.lastError() : m_tableObject->lastError());
     }
     if (!saved) {
-        *m_article = stored;
+        restoreArticle(stored);
         refreshKey(binding);
         critical(nullptr, tr("Save data error"), error);
         return false;
     }
+    itemObjectMarkStored(*m_article);
     const QString parent = binding->parentDataDefId();
     if (parent == QLatin1String("MedienTextGroup") || parent == QLatin1String("Medien"))
         emit articleDataChanged(static_cast<Orvelo_Artikel *>(m_article));
-    if (binding->dataDefId().toUpper() == QLatin1String("UMVERPACKUNGEAN")
-        || binding->definitionItem()->name().toUpper() == QLatin1String("UMVERPACKUNGEAN"))
+    if (binding->definitionItem()->name().toUpper() == QLatin1String("UMVERPACKUNGEAN"))
         emit articleBAandVPEChanged(itemObjectText(value));
     return true;
+}
+
+void OV_ItemObject::restoreArticle(const OrveloItem &stored)
+{
+    *m_article = stored;
+    // Sub-entries of the copy (texts of a group) share their data with the
+    // refused edit: the stored article is read again when that works.
+    auto *article = dynamic_cast<Orvelo_Artikel *>(m_article);
+    if (!article || !m_tableObject)
+        return;
+    Orvelo_Artikel_Db_Object::ArticleList read;
+    if (m_tableObject->selectByIds({article->id()}, read, true) && read.size() == 1)
+        *article = read.first();
 }
 
 bool OV_ItemObject::refuseOverLong(QWidget *control, const QString &text, int maxLength)
@@ -872,6 +941,10 @@ void OV_ItemObject::modelError(const QString &sError, const QString &errorDetail
 {
     Q_UNUSED(errorDetails)
     Q_UNUSED(errorCode)
+    if (m_inRowWrite) {
+        m_rowWriteError = sError;
+        return;
+    }
     critical(nullptr, tr("Model error"), sError);
 }
 
@@ -890,12 +963,117 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
 {
     OV_DynamicObjectModel *model = m_detailModels.value(dataDefNo);
     if (!model) {
-        model = new OV_DynamicObjectModel(this);
-        model->setTableName(OV_DataObjectManager::instance()->dataDefName(dataDefNo));
+        auto *rows = new OV_ItemObjectRowsModel(this);
+        rows->setWriter([this](const std::function<bool()> &write) { return writeListRow(write); });
+        model = rows;
+        OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+        model->setTableName(manager->dataDefName(dataDefNo));
+        model->dataDef = manager->dataDefById(dataDefNo);
+        model->headerTexts = itemObjectHeaderTexts(model->dataDef, model->columns);
         connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
         m_detailModels.insert(dataDefNo, model);
+        attachTableObject(dataDefNo, model);
     }
     return model;
+}
+
+OV_UiFlagsModel *OV_ItemObject::flagsModel(int dataDefNo)
+{
+    OV_UiFlagsModel *model = m_flagModels.value(dataDefNo);
+    if (model)
+        return model;
+    auto *flags = new OV_ItemObjectFlagsModel(this);
+    flags->setWriter([this](const std::function<bool()> &write) { return writeListRow(write); });
+    model = flags;
+    model->headerTexts =
+        itemObjectHeaderTexts(OV_DataObjectManager::instance()->dataDefById(dataDefNo), model->columns);
+    connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
+    connect(this, &OV_ItemObject::flagEntriesSignal, model, &OV_UiFlagsModel::setFlagEntriesFromSignal);
+    connect(this, &OV_ItemObject::currentArticleIdForFlags, model, &OV_UiFlagsModel::setCurrentArticleId);
+    connect(model, &OV_UiFlagsModel::flagChanged, this, &OV_ItemObject::flagChanged);
+    m_flagModels.insert(dataDefNo, model);
+    attachFlagTable(model);
+    return model;
+}
+
+void OV_ItemObject::attachFlagTable(OV_UiFlagsModel *model)
+{
+    // Without a table object the process-wide flag table stays.
+    if (m_articleFlagTable)
+        model->setArticleFlagTable(m_articleFlagTable.get());
+}
+
+void OV_ItemObject::showFlags()
+{
+    if (m_flagModels.isEmpty())
+        return;
+    // The flags of the article are read before the rows are set.
+    emit currentArticleIdForFlags(m_article ? m_article->value(QStringLiteral("Id")).toUuid() : QUuid());
+    emit flagEntriesSignal(m_flagEntries);
+    for (OV_UiFlagsModel *model : std::as_const(m_flagModels))
+        model->setItems(m_article ? QList<OrveloItem>(m_flagEntries.cbegin(), m_flagEntries.cend())
+                                  : QList<OrveloItem>());
+}
+
+void OV_ItemObject::attachTableObject(int dataDefNo, OV_DynamicObjectModel *model)
+{
+    model->dbObject = m_tableObject ? m_tableObject->tableObjectForDataDefNo(dataDefNo) : nullptr;
+}
+
+void OV_ItemObject::setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent)
+{
+    // The definition's default values, then for each detail field the
+    // parent's value of the master field it refers to.
+    QHash<int, QVariant> links;
+    const QMap<int, QVariant> defaults = model->dataDef.defaultValuesById();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        links.insert(it.key(), it.value());
+    model->setParentField(model->dataDef.masterKeyFieldId());
+    if (parent) {
+        const QHash<int, int> &foreignKeys = model->dataDef.foreignKeyInfo();
+        for (auto it = foreignKeys.cbegin(); it != foreignKeys.cend(); ++it) {
+            const QVariant value = parent->value(it.key());
+            if (!Qt5Compat::isNull(value))
+                links.insert(it.value(), value);
+        }
+    }
+    model->setDefaultValues(links);
+}
+
+bool OV_ItemObject::writeListRow(const std::function<bool()> &write)
+{
+    if (!m_tableObject || !m_article)
+        return write();
+    const OrveloItem stored(*m_article);
+    m_inRowWrite = true;
+    m_rowWriteError.clear();
+    bool saved = false;
+    QString error;
+    {
+        OV_TransactionScope scope(m_tableObject->connection());
+        saved = write();
+        if (saved) {
+            m_article->changeValue(QStringLiteral("LastChanged"), QDateTime::currentDateTime());
+            saved = m_tableObject->saveItem(m_article, m_article->dataDefNo());
+            if (!saved)
+                error = m_tableObject->lastError();
+        } else {
+            error = m_rowWriteError;
+        }
+        if (!saved)
+            scope.fail();
+        saved = scope.end() && saved;
+        if (!saved && error.isEmpty())
+            error = scope.lastError();
+    }
+    m_inRowWrite = false;
+    if (!saved) {
+        restoreArticle(stored);
+        critical(nullptr, tr("Save data error"), error);
+    } else {
+        itemObjectMarkStored(*m_article);
+    }
+    return saved;
 }
 
 QAbstractItemModel *OV_ItemObject::modelForDataDefNo(int dataDefNo) const
@@ -939,7 +1117,10 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
     if (binding->dataDefNo() < 0)
         return;
     m_viewsByDataDefNo.insert(binding->dataDefNo(), view);
-    view->setModel(detailModel(binding->dataDefNo()));
+    if (OV_DataObjectManager::instance()->dataDefName(binding->dataDefNo()) == QLatin1String("Flags"))
+        view->setModel(flagsModel(binding->dataDefNo()));
+    else
+        view->setModel(detailModel(binding->dataDefNo()));
     QItemSelectionModel *selection = view->selectionModel();
     m_selectionViews.insert(selection, view);
     m_entries.insert(selection, entry);
@@ -1003,6 +1184,8 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
             OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());
             model->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
             model->setReadOnly(own);
+            model->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
+            setListParent(model, row);
             selectFirstRow(it.key());
         }
     }

@@ -31,6 +31,8 @@ class OV_UiBinding;
 class OV_UiComboBox;
 class OV_UiFieldControl;
 class OV_DynamicObjectModel;
+class OV_UiFlagsModel;
+class OV_ArticleXFlags_DB_Object;
 class QAbstractItemModel;
 class QItemSelectionModel;
 class QModelIndex;
@@ -62,7 +64,9 @@ public:
 
     static void setCodeListLookup(const CodeListLookup &lookup);
 
-    void setTableObject(Orvelo_Artikel_Db_Object *tableObject) { m_tableObject = tableObject; }
+    // The article's table object; the detail lists write their rows through
+    // its detail table objects. Null: edits stay in memory.
+    void setTableObject(Orvelo_Artikel_Db_Object *tableObject);
 
     void connectLineEdit(const OV_UiEntry &entry, OV_LineEdit *edit);
     void connectTextEdit(const OV_UiEntry &entry, OV_TextEdit *edit);
@@ -126,6 +130,7 @@ signals:
     void articleBAandVPEChanged(const QString &val);
     void currentArticleIdForFlags(const QUuid &articleId);
     void flagEntriesSignal(const QList<OV_FlagEntry> &flagEntries);
+    void flagChanged();
 
 public slots:
     void sl_massDataChange(const QString &dataDefId, const QString &parentDataDefId,
@@ -164,6 +169,8 @@ private:
     bool writeValue(OV_UiBinding *binding, const QVariant &value);
     bool writeRowValue(OV_UiBinding *binding, const QVariant &value);
     bool saveArticle(OV_UiBinding *binding, const QVariant &value);
+    // After a refused save: the article as stored.
+    void restoreArticle(const OrveloItem &stored);
     QVariant articleValue(OV_UiBinding *binding, bool *own) const;
     void setClearAction(QLineEdit *lineEdit, bool show);
     // A text longer than a positive maximum is refused with a message.
@@ -174,6 +181,17 @@ private:
     void afterTextSaved(Edit *edit);
     void critical(QWidget *near, const QString &title, const QString &text);
     OV_DynamicObjectModel *detailModel(int dataDefNo);
+    void attachTableObject(int dataDefNo, OV_DynamicObjectModel *model);
+    // The flags list of a number, created on first use.
+    OV_UiFlagsModel *flagsModel(int dataDefNo);
+    void attachFlagTable(OV_UiFlagsModel *model);
+    void showFlags();
+    // The link values a new row of the list takes from its parent (the
+    // article or the parent list's current row).
+    static void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
+    // One row write of a detail list with the article's "LastChanged" in
+    // one transaction; on failure the article is put back and the user told.
+    bool writeListRow(const std::function<bool()> &write);
     // Shows a row (null: none) in the controls and child lists of a list.
     void showListRow(const QString &listModelId, OrveloItem *row, bool own);
     void selectFirstRow(QAbstractItemView *view);
@@ -226,6 +244,13 @@ private:
     QHash<int, OV_DynamicObjectModel *> m_detailModels;
     // While setArticle fills the lists, selections are not remembered.
     bool m_fillingLists = false;
+    QHash<int, OV_UiFlagsModel *> m_flagModels;
+    // The article's flag rows on the table object's connection.
+    std::unique_ptr<OV_ArticleXFlags_DB_Object> m_articleFlagTable;
+    // Errors of the list models during a row write: shown once, as the
+    // save error.
+    bool m_inRowWrite = false;
+    QString m_rowWriteError;
     // The number of rows each article list had when it was shown.
     QHash<int, qsizetype> m_shownRowCounts;
 };
