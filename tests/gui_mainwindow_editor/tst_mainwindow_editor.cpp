@@ -13,12 +13,15 @@
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "articletools/OV_Actions.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/ORV_Db_Controller.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/OV_SelectLanguagesDlg.h"
 #include "gui/editor/OV_TranslationCreator.h"
 #include "gui/editor/UIWidgetsDialog.h"
 #include "editor/OV_UiTreeModel.h"
@@ -40,6 +43,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSpinBox>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -812,6 +816,63 @@ private Q_SLOTS:
             collected = collected || message.source == text;
         QVERIFY(collected);
         designer->hide();
+    }
+
+    // Button action 11: the ticked languages of the dialog become the stored
+    // eCLASS languages on OK; Cancel stores nothing and puts the ticks back.
+    void eclassLanguagesChosen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("OK") << QStringLiteral("btOk") << true;
+        QTest::newRow("Cancel") << QStringLiteral("btCancel") << false;
+    }
+    void eclassLanguagesChosen()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, stored);
+        MainController *controller = MainController::instance();
+        KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel;
+        QVERIFY2(languages.rowCount() >= 2, "the test database holds at least two active languages");
+        const auto code = [&languages](int row) {
+            return languages.index(row, 0).data(Qt::CheckStateRole).isValid()
+                ? languages.mapToSource(languages.index(row, 0)).data(KQ_LaguageListModel::RoleIso).toString().toUpper()
+                : QString();
+        };
+        const QString kept = code(0);
+        const QString ticked = code(1);
+        QVERIFY(!kept.isEmpty() && !ticked.isEmpty());
+        controller->eclassLanguages = {kept};
+        controller->eclassLanguagesAsColumns = false;
+        QVERIFY(controller->saveSettings());
+        QStringList shownChecked;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<OV_SelectLanguagesDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shownChecked = languages.checkedLanguages();
+            languages.setData(languages.index(1, 0), Qt::Checked, Qt::CheckStateRole);
+            if (auto *press = dialog->findChild<QAbstractButton *>(button))
+                press->click();
+        });
+        emit editorHost().itemObject().customAction(OV_Actions::SelectEclassLanguage);
+        QCOMPARE(shownChecked, QStringList{kept});
+        QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("ORVSync"));
+        settings.beginGroup(QStringLiteral("local"));
+        QStringList expected{kept};
+        if (stored)
+            expected << ticked;
+        expected.sort();
+        QStringList now = controller->eclassLanguages;
+        now.sort();
+        QCOMPARE(now, expected);
+        QStringList inSettings = settings.value(QStringLiteral("eclass/languages")).toStringList();
+        inSettings.sort();
+        QCOMPARE(inSettings, expected);
+        QStringList checked = languages.checkedLanguages();
+        checked.sort();
+        QCOMPARE(checked, expected);
+        QCOMPARE(settings.value(QStringLiteral("eclass/langAsColumn")).toBool(), stored);
     }
 
     // Rebuilding the editor keeps the page and shows the current article again.
