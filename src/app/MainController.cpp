@@ -3,6 +3,7 @@
 #include "articlelist/OV_ArticleLoaderWorker.h"
 #include "articlelist/OV_ProductReferenceController.h"
 #include "core/Uuid.h"
+#include "gui/editor/uikit/OV_ImageLabel.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -158,6 +159,8 @@ MainController::MainController(QObject *parent)
             Qt::QueuedConnection);
     // The editor's parameter values (e.g. the chosen text language) persist.
     connect(&orvUi, &ORVUi::saveUiState, this, [this] { orvUi.storeUiState(); });
+    // The editor's picture labels load through this controller.
+    OV_ImageLabel::setMediaController(&importMediaController);
     assortmentProxyModel.setSourceModel(&assortmentModel);
     publishAssortmentProxyModel.setSourceModel(&publishAssortmentModel);
     publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);
@@ -635,6 +638,8 @@ void MainController::loadSettings()
     poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
     OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
     settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
+    eclassLanguages = settings->value(QStringLiteral("eclass/languages")).toStringList();
+    eclassLanguagesAsColumns = true;
     orvUi.loadUiState();
     settings->sync();
     expertSearchModel.load(expertSearchFile());
@@ -648,6 +653,8 @@ bool MainController::saveSettings()
         settings->setValue(QStringLiteral("lastXMLDir"), lastXmlDirectory);
         settings->setValue(QStringLiteral("lastMediaExportDir"), lastMediaExportDirectory);
         settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
+        settings->setValue(QStringLiteral("eclass/languages"), eclassLanguages);
+        settings->setValue(QStringLiteral("eclass/langAsColumn"), eclassLanguagesAsColumns);
         settings->sync();
     }
     const QString path = expertSearchFile();

@@ -82,6 +82,10 @@ public:
     void setLastMediaExportDir(const QString &dir);
     QString lastPictureDir() const { return lastPictureDirectory; }
     void setLastPictureDir(const QString &dir) { lastPictureDirectory = dir; }
+    // The chosen eCLASS text languages (upper-case codes) and whether their
+    // translations show as columns; kept in the local settings.
+    QStringList eclassLanguages;
+    bool eclassLanguagesAsColumns = true;
 
     // The flag definitions; read from the database on the first call after
     // connecting while the model is empty.

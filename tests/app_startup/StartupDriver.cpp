@@ -2,6 +2,8 @@
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "db/ORV_Db_Controller.h"
 #include "gui/dialogs/formDatabaseSettings.h"
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "gui/editor/UIWidgetsDialog.h"
@@ -25,6 +27,12 @@
 #include <QPushButton>
 #include <QSplashScreen>
 #include <QSplitter>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
 #include <QTabWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -148,9 +156,57 @@ void shootEditorPage(MainWindow *window, int page, const std::function<void()> &
     });
 }
 
+// The generated assortment article repeats every value of its base
+// article, so the editor would show every value as its own. The shown
+// article keeps only the fields that differ from its base, its name and
+// number: the rest and its prices come from the base (shown inherited).
+QString thinOutVariant(const QUuid &id)
+{
+    QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+    const auto row = [&db](const QUuid &rowId) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT * FROM Article WHERE Id = ?"));
+        query.addBindValue(rowId.toRfc4122());
+        return query.exec() && query.next() ? query.record() : QSqlRecord();
+    };
+    const QSqlRecord variant = row(id);
+    if (variant.isEmpty())
+        return QStringLiteral("article not found");
+    const QUuid baseId = QUuid::fromRfc4122(variant.value(QStringLiteral("BaseArticleId")).toByteArray());
+    const QSqlRecord base = baseId.isNull() ? QSqlRecord() : row(baseId);
+    if (base.isEmpty())
+        return QStringLiteral("no base article");
+    static const QStringList kept{QStringLiteral("Id"), QStringLiteral("AssortmentId"), QStringLiteral("BaseArticleId"),
+                                  QStringLiteral("ClientId"), QStringLiteral("EAN"), QStringLiteral("ArticleState"),
+                                  QStringLiteral("Deleted"), QStringLiteral("Published"), QStringLiteral("CreateDate"),
+                                  QStringLiteral("LastChanged"), QStringLiteral("ARTIKELNAME"),
+                                  QStringLiteral("ARTIKELNUMMERHST")};
+    QStringList inherited;
+    for (int i = 0; i < variant.count(); ++i) {
+        const QString name = variant.fieldName(i);
+        if (kept.contains(name, Qt::CaseInsensitive) || variant.isNull(i) || base.isNull(name)
+            || variant.value(i).toString() != base.value(name).toString())
+            continue;
+        inherited << db.driver()->escapeIdentifier(name, QSqlDriver::FieldName) + QStringLiteral(" = NULL");
+    }
+    QSqlQuery update(db);
+    if (!inherited.isEmpty()) {
+        update.prepare(QStringLiteral("UPDATE Article SET %1 WHERE Id = ?").arg(inherited.join(QStringLiteral(", "))));
+        update.addBindValue(id.toRfc4122());
+        if (!update.exec())
+            return update.lastError().text();
+    }
+    QSqlQuery prices(db);
+    prices.prepare(QStringLiteral("DELETE FROM Prices WHERE ArticleId = ?"));
+    prices.addBindValue(id.toRfc4122());
+    if (!prices.exec())
+        return prices.lastError().text();
+    return QStringLiteral("%1 fields and the prices inherited").arg(inherited.size());
+}
+
 // Every page of the generated editor for the first article of the second
-// assortment (an article based on a pool article, with its lists), then
-// back to the first assortment.
+// assortment's list that has a base article (with its lists), then back to
+// the first assortment.
 void shootEditorPages(MainWindow *window, const std::function<void()> &then)
 {
     Ui::MainWindow *form = window->form();
@@ -162,7 +218,19 @@ void shootEditorPages(MainWindow *window, const std::function<void()> &then)
     window->setAssortmentIndex(1);
     afterArticleLoad(window, [window, form, then] {
         QTreeView *list = form->tvArticles;
-        list->setCurrentIndex(list->model()->index(0, 0));
+        // The first listed article that has a base article.
+        QModelIndex shown = list->model()->index(0, 0);
+        QString thinned;
+        for (int row = 0; row < qMin(list->model()->rowCount(), 200); ++row) {
+            const QModelIndex candidate = list->model()->index(row, 0);
+            thinned = thinOutVariant(candidate.data(OV_ArticleListItem::FieldId).toUuid());
+            if (thinned.endsWith(QStringLiteral("inherited"))) {
+                shown = candidate;
+                break;
+            }
+        }
+        report(QStringLiteral("variant"), thinned);
+        list->setCurrentIndex(shown);
         afterEditorBound(window, [window, form, then] {
             const OrveloItem *article = MainController::instance()->orvUi.itemObject().article();
             report(QStringLiteral("editor"), article ? article->value(QStringLiteral("EAN")).toString()

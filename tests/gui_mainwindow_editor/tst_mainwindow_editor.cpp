@@ -13,12 +13,19 @@
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "articletools/OV_Actions.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/ORV_Db_Controller.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/OV_SelectLanguagesDlg.h"
+#include "gui/editor/OV_TranslationCreator.h"
+#include "gui/editor/UIWidgetsDialog.h"
+#include "editor/OV_UiTreeModel.h"
+#include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
 
@@ -26,9 +33,18 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
@@ -656,6 +672,207 @@ private Q_SLOTS:
         box->click();
         window->reloadArticleList();
         QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+    }
+
+    OV_ImageLabel *mediaPicture() const
+    {
+        const QList<OV_ImageLabel *> labels = window->form()->ArtikelTab->findChildren<OV_ImageLabel *>();
+        for (OV_ImageLabel *label : labels)
+            if (editorHost().itemObject().entryForWidget(label).dataDefId() == QLatin1String("MedienQUELLE"))
+                return label;
+        return nullptr;
+    }
+
+    // The picture label of the media list shows the picture its row's source
+    // names in the client's media folder, from a file written here; a
+    // missing or broken file shows the placeholder.
+    void mediaRowPictureShown_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("PNG with alpha") << 20 << QStringLiteral("media/bild.png") << QByteArray("PNG") << true
+                                        << QString();
+        QTest::newRow("JPEG, emoji name") << 21 << QStringLiteral("media/Schraube 🔩 ✓.jpg") << QByteArray("JPG")
+                                          << true << QString();
+        QTest::newRow("Windows separator") << 22 << QStringLiteral("media\\winbild.jpg") << QByteArray("JPG") << true
+                                           << QString();
+        QTest::newRow("missing file") << 23 << QStringLiteral("media/fehlt.png") << QByteArray() << false
+                                      << OV_ImageLabel::missingPictureText();
+        QTest::newRow("not a picture") << 24 << QStringLiteral("media/kaputt.png") << QByteArray("text") << false
+                                       << OV_ImageLabel::unreadablePictureText();
+        QTest::newRow("outside the media folder") << 25 << QStringLiteral("../bild.png") << QByteArray("PNG") << false
+                                                  << OV_ImageLabel::missingPictureText();
+    }
+    void mediaRowPictureShown()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, source);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, shown);
+        QFETCH(QString, placeholder);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(QStringLiteral("client"));
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QString(source).replace(u'\\', u'/'));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        MainController *controller = MainController::instance();
+        controller->importMediaController.setMediaPath(controller->clientId(), folder);
+        if (format == "text") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("no picture here");
+        } else if (!format.isEmpty()) {
+            QImage image(64, 48, QImage::Format_ARGB32);
+            image.fill(QColor(200, 40, 40, format == "PNG" ? 120 : 255));
+            QVERIFY(image.save(path, format.constData()));
+        }
+        const QUuid id = shownArticles().value(row);
+        QVERIFY(!id.isNull());
+        QCOMPARE(BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(),
+                                      QStringLiteral("UPDATE Medien SET QUELLE = ?, KMZMainImage = ? WHERE ArticleId = ?"),
+                                      {source, true, id.toRfc4122()}),
+                 QString());
+        OV_ImageLabel *picture = mediaPicture();
+        QVERIFY(picture);
+        picture->resize(200, 150);
+        QVERIFY(showArticle(id));
+        QTRY_COMPARE(picture->source(), source);
+        QTRY_VERIFY(!picture->isLoading());
+        QCOMPARE(!picture->pixmap().isNull(), shown);
+        if (shown) {
+            // Scaled into the label less its 4 x 4 frame, aspect kept.
+            QCOMPARE(picture->pixmap().height(), 146);
+            QCOMPARE(picture->styleSheet() == OV_ImageLabel::checkerboardStyleSheet(), format == "PNG");
+        } else {
+            QCOMPARE(picture->text(), placeholder);
+        }
+    }
+
+    // Ctrl+L opens the designer of the UI description, once made and kept.
+    void guiEditorOpensFromShortcut()
+    {
+        QVERIFY(!window->guiEditor() || !window->guiEditor()->isVisible());
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(window->guiEditor() && window->guiEditor()->isVisible());
+        UIWidgetsDialog *first = window->guiEditor();
+        QCOMPARE(first->width(), 1024);
+        first->hide();
+        // With Shift held the key does nothing.
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::qWait(50);
+        QVERIFY(!first->isVisible());
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(first->isVisible());
+        QCOMPARE(window->guiEditor(), first);
+        first->hide();
+    }
+
+    // A page renamed in the designer edits the live description; its layout
+    // change rebuilds the editor, which then shows the new name, and the
+    // editor's translation texts hold it.
+    void designerEditRebuildsEditor_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("umlauts and emoji") << 1 << QStringLiteral("Preise € ✓ 🏷️");
+        QTest::newRow("right to left") << 4 << QStringLiteral("تخصيصات");
+        QTest::newRow("CJK") << 7 << QStringLiteral("モジュール 模块");
+    }
+    void designerEditRebuildsEditor()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        window->openGuiEditor();
+        UIWidgetsDialog *designer = window->guiEditor();
+        QVERIFY(designer);
+        auto *tree = designer->findChild<QTreeView *>(QStringLiteral("tvUiItems"));
+        auto *description = designer->findChild<QLineEdit *>(QStringLiteral("edDescription"));
+        auto *column = designer->findChild<QSpinBox *>(QStringLiteral("sbCol"));
+        QVERIFY(tree && description && column);
+        QCOMPARE(tree->model(), static_cast<QAbstractItemModel *>(editorHost().uiModel()));
+        const QModelIndex element = tree->model()->index(page, 0);
+        QVERIFY(element.isValid());
+        tree->setCurrentIndex(element);
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        const QString before = tabs->tabText(page);
+        QVERIFY(before != text);
+        description->setText(text);
+        emit description->editingFinished();
+        QCOMPARE(editorHost().uiModel()->entry(element).description(), text);
+        // A description alone does not rebuild the editor.
+        QCOMPARE(tabs->tabText(page), before);
+        QWidget *oldPage = tabs->widget(page);
+        emit column->editingFinished();
+        QCOMPARE(tabs->count(), 12);
+        QVERIFY(tabs->widget(page) != oldPage);
+        QCOMPARE(tabs->tabText(page), text);
+        OV_TranslationCreator creator;
+        editorHost().collectTranslations(creator);
+        bool collected = false;
+        for (const OV_TranslationCreator::Message &message : creator.contexts().value(QStringLiteral("ORV_Ui")))
+            collected = collected || message.source == text;
+        QVERIFY(collected);
+        designer->hide();
+    }
+
+    // Button action 11: the ticked languages of the dialog become the stored
+    // eCLASS languages on OK; Cancel stores nothing and puts the ticks back.
+    void eclassLanguagesChosen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("OK") << QStringLiteral("btOk") << true;
+        QTest::newRow("Cancel") << QStringLiteral("btCancel") << false;
+    }
+    void eclassLanguagesChosen()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, stored);
+        MainController *controller = MainController::instance();
+        KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel;
+        QVERIFY2(languages.rowCount() >= 2, "the test database holds at least two active languages");
+        const auto code = [&languages](int row) {
+            return languages.index(row, 0).data(Qt::CheckStateRole).isValid()
+                ? languages.mapToSource(languages.index(row, 0)).data(KQ_LaguageListModel::RoleIso).toString().toUpper()
+                : QString();
+        };
+        const QString kept = code(0);
+        const QString ticked = code(1);
+        QVERIFY(!kept.isEmpty() && !ticked.isEmpty());
+        controller->eclassLanguages = {kept};
+        controller->eclassLanguagesAsColumns = false;
+        QVERIFY(controller->saveSettings());
+        QStringList shownChecked;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<OV_SelectLanguagesDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shownChecked = languages.checkedLanguages();
+            languages.setData(languages.index(1, 0), Qt::Checked, Qt::CheckStateRole);
+            if (auto *press = dialog->findChild<QAbstractButton *>(button))
+                press->click();
+        });
+        emit editorHost().itemObject().customAction(OV_Actions::SelectEclassLanguage);
+        QCOMPARE(shownChecked, QStringList{kept});
+        QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("ORVSync"));
+        settings.beginGroup(QStringLiteral("local"));
+        QStringList expected{kept};
+        if (stored)
+            expected << ticked;
+        expected.sort();
+        QStringList now = controller->eclassLanguages;
+        now.sort();
+        QCOMPARE(now, expected);
+        QStringList inSettings = settings.value(QStringLiteral("eclass/languages")).toStringList();
+        inSettings.sort();
+        QCOMPARE(inSettings, expected);
+        QStringList checked = languages.checkedLanguages();
+        checked.sort();
+        QCOMPARE(checked, expected);
+        QCOMPARE(settings.value(QStringLiteral("eclass/langAsColumn")).toBool(), stored);
     }
 
     // Rebuilding the editor keeps the page and shows the current article again.

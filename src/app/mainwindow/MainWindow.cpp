@@ -516,6 +516,10 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5)
         refreshAll();
+    // Ctrl+L: the designer of the editor's UI description.
+    if (event->key() == Qt::Key_L && (event->modifiers() & Qt::ControlModifier)
+        && !(event->modifiers() & Qt::ShiftModifier))
+        QMetaObject::invokeMethod(this, &MainWindow::openGuiEditor, Qt::QueuedConnection);
     QMainWindow::keyPressEvent(event);
 }
 

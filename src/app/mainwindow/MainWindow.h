@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QModelIndex>
+#include <QPointer>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -34,6 +35,7 @@ class QMenu;
 class OV_MaintenanceLogDialog;
 class Orvelo_Artikel;
 class OV_SmoothProgressBar;
+class UIWidgetsDialog;
 
 namespace Ui {
 class MainWindow;
@@ -167,6 +169,14 @@ public slots:
     // Builds the editor again from the loaded description, keeping the page,
     // the view states and the current article.
     void updateUi();
+    // The designer of the UI description, made on first use and kept; its
+    // layout changes rebuild the editor.
+    void openGuiEditor();
+    UIWidgetsDialog *guiEditor() const;
+    // Button actions of the editor (ids of OV_Actions).
+    void UICustomAction(int actionId);
+    // Button action 11: the languages of the eCLASS texts.
+    void selectEclassLanguages();
     void localActionEvent(const QString &dataDefId, const QString &parentDataDefId,
                           OV_DataDefinitionParameterList *pParamList, int actionId, QWidget *pWidget);
     void massDataChange(const QString &dataDefId, const QString &parentDataDefId,
@@ -245,6 +255,7 @@ private:
     QLabel *m_pStatusLabel = nullptr;
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
+    QPointer<UIWidgetsDialog> m_pGuiEditor;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 

@@ -13,6 +13,9 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/OV_SelectLanguagesDlg.h"
+#include "gui/editor/UIWidgetsDialog.h"
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
 
@@ -24,6 +27,7 @@
 #include <QMetaObject>
 #include <QPersistentModelIndex>
 #include <QTabWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -54,6 +58,26 @@ void MainWindow::connectEditor()
     connect(binding, &OV_ItemObject::localActionEvent, this, &MainWindow::localActionEvent);
     connect(binding, &OV_ItemObject::massDataChange, this, &MainWindow::massDataChange);
     connect(binding, &OV_ItemObject::massDataChangeCheckBox, this, &MainWindow::massDataChangeCheckBox);
+    connect(binding, &OV_ItemObject::customAction, this, &MainWindow::UICustomAction);
+}
+
+UIWidgetsDialog *MainWindow::guiEditor() const
+{
+    return m_pGuiEditor.data();
+}
+
+void MainWindow::openGuiEditor()
+{
+    if (!m_pGuiEditor) {
+        m_pGuiEditor = new UIWidgetsDialog(this);
+        m_pGuiEditor->setUiModel(mainWindowEditor().uiModel());
+        m_pGuiEditor->setDataTypeModel(OV_DataDefinitionItemSortFilterProxyModel::instance());
+        m_pGuiEditor->resize(1024, 768);
+        connect(m_pGuiEditor, &UIWidgetsDialog::updateLayout, this, &MainWindow::updateUi);
+    }
+    m_pGuiEditor->show();
+    m_pGuiEditor->raise();
+    m_pGuiEditor->activateWindow();
 }
 
 void MainWindow::loadUi()
@@ -101,6 +125,32 @@ void MainWindow::updateUi()
         setEditorArticle(nullptr);
     }
     ui->ArtikelTab->setCurrentIndex(page);
+}
+
+void MainWindow::UICustomAction(int actionId)
+{
+    if (actionId == OV_Actions::SelectEclassLanguage)
+        selectEclassLanguages();
+}
+
+void MainWindow::selectEclassLanguages()
+{
+    MainController *controller = MainController::instance();
+    KQ_LaguageListFilterProxyModel &languages = controller->languageFilterModel;
+    languages.setCheckedLanguages(controller->eclassLanguages);
+    OV_SelectLanguagesDlg dialog(this);
+    dialog.setModel(&languages);
+    dialog.setShowTranslationsInColumns(controller->eclassLanguagesAsColumns);
+    // Cancel puts the ticks back and keeps the stored choice.
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    controller->eclassLanguages = languages.checkedLanguages();
+    controller->eclassLanguagesAsColumns = true;
+    controller->saveSettings();
+    for (QAbstractItemView *view : mainWindowEditor().treeViews()) {
+        if (auto *tree = qobject_cast<QTreeView *>(view))
+            tree->expandAll();
+    }
 }
 
 void MainWindow::setEditorArticle(Orvelo_Artikel *article)

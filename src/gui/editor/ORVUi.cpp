@@ -7,8 +7,10 @@
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "editor/OV_ActionProvider.h"
 #include "editor/OV_UiTreeModel.h"
+#include "gui/editor/UIWidgetsDialog.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_DateEdit.h"
+#include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
@@ -274,11 +276,12 @@ void ORVUi::buildChildren(QGridLayout *grid, const QList<OV_UiEntry> &entries)
         }
         case OV_UiEntry::Image: {
             entry.setGridRow(row);
-            auto *image = new QLabel;
+            auto *image = new OV_ImageLabel;
             image->setObjectName(QStringLiteral("imageLabel"));
             image->setStyleSheet(entry.styleSheet());
             orvUiApplyGeometry(image, entry);
             image->setScaledContents(false);
+            m_itemObject.connectImage(entry, image);
             m_widgetEntries.insert(image, entry);
             grid->addWidget(image, row, col, 1, span, Qt::AlignTop);
             break;
@@ -721,4 +724,9 @@ OV_UiParameter *ORVUi::uiParameter(const QString &id)
 OV_UiBinding *ORVUi::binding(const QString &key) const
 {
     return m_itemObject.bindingsForKey(key).value(0);
+}
+
+void ORVUi::collectTranslations(OV_TranslationCreator &creator) const
+{
+    UIWidgetsDialog::collectUiTranslations(m_uiModel->rootEntry(), creator);
 }

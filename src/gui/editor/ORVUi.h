@@ -18,6 +18,7 @@
 class OV_ActionProvider;
 class OV_TableView;
 class OV_TreeView;
+class OV_TranslationCreator;
 class OV_UiTreeModel;
 class QAbstractItemView;
 class QGridLayout;
@@ -85,6 +86,8 @@ public:
     QAbstractItemView *viewForDataDef(const QString &dataDefId) const;
     // The list model the binding made for a data definition, null when none.
     QAbstractItemModel *modelForDataDef(const QString &dataDefId) const;
+    // Every description and tool tip of the loaded UI description.
+    void collectTranslations(OV_TranslationCreator &creator) const;
     // Kept view states by data-definition id; an unknown id gives {}.
     void setViewState(const QString &dataDefId, const QJsonObject &state) { m_viewStates.insert(dataDefId, state); }
     QJsonObject viewState(const QString &dataDefId) const { return m_viewStates.value(dataDefId); }

@@ -19,6 +19,7 @@
 #include "gui/editor/OV_ItemObjectRowsModel.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_DateEdit.h"
+#include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
 #include "gui/editor/uikit/OV_UiBinding.h"
@@ -306,6 +307,15 @@ void OV_ItemObject::connectContainer(const OV_UiEntry &entry, QWidget *container
     m_containers.insert(binding, container);
 }
 
+void OV_ItemObject::connectImage(const OV_UiEntry &entry, OV_ImageLabel *label)
+{
+    if (entry.acceptDrops()) {
+        label->setAcceptDrops(true);
+        connect(label, &OV_ImageLabel::dropImageDataFromLabel, this, &OV_ItemObject::dropImageData);
+    }
+    bindControl(entry, label, nullptr, bindingFor(entry), m_imageLabels);
+}
+
 void OV_ItemObject::connectButton(const OV_UiEntry &entry, QPushButton *button)
 {
     connect(button, &QPushButton::clicked, this, &OV_ItemObject::buttonClicked);
@@ -343,7 +353,8 @@ void OV_ItemObject::clearBindings()
     m_textEditBindings.clear();
     m_codeListLineEdits.clear();
     m_codeListComboBoxes.clear();
-    for (BindingSet *kind : {&m_lineEdits, &m_textEdits, &m_containers, &m_comboBoxes, &m_checkBoxes, &m_dateEdits})
+    for (BindingSet *kind : {&m_lineEdits, &m_textEdits, &m_containers, &m_comboBoxes, &m_checkBoxes, &m_dateEdits,
+                              &m_imageLabels})
         kind->clear();
     m_textEditMaxLengths.clear();
     m_lineEditMaxLengths.clear();
@@ -511,6 +522,11 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             // Shown, not typed: nothing to save.
             edit->setTextChanged(false);
         }
+    }
+    for (QWidget *w : m_imageLabels.values(binding)) {
+        auto *label = static_cast<OV_ImageLabel *>(w);
+        if (label->source() != text)
+            label->setImage(text);
     }
     for (QWidget *w : m_dateEdits.values(binding)) {
         auto *edit = static_cast<OV_DateEdit *>(w);

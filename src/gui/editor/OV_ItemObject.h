@@ -39,6 +39,8 @@ class QModelIndex;
 class QAbstractItemView;
 class QComboBox;
 class QLabel;
+class OV_ImageLabel;
+class QMimeData;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -76,6 +78,8 @@ public:
     void connectButton(const OV_UiEntry &entry, QPushButton *button);
     void connectParameterComboBox(const OV_UiEntry &entry, QComboBox *comboBox);
     void connectContainer(const OV_UiEntry &entry, QWidget *container);
+    // A picture label shows the picture its field's text names.
+    void connectImage(const OV_UiEntry &entry, OV_ImageLabel *label);
     // A list of the article, or of the current row of its parent list.
     void connectTableView(const OV_UiEntry &entry, OV_TableView *view);
 
@@ -131,6 +135,8 @@ signals:
     void currentArticleIdForFlags(const QUuid &articleId);
     void flagEntriesSignal(const QList<OV_FlagEntry> &flagEntries);
     void flagChanged();
+    // Files or addresses dropped onto a picture label.
+    void dropImageData(const QMimeData *pMimeData);
 
 public slots:
     void sl_massDataChange(const QString &dataDefId, const QString &parentDataDefId,
@@ -219,6 +225,7 @@ private:
     BindingSet m_comboBoxes;
     BindingSet m_checkBoxes;
     BindingSet m_dateEdits;
+    BindingSet m_imageLabels;
     QHash<QTextEdit *, int> m_textEditMaxLengths;
     QHash<QLineEdit *, int> m_lineEditMaxLengths;
     QHash<QTextEdit *, bool> m_textEditOwnFlags;
