@@ -13,8 +13,10 @@
 
 #include <QSqlDatabase>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -342,15 +344,17 @@ void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &i
 {
     if (!m_sparePartsLoaded)
         loadSpareParts();
+    const bool fromTable = m_baseTableLoaded || m_usePoolTables;
     QVariantList ids;
     for (Row &row : items) {
         const QUuid id = row.id();
-        if (m_spareParts.contains(row.baseArticleId()) || m_spareParts.contains(id))
+        if (!m_spareParts.isEmpty() && (m_spareParts.contains(row.baseArticleId()) || m_spareParts.contains(id)))
             row.setFlags(Row::SparePartFlag, true);
-        if (!id.isNull())
+        // The ids are bound only when the children are read by them.
+        if (!fromTable && !id.isNull())
             ids.append(QVariant::fromValue(id));
     }
-    if (m_baseTableLoaded || m_usePoolTables) {
+    if (fromTable) {
         if (!m_baseTableLoaded)
             loadBaseToChildHirarchie();
         attachAlternativesFromTable(items);
@@ -364,8 +368,9 @@ void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &i
     if (children.isEmpty())
         return;
     for (Row &row : items) {
-        const auto found = children.constFind(row.id());
-        if (found == children.constEnd() || row.id().isNull())
+        const QUuid id = row.id();
+        const auto found = children.constFind(id);
+        if (found == children.constEnd() || id.isNull())
             continue;
         for (const Row &child : found.value())
             row.addChildRowCopy(child);
@@ -374,6 +379,17 @@ void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &i
 
 void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &items, QUuid)
 {
+    if (m_poolAssortmentId.isNull())
+        return;
+    if (m_usePoolTables) {
+        // The pool's package map: nothing to read for a page without EANs.
+        const bool anyEan = std::any_of(items.cbegin(), items.cend(), [](const Row &row) {
+            return !row.value(int(Row::FieldEan)).toString().isEmpty();
+        });
+        if (anyEan)
+            attachPackagesFromMap(items);
+        return;
+    }
     // The pool's packages whose outer-packaging EAN is the EAN of a row of
     // this page.
     QVariantList eans;
@@ -385,12 +401,8 @@ void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &item
             eans.append(ean);
         }
     }
-    if (eans.isEmpty() || m_poolAssortmentId.isNull())
+    if (eans.isEmpty())
         return;
-    if (m_usePoolTables) {
-        attachPackagesFromMap(items);
-        return;
-    }
     const int outerEan = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("UMVERPACKUNGEAN"));
     const int assortmentField = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(QStringLiteral("AssortmentId"));
     QHash<QString, QList<Row>> packages;
@@ -418,20 +430,27 @@ void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &item
 
 void OV_ArticleLoaderWorker::attachAlternativesFromTable(QList<OV_ArticleListItem> &items)
 {
+    // The rows that have children, with their children's ids; the hash is
+    // not changed while they are held.
+    QList<std::pair<qsizetype, const QList<QUuid> *>> parents;
     QList<QUuid> wanted;
-    for (const Row &row : std::as_const(items)) {
-        if (!row.id().isNull())
-            wanted.append(m_baseToChildren.value(row.id()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QUuid id = items.at(i).id();
+        if (id.isNull())
+            continue;
+        const auto children = m_baseToChildren.constFind(id);
+        if (children == m_baseToChildren.constEnd())
+            continue;
+        parents.append({i, &children.value()});
+        wanted.append(children.value());
     }
     if (wanted.isEmpty())
         return;
     ++m_counters.alternativeReads;
     const QHash<QUuid, Row> read = loadRowsByIds(wanted, 0);
-    for (Row &row : items) {
-        const auto children = m_baseToChildren.constFind(row.id());
-        if (row.id().isNull() || children == m_baseToChildren.constEnd())
-            continue;
-        for (const QUuid &childId : children.value()) {
+    for (const auto &[index, childIds] : std::as_const(parents)) {
+        Row &row = items[index];
+        for (const QUuid &childId : *childIds) {
             const auto child = read.constFind(childId);
             if (child != read.constEnd())
                 row.addChildRowCopy(child.value());
@@ -449,11 +468,14 @@ void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &it
     if (m_packageMap.isEmpty())
         return;
     // Only the package rows of this page's EANs: each is read once per load.
+    // The map is not changed while its entries are held.
+    QList<std::pair<qsizetype, const QList<PackageEntry> *>> owners;
     QList<QUuid> wanted;
-    for (const Row &row : std::as_const(items)) {
-        const auto entries = m_packageMap.constFind(row.value(int(Row::FieldEan)).toString());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto entries = m_packageMap.constFind(items.at(i).value(int(Row::FieldEan)).toString());
         if (entries == m_packageMap.constEnd())
             continue;
+        owners.append({i, &entries.value()});
         for (const PackageEntry &entry : entries.value())
             wanted.append(entry.id);
     }
@@ -462,11 +484,9 @@ void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &it
     ++m_counters.packageReads;
     const QHash<QUuid, Row> read = loadRowsByIds(wanted, Row::PackageFlag);
     m_counters.packageRowsRead += int(read.size());
-    for (Row &row : items) {
-        const auto entries = m_packageMap.constFind(row.value(int(Row::FieldEan)).toString());
-        if (entries == m_packageMap.constEnd())
-            continue;
-        for (const PackageEntry &entry : entries.value()) {
+    for (const auto &[index, entries] : std::as_const(owners)) {
+        Row &row = items[index];
+        for (const PackageEntry &entry : *entries) {
             const auto package = read.constFind(entry.id);
             if (package != read.constEnd())
                 row.addChildRowCopy(package.value());
@@ -476,10 +496,15 @@ void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &it
 
 void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
 {
+    // The rows with a base article; only they are visited again.
+    QList<qsizetype> based;
     QList<QUuid> baseIds;
-    for (const Row &row : std::as_const(items)) {
-        if (!row.baseArticleId().isNull())
-            baseIds.append(row.baseArticleId());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QUuid &baseId = items.at(i).baseArticleId();
+        if (baseId.isNull())
+            continue;
+        based.append(i);
+        baseIds.append(baseId);
     }
     if (!m_sparePartsLoaded)
         loadSpareParts();
@@ -487,10 +512,9 @@ void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
         return;
     QHash<QUuid, Row> bases = loadRowsByIds(baseIds, 0);
     const bool poolFirst = showPoolFirst();
-    for (Row &row : items) {
+    for (const qsizetype index : std::as_const(based)) {
+        Row &row = items[index];
         const QUuid baseId = row.baseArticleId();
-        if (baseId.isNull())
-            continue;
         const auto base = bases.find(baseId);
         if (base == bases.end())
             continue;
