@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -277,12 +278,13 @@ void openEditorDialogs(MainWindow *window)
     designer.setDataTypeModel(OV_DataDefinitionItemSortFilterProxyModel::instance());
     designer.resize(1200, 800);
     designer.exec();
-    const QString picture = QDir::temp().filePath(QStringLiteral("iv-shot-picture.png"));
-    if (window->grab().save(picture)) {
+    // A folder of this process: the test runs start in parallel.
+    const QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("iv-shot-picture.png"));
+    if (folder.isValid() && window->grab().save(picture)) {
         OV_ImageViewerDialog viewer(picture, window);
         viewer.resize(900, 650);
         viewer.exec();
-        QFile::remove(picture);
     }
 }
 
