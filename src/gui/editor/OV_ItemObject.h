@@ -39,6 +39,7 @@ class QModelIndex;
 class QAbstractItemView;
 class QComboBox;
 class QLabel;
+class QMimeData;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -84,6 +85,11 @@ public:
     void setLineEditCounters(const QHash<QLineEdit *, QLabel *> &counters) { m_lineEditCounters = counters; }
     void setTextEditMaxLengths(const QHash<QTextEdit *, int> &lengths) { m_textEditMaxLengths = lengths; }
     void setTextEditCounters(const QHash<QTextEdit *, QLabel *> &counters) { m_textEditCounters = counters; }
+
+    // Code-list completion of the bound line edits and combo boxes; the
+    // value lists again after the code lists changed.
+    void installCompleters();
+    void refreshValueLists();
 
     // Forgets every control and binding before the form is built again; the
     // values of the UI parameters stay.
@@ -131,8 +137,13 @@ signals:
     void currentArticleIdForFlags(const QUuid &articleId);
     void flagEntriesSignal(const QList<OV_FlagEntry> &flagEntries);
     void flagChanged();
+    void tableViewDoubleClicked(const QString &dataDefId);
+    void mimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *pModel);
 
 public slots:
+    // The binding's own texts (size counters, list headers) in the current
+    // language.
+    void retranslateUi();
     void sl_massDataChange(const QString &dataDefId, const QString &parentDataDefId,
                            OV_DataDefinitionParameterList *pParamList, const QString &input_value);
     void sl_massDataChangeCheckBox(const QString &dataDefId, const QString &parentDataDefId,
