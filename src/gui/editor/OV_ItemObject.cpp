@@ -42,6 +42,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -71,6 +72,10 @@ QColor itemObjectTextColour(bool own, bool overLong)
 
 void itemObjectApplyColour(QWidget *widget, const QColor &colour)
 {
+    // An own palette with that colour already: setting it again costs a
+    // palette change on the whole widget.
+    if (widget->testAttribute(Qt::WA_SetPalette) && widget->palette().color(QPalette::Text) == colour)
+        return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
@@ -292,7 +297,9 @@ void OV_ItemObject::connectLineEdit(const OV_UiEntry &entry, OV_LineEdit *edit)
 {
     connect(edit, &OV_LineEdit::massDataChange, this, &OV_ItemObject::sl_massDataChange);
     connect(edit, &QLineEdit::editingFinished, this, &OV_ItemObject::editingFinished);
-    connect(edit, &QLineEdit::textChanged, this, &OV_ItemObject::lineEditTextChanged);
+    // The control is captured: sender() walks every connection to this object.
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, edit](const QString &text) { lineEditTextChangedOf(edit, text); });
     connect(edit, &OV_LineEdit::localActionEvent, this, &OV_ItemObject::localActionEvent);
     OV_UiBinding *binding = bindingFor(entry);
     if (binding) {
@@ -385,7 +392,7 @@ void OV_ItemObject::connectTextEdit(const OV_UiEntry &entry, OV_TextEdit *edit)
     edit->installEventFilter(this);
     connect(edit, &OV_TextEdit::massDataChange, this, &OV_ItemObject::sl_massDataChange);
     connect(edit, &OV_TextEdit::localActionEvent, this, &OV_ItemObject::localActionEvent);
-    connect(edit, &QTextEdit::textChanged, this, &OV_ItemObject::textEditTextChanged);
+    connect(edit, &QTextEdit::textChanged, this, [this, edit] { textEditTextChangedOf(edit); });
     OV_UiBinding *binding = bindingFor(entry);
     if (binding) {
         itemObjectApplyColour(edit, Qt::black);
@@ -542,7 +549,13 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
     m_article = article;
     if (m_article)
         m_alternativeMode = !m_article->value(QStringLiteral("BaseArticleId")).toUuid().isNull();
+    // A binding shows its value in all its controls at once.
+    QSet<OV_UiBinding *> shown;
+    shown.reserve(m_widgetBindings.size());
     for (auto it = m_widgetBindings.cbegin(); it != m_widgetBindings.cend(); ++it) {
+        if (shown.contains(it.value()))
+            continue;
+        shown.insert(it.value());
         if (it.value()->isRowBound())
             showValue(it.value(), QVariant(), false);
         else
@@ -889,7 +902,11 @@ void OV_ItemObject::showCounterAndColour(QWidget *control, QLabel *counter, int 
 
 void OV_ItemObject::lineEditTextChanged(const QString &text)
 {
-    auto *edit = qobject_cast<QLineEdit *>(sender());
+    lineEditTextChangedOf(qobject_cast<QLineEdit *>(sender()), text);
+}
+
+void OV_ItemObject::lineEditTextChangedOf(QLineEdit *edit, const QString &text)
+{
     if (!edit)
         return;
     showCounterAndColour(edit, m_lineEditCounters.value(edit), int(text.size()), m_lineEditMaxLengths.value(edit, 0),
@@ -898,7 +915,11 @@ void OV_ItemObject::lineEditTextChanged(const QString &text)
 
 void OV_ItemObject::textEditTextChanged()
 {
-    auto *edit = qobject_cast<OV_TextEdit *>(sender());
+    textEditTextChangedOf(qobject_cast<OV_TextEdit *>(sender()));
+}
+
+void OV_ItemObject::textEditTextChangedOf(OV_TextEdit *edit)
+{
     if (!edit)
         return;
     edit->setTextChanged(true);

@@ -186,6 +186,8 @@ private:
     void setClearAction(QLineEdit *lineEdit, bool show);
     // A text longer than a positive maximum is refused with a message.
     bool refuseOverLong(QWidget *control, const QString &text, int maxLength);
+    void lineEditTextChangedOf(QLineEdit *edit, const QString &text);
+    void textEditTextChangedOf(OV_TextEdit *edit);
     void showCounterAndColour(QWidget *control, QLabel *counter, int length, int maxLength, bool own);
     // Texts edited in a line or text edit: the creation state after a save.
     template <class Edit>
