@@ -1290,7 +1290,8 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
     QItemSelectionModel *selection = view->selectionModel();
     m_selectionViews.insert(selection, view);
     m_entries.insert(selection, entry);
-    connect(selection, &QItemSelectionModel::currentChanged, this, &OV_ItemObject::tableViewCurrentChanged);
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            [this, selection](const QModelIndex &current) { tableViewCurrentChangedIn(selection, current); });
 }
 
 void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
@@ -1312,7 +1313,11 @@ void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
 void OV_ItemObject::tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     Q_UNUSED(previous)
-    auto *selection = qobject_cast<QItemSelectionModel *>(sender());
+    tableViewCurrentChangedIn(qobject_cast<QItemSelectionModel *>(sender()), current);
+}
+
+void OV_ItemObject::tableViewCurrentChangedIn(QItemSelectionModel *selection, const QModelIndex &current)
+{
     QAbstractItemView *view = m_selectionViews.value(selection);
     if (!view)
         return;
@@ -1344,15 +1349,18 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
     for (OV_UiBinding *binding : children) {
         const int fieldId = binding->definitionItem() ? binding->definitionItem()->fieldId() : -1;
         showValue(binding, row && fieldId >= 0 ? row->value(fieldId) : QVariant(), own);
-        for (auto it = m_viewBindings.cbegin(); it != m_viewBindings.cend(); ++it) {
-            if (it.value() != binding || binding->dataDefNo() < 0)
+        if (binding->dataDefNo() < 0)
+            continue;
+        const QList<QAbstractItemView *> views = m_viewsByDataDefNo.values(binding->dataDefNo());
+        for (QAbstractItemView *view : views) {
+            if (m_viewBindings.value(view) != binding)
                 continue;
             OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());
             model->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
             model->setReadOnly(own);
             model->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
             setListParent(model, row);
-            selectFirstRow(it.key());
+            selectFirstRow(view);
         }
     }
 }

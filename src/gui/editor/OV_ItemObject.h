@@ -187,6 +187,7 @@ private:
     // A text longer than a positive maximum is refused with a message.
     bool refuseOverLong(QWidget *control, const QString &text, int maxLength);
     void lineEditTextChangedOf(QLineEdit *edit, const QString &text);
+    void tableViewCurrentChangedIn(QItemSelectionModel *selection, const QModelIndex &current);
     void textEditTextChangedOf(OV_TextEdit *edit);
     void showCounterAndColour(QWidget *control, QLabel *counter, int length, int maxLength, bool own);
     // Texts edited in a line or text edit: the creation state after a save.
