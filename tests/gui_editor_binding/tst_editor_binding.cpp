@@ -2,6 +2,8 @@
 #include "EditorTestSupport.h"
 #include "TestMain.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_DataParameter.h"
 #include "core/items/OV_UiParameter.h"
 #include "editor/OV_UiEntry.h"
 #include "gui/editor/OV_ItemObject.h"
@@ -14,10 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -60,6 +66,18 @@ void editorType(OV_LineEdit *edit, const QString &text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+// Types text key by key as a keyboard would, one character (code point) per key.
+void editorTypeKeys(QWidget *w, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString key = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
 void editorLeave(QWidget *w)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -77,6 +95,18 @@ QString editorDbFlag(const QVariant &v)
     if (v.isNull() || !v.isValid())
         return QStringLiteral("null");
     return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+const QString kRestrictedField = QStringLiteral("articleMARKENNAME");
+
+// Registers the data parameter of a field (type 0: no restriction).
+void editorSetParameter(const QString &dataDefId, int variantType, const QString &inputMask)
+{
+    OV_DataParameter parameter;
+    parameter.setDataDefId(dataDefId);
+    parameter.setVariantType(variantType);
+    parameter.setInputMask(inputMask);
+    OV_DataObjectManager::instance()->setDataParameters({parameter});
 }
 
 } // namespace
@@ -127,6 +157,11 @@ private slots:
     void lineEditSavesColumnAndLastChanged();
     void rangeCheck_data();
     void rangeCheck();
+    void inputRestrictedByDataParameter_data();
+    void inputRestrictedByDataParameter();
+    void codeListCompletion_data();
+    void codeListCompletion();
+    void retranslateKeepsCounters();
     void variantShowsInheritedBlackOwnBlue();
     void clearActionLeavesNoOwnValue();
     void checkBoxCycle_data();
@@ -164,6 +199,8 @@ void EditorBindingTest::init()
 
 void EditorBindingTest::cleanup()
 {
+    editorSetParameter(kRestrictedField, 0, QString());
+    OV_ItemObject::setCodeListLookup({});
     m_binding.reset();
     m_form.reset();
 }
@@ -255,6 +292,151 @@ void EditorBindingTest::rangeCheck()
         QCOMPARE(boxes.boxes, QStringList());
         QCOMPARE(editorDbText(m_db.column(id, field)), typed);
     }
+}
+
+void EditorBindingTest::inputRestrictedByDataParameter_data()
+{
+    QTest::addColumn<int>("variantType");
+    QTest::addColumn<QString>("inputMask");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("integer drops letters") << 2 << "" << "4x2" << "42";
+    QTest::newRow("integer negative") << 2 << "" << "-17" << "-17";
+    QTest::newRow("integer drops decimal point") << 2 << "" << "3.5" << "35";
+    QTest::newRow("integer drops emoji") << 2 << "" << "7🙂" << "7";
+    QTest::newRow("double with point") << 6 << "" << "-12.25" << "-12.25";
+    QTest::newRow("double drops letters") << 6 << "" << "1a.5b" << "1.5";
+    QTest::newRow("double second point dropped") << 6 << "" << "1.2.3" << "1.23";
+    QTest::newRow("text mask inserts separator") << 10 << "99-99" << "1234" << "12-34";
+    QTest::newRow("text mask upper case") << 10 << ">AAA" << "abc" << "ABC";
+    QTest::newRow("text mask drops digits") << 10 << ">AAA" << "a1bc" << "ABC";
+    QTest::newRow("text without mask is free") << 10 << "" << "Größe 🙂" << "Größe 🙂";
+    QTest::newRow("other type is free") << 1 << "" << "x1.y" << "x1.y";
+}
+
+void EditorBindingTest::inputRestrictedByDataParameter()
+{
+    QFETCH(int, variantType);
+    QFETCH(QString, inputMask);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+
+    const QUuid id = m_db.plainId();
+    const QString field = kRestrictedField.mid(int(qstrlen("article")));
+    QVERIFY(m_db.setColumn(id, field, QVariant()).isEmpty());
+    editorSetParameter(kRestrictedField, variantType, inputMask);
+    OV_LineEdit *edit = lineEdit(entry(kRestrictedField));
+    m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
+
+    EditorBoxCloser boxes;
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    editorTypeKeys(edit, keys);
+    QCOMPARE(edit->text(), shown);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(boxes.boxes, QStringList());
+    // What the control lets through is what gets stored.
+    QCOMPARE(editorDbText(m_db.column(id, field)), shown);
+}
+
+void EditorBindingTest::codeListCompletion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("hasCodeList");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("completions");
+
+    const QStringList steel{QStringLiteral("Edelstahl"), QStringLiteral("Stahl verzinkt")};
+    QTest::newRow("line edit, contained, any case") << "line" << true << "STAHL" << steel;
+    QTest::newRow("line edit, emoji entry") << "line" << true << "🔩" << QStringList{QStringLiteral("Messing 🔩")};
+    QTest::newRow("line edit, no match") << "line" << true << "Holz" << QStringList();
+    QTest::newRow("line edit without code list") << "line" << false << "stahl" << QStringList();
+    QTest::newRow("combo box, contained, any case") << "combo" << true << "stahl" << steel;
+    QTest::newRow("combo box without code list") << "combo" << false << "stahl" << QStringList();
+}
+
+void EditorBindingTest::codeListCompletion()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, hasCodeList);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, completions);
+
+    // Code lists show their text in column 4 under role 360.
+    QStandardItemModel codes(0, 5);
+    for (const QString &text : {QStringLiteral("Edelstahl"), QStringLiteral("Aluminium"),
+                                QStringLiteral("Stahl verzinkt"), QStringLiteral("Messing 🔩")}) {
+        QList<QStandardItem *> row;
+        for (int column = 0; column < 5; ++column)
+            row.append(new QStandardItem(QStringLiteral("c%1").arg(column)));
+        row.at(4)->setData(text, 360);
+        codes.appendRow(row);
+    }
+    // The controls go before the model they show.
+    const auto release = qScopeGuard([this] {
+        m_binding.reset();
+        m_form.reset();
+    });
+    const QString field = QStringLiteral("articleMARKENNAME");
+    if (hasCodeList)
+        OV_ItemObject::setCodeListLookup(
+            [&codes, field](const QString &id) { return id == field ? &codes : nullptr; });
+
+    QWidget *control = nullptr;
+    if (kind == QLatin1String("line")) {
+        control = lineEdit(entry(field));
+    } else {
+        auto *combo = new OV_UiComboBox(m_form.get());
+        m_binding->connectComboBox(entry(field), combo);
+        control = combo;
+    }
+    m_binding->installCompleters();
+    QCompleter *completer = kind == QLatin1String("line") ? static_cast<QLineEdit *>(control)->completer()
+                                                          : static_cast<QComboBox *>(control)->completer();
+    if (!hasCodeList) {
+        // No code list: no completion from one.
+        QVERIFY(!completer || completer->model() != &codes);
+        return;
+    }
+    QVERIFY(completer);
+    QCOMPARE(completer->model(), &codes);
+    if (kind == QLatin1String("combo"))
+        QCOMPARE(static_cast<QComboBox *>(control)->currentIndex(), -1);
+    completer->setCompletionPrefix(prefix);
+    QStringList found;
+    for (bool more = completer->setCurrentRow(0); more; more = completer->setCurrentRow(completer->currentRow() + 1))
+        found << completer->currentCompletion();
+    QCOMPARE(found, completions);
+
+    // After the code lists changed: the combo boxes take the list again,
+    // without one they lose their completion.
+    if (kind == QLatin1String("combo")) {
+        auto *combo = static_cast<QComboBox *>(control);
+        m_binding->refreshValueLists();
+        QCOMPARE(combo->model(), &codes);
+        QCOMPARE(combo->modelColumn(), 2);
+        QVERIFY(combo->completer());
+        OV_ItemObject::setCodeListLookup({});
+        m_binding->refreshValueLists();
+        QVERIFY(!combo->completer());
+    }
+}
+
+void EditorBindingTest::retranslateKeepsCounters()
+{
+    const QUuid id = m_db.plainId();
+    QVERIFY(m_db.setColumn(id, QStringLiteral("TEXT1"), QStringLiteral("Größe 🙂")).isEmpty());
+    OV_LineEdit *edit = lineEdit(entry(QStringLiteral("articleTEXT1")), 40);
+    auto *counter = new QLabel(QStringLiteral("stale"), m_form.get());
+    m_binding->setLineEditCounters({{edit, counter}});
+    m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
+    const QString shown = counter->text();
+    QCOMPARE(shown, QStringLiteral("%1 of 40").arg(QStringLiteral("Größe 🙂").size()));
+    counter->setText(QStringLiteral("stale"));
+    m_binding->retranslateUi();
+    QCOMPARE(counter->text(), shown);
 }
 
 void EditorBindingTest::variantShowsInheritedBlackOwnBlue()

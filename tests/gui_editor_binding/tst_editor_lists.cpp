@@ -8,7 +8,9 @@
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
 
+#include <QDropEvent>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +43,14 @@ int editorFieldId(const QString &dataDefId, const QString &field)
     return OV_DataObjectManager::instance()->detailFieldId(dataDefId, field);
 }
 
+// Hands a drop to the view as the drag manager does once the view took it.
+class EditorDropTableView : public OV_TableView
+{
+public:
+    using OV_TableView::OV_TableView;
+    using OV_TableView::dropEvent;
+};
+
 } // namespace
 
 class EditorListsTest : public QObject
@@ -59,7 +69,7 @@ private:
     }
 
     // Gives the article its media rows, each with its usage rows.
-    void addMedia(Orvelo_Artikel *article)
+    void addMedia(Orvelo_Artikel *article, const QList<int> &mainImageRows = {})
     {
         OV_DataObjectManager *manager = OV_DataObjectManager::instance();
         const int mediaNo = manager->dataDefNo(QStringLiteral("Medien"));
@@ -70,6 +80,8 @@ private:
             row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE")), r.source);
             row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTART")), r.kind);
             row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTTYP")), r.kind);
+            if (mainImageRows.contains(int(media.size())))
+                row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("KMZMainImage")), true);
             QList<OrveloItem> usages;
             for (const QString &text : r.usages) {
                 OrveloItem usage(QStringLiteral("MedienVerwendung"));
@@ -164,6 +176,30 @@ private slots:
             m_usage->setCurrentIndex(m_usage->model()->index(1, 0));
             QCOMPARE(m_freeText->text(), expected.usages.at(1));
         }
+    }
+
+    void mainImageRowIsCurrent_data()
+    {
+        QTest::addColumn<QList<int>>("mainImageRows");
+        QTest::addColumn<int>("currentRow");
+
+        QTest::newRow("no main image") << QList<int>{} << 0;
+        QTest::newRow("main image in the middle") << QList<int>{1} << 1;
+        QTest::newRow("main image last") << QList<int>{2} << 2;
+        QTest::newRow("two marked: the first") << QList<int>{2, 1} << 1;
+    }
+    void mainImageRowIsCurrent()
+    {
+        QFETCH(QList<int>, mainImageRows);
+        QFETCH(int, currentRow);
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article, mainImageRows);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->currentIndex().row(), currentRow);
+        QCOMPARE(m_media->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(m_source->text(), editorMediaRows().at(currentRow).source);
+        QCOMPARE(m_usage->model()->rowCount(), editorMediaRows().at(currentRow).usages.size());
     }
 
     void selectionRememberedAcrossArticles()
@@ -325,6 +361,53 @@ private slots:
         QCOMPARE(rows.size(), editorMediaRows().size());
         QCOMPARE(rows.at(1).value(sourceId).toString(), QStringLiteral("D:/neu/Datenblatt 2.pdf"));
         QCOMPARE(rows.at(2).value(sourceId).toString(), editorMediaRows().at(2).source);
+    }
+
+    void doubleClickAndDropRelays_data()
+    {
+        QTest::addColumn<QString>("dataDefId");
+        QTest::addColumn<bool>("acceptDrops");
+        QTest::addColumn<bool>("doubleClickRelayed");
+
+        QTest::newRow("reference list taking drops") << "ZubehoerEAN" << true << true;
+        QTest::newRow("reference list without drops") << "ZubehoerEAN" << false << true;
+        QTest::newRow("media list taking drops") << "Medien" << true << false;
+        QTest::newRow("media list without drops") << "Medien" << false << false;
+    }
+    void doubleClickAndDropRelays()
+    {
+        QFETCH(QString, dataDefId);
+        QFETCH(bool, acceptDrops);
+        QFETCH(bool, doubleClickRelayed);
+
+        auto *view = new EditorDropTableView(m_form.get());
+        OV_UiEntry e = entry(dataDefId, QStringLiteral("ID_Relay"), QString());
+        e.setValue(OV_UiEntry::UiAcceptDropsRole, acceptDrops);
+        view->setAcceptDrops(!acceptDrops); // the binding decides, whatever was set before
+        m_binding->connectTableView(e, view);
+        QCOMPARE(view->dataDefId(), dataDefId);
+
+        QSignalSpy clicks(m_binding.get(), &OV_ItemObject::tableViewDoubleClicked);
+        QSignalSpy drops(m_binding.get(), &OV_ItemObject::mimeDataDroped);
+        Q_EMIT view->doubleClicked(QModelIndex());
+        QCOMPARE(clicks.count(), doubleClickRelayed ? 1 : 0);
+        if (doubleClickRelayed)
+            QCOMPARE(clicks.at(0).at(0).toString(), dataDefId);
+
+        QCOMPARE(view->acceptDrops(), acceptDrops);
+        QCOMPARE(view->viewport()->acceptDrops(), acceptDrops);
+        QCOMPARE(view->dragDropMode(),
+                 acceptDrops ? QAbstractItemView::DropOnly : QAbstractItemView::NoDragDrop);
+        QMimeData mime;
+        mime.setText(QStringLiteral("4006381333931"));
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        view->dropEvent(&drop);
+        QCOMPARE(drops.count(), acceptDrops ? 1 : 0);
+        if (acceptDrops) {
+            QCOMPARE(drops.at(0).at(0).toString(), dataDefId);
+            QCOMPARE(drops.at(0).at(1).value<const QMimeData *>(), &mime);
+            QCOMPARE(drops.at(0).at(2).value<QAbstractItemModel *>(), view->model());
+        }
     }
 };
 

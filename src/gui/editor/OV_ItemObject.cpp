@@ -29,16 +29,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDoubleValidator>
 #include <QEvent>
+#include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -68,6 +73,10 @@ QColor itemObjectTextColour(bool own, bool overLong)
 
 void itemObjectApplyColour(QWidget *widget, const QColor &colour)
 {
+    // An own palette with that colour already: setting it again costs a
+    // palette change on the whole widget.
+    if (widget->testAttribute(Qt::WA_SetPalette) && widget->palette().color(QPalette::Text) == colour)
+        return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
@@ -227,11 +236,71 @@ void OV_ItemObject::bindControl(const OV_UiEntry &entry, QWidget *widget, OV_UiF
 
 // ---- connecting controls ----
 
+namespace {
+
+// Input restriction from the field's data parameter: integer (2) and double
+// (6) fields get a validator, text fields (10) the parameter's input mask.
+// Ranges stay with the min/max check so an out-of-range value is reported.
+void itemObjectRestrictInput(QLineEdit *edit, const QString &dataDefId)
+{
+    const QHash<QString, OV_DataParameter> parameters = OV_DataObjectManager::instance()->dataParameters();
+    const auto it = parameters.constFind(dataDefId);
+    if (it == parameters.constEnd())
+        return;
+    switch (it->variantType()) {
+    case 2:
+        edit->setValidator(new QIntValidator(edit));
+        break;
+    case 6: {
+        // Values are shown and stored with a dot, whatever the user's locale.
+        auto *validator = new QDoubleValidator(edit);
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        validator->setLocale(c);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        edit->setValidator(validator);
+        break;
+    }
+    case 10:
+        if (!it->inputMask().isEmpty())
+            edit->setInputMask(it->inputMask());
+        break;
+    default:
+        break;
+    }
+}
+
+// The row a list shows first: in the media list the main image, else row 0.
+int itemObjectFirstShownRow(const OV_UiBinding *binding, const QAbstractItemModel *model)
+{
+    if (!binding || OV_DataObjectManager::instance()->dataDefName(binding->dataDefNo()) != QLatin1String("Medien"))
+        return 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto *item = model->index(row, 0).data(Qt::UserRole).value<OrveloItem *>();
+        if (item && item->value(QStringLiteral("KMZMainImage")).toBool())
+            return row;
+    }
+    return 0;
+}
+
+QCompleter *itemObjectNewCompleter(QAbstractItemModel *model, QWidget *owner)
+{
+    auto *completer = new QCompleter(model, owner);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    return completer;
+}
+
+} // namespace
+
 void OV_ItemObject::connectLineEdit(const OV_UiEntry &entry, OV_LineEdit *edit)
 {
     connect(edit, &OV_LineEdit::massDataChange, this, &OV_ItemObject::sl_massDataChange);
     connect(edit, &QLineEdit::editingFinished, this, &OV_ItemObject::editingFinished);
-    connect(edit, &QLineEdit::textChanged, this, &OV_ItemObject::lineEditTextChanged);
+    // The control is captured: sender() walks every connection to this object.
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, edit](const QString &text) { lineEditTextChangedOf(edit, text); });
     connect(edit, &OV_LineEdit::localActionEvent, this, &OV_ItemObject::localActionEvent);
     OV_UiBinding *binding = bindingFor(entry);
     if (binding) {
@@ -240,10 +309,83 @@ void OV_ItemObject::connectLineEdit(const OV_UiEntry &entry, OV_LineEdit *edit)
             edit->setMinValue(entry.minValue());
             edit->setMaxValue(entry.maxValue());
         }
+        itemObjectRestrictInput(edit, entry.dataDefId());
         if (itemObjectCodeList(entry.dataDefId()))
             m_codeListLineEdits.insert(edit, entry.dataDefId());
     }
     bindControl(entry, edit, edit, binding, m_lineEdits);
+}
+
+void OV_ItemObject::installCompleters()
+{
+    auto codeListCompleter = [](QAbstractItemModel *model, QWidget *owner) {
+        QCompleter *completer = itemObjectNewCompleter(model, owner);
+        completer->setMaxVisibleItems(20);
+        completer->setModelSorting(QCompleter::UnsortedModel);
+        completer->setCompletionRole(360);
+        completer->setCompletionColumn(4);
+        return completer;
+    };
+    for (auto it = m_codeListLineEdits.cbegin(); it != m_codeListLineEdits.cend(); ++it) {
+        if (QAbstractItemModel *codes = itemObjectCodeList(it.value())) {
+            it.key()->setCompleter(codeListCompleter(codes, it.key()));
+        }
+    }
+    for (auto it = m_codeListComboBoxes.cbegin(); it != m_codeListComboBoxes.cend(); ++it) {
+        if (QAbstractItemModel *codes = itemObjectCodeList(it.value())) {
+            it.key()->setCompleter(codeListCompleter(codes, it.key()));
+            it.key()->setCurrentIndex(-1);
+        }
+    }
+}
+
+void OV_ItemObject::refreshValueLists()
+{
+    for (QWidget *widget : std::as_const(m_comboBoxes)) {
+        auto *combo = qobject_cast<QComboBox *>(widget);
+        const OV_UiEntry entry = m_entries.value(widget);
+        if (!combo || entry.isNull())
+            continue;
+        QAbstractItemModel *codes = itemObjectCodeList(entry.dataDefId());
+        if (!codes) {
+            combo->setCompleter(nullptr);
+            continue;
+        }
+        combo->setModel(codes);
+        combo->setModelColumn(2);
+        if (!combo->completer()) {
+            QCompleter *completer = itemObjectNewCompleter(codes, combo);
+            completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
+            combo->setCompleter(completer);
+        }
+    }
+}
+
+void OV_ItemObject::retranslateUi()
+{
+    for (auto it = m_lineEditCounters.cbegin(); it != m_lineEditCounters.cend(); ++it) {
+        if (it.value())
+            it.value()->setText(
+                tr("%1 of %2").arg(it.key()->text().size()).arg(m_lineEditMaxLengths.value(it.key(), 0)));
+    }
+    for (auto it = m_textEditCounters.cbegin(); it != m_textEditCounters.cend(); ++it) {
+        if (it.value())
+            it.value()->setText(
+                tr("%1 of %2").arg(it.key()->toPlainText().size()).arg(m_textEditMaxLengths.value(it.key(), 0)));
+    }
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
+        OV_DynamicObjectModel *model = it.value();
+        model->headerTexts = itemObjectHeaderTexts(manager->dataDefById(it.key()), model->columns);
+        if (model->columnCount() > 0)
+            emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    }
+    for (auto it = m_flagModels.cbegin(); it != m_flagModels.cend(); ++it) {
+        OV_UiFlagsModel *model = it.value();
+        model->headerTexts = itemObjectHeaderTexts(manager->dataDefById(it.key()), model->columns);
+        if (model->columnCount() > 0)
+            emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    }
 }
 
 void OV_ItemObject::connectTextEdit(const OV_UiEntry &entry, OV_TextEdit *edit)
@@ -251,7 +393,7 @@ void OV_ItemObject::connectTextEdit(const OV_UiEntry &entry, OV_TextEdit *edit)
     edit->installEventFilter(this);
     connect(edit, &OV_TextEdit::massDataChange, this, &OV_ItemObject::sl_massDataChange);
     connect(edit, &OV_TextEdit::localActionEvent, this, &OV_ItemObject::localActionEvent);
-    connect(edit, &QTextEdit::textChanged, this, &OV_ItemObject::textEditTextChanged);
+    connect(edit, &QTextEdit::textChanged, this, [this, edit] { textEditTextChangedOf(edit); });
     OV_UiBinding *binding = bindingFor(entry);
     if (binding) {
         itemObjectApplyColour(edit, Qt::black);
@@ -418,7 +560,13 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
     m_article = article;
     if (m_article)
         m_alternativeMode = !m_article->value(QStringLiteral("BaseArticleId")).toUuid().isNull();
+    // A binding shows its value in all its controls at once.
+    QSet<OV_UiBinding *> shown;
+    shown.reserve(m_widgetBindings.size());
     for (auto it = m_widgetBindings.cbegin(); it != m_widgetBindings.cend(); ++it) {
+        if (shown.contains(it.value()))
+            continue;
+        shown.insert(it.value());
         if (it.value()->isRowBound())
             showValue(it.value(), QVariant(), false);
         else
@@ -770,7 +918,11 @@ void OV_ItemObject::showCounterAndColour(QWidget *control, QLabel *counter, int 
 
 void OV_ItemObject::lineEditTextChanged(const QString &text)
 {
-    auto *edit = qobject_cast<QLineEdit *>(sender());
+    lineEditTextChangedOf(qobject_cast<QLineEdit *>(sender()), text);
+}
+
+void OV_ItemObject::lineEditTextChangedOf(QLineEdit *edit, const QString &text)
+{
     if (!edit)
         return;
     showCounterAndColour(edit, m_lineEditCounters.value(edit), int(text.size()), m_lineEditMaxLengths.value(edit, 0),
@@ -779,7 +931,11 @@ void OV_ItemObject::lineEditTextChanged(const QString &text)
 
 void OV_ItemObject::textEditTextChanged()
 {
-    auto *edit = qobject_cast<OV_TextEdit *>(sender());
+    textEditTextChangedOf(qobject_cast<OV_TextEdit *>(sender()));
+}
+
+void OV_ItemObject::textEditTextChangedOf(OV_TextEdit *edit)
+{
     if (!edit)
         return;
     edit->setTextChanged(true);
@@ -1107,6 +1263,16 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
 {
     connect(view, &OV_TableView::localActionEvent, this, &OV_ItemObject::localActionEvent);
     connect(view, &OV_TableView::massDataChange, this, &OV_ItemObject::sl_massDataChange);
+    connect(view, &OV_TableView::tableViewDoubleClicked, this, &OV_ItemObject::tableViewDoubleClicked);
+    if (entry.acceptDrops()) {
+        view->setAcceptDrops(true);
+        view->setDragDropMode(QAbstractItemView::DropOnly);
+        connect(view, &OV_TableView::mimeDataDroped, this, &OV_ItemObject::mimeDataDroped);
+    } else {
+        view->setAcceptDrops(false);
+        view->viewport()->setAcceptDrops(false);
+        view->setDragDropMode(QAbstractItemView::NoDragDrop);
+    }
     OV_UiBinding *binding = bindingFor(entry);
     if (!entry.listModelId().isEmpty())
         m_viewsByListModelId.insert(entry.listModelId(), view);
@@ -1140,7 +1306,8 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
     QItemSelectionModel *selection = view->selectionModel();
     m_selectionViews.insert(selection, view);
     m_entries.insert(selection, entry);
-    connect(selection, &QItemSelectionModel::currentChanged, this, &OV_ItemObject::tableViewCurrentChanged);
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            [this, selection](const QModelIndex &current) { tableViewCurrentChangedIn(selection, current); });
 }
 
 void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
@@ -1153,7 +1320,7 @@ void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
             showListRow(entry.listModelId(), nullptr, false);
         return;
     }
-    view->selectionModel()->setCurrentIndex(model->index(0, 0),
+    view->selectionModel()->setCurrentIndex(model->index(itemObjectFirstShownRow(m_viewBindings.value(view), model), 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (auto *table = qobject_cast<QTableView *>(view))
         table->resizeColumnsToContents();
@@ -1162,7 +1329,11 @@ void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
 void OV_ItemObject::tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     Q_UNUSED(previous)
-    auto *selection = qobject_cast<QItemSelectionModel *>(sender());
+    tableViewCurrentChangedIn(qobject_cast<QItemSelectionModel *>(sender()), current);
+}
+
+void OV_ItemObject::tableViewCurrentChangedIn(QItemSelectionModel *selection, const QModelIndex &current)
+{
     QAbstractItemView *view = m_selectionViews.value(selection);
     if (!view)
         return;
@@ -1194,15 +1365,18 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
     for (OV_UiBinding *binding : children) {
         const int fieldId = binding->definitionItem() ? binding->definitionItem()->fieldId() : -1;
         showValue(binding, row && fieldId >= 0 ? row->value(fieldId) : QVariant(), own);
-        for (auto it = m_viewBindings.cbegin(); it != m_viewBindings.cend(); ++it) {
-            if (it.value() != binding || binding->dataDefNo() < 0)
+        if (binding->dataDefNo() < 0)
+            continue;
+        const QList<QAbstractItemView *> views = m_viewsByDataDefNo.values(binding->dataDefNo());
+        for (QAbstractItemView *view : views) {
+            if (m_viewBindings.value(view) != binding)
                 continue;
             OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());
             model->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
             model->setReadOnly(own);
             model->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
             setListParent(model, row);
-            selectFirstRow(it.key());
+            selectFirstRow(view);
         }
     }
 }

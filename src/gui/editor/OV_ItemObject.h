@@ -89,6 +89,11 @@ public:
     void setTextEditMaxLengths(const QHash<QTextEdit *, int> &lengths) { m_textEditMaxLengths = lengths; }
     void setTextEditCounters(const QHash<QTextEdit *, QLabel *> &counters) { m_textEditCounters = counters; }
 
+    // Code-list completion of the bound line edits and combo boxes; the
+    // value lists again after the code lists changed.
+    void installCompleters();
+    void refreshValueLists();
+
     // Forgets every control and binding before the form is built again; the
     // values of the UI parameters stay.
     void clearBindings();
@@ -137,8 +142,13 @@ signals:
     void flagChanged();
     // Files or addresses dropped onto a picture label.
     void dropImageData(const QMimeData *pMimeData);
+    void tableViewDoubleClicked(const QString &dataDefId);
+    void mimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *pModel);
 
 public slots:
+    // The binding's own texts (size counters, list headers) in the current
+    // language.
+    void retranslateUi();
     void sl_massDataChange(const QString &dataDefId, const QString &parentDataDefId,
                            OV_DataDefinitionParameterList *pParamList, const QString &input_value);
     void sl_massDataChangeCheckBox(const QString &dataDefId, const QString &parentDataDefId,
@@ -181,6 +191,9 @@ private:
     void setClearAction(QLineEdit *lineEdit, bool show);
     // A text longer than a positive maximum is refused with a message.
     bool refuseOverLong(QWidget *control, const QString &text, int maxLength);
+    void lineEditTextChangedOf(QLineEdit *edit, const QString &text);
+    void tableViewCurrentChangedIn(QItemSelectionModel *selection, const QModelIndex &current);
+    void textEditTextChangedOf(OV_TextEdit *edit);
     void showCounterAndColour(QWidget *control, QLabel *counter, int length, int maxLength, bool own);
     // Texts edited in a line or text edit: the creation state after a save.
     template <class Edit>
