@@ -219,6 +219,22 @@ void OV_ArticleListTreeModel::itemsLoaded(const QList<OV_ArticleListItem> &items
     OV_ArticleListItem *root = listRoot();
     if (!root)
         return;
+    // A row whose article is already shown goes in front of that row: the
+    // rows after it move, so such a page is inserted row by row.
+    const bool repeats = std::any_of(items.cbegin(), items.cend(), [root](const OV_ArticleListItem &row) {
+        const OV_ArticleListItem *shown = root->childById(row.id());
+        return shown && shown->parentItem() == root;
+    });
+    if (repeats) {
+        for (const OV_ArticleListItem &row : items) {
+            const OV_ArticleListItem *shown = root->childById(row.id());
+            const int at = shown && shown->parentItem() == root ? shown->row() : root->childCount();
+            beginInsertRows(QModelIndex(), at, at);
+            root->addChildRowCopy(row);
+            endInsertRows();
+        }
+        return;
+    }
     const int first = root->childCount();
     beginInsertRows(QModelIndex(), first, first + int(items.size()) - 1);
     for (const OV_ArticleListItem &row : items)
