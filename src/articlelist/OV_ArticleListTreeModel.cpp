@@ -219,10 +219,27 @@ void OV_ArticleListTreeModel::itemsLoaded(const QList<OV_ArticleListItem> &items
     OV_ArticleListItem *root = listRoot();
     if (!root)
         return;
+    // A row whose article is already shown goes in front of that row and
+    // moves the rows after it: each such row is inserted on its own, the
+    // others are appended together.
+    QList<qsizetype> appended;
+    appended.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const OV_ArticleListItem *shown = root->childById(items.at(i).id());
+        if (!shown || shown->parentItem() != root) {
+            appended.append(i);
+            continue;
+        }
+        beginInsertRows(QModelIndex(), shown->row(), shown->row());
+        root->addChildRowCopy(items.at(i));
+        endInsertRows();
+    }
+    if (appended.isEmpty())
+        return;
     const int first = root->childCount();
-    beginInsertRows(QModelIndex(), first, first + int(items.size()) - 1);
-    for (const OV_ArticleListItem &row : items)
-        root->addChildRowCopy(row);
+    beginInsertRows(QModelIndex(), first, first + int(appended.size()) - 1);
+    for (const qsizetype i : std::as_const(appended))
+        root->addChildRowCopy(items.at(i));
     endInsertRows();
 }
 

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleLoaderWorker.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/tables/OV_ArticleList_Db_Object.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        OV_ArticleLoaderWorker::setShowPoolFirst(false);
         OV_ArticleListItem::m_pArticleCache = nullptr;
         cache.reset();
     }
@@ -309,6 +311,69 @@ private Q_SLOTS:
             QCOMPARE(model->index(r, 1).data().toUuid(), a);
         QCOMPARE(model->currentAssortmentId(), poolId);
         QCOMPARE(model->cachedAssortmentIds(), QList<QUuid>{poolId});
+    }
+
+    // With the pool first, a variant's row is its base row with the variant
+    // below it. When the base's own row came in an earlier page, that copy
+    // goes in front of it; the rows shown before keep their places for the
+    // views on the model. Variant positions in the sorted pool.
+    void baseAboveVariantInALaterPage_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("variant");
+        QTest::newRow("base in the first page, variant in the second") << 10 << 120;
+        QTest::newRow("base and variant in the second page") << 130 << 140;
+        QTest::newRow("base in the second page, variant in the first") << 150 << 20;
+    }
+    void baseAboveVariantInALaterPage()
+    {
+        QFETCH(int, base);
+        QFETCH(int, variant);
+        OV_ArticleLoaderWorker::setShowPoolFirst(true);
+        QStringList eans;
+        for (int i = 0; i < 160; ++i)
+            eans << QStringLiteral("40%1").arg(i, 11, 10, QLatin1Char('0'));
+        QList<Orvelo_Artikel> articles;
+        for (const QString &ean : std::as_const(eans))
+            articles << Backend::article(poolId, ean);
+        const QUuid baseId = articles.at(base).id();
+        articles[variant] = Backend::article(poolId, eans.at(variant), baseId);
+        const QUuid variantId = articles.at(variant).id();
+        std::shuffle(articles.begin(), articles.end(), *QRandomGenerator::global());
+        QCOMPARE(backend.store(articles), QString());
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->sort(0, Qt::AscendingOrder);
+        // Each row shown when a page arrives, with the article it showed.
+        QList<QPair<QPersistentModelIndex, QUuid>> kept;
+        bool moved = false;
+        connect(model.get(), &QAbstractItemModel::rowsInserted, this, [&] {
+            for (const auto &[index, id] : std::as_const(kept))
+                moved = moved || index.data(int(OV_ArticleListItem::FieldId)).toUuid() != id;
+            kept.clear();
+            for (int row = 0; row < model->rowCount(); ++row)
+                kept.append({QPersistentModelIndex(model->index(row, 0)),
+                             model->index(row, 0).data(int(OV_ArticleListItem::FieldId)).toUuid()});
+        });
+        QVERIFY(loadAndWait(*model, poolId));
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!moved);
+        // A row repeating an article shown already goes in front of it.
+        QStringList shown;
+        for (const QString &ean : std::as_const(eans)) {
+            const QString row = ean == eans.at(variant) ? eans.at(base) : ean;
+            const qsizetype at = shown.indexOf(row);
+            shown.insert(at < 0 ? shown.size() : at, row);
+        }
+        QCOMPARE(loadingTopEans(*model), shown);
+        const int first = int(shown.indexOf(eans.at(base)));
+        for (int row : {first, first + 1}) {
+            const QModelIndex top = model->index(row, 0);
+            QCOMPARE(top.data(int(OV_ArticleListItem::FieldId)).toUuid(), baseId);
+            QCOMPARE(model->rowCount(top), 1);
+            QCOMPARE(model->index(0, 0, top).data(int(OV_ArticleListItem::FieldId)).toUuid(), variantId);
+        }
     }
 
     // An edit writes the row at once: switching Deleted on also writes the

@@ -89,6 +89,57 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 3);
     }
 
+    // A delivered row whose article is already a top-level row (the base
+    // row put above its variant) goes in front of that row. The rows shown
+    // before keep their places for the views: a row kept by the view still
+    // names its article, and the insert signals say where the row went.
+    // Pages as id letters; "=" marks the next page.
+    void repeatedArticleGoesInFrontOfItsRow_data()
+    {
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("repeat in the same page") << "ABCB" << "ABBC";
+        QTest::newRow("repeat of the middle row in a later page") << "ABC=DB" << "ABBCD";
+        QTest::newRow("repeat of the first row in a later page") << "ABC=A" << "AABC";
+        QTest::newRow("repeat of the last row in a later page") << "ABC=DEC" << "ABCCDE";
+        QTest::newRow("two repeats in a later page") << "ABCD=EDA" << "AABCDDE";
+        QTest::newRow("repeats over three pages") << "AB=CA=BD" << "AABBCD";
+    }
+    void repeatedArticleGoesInFrontOfItsRow()
+    {
+        QFETCH(QString, pages);
+        QFETCH(QString, shown);
+        QHash<QChar, QUuid> ids;
+        for (const QChar letter : QString(pages + shown))
+            if (letter != u'=' && !ids.contains(letter))
+                ids.insert(letter, QUuid::createUuid());
+        OV_ArticleListTreeModel model;
+        model.setFieldList({QStringLiteral("EAN"), QStringLiteral("ArticleState")});
+        model.loadAssortment(QUuid::createUuid());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Each shown row as a view keeps it, with the article it showed.
+        QList<QPair<QPersistentModelIndex, QUuid>> kept;
+        for (const QString &page : pages.split(u'=')) {
+            QList<OV_ArticleListItem> rows;
+            for (const QChar letter : page)
+                rows << listTreeRow(ids.value(letter), QString(letter));
+            model.itemsLoaded(rows);
+            QVERIFY(!QTest::currentTestFailed());
+            for (const auto &[index, id] : std::as_const(kept)) {
+                QVERIFY(index.isValid());
+                QCOMPARE(index.data(int(OV_ArticleListItem::FieldId)).toUuid(), id);
+            }
+            kept.clear();
+            for (int row = 0; row < model.rowCount(); ++row)
+                kept.append({QPersistentModelIndex(model.index(row, 0)),
+                             model.index(row, 0).data(int(OV_ArticleListItem::FieldId)).toUuid()});
+        }
+        QString letters;
+        for (int row = 0; row < model.rowCount(); ++row)
+            letters += model.index(row, 0).data().toString();
+        QCOMPARE(letters, shown);
+    }
+
     void columnsByFieldNames_data()
     {
         QTest::addColumn<QStringList>("names");

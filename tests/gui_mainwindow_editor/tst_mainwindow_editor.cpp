@@ -176,15 +176,41 @@ class MainWindowEditorHostTest : public QObject
         return false;
     }
 
-    // The articles of the top-level rows, in list order, each once.
+    // Whether a row below the row is an article whose base article is the
+    // row's article.
+    bool holdsVariantOf(const QModelIndex &row, const QUuid &baseId) const
+    {
+        const QAbstractItemModel *model = row.model();
+        for (int child = 0; child < model->rowCount(row); ++child) {
+            const QUuid childId = editorHostRowId(model->index(child, 0, row));
+            for (const ArticleGenerator::Article &article : data.all())
+                if (article.id == childId && article.baseArticleId == baseId)
+                    return true;
+        }
+        return false;
+    }
+
+    // The articles of the top-level rows, in list order. An article shows
+    // twice only with the pool first: once as its own row and once as the
+    // base row put above its variant, both holding the variant. Any other
+    // repeat fails the test and gives an empty list.
     QList<QUuid> shownArticles() const
     {
         QList<QUuid> ids;
         QAbstractItemModel *model = articleView()->model();
+        const bool poolFirst = MainController::instance()->showPoolFirst();
         for (int row = 0; row < model->rowCount(); ++row) {
-            const QUuid id = editorHostRowId(model->index(row, 0));
-            if (!ids.contains(id))
+            const QModelIndex index = model->index(row, 0);
+            const QUuid id = editorHostRowId(index);
+            if (!ids.contains(id)) {
                 ids << id;
+                continue;
+            }
+            if (!poolFirst || !holdsVariantOf(index, id)) {
+                QTest::qFail(qPrintable(QStringLiteral("article %1 shown again in row %2").arg(id.toString()).arg(row)),
+                             __FILE__, __LINE__);
+                return {};
+            }
         }
         return ids;
     }
