@@ -1,5 +1,8 @@
 #include "EditorTestSupport.h"
 
+#include <QDateTime>
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -103,4 +106,11 @@ void EditorBoxCloser::poll()
         button->click();
     else
         box->done(m_answer);
+}
+
+void editorNextSecond()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == now)
+        QTest::qWait(20);
 }

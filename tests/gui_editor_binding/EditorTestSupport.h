@@ -29,3 +29,8 @@ private:
     QTimer m_timer;
     int m_answer;
 };
+
+// "LastChanged" is kept to the second: a second write within the same second
+// changes nothing. A test step that must write a new stamp starts in a second
+// of its own.
+void editorNextSecond();

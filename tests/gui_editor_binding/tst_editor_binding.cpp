@@ -308,6 +308,8 @@ void EditorBindingTest::inputRestrictedByDataParameter_data()
     QTest::newRow("double with point") << 6 << "" << "-12.25" << "-12.25";
     QTest::newRow("double drops letters") << 6 << "" << "1a.5b" << "1.5";
     QTest::newRow("double second point dropped") << 6 << "" << "1.2.3" << "1.23";
+    QTest::newRow("double comma becomes point") << 6 << "" << "1,5" << "1.5";
+    QTest::newRow("double comma after point dropped") << 6 << "" << "2.5,1" << "2.51";
     QTest::newRow("text mask inserts separator") << 10 << "99-99" << "1234" << "12-34";
     QTest::newRow("text mask upper case") << 10 << ">AAA" << "abc" << "ABC";
     QTest::newRow("text mask drops digits") << 10 << ">AAA" << "a1bc" << "ABC";

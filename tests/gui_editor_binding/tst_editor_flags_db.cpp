@@ -122,6 +122,7 @@ private slots:
         QVERIFY(shownTicked(row));
 
         QCOMPARE(m_db.setColumn(m_db.plainId(), QStringLiteral("LastChanged"), flagsDbOldStamp()), QString());
+        editorNextSecond();
         QVERIFY(tick(row, false));
         QVERIFY(!stored(row));
         QVERIFY(!shownTicked(row));

@@ -160,11 +160,13 @@ private slots:
         QVERIFY(storedStamp() > rowsDbOldStamp());
 
         m_db.setColumn(m_db.plainId(), QStringLiteral("LastChanged"), rowsDbOldStamp());
+        editorNextSecond();
         editValue(0, text);
         QCOMPARE(storedValues().toString(), text);
         QVERIFY(storedStamp() > rowsDbOldStamp());
 
         m_db.setColumn(m_db.plainId(), QStringLiteral("LastChanged"), rowsDbOldStamp());
+        editorNextSecond();
         m_view->selectRow(0);
         m_view->deleteSelectedEntries();
         QCOMPARE(m_view->model()->rowCount(), 0);
@@ -223,6 +225,7 @@ private slots:
         const QVariant memoryStamp = article->value(QStringLiteral("LastChanged"));
 
         QCOMPARE(m_db.refuseWrites(table, kind, true), QString());
+        editorNextSecond();
         EditorBoxCloser boxes(int(QMessageBox::Yes));
         if (operation == QLatin1String("insert")) {
             m_view->insertEntry();

@@ -1,4 +1,5 @@
 #include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/uikit/OV_CellValidators.h"
 
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
@@ -33,7 +34,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QIntValidator>
 #include <QItemSelectionModel>
@@ -251,16 +251,10 @@ void itemObjectRestrictInput(QLineEdit *edit, const QString &dataDefId)
     case 2:
         edit->setValidator(new QIntValidator(edit));
         break;
-    case 6: {
+    case 6:
         // Values are shown and stored with a dot, whatever the user's locale.
-        auto *validator = new QDoubleValidator(edit);
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        validator->setLocale(c);
-        validator->setNotation(QDoubleValidator::StandardNotation);
-        edit->setValidator(validator);
+        edit->setValidator(new OV_DecimalInputValidator(edit));
         break;
-    }
     case 10:
         if (!it->inputMask().isEmpty())
             edit->setInputMask(it->inputMask());

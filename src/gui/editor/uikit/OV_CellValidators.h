@@ -20,3 +20,14 @@ public:
     using QDoubleValidator::QDoubleValidator;
     State validate(QString &input, int &pos) const override;
 };
+
+// Decimal input of the editor: values are stored with a dot, and a typed
+// comma (the German keyboard's decimal key) becomes one instead of being
+// dropped, which turned "1,5" into "15".
+class OV_DecimalInputValidator : public QDoubleValidator
+{
+    Q_OBJECT
+public:
+    explicit OV_DecimalInputValidator(QObject *parent = nullptr);
+    State validate(QString &input, int &pos) const override;
+};
