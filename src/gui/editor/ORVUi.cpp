@@ -385,11 +385,23 @@ QLayout *ORVUi::counterLayout(QWidget *edit, QLabel *counter, int position)
     return box;
 }
 
-void ORVUi::addLineEdit(QGridLayout *grid, const OV_UiEntry &entry)
+namespace {
+// The maximum length and counter of one edit in the builder's tables.
+template<class Edit>
+void orvUiRememberLimits(Edit *edit, const OV_UiEntry &entry, QLabel *counter, QHash<Edit *, int> &maxLengths,
+                         QHash<Edit *, QLabel *> &counters)
 {
-    auto *edit = new OV_LineEdit;
-    orvUiApplyToLineEdit(edit, entry);
-    m_itemObject.connectLineEdit(entry, edit);
+    if (counter)
+        counters.insert(edit, counter);
+    if (entry.maxLength() >= 1)
+        maxLengths.insert(edit, entry.maxLength());
+    else
+        maxLengths.remove(edit);
+}
+} // namespace
+
+QLabel *ORVUi::placeField(QGridLayout *grid, const OV_UiEntry &entry, QWidget *edit, const QString &counterFormat)
+{
     edit->setStyleSheet(entry.styleSheet());
     QLabel *label = createLabel(entry);
     label->setStyleSheet(entry.styleSheet());
@@ -400,16 +412,21 @@ void ORVUi::addLineEdit(QGridLayout *grid, const OV_UiEntry &entry)
     grid->addWidget(label, row, col, 1, 1, Qt::AlignTop);
     if (!orvUiHasCounter(entry.labelTextCount())) {
         grid->addWidget(edit, row, col + 1, 1, entry.colSpan(), Qt::AlignTop);
-    } else {
-        QLabel *counter = createCounter(edit, tr("%1 of %2").arg(0).arg(entry.maxLength()));
-        grid->addLayout(counterLayout(edit, counter, entry.labelTextCount()), row, col + 1, 1, entry.colSpan(),
-                        Qt::AlignTop);
-        m_lineEditCounters.insert(edit, counter);
+        return nullptr;
     }
-    if (entry.maxLength() >= 1)
-        m_lineEditMaxLengths.insert(edit, entry.maxLength());
-    else
-        m_lineEditMaxLengths.remove(edit);
+    QLabel *counter = createCounter(edit, counterFormat.arg(0).arg(entry.maxLength()));
+    grid->addLayout(counterLayout(edit, counter, entry.labelTextCount()), row, col + 1, 1, entry.colSpan(),
+                    Qt::AlignTop);
+    return counter;
+}
+
+void ORVUi::addLineEdit(QGridLayout *grid, const OV_UiEntry &entry)
+{
+    auto *edit = new OV_LineEdit;
+    orvUiApplyToLineEdit(edit, entry);
+    m_itemObject.connectLineEdit(entry, edit);
+    QLabel *counter = placeField(grid, entry, edit, tr("%1 of %2"));
+    orvUiRememberLimits(static_cast<QLineEdit *>(edit), entry, counter, m_lineEditMaxLengths, m_lineEditCounters);
     m_itemObject.setLineEditMaxLengths(m_lineEditMaxLengths);
     m_itemObject.setLineEditCounters(m_lineEditCounters);
     orvUiApplyGeometry(edit, entry);
@@ -420,26 +437,8 @@ void ORVUi::addTextEditor(QGridLayout *grid, const OV_UiEntry &entry)
     auto *edit = new OV_TextEdit;
     orvUiApplyToTextEdit(edit, entry);
     m_itemObject.connectTextEdit(entry, edit);
-    edit->setStyleSheet(entry.styleSheet());
-    QLabel *label = createLabel(entry);
-    label->setStyleSheet(entry.styleSheet());
-    label->setBuddy(edit);
-
-    const int row = entry.gridRow();
-    const int col = entry.col();
-    grid->addWidget(label, row, col, 1, 1, Qt::AlignTop);
-    if (!orvUiHasCounter(entry.labelTextCount())) {
-        grid->addWidget(edit, row, col + 1, 1, entry.colSpan(), Qt::AlignTop);
-    } else {
-        QLabel *counter = createCounter(edit, tr("%1 von %2").arg(0).arg(entry.maxLength()));
-        grid->addLayout(counterLayout(edit, counter, entry.labelTextCount()), row, col + 1, 1, entry.colSpan(),
-                        Qt::AlignTop);
-        m_textEditCounters.insert(edit, counter);
-    }
-    if (entry.maxLength() >= 1)
-        m_textEditMaxLengths.insert(edit, entry.maxLength());
-    else
-        m_textEditMaxLengths.remove(edit);
+    QLabel *counter = placeField(grid, entry, edit, tr("%1 von %2"));
+    orvUiRememberLimits(static_cast<QTextEdit *>(edit), entry, counter, m_textEditMaxLengths, m_textEditCounters);
     m_itemObject.setTextEditMaxLengths(m_textEditMaxLengths);
     m_itemObject.setTextEditCounters(m_textEditCounters);
     orvUiApplyToTextEdit(edit, entry);

@@ -125,6 +125,9 @@ private:
     // returns what goes into the grid (the edit alone without counter).
     QLayout *counterLayout(QWidget *edit, QLabel *counter, int position);
     QLabel *createCounter(QWidget *edit, const QString &text);
+    // Label, edit and (where the entry asks for one) the size counter in the
+    // grid; returns the counter or null.
+    QLabel *placeField(QGridLayout *grid, const OV_UiEntry &entry, QWidget *edit, const QString &counterFormat);
     void addTableView(QGridLayout *grid, const OV_UiEntry &entry);
     void addTreeView(QGridLayout *grid, const OV_UiEntry &entry);
     void keepViewStates();
