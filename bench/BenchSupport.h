@@ -2,17 +2,49 @@
 // What the benchmarks share besides the timing: the row count and a MariaDB
 // database of their own.
 
+#include "db/ORV_Db_Controller.h"
+#include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 
 // The first argument, else BENCH_N, else the default.
+// Connects (a server connection opens in the background), makes or upgrades
+// the schema and loads the current client; prints the step that failed.
+inline bool benchOpenDatabase(ORV_Db_Controller &controller, const QString &label, const OV_ConnectionText &text)
+{
+    const char *step = "connect";
+    {
+        QEventLoop wait;
+        QObject::connect(&controller, &ORV_Db_Controller::dbConnected, &wait, &QEventLoop::quit);
+        if (controller.connectDatabase(text) && !controller.connection().isOpen()) {
+            QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    bool ready = controller.connection().isOpen();
+    if (ready) {
+        step = "schema";
+        ready = controller.createOrUpgradeSchema();
+    }
+    if (ready) {
+        step = "client";
+        ready = controller.loadCurrentClient();
+    }
+    if (!ready)
+        std::fprintf(stderr, "%s: %s failed: %s %s\n", qPrintable(label), step, qPrintable(controller.errorText()),
+                     qPrintable(controller.connection().lastError()));
+    return ready;
+}
+
 inline int benchRowCount(const QStringList &args, int defaultRows)
 {
     if (args.size() > 1)

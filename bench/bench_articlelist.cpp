@@ -182,30 +182,8 @@ qint64 benchCountRows(const QAbstractItemModel &model, const QModelIndex &parent
 bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
 {
     ORV_Db_Controller controller;
-    const char *step = "connect";
-    {
-        // A server connection opens in the background.
-        QEventLoop wait;
-        QObject::connect(&controller, &ORV_Db_Controller::dbConnected, &wait, &QEventLoop::quit);
-        if (controller.connectDatabase(text) && !controller.connection().isOpen()) {
-            QTimer::singleShot(30000, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
-    }
-    bool ready = controller.connection().isOpen();
-    if (ready) {
-        step = "schema";
-        ready = controller.createOrUpgradeSchema();
-    }
-    if (ready) {
-        step = "client";
-        ready = controller.loadCurrentClient();
-    }
-    if (!ready) {
-        std::fprintf(stderr, "%s: %s failed: %s %s\n", qPrintable(label), step, qPrintable(controller.errorText()),
-                     qPrintable(controller.connection().lastError()));
+    if (!benchOpenDatabase(controller, label, text))
         return false;
-    }
     Orvelo_DB_Connection &connection = controller.connection();
     ArticleGenerator::Profile profile;
     profile.poolArticles = n;
