@@ -47,8 +47,7 @@ QString EditorDb::setUp(const QString &prefix)
     m_articles.reset(articles);
     m_articles->setConnection(m_connection);
     Orvelo_Artikel::setBaseArticleSource([this](const QUuid &id) -> Orvelo_Artikel * {
-        auto it = m_loaded.find(id);
-        return it == m_loaded.end() ? nullptr : &it.value();
+        return m_loaded.value(id, nullptr);
     });
     return QString();
 }
@@ -57,6 +56,7 @@ void EditorDb::tearDown()
 {
     Orvelo_Artikel::setBaseArticleSource({});
     m_loaded.clear();
+    m_kept.clear();
     m_articles.reset();
     m_connection.close();
     m_connection = Orvelo_DB_Connection();
@@ -65,16 +65,16 @@ void EditorDb::tearDown()
 
 Orvelo_Artikel *EditorDb::load(const QUuid &id)
 {
-    m_loaded.clear();
     Orvelo_Artikel_Db_Object::ArticleList out;
     if (!m_articles->selectByIds({id, m_base}, out, false)) {
         qWarning("article load: %s", qPrintable(m_articles->lastError()));
         return nullptr;
     }
-    for (const Orvelo_Artikel &a : out)
-        m_loaded.insert(a.value(QStringLiteral("Id")).toUuid(), a);
-    auto it = m_loaded.find(id);
-    return it == m_loaded.end() ? nullptr : &it.value();
+    for (const Orvelo_Artikel &a : out) {
+        m_kept.push_back(std::make_unique<Orvelo_Artikel>(a));
+        m_loaded.insert(a.value(QStringLiteral("Id")).toUuid(), m_kept.back().get());
+    }
+    return m_loaded.value(id, nullptr);
 }
 
 QVariant EditorDb::sqlValue(const QVariant &value) const

@@ -16,6 +16,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 class EditorDb
 {
@@ -29,9 +30,12 @@ public:
     QUuid variantId() const { return m_variant; }
     QUuid baseId() const { return m_base; }
 
-    // Reads the article (and its base) from the database again; the article
-    // lives until the next load.
+    // Reads the article (and its base) from the database again. Every read
+    // article lives until tearDown, as articles of the cache outlive the
+    // editor's current one; the base source answers the latest read.
     Orvelo_Artikel *load(const QUuid &id);
+    // The latest read of an article (a base is read with its variant).
+    Orvelo_Artikel *loaded(const QUuid &id) const { return m_loaded.value(id, nullptr); }
 
     // A stored column of an article.
     QVariant column(const QUuid &id, const QString &column);
@@ -48,7 +52,8 @@ private:
     Orvelo_DB_Connection m_connection;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
     ArticleGenerator::Dataset m_data;
-    QHash<QUuid, Orvelo_Artikel> m_loaded;
+    std::vector<std::unique_ptr<Orvelo_Artikel>> m_kept;
+    QHash<QUuid, Orvelo_Artikel *> m_loaded;
     QUuid m_plain;
     QUuid m_variant;
     QUuid m_base;

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -84,7 +85,8 @@ QStringList editorChooseFromContextMenuEnd(QWidget *target, int fromEnd)
     });
 }
 
-EditorBoxCloser::EditorBoxCloser()
+EditorBoxCloser::EditorBoxCloser(int answer)
+    : m_answer(answer)
 {
     connect(&m_timer, &QTimer::timeout, this, &EditorBoxCloser::poll);
     m_timer.start(10);
@@ -97,5 +99,8 @@ void EditorBoxCloser::poll()
         return;
     box->setProperty("editorTestClosed", true);
     boxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
-    box->done(QMessageBox::Ok);
+    if (QAbstractButton *button = box->button(QMessageBox::StandardButton(m_answer)))
+        button->click();
+    else
+        box->done(m_answer);
 }

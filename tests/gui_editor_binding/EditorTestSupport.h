@@ -16,14 +16,16 @@ QStringList editorChooseFromContextMenu(QWidget *target, const QString &choice);
 // The same, choosing the entry at the index from the end (0: last entry).
 QStringList editorChooseFromContextMenuEnd(QWidget *target, int fromEnd);
 
-// Closes every message box as it appears and records "title|text".
+// Answers every message box as it appears with the given button (the box's
+// own answer when it has no such button) and records "title|text".
 class EditorBoxCloser : public QObject
 {
 public:
-    EditorBoxCloser();
+    explicit EditorBoxCloser(int answer = 0x00000400 /* QMessageBox::Ok */);
     QStringList boxes;
 
 private:
     void poll();
     QTimer m_timer;
+    int m_answer;
 };

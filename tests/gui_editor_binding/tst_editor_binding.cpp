@@ -133,6 +133,7 @@ private slots:
     void checkBoxCycle();
     void textOverMaximumRefused_data();
     void textOverMaximumRefused();
+    void onlyLastChangedTextEditSaves();
     void failedSaveRestoresStoredValue();
     void sameKeyControlsShowEditAtOnce();
     void lineEditCounterAndColour_data();
@@ -419,6 +420,29 @@ void EditorBindingTest::textOverMaximumRefused()
     QCOMPARE(editorDbText(m_db.column(id, field)), QStringLiteral("danach"));
 }
 
+void EditorBindingTest::onlyLastChangedTextEditSaves()
+{
+    const QUuid id = m_db.plainId();
+    QVERIFY(m_db.setColumn(id, QStringLiteral("PRODUCTOWNERNAME"), QStringLiteral("A")).isEmpty());
+    QVERIFY(m_db.setColumn(id, QStringLiteral("PRODUCTOWNEREMAIL"), QStringLiteral("B")).isEmpty());
+    auto *name = new OV_TextEdit(m_form.get());
+    auto *mail = new OV_TextEdit(m_form.get());
+    m_binding->connectTextEdit(entry(QStringLiteral("articlePRODUCTOWNERNAME")), name);
+    m_binding->connectTextEdit(entry(QStringLiteral("articlePRODUCTOWNEREMAIL")), mail);
+    m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
+
+    EditorBoxCloser boxes;
+    name->setPlainText(QStringLiteral("Zoë Müller"));
+    mail->setPlainText(QStringLiteral("zoe@example.org"));
+    editorLeave(name);
+    QCOMPARE(editorDbText(m_db.column(id, QStringLiteral("PRODUCTOWNERNAME"))), QStringLiteral("A"));
+    editorLeave(mail);
+    QCOMPARE(editorDbText(m_db.column(id, QStringLiteral("PRODUCTOWNEREMAIL"))), QStringLiteral("zoe@example.org"));
+    QVERIFY(!mail->isTextChanged());
+    QVERIFY(name->isTextChanged());
+    QCOMPARE(boxes.boxes, QStringList());
+}
+
 void EditorBindingTest::failedSaveRestoresStoredValue()
 {
     const QUuid id = m_db.plainId();
@@ -643,6 +667,13 @@ void EditorBindingTest::parameterComboRefreshesItsControls()
     OV_LineEdit *edit = lineEdit(bound);
     QVERIFY(edit->paramList());
     QVERIFY(edit->paramList()->parameter(0));
+
+    // A parameter nobody registered is left out: no list at all.
+    OV_UiEntry unknown = entry(QStringLiteral("articleTEXT2"));
+    unknown.setValue(OV_UiEntry::UiParameterRole, QStringLiteral("Lang_Nobody"));
+    OV_LineEdit *unbound = lineEdit(unknown);
+    QCOMPARE(unbound->paramList(), nullptr);
+    QVERIFY(m_binding->bindingForWidget(unbound));
 
     QSignalSpy saved(m_binding.get(), &OV_ItemObject::saveUiState);
     chooser->setCurrentIndex(1);

@@ -9,6 +9,7 @@
 #include "gui/editor/uikit/OV_TableView.h"
 
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -184,6 +185,105 @@ private slots:
         QCOMPARE(m_source->text(), editorMediaRows().at(2).source);
     }
 
+    void insertDeleteAskForAlternativeItems_data()
+    {
+        QTest::addColumn<bool>("variant");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("expectedBoxes");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("ownRowsStored");
+
+        const QString question = QStringLiteral("Edit alternative data|You are creating alternative items. Continue?");
+        const int yes = int(QMessageBox::Yes);
+        const int no = int(QMessageBox::No);
+        // Three media rows: the plain article's own, the variant's inherited from its base.
+        QTest::newRow("plain insert") << false << false << yes << QStringList() << 4 << 4;
+        QTest::newRow("plain delete") << false << true << yes
+                                      << QStringList{QStringLiteral("Delete entries|Delete 1 selected entries?")} << 2
+                                      << 2;
+        QTest::newRow("variant insert declined") << true << false << no << QStringList{question} << 3 << -1;
+        QTest::newRow("variant insert accepted") << true << false << yes << QStringList{question} << 1 << 1;
+        QTest::newRow("variant delete declined") << true << true << no << QStringList{question} << 3 << -1;
+    }
+
+    void insertDeleteAskForAlternativeItems()
+    {
+        QFETCH(bool, variant);
+        QFETCH(bool, deleting);
+        QFETCH(int, answer);
+        QFETCH(QStringList, expectedBoxes);
+        QFETCH(int, rowsAfter);
+        QFETCH(int, ownRowsStored);
+
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        Orvelo_Artikel *article = m_db.load(variant ? m_db.variantId() : m_db.plainId());
+        QVERIFY(article);
+        if (variant) {
+            QVERIFY(m_db.loaded(m_db.baseId()));
+            addMedia(m_db.loaded(m_db.baseId()));
+        } else {
+            addMedia(article);
+        }
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_binding->isAlternativeMode(), variant);
+        QCOMPARE(m_media->model()->rowCount(), editorMediaRows().size());
+
+        EditorBoxCloser boxes(answer);
+        m_media->selectRow(1);
+        if (deleting)
+            m_media->deleteSelectedEntries();
+        else
+            m_media->insertEntry();
+        QCOMPARE(boxes.boxes, expectedBoxes);
+        QCOMPARE(m_media->model()->rowCount(), rowsAfter);
+
+        // Leaving the article stores what became its own rows; a declined
+        // question leaves it without a list of its own.
+        m_binding->setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        bool own = false;
+        const QList<OrveloItem> rows = article->list(mediaNo, &own);
+        if (ownRowsStored < 0) {
+            QVERIFY(!article->dynamicLists().contains(mediaNo));
+            QCOMPARE(rows.size(), editorMediaRows().size()); // still the base's
+        } else {
+            QCOMPARE(rows.size(), ownRowsStored);
+        }
+    }
+
+    void massChangeFromRowControlNamesTheRow()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(1, 0));
+        OrveloItem *current = m_media->currentIndex().data(Qt::UserRole).value<OrveloItem *>();
+        QVERIFY(current);
+
+        QList<OrveloItem *> seen;
+        QStringList inputs;
+        connect(m_binding.get(), &OV_ItemObject::massDataChange, this,
+                [&](const QString &, const QString &, OV_DataDefinitionParameterList *, const QString &input) {
+                    seen.append(m_binding->massChangeRowItem());
+                    inputs.append(input);
+                });
+        editorChooseFromContextMenu(m_source, QStringLiteral("Mass data change"));
+        QCOMPARE(seen, QList<OrveloItem *>{current});
+        QCOMPARE(inputs, QStringList{editorMediaRows().at(1).source});
+        QCOMPARE(m_binding->massChangeRowItem(), nullptr);
+    }
+
+    void modelErrorsAreShown()
+    {
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        auto *model = qobject_cast<OV_ItemModelBase *>(m_binding->modelForDataDefNo(mediaNo));
+        QVERIFY(model);
+        EditorBoxCloser boxes;
+        emit model->error(QStringLiteral("Zeile nicht gespeichert"), QStringLiteral("Details"), 7);
+        QCOMPARE(boxes.boxes, QStringList{QStringLiteral("Model error|Zeile nicht gespeichert")});
+    }
+
     void rowControlWithoutCurrentRowWritesNothing()
     {
         Orvelo_Artikel *article = m_db.load(m_db.plainId());
@@ -217,6 +317,14 @@ private slots:
         // The other rows keep their values.
         QCOMPARE(m_media->model()->index(0, 0).data(Qt::UserRole).value<OrveloItem *>()->value(sourceId).toString(),
                  editorMediaRows().at(0).source);
+
+        // Leaving the article writes the edited rows into it.
+        m_binding->setArticle(nullptr, Orvelo_Artikel::idFieldId());
+        const QList<OrveloItem> rows =
+            article->list(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien")));
+        QCOMPARE(rows.size(), editorMediaRows().size());
+        QCOMPARE(rows.at(1).value(sourceId).toString(), QStringLiteral("D:/neu/Datenblatt 2.pdf"));
+        QCOMPARE(rows.at(2).value(sourceId).toString(), editorMediaRows().at(2).source);
     }
 };
 

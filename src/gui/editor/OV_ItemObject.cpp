@@ -331,8 +331,25 @@ QWidget *OV_ItemObject::widgetForDataDefId(const QString &dataDefId, const QStri
 
 // ---- the current article ----
 
+void OV_ItemObject::storeListsInArticle()
+{
+    if (!m_article)
+        return;
+    const QList<int> details = m_article->dataDef().detailDataDefNos();
+    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
+        if (!details.contains(it.key()))
+            continue;
+        // Changed or new rows, or rows removed since the list was shown.
+        const QList<OrveloItem> rows = it.value()->items();
+        if (!it.value()->changedItems().isEmpty() || rows.size() != m_shownRowCounts.value(it.key()))
+            m_article->setList(it.key(), rows);
+    }
+}
+
 void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
 {
+    // Rows edited in the lists go into the article that is left.
+    storeListsInArticle();
     m_article = article;
     if (m_article)
         m_alternativeMode = !m_article->value(QStringLiteral("BaseArticleId")).toUuid().isNull();
@@ -343,6 +360,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
             refreshControl(it.value());
     }
     m_fillingLists = true;
+    m_shownRowCounts.clear();
     const QList<int> details = m_article ? m_article->dataDef().detailDataDefNos() : QList<int>();
     const QVariant parentValue = m_article ? m_article->value(keyFieldId) : QVariant();
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
@@ -357,6 +375,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         model->setItems(rows);
         model->setReadOnly(own);
         model->setParentValue(parentValue);
+        m_shownRowCounts.insert(it.key(), rows.size());
     }
     if (m_article) {
         for (QAbstractItemView *view : std::as_const(m_tableViews)) {
@@ -849,6 +868,13 @@ void OV_ItemObject::languageComboBoxIndexChanged(int index)
     emit saveUiState();
 }
 
+void OV_ItemObject::modelError(const QString &sError, const QString &errorDetails, int errorCode)
+{
+    Q_UNUSED(errorDetails)
+    Q_UNUSED(errorCode)
+    critical(nullptr, tr("Model error"), sError);
+}
+
 void OV_ItemObject::buttonClicked(bool val)
 {
     Q_UNUSED(val)
@@ -866,6 +892,7 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
     if (!model) {
         model = new OV_DynamicObjectModel(this);
         model->setTableName(OV_DataObjectManager::instance()->dataDefName(dataDefNo));
+        connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
         m_detailModels.insert(dataDefNo, model);
     }
     return model;

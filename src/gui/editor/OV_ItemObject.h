@@ -143,6 +143,8 @@ public slots:
     void buttonClicked(bool val);
     void clearAlternativData(bool checked);
     void tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    // Errors of the list models: a box with the error text.
+    void modelError(const QString &sError, const QString &errorDetails, int errorCode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -176,6 +178,7 @@ private:
     void showListRow(const QString &listModelId, OrveloItem *row, bool own);
     void selectFirstRow(QAbstractItemView *view);
     void restoreSelections();
+    void storeListsInArticle();
 
     Orvelo_Artikel_Db_Object *m_tableObject = nullptr;
     OrveloItem *m_article = nullptr;
@@ -223,4 +226,6 @@ private:
     QHash<int, OV_DynamicObjectModel *> m_detailModels;
     // While setArticle fills the lists, selections are not remembered.
     bool m_fillingLists = false;
+    // The number of rows each article list had when it was shown.
+    QHash<int, qsizetype> m_shownRowCounts;
 };
