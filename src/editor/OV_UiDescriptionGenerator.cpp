@@ -475,6 +475,9 @@ private:
                 image.setMaxHeight(240);
             }
         }
+        // The classification's attributes and values are its tree.
+        if (name == QLatin1String("Classification"))
+            return;
         ancestors << name;
         for (const QString &detail : uiGenDetails(def)) {
             if (def.isInternalField(detail) || ancestors.contains(detail))

@@ -197,6 +197,46 @@ private Q_SLOTS:
             QVERIFY2(OV_UiEntry::listModelIds().contains(id), qPrintable(id));
     }
 
+    // A list is shown once below the same parent list.
+    void listsShownOnce()
+    {
+        QHash<QString, int> views;
+        uiDocTestWalkEntries(root, [&](const OV_UiEntry &e) {
+            if (e.controlType() == OV_UiEntry::TableView || e.controlType() == OV_UiEntry::TreeView)
+                ++views[e.parentListModelId() + QLatin1Char('>') + e.dataDefId()];
+        });
+        QVERIFY(views.size() > 1);
+        for (auto it = views.cbegin(); it != views.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    }
+
+    // Reading registers the list id of a detail definition only.
+    void readingRegistersListsOfDetails_data()
+    {
+        QTest::addColumn<QString>("dataDefId");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("detail list") << "KeyWord" << true;
+        QTest::newRow("sub-list") << "MedienSprache" << true;
+        QTest::newRow("article field") << "articleEAN" << false;
+        QTest::newRow("unknown") << "NoSuchList" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void readingRegistersListsOfDetails()
+    {
+        QFETCH(QString, dataDefId);
+        QFETCH(bool, registered);
+        const QString id = QStringLiteral("ID_ReadTest_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        OV_UiEntry e = OV_UiEntry::create();
+        OV_UiEntry::fromJson(QJsonObject{{QStringLiteral("dataDefId"), dataDefId}, {QStringLiteral("listModelId"), id},
+                                         {QStringLiteral("uicontrol"), QStringLiteral("TableView")}}, e);
+        QCOMPARE(e.listModelId(), id);
+        QCOMPARE(OV_UiEntry::listModelIds().contains(id), registered);
+        // A second entry with the same id is read all the same.
+        OV_UiEntry again = OV_UiEntry::create();
+        OV_UiEntry::fromJson(OV_UiEntry::toJson(e), again);
+        QCOMPARE(again.listModelId(), id);
+    }
+
     void parameterCombos()
     {
         QHash<QString, int> combos;

@@ -134,6 +134,17 @@ private Q_SLOTS:
         QVERIFY(inserted.parent().isNull());
     }
 
+    void insertSeveral()
+    {
+        QVERIFY(model->insertRows(0, 2, QModelIndex()));
+        QCOMPARE(model->rowCount(), 4);
+        QVERIFY(model->entry(model->index(0, 0)) != model->entry(model->index(1, 0)));
+        QCOMPARE(uiTreeTestDescriptions(model->rootEntry()), (QStringList{QString(), QString(), QStringLiteral("Seite"), QStringLiteral("Zweite")}));
+        QVERIFY(!model->insertRows(0, 0, QModelIndex()));
+        QVERIFY(!model->removeRows(0, 0, QModelIndex()));
+        QCOMPARE(model->rowCount(), 4);
+    }
+
     void removeDropsSubtree()
     {
         const OV_UiEntry groupEntry = model->entry(group());
