@@ -318,6 +318,9 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
     switchEditor.rowsPerPass = switchPlain.rowsPerPass = switches;
     qint64 rssBefore = 0, rssAfter = 0;
     double worstMs = 0;
+    // Time of the first and the last tenth of the switches of the first pass.
+    qint64 firstTenthNs = 0, lastTenthNs = 0;
+    const int tenth = qMax(1, switches / 10);
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         Bench::alternate(
             pass,
@@ -331,7 +334,12 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
                     one.start();
                     ui.itemObject().setArticle(&kept[i % 2].first(), Orvelo_Artikel::idFieldId());
                     tabs.currentWidget()->repaint();
-                    worstMs = std::max(worstMs, one.nsecsElapsed() / 1e6);
+                    const qint64 ns = one.nsecsElapsed();
+                    worstMs = std::max(worstMs, ns / 1e6);
+                    if (pass == 0 && i < tenth)
+                        firstTenthNs += ns;
+                    else if (pass == 0 && i >= switches - tenth)
+                        lastTenthNs += ns;
                 }
                 switchEditor.add(t.nsecsElapsed());
                 if (pass == Bench::passes() - 1)
@@ -353,6 +361,8 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
     const double perSwitch = switchEditor.ms().median / qMax(1, switches);
     std::printf("%s per switch: %.3f ms median, %.3f ms worst (target < 50 ms)\n", qPrintable(label), perSwitch,
                 worstMs);
+    std::printf("%s first %d switches: %.3f ms each, last %d: %.3f ms each\n", qPrintable(label), tenth,
+                firstTenthNs / 1e6 / tenth, tenth, lastTenthNs / 1e6 / tenth);
     std::printf("%s memory over %d switches: %lld kB before, %lld kB after, growth %lld kB\n", qPrintable(label),
                 switches * Bench::passes(), static_cast<long long>(rssBefore), static_cast<long long>(rssAfter),
                 static_cast<long long>(rssAfter - rssBefore));

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -114,6 +115,7 @@ private slots:
     void viewStateFileProblems();
     void uiParameters_data();
     void uiParameters();
+    void uiStateInTheSettingsStore();
 };
 
 void FormLayoutTest::shippedDescriptionBuildsTwelvePagesInOrder()
@@ -655,6 +657,30 @@ void FormLayoutTest::uiParameters()
         again << it.key() + QLatin1Char('=') + it.value().value().toString();
     again.sort();
     QCOMPARE(again, values);
+}
+
+// A parameter combo box's change reaches "ui/state" through the builder's
+// signal; the next builder reads it back.
+void FormLayoutTest::uiStateInTheSettingsStore()
+{
+    QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QStringLiteral("ui/state"));
+    {
+        ORVUi ui;
+        QVERIFY(!ui.loadUiState());
+        OV_UiParameter parameter;
+        parameter.setId(QStringLiteral("Lang_Artikeltexte_1"));
+        parameter.setValue(QStringLiteral("fr"));
+        ui.uiParameters().insert(parameter.id(), parameter);
+        QSignalSpy stored(&ui, &ORVUi::saveUiState);
+        connect(&ui, &ORVUi::saveUiState, &ui, &ORVUi::storeUiState);
+        emit ui.itemObject().saveUiState();
+        QCOMPARE(stored.size(), 1);
+    }
+    ORVUi next;
+    QVERIFY(next.loadUiState());
+    QVERIFY(next.uiParameter(QStringLiteral("Lang_Artikeltexte_1")));
+    QCOMPARE(next.uiParameter(QStringLiteral("Lang_Artikeltexte_1"))->value().toString(), QStringLiteral("fr"));
+    QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QStringLiteral("ui/state"));
 }
 
 IV_TEST_CLASS(FormLayoutTest)
