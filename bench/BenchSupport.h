@@ -12,9 +12,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 // The first argument, else BENCH_N, else the default.
 // Connects (a server connection opens in the background), makes or upgrades
@@ -80,4 +82,30 @@ inline QString benchMariaDbDatabase(const QString &prefix, const QString &host, 
     }
     QSqlDatabase::removeDatabase("bench_server");
     return ok ? name : QString();
+}
+
+// Runs one benchmark on an embedded SQLite file and, when IV_MARIADB_HOST is
+// set, on a MariaDB database of its own (named after prefix, dropped after).
+inline bool benchOnEachBackend(const QString &prefix,
+                               const std::function<bool(const QString &, const OV_ConnectionText &)> &run)
+{
+    bool ok = true;
+    {
+        QTemporaryDir dir;
+        ok = run(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))));
+    }
+    const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+    if (host.isEmpty()) {
+        std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");
+        return ok;
+    }
+    const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
+    const QString user = qEnvironmentVariable("IV_MARIADB_USER");
+    const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+    const QString database = benchMariaDbDatabase(prefix, host, port, user, password, true);
+    if (database.isEmpty())
+        return false;
+    ok = run(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password)) && ok;
+    benchMariaDbDatabase(prefix, host, port, user, password, false);
+    return ok;
 }

@@ -385,28 +385,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(model));
         return 1;
     }
-    bool ok = true;
-    {
-        QTemporaryDir dir;
-        ok = benchEditorBackend(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath("bench.sqlite")),
-                                switches);
-    }
-    const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
-    if (host.isEmpty()) {
-        std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");
-    } else {
-        const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
-        const QString user = qEnvironmentVariable("IV_MARIADB_USER");
-        const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
-        const QString database = benchMariaDbDatabase(QStringLiteral("bench_editor"), host, port, user, password, true);
-        if (database.isEmpty()) {
-            ok = false;
-        } else {
-            ok = benchEditorBackend(QStringLiteral("mariadb"),
-                                    OV_ConnectionText::mySql(host, port, database, user, password), switches)
-                && ok;
-            benchMariaDbDatabase(QStringLiteral("bench_editor"), host, port, user, password, false);
-        }
-    }
+    const bool ok = benchOnEachBackend(QStringLiteral("bench_editor"), [&](const QString &label, const OV_ConnectionText &text) {
+        return benchEditorBackend(label, text, switches);
+    });
     return ok ? 0 : 1;
 }
