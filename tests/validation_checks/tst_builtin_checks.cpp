@@ -36,6 +36,11 @@ class BuiltinChecksTest : public QObject
     // Runs one check on the article described by the changes; the findings.
     QList<OV_ValidationError> run(const QString &checkName, const QStringList &changes, bool *result)
     {
+        return run(QStringList{checkName}, changes, result);
+    }
+    // Runs the checks together in one engine.
+    QList<OV_ValidationError> run(const QStringList &names, const QStringList &changes, bool *result)
+    {
         CheckArticleBuilder builder;
         if (!builder.apply(completeArticle() + changes)) {
             QTest::qFail(qPrintable(builder.error()), __FILE__, __LINE__);
@@ -46,19 +51,24 @@ class BuiltinChecksTest : public QObject
             QTest::qFail(qPrintable(builder.error()), __FILE__, __LINE__);
             return {};
         }
-        const OV_ValidationDefEntry check = checksByName.value(checkName);
-
         QJSEngine engine;
         const OV_ValidationScript::Globals globals = OV_ValidationScript::install(engine, false);
         globals.article->setTimeLimit(5000);
-        const QJSValue function = globals.article->evaluate(check.finalScript());
-        if (!function.isCallable()) {
-            QTest::qFail(qPrintable(checkName + QStringLiteral(": no function: ") + function.toString()), __FILE__,
-                         __LINE__);
-            return {};
+        QMap<QUuid, QJSValue> functions;
+        QHash<QUuid, OV_ValidationDefEntry> definitions;
+        for (const QString &name : names) {
+            const OV_ValidationDefEntry check = checksByName.value(name);
+            const QJSValue function = globals.article->evaluate(check.finalScript());
+            if (!function.isCallable()) {
+                QTest::qFail(qPrintable(name + QStringLiteral(": no function: ") + function.toString()), __FILE__,
+                             __LINE__);
+                return {};
+            }
+            functions.insert(check.id(), function);
+            definitions.insert(check.id(), check);
         }
-        globals.article->setChecks({{check.id(), function}});
-        globals.article->setDefinitions({{check.id(), check}});
+        globals.article->setChecks(functions);
+        globals.article->setDefinitions(definitions);
 
         OV_ArticleCache cache;
         if (builder.hasPackage()) {
@@ -180,6 +190,42 @@ private Q_SLOTS:
             QCOMPARE(f.errorId(), -1);
             QVERIFY(!f.error().isEmpty());
         }
+    }
+
+    // All checks in one engine, as a validation run calls them: only the
+    // checks the faults concern report, each once.
+    void allChecksTogether_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("failing");
+        QTest::newRow("complete article") << QStringList() << QStringList();
+        QTest::newRow("wrong check digit, no manufacturer")
+            << QStringList{QStringLiteral("EAN=4006381333932"), QStringLiteral("HERSTELLER=~")}
+            << QStringList{QStringLiteral("AR104 - Hersteller prüfen ohne 91E"), QStringLiteral("GS1-006 - GS1 Pflichtfelder"),
+                           QStringLiteral("ME106 - OrveloBild Namenskonvention")};
+        QTest::newRow("status 91E without prices and manufacturer")
+            << QStringList{QStringLiteral("STATUS=91E"), QStringLiteral("-EK_PREIS"), QStringLiteral("HERSTELLER=~")}
+            << QStringList{QStringLiteral("GS1-006 - GS1 Pflichtfelder"), QStringLiteral("GS1-009 - 91E ohne Verfügbarkeitsende")};
+        QTest::newRow("no media, no texts")
+            << QStringList{QStringLiteral("-Medien"), QStringLiteral("-MedienTextGroup")}
+            << QStringList{QStringLiteral("ME102 - Artikel ohne Bildzuordnung"), QStringLiteral("METEXT100 - Überschrift deutsch"),
+                           QStringLiteral("METEXT101 - Kurztext deutsch"), QStringLiteral("MTEXT001")};
+    }
+    void allChecksTogether()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, failing);
+        bool result = true;
+        const QList<OV_ValidationError> findings = run(checkNames, changes, &result);
+        QStringList names;
+        for (const OV_ValidationError &f : findings) {
+            QVERIFY2(!scriptFault.match(f.error()).hasMatch(), qPrintable(f.error()));
+            names.append(f.entryName());
+        }
+        names.sort();
+        failing.sort();
+        QCOMPARE(names, failing);
+        QCOMPARE(result, failing.isEmpty());
     }
 };
 
