@@ -14,6 +14,8 @@ ConsoleHome::ConsoleHome()
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // In-process runs keep their data below this folder as well.
+    qputenv("HOME", QFile::encodeName(path()));
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path() + QStringLiteral("/config"));
 }
