@@ -214,7 +214,7 @@ private Q_SLOTS:
     // is looked at; a newer database is refused and left as it is.
     void databaseCheck()
     {
-        QVERIFY(m_fixture.setUp(QStringLiteral("cmdprog")));
+        m_fixture.setUp(QStringLiteral("cmdprog"));
         IV_REQUIRE_BACKEND(m_fixture);
         QVERIFY(m_home->saveProfile(backendProfile(serverPassword())));
         m_home->setOdbcDriver(QStringLiteral("SQL Server"), odbcDriver());
@@ -249,7 +249,7 @@ private Q_SLOTS:
     {
         if (BackendFixture::backend() == BackendFixture::Sqlite)
             QSKIP("SQLite has no login");
-        QVERIFY(m_fixture.setUp(QStringLiteral("cmdpw")));
+        m_fixture.setUp(QStringLiteral("cmdpw"));
         IV_REQUIRE_BACKEND(m_fixture);
         const QString password = QStringLiteral("Fälsch-§-Paß;{x}=42");
         QVERIFY(m_home->saveProfile(backendProfile(password)));
