@@ -7,7 +7,11 @@
 // prepared. It must end the run exactly once through
 // OV_CmdController::finish(code), before it returns or later (from a queued
 // signal of a worker thread). Errors it writes through
-// OV_CmdController::jobError() turn an exit code of 0 into 2.
+// OV_CmdController::jobError(), or that its services send to the
+// controller's error slots while it runs, turn an exit code of 0 into 2.
+// An action that starts threads stops them before it finishes. A new action
+// is a file of its own in src/console with a registration function that
+// registerProgramActions() calls.
 
 #include "console/OV_CmdJob.h"
 
