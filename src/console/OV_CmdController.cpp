@@ -74,6 +74,12 @@ void OV_CmdController::dbConnected(bool ok)
         finish(OV_CmdExitCode::DatabaseUnusable);
         return;
     }
+    // As the desktop program: a server database must compare texts binary.
+    if (!ORV_Db_Controller::checkCollation(m_db->connection())) {
+        error(-1, QStringLiteral("DB Collation has to be UTF8_bin"));
+        finish(OV_CmdExitCode::DatabaseUnusable);
+        return;
+    }
     // The schema run reports its own error through error().
     if (!m_db->createOrUpgradeSchema() || !m_db->loadCurrentClient()) {
         finish(OV_CmdExitCode::DatabaseUnusable);

@@ -244,6 +244,34 @@ private Q_SLOTS:
         QCOMPARE(clientVersion().toInt(), 2);
     }
 
+    // A server database that does not compare texts binary is refused
+    // before the schema run, as by the desktop program.
+    void caseInsensitiveDatabase()
+    {
+        if (BackendFixture::backend() == BackendFixture::Sqlite)
+            QSKIP("SQLite has no database collation");
+        m_fixture.setUp(QStringLiteral("cmdci"));
+        IV_REQUIRE_BACKEND(m_fixture);
+        QSqlDatabase server = m_fixture.serverConnection();
+        const QString name = m_fixture.databaseName() + QStringLiteral("_ci");
+        QCOMPARE(BackendFixture::exec(server, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE "
+                                                             "utf8mb4_general_ci").arg(name)),
+                 QString());
+        OV_DbProfile p = backendProfile(serverPassword());
+        p.schema = name;
+        QVERIFY(m_home->saveProfile(p));
+        m_home->setOdbcDriver(QStringLiteral("SQL Server"), odbcDriver());
+        const CmdRun run = m_home->run({NoAction, QStringLiteral("P"), ProfileName});
+        const QVariant tables = BackendFixture::scalar(
+            server, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ?"), {name});
+        BackendFixture::exec(server, QStringLiteral("DROP DATABASE `%1`").arg(name));
+        BackendFixture::drop(server);
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 56);
+        QVERIFY2(run.err.contains(QStringLiteral("DB Collation has to be UTF8_bin")), qPrintable(run.err));
+        QCOMPARE(tables.toInt(), 0);
+    }
+
     // A refused login: -200, and the password shows nowhere.
     void wrongPassword()
     {
