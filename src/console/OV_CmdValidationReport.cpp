@@ -1,30 +1,14 @@
 #include "console/OV_CmdValidationReport.h"
 
-#include "core/FileHelpers.h"
+#include "core/OV_PathHelper.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 namespace cmdreport {
 
 const QString LineEnd = QStringLiteral("\r\n");
-
-// One file or folder name from data: no separators, drive colons or
-// control characters, no leading dots, bounded length.
-QString pathPart(const QString &text)
-{
-    QString out;
-    for (const QChar c : text)
-        out += c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control
-            ? QLatin1Char('_')
-            : c;
-    while (out.startsWith(QLatin1Char('.')))
-        out.remove(0, 1);
-    out.truncate(120);
-    return out.isEmpty() ? QStringLiteral("_") : out;
-}
 
 } // namespace cmdreport
 } // namespace
@@ -43,19 +27,20 @@ QByteArray OV_CmdValidationReport::csv(const QList<OV_ValidationError> &findings
 
 QString OV_CmdValidationReport::singleFileName(const QString &shortCode, const QString &profile, const QDateTime &time)
 {
-    return cmdreport::pathPart(shortCode + QLatin1Char('_') + profile + QLatin1Char('_')
-                               + time.toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) + QStringLiteral(".csv"));
+    return OV_PathHelper::joinParts({shortCode, profile, time.toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"))})
+        + QStringLiteral(".csv");
 }
 
 QString OV_CmdValidationReport::ownerFileName(const QString &shortCode, const QString &profile, const QDateTime &time)
 {
-    return cmdreport::pathPart(QStringLiteral("Validation_") + shortCode + QLatin1Char('_') + profile + QLatin1Char('_')
-                               + time.toString(QStringLiteral("dd-MM-yyyy__hh-mm-ss")) + QStringLiteral(".csv"));
+    return QStringLiteral("Validation_")
+        + OV_PathHelper::joinParts({shortCode, profile, time.toString(QStringLiteral("dd-MM-yyyy__hh-mm-ss"))})
+        + QStringLiteral(".csv");
 }
 
 QString OV_CmdValidationReport::collectiveFolderName(const QString &profileEmail)
 {
-    return cmdreport::pathPart(QStringLiteral("COLLECTIVE-") + profileEmail);
+    return QStringLiteral("COLLECTIVE-") + (profileEmail.isEmpty() ? QString() : OV_PathHelper::cleanPart(profileEmail));
 }
 
 QString OV_CmdValidationReport::ownerFolderName(const QString &ownerKey)
@@ -67,7 +52,7 @@ QString OV_CmdValidationReport::ownerFolderName(const QString &ownerKey)
         mail = QStringLiteral("NO_MAIL_ADRESS");
     if (name.isEmpty())
         name = QStringLiteral("NO_NAME");
-    return cmdreport::pathPart(name + QLatin1Char('-') + mail);
+    return OV_PathHelper::cleanPart(name) + QLatin1Char('-') + OV_PathHelper::cleanPart(mail);
 }
 
 bool OV_CmdValidationReport::write(const QString &logDirectory, const QString &folder, const QString &fileName,
@@ -75,16 +60,19 @@ bool OV_CmdValidationReport::write(const QString &logDirectory, const QString &f
 {
     if (findings.isEmpty())
         return true;
-    const QDir root(logDirectory);
-    const QString dirPath = folder.isEmpty() ? root.absolutePath() : root.absoluteFilePath(folder);
-    if (!QDir().mkpath(dirPath)) {
+    const QString root = QDir(logDirectory).absolutePath();
+    const QString dirPath = folder.isEmpty() ? root : OV_PathHelper::childPath(root, folder);
+    if (dirPath.isEmpty() || !QDir().mkpath(dirPath)) {
         *error = QStringLiteral("Could not make path \"%1\"!").arg(dirPath);
         return false;
     }
-    const QString path = QDir(dirPath).absoluteFilePath(fileName);
+    const QString wanted = OV_PathHelper::childPath(dirPath, fileName);
     QString why;
-    if (!saveFileContent(path, csv(findings), &why)) {
-        *error = QStringLiteral("Can not open file : %1").arg(path) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
+    // A taken name gets a suffix; no report replaces another.
+    const QString path = wanted.isEmpty() ? QString() : OV_PathHelper::writeNewFile(wanted, csv(findings), &why);
+    if (path.isEmpty()) {
+        *error = QStringLiteral("Can not open file : %1").arg(dirPath + QLatin1Char('/') + fileName)
+            + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
         return false;
     }
     *writtenPath = path;

@@ -72,9 +72,9 @@ private Q_SLOTS:
         QTest::newRow("owner climbing up") << OV_CmdValidationReport::ownerFolderName("x;../../x") << "_.._x-x";
         QTest::newRow("owner with control characters")
             << OV_CmdValidationReport::ownerFolderName(QStringLiteral("m\r\n;C:\\Win\tdows")) << "C__Win_dows-m__";
-        QTest::newRow("owner of dots") << OV_CmdValidationReport::ownerFolderName("..;..") << "-..";
+        QTest::newRow("owner of dots") << OV_CmdValidationReport::ownerFolderName("..;..") << "_-_";
         QTest::newRow("empty short code and profile") << OV_CmdValidationReport::singleFileName("", "", t)
-                                                      << "__2026_03_04_05_06_07.csv";
+                                                      << "____2026_03_04_05_06_07.csv";
     }
 
     void names()
@@ -99,6 +99,16 @@ private Q_SLOTS:
         QVERIFY2(path.startsWith(QDir(log).absolutePath() + QLatin1Char('/')), qPrintable(path));
         QVERIFY(QFile::exists(path));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("log")});
+
+        // The same name again: a second file, the first one kept.
+        QString second;
+        QVERIFY(OV_CmdValidationReport::write(log, QString(), QStringLiteral("r.csv"), findings, &path, &error));
+        QVERIFY(OV_CmdValidationReport::write(log, QString(), QStringLiteral("r.csv"),
+                                              {finding("2", "E", "M", "U"), finding("3", "E", "M", "U")}, &second, &error));
+        QVERIFY(second != path);
+        QFile first(path);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), OV_CmdValidationReport::csv(findings));
 
         // Nothing to report: no file and no folder.
         path.clear();
