@@ -1,6 +1,7 @@
 #include "validation/OV_ValidationWorker.h"
 
 #include "articlelist/OV_ArticleCache.h"
+#include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/tables/OV_AssortmentXTargetSystem_DB_Object.h"
@@ -21,20 +22,10 @@ namespace valworker {
 
 constexpr int workerCode = OV_Error::WorkerErrorCode;
 
-QString safeNamePart(const QString &text)
+// A name part taken from data, safe as part of a file name.
+QString namePart(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const bool bad = c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\')
-            || c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"')
-            || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|');
-        out += bad ? QLatin1Char('_') : c;
-    }
-    // No part of the name may climb out of the folder.
-    while (out.startsWith(QLatin1Char('.')))
-        out.replace(0, 1, QLatin1Char('_'));
-    return out;
+    return text.isEmpty() ? text : OV_PathHelper::cleanPart(text);
 }
 
 } // namespace valworker
@@ -56,7 +47,7 @@ OV_ValidationWorker::~OV_ValidationWorker()
 
 void OV_ValidationWorker::setDbConnection(const Orvelo_DB_Connection &connection)
 {
-    m_connection = connection;
+    OV_ImportWorker::setDbConnection(connection);
     m_store.reset();
     m_assortmentTable.reset();
     m_articleTable.reset();
@@ -65,7 +56,7 @@ void OV_ValidationWorker::setDbConnection(const Orvelo_DB_Connection &connection
 OV_ValidationStore &OV_ValidationWorker::store()
 {
     if (!m_store)
-        m_store = std::make_unique<OV_ValidationStore>(m_connection);
+        m_store = std::make_unique<OV_ValidationStore>(dbConnection());
     return *m_store;
 }
 
@@ -145,11 +136,11 @@ void OV_ValidationWorker::loadProfiles(const QList<QUuid> &profileIds)
         m_articleCache = std::make_unique<OV_ArticleCache>();
         if (!m_articleTable) {
             m_articleTable = std::make_unique<Orvelo_Artikel_Db_Object>();
-            m_articleTable->setConnection(m_connection);
+            m_articleTable->setConnection(dbConnection());
         }
         if (!m_assortmentTable) {
             m_assortmentTable = std::make_unique<Orvelo_Assortment_Db_Object>();
-            m_assortmentTable->setConnection(m_connection);
+            m_assortmentTable->setConnection(dbConnection());
         }
         m_articleCache->setTableObjects(m_articleTable.get(), m_assortmentTable.get());
         m_scriptArticle->setArticleCache(m_articleCache.get());
@@ -165,7 +156,7 @@ QList<QUuid> OV_ValidationWorker::loadTargetSystemProfiles(const QUuid &assortme
 {
     // On this thread's connection, not through the main thread's objects.
     OV_AssortmentXTargetSystem_DB_Object assortmentSystems;
-    assortmentSystems.setConnection(m_connection);
+    assortmentSystems.setConnection(dbConnection());
     QList<OrveloItem> links;
     if (!assortmentSystems.select(links, {assortmentId}, OV_AssortmentXTargetSystem_DB_Object::WhereByAssortment))
         report(QStringLiteral("OV_ValidationWorker::loadTargetSystemProfiles error : %1").arg(assortmentSystems.lastError()),
@@ -176,7 +167,7 @@ QList<QUuid> OV_ValidationWorker::loadTargetSystemProfiles(const QUuid &assortme
     QList<QUuid> profileIds;
     if (!systems.isEmpty()) {
         OV_TargetSystemToValidationProfile_Db_Object systemProfiles;
-        systemProfiles.setConnection(m_connection);
+        systemProfiles.setConnection(dbConnection());
         QList<OV_TargetSystemToValidationProfile> rows;
         if (!systemProfiles.selectByValues(rows, {{QStringLiteral("TargetSystemId"), systems}}, int(systems.size()), 1))
             report(QStringLiteral("OV_ValidationWorker::loadTargetSystemProfiles error : %1").arg(systemProfiles.lastError()),
@@ -252,16 +243,13 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
 QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUuid &assortmentId, const QUuid &profileId)
 {
     const QList<OV_ValidationProfileEntry> profiles = geValidationProfile(profileId);
+    // Without a stored profile: all articles, pool and assortment data merged.
     const bool withoutDeleted = profiles.isEmpty() ? false : profiles.first().withoutDeletedArticles();
-    if (!m_articleTable) {
-        m_articleTable = std::make_unique<Orvelo_Artikel_Db_Object>();
-        m_articleTable->setConnection(m_connection);
-    }
-    Q_EMIT setLabelText(tr("Loading assortment..."));
-    QList<Orvelo_Artikel> loaded;
-    const bool ok = withoutDeleted ? m_articleTable->selectActiveArticles(loaded, assortmentId, true)
-                                   : m_articleTable->selectArticles(loaded, assortmentId, true);
-    if (!ok)
+    const bool merge = profiles.isEmpty() ? true : profiles.first().mergePoolAndAssortmentData();
+    Orvelo_Assortment assortment;
+    assortment.setId(assortmentId);
+    QHash<QString, Orvelo_Artikel> loaded;
+    if (!prepareAssortment(assortment, &loaded, true, true, withoutDeleted, merge ? 1 : 0))
         report(QStringLiteral("load Assortment failed "), QString());
     if (m_cancelled.load())
         return {};
@@ -269,10 +257,10 @@ QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUui
         loadTargetSystemProfiles(assortmentId);
     else
         loadProfiles({profileId});
-    // In EAN order, as the loader's map delivers them.
+    // In EAN order (the loader's map has no order of its own).
     QMap<QString, Orvelo_Artikel> byEan;
-    for (const Orvelo_Artikel &article : std::as_const(loaded))
-        byEan.insert(article.ean(), article);
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+        byEan.insert(it.key(), it.value());
     QList<Orvelo_Artikel> articles = byEan.values();
     return validateArticles(articles, false);
 }
@@ -290,9 +278,9 @@ QString OV_ValidationWorker::reportFileName(const QString &profileName, const QS
 {
     QString name;
     if (!profileName.isNull())
-        name += safeNamePart(profileName) + QLatin1Char('_');
+        name += namePart(profileName) + QLatin1Char('_');
     if (!sortimentsId.isNull())
-        name += safeNamePart(sortimentsId) + QLatin1Char('_') + safeNamePart(herstellerKuerzel) + QLatin1Char('_');
+        name += namePart(sortimentsId) + QLatin1Char('_') + namePart(herstellerKuerzel) + QLatin1Char('_');
     name += time.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QLatin1Char('_') + QString::number(number)
         + QStringLiteral("_validation.csv");
     return name;
@@ -312,7 +300,7 @@ QString OV_ValidationWorker::validateAndReport(const QList<OV_ValidationError> &
     }
     if (!m_assortmentTable) {
         m_assortmentTable = std::make_unique<Orvelo_Assortment_Db_Object>();
-        m_assortmentTable->setConnection(m_connection);
+        m_assortmentTable->setConnection(dbConnection());
     }
     QString sortimentsId;
     QString kuerzel;

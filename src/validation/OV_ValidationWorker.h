@@ -4,6 +4,7 @@
 #include "core/items/OV_ValidationError.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
+#include "import/OV_ImportWorker.h"
 #include "validation/OV_JSObjects.h"
 #include "validation/OV_ValidationProfileEntry.h"
 
@@ -22,19 +23,20 @@ class OV_ValidationStore;
 class Orvelo_Artikel_Db_Object;
 class Orvelo_Assortment_Db_Object;
 
-// Runs validation profiles over articles on the thread that created it:
+// Runs validation profiles over articles on the thread that created it
+// (an import worker for its assortment loader and progress signals):
 // reads the checks, compiles them in its own engine, calls them for every
 // article and returns the findings. Only canceled() may be called from
 // another thread.
-class OV_ValidationWorker : public QObject
+class OV_ValidationWorker : public OV_ImportWorker
 {
     Q_OBJECT
 public:
     OV_ValidationWorker();
     ~OV_ValidationWorker() override;
 
+    // The base's connection; the worker's own table objects follow it.
     void setDbConnection(const Orvelo_DB_Connection &connection);
-    const Orvelo_DB_Connection &dbConnection() const { return m_connection; }
 
     // The stored profile with this id (0 or 1 entries).
     QList<OV_ValidationProfileEntry> geValidationProfile(const QUuid &profileId);
@@ -76,15 +78,11 @@ public Q_SLOTS:
 Q_SIGNALS:
     void error(const OV_Error &error);
     void articlesValidated(int count, int total);
-    void setLabelText(const QString &text);
-    void setProgressMaximum(int maximum);
-    void setProgressValue(int value);
 
 private:
     OV_ValidationStore &store();
     void report(const QString &text, const QString &detail);
 
-    Orvelo_DB_Connection m_connection;
     std::unique_ptr<OV_ValidationStore> m_store;
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;

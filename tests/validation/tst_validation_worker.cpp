@@ -333,7 +333,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kuerzel");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << "Pruefung" << "ABC" << "Pruefung_S01_ABC_20240131_174502_0_validation.csv";
-        QTest::newRow("climbing profile") << "../x" << "ABC" << "_._x_S01_ABC_20240131_174502_0_validation.csv";
+        QTest::newRow("climbing profile") << "../x" << "ABC" << "_x_S01_ABC_20240131_174502_0_validation.csv";
         QTest::newRow("separators in the short code") << "P" << "a/b\\c" << "P_S01_a_b_c_20240131_174502_0_validation.csv";
         QTest::newRow("emoji stays") << "Prüfung 🔍" << "ÄÖ" << "Prüfung 🔍_S01_ÄÖ_20240131_174502_0_validation.csv";
     }
