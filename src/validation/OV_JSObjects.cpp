@@ -1,0 +1,437 @@
+#include "validation/OV_JSObjects.h"
+
+#include "articlelist/OV_ArticleCache.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_KeyValue.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "validation/OV_ScriptWatchdog.h"
+
+#include <QJSEngine>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+namespace jsobjects {
+
+// Hands a new wrapper to the engine's garbage collector.
+QObject *scriptOwned(QObject *object)
+{
+    QJSEngine::setObjectOwnership(object, QJSEngine::JavaScriptOwnership);
+    return object;
+}
+
+bool holdsKey(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.metaType().id() == QMetaType::QString)
+        return !value.toString().isEmpty();
+    return true;
+}
+
+} // namespace jsobjects
+} // namespace
+
+using namespace jsobjects;
+
+// ---- OV_JSItem ----
+
+OV_JSItem::OV_JSItem(OrveloItem *item, QObject *parent)
+    : QObject(parent)
+    , m_item(item)
+{
+}
+
+OV_JSItem::OV_JSItem(std::shared_ptr<OrveloItem> own, QObject *parent)
+    : QObject(parent)
+{
+    keep(std::move(own));
+}
+
+void OV_JSItem::setItem(OrveloItem *item)
+{
+    m_item = item;
+    if (m_own && m_own.get() != item)
+        m_own.reset();
+}
+
+void OV_JSItem::keep(std::shared_ptr<OrveloItem> own)
+{
+    m_own = std::move(own);
+    m_item = m_own.get();
+}
+
+std::shared_ptr<OrveloItem> OV_JSItem::copyOf(const OrveloItem &item)
+{
+    if (const auto *group = dynamic_cast<const OV_GroupItem *>(&item))
+        return std::make_shared<OV_GroupItem>(*group);
+    if (const auto *article = dynamic_cast<const Orvelo_Artikel *>(&item))
+        return std::make_shared<Orvelo_Artikel>(*article);
+    return std::make_shared<OrveloItem>(item);
+}
+
+bool OV_JSItem::setData(const QString &key, const QVariant &value)
+{
+    if (!m_item)
+        return false;
+    const bool ok = m_item->setValue(key, value);
+    Q_EMIT dataChanged(key);
+    return ok;
+}
+
+bool OV_JSItem::changeData(const QString &key, const QVariant &value)
+{
+    if (!m_item)
+        return false;
+    const bool ok = m_item->changeValue(key, value, true);
+    Q_EMIT dataChanged(key);
+    return ok;
+}
+
+QVariant OV_JSItem::getData(const QString &key)
+{
+    if (!m_item)
+        return QVariant();
+    return m_item->value(key);
+}
+
+QObject *OV_JSItem::getList(const QString &key)
+{
+    auto *list = new OV_JSListItem;
+    if (m_item)
+        list->setItems(m_item->list(key));
+    return scriptOwned(list);
+}
+
+QObject *OV_JSItem::getHash(const QString &key, const QString &hashKey)
+{
+    auto *hash = new OV_JSHashItem;
+    if (m_item)
+        hash->setItems(hashKey, m_item->list(key));
+    return scriptOwned(hash);
+}
+
+QObject *OV_JSItem::getGroup(const QString &key)
+{
+    auto *list = new OV_JSListItem;
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    if (m_item && manager->hasDataDef(key)) {
+        const int number = manager->dataDefNo(key);
+        QList<std::shared_ptr<OrveloItem>> entries;
+        for (const OV_GroupItem &group : m_item->groupsOf(number))
+            entries.append(std::make_shared<OV_GroupItem>(group));
+        list->setItems(std::move(entries));
+    }
+    return scriptOwned(list);
+}
+
+QString OV_JSItem::childInfo()
+{
+    QString text;
+    if (!m_item)
+        return text;
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    const OV_ListMap &lists = m_item->dynamicLists();
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += manager->dataDefName(it.key());
+    }
+    return text;
+}
+
+// ---- OV_JSListItem ----
+
+OV_JSListItem::OV_JSListItem(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void OV_JSListItem::setItems(const QList<OrveloItem> &items)
+{
+    QList<std::shared_ptr<OrveloItem>> entries;
+    entries.reserve(items.size());
+    for (const OrveloItem &item : items)
+        entries.append(std::make_shared<OrveloItem>(item));
+    m_items = std::move(entries);
+}
+
+void OV_JSListItem::setItems(QList<std::shared_ptr<OrveloItem>> items)
+{
+    m_items = std::move(items);
+}
+
+int OV_JSListItem::count() const
+{
+    return int(m_items.size());
+}
+
+QObject *OV_JSListItem::at(int i) const
+{
+    if (i < 0 || i >= m_items.size())
+        return scriptOwned(new QObject);
+    return scriptOwned(new OV_JSItem(OV_JSItem::copyOf(*m_items.at(i))));
+}
+
+// ---- OV_JSHashItem ----
+
+OV_JSHashItem::OV_JSHashItem(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void OV_JSHashItem::setItems(const QString &keyField, const QList<OrveloItem> &items)
+{
+    m_entries.clear();
+    for (const OrveloItem &item : items) {
+        const QVariant key = item.value(keyField);
+        if (holdsKey(key))
+            m_entries.insert(key, std::make_shared<OrveloItem>(item));
+    }
+}
+
+QVariant OV_JSHashItem::value(const QVariant &key, const QString &dataDefKey) const
+{
+    const auto found = m_entries.constFind(key);
+    if (found == m_entries.cend())
+        return QVariant();
+    return found.value()->value(dataDefKey);
+}
+
+QObject *OV_JSHashItem::item(const QVariant &key) const
+{
+    const auto found = m_entries.constFind(key);
+    if (found == m_entries.cend())
+        return scriptOwned(new OV_JSItem);
+    return scriptOwned(new OV_JSItem(OV_JSItem::copyOf(*found.value())));
+}
+
+int OV_JSHashItem::count() const
+{
+    return int(m_entries.size());
+}
+
+// ---- OV_JSLogger ----
+
+OV_JSLogger::OV_JSLogger(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void OV_JSLogger::log(const QString &message)
+{
+    if (m_enabled)
+        Q_EMIT entryAdded(message);
+}
+
+// ---- OV_JSArticle ----
+
+OV_JSArticle::OV_JSArticle(QObject *parent)
+    : OV_JSItem(static_cast<OrveloItem *>(nullptr), parent)
+{
+}
+
+OV_JSArticle::~OV_JSArticle() = default;
+
+QString OV_JSArticle::timedOutMessage()
+{
+    return QStringLiteral("check timed out");
+}
+
+void OV_JSArticle::setEngine(QJSEngine *engine)
+{
+    if (engine == m_engine)
+        return;
+    m_watchdog.reset();
+    m_engine = engine;
+    if (m_engine)
+        m_watchdog = std::make_unique<OV_ScriptWatchdog>(m_engine);
+}
+
+QJSValue OV_JSArticle::evaluate(const QString &script, bool *timedOut)
+{
+    if (!m_engine)
+        return QJSValue();
+    m_watchdog->arm(m_timeLimitMs);
+    const QJSValue result = m_engine->evaluate(script, QString(), 1);
+    const bool fired = m_watchdog->disarm();
+    if (timedOut)
+        *timedOut = fired;
+    return result;
+}
+
+void OV_JSArticle::addVariables(const QStringList &names)
+{
+    for (const QString &name : names)
+        m_variables.insert(name);
+}
+
+OV_ValidationError OV_JSArticle::newFinding(const QString &message, int errorId) const
+{
+    OV_ValidationError finding;
+    const OV_ValidationDefEntry definition = m_definitions.value(m_currentCheckId);
+    finding.setValue(OV_ValidationError::FieldEan, m_ean);
+    finding.setValue(OV_ValidationError::FieldArticleId, m_articleId);
+    finding.setValue(OV_ValidationError::FieldEntryId, m_currentCheckId);
+    finding.setValue(OV_ValidationError::FieldEntryName, definition.name());
+    finding.setValue(OV_ValidationError::FieldError, message);
+    finding.setValue(OV_ValidationError::FieldCustomerError, definition.customErrorMessage());
+    finding.setValue(OV_ValidationError::FieldErrorId, errorId);
+    if (m_item) {
+        finding.setValue(OV_ValidationError::FieldManufacturerNumber, m_item->value(QStringLiteral("ARTIKELNUMMERHST")));
+        finding.setValue(OV_ValidationError::FieldText1, m_item->value(QStringLiteral("TEXT1")));
+    }
+    return finding;
+}
+
+void OV_JSArticle::addError(const QString &message, int ErrorId)
+{
+    m_errorRecorded = true;
+    m_findings.append(newFinding(message, ErrorId));
+    Q_EMIT errorAdded(message);
+}
+
+bool OV_JSArticle::isVariable(const QString &var)
+{
+    return m_item && m_item->fieldNames().contains(var);
+}
+
+bool OV_JSArticle::addVariable(const QString &var)
+{
+    if (!isVariable(var))
+        return false;
+    m_variables.insert(var);
+    return true;
+}
+
+QObject *OV_JSArticle::wrapFound(const Orvelo_Artikel *article) const
+{
+    if (!article || article->id().isNull())
+        return nullptr;
+    auto *wrapper = new OV_JSArticle;
+    auto own = std::make_shared<Orvelo_Artikel>(*article);
+    wrapper->keep(own);
+    wrapper->m_articleId = own->id();
+    wrapper->m_ean = own->ean();
+    return scriptOwned(wrapper);
+}
+
+QObject *OV_JSArticle::getArticle(const QString &ean)
+{
+    if (!m_articleCache)
+        return nullptr;
+    QUuid assortmentId = m_assortmentId;
+    return wrapFound(m_articleCache->articleByEan(ean, QString(), assortmentId));
+}
+
+QObject *OV_JSArticle::getArticle(const QString &ean, const QString &assortment)
+{
+    if (!m_articleCache)
+        return nullptr;
+    QUuid assortmentId;
+    return wrapFound(m_articleCache->articleByEan(ean, assortment, assortmentId));
+}
+
+int OV_JSArticle::packageCount()
+{
+    return int(m_packages.value(m_ean).size());
+}
+
+QObject *OV_JSArticle::getPackage(int index)
+{
+    if (!m_articleCache)
+        return nullptr;
+    const auto found = m_packages.constFind(m_ean);
+    if (found == m_packages.cend() || index < 0 || index >= found->size())
+        return nullptr;
+    return wrapFound(m_articleCache->article(found->at(index).articleId));
+}
+
+void OV_JSArticle::setArticle(Orvelo_Artikel *article, QJSEngine *engine)
+{
+    m_item = article;
+    m_own.reset();
+    m_articleId = article ? article->id() : QUuid();
+    m_ean = article ? article->ean() : QString();
+    if (!engine)
+        return;
+    QJSValue global = engine->globalObject();
+    for (const QString &name : std::as_const(m_variables))
+        global.setProperty(name, article ? engine->toScriptValue(article->value(name)) : QJSValue());
+}
+
+QString OV_JSArticle::errorText(const QJSValue &value) const
+{
+    QString text = value.toString();
+    if (value.isError()) {
+        const QJSValue line = value.property(QStringLiteral("lineNumber"));
+        if (line.isNumber())
+            text += QStringLiteral(" (line %1)").arg(line.toInt());
+    }
+    return text;
+}
+
+bool OV_JSArticle::runChecks()
+{
+    bool passed = true;
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+        m_errorRecorded = false;
+        m_currentCheckId = it.key();
+        QJSValue function = it.value();
+        if (m_watchdog)
+            m_watchdog->arm(m_timeLimitMs);
+        const QJSValue result = function.call();
+        const bool timedOut = m_watchdog && m_watchdog->disarm();
+        if (timedOut) {
+            addError(timedOutMessage(), -1);
+            passed = false;
+            continue;
+        }
+        if (result.isBool()) {
+            if (result.toBool())
+                continue;
+            if (!m_errorRecorded) {
+                const OV_ValidationDefEntry definition = m_definitions.value(m_currentCheckId);
+                m_findings.append(newFinding(definition.errorMessage(), -1));
+            }
+            passed = false;
+            continue;
+        }
+        addError(errorText(result), -1);
+        passed = false;
+    }
+    return passed;
+}
+
+// ---- engine set-up ----
+
+namespace OV_ValidationScript {
+
+Globals install(QJSEngine &engine, bool consoleOn)
+{
+    Globals globals;
+    globals.article = new OV_JSArticle;
+    globals.article->setEngine(&engine);
+    globals.article->setTimeLimit(configuredTimeLimit());
+    QJSEngine::setObjectOwnership(globals.article, QJSEngine::JavaScriptOwnership);
+    QJSValue global = engine.globalObject();
+    global.setProperty(QStringLiteral("Article"), engine.newQObject(globals.article));
+    engine.evaluate(QStringLiteral("var getData=Article.getData;"), QString(), 1);
+    globals.console = new OV_JSLogger;
+    globals.console->setEnabled(consoleOn);
+    QJSEngine::setObjectOwnership(globals.console, QJSEngine::JavaScriptOwnership);
+    global.setProperty(QStringLiteral("orvconsole"), engine.newQObject(globals.console));
+    engine.evaluate(QStringLiteral("var getData=Article.getData;"), QString(), 1);
+    engine.evaluate(QStringLiteral("var addError=Article.addError;"), QString(), 1);
+    return globals;
+}
+
+int configuredTimeLimit()
+{
+    QSettings settings;
+    return settings.value(QStringLiteral("Validation/checkTimeLimitMs"), 2000).toInt();
+}
+
+} // namespace OV_ValidationScript

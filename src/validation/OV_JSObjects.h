@@ -1,0 +1,208 @@
+#pragma once
+
+#include "core/items/OV_ValidationError.h"
+#include "core/items/OrveloItem.h"
+#include "validation/OV_ValidationDefEntry.h"
+
+#include <QHash>
+#include <QJSValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+#include <memory>
+
+class OV_ArticleCache;
+class OV_ScriptWatchdog;
+class Orvelo_Artikel;
+class QJSEngine;
+
+// One data item as a script sees it. Without item every call answers false,
+// undefined, an empty list or an empty text.
+class OV_JSItem : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OV_JSItem(OrveloItem *item = nullptr, QObject *parent = nullptr);
+    // Over a copy that the wrapper keeps.
+    explicit OV_JSItem(std::shared_ptr<OrveloItem> own, QObject *parent = nullptr);
+
+    OrveloItem *item() const { return m_item; }
+    void setItem(OrveloItem *item);
+
+    Q_INVOKABLE virtual bool setData(const QString &key, const QVariant &value);
+    Q_INVOKABLE virtual bool changeData(const QString &key, const QVariant &value);
+    Q_INVOKABLE virtual QVariant getData(const QString &key);
+    Q_INVOKABLE virtual QObject *getList(const QString &key);
+    Q_INVOKABLE virtual QObject *getHash(const QString &key, const QString &hashKey);
+    Q_INVOKABLE virtual QObject *getGroup(const QString &key);
+    Q_INVOKABLE QString childInfo();
+
+    // A copy of the item that keeps its own type (group entries stay group
+    // entries).
+    static std::shared_ptr<OrveloItem> copyOf(const OrveloItem &item);
+
+Q_SIGNALS:
+    void dataChanged(const QString &key);
+
+protected:
+    void keep(std::shared_ptr<OrveloItem> own);
+
+    OrveloItem *m_item = nullptr;
+    std::shared_ptr<OrveloItem> m_own;
+};
+
+// A list of items.
+class OV_JSListItem : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OV_JSListItem(QObject *parent = nullptr);
+    void setItems(const QList<OrveloItem> &items);
+    void setItems(QList<std::shared_ptr<OrveloItem>> items);
+
+    Q_INVOKABLE int count() const;
+    // An OV_JSItem over a copy, or a plain object without these methods.
+    Q_INVOKABLE QObject *at(int i) const;
+
+private:
+    QList<std::shared_ptr<OrveloItem>> m_items;
+};
+
+// Items filed by the value of one of their fields; a later entry with an
+// equal value replaces the earlier one; invalid, null and empty values are
+// left out.
+class OV_JSHashItem : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OV_JSHashItem(QObject *parent = nullptr);
+    void setItems(const QString &keyField, const QList<OrveloItem> &items);
+
+    Q_INVOKABLE QVariant value(const QVariant &key, const QString &dataDefKey) const;
+    Q_INVOKABLE QObject *item(const QVariant &key) const;
+    Q_INVOKABLE int count() const;
+
+private:
+    QHash<QVariant, std::shared_ptr<OrveloItem>> m_entries;
+};
+
+// The script console.
+class OV_JSLogger : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OV_JSLogger(QObject *parent = nullptr);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
+    Q_INVOKABLE void log(const QString &message);
+
+Q_SIGNALS:
+    void entryAdded(const QString &message);
+
+private:
+    bool m_enabled = true;
+};
+
+// The article under test (the script global "Article"); holds the compiled
+// checks of a run, calls them and records the findings.
+class OV_JSArticle : public OV_JSItem
+{
+    Q_OBJECT
+public:
+    struct PackageEntry
+    {
+        QUuid articleId;
+        int count = 0;
+        QString unit;
+    };
+    using PackageMap = QHash<QString, QList<PackageEntry>>;
+
+    explicit OV_JSArticle(QObject *parent = nullptr);
+    ~OV_JSArticle() override;
+
+    Q_INVOKABLE void addError(const QString &message, int ErrorId);
+    Q_INVOKABLE bool isVariable(const QString &var);
+    Q_INVOKABLE bool addVariable(const QString &var);
+    Q_INVOKABLE QObject *getArticle(const QString &ean);
+    Q_INVOKABLE QObject *getArticle(const QString &ean, const QString &assortment);
+    Q_INVOKABLE int packageCount();
+    Q_INVOKABLE QObject *getPackage(int index);
+
+    // ---- for the owner (not script-visible) ----
+    void setArticle(Orvelo_Artikel *article, QJSEngine *engine);
+    void setAssortmentId(const QUuid &id) { m_assortmentId = id; }
+    QUuid assortmentId() const { return m_assortmentId; }
+    void setArticleCache(OV_ArticleCache *cache) { m_articleCache = cache; }
+    OV_ArticleCache *articleCache() const { return m_articleCache; }
+    void setChecks(const QMap<QUuid, QJSValue> &checks) { m_checks = checks; }
+    void setDefinitions(const QHash<QUuid, OV_ValidationDefEntry> &definitions) { m_definitions = definitions; }
+    void setPackages(const PackageMap &packages) { m_packages = packages; }
+    PackageMap packages() const { return m_packages; }
+    QSet<QString> variables() const { return m_variables; }
+    void addVariables(const QStringList &names);
+    void clearFindings() { m_findings.clear(); }
+    QList<OV_ValidationError> findings() const { return m_findings; }
+    int findingCount() const { return int(m_findings.size()); }
+
+    // The engine the checks run in and the time limit of one call (0: none).
+    void setEngine(QJSEngine *engine);
+    QJSEngine *engine() const { return m_engine; }
+    void setTimeLimit(int ms) { m_timeLimitMs = ms; }
+    int timeLimit() const { return m_timeLimitMs; }
+    // Evaluates a script under the time limit; timedOut tells when it was
+    // stopped.
+    QJSValue evaluate(const QString &script, bool *timedOut = nullptr);
+
+    // Calls every check for the current article; false when one failed.
+    bool runChecks();
+
+    static QString timedOutMessage();
+
+Q_SIGNALS:
+    void errorAdded(const QString &error);
+
+private:
+    OV_ValidationError newFinding(const QString &message, int errorId) const;
+    QObject *wrapFound(const Orvelo_Artikel *article) const;
+    QString errorText(const QJSValue &value) const;
+
+    OV_ArticleCache *m_articleCache = nullptr;
+    QMap<QUuid, QJSValue> m_checks;
+    PackageMap m_packages;
+    QHash<QUuid, OV_ValidationDefEntry> m_definitions;
+    QUuid m_assortmentId;
+    QSet<QString> m_variables;
+    QUuid m_articleId;
+    QUuid m_currentCheckId;
+    QString m_ean;
+    QList<OV_ValidationError> m_findings;
+    bool m_errorRecorded = false;
+
+    QJSEngine *m_engine = nullptr;
+    int m_timeLimitMs = 0;
+    std::unique_ptr<OV_ScriptWatchdog> m_watchdog;
+};
+
+// Sets up an engine for checks: the globals Article, orvconsole, getData and
+// addError; nothing else of the host (no files, network or processes).
+namespace OV_ValidationScript {
+
+struct Globals
+{
+    OV_JSArticle *article = nullptr;
+    OV_JSLogger *console = nullptr;
+};
+
+Globals install(QJSEngine &engine, bool consoleOn);
+
+// The time limit of one check from the settings ("Validation/checkTimeLimitMs",
+// 2000 when unset).
+int configuredTimeLimit();
+
+} // namespace OV_ValidationScript

@@ -1,0 +1,334 @@
+// The script API of validation checks, run by the real engine over articles
+// in memory: what a check returns or reports becomes findings.
+
+#include "ArticleGenerator.h"
+#include "TestMain.h"
+
+#include "articlelist/OV_ArticleCache.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "validation/OV_JSObjects.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QJSEngine>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+Orvelo_Artikel scriptArticle(const QString &ean, const QString &number = QStringLiteral("AN-1"))
+{
+    Orvelo_Artikel article;
+    article.setDataDef(QStringLiteral("article"));
+    article.setValue(QStringLiteral("Id"), QUuid::createUuid());
+    article.setValue(QStringLiteral("EAN"), ean);
+    article.setValue(QStringLiteral("ARTIKELNUMMERHST"), number);
+    article.setValue(QStringLiteral("TEXT1"), QStringLiteral("Bohrmaschine 🛠 ਪੰਜਾਬੀ"));
+    return article;
+}
+
+OrveloItem reference(const QString &code, const QString &number)
+{
+    OrveloItem row(QStringLiteral("Referenz"));
+    row.setValue(QStringLiteral("Code"), code);
+    row.setValue(QStringLiteral("Number"), number);
+    return row;
+}
+
+// One engine with the globals and the given checks compiled.
+struct ScriptRun
+{
+    QJSEngine engine;
+    OV_ValidationScript::Globals globals;
+    QHash<QUuid, OV_ValidationDefEntry> definitions;
+    QMap<QUuid, QJSValue> checks;
+
+    explicit ScriptRun(bool consoleOn = false)
+        : globals(OV_ValidationScript::install(engine, consoleOn))
+    {
+    }
+
+    QUuid add(const QString &finalScript, const QString &message = QStringLiteral("stored message"))
+    {
+        OV_ValidationDefEntry check;
+        check.setId(QUuid::createUuid());
+        check.setName(QStringLiteral("check %1").arg(definitions.size()));
+        check.setFinalScript(finalScript);
+        check.setErrorMessage(message);
+        check.setCustomErrorMessage(QStringLiteral("Kunde: %1").arg(message));
+        definitions.insert(check.id(), check);
+        const QJSValue function = globals.article->evaluate(finalScript);
+        if (function.isCallable())
+            checks.insert(check.id(), function);
+        globals.article->setChecks(checks);
+        globals.article->setDefinitions(definitions);
+        return check.id();
+    }
+
+    bool run(Orvelo_Artikel &article)
+    {
+        globals.article->clearFindings();
+        globals.article->setArticle(&article, &engine);
+        return globals.article->runChecks();
+    }
+
+    QStringList messages() const
+    {
+        QStringList list;
+        for (const OV_ValidationError &f : globals.article->findings())
+            list.append(f.error());
+        return list;
+    }
+};
+
+} // namespace
+
+class TestValidationScript : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(ArticleGenerator::loadModel(), QString()); }
+
+    void checkResults_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<int>>("errorIds");
+
+        QTest::newRow("true") << "(function(){ return true; })" << true << QStringList() << QList<int>();
+        QTest::newRow("false gives the stored message")
+            << "(function(){ return false; })" << false << QStringList{"stored message"} << QList<int>{-1};
+        QTest::newRow("addError 7 twice, then false")
+            << "(function(){ Article.addError('a', 7); addError('b', 7); return false; })" << false
+            << QStringList{"a", "b"} << QList<int>{7, 7};
+        QTest::newRow("addError, then true")
+            << "(function(){ Article.addError('noted', -1); return true; })" << true << QStringList{"noted"}
+            << QList<int>{-1};
+        QTest::newRow("no return") << "(function(){ var x = 1; })" << false << QStringList{"undefined"}
+                                   << QList<int>{-1};
+        QTest::newRow("a text") << "(function(){ return 'Text fehlt: ä'; })" << false
+                                << QStringList{"Text fehlt: ä"} << QList<int>{-1};
+        QTest::newRow("a number") << "(function(){ return 0; })" << false << QStringList{"0"} << QList<int>{-1};
+        QTest::newRow("null") << "(function(){ return null; })" << false << QStringList{"null"} << QList<int>{-1};
+        QTest::newRow("undeclared name, with its line")
+            << "(function(){\n  var a = 1;\n  return notDeclared > a;\n})" << false
+            << QStringList{"ReferenceError: notDeclared is not defined (line 3)"} << QList<int>{-1};
+        QTest::newRow("thrown error")
+            << "(function(){ throw new Error('kaputt'); })" << false << QStringList{"Error: kaputt (line 1)"}
+            << QList<int>{-1};
+        QTest::newRow("thrown text") << "(function(){ throw 'nur Text'; })" << false << QStringList{"nur Text"}
+                                     << QList<int>{-1};
+        QTest::newRow("method on the plain object of at(-1)")
+            << "(function(){ return Article.getList('Referenz').at(-1).getData('Code') == 'x'; })" << false
+            << QStringList{"TypeError: Property 'getData' of object QObject(0x0) is not a function (line 1)"}
+            << QList<int>{-1};
+    }
+    void checkResults()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, passes);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<int>, errorIds);
+        ScriptRun run;
+        const QUuid id = run.add(script);
+        QVERIFY(run.checks.contains(id));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("4006381333931"));
+        QCOMPARE(run.run(article), passes);
+        QStringList got = run.messages();
+        // The address in a QObject's text differs from run to run.
+        for (QString &m : got)
+            m.replace(QRegularExpression(QStringLiteral("QObject\\(0x[0-9a-f]+\\)")), QStringLiteral("QObject(0x0)"));
+        QCOMPARE(got, messages);
+        const QList<OV_ValidationError> findings = run.globals.article->findings();
+        for (int i = 0; i < findings.size(); ++i) {
+            const OV_ValidationError &f = findings.at(i);
+            QCOMPARE(f.errorId(), errorIds.at(i));
+            QCOMPARE(f.ean(), QStringLiteral("4006381333931"));
+            QCOMPARE(f.articleId(), article.id());
+            QCOMPARE(f.entryId(), id);
+            QCOMPARE(f.entryName(), run.definitions.value(id).name());
+            QCOMPARE(f.customerError(), QStringLiteral("Kunde: stored message"));
+            QCOMPARE(f.value(OV_ValidationError::FieldManufacturerNumber).toString(), QStringLiteral("AN-1"));
+            QCOMPARE(f.value(OV_ValidationError::FieldText1).toString(), QStringLiteral("Bohrmaschine 🛠 ਪੰਜਾਬੀ"));
+        }
+    }
+
+    void scriptsThatGiveNoFunctionAreDropped_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("empty") << "";
+        QTest::newRow("syntax error") << "(function(){ return ; ) })";
+        QTest::newRow("plain value") << "42";
+    }
+    void scriptsThatGiveNoFunctionAreDropped()
+    {
+        QFETCH(QString, script);
+        ScriptRun run;
+        const QUuid id = run.add(script);
+        QVERIFY(!run.checks.contains(id));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("1"));
+        QVERIFY(run.run(article));
+        QVERIFY(run.messages().isEmpty());
+    }
+
+    // An endless loop is stopped at the limit and the run goes on with the
+    // next check and the next article.
+    void endlessLoopTimesOut()
+    {
+        ScriptRun run;
+        run.globals.article->setTimeLimit(200);
+        run.add(QStringLiteral("(function(){ while (true) {} })"));
+        run.add(QStringLiteral("(function(){ return 'second ran'; })"));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("1"));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!run.run(article));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QStringList messages = run.messages();
+        messages.sort();
+        QCOMPARE(messages, (QStringList{"check timed out", "second ran"}));
+        // The engine is usable again for the next article.
+        Orvelo_Artikel next = scriptArticle(QStringLiteral("2"));
+        QVERIFY(!run.run(next));
+        QCOMPARE(run.messages().size(), 2);
+    }
+
+    void topLevelLoopInAScriptTimesOut()
+    {
+        ScriptRun run;
+        run.globals.article->setTimeLimit(200);
+        bool timedOut = false;
+        const QJSValue value = run.globals.article->evaluate(QStringLiteral("for(;;){}"), &timedOut);
+        QVERIFY(timedOut);
+        QVERIFY(!value.isCallable());
+        QVERIFY(run.globals.article->evaluate(QStringLiteral("1+1")).toInt() == 2);
+    }
+
+    void timeLimitIsASetting()
+    {
+        QCOMPARE(OV_ValidationScript::configuredTimeLimit(), 2000);
+    }
+
+    void noHostGlobals_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Qt", "require", "XMLHttpRequest", "process", "console", "print", "gc", "fetch"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void noHostGlobals()
+    {
+        QFETCH(QString, name);
+        ScriptRun run;
+        QCOMPARE(run.engine.evaluate(QStringLiteral("typeof %1").arg(name)).toString(), QStringLiteral("undefined"));
+    }
+
+    void variablesAreGlobals()
+    {
+        ScriptRun run;
+        run.globals.article->addVariables({QStringLiteral("EAN"), QStringLiteral("TEXT1")});
+        run.add(QStringLiteral("(function(){ return EAN + '|' + getData('ARTIKELNUMMERHST'); })"));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("4006381333931"), QStringLiteral("X-9"));
+        run.run(article);
+        QCOMPARE(run.messages(), QStringList{"4006381333931|X-9"});
+        run.globals.article->setArticle(nullptr, &run.engine);
+        QVERIFY(run.engine.globalObject().property(QStringLiteral("EAN")).isUndefined());
+
+        QVERIFY(!run.globals.article->isVariable(QStringLiteral("EAN")));
+        run.globals.article->setArticle(&article, &run.engine);
+        QVERIFY(run.globals.article->isVariable(QStringLiteral("EAN")));
+        const QSet<QString> before = run.globals.article->variables();
+        QVERIFY(!run.globals.article->addVariable(QStringLiteral("NO_SUCH_FIELD")));
+        QCOMPARE(run.globals.article->variables(), before);
+    }
+
+    void listsAndHashes()
+    {
+        ScriptRun run;
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("1"));
+        const int refNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Referenz"));
+        QVERIFY(refNo >= 0);
+        article.appendList(refNo, {reference("a", "first"), reference("a", "second"), reference("", "empty")});
+        run.add(QStringLiteral("(function(){ var h = Article.getHash('Referenz', 'Code');"
+                               " var l = Article.getList('Referenz');"
+                               " return [h.count(), h.value('a', 'Number'), h.item('a').getData('Number'),"
+                               " h.item('zz').getData('Number'), l.count(), l.at(2).getData('Number'),"
+                               " Article.getList('NoSuchList').count()].join('|'); })"));
+        run.run(article);
+        QCOMPARE(run.messages(), QStringList{"1|second|second||3|empty|0"});
+    }
+
+    void packagesOrderedByCount()
+    {
+        ScriptRun run;
+        OV_ArticleCache cache;
+        run.globals.article->setArticleCache(&cache);
+        Orvelo_Artikel base = scriptArticle(QStringLiteral("4000000000001"));
+        QList<Orvelo_Artikel> all{base};
+        OV_JSArticle::PackageMap packages;
+        for (int count : {12, 6, 24}) {
+            Orvelo_Artikel package = scriptArticle(QStringLiteral("40000000%1").arg(count), QStringLiteral("VPE%1").arg(count));
+            all.append(package);
+            packages[base.ean()].append({package.id(), count, QStringLiteral("ST")});
+        }
+        for (auto &list : packages)
+            std::sort(list.begin(), list.end(), [](const auto &l, const auto &r) { return l.count < r.count; });
+        cache.preload(all);
+        run.globals.article->setPackages(packages);
+        run.add(QStringLiteral("(function(){ var r = [Article.packageCount()];"
+                               " for (var i = 0; i < Article.packageCount(); ++i)"
+                               "   r.push(Article.getPackage(i).getData('ARTIKELNUMMERHST'));"
+                               " r.push(Article.getPackage(3) === null);"
+                               " r.push(Article.getPackage(0).getPackage(0) === null);"
+                               " return r.join('|'); })"));
+        run.run(base);
+        QCOMPARE(run.messages(), QStringList{"3|VPE6|VPE12|VPE24|true|true"});
+        // An article that no other names as its base has no packages.
+        Orvelo_Artikel lonely = scriptArticle(QStringLiteral("4000000000099"));
+        ScriptRun other;
+        other.globals.article->setArticleCache(&cache);
+        other.globals.article->setPackages(packages);
+        other.add(QStringLiteral("(function(){ return Article.packageCount() + '|' + (Article.getPackage(0) === null); })"));
+        other.run(lonely);
+        QCOMPARE(other.messages(), QStringList{"0|true"});
+    }
+
+    void consoleIsSilentInARun_data()
+    {
+        QTest::addColumn<bool>("consoleOn");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("worker") << false << 0;
+        QTest::newRow("editor") << true << 1;
+    }
+    void consoleIsSilentInARun()
+    {
+        QFETCH(bool, consoleOn);
+        QFETCH(int, lines);
+        ScriptRun run(consoleOn);
+        QSignalSpy spy(run.globals.console, &OV_JSLogger::entryAdded);
+        run.add(QStringLiteral("(function(){ orvconsole.log('hallo 👋'); return true; })"));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("1"));
+        QVERIFY(run.run(article));
+        QCOMPARE(spy.count(), lines);
+        if (lines)
+            QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("hallo 👋"));
+    }
+
+    void addErrorSignalsAndDefaultFindingDoesNot()
+    {
+        ScriptRun run;
+        QSignalSpy spy(run.globals.article, &OV_JSArticle::errorAdded);
+        run.add(QStringLiteral("(function(){ return false; })"));
+        run.add(QStringLiteral("(function(){ addError('own', 3); return false; })"));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("1"));
+        run.run(article);
+        QCOMPARE(run.messages().size(), 2);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("own"));
+    }
+};
+
+IV_TEST_CLASS(TestValidationScript)
+#include "tst_validation_script.moc"
