@@ -1,5 +1,7 @@
 #include "console/OV_CmdActions.h"
 
+#include "console/OV_CmdProgramActions.h"
+
 #include <QList>
 
 #include <memory>
@@ -51,5 +53,5 @@ QStringList OV_CmdActions::words()
 
 void OV_CmdActions::registerProgramActions()
 {
-    // One line per action as its worker lands.
+    registerValidateAction();
 }
