@@ -210,6 +210,23 @@ private Q_SLOTS:
         verifyNoSecret(run, arguments, p.password);
     }
 
+    // The hidden debug switch writes its banner and changes nothing else.
+    void debugBanner()
+    {
+        m_home->writeRawProfile(QStringLiteral("alt"), QStringLiteral("Oracle"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("1521"));
+        const CmdRun run = m_home->run({NoAction, QStringLiteral("P"), QStringLiteral("alt"), QStringLiteral("-d")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 156);
+        QVERIFY2(run.err.contains(QStringLiteral("-----------------------------------------------------\n"
+                                                 "--------------- Running in debug mode ---------------\n"
+                                                 "-----------------------------------------------------\n")),
+                 qPrintable(run.err));
+        const CmdRun plain = m_home->run({NoAction, QStringLiteral("P"), QStringLiteral("alt")});
+        QCOMPARE(plain.shellCode, 156);
+        QVERIFY(!plain.err.contains(QStringLiteral("debug mode")));
+    }
+
     // The database is opened, prepared and checked before the action word
     // is looked at; a newer database is refused and left as it is.
     void databaseCheck()
