@@ -7,10 +7,12 @@
 #include "core/items/OV_Error.h"
 #include "core/shell/OV_ServerEnvironment.h"
 #include "db/profiles/OV_ProfileStore.h"
+#include "import/OV_ImportWorker.h"
 #include "startup/Initialize.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QMetaType>
 
 #include <cstdio>
@@ -27,6 +29,19 @@ void writeOutput(const QString &text)
     std::fflush(stdout);
 }
 
+// A file "iv.json" (any case) in the program's own folder switches the
+// partner import on.
+void readPartnerSwitch()
+{
+    const QFileInfoList entries = QDir(QCoreApplication::applicationDirPath()).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().compare(QLatin1String("iv.json"), Qt::CaseInsensitive) == 0) {
+            OV_ImportWorker::setPartnerImportEnabled(true);
+            return;
+        }
+    }
+}
+
 } // namespace cmdmain
 } // namespace
 
@@ -40,6 +55,7 @@ int cmdMain(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
     OV_CmdActions::registerProgramActions();
+    cmdmain::readPartnerSwitch();
 
     qInfo() << QStringLiteral("OrvItemvaultCmd %1 - %2")
                    .arg(OV_Version::program, QString::fromLatin1(cmdmain::copyrightLine));

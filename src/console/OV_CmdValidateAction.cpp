@@ -9,7 +9,9 @@
 #include "console/OV_CmdValidationReport.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportWorker.h"
 #include "validation/OV_ValidationStore.h"
 #include "validation/OV_ValidationWorker.h"
 
@@ -17,6 +19,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QMap>
 
 namespace {
 namespace cmdvalidate {
@@ -40,6 +43,42 @@ QString checkArguments(OV_CmdJob &job)
     return QString();
 }
 
+// The findings by product owner ("<e-mail>;<name>") of their articles.
+QMap<QString, QList<OV_ValidationError>> byOwner(OV_CmdController &controller, const QUuid &assortmentId,
+                                                 const QList<OV_ValidationError> &findings)
+{
+    Orvelo_Artikel_Db_Object articles;
+    articles.setConnection(controller.dbController()->connection());
+    QHash<QUuid, QString> owners;
+    for (const Orvelo_Artikel &a : articles.select({assortmentId}, Orvelo_Artikel_Db_Object::WhereAssortment))
+        owners.insert(a.id(), a.value(QStringLiteral("PRODUCTOWNEREMAIL")).toString() + QLatin1Char(';')
+                                  + a.value(QStringLiteral("PRODUCTOWNERNAME")).toString());
+    if (!articles.lastError().isEmpty())
+        controller.jobError(articles.lastError());
+    QMap<QString, QList<OV_ValidationError>> groups;
+    for (const OV_ValidationError &f : findings)
+        groups[owners.value(f.articleId(), QStringLiteral(";"))].append(f);
+    return groups;
+}
+
+// Writes one report; false after writing why.
+bool writeReport(OV_CmdController &controller, const QString &folder, const QString &fileName,
+                 const QList<OV_ValidationError> &findings)
+{
+    const OV_CmdJob &job = controller.job();
+    QString path;
+    QString error;
+    if (!OV_CmdValidationReport::write(job.logDirectory, folder, fileName, findings, &path, &error)) {
+        controller.jobError(error);
+        const QString where = folder.isEmpty() ? job.logDirectory : job.logDirectory + QLatin1Char('/') + folder;
+        qInfo().noquote() << QStringLiteral("Could not write the collective errors to path \"%1\"!").arg(where);
+        return false;
+    }
+    qInfo() << findings.size() << " errors found";
+    qInfo() << "file written : " << (path.isEmpty() ? job.logDirectory : path);
+    return true;
+}
+
 int run(OV_CmdController &controller)
 {
     const OV_CmdJob &job = controller.job();
@@ -58,9 +97,11 @@ int run(OV_CmdController &controller)
 
     OV_ValidationStore store(connection);
     QUuid profileId;
+    QString profileEmail;
     for (const OV_ValidationProfileEntry &profile : store.profiles()) {
         if (profile.name() == job.profileName) {
             profileId = profile.id();
+            profileEmail = profile.email();
             break;
         }
     }
@@ -76,20 +117,20 @@ int run(OV_CmdController &controller)
     worker.setDbConnection(connection);
     const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(found.first().id(), profileId);
 
-    const QString fileName = OV_CmdValidationReport::singleFileName(job.assortmentShortCode, job.profileName,
-                                                                    QDateTime::currentDateTime());
-    QString path;
-    QString error;
-    if (!OV_CmdValidationReport::write(job.logDirectory, QString(), fileName, findings, &path, &error)) {
-        controller.jobError(error);
-        QString line;
-        QDebug(&line).nospace() << "Could not write the collective errors to path \"" << qUtf8Printable(job.logDirectory)
-                                << "\"!";
-        qInfo().noquote() << line;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString fileName = OV_CmdValidationReport::singleFileName(job.assortmentShortCode, job.profileName, now);
+    if (!OV_ImportWorker::partnerImportEnabled())
+        return writeReport(controller, QString(), fileName, findings) ? OV_CmdExitCode::Ran : OV_CmdExitCode::RanWithErrors;
+
+    // Partner mode: a collective report, then one report per product owner.
+    if (!writeReport(controller, OV_CmdValidationReport::collectiveFolderName(profileEmail), fileName, findings))
         return OV_CmdExitCode::RanWithErrors;
+    const QString ownerFile = OV_CmdValidationReport::ownerFileName(job.assortmentShortCode, job.profileName, now);
+    const QMap<QString, QList<OV_ValidationError>> groups = byOwner(controller, found.first().id(), findings);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        if (!writeReport(controller, OV_CmdValidationReport::ownerFolderName(it.key()), ownerFile, it.value()))
+            return OV_CmdExitCode::RanWithErrors;
     }
-    qInfo() << findings.size() << " errors found";
-    qInfo() << "file written : " << (path.isEmpty() ? job.logDirectory : path);
     return OV_CmdExitCode::Ran;
 }
 

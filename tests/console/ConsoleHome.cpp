@@ -70,13 +70,13 @@ QByteArray ConsoleHome::settingsFile() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-CmdRun ConsoleHome::run(const QStringList &arguments, int timeoutMs) const
+CmdRun ConsoleHome::run(const QStringList &arguments, const QString &program, int timeoutMs) const
 {
     CmdRun result;
     QProcess child;
     child.setProcessEnvironment(environment());
     child.setWorkingDirectory(path());
-    child.start(QStringLiteral(IV_CMD_PROGRAM), arguments);
+    child.start(program.isEmpty() ? QStringLiteral(IV_CMD_PROGRAM) : program, arguments);
     result.finished = child.waitForStarted() && child.waitForFinished(timeoutMs)
         && child.exitStatus() == QProcess::NormalExit;
     if (!result.finished) {

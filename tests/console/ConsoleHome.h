@@ -40,7 +40,8 @@ public:
     // The whole settings file as stored.
     QByteArray settingsFile() const;
 
-    CmdRun run(const QStringList &arguments, int timeoutMs = 60000) const;
+    // Runs the built program, or a copy of it at program.
+    CmdRun run(const QStringList &arguments, const QString &program = QString(), int timeoutMs = 60000) const;
 
 private:
     QTemporaryDir m_dir;

@@ -35,6 +35,7 @@ class TestCmdValidate : public QObject
     std::unique_ptr<ConsoleHome> m_home;
     QString m_problem;
     QString m_failingEan;
+    QString m_ownerlessEan;
 
     OV_DbProfile backendProfile() const
     {
@@ -110,6 +111,29 @@ class TestCmdValidate : public QObject
         check.setErrorMessage(QStringLiteral("EAN gesperrt für Kühn 😀"));
         if (!(store.saveProfile(p) && store.saveGroup(group) && store.saveCheck(check) && store.link(p.id(), group.id())))
             return store.lastError();
+        // A second profile for the partner mode: two articles fail, one
+        // with an owner whose name climbs out of its folder, one without.
+        OV_ValidationProfileEntry partner;
+        partner.setId(QUuid::createUuid());
+        partner.setName(QStringLiteral("Partner"));
+        partner.setEmail(QStringLiteral("qs@example.com"));
+        OV_ValidationGroup partnerGroup;
+        partnerGroup.setId(QUuid::createUuid());
+        partnerGroup.setName(QStringLiteral("Partnergruppe"));
+        OV_ValidationDefEntry both = check;
+        both.setId(QUuid::createUuid());
+        both.setGroupId(partnerGroup.id());
+        m_ownerlessEan = data.pool.at(5).ean;
+        both.setFinalScript(QStringLiteral("(function(){ var e = getData('EAN'); return e != '%1' && e != '%2'; })")
+                                .arg(m_failingEan, m_ownerlessEan));
+        if (!(store.saveProfile(partner) && store.saveGroup(partnerGroup) && store.saveCheck(both)
+              && store.link(partner.id(), partnerGroup.id())))
+            return store.lastError();
+        error = BackendFixture::exec(connection.database(),
+                                     QStringLiteral("UPDATE Article SET PRODUCTOWNERNAME = ?, PRODUCTOWNEREMAIL = ? WHERE EAN = ?"),
+                                     {QStringLiteral("../Kühn & Söhne"), QString(), m_failingEan});
+        if (!error.isEmpty())
+            return error;
         connection.close();
         return QString();
     }
@@ -162,6 +186,52 @@ private Q_SLOTS:
                                                 "%1|EAN – gesperrt|EAN gesperrt für Kühn 😀|\r\n")
                                      .arg(m_failingEan)
                                      .toUtf8());
+    }
+
+    // With "iv.json" beside the program: a collective report and one per
+    // product owner, every folder inside the log directory.
+    void partnerReports()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("OrvItemvaultCmd"));
+        QVERIFY(QFile::copy(QStringLiteral(IV_CMD_PROGRAM), program));
+        QFile mapping(dir.filePath(QStringLiteral("IV.Json")));
+        QVERIFY(mapping.open(QIODevice::WriteOnly));
+        mapping.write("{}");
+        mapping.close();
+        const QString log = dir.filePath(QStringLiteral("log"));
+        const CmdRun run = m_home->run({QStringLiteral("validate"), QStringLiteral("Partner"), DbProfile, QStringLiteral("-l"),
+                                        log, QStringLiteral("--asc"), ShortCode},
+                                       program);
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 0);
+        QStringList folders = QDir(log).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        folders.sort();
+        QCOMPARE(folders, (QStringList{QStringLiteral("COLLECTIVE-qs@example.com"), QStringLiteral("NO_NAME-NO_MAIL_ADRESS"),
+                                       QStringLiteral("_Kühn & Söhne-NO_MAIL_ADRESS")}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("log")});
+        auto content = [&log](const QString &folder) -> QString {
+            const QStringList files = QDir(log + QLatin1Char('/') + folder).entryList(QDir::Files);
+            if (files.size() != 1)
+                return QStringLiteral("files: ") + files.join(QLatin1Char(','));
+            QFile f(log + QLatin1Char('/') + folder + QLatin1Char('/') + files.first());
+            return f.open(QIODevice::ReadOnly) ? files.first() + QLatin1Char('\n') + QString::fromUtf8(f.readAll())
+                                               : QString();
+        };
+        const QString collective = content(folders.at(0));
+        QVERIFY2(collective.startsWith(QStringLiteral("ORV-Ü_Partner_")), qPrintable(collective));
+        QVERIFY(collective.contains(m_failingEan + QStringLiteral("|EAN – gesperrt|")));
+        QVERIFY(collective.contains(m_ownerlessEan + QStringLiteral("|EAN – gesperrt|")));
+        const QString ownerless = content(folders.at(1));
+        QVERIFY2(ownerless.startsWith(QStringLiteral("Validation_ORV-Ü_Partner_")), qPrintable(ownerless));
+        QVERIFY(ownerless.contains(m_ownerlessEan));
+        QVERIFY(!ownerless.contains(m_failingEan));
+        const QString owner = content(folders.at(2));
+        QVERIFY2(owner.contains(m_failingEan + QStringLiteral("|EAN – gesperrt|EAN gesperrt für Kühn 😀|\r\n")),
+                 qPrintable(owner));
+        QVERIFY(!owner.contains(m_ownerlessEan));
+        QVERIFY(QFile::remove(program));
     }
 
     void refused_data()
