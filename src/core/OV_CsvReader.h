@@ -8,11 +8,19 @@
 
 #include <functional>
 
+class QByteArray;
 class QTextCodec;
 
-// The system's CSV row reader: built-in lists and the import read files
-// through it. Plain CSV without quote handling: every separator splits, every
-// CR or LF ends a row.
+// The system's one CSV tokenizer: built-in lists and the import read their
+// text files through it. Three scanners over decoded text:
+// - plain CSV (readCsvFile): every separator splits, every CR or LF ends a
+//   row, fields are kept as they are;
+// - import CSV (readQuotedCsvFile): fields trimmed; in quoted mode a field
+//   that begins with a double quote runs to its closing quote and may hold
+//   separators, line breaks and doubled quotes;
+// - fixed-length text (readFixedLengthFile): each column takes exactly its
+//   width.
+// Separators may be longer than one character.
 class OV_CsvReader
 {
 public:
@@ -21,6 +29,28 @@ public:
     // Called with the byte count of the source once before the scan
     // (total), then with the position reached a few times during it.
     using ProgressHandler = std::function<void(int bytes)>;
+    // Receives each finished row with its number (from 0); false stops the
+    // scan.
+    using RowHandler = std::function<bool(QStringList &row, int rowNumber)>;
+
+    // Error ids.
+    enum ErrorId { ErrorNotFound = 1, ErrorOpen = 2, ErrorUnclosedQuote = 3, ErrorKeyColumn = 4 };
+
+    // Where rows go and which are taken.
+    struct RowFilter
+    {
+        int keyColumn = 0;
+        int firstRow = 0;
+        QSet<int> rowsToIgnore;
+    };
+
+    // The import CSV options.
+    struct CsvOptions
+    {
+        QString separator;
+        bool quoted = false;
+        RowFilter filter;
+    };
 
     void setErrorHandler(const ErrorHandler &handler) { m_onError = handler; }
     void setProgressHandlers(const ProgressHandler &total, const ProgressHandler &read);
@@ -36,27 +66,59 @@ public:
                      QTextCodec **codec, QList<int> *emptyKeyRows = nullptr,
                      int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
 
+    // Rows in file order. A null codec means UTF-8; a byte-order mark
+    // decides over the codec. An unclosed quote stops the read with an
+    // error that names the line where the quote opened.
+    bool readQuotedCsvFile(const QString &fileName, QList<QStringList> &rows, QTextCodec *codec,
+                           QList<int> *emptyKeyRows, const CsvOptions &options);
+
+    // One row per line (LF; a CR before it is dropped), one field per width,
+    // each field simplified. A null *codec is detected and stored back.
+    bool readFixedLengthFile(const QString &fileName, const QList<int> &widths,
+                             QList<QStringList> &rows, int keyColumn, QTextCodec **codec,
+                             int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
+
+    // The first non-empty line split at the separator (fields trimmed), and
+    // up to sampleLines further non-empty lines (-1: all).
+    bool readCsvHeader(const QString &fileName, const QString &separator, QStringList &header,
+                       QList<QStringList> &samples, int sampleLines, QTextCodec **codec);
+
+    // The scanners on decoded text, without a file.
+    void scanPlain(const QString &text, const QString &separator, const RowHandler &onRow);
+    // False after an unclosed quote; *quoteLine is then its line (from 1).
+    bool scanImport(const QString &text, const QString &separator, bool quoted,
+                    const RowHandler &onRow, int *quoteLine = nullptr);
+    static QList<QStringList> splitFixedLength(const QString &text, const QList<int> &widths);
+
     QString errorText() const { return m_errorText; }
     int errorId() const { return m_errorId; }
 
     static QString separatorText(const QString &separator);
+    // The codec of an import entry's code page ("UTF-8", "Windows-1252",
+    // "ISO-8859-1", ...); null for an empty or unknown name.
+    static QTextCodec *codecForCodePage(const QString &codePage);
+    // Bytes to text: a byte-order mark decides (and is dropped), else the
+    // codec, else fallback.
+    static QString decode(const QByteArray &bytes, QTextCodec *codec, QTextCodec *fallback,
+                          QTextCodec **used = nullptr);
 
 private:
-    struct CsvTarget
+    struct ScanMode
     {
-        QMultiHash<QString, QStringList> *rows;
-        QList<int> *emptyKeyRows;
-        int keyColumn;
-        int firstRow;
-        const QSet<int> *rowsToIgnore;
+        bool trim = false;
+        bool quoted = false;
+        // Line-end style of the import reader: CR or LF, then one CR, then
+        // one LF. The plain reader takes CR or LF, then one LF, then one CR.
+        bool importLineEnds = false;
     };
 
     void setError(const QString &text, int id);
     void reportRead(qsizetype bytes) const;
     bool readSource(const QString &fileName, QByteArray &bytes);
-    void scanCsv(const QString &text, qsizetype byteCount, const QString &separator,
-                 const CsvTarget &target);
-    void finishCsvRow(QStringList &row, int rowNumber, const CsvTarget &target);
+    bool scan(const QString &text, qsizetype byteCount, const QString &separator, ScanMode mode,
+              const RowHandler &onRow, int *quoteLine);
+    bool keyColumnInRange(const QStringList &row, int rowNumber, int keyColumn);
+    static bool rowTaken(int rowNumber, const RowFilter &filter);
 
     ErrorHandler m_onError;
     ProgressHandler m_onTotal;

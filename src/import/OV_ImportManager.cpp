@@ -1,6 +1,23 @@
 #include "import/OV_ImportManager.h"
 
-#include "core/OV_CsvReader.h"
+#include "import/excel/OV_ExcelBook.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+namespace importmanager {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("OV_ImportManager", text);
+}
+
+} // namespace importmanager
+} // namespace
 
 OV_ImportManager::OV_ImportManager(QObject *parent)
     : QObject(parent)
@@ -24,15 +41,191 @@ int OV_ImportManager::errorId() const
     return m_errorId;
 }
 
+void OV_ImportManager::connectReader(OV_CsvReader &reader)
+{
+    reader.setErrorHandler([this](const QString &text, int id) { setError(text, id); });
+    reader.setProgressHandlers([this](int bytes) { emit kbytesToRead(bytes); },
+                               [this](int bytes) { emit kbytesRead(bytes); });
+}
+
 bool OV_ImportManager::readCsvFile(const QString &fileName, const QString &separator,
                                    QMultiHash<QString, QStringList> &rows, int keyColumn,
                                    QTextCodec **codec, QList<int> *emptyKeyRows,
                                    int firstRow, const QSet<int> &rowsToIgnore)
 {
     OV_CsvReader reader;
-    reader.setErrorHandler([this](const QString &text, int id) { setError(text, id); });
-    reader.setProgressHandlers([this](int bytes) { emit kbytesToRead(bytes); },
-                               [this](int bytes) { emit kbytesRead(bytes); });
+    connectReader(reader);
     return reader.readCsvFile(fileName, separator, rows, keyColumn, codec, emptyKeyRows, firstRow,
                               rowsToIgnore);
+}
+
+bool OV_ImportManager::readQuotedCsvFile(const QString &fileName, QList<QStringList> &rows,
+                                         QTextCodec *codec, QList<int> *emptyKeyRows,
+                                         const OV_ImportReadOptions &options)
+{
+    OV_CsvReader reader;
+    connectReader(reader);
+    OV_CsvReader::CsvOptions csv;
+    csv.separator = options.separator;
+    csv.quoted = options.quoted;
+    csv.filter = OV_CsvReader::RowFilter{options.keyColumn, options.firstRow, options.rowsToIgnore};
+    return reader.readQuotedCsvFile(fileName, rows, codec, emptyKeyRows, csv);
+}
+
+bool OV_ImportManager::readFixedLengthFile(const QString &fileName, const OV_ImportReadOptions &options,
+                                           QList<QStringList> &rows, int keyColumn, QTextCodec **codec,
+                                           int firstRow, const QSet<int> &rowsToIgnore)
+{
+    OV_CsvReader reader;
+    connectReader(reader);
+    return reader.readFixedLengthFile(fileName, options.fixedLengths, rows, keyColumn, codec, firstRow,
+                                      rowsToIgnore);
+}
+
+bool OV_ImportManager::readCsvHeader(const QString &fileName, const QString &separator,
+                                     QList<OV_ImportColumnDef> &columns, int sampleLines,
+                                     QTextCodec **codec)
+{
+    OV_CsvReader reader;
+    connectReader(reader);
+    QStringList header;
+    QList<QStringList> samples;
+    if (!reader.readCsvHeader(fileName, separator, header, samples, sampleLines, codec))
+        return false;
+    const int first = columns.size();
+    for (int i = 0; i < header.size(); ++i) {
+        OV_ImportColumnDef column;
+        column.setPosition(i);
+        column.setName(header.at(i));
+        columns.append(column);
+    }
+    for (const QStringList &line : std::as_const(samples)) {
+        for (int j = 0; j < header.size() && j < line.size(); ++j)
+            columns[first + j].addSampleEntry(line.at(j));
+    }
+    return true;
+}
+
+bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QList<QStringList> &rows,
+                                     int keyColumn, QTextCodec **codec, QList<int> *emptyKeyRows,
+                                     int firstRow, const QSet<int> &rowsToIgnore)
+{
+    Q_UNUSED(codec); // cell texts arrive as Unicode
+    if (keyColumn < 0) {
+        setError(importmanager::tr("Excel import key column not set , file : %1").arg(fileName), 4);
+        return false;
+    }
+    if (fileName.isEmpty()) {
+        setError(importmanager::tr("Excel filename is empty."), 1);
+        return false;
+    }
+    if (sheetIndex < 0) {
+        setError(importmanager::tr("Excel sheet is not valid."), 1);
+        return false;
+    }
+    if (!QFile::exists(fileName)) {
+        setError(importmanager::tr("Excel file \" %1 \" not found !").arg(fileName), 1);
+        return false;
+    }
+    std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(fileName));
+    if (!book) {
+        setError(importmanager::tr("File has the wrong format !"), 2);
+        return false;
+    }
+    if (!book->load(fileName)) {
+        setError(book->errorMessage(), 1);
+        return false;
+    }
+    OV_ExcelSheet sheet;
+    if (!book->readSheet(sheetIndex, sheet)) {
+        if (!book->errorMessage().isEmpty()) {
+            setError(book->errorMessage(), 1);
+            return false;
+        }
+    }
+    if (sheet.lastRow() <= sheet.firstRow()) {
+        setError(importmanager::tr("Excel file is empty."), 1);
+        return false;
+    }
+    for (int r = sheet.firstRow(); r < sheet.lastRow(); ++r) {
+        const int i = r - sheet.firstRow();
+        if (i < firstRow || rowsToIgnore.contains(i))
+            continue;
+        const QStringList row = sheet.rowTexts(r);
+        if (row.isEmpty())
+            continue;
+        if (keyColumn >= row.size()) {
+            setError(importmanager::tr("csv import key column %1 out of range at row %2")
+                         .arg(keyColumn + 1)
+                         .arg(i + 1),
+                     4);
+            continue;
+        }
+        if (row.at(keyColumn).isEmpty()) {
+            if (emptyKeyRows)
+                emptyKeyRows->append(i);
+        } else {
+            rows.append(row);
+        }
+    }
+    return true;
+}
+
+bool OV_ImportManager::readExcelHeader(const QString &fileName, int sheetIndex, int headerRow,
+                                       QList<OV_ImportColumnDef> &columns, QTextCodec **codec)
+{
+    Q_UNUSED(codec);
+    if (fileName.isEmpty()) {
+        setError(importmanager::tr("Excel filename is empty."), 1);
+        return false;
+    }
+    if (sheetIndex < 0) {
+        setError(importmanager::tr("Excel sheetindex is not valid."), 1);
+        return false;
+    }
+    if (headerRow < 0) {
+        setError(importmanager::tr("Excel without header can't be mapped."), 1);
+        return false;
+    }
+    if (!QFile::exists(fileName)) {
+        setError(importmanager::tr("Excel file \" %1 \" not found !").arg(fileName), 1);
+        return false;
+    }
+    std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(fileName));
+    if (!book) {
+        setError(importmanager::tr("File has the wrong format !"), 2);
+        return false;
+    }
+    if (!book->load(fileName)) {
+        setError(book->errorMessage(), 1);
+        return false;
+    }
+    OV_ExcelSheet sheet;
+    book->readSheet(sheetIndex, sheet);
+    // The header row counts from the sheet's first row.
+    const int r = sheet.firstRow() + headerRow;
+    if (r >= sheet.lastRow())
+        return true;
+    const QStringList names = sheet.rowTexts(r);
+    for (int i = 0; i < names.size(); ++i) {
+        OV_ImportColumnDef column;
+        column.setPosition(i);
+        column.setName(names.at(i));
+        columns.append(column);
+    }
+    return true;
+}
+
+QStringList OV_ImportManager::excelSheetNames(const QString &fileName)
+{
+    std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(fileName));
+    if (!book) {
+        setError(importmanager::tr("File has the wrong format !"), 2);
+        return {};
+    }
+    if (!book->load(fileName)) {
+        setError(book->errorMessage(), 1);
+        return {};
+    }
+    return book->sheetNames();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/OV_CsvReader.h"
+#include "import/OV_ImportColumnDef.h"
+
 #include <QList>
 #include <QMultiHash>
 #include <QObject>
@@ -8,6 +11,20 @@
 #include <QStringList>
 
 class QTextCodec;
+
+// What a mapping tells the source readers.
+struct OV_ImportReadOptions
+{
+    QString separator;
+    int keyColumn = -1;
+    int firstRow = 0;
+    QSet<int> rowsToIgnore;
+    bool quoted = false;
+    // Fixed-length files: one width per column, in order.
+    QList<int> fixedLengths;
+    // Excel: the worksheet index.
+    int excelSheet = -1;
+};
 
 // Turns an import source file into rows of text fields. Short-lived: create
 // one per job, connect its signals, call one read operation.
@@ -24,6 +41,30 @@ public:
                      QTextCodec **codec, QList<int> *emptyKeyRows = nullptr,
                      int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
 
+    // Import CSV: separator, key column, first row, rows to ignore and the
+    // quoted flag from the options. A null codec means UTF-8.
+    bool readQuotedCsvFile(const QString &fileName, QList<QStringList> &rows, QTextCodec *codec,
+                           QList<int> *emptyKeyRows, const OV_ImportReadOptions &options);
+
+    // Fixed-length text with the options' widths.
+    bool readFixedLengthFile(const QString &fileName, const OV_ImportReadOptions &options,
+                             QList<QStringList> &rows, int keyColumn, QTextCodec **codec,
+                             int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
+
+    // A worksheet of an .xls or .xlsx workbook as rows of texts. Rows
+    // shorter than the key column are reported and skipped.
+    bool readExcelFile(const QString &fileName, int sheetIndex, QList<QStringList> &rows,
+                       int keyColumn, QTextCodec **codec, QList<int> *emptyKeyRows,
+                       int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
+
+    // The header line of a CSV file as column definitions, with up to
+    // sampleLines lines (-1: all) as sample entries.
+    bool readCsvHeader(const QString &fileName, const QString &separator,
+                       QList<OV_ImportColumnDef> &columns, int sampleLines, QTextCodec **codec);
+    bool readExcelHeader(const QString &fileName, int sheetIndex, int headerRow,
+                         QList<OV_ImportColumnDef> &columns, QTextCodec **codec);
+    QStringList excelSheetNames(const QString &fileName);
+
     void setError(const QString &text, int id);
     QString errorText() const;
     int errorId() const;
@@ -34,6 +75,8 @@ Q_SIGNALS:
     void kbytesRead(int bytesRead);
 
 private:
+    void connectReader(OV_CsvReader &reader);
+
     QString m_errorText;
     int m_errorId = 0;
 };

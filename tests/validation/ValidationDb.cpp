@@ -1,6 +1,10 @@
 #include "ValidationDb.h"
 
+#include "ArticleGenerator.h"
 #include "TableTestSupport.h"
+#include "db/tables/OV_AssortmentXTargetSystem_DB_Object.h"
+#include "db/tables/OV_TargetSystemToValidationProfile_Db_Object.h"
+#include "db/tables/OV_TargetSystem_DB_Object.h"
 #include "db/tables/OV_ValidationDefEntry_Db_Object.h"
 #include "db/tables/OV_ValidationGroup_db_Object.h"
 #include "db/tables/OV_ValidationProfileEntry_Db_Object.h"
@@ -8,15 +12,23 @@
 
 namespace ValidationDb {
 
-QString Db::setUp(const QString &prefix)
+QString Db::setUp(const QString &prefix, bool withArticles)
 {
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty())
+        return model;
     if (!fixture.setUp(prefix))
         return fixture.problem();
     connection = fixture.open();
+    if (!connection.isOpen())
+        return QStringLiteral("no connection: ") + connection.lastError();
     OV_ValidationProfileEntry_Db_Object profiles;
     OV_ValidationGroup_db_Object groups;
     OV_ValidationDefEntry_Db_Object checks;
     OV_ValidationProfileToGroup_Db_Object links;
+    OV_TargetSystem_DB_Object targetSystems;
+    OV_AssortmentXTargetSystem_DB_Object assortmentSystems;
+    OV_TargetSystemToValidationProfile_Db_Object systemProfiles;
     for (Orvelo_DB_BaseObject *table : {static_cast<Orvelo_DB_BaseObject *>(&profiles),
                                         static_cast<Orvelo_DB_BaseObject *>(&groups),
                                         static_cast<Orvelo_DB_BaseObject *>(&checks),
@@ -26,11 +38,31 @@ QString Db::setUp(const QString &prefix)
         if (!error.isEmpty())
             return error;
     }
-    return QString();
+    if (!withArticles)
+        return QString();
+    QString error = ArticleGenerator::createTables(connection);
+    if (!error.isEmpty())
+        return error;
+    for (Orvelo_DB_BaseObject *table : {static_cast<Orvelo_DB_BaseObject *>(&targetSystems),
+                                        static_cast<Orvelo_DB_BaseObject *>(&assortmentSystems),
+                                        static_cast<Orvelo_DB_BaseObject *>(&systemProfiles)}) {
+        table->setConnection(connection);
+        error = TableTestSupport::createNamedTable(*table, connection.database());
+        if (!error.isEmpty())
+            return error;
+    }
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = 12;
+    profile.packagePercent = 25;
+    profile.assortmentPercent = 50;
+    data = ArticleGenerator::generate(profile);
+    return ArticleGenerator::write(connection, data);
 }
 
 void Db::tearDown()
 {
+    connection.close();
+    connection = Orvelo_DB_Connection();
     fixture.tearDown();
 }
 

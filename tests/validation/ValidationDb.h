@@ -1,6 +1,7 @@
 #pragma once
 // A test database on the run's back end with the validation tables.
 
+#include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -13,8 +14,12 @@ struct Db
     BackendFixture fixture;
     Orvelo_DB_Connection connection;
 
-    // The problem, or empty.
-    QString setUp(const QString &prefix);
+    ArticleGenerator::Dataset data;
+
+    // The problem, or empty. withArticles adds the article tables, a small
+    // generated pool with packages and an assortment, and the target-system
+    // tables.
+    QString setUp(const QString &prefix, bool withArticles = false);
     void tearDown();
     // Removes the rows of every validation table.
     void clear();

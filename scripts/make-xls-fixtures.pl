@@ -1,0 +1,37 @@
+#!/usr/bin/perl
+# Writes the .xls workbooks the import reader tests read
+# (tests/import_reader/data). Needs libspreadsheet-writeexcel-perl.
+# Usage: scripts/make-xls-fixtures.pl [output folder]
+use strict;
+use warnings;
+use utf8;
+use Spreadsheet::WriteExcel;
+
+my $dir = shift // 'tests/import_reader/data';
+
+# Two sheets: articles with numbers, texts and a date; an empty one between.
+my $book = Spreadsheet::WriteExcel->new("$dir/articles.xls") or die "cannot write: $!";
+my $articles = $book->add_worksheet('Artikel');
+my $empty = $book->add_worksheet('Leer');
+my $prices = $book->add_worksheet("Preise \x{00c4}");
+my $date = $book->add_format(num_format => 'dd/mm/yyyy');
+
+$articles->write_string(0, 0, 'EAN');
+$articles->write_string(0, 1, 'Name');
+$articles->write_string(0, 2, 'Price');
+$articles->write_string(0, 3, 'Valid from');
+$articles->write_number(1, 0, 4006381333931);
+$articles->write_string(1, 1, "\x{0141}u\x{017e}ica M\x{00fc}ller");
+$articles->write_number(1, 2, 3.99);
+$articles->write_date_time(1, 3, '2026-12-24T', $date);
+$articles->write_number(2, 0, 4006381333932);
+$articles->write_string(2, 1, "Fr\x{00e2}ske");
+$articles->write_number(2, 2, 12.7);
+$articles->write_date_time(2, 3, '2024-02-29T', $date);
+# A sparse row: nothing in rows 3 and 4, the price column left empty.
+$articles->write_number(5, 0, 4006381333933);
+$articles->write_string(5, 1, 'Gap');
+
+$prices->write_string(0, 0, 'EAN');
+$prices->write_number(1, 0, 1234567);
+$book->close() or die "cannot close: $!";

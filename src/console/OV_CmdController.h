@@ -1,0 +1,67 @@
+#pragma once
+// The batch controller of the console program: reads the stored database
+// profile, opens the database through the desktop's connection path, checks
+// the client row and the database version, prepares the path settings and
+// starts the job's action (OV_CmdActions). The run ends with finish(); the
+// exit code is the process exit code.
+
+#include "console/OV_CmdJob.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ORV_Db_Controller;
+class OV_ArticleCache;
+class OV_Error;
+
+class OV_CmdController : public QObject
+{
+    Q_OBJECT
+public:
+    // The process-wide database controller unless one is given.
+    explicit OV_CmdController(ORV_Db_Controller *db = nullptr);
+    ~OV_CmdController() override;
+
+    void setJob(const OV_CmdJob &job) { m_job = job; }
+    const OV_CmdJob &job() const { return m_job; }
+    ORV_Db_Controller *dbController() const { return m_db; }
+
+    // Starts opening the database. A run that ends at once (unsupported
+    // kind, a synchronous connection and job) is finished on return.
+    bool start();
+
+    // Ends the run with the code; a job that wrote errors turns 0 into 2.
+    // Only the first call counts. Asks the application to quit, also when
+    // its event loop has not started yet.
+    void finish(int exitCode);
+    bool isFinished() const { return m_finished; }
+    int exitCode() const { return m_exitCode; }
+
+    // An error of the job: written as "error : " and counted (exit code 2).
+    void jobError(const QString &message);
+    bool hadJobErrors() const { return m_jobErrors > 0; }
+
+public Q_SLOTS:
+    void dbConnected(bool ok);
+    void error(int id, const QString &message);
+    void status(const QString &msg);
+    void ovError(const OV_Error &error);
+    void articleCacheError(const QString &text, int);
+
+private:
+    bool checkClientRow();
+    void loadLanguages();
+    void preparePaths();
+    void startAction();
+
+    ORV_Db_Controller *m_db = nullptr;
+    OV_CmdJob m_job;
+    std::unique_ptr<OV_ArticleCache> m_articleCache;
+    bool m_connectHandled = false;
+    bool m_jobRunning = false;
+    bool m_finished = false;
+    int m_jobErrors = 0;
+    int m_exitCode = 0;
+};

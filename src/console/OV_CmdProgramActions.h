@@ -1,0 +1,5 @@
+#pragma once
+// The registration functions of the program's actions, one per action file;
+// OV_CmdActions::registerProgramActions() calls them.
+
+void registerValidateAction();

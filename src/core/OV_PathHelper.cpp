@@ -1,0 +1,141 @@
+#include "core/OV_PathHelper.h"
+
+#include "core/FileHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+namespace pathhelper {
+
+bool isUnsafe(QChar c)
+{
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+        return true;
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Other_Format
+           || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
+// The absolute, cleaned form with the longest existing prefix resolved.
+QString resolved(const QString &path)
+{
+    QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    QString existing = absolute;
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const int slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0) {
+            existing = QStringLiteral("/");
+            rest = absolute.mid(1);
+            break;
+        }
+        rest = existing.mid(slash + 1) + (rest.isEmpty() ? QString() : QLatin1Char('/') + rest);
+        existing.truncate(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    const QString base = canonical.isEmpty() ? existing : canonical;
+    return QDir::cleanPath(rest.isEmpty() ? base : base + QLatin1Char('/') + rest);
+}
+
+QString numbered(const QString &path, int n)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const int dot = name.indexOf(QLatin1Char('.'), 1);
+    const QString stem = dot < 0 ? name : name.left(dot);
+    const QString suffix = dot < 0 ? QString() : name.mid(dot);
+    return info.dir().filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
+}
+
+} // namespace pathhelper
+} // namespace
+
+namespace OV_PathHelper {
+
+QString cleanPart(const QString &part, int maxBytes)
+{
+    QString out;
+    out.reserve(part.size());
+    for (QChar c : part)
+        out.append(pathhelper::isUnsafe(c) ? QLatin1Char('_') : c);
+    int start = 0;
+    while (start < out.size() && (out.at(start) == QLatin1Char('.') || out.at(start).isSpace()))
+        ++start;
+    out = out.mid(start);
+    if (maxBytes > 0) {
+        int bytes = 0;
+        qsizetype cut = 0;
+        while (cut < out.size()) {
+            const qsizetype width = out.at(cut).isHighSurrogate() && cut + 1 < out.size() ? 2 : 1;
+            const int size = int(out.mid(cut, width).toUtf8().size());
+            if (bytes + size > maxBytes)
+                break;
+            bytes += size;
+            cut += width;
+        }
+        out.truncate(cut);
+    }
+    return out.isEmpty() ? QStringLiteral("_") : out;
+}
+
+QString joinParts(const QStringList &parts, const QString &separator)
+{
+    QStringList cleaned;
+    cleaned.reserve(parts.size());
+    for (const QString &part : parts)
+        cleaned.append(cleanPart(part));
+    return cleaned.join(separator);
+}
+
+bool isInside(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString root = pathhelper::resolved(folder);
+    const QString target = pathhelper::resolved(path);
+    if (target == root)
+        return false;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return target.startsWith(prefix);
+}
+
+QString childPath(const QString &folder, const QString &fileName)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    return isInside(folder, path) ? path : QString();
+}
+
+QString claimNewFile(const QString &path, QString *error)
+{
+    constexpr int attempts = 1000;
+    for (int n = 1; n <= attempts; ++n) {
+        const QString candidate = n == 1 ? path : pathhelper::numbered(path, n);
+        QFile file(candidate);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return candidate;
+        if (!file.exists()) {
+            if (error)
+                *error = file.errorString();
+            return QString();
+        }
+    }
+    if (error)
+        *error = QStringLiteral("no free file name for %1").arg(path);
+    return QString();
+}
+
+QString writeNewFile(const QString &path, const QByteArray &data, QString *error)
+{
+    const QString claimed = claimNewFile(path, error);
+    if (claimed.isEmpty())
+        return QString();
+    if (!saveFileContent(claimed, data, error)) {
+        QFile::remove(claimed);
+        return QString();
+    }
+    return claimed;
+}
+
+} // namespace OV_PathHelper

@@ -1,0 +1,39 @@
+#pragma once
+// File names built from data (profile names, assortment names, numbers from
+// a file): each name part is cleaned so that it cannot leave its folder or
+// name a device, and a joined path is checked to stay inside its folder.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace OV_PathHelper {
+
+// UTF-8 bytes a cleaned name part keeps at most: four parts, a time stamp
+// and a kind stay below the 255 bytes a file name may have.
+constexpr int maxPartBytes = 48;
+
+// The part with "/", "\", ":", control and format characters replaced by
+// "_", leading dots and blanks removed, and cut to maxBytes UTF-8 bytes
+// (whole characters only). An empty result becomes "_".
+QString cleanPart(const QString &part, int maxBytes = maxPartBytes);
+// The parts cleaned and joined with the separator.
+QString joinParts(const QStringList &parts, const QString &separator = QStringLiteral("_"));
+
+// True when path, made absolute and cleaned of "." and "..", lies inside
+// folder (also made absolute); symbolic links of existing parts resolved.
+bool isInside(const QString &folder, const QString &path);
+// folder + "/" + fileName when that stays inside folder; empty otherwise.
+QString childPath(const QString &folder, const QString &fileName);
+
+// Claims a new file at path: when the name is taken, "-2", "-3", ... go
+// before the extension (the complete suffix after the first dot of the file
+// name is kept). The file is created empty, so a second caller gets another
+// name. Empty when no name could be claimed; error tells why.
+QString claimNewFile(const QString &path, QString *error = nullptr);
+// claimNewFile, then data written through a temporary file renamed into
+// place. The claimed path, or empty on failure (error tells why; a claimed
+// empty file is removed again).
+QString writeNewFile(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+} // namespace OV_PathHelper

@@ -1,0 +1,165 @@
+#include "import/OV_ImportColumnDef.h"
+
+#include "core/Uuid.h"
+
+#include <QJsonValue>
+#include <QSharedData>
+
+class OV_ImportColumnDefData : public QSharedData
+{
+public:
+    QUuid id = createUuid(1);
+    QString name;
+    int position = -1;
+    int fixedLength = -1;
+    QString format;
+    QUuid mappingId;
+    QUuid constraintId;
+    QString targetField; // null until set: an empty but set text is written
+    QString constValue;
+    QString constValueDesc;
+    bool ignoreEmptyFields = false;
+    bool ignoreCodeList = false;
+    bool ignoreRowIfEmpty = false;
+    QStringList sampleEntries;
+};
+
+OV_ImportColumnDef::OV_ImportColumnDef()
+    : d(new OV_ImportColumnDefData)
+{
+}
+
+OV_ImportColumnDef::OV_ImportColumnDef(const OV_ImportColumnDef &other) = default;
+OV_ImportColumnDef &OV_ImportColumnDef::operator=(const OV_ImportColumnDef &other) = default;
+OV_ImportColumnDef::~OV_ImportColumnDef() = default;
+
+QUuid OV_ImportColumnDef::id() const { return d->id; }
+QString OV_ImportColumnDef::name() const { return d->name; }
+int OV_ImportColumnDef::position() const { return d->position; }
+int OV_ImportColumnDef::fixedLength() const { return d->fixedLength; }
+QString OV_ImportColumnDef::format() const { return d->format; }
+QUuid OV_ImportColumnDef::mappingId() const { return d->mappingId; }
+QUuid OV_ImportColumnDef::constraintId() const { return d->constraintId; }
+QString OV_ImportColumnDef::targetField() const { return d->targetField; }
+QString OV_ImportColumnDef::constValue() const { return d->constValue; }
+QString OV_ImportColumnDef::constValueDesc() const { return d->constValueDesc; }
+bool OV_ImportColumnDef::ignoreEmptyFields() const { return d->ignoreEmptyFields; }
+bool OV_ImportColumnDef::ignoreCodeList() const { return d->ignoreCodeList; }
+bool OV_ImportColumnDef::ignoreRowIfEmpty() const { return d->ignoreRowIfEmpty; }
+QStringList OV_ImportColumnDef::sampleEntries() const { return d->sampleEntries; }
+
+void OV_ImportColumnDef::setId(const QUuid &id) { d->id = id; }
+void OV_ImportColumnDef::setName(const QString &name) { d->name = name; }
+void OV_ImportColumnDef::setPosition(int position) { d->position = position; }
+void OV_ImportColumnDef::setFixedLength(int length) { d->fixedLength = length; }
+void OV_ImportColumnDef::setFormat(const QString &format) { d->format = format; }
+void OV_ImportColumnDef::setMappingId(const QUuid &id) { d->mappingId = id; }
+void OV_ImportColumnDef::setConstraintId(const QUuid &id) { d->constraintId = id; }
+void OV_ImportColumnDef::setTargetField(const QString &field)
+{
+    // Keep "set but empty" apart from "never set".
+    d->targetField = field.isNull() ? QString(QLatin1String("")) : field;
+}
+void OV_ImportColumnDef::setConstValue(const QString &value) { d->constValue = value; }
+void OV_ImportColumnDef::setConstValueDesc(const QString &text) { d->constValueDesc = text; }
+void OV_ImportColumnDef::setIgnoreEmptyFields(bool on) { d->ignoreEmptyFields = on; }
+void OV_ImportColumnDef::setIgnoreCodeList(bool on) { d->ignoreCodeList = on; }
+void OV_ImportColumnDef::setIgnoreRowIfEmpty(bool on) { d->ignoreRowIfEmpty = on; }
+void OV_ImportColumnDef::setSampleEntries(const QStringList &entries) { d->sampleEntries = entries; }
+void OV_ImportColumnDef::addSampleEntry(const QString &entry) { d->sampleEntries.append(entry); }
+
+QVariant OV_ImportColumnDef::value(int fieldId) const
+{
+    switch (fieldId) {
+    case FieldId: return d->id;
+    case FieldMappingId: return d->mappingId;
+    case FieldConstraintId: return d->constraintId;
+    case FieldName: return d->name;
+    case FieldPosition: return d->position;
+    default: return QVariant();
+    }
+}
+
+bool OV_ImportColumnDef::setValue(int fieldId, const QVariant &value)
+{
+    switch (fieldId) {
+    case FieldId: setId(value.toUuid()); return true;
+    case FieldMappingId: setMappingId(value.toUuid()); return true;
+    case FieldConstraintId: setConstraintId(value.toUuid()); return true;
+    case FieldName: setName(value.toString()); return true;
+    case FieldPosition: setPosition(value.toInt()); return true;
+    default: return false;
+    }
+}
+
+void OV_ImportColumnDef::readJson(const QJsonObject &json)
+{
+    d->id = json.contains(QLatin1String("id")) ? QUuid(json.value(QLatin1String("id")).toString())
+                                               : createUuid(1);
+    d->name = json.value(QLatin1String("colName")).toString();
+    d->position = json.value(QLatin1String("colPos")).toInt();
+    d->format = json.value(QLatin1String("format")).toString();
+    d->fixedLength = json.value(QLatin1String("fixedLength")).toInt();
+    d->mappingId = json.contains(QLatin1String("mappingId"))
+        ? QUuid(json.value(QLatin1String("mappingId")).toString()) : QUuid();
+    d->constraintId = json.contains(QLatin1String("constraintsId"))
+        ? QUuid(json.value(QLatin1String("constraintsId")).toString()) : QUuid();
+    d->targetField = json.contains(QLatin1String("targetField"))
+        ? json.value(QLatin1String("targetField")).toString(QLatin1String("")) : QString();
+    d->constValue = json.value(QLatin1String("constValue")).toString();
+    d->constValueDesc = json.value(QLatin1String("constValueDesc")).toString();
+    d->ignoreRowIfEmpty = json.value(QLatin1String("ignoreRowIfEmpty")).toBool(false);
+    d->ignoreEmptyFields = json.value(QLatin1String("ignoreEmptyFields")).toBool(false);
+    d->ignoreCodeList = json.value(QLatin1String("ignoreCodeList")).toBool(false);
+    d->sampleEntries.clear();
+    const QJsonArray samples = json.value(QLatin1String("sampleEntries")).toArray();
+    for (const QJsonValue &v : samples)
+        d->sampleEntries.append(v.toString());
+}
+
+void OV_ImportColumnDef::writeJson(QJsonObject &json) const
+{
+    json.insert(QLatin1String("id"), d->id.toString(QUuid::WithBraces));
+    json.insert(QLatin1String("colName"), d->name);
+    json.insert(QLatin1String("colPos"), d->position);
+    json.insert(QLatin1String("fixedLength"), d->fixedLength);
+    json.insert(QLatin1String("ignoreEmptyFields"), d->ignoreEmptyFields);
+    json.insert(QLatin1String("ignoreCodeList"), d->ignoreCodeList);
+    json.insert(QLatin1String("ignoreRowIfEmpty"), d->ignoreRowIfEmpty);
+    json.insert(QLatin1String("sampleEntries"), QJsonArray::fromStringList(d->sampleEntries));
+    if (!d->constraintId.isNull())
+        json.insert(QLatin1String("constraintsId"), d->constraintId.toString(QUuid::WithBraces));
+    if (!d->format.isEmpty())
+        json.insert(QLatin1String("format"), d->format);
+    if (!d->mappingId.isNull())
+        json.insert(QLatin1String("mappingId"), d->mappingId.toString(QUuid::WithBraces));
+    if (!d->targetField.isNull())
+        json.insert(QLatin1String("targetField"), d->targetField);
+    if (!d->constValue.isEmpty())
+        json.insert(QLatin1String("constValue"), d->constValue);
+    if (!d->constValueDesc.isEmpty())
+        json.insert(QLatin1String("constValueDesc"), d->constValueDesc);
+}
+
+QList<OV_ImportColumnDef> OV_ImportColumnDef::listFromJson(const QJsonArray &array)
+{
+    QList<OV_ImportColumnDef> columns;
+    columns.reserve(array.size());
+    for (const QJsonValue &v : array) {
+        OV_ImportColumnDef column;
+        column.readJson(v.toObject());
+        columns.append(column);
+    }
+    return columns;
+}
+
+QJsonArray OV_ImportColumnDef::listToJson(const QList<OV_ImportColumnDef> &columns)
+{
+    QJsonArray array;
+    for (const OV_ImportColumnDef &column : columns) {
+        QJsonObject json;
+        column.writeJson(json);
+        array.append(json);
+    }
+    return array;
+}

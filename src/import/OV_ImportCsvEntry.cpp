@@ -1,0 +1,236 @@
+#include "import/OV_ImportCsvEntry.h"
+
+#include <QCoreApplication>
+
+class OV_ImportCsvEntryData : public QSharedData
+{
+public:
+    QString filePath;
+    QString fileName;
+    qint64 fileSize = -1;
+    qint64 duration = -1;
+    QString status;
+    QString assortment;
+    QUuid assortmentId;
+    int progress = 0;
+    int maxProgress = 100;
+    int itemsProcessed = 0;
+    int newItems = 0;
+    int changedItems = 0;
+    int errors = 0;
+    int warnings = 0;
+    bool active = true;
+    QString mappingName;
+    int sequence = -1;
+    QString supplierId;
+    QString codePage;
+    bool xmlImport = false;
+    bool recoverDeletedArticles = false;
+    bool addLeadingZeros = false;
+    bool flag379 = false;
+    QString text380;
+    QString uiFlags;
+    bool articleXGroup = false;
+    bool flag8 = false;
+
+    QUuid id = QUuid::createUuid();
+    int operation = 0;
+    int importOption = 0;
+    QList<OV_ImportError> importErrors;
+    QString changeLogPath;
+    bool updateAssortmentData = false;
+    QUuid mappingId;
+    QUuid profileEntryId;
+    int action = 30;
+    int articleXGroupOption = 0;
+    bool checkCodelistEntries = true;
+    bool assortmentNotFromHeader = false;
+};
+
+OV_ImportCsvEntry::OV_ImportCsvEntry()
+    : r(new OV_ImportCsvEntryData)
+{
+}
+
+OV_ImportCsvEntry::OV_ImportCsvEntry(const OV_ImportCsvEntry &other) = default;
+
+OV_ImportCsvEntry &OV_ImportCsvEntry::operator=(const OV_ImportCsvEntry &other)
+{
+    OrveloItem::operator=(other);
+    r = other.r;
+    return *this;
+}
+
+OV_ImportCsvEntry::~OV_ImportCsvEntry() = default;
+
+QString OV_ImportCsvEntry::operationNameOf(int operation)
+{
+    switch (operation) {
+    case LoadAssortment: return QCoreApplication::translate("OV_ImportCsvEntry", "Load assortment");
+    case ImportFile: return QCoreApplication::translate("OV_ImportCsvEntry", "Import file");
+    case ConsistencyCheck: return QCoreApplication::translate("OV_ImportCsvEntry", "consistency check");
+    case DeleteOldPrices: return QCoreApplication::translate("OV_ImportCsvEntry", "delete old prices");
+    case CalculateDataStatus: return QCoreApplication::translate("OV_ImportCsvEntry", "calculate data status");
+    case SaveData: return QCoreApplication::translate("OV_ImportCsvEntry", "save data");
+    case DeleteProducts: return QCoreApplication::translate("OV_ImportCsvEntry", "deleting products");
+    default: return QString();
+    }
+}
+
+QString OV_ImportCsvEntry::fileSizeText(qint64 bytes)
+{
+    if (bytes == -1)
+        return QString();
+    static const char *const units[] = {" Bytes", " kB", " MB", " GB"};
+    int divisions = 0;
+    while (bytes > 1023 && divisions < 3) {
+        bytes /= 1024;
+        ++divisions;
+    }
+    return QString::number(double(bytes), 'f', 1) + QLatin1String(units[divisions]);
+}
+
+QString OV_ImportCsvEntry::durationText(qint64 milliseconds)
+{
+    if (milliseconds == -1)
+        return QString();
+    const qint64 seconds = milliseconds / 1000;
+    const qint64 minutes = seconds / 60;
+    const qint64 rest = seconds % 60;
+    if (minutes == 0)
+        return QStringLiteral("%1 sec").arg(rest);
+    return QStringLiteral("%1 min, %2 sec").arg(minutes).arg(rest);
+}
+
+bool OV_ImportCsvEntry::setValue(int fieldId, const QVariant &value)
+{
+    switch (fieldId) {
+    case FieldFlag8: r.detach(); r->flag8 = value.toBool(); break;
+    case FieldFilePath: setFilePath(value.toString()); break;
+    case FieldFileName: setFileName(value.toString()); break;
+    case FieldFileSize: setFileSize(qint64(value.toULongLong())); break;
+    case FieldDuration: setDuration(qint64(value.toULongLong())); break;
+    case FieldStatus: setStatus(value.toString()); break;
+    case FieldAssortment: setAssortment(value.toString()); break;
+    case FieldAssortmentId: setAssortmentId(value.toUuid()); break;
+    case FieldProgress: setProgress(value.toInt()); break;
+    case FieldMaxProgress: setMaxProgress(value.toInt()); break;
+    case FieldItemsProcessed: setItemsProcessed(value.toInt()); break;
+    case FieldNewItems: setNewItems(value.toInt()); break;
+    case FieldChangedItems: setChangedItems(value.toInt()); break;
+    case FieldErrors: setErrors(value.toInt()); break;
+    case FieldWarnings: setWarnings(value.toInt()); break;
+    case FieldActive: setActive(value.toBool()); break;
+    case FieldOperationName: break;
+    case FieldMappingName: setMappingName(value.toString()); break;
+    case FieldSequence: setSequence(value.toInt()); break;
+    case FieldSupplierId: setSupplierId(value.toString()); break;
+    case FieldCodePage: setCodePage(value.toString()); break;
+    case FieldXmlImport: setXmlImport(value.toBool()); break;
+    case FieldRecoverDeletedArticles: setRecoverDeletedArticles(value.toBool()); break;
+    case FieldAddLeadingZeros: setAddLeadingZeros(value.toBool()); break;
+    case FieldFlag379: r.detach(); r->flag379 = value.toBool(); break;
+    case FieldText380: r.detach(); r->text380 = value.toString(); break;
+    case FieldUiFlags: setUiFlags(value.toString()); break;
+    case FieldArticleXGroup: setArticleXGroup(value.toBool()); break;
+    default: break;
+    }
+    return true;
+}
+
+QVariant OV_ImportCsvEntry::value(int fieldId) const
+{
+    switch (fieldId) {
+    case FieldFlag8: return r->flag8;
+    case FieldFilePath: return r->filePath;
+    case FieldFileName: return r->fileName;
+    case FieldFileSize: return fileSizeText(r->fileSize);
+    case FieldDuration: return durationText(r->duration);
+    case FieldStatus: return r->status;
+    case FieldAssortment: return r->assortment;
+    case FieldAssortmentId: return r->assortmentId;
+    case FieldProgress: return r->progress;
+    case FieldMaxProgress: return r->maxProgress;
+    case FieldItemsProcessed: return r->itemsProcessed;
+    case FieldNewItems: return r->newItems;
+    case FieldChangedItems: return r->changedItems;
+    case FieldErrors: return r->errors;
+    case FieldWarnings: return r->warnings;
+    case FieldActive: return r->active;
+    case FieldOperationName: return operationName();
+    case FieldMappingName: return r->mappingName;
+    case FieldSequence: return r->sequence == -1 ? QVariant() : QVariant(r->sequence);
+    case FieldSupplierId: return r->supplierId;
+    case FieldCodePage: return r->codePage;
+    case FieldXmlImport: return r->xmlImport;
+    case FieldRecoverDeletedArticles: return r->recoverDeletedArticles;
+    case FieldAddLeadingZeros: return r->addLeadingZeros;
+    case FieldFlag379: return r->flag379;
+    case FieldText380: return r->text380;
+    case FieldUiFlags: return r->uiFlags;
+    case FieldArticleXGroup: return r->articleXGroup;
+    default: return QVariant();
+    }
+}
+
+int OV_ImportCsvEntry::sequence() const { return r->sequence; }
+void OV_ImportCsvEntry::setSequence(int sequence) { r.detach(); r->sequence = sequence; }
+
+#define IV_CSVENTRY_FIELD(Type, getter, setter, member)                                            \
+    Type OV_ImportCsvEntry::getter() const { return r->member; }                                   \
+    void OV_ImportCsvEntry::setter(const Type &value)                                              \
+    {                                                                                              \
+        r.detach();                                                                                \
+        r->member = value;                                                                         \
+    }
+#define IV_CSVENTRY_PLAIN(Type, getter, setter, member)                                            \
+    Type OV_ImportCsvEntry::getter() const { return r->member; }                                   \
+    void OV_ImportCsvEntry::setter(Type value)                                                     \
+    {                                                                                              \
+        r.detach();                                                                                \
+        r->member = value;                                                                         \
+    }
+
+IV_CSVENTRY_FIELD(QString, filePath, setFilePath, filePath)
+IV_CSVENTRY_FIELD(QString, fileName, setFileName, fileName)
+IV_CSVENTRY_PLAIN(qint64, fileSize, setFileSize, fileSize)
+IV_CSVENTRY_PLAIN(qint64, duration, setDuration, duration)
+IV_CSVENTRY_FIELD(QString, status, setStatus, status)
+IV_CSVENTRY_FIELD(QString, assortment, setAssortment, assortment)
+IV_CSVENTRY_FIELD(QUuid, assortmentId, setAssortmentId, assortmentId)
+IV_CSVENTRY_PLAIN(int, progress, setProgress, progress)
+IV_CSVENTRY_PLAIN(int, maxProgress, setMaxProgress, maxProgress)
+IV_CSVENTRY_PLAIN(int, itemsProcessed, setItemsProcessed, itemsProcessed)
+IV_CSVENTRY_PLAIN(int, newItems, setNewItems, newItems)
+IV_CSVENTRY_PLAIN(int, changedItems, setChangedItems, changedItems)
+IV_CSVENTRY_PLAIN(int, errors, setErrors, errors)
+IV_CSVENTRY_PLAIN(int, warnings, setWarnings, warnings)
+IV_CSVENTRY_PLAIN(bool, active, setActive, active)
+IV_CSVENTRY_FIELD(QString, mappingName, setMappingName, mappingName)
+IV_CSVENTRY_FIELD(QString, supplierId, setSupplierId, supplierId)
+IV_CSVENTRY_FIELD(QString, codePage, setCodePage, codePage)
+IV_CSVENTRY_PLAIN(bool, xmlImport, setXmlImport, xmlImport)
+IV_CSVENTRY_PLAIN(bool, recoverDeletedArticles, setRecoverDeletedArticles, recoverDeletedArticles)
+IV_CSVENTRY_PLAIN(bool, addLeadingZeros, setAddLeadingZeros, addLeadingZeros)
+IV_CSVENTRY_FIELD(QString, uiFlags, setUiFlags, uiFlags)
+IV_CSVENTRY_PLAIN(bool, articleXGroup, setArticleXGroup, articleXGroup)
+IV_CSVENTRY_FIELD(QUuid, id, setId, id)
+IV_CSVENTRY_PLAIN(int, operation, setOperation, operation)
+IV_CSVENTRY_PLAIN(int, importOption, setImportOption, importOption)
+IV_CSVENTRY_FIELD(QList<OV_ImportError>, importErrors, setImportErrors, importErrors)
+IV_CSVENTRY_FIELD(QString, changeLogPath, setChangeLogPath, changeLogPath)
+IV_CSVENTRY_PLAIN(bool, updateAssortmentData, setUpdateAssortmentData, updateAssortmentData)
+IV_CSVENTRY_FIELD(QUuid, mappingId, setMappingId, mappingId)
+IV_CSVENTRY_FIELD(QUuid, profileEntryId, setProfileEntryId, profileEntryId)
+IV_CSVENTRY_PLAIN(int, action, setAction, action)
+IV_CSVENTRY_PLAIN(int, articleXGroupOption, setArticleXGroupOption, articleXGroupOption)
+IV_CSVENTRY_PLAIN(bool, checkCodelistEntries, setCheckCodelistEntries, checkCodelistEntries)
+IV_CSVENTRY_PLAIN(bool, assortmentNotFromHeader, setAssortmentNotFromHeader, assortmentNotFromHeader)
+
+#undef IV_CSVENTRY_FIELD
+#undef IV_CSVENTRY_PLAIN
+
+QString OV_ImportCsvEntry::operationName() const
+{
+    return operationNameOf(r->operation);
+}

@@ -1,0 +1,423 @@
+// The article import into an assortment: finding or making the assortment,
+// loading the articles an import touches, merging by EAN and saving only
+// what changed, each save in one transaction.
+
+#include "import/OV_ImportWorker.h"
+
+#include "core/Uuid.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/shell/OV_Logger.h"
+#include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ArticleXFlags_DB_Object.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace {
+namespace importarticles {
+
+constexpr int flagArticleIdField = 10306;
+constexpr int flagFlagIdField = 10307;
+
+void keyByEan(const QList<Orvelo_Artikel> &articles, QHash<QString, Orvelo_Artikel> *existing)
+{
+    if (!existing)
+        return;
+    for (const Orvelo_Artikel &article : articles)
+        existing->insert(article.ean(), article);
+}
+
+QString keyOf(const OrveloItem &item, const QList<int> &keyFields)
+{
+    QString key;
+    for (int field : keyFields)
+        key += item.value(field).toString();
+    return key;
+}
+
+} // namespace importarticles
+} // namespace
+
+bool OV_ImportWorker::lookupAssortment(Orvelo_Assortment &assortment, bool createMissing, bool *created)
+{
+    if (created)
+        *created = false;
+    Orvelo_Assortment_Db_Object *table = assortmentTable();
+    QList<Orvelo_Assortment> rows;
+    const bool ok = assortment.id().isNull()
+                        ? table->select(rows, QVariantList{assortment.gln()}, Orvelo_Assortment_Db_Object::ByAssortmentId)
+                        : table->select(rows, QVariantList{QVariant(assortment.id())},
+                                        Orvelo_Assortment_Db_Object::ByIdAll);
+    // A failed read is no "not found": making the assortment then could
+    // store it twice.
+    if (!ok) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    if (!rows.isEmpty()) {
+        assortment = rows.first();
+        return true;
+    }
+    if (!createMissing)
+        return true;
+    if (assortment.id().isNull())
+        assortment.setId(createUuid());
+    if (assortment.clientId().isNull())
+        assortment.setClientId(m_clientId);
+    if (!table->insertAssortment(assortment)) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    if (created)
+        *created = true;
+    return true;
+}
+
+bool OV_ImportWorker::prepareAssortment(Orvelo_Assortment &assortment, QHash<QString, Orvelo_Artikel> *existing,
+                                        bool loadDetails, bool withBaseArticles, bool notDeletedOnly,
+                                        int originMode)
+{
+    emit setLabelText(tr("Preparing assortment..."));
+    assortmentTable();
+    forwardArticleProgress();
+    bool created = false;
+    if (!lookupAssortment(assortment, true, &created))
+        return false;
+    if (created)
+        return true;
+
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    QList<Orvelo_Artikel> loaded;
+    const bool ok = notDeletedOnly ? table->selectActiveArticles(loaded, assortment.id(), loadDetails)
+                                   : table->selectArticles(loaded, assortment.id(), loadDetails);
+    if (!ok) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    QList<QUuid> baseIds;
+    QSet<QUuid> seen;
+    if (withBaseArticles) {
+        for (const Orvelo_Artikel &article : std::as_const(loaded)) {
+            const QUuid base = article.baseArticleId();
+            if (!base.isNull() && !seen.contains(base)) {
+                seen.insert(base);
+                baseIds.append(base);
+            }
+        }
+    } else {
+        importarticles::keyByEan(loaded, existing);
+    }
+    emit setLabelText(tr("Loading assortment..."));
+    if (withBaseArticles) {
+        QList<Orvelo_Artikel> bases;
+        if (!table->selectByIds(baseIds, bases, loadDetails)) {
+            reportTableError(table->lastError(), table->lastErrorDetail());
+            return false;
+        }
+        QHash<QUuid, Orvelo_Artikel> basesById;
+        for (const Orvelo_Artikel &base : std::as_const(bases))
+            basesById.insert(base.id(), base);
+        Orvelo_Artikel::resolveOriginAndPackages(loaded, basesById, 2, originMode != 0);
+        importarticles::keyByEan(loaded, existing);
+    }
+    return true;
+}
+
+bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                   QHash<QString, Orvelo_Artikel> *existing, bool loadDetails,
+                                   bool basicOnly)
+{
+    bool created = false;
+    if (!lookupAssortment(assortment, !basicOnly, &created))
+        return false;
+    if (created || assortment.id().isNull())
+        return true;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    QList<Orvelo_Artikel> loaded;
+    if (!table->selectByArticleEans(articles, loaded, assortment.id(), loadDetails)) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    if (basicOnly) {
+        const int outerEan = int(Orvelo_Artikel_Db_Object::FieldOuterPackagingEan);
+        QList<Orvelo_Artikel> basic;
+        for (const Orvelo_Artikel &article : std::as_const(loaded)) {
+            if (article.value(outerEan).isNull())
+                basic.append(article);
+        }
+        loaded = basic;
+    }
+    importarticles::keyByEan(loaded, existing);
+    return true;
+}
+
+bool OV_ImportWorker::loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                           QHash<QString, Orvelo_Artikel> *existing, bool loadDetails)
+{
+    return loadMatching(articles, assortment, existing, loadDetails, false);
+}
+
+bool OV_ImportWorker::loadExistingBasicArticles(const QList<Orvelo_Artikel> &articles,
+                                                Orvelo_Assortment &assortment,
+                                                QHash<QString, Orvelo_Artikel> *existing, bool loadDetails)
+{
+    return loadMatching(articles, assortment, existing, loadDetails, true);
+}
+
+QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
+                                                     QHash<QString, Orvelo_Artikel> *existing,
+                                                     QList<Orvelo_Artikel> &articles, int replaceOption,
+                                                     int *newCount, int *changedCount)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QHash<QString, Orvelo_Artikel> none;
+    QHash<QString, Orvelo_Artikel> &stored = existing ? *existing : none;
+    QList<Orvelo_Artikel> result;
+    // An EAN met again in the same list merges into the article already
+    // in the result: one article per EAN is saved (two copies of one row
+    // would be written twice under one change id; two new ones would give
+    // the assortment the EAN twice).
+    QHash<QString, qsizetype> inResult;
+    for (Orvelo_Artikel &imported : articles) {
+        const QString ean = imported.ean();
+        Orvelo_Artikel work = imported;
+        work.detach();
+        const auto taken = inResult.constFind(ean);
+        if (taken != inResult.constEnd()) {
+            Orvelo_Artikel &merged = result[taken.value()];
+            imported.setId(merged.id());
+            OrveloItem::mergeFromItem(merged, work, replaceOption, true);
+            if (merged.state() != OrveloItem::StateNew)
+                merged.setLastChanged(now);
+            continue;
+        }
+        const auto found = stored.constFind(ean);
+        if (found == stored.constEnd()) {
+            const QUuid id = createUuid();
+            work.setId(id);
+            work.setState(OrveloItem::StateNew);
+            work.setNew(true);
+            work.setAssortmentId(assortmentId);
+            work.setLastChanged(now);
+            work.setCreateDate(now);
+            imported.setId(id);
+            inResult.insert(ean, result.size());
+            result.append(work);
+            if (newCount)
+                ++*newCount;
+            continue;
+        }
+        Orvelo_Artikel target = found.value();
+        target.detach();
+        imported.setId(target.id());
+        const bool changed = OrveloItem::mergeFromItem(target, work, replaceOption, true);
+        if (changed || target.isModified()) {
+            target.setState(OrveloItem::StateModified);
+            target.setChanged(true);
+            target.setLastChanged(now);
+            inResult.insert(ean, result.size());
+            result.append(target);
+            if (changedCount)
+                ++*changedCount;
+        } else {
+            // Unchanged so far; a later entry with the EAN merges into it.
+            stored.insert(ean, target);
+        }
+    }
+    return result;
+}
+
+QList<OrveloItem> OV_ImportWorker::mergeItemsByKey(const QList<OrveloItem> &existing,
+                                                   const QList<OrveloItem> &incoming, int importAction,
+                                                   int replaceOption)
+{
+    Q_UNUSED(importAction)
+    QList<OrveloItem> result;
+    if (incoming.isEmpty())
+        return result;
+    const QList<int> keyFields = incoming.first().keyFieldIds();
+    QHash<QString, OrveloItem> byKey;
+    for (const OrveloItem &item : existing)
+        byKey.insert(importarticles::keyOf(item, keyFields), item);
+    for (const OrveloItem &in : incoming) {
+        const QString key = importarticles::keyOf(in, keyFields);
+        auto found = byKey.find(key);
+        if (found == byKey.end()) {
+            OrveloItem added = in;
+            added.detach();
+            added.setState(OrveloItem::StateNew);
+            result.append(added);
+            continue;
+        }
+        OrveloItem stored = found.value();
+        stored.detach();
+        const bool changed = OrveloItem::mergeFromItem(stored, in, replaceOption, true);
+        if (changed || stored.isModified()) {
+            if (stored.state() != OrveloItem::StateNew)
+                stored.setState(OrveloItem::StateModified);
+            result.append(stored);
+        }
+        found.value() = stored;
+    }
+    return result;
+}
+
+bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                     QString &logName, int *newCount, int *changedCount)
+{
+    QHash<QString, Orvelo_Artikel> existing;
+    if (!loadExistingArticles(articles, assortment, &existing, true))
+        return false;
+    const QString noPrefix;
+    if (OV_Logger::instance()->logLevel() == 1) {
+        QList<OrveloItem> stored(existing.cbegin(), existing.cend());
+        QString tag = QStringLiteral("existing");
+        writeArticleLog(tag, stored, noPrefix);
+        QList<OrveloItem> loaded(articles.cbegin(), articles.cend());
+        tag = QStringLiteral("loaded");
+        writeArticleLog(tag, loaded, noPrefix);
+    }
+    QList<Orvelo_Artikel> toSave = mergeArticles(assortment.id(), &existing, articles, 0, newCount, changedCount);
+    QList<OrveloItem> logged(toSave.cbegin(), toSave.cend());
+    writeImportLog(logName, logged, noPrefix);
+    if (toSave.isEmpty())
+        return true;
+
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    OV_TransactionScope scope(dbConnection());
+    if (!table->saveArticles(toSave))
+        scope.fail();
+    if (scope.end())
+        return true;
+    const QString error = table->lastError().isEmpty() ? scope.lastError() : table->lastError();
+    QString errorLog;
+    writeErrorLog({QStringLiteral("UnknownProfile"), QStringLiteral("UnknownSequence"), assortment.name()},
+                  errorLog, error, table->lastErrorDetail());
+    setJobError(m_jobId, OV_Error(tr("ErrorLog : %1\r\nOV_ImportXMLWorker::importArticles error : %2")
+                                      .arg(errorLog, error),
+                                  table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+    return false;
+}
+
+bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                                bool linkSourcesToTarget, bool sourcesAreBase,
+                                                QStringList flagIds)
+{
+    Orvelo_Assortment pool = assortment;
+    pool.setId(m_poolId);
+    pool.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
+    QHash<QString, Orvelo_Artikel> targets;
+    QHash<QString, Orvelo_Artikel> poolArticles;
+    if (!loadExistingArticles(articles, assortment, &targets, false))
+        return false;
+    if (!loadExistingArticles(articles, pool, &poolArticles, false))
+        return false;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<Orvelo_Artikel> toSave;
+    QList<QUuid> flagBases;
+    auto stateAfterLink = [](const Orvelo_Artikel &source) {
+        return source.state() == OrveloItem::StateNew ? OrveloItem::StateNew : OrveloItem::StateModified;
+    };
+    for (Orvelo_Artikel &source : articles) {
+        const QString ean = source.ean();
+        const QUuid poolArticleId = poolArticles.contains(ean) ? poolArticles.value(ean).id() : QUuid();
+        auto target = targets.find(ean);
+        if (target == targets.end()) {
+            Orvelo_Artikel added;
+            added.setDataDef(QStringLiteral("article"));
+            added.setEan(ean);
+            added.setId(createUuid());
+            added.setAssortmentId(assortment.id());
+            added.setLastChanged(now);
+            added.setCreateDate(now);
+            added.setState(OrveloItem::StateNew);
+            if (linkSourcesToTarget) {
+                source.setBaseArticleId(added.id());
+                source.setState(stateAfterLink(source));
+                flagBases.append(added.id());
+            } else if (sourcesAreBase) {
+                added.setBaseArticleId(source.id());
+                flagBases.append(source.id());
+            } else {
+                added.setBaseArticleId(poolArticleId);
+                flagBases.append(poolArticleId);
+            }
+            // A later source with the same EAN finds this article.
+            targets.insert(ean, added);
+            toSave.append(added);
+            continue;
+        }
+        Orvelo_Artikel &stored = target.value();
+        stored.detach();
+        if (linkSourcesToTarget) {
+            if (source.baseArticleId() != stored.id()) {
+                source.setBaseArticleId(stored.id());
+                source.setState(stateAfterLink(source));
+                flagBases.append(stored.id());
+            }
+            stored.setBaseArticleId(QUuid());
+            if (stored.state() != OrveloItem::StateNew)
+                stored.setState(OrveloItem::StateModified);
+        } else if (!sourcesAreBase && stored.baseArticleId() != poolArticleId) {
+            stored.setBaseArticleId(poolArticleId);
+            if (stored.state() != OrveloItem::StateNew)
+                stored.setState(OrveloItem::StateModified);
+            flagBases.append(poolArticleId);
+        } else if (sourcesAreBase && source.id() != stored.baseArticleId()) {
+            stored.setBaseArticleId(source.id());
+            if (stored.state() != OrveloItem::StateNew)
+                stored.setState(OrveloItem::StateModified);
+            flagBases.append(source.id());
+        }
+        toSave.append(stored);
+    }
+
+    QList<OrveloItem> flags;
+    for (const QUuid &base : std::as_const(flagBases)) {
+        if (base.isNull())
+            continue;
+        for (const QString &flagId : std::as_const(flagIds)) {
+            if (flagId.isEmpty())
+                continue;
+            OrveloItem row;
+            row.setValue(importarticles::flagArticleIdField, base);
+            row.setValue(importarticles::flagFlagIdField, QUuid::fromString(flagId));
+            flags.append(row);
+        }
+    }
+
+    // The links and their flag rows stand or fall together.
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    OV_TransactionScope scope(dbConnection());
+    QList<Orvelo_Artikel> changed;
+    for (const Orvelo_Artikel &article : std::as_const(toSave)) {
+        if (article.state() == OrveloItem::StateNew || article.state() == OrveloItem::StateModified)
+            changed.append(article);
+    }
+    if (!changed.isEmpty() && !table->saveArticles(changed)) {
+        scope.fail();
+        scope.end();
+        setJobError(m_jobId, OV_Error(tr("OV_ImportXMLWorker::importArticlesAsReference error : %1")
+                                          .arg(table->lastError()),
+                                      table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+        return false;
+    }
+    if (!flags.isEmpty()) {
+        OV_ArticleXFlags_DB_Object flagTable;
+        flagTable.setConnection(dbConnection());
+        if (!flagTable.insertOrUpdate(flags, -1, {})) {
+            scope.fail();
+            scope.end();
+            reportTableError(flagTable.lastError(), flagTable.lastErrorDetail());
+            return false;
+        }
+    }
+    if (!scope.end()) {
+        reportTableError(scope.lastError(), QString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/items/OV_Error.h"
+#include "core/items/OV_ValidationError.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "db/Orvelo_DB_Connection.h"
+#include "import/OV_ImportWorker.h"
+#include "validation/OV_JSObjects.h"
+#include "validation/OV_ValidationProfileEntry.h"
+
+#include <QJSEngine>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+
+class OV_ArticleCache;
+class OV_ValidationStore;
+class Orvelo_Artikel_Db_Object;
+class Orvelo_Assortment_Db_Object;
+
+// Runs validation profiles over articles on the thread that created it
+// (an import worker for its assortment loader and progress signals):
+// reads the checks, compiles them in its own engine, calls them for every
+// article and returns the findings. Only canceled() may be called from
+// another thread.
+class OV_ValidationWorker : public OV_ImportWorker
+{
+    Q_OBJECT
+public:
+    OV_ValidationWorker();
+    ~OV_ValidationWorker() override;
+
+    // The base's connection; the worker's own table objects follow it.
+    void setDbConnection(const Orvelo_DB_Connection &connection);
+
+    // The stored profile with this id (0 or 1 entries).
+    QList<OV_ValidationProfileEntry> geValidationProfile(const QUuid &profileId);
+    // The checks of every group of the profiles, by id (a check in several
+    // groups once).
+    QMap<QUuid, OV_ValidationDefEntry> loadValidationProfile(const QList<OV_ValidationProfileEntry> &profiles);
+    // The checks whose final script gives a function.
+    QMap<QUuid, QJSValue> compileChecks(const QMap<QUuid, OV_ValidationDefEntry> &checks);
+    void loadProfiles(const QList<QUuid> &profileIds);
+    // The profiles of the assortment's target systems, installed.
+    QList<QUuid> loadTargetSystemProfiles(const QUuid &assortmentId);
+    void setSkipDeleted(bool on) { m_skipDeleted = on; }
+
+    // With keepPassed the list keeps only the passed (and skipped) articles.
+    // A cancelled run gives no findings and leaves the list as it was.
+    QList<OV_ValidationError> validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed);
+    QList<OV_ValidationError> loadAssortmentArticles(const QUuid &assortmentId, const QUuid &profileId);
+
+    // Writes the report into the report folder; its path, or empty.
+    QString validateAndReport(const QList<OV_ValidationError> &findings, const QUuid &assortmentId,
+                              const QList<QUuid> &profileIds, int number);
+    bool writeReport(const QList<OV_ValidationError> &findings, const QString &path);
+    // The report's file name (without folder) from its parts; profile and
+    // manufacturer parts are made safe as file-name parts.
+    static QString reportFileName(const QString &profileName, const QString &sortimentsId,
+                                  const QString &herstellerKuerzel, const QDateTime &time, int number);
+    // The report folder as the path setting holds it, with a separator added
+    // when it is longer than one character and ends in none.
+    static QString reportFolder(const QString &setting);
+
+    OV_Error lastError() const { return m_lastError; }
+    OV_JSArticle *scriptArticle() const { return m_scriptArticle; }
+    QJSEngine &engine() { return m_engine; }
+    bool isCancelled() const { return m_cancelled.load(); }
+
+public Q_SLOTS:
+    void canceled();
+
+Q_SIGNALS:
+    void error(const OV_Error &error);
+    void articlesValidated(int count, int total);
+
+private:
+    OV_ValidationStore &store();
+    void report(const QString &text, const QString &detail);
+
+    std::unique_ptr<OV_ValidationStore> m_store;
+    std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
+    std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
+    std::unique_ptr<OV_ArticleCache> m_articleCache;
+    QJSEngine m_engine;
+    OV_JSArticle *m_scriptArticle = nullptr;
+    OV_Error m_lastError{OV_Error::WorkerErrorCode};
+    bool m_skipDeleted = false;
+    std::atomic<bool> m_cancelled{false};
+};

@@ -1,0 +1,51 @@
+#pragma once
+// A HOME of its own for console runs: the user's settings store (with the
+// database profiles, passwords enciphered) and data folder (the embedded
+// default database) below a temporary folder, shared by this process and
+// the program it starts.
+
+#include "db/profiles/OV_ProfileStore.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+struct CmdRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    // The low 8 bits of the code, as a shell's $? shows them.
+    int shellCode = -1;
+    QString out;
+    QString err;
+};
+
+class ConsoleHome
+{
+public:
+    ConsoleHome();
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QProcessEnvironment environment() const;
+    // The SQLite file a "SQLITE" profile opens.
+    QString defaultSqliteFile() const;
+
+    // Stores a profile through the desktop's store.
+    bool saveProfile(const OV_DbProfile &profile) const;
+    // Writes the keys as they stand (e.g. a kind the store does not offer).
+    void writeRawProfile(const QString &name, const QString &kind, const QString &host, const QString &port) const;
+    // The ODBC driver of a profile kind, in the store.
+    void setOdbcDriver(const QString &kind, const QString &driver) const;
+    // The whole settings file as stored.
+    QByteArray settingsFile() const;
+
+    // Runs the built program, or a copy of it at program.
+    CmdRun run(const QStringList &arguments, const QString &program = QString(), int timeoutMs = 60000) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A TCP port on 127.0.0.1 that nobody listens on.
+int closedPort();

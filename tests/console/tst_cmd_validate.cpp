@@ -1,0 +1,294 @@
+// "OrvItemvaultCmd validate" over a generated assortment on every back end:
+// the report it writes and how it ends when something is missing.
+
+#include "ArticleGenerator.h"
+#include "BackendFixture.h"
+#include "ConsoleHome.h"
+#include "TestMain.h"
+
+#include "core/items/Orvelo_Assortment.h"
+#include "core/items/Orvelo_Client.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+#include "validation/OV_ValidationStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString DbProfile = QStringLiteral("Prüfdatenbank");
+const QString ShortCode = QStringLiteral("ORV-Ü");
+const QString ProfileName = QStringLiteral("Prüfung 1 ✓");
+
+} // namespace
+
+class TestCmdValidate : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture m_fixture;
+    std::unique_ptr<ConsoleHome> m_home;
+    QString m_problem;
+    QString m_failingEan;
+    QString m_ownerlessEan;
+
+    OV_DbProfile backendProfile() const
+    {
+        OV_DbProfile p;
+        p.name = DbProfile;
+        if (BackendFixture::backend() == BackendFixture::Sqlite) {
+            p.type = QStringLiteral("SQLITE");
+            return p;
+        }
+        p.type = BackendFixture::backend() == BackendFixture::MariaDb ? QStringLiteral("MySQL")
+                                                                      : QStringLiteral("SQL Server");
+        p.host = m_fixture.host();
+        p.port = QString::number(m_fixture.port());
+        p.schema = m_fixture.databaseName();
+        p.user = qEnvironmentVariable("IV_MARIADB_USER");
+        p.password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        return p;
+    }
+
+    // The schema from a first run of the program, then a generated pool
+    // with a short code and a profile whose check fails one article.
+    QString seed()
+    {
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), DbProfile});
+        if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
+            return QStringLiteral("first run: ") + first.err;
+        Orvelo_DB_Connection connection;
+        if (BackendFixture::backend() == BackendFixture::Sqlite)
+            connection.openText(OV_ConnectionText::sqlite(m_home->defaultSqliteFile()).toString());
+        else
+            connection = m_fixture.open();
+        if (!connection.isOpen())
+            return QStringLiteral("no connection: ") + connection.lastError();
+        QString error = ArticleGenerator::loadModel();
+        if (!error.isEmpty())
+            return error;
+        Orvelo_Client_Db_Object clients;
+        clients.setConnection(connection);
+        const QList<Orvelo_Client> clientRows = clients.select(QVariantList());
+        if (clientRows.isEmpty())
+            return QStringLiteral("no client row");
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 12;
+        profile.packagePercent = 25;
+        profile.clientId = clientRows.first().id();
+        const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+        error = ArticleGenerator::write(connection, data);
+        if (!error.isEmpty())
+            return error;
+        m_failingEan = data.pool.at(3).ean;
+
+        Orvelo_Assortment_Db_Object assortments;
+        assortments.setConnection(connection);
+        QList<Orvelo_Assortment> rows = assortments.select({data.poolAssortmentId}, Orvelo_Assortment_Db_Object::ByIdAll);
+        if (rows.isEmpty())
+            return QStringLiteral("no pool assortment: ") + assortments.lastError();
+        rows[0].setHerstellerKuerzel(ShortCode);
+        if (!assortments.update(rows))
+            return assortments.lastError();
+
+        OV_ValidationStore store(connection);
+        OV_ValidationProfileEntry p;
+        p.setId(QUuid::createUuid());
+        p.setName(ProfileName);
+        OV_ValidationGroup group;
+        group.setId(QUuid::createUuid());
+        group.setName(QStringLiteral("Gruppe"));
+        OV_ValidationDefEntry check;
+        check.setId(QUuid::createUuid());
+        check.setGroupId(group.id());
+        check.setName(QStringLiteral("EAN – gesperrt"));
+        check.setFinalScript(QStringLiteral("(function(){ return getData('EAN') != '%1'; })").arg(m_failingEan));
+        check.setErrorMessage(QStringLiteral("EAN gesperrt für Kühn 😀"));
+        if (!(store.saveProfile(p) && store.saveGroup(group) && store.saveCheck(check) && store.link(p.id(), group.id())))
+            return store.lastError();
+        // A second profile for the partner mode: two articles fail, one
+        // with an owner whose name climbs out of its folder, one without.
+        OV_ValidationProfileEntry partner;
+        partner.setId(QUuid::createUuid());
+        partner.setName(QStringLiteral("Partner"));
+        partner.setEmail(QStringLiteral("qs@example.com"));
+        OV_ValidationGroup partnerGroup;
+        partnerGroup.setId(QUuid::createUuid());
+        partnerGroup.setName(QStringLiteral("Partnergruppe"));
+        OV_ValidationDefEntry both = check;
+        both.setId(QUuid::createUuid());
+        both.setGroupId(partnerGroup.id());
+        m_ownerlessEan = data.pool.at(5).ean;
+        both.setFinalScript(QStringLiteral("(function(){ var e = getData('EAN'); return e != '%1' && e != '%2'; })")
+                                .arg(m_failingEan, m_ownerlessEan));
+        if (!(store.saveProfile(partner) && store.saveGroup(partnerGroup) && store.saveCheck(both)
+              && store.link(partner.id(), partnerGroup.id())))
+            return store.lastError();
+        error = BackendFixture::exec(connection.database(),
+                                     QStringLiteral("UPDATE Article SET PRODUCTOWNERNAME = ?, PRODUCTOWNEREMAIL = ? WHERE EAN = ?"),
+                                     {QStringLiteral("../Kühn & Söhne"), QString(), m_failingEan});
+        if (!error.isEmpty())
+            return error;
+        connection.close();
+        return QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_home = std::make_unique<ConsoleHome>();
+        m_fixture.setUp(QStringLiteral("cmdval"));
+        if (!m_fixture.isReady()) {
+            m_problem = m_fixture.problem();
+            return;
+        }
+        if (!m_home->saveProfile(backendProfile())) {
+            m_problem = QStringLiteral("profile not saved");
+            return;
+        }
+        m_home->setOdbcDriver(QStringLiteral("SQL Server"),
+                              qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        m_problem = seed();
+    }
+
+    void init() { IV_REQUIRE_NO_PROBLEM(m_problem); }
+
+    void cleanupTestCase()
+    {
+        m_fixture.tearDown();
+        m_home.reset();
+    }
+
+    void report()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("berichte/neu"));
+        const CmdRun run = m_home->run({QStringLiteral("Validate"), ProfileName, DbProfile, QStringLiteral("-l"), log,
+                                        QStringLiteral("--asc"), ShortCode});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("1  errors found")), qPrintable(run.err));
+        const QStringList files = QDir(log).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^ORV-Ü_Prüfung 1 ✓_\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.csv$"))
+                     .match(files.first())
+                     .hasMatch(),
+                 qPrintable(files.first()));
+        QFile file(QDir(log).filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QStringLiteral("EAN|ValidationEntryName|ErrorMessage|UserDefinedErrorMessage\r\n"
+                                                "%1|EAN – gesperrt|EAN gesperrt für Kühn 😀|\r\n")
+                                     .arg(m_failingEan)
+                                     .toUtf8());
+    }
+
+    // With "iv.json" beside the program: a collective report and one per
+    // product owner, every folder inside the log directory.
+    void partnerReports()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("OrvItemvaultCmd"));
+        QVERIFY(QFile::copy(QStringLiteral(IV_CMD_PROGRAM), program));
+        QFile mapping(dir.filePath(QStringLiteral("IV.Json")));
+        QVERIFY(mapping.open(QIODevice::WriteOnly));
+        mapping.write("{}");
+        mapping.close();
+        const QString log = dir.filePath(QStringLiteral("log"));
+        const CmdRun run = m_home->run({QStringLiteral("validate"), QStringLiteral("Partner"), DbProfile, QStringLiteral("-l"),
+                                        log, QStringLiteral("--asc"), ShortCode},
+                                       program);
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 0);
+        QStringList folders = QDir(log).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        folders.sort();
+        QCOMPARE(folders, (QStringList{QStringLiteral("COLLECTIVE-qs@example.com"), QStringLiteral("NO_NAME-NO_MAIL_ADRESS"),
+                                       QStringLiteral("_Kühn & Söhne-NO_MAIL_ADRESS")}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("log")});
+        auto content = [&log](const QString &folder) -> QString {
+            const QStringList files = QDir(log + QLatin1Char('/') + folder).entryList(QDir::Files);
+            if (files.size() != 1)
+                return QStringLiteral("files: ") + files.join(QLatin1Char(','));
+            QFile f(log + QLatin1Char('/') + folder + QLatin1Char('/') + files.first());
+            return f.open(QIODevice::ReadOnly) ? files.first() + QLatin1Char('\n') + QString::fromUtf8(f.readAll())
+                                               : QString();
+        };
+        const QString collective = content(folders.at(0));
+        QVERIFY2(collective.startsWith(QStringLiteral("ORV-Ü_Partner_")), qPrintable(collective));
+        QVERIFY(collective.contains(m_failingEan + QStringLiteral("|EAN – gesperrt|")));
+        QVERIFY(collective.contains(m_ownerlessEan + QStringLiteral("|EAN – gesperrt|")));
+        const QString ownerless = content(folders.at(1));
+        QVERIFY2(ownerless.startsWith(QStringLiteral("Validation_ORV-Ü_Partner_")), qPrintable(ownerless));
+        QVERIFY(ownerless.contains(m_ownerlessEan));
+        QVERIFY(!ownerless.contains(m_failingEan));
+        const QString owner = content(folders.at(2));
+        QVERIFY2(owner.contains(m_failingEan + QStringLiteral("|EAN – gesperrt|EAN gesperrt für Kühn 😀|\r\n")),
+                 qPrintable(owner));
+        QVERIFY(!owner.contains(m_ownerlessEan));
+        QVERIFY(QFile::remove(program));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("shellCode");
+        QTest::addColumn<QString>("errPart");
+        const QString log = QStringLiteral("LOG");
+        QTest::newRow("no log directory") << QStringList{QStringLiteral("--asc"), ShortCode} << 1
+                                          << "!! ERROR: Validation log directory not defined: ";
+        QTest::newRow("log directory below a file") << QStringList{QStringLiteral("-l"), QStringLiteral("FILE/sub")} << 1
+                                                    << "can not make path : ";
+        QTest::newRow("neither: the folder first") << QStringList() << 1 << "Validation log directory not defined";
+        QTest::newRow("no short code") << QStringList{QStringLiteral("-l"), log} << 1
+                                       << "!! m_assortment short code  not defined !! ";
+        QTest::newRow("unknown short code") << QStringList{QStringLiteral("-l"), log, QStringLiteral("--asc"),
+                                                           QStringLiteral("orv-ü")}
+                                            << 156 << "\"Assortment not found : \" \"orv-ü\"";
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("-l"), log, QStringLiteral("--asc"), ShortCode,
+                                                        QStringLiteral("--profile-is-positional")}
+                                         << 1 << "Unknown option";
+        // A folder nobody can write into, not even root.
+        QTest::newRow("report not writable") << QStringList{QStringLiteral("-l"), QStringLiteral("/proc"),
+                                                            QStringLiteral("--asc"), ShortCode}
+                                             << 2 << "Could not write the collective errors to path \"/proc\"!";
+    }
+
+    void refused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, shellCode);
+        QFETCH(QString, errPart);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile blocker(dir.filePath(QStringLiteral("FILE")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        for (QString &a : arguments)
+            a.replace(QStringLiteral("LOG"), dir.filePath(QStringLiteral("log"))).replace(QStringLiteral("FILE"), blocker.fileName());
+        const CmdRun run = m_home->run(QStringList{QStringLiteral("validate"), ProfileName, DbProfile} + arguments);
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, shellCode);
+        QVERIFY2(run.err.contains(errPart), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("log"))) || QDir(dir.filePath(QStringLiteral("log"))).isEmpty());
+    }
+
+    void unknownProfile()
+    {
+        QTemporaryDir dir;
+        const CmdRun run = m_home->run({QStringLiteral("validate"), QStringLiteral("Prüfung 2"), DbProfile,
+                                        QStringLiteral("-l"), dir.path(), QStringLiteral("--asc"), ShortCode});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 156);
+        QVERIFY2(run.err.contains(QStringLiteral("\"Profile (\" \"Prüfung 2\" \") not found!\"")), qPrintable(run.err));
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+};
+
+IV_TEST_CLASS(TestCmdValidate)
+#include "tst_cmd_validate.moc"

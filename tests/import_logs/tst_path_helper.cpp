@@ -1,0 +1,137 @@
+#include "TestMain.h"
+
+#include "core/OV_PathHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Names from data: cleaned parts never leave their folder; a taken name
+// gets a number instead of replacing the file.
+class TestPathHelper : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanPart_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("plain") << "Sortiment 1" << "Sortiment 1";
+        QTest::newRow("parent steps") << "../../x" << "_.._x";
+        QTest::newRow("slash") << "a/b" << "a_b";
+        QTest::newRow("backslash") << "a\\b" << "a_b";
+        QTest::newRow("drive") << "C:x" << "C_x";
+        QTest::newRow("control characters") << QStringLiteral("a\tb\nc\u0000d\u007f") << "a_b_c_d_";
+        QTest::newRow("bidi override") << QStringLiteral("abc\u202Egpj.exe") << "abc_gpj.exe";
+        QTest::newRow("hidden") << ".hidden" << "hidden";
+        QTest::newRow("only dots") << ".." << "_";
+        QTest::newRow("empty") << "" << "_";
+        QTest::newRow("leading blanks and dots") << " . .x" << "x";
+        QTest::newRow("emoji and region names") << QStringLiteral("Łužica Sorbian 🛠 Fryslân")
+                                                << QStringLiteral("Łužica Sorbian 🛠 Fryslân");
+    }
+    void cleanPart()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, cleaned);
+        QCOMPARE(OV_PathHelper::cleanPart(part), cleaned);
+    }
+
+    // A long part is cut to the byte cap, never inside a character.
+    void cleanPartCapped_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("ascii") << QString(500, QLatin1Char('a')) << QString(OV_PathHelper::maxPartBytes, QLatin1Char('a'));
+        QString emoji;
+        for (int i = 0; i < 100; ++i)
+            emoji += QStringLiteral("🪚");
+        // Four bytes each: twelve fit.
+        QTest::newRow("emoji") << emoji << emoji.left(24);
+        // One byte, then eleven emoji (45 bytes); the twelfth would pass 48.
+        QTest::newRow("emoji after one byte") << QStringLiteral("x") + emoji << QStringLiteral("x") + emoji.left(22);
+        // Two bytes each.
+        QTest::newRow("umlauts") << QString(300, QChar(0x00e4)) << QString(24, QChar(0x00e4));
+        QTest::newRow("short stays") << QStringLiteral("Fryslân") << QStringLiteral("Fryslân");
+    }
+    void cleanPartCapped()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, cleaned);
+        const QString result = OV_PathHelper::cleanPart(part);
+        QCOMPARE(result, cleaned);
+        QVERIFY(result.toUtf8().size() <= OV_PathHelper::maxPartBytes);
+    }
+
+    // Every cleaned name joined to a folder stays inside it.
+    void joinedStaysInside_data()
+    {
+        cleanPart_data();
+    }
+    void joinedStaysInside()
+    {
+        QFETCH(QString, part);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = OV_PathHelper::childPath(dir.path(), OV_PathHelper::cleanPart(part) + QStringLiteral(".log"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY(OV_PathHelper::isInside(dir.path(), path));
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    }
+
+    void isInside_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("file") << "a.log" << true;
+        QTest::newRow("sub folder") << "sub/a.log" << true;
+        QTest::newRow("parent") << "../a.log" << false;
+        QTest::newRow("back in") << "sub/../a.log" << true;
+        QTest::newRow("deep escape") << "sub/../../../etc/passwd" << false;
+        QTest::newRow("the folder itself") << "." << false;
+        QTest::newRow("link out") << "out/a.log" << false;
+    }
+    void isInside()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, inside);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(elsewhere.path(), dir.filePath(QStringLiteral("out"))));
+        QCOMPARE(OV_PathHelper::isInside(dir.path(), dir.path() + QLatin1Char('/') + relative), inside);
+    }
+
+    // A taken name gets -2, -3 before the extension; the first file keeps
+    // its content.
+    void takenNameGetsNumber()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("2026-01-02--03-04-05_Import.log"));
+        QString error;
+        QCOMPARE(OV_PathHelper::writeNewFile(path, "first", &error), path);
+        const QString second = OV_PathHelper::writeNewFile(path, "second", &error);
+        QCOMPARE(second, dir.filePath(QStringLiteral("2026-01-02--03-04-05_Import-2.log")));
+        const QString third = OV_PathHelper::writeNewFile(path, "third", &error);
+        QCOMPARE(third, dir.filePath(QStringLiteral("2026-01-02--03-04-05_Import-3.log")));
+        QFile first(path);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), QByteArray("first"));
+        QFile last(third);
+        QVERIFY(last.open(QIODevice::ReadOnly));
+        QCOMPARE(last.readAll(), QByteArray("third"));
+    }
+
+    // A folder that cannot be written gives no path and a reason.
+    void unwritableFolder()
+    {
+        QString error;
+        QVERIFY(OV_PathHelper::writeNewFile(QStringLiteral("/proc/iv-no-such/x.log"), "x", &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+IV_TEST_CLASS(TestPathHelper)
+#include "tst_path_helper.moc"

@@ -1,0 +1,350 @@
+#include "TestMain.h"
+
+#include "import/OV_ImportManager.h"
+#include "import/excel/OV_ExcelBook.h"
+#include "import/excel/OV_ExcelSheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xlsxwriter.h>
+
+#include <memory>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+// The article sheet every .xlsx fixture holds, written row by row (the
+// constant-memory mode needs that order).
+void writeArticleSheet(lxw_workbook *book, lxw_worksheet *sheet)
+{
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "dd/mm/yyyy");
+    lxw_format *builtinDate = workbook_add_format(book);
+    format_set_num_format_index(builtinDate, 14);
+    lxw_format *stamp = workbook_add_format(book);
+    format_set_num_format(stamp, "dd.mm.yyyy hh:mm:ss");
+    lxw_format *money = workbook_add_format(book);
+    format_set_num_format(money, "#,##0.00 [$\xe2\x82\xac-407]");
+
+    const char *header[] = {"EAN", "Name", "Price", "Date", "Formula", "After", "Flag"};
+    for (int c = 0; c < 7; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c], nullptr);
+
+    worksheet_write_number(sheet, 1, 0, 4006381333931.0, nullptr);
+    worksheet_write_string(sheet, 1, 1, "\xc5\x81u\xc5\xbeica \xf0\x9f\xa6\x8a", nullptr);
+    worksheet_write_number(sheet, 1, 2, 3.99, money);
+    lxw_datetime christmas = {2026, 12, 24, 0, 0, 0};
+    worksheet_write_datetime(sheet, 1, 3, &christmas, date);
+    worksheet_write_formula_num(sheet, 1, 4, "=C2*2", nullptr, 7.98);
+    worksheet_write_string(sheet, 1, 5, "after", nullptr);
+    worksheet_write_boolean(sheet, 1, 6, 1, nullptr);
+
+    worksheet_write_string(sheet, 2, 0, " 4006381333932 ", nullptr);
+    worksheet_write_string(sheet, 2, 1, "Fr\xc3\xa2ske & <Fryslan>", nullptr);
+    worksheet_write_number(sheet, 2, 2, 12.7, nullptr);
+    lxw_datetime leap = {2024, 2, 29, 0, 0, 0};
+    worksheet_write_datetime(sheet, 2, 3, &leap, builtinDate);
+    worksheet_write_formula_str(sheet, 2, 4, "=\"x\"", nullptr, "x");
+    worksheet_write_number(sheet, 2, 5, 1234567, nullptr);
+    worksheet_write_boolean(sheet, 2, 6, 0, nullptr);
+
+    // Row 3 left out: a sparse sheet.
+    worksheet_write_number(sheet, 4, 0, 4006381333933.0, nullptr);
+    worksheet_write_number(sheet, 4, 2, -0.5, nullptr);
+    lxw_datetime morning = {2026, 1, 2, 3, 4, 5};
+    worksheet_write_datetime(sheet, 4, 3, &morning, stamp);
+    worksheet_write_number(sheet, 4, 5, 1e20, nullptr);
+}
+
+const Rows &expectedArticleRows()
+{
+    static const Rows rows{
+        {"4006381333931", "\u0141u\u017eica \U0001F98A", "3.99", "24.12.2026", "7.98", "after", "true"},
+        {"4006381333932", "Fr\u00e2ske & <Fryslan>", "12.7", "29.02.2024", "x", "1234567", "false"},
+        {"4006381333933", "", "-0.5", "02.01.2026 03:04:05", "", "1e+20", ""},
+    };
+    return rows;
+}
+
+QStringList firstArgs(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &args : spy)
+        texts << args.at(0).toString();
+    return texts;
+}
+
+} // namespace
+
+class TestExcelReader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    // Shared strings, or inline strings in constant-memory mode.
+    bool writeArticles(const QString &file, bool constantMemory)
+    {
+        lxw_workbook_options options = {};
+        options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+        const QByteArray tmp = QFile::encodeName(m_dir.path());
+        options.tmpdir = const_cast<char *>(tmp.constData());
+        lxw_workbook *book = workbook_new_opt(QFile::encodeName(file).constData(), &options);
+        if (!book)
+            return false;
+        writeArticleSheet(book, workbook_add_worksheet(book, "Artikel"));
+        lxw_worksheet *prices = workbook_add_worksheet(book, "Preise \xf0\x9f\xa6\x8a");
+        worksheet_write_string(prices, 0, 0, "EAN", nullptr);
+        workbook_add_worksheet(book, "\xc3\x84rger");
+        return workbook_close(book) == LXW_NO_ERROR;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(writeArticles(path("shared.xlsx"), false));
+        QVERIFY(writeArticles(path("inline.xlsx"), true));
+        QFile junk(path("junk.xlsx"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("PK\x03\x04 this is not a zip file at all");
+        junk.close();
+        QVERIFY(QFile::copy(path("junk.xlsx"), path("junk.xls")));
+        QFile text(path("list.csv"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("a;b\n");
+    }
+
+    // Numbers keep their value, dates read dd.MM.yyyy, formulas give their
+    // cached value in their own column, sparse rows are left out.
+    void articleRows_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("shared strings") << path("shared.xlsx");
+        QTest::newRow("inline strings") << path("inline.xlsx");
+    }
+    void articleRows()
+    {
+        QFETCH(QString, file);
+        OV_ImportManager reader;
+        QSignalSpy errors(&reader, &OV_ImportManager::s_error);
+        Rows rows;
+        QList<int> emptyKeys;
+        QVERIFY2(reader.readExcelFile(file, 0, rows, 0, nullptr, &emptyKeys, 1), qPrintable(reader.errorText()));
+        QCOMPARE(rows, expectedArticleRows());
+        QVERIFY(emptyKeys.isEmpty());
+        QCOMPARE(errors.count(), 0);
+
+        QCOMPARE(reader.excelSheetNames(file),
+                 (QStringList{"Artikel", "Preise \U0001F98A", "\u00c4rger"}));
+    }
+
+    // Rows counted from the sheet's first row: first row, rows to ignore,
+    // empty keys and rows shorter than the key column.
+    void rowFilter_data()
+    {
+        QTest::addColumn<int>("keyColumn");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<QList<int>>("ignore");
+        QTest::addColumn<QList<int>>("taken");
+        QTest::addColumn<QList<int>>("emptyKeys");
+        QTest::addColumn<QStringList>("errors");
+
+        QTest::newRow("header included") << 0 << 0 << QList<int>{} << QList<int>{-1, 0, 1, 2} << QList<int>{}
+                                         << QStringList{};
+        QTest::newRow("ignore the second row") << 0 << 1 << QList<int>{2} << QList<int>{0, 2} << QList<int>{}
+                                               << QStringList{};
+        QTest::newRow("empty key goes to the list") << 1 << 1 << QList<int>{} << QList<int>{0, 1}
+                                                    << QList<int>{4} << QStringList{};
+        QTest::newRow("key column beyond the rows")
+            << 7 << 1 << QList<int>{} << QList<int>{} << QList<int>{}
+            << QStringList{"csv import key column 8 out of range at row 2",
+                           "csv import key column 8 out of range at row 3",
+                           "csv import key column 8 out of range at row 5"};
+    }
+    void rowFilter()
+    {
+        QFETCH(int, keyColumn);
+        QFETCH(int, firstRow);
+        QFETCH(QList<int>, ignore);
+        QFETCH(QList<int>, taken);
+        QFETCH(QList<int>, emptyKeys);
+        QFETCH(QStringList, errors);
+
+        OV_ImportManager reader;
+        QSignalSpy spy(&reader, &OV_ImportManager::s_error);
+        Rows rows;
+        QList<int> empty;
+        QVERIFY(reader.readExcelFile(path("shared.xlsx"), 0, rows, keyColumn, nullptr, &empty, firstRow,
+                                     QSet<int>(ignore.cbegin(), ignore.cend())));
+        Rows expected;
+        for (int i : taken)
+            expected << (i < 0 ? QStringList{"EAN", "Name", "Price", "Date", "Formula", "After", "Flag"}
+                               : expectedArticleRows().at(i));
+        QCOMPARE(rows, expected);
+        QCOMPARE(empty, emptyKeys);
+        QCOMPARE(firstArgs(spy), errors);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<int>("keyColumn");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("id");
+
+        QTest::newRow("key column not set") << path("shared.xlsx") << 0 << -1
+                                            << QStringLiteral("Excel import key column not set , file : %1")
+                                                   .arg(path("shared.xlsx"))
+                                            << 4;
+        QTest::newRow("empty file name") << QString() << 0 << 0 << QStringLiteral("Excel filename is empty.") << 1;
+        QTest::newRow("sheet below 0") << path("shared.xlsx") << -1 << 0 << QStringLiteral("Excel sheet is not valid.")
+                                       << 1;
+        QTest::newRow("missing file") << path("none.xlsx") << 0 << 0
+                                      << QStringLiteral("Excel file \" %1 \" not found !").arg(path("none.xlsx"))
+                                      << 1;
+        QTest::newRow("wrong suffix") << path("list.csv") << 0 << 0 << QStringLiteral("File has the wrong format !")
+                                      << 2;
+        QTest::newRow("sheet with only a header cell") << path("shared.xlsx") << 1 << 0 << QString() << 0;
+        QTest::newRow("empty sheet") << path("shared.xlsx") << 2 << 0 << QStringLiteral("Excel file is empty.") << 1;
+        QTest::newRow("sheet past the last") << path("shared.xlsx") << 9 << 0 << QStringLiteral("Excel file is empty.")
+                                             << 1;
+    }
+    void failures()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, sheet);
+        QFETCH(int, keyColumn);
+        QFETCH(QString, message);
+        QFETCH(int, id);
+
+        OV_ImportManager reader;
+        Rows rows;
+        const bool ok = reader.readExcelFile(file, sheet, rows, keyColumn, nullptr, nullptr);
+        QCOMPARE(ok, message.isEmpty());
+        QCOMPARE(reader.errorText(), message);
+        QCOMPARE(reader.errorId(), id);
+    }
+
+    // Broken workbooks fail with a message and do not crash.
+    void brokenWorkbook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << path("junk.xlsx");
+        QTest::newRow("xls") << path("junk.xls");
+    }
+    void brokenWorkbook()
+    {
+        QFETCH(QString, file);
+        OV_ImportManager reader;
+        Rows rows;
+        QVERIFY(!reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr));
+        QCOMPARE(reader.errorId(), 1);
+        QVERIFY(!reader.errorText().isEmpty());
+        QVERIFY(reader.excelSheetNames(file).isEmpty());
+    }
+
+    void header()
+    {
+        OV_ImportManager reader;
+        QList<OV_ImportColumnDef> columns;
+        QVERIFY(reader.readExcelHeader(path("inline.xlsx"), 0, 0, columns, nullptr));
+        QStringList names;
+        for (int i = 0; i < columns.size(); ++i) {
+            QCOMPARE(columns.at(i).position(), i);
+            names << columns.at(i).name();
+        }
+        QCOMPARE(names, (QStringList{"EAN", "Name", "Price", "Date", "Formula", "After", "Flag"}));
+
+        // A sheet holding only its header row still names its columns.
+        columns.clear();
+        QVERIFY(reader.readExcelHeader(path("shared.xlsx"), 1, 0, columns, nullptr));
+        QCOMPARE(columns.size(), 1);
+        QCOMPARE(columns.at(0).name(), QStringLiteral("EAN"));
+
+        columns.clear();
+        QVERIFY(!reader.readExcelHeader(path("shared.xlsx"), 0, -1, columns, nullptr));
+        QCOMPARE(reader.errorText(), QStringLiteral("Excel without header can't be mapped."));
+        QVERIFY(!reader.readExcelHeader(path("shared.xlsx"), -1, 0, columns, nullptr));
+        QCOMPARE(reader.errorText(), QStringLiteral("Excel sheetindex is not valid."));
+    }
+
+    // The committed .xls workbook made by scripts/make-xls-fixtures.pl.
+    void xlsWorkbook()
+    {
+        const QString file = QStringLiteral(IV_TEST_DATA_DIR "/articles.xls");
+        OV_ImportManager reader;
+        QCOMPARE(reader.excelSheetNames(file), (QStringList{"Artikel", "Leer", "Preise \u00c4"}));
+        Rows rows;
+        QVERIFY2(reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr, 1), qPrintable(reader.errorText()));
+        QCOMPARE(rows, (Rows{{"4006381333931", "\u0141u\u017eica M\u00fcller", "3.99", "24.12.2026"},
+                             {"4006381333932", "Fr\u00e2ske", "12.7", "29.02.2024"},
+                             {"4006381333933", "Gap", "", ""}}));
+        rows.clear();
+        QVERIFY(reader.readExcelFile(file, 2, rows, 0, nullptr, nullptr, 1));
+        QCOMPARE(rows, (Rows{{"1234567"}}));
+        QVERIFY(!reader.readExcelFile(file, 1, rows, 0, nullptr, nullptr));
+        QCOMPARE(reader.errorText(), QStringLiteral("Excel file is empty."));
+    }
+
+    void numberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("price") << 3.99 << "3.99";
+        QTest::newRow("ean beyond 32 bits") << 4006381333931.0 << "4006381333931";
+        QTest::newRow("seven digits") << 1234567.0 << "1234567";
+        QTest::newRow("negative fraction") << -0.5 << "-0.5";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("third") << 1.0 / 3.0 << "0.3333333333333333";
+        QTest::newRow("huge") << 1e20 << "1e+20";
+        QTest::newRow("tiny") << 1e-7 << "1e-07";
+    }
+    void numberText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(OV_ExcelSheet::numberText(value), text);
+    }
+
+    void serialText_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("date1904");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first day") << 1.0 << int(OV_ExcelSheet::DateNumber) << false << "01.01.1900";
+        QTest::newRow("before the false leap day") << 59.0 << int(OV_ExcelSheet::DateNumber) << false << "28.02.1900";
+        QTest::newRow("the false leap day") << 60.0 << int(OV_ExcelSheet::DateNumber) << false << "29.02.1900";
+        QTest::newRow("after it") << 61.0 << int(OV_ExcelSheet::DateNumber) << false << "01.03.1900";
+        QTest::newRow("christmas") << 46380.0 << int(OV_ExcelSheet::DateNumber) << false << "24.12.2026";
+        QTest::newRow("1904 system") << 0.0 << int(OV_ExcelSheet::DateNumber) << true << "01.01.1904";
+        QTest::newRow("date and time") << 46024.5 << int(OV_ExcelSheet::DateTimeNumber) << false
+                                       << "02.01.2026 12:00:00";
+        QTest::newRow("time rounds up to the next day") << 46023.9999999 << int(OV_ExcelSheet::DateTimeNumber)
+                                                        << false << "02.01.2026 00:00:00";
+        QTest::newRow("time only") << 0.75 << int(OV_ExcelSheet::TimeNumber) << false << "18:00:00";
+        QTest::newRow("negative is a number") << -3.0 << int(OV_ExcelSheet::DateNumber) << false << "-3";
+    }
+    void serialText()
+    {
+        QFETCH(double, serial);
+        QFETCH(int, kind);
+        QFETCH(bool, date1904);
+        QFETCH(QString, text);
+        QCOMPARE(OV_ExcelSheet::serialText(serial, OV_ExcelSheet::NumberKind(kind), date1904), text);
+    }
+};
+
+IV_TEST_CLASS(TestExcelReader)
+#include "tst_excel.moc"

@@ -1,0 +1,408 @@
+#include "TestMain.h"
+
+#include "core/OV_CsvReader.h"
+#include "import/OV_ImportManager.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCodec>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+Rows scanImportRows(const QString &text, const QString &separator, bool quoted, bool *closed = nullptr,
+                    int *quoteLine = nullptr)
+{
+    Rows rows;
+    OV_CsvReader reader;
+    const bool ok = reader.scanImport(text, separator, quoted, [&](QStringList &row, int) {
+        rows << row;
+        return true;
+    }, quoteLine);
+    if (closed)
+        *closed = ok;
+    return rows;
+}
+
+QStringList firstArgs(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &args : spy)
+        texts << args.at(0).toString();
+    return texts;
+}
+
+} // namespace
+
+class TestImportCsv : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString writeFile(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("src%1.csv").arg(++m_files));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // Quoted fields hold separators, doubled quotes and line breaks; fields
+    // are trimmed outside the quotes.
+    void tokenize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<Rows>("rows");
+
+        const QString semi = QStringLiteral(";");
+        QTest::newRow("plain crlf") << QStringLiteral("a;b;c\r\nd;e;f\r\n") << semi << true
+                                    << Rows{{"a", "b", "c"}, {"d", "e", "f"}};
+        QTest::newRow("separator and doubled quote in quotes")
+            << QStringLiteral("\"a;b\";\"c\"\"d\"\r\n") << semi << true << Rows{{"a;b", "c\"d"}};
+        QTest::newRow("quoted first field after an unquoted line")
+            << QStringLiteral("x;y\r\n\"a;b\";c\r\n") << semi << true << Rows{{"x", "y"}, {"a;b", "c"}};
+        QTest::newRow("line break in quotes")
+            << QStringLiteral("\"line1\nline2\";x\nnext;y\n") << semi << true
+            << Rows{{"line1\nline2", "x"}, {"next", "y"}};
+        QTest::newRow("crlf in quotes kept")
+            << QStringLiteral("\"a\r\nb\";c\r\n") << semi << true << Rows{{"a\r\nb", "c"}};
+        QTest::newRow("multi-character separator")
+            << QStringLiteral("a||b||\"c||d\"\n") << QStringLiteral("||") << true
+            << Rows{{"a", "b", "c||d"}};
+        QTest::newRow("half a long separator is text")
+            << QStringLiteral("a|b||c\n") << QStringLiteral("||") << false << Rows{{"a|b", "c"}};
+        QTest::newRow("backslash t is tab") << QStringLiteral("a\tb\n") << QStringLiteral("\\t") << false
+                                           << Rows{{"a", "b"}};
+        QTest::newRow("backslash bar is bar") << QStringLiteral("a|b\n") << QStringLiteral("\\|") << false
+                                             << Rows{{"a", "b"}};
+        QTest::newRow("fields trimmed") << QStringLiteral("  a ; b \n") << semi << false << Rows{{"a", "b"}};
+        QTest::newRow("blanks inside quotes kept")
+            << QStringLiteral(" \" a \" ;b\n") << semi << true << Rows{{" a ", "b"}};
+        QTest::newRow("without quoted flag quotes are text")
+            << QStringLiteral("\"a;b\";c\n") << semi << false << Rows{{"\"a", "b\"", "c"}};
+        QTest::newRow("quote inside an unquoted field")
+            << QStringLiteral("5\" screen;x\n") << semi << true << Rows{{"5\" screen", "x"}};
+        QTest::newRow("empty quoted field") << QStringLiteral("\"\";x\n") << semi << true
+                                           << Rows{{"", "x"}};
+        QTest::newRow("text after the closing quote")
+            << QStringLiteral("\"ab\"cd;e\n") << semi << true << Rows{{"abcd", "e"}};
+        QTest::newRow("quoted field at the end of the text")
+            << QStringLiteral("a;\"x\"") << semi << true << Rows{{"a", "x"}};
+        QTest::newRow("trailing separator at the end of the text")
+            << QStringLiteral("a;b;") << semi << true << Rows{{"a", "b"}};
+        QTest::newRow("trailing separator before a line end")
+            << QStringLiteral("a;b;\n") << semi << true << Rows{{"a", "b", ""}};
+        QTest::newRow("lf blank line taken with the line end")
+            << QStringLiteral("a\n\nb\n") << semi << true << Rows{{"a"}, {"b"}};
+        QTest::newRow("sorbian, frisian and emoji")
+            << QStringLiteral("\"\u0141u\u017eica \U0001F98A\";Fr\u00e2ske Fryslan;\u017ar\u011bdni\u0107a\n")
+            << semi << true
+            << Rows{{"\u0141u\u017eica \U0001F98A", "Fr\u00e2ske Fryslan", "\u017ar\u011bdni\u0107a"}};
+        QTest::newRow("control characters stay inside a field")
+            << QStringLiteral("a\u0001b;\"c\u0007\";d\n") << semi << true << Rows{{"a\u0001b", "c\u0007", "d"}};
+    }
+    void tokenize()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(bool, quoted);
+        QFETCH(Rows, rows);
+        bool closed = false;
+        QCOMPARE(scanImportRows(text, separator, quoted, &closed), rows);
+        QVERIFY(closed);
+    }
+
+    // An unclosed quote is an error naming the line where it opened.
+    void unclosedQuote_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first line") << QStringLiteral("\"abc") << 1;
+        QTest::newRow("second line lf") << QStringLiteral("a;b\n\"open;c\nd\n") << 2;
+        QTest::newRow("third line crlf") << QStringLiteral("a\r\nb\r\nc;\"d\"\"\r\n") << 3;
+        QTest::newRow("after a closed multi-line field")
+            << QStringLiteral("\"x\ny\";1\r\n\"z;2\r\n") << 3;
+        QTest::newRow("lone cr ends a line") << QStringLiteral("a\rb\r\"c") << 3;
+    }
+    void unclosedQuote()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        bool closed = true;
+        int quoteLine = 0;
+        scanImportRows(text, QStringLiteral(";"), true, &closed, &quoteLine);
+        QVERIFY(!closed);
+        QCOMPARE(quoteLine, line);
+
+        OV_ImportManager reader;
+        QSignalSpy errors(&reader, &OV_ImportManager::s_error);
+        Rows rows;
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        options.keyColumn = 0;
+        options.quoted = true;
+        QVERIFY(!reader.readQuotedCsvFile(writeFile(text.toUtf8()), rows, nullptr, nullptr, options));
+        QCOMPARE(reader.errorId(), int(OV_CsvReader::ErrorUnclosedQuote));
+        QVERIFY2(reader.errorText().contains(QStringLiteral("line %1").arg(line)),
+                 qPrintable(reader.errorText()));
+        QCOMPARE(errors.count(), 1);
+    }
+
+    // Key column, first row, rows to ignore and empty keys of the import
+    // reader.
+    void rowFilter_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("keyColumn");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<QList<int>>("ignore");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QList<int>>("emptyKeys");
+        QTest::addColumn<QStringList>("errors");
+
+        const QByteArray three("a;b;c\r\nd;e;f\r\n");
+        QTest::newRow("all rows") << three << 0 << 0 << QList<int>{} << Rows{{"a", "b", "c"}, {"d", "e", "f"}}
+                                  << QList<int>{} << QStringList{};
+        QTest::newRow("key column beyond each row")
+            << three << 3 << 0 << QList<int>{} << Rows{} << QList<int>{}
+            << QStringList{"csv import key column 4 out of range at row 1",
+                           "csv import key column 4 out of range at row 2"};
+        QTest::newRow("header skipped by first row")
+            << QByteArray("EAN;Name\n4006381333931;Stift\n") << 0 << 1 << QList<int>{}
+            << Rows{{"4006381333931", "Stift"}} << QList<int>{} << QStringList{};
+        QTest::newRow("rows to ignore") << QByteArray("1;a\n2;b\n3;c\n") << 0 << 0 << QList<int>{1}
+                                        << Rows{{"1", "a"}, {"3", "c"}} << QList<int>{} << QStringList{};
+        QTest::newRow("empty key") << QByteArray("1;a\n;b\n\"\";c\n") << 0 << 0 << QList<int>{}
+                                   << Rows{{"1", "a"}} << QList<int>{1, 2} << QStringList{};
+        QTest::newRow("short row reported, others kept")
+            << QByteArray("1;a;x\n2\n3;c;z\n") << 2 << 0 << QList<int>{} << Rows{{"1", "a", "x"}, {"3", "c", "z"}}
+            << QList<int>{} << QStringList{"csv import key column 3 out of range at row 2"};
+        QTest::newRow("row numbers count records, not lines")
+            << QByteArray("\"a\nb\";1\n2;x\n3;y\n") << 0 << 0 << QList<int>{1}
+            << Rows{{"a\nb", "1"}, {"3", "y"}} << QList<int>{} << QStringList{};
+    }
+    void rowFilter()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, keyColumn);
+        QFETCH(int, firstRow);
+        QFETCH(QList<int>, ignore);
+        QFETCH(Rows, rows);
+        QFETCH(QList<int>, emptyKeys);
+        QFETCH(QStringList, errors);
+
+        OV_ImportManager reader;
+        QSignalSpy spy(&reader, &OV_ImportManager::s_error);
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        options.keyColumn = keyColumn;
+        options.firstRow = firstRow;
+        options.rowsToIgnore = QSet<int>(ignore.cbegin(), ignore.cend());
+        options.quoted = true;
+        Rows result;
+        QList<int> emptyKeyRows;
+        QVERIFY(reader.readQuotedCsvFile(writeFile(bytes), result, nullptr, &emptyKeyRows, options));
+        QCOMPARE(result, rows);
+        QCOMPARE(emptyKeyRows, emptyKeys);
+        QCOMPARE(firstArgs(spy), errors);
+    }
+
+    // The entry's code page decodes the bytes; a byte-order mark decides
+    // over it; no code page means UTF-8.
+    void codePage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("first");
+
+        QTest::newRow("windows-1252 euro and umlaut")
+            << QByteArray("\x80 M\xfcller;1\n") << QStringLiteral("Windows-1252") << QStringLiteral("\u20ac M\u00fcller");
+        QTest::newRow("windows-1252 quotes and dash")
+            << QByteArray("\x93Gr\xf6\xdf\x65\x94 \x96 x;1\n") << QStringLiteral("windows-1252")
+            << QStringLiteral("\u201cGr\u00f6\u00dfe\u201d \u2013 x");
+        QTest::newRow("iso-8859-1") << QByteArray("Fr\xe2ske;1\n") << QStringLiteral("ISO-8859-1")
+                                    << QStringLiteral("Fr\u00e2ske");
+        QTest::newRow("utf-8") << QByteArray("\xc5\x81u\xc5\xbeica \xf0\x9f\xa6\x8a;1\n") << QStringLiteral("UTF-8")
+                               << QStringLiteral("\u0141u\u017eica \U0001F98A");
+        QTest::newRow("no code page is utf-8") << QByteArray("\xc3\xa4;1\n") << QString() << QStringLiteral("\u00e4");
+        QTest::newRow("utf-8 bom over windows-1252")
+            << QByteArray("\xef\xbb\xbf\xc3\xa4;1\n") << QStringLiteral("Windows-1252") << QStringLiteral("\u00e4");
+        QByteArray utf16("\xff\xfe", 2);
+        for (QChar c : QStringLiteral("\u0141x;1\n"))
+            utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        QTest::newRow("utf-16le bom") << utf16 << QStringLiteral("ISO-8859-1") << QStringLiteral("\u0141x");
+        QTest::newRow("bom not part of a quoted first field")
+            << QByteArray("\xef\xbb\xbf\"a;b\";1\n") << QStringLiteral("UTF-8") << QStringLiteral("a;b");
+    }
+    void codePage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, codePage);
+        QFETCH(QString, first);
+
+        QTextCodec *codec = OV_CsvReader::codecForCodePage(codePage);
+        QCOMPARE(codec == nullptr, codePage.isEmpty());
+        OV_ImportManager reader;
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        options.keyColumn = 0;
+        options.quoted = true;
+        Rows rows;
+        QVERIFY(reader.readQuotedCsvFile(writeFile(bytes), rows, codec, nullptr, options));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).value(0), first);
+    }
+
+    void openFailures()
+    {
+        OV_ImportManager reader;
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        Rows rows;
+        options.keyColumn = -1;
+        QVERIFY(!reader.readQuotedCsvFile(writeFile("a\n"), rows, nullptr, nullptr, options));
+        QCOMPARE(reader.errorId(), 4);
+        QVERIFY(reader.errorText().startsWith(QStringLiteral("csv import key column not set")));
+        options.keyColumn = 0;
+        const QString missing = m_dir.filePath(QStringLiteral("missing.csv"));
+        QVERIFY(!reader.readQuotedCsvFile(missing, rows, nullptr, nullptr, options));
+        QCOMPARE(reader.errorId(), 1);
+        QCOMPARE(reader.errorText(), QStringLiteral("csv file \" %1 \" not found !").arg(missing));
+        QVERIFY(rows.isEmpty());
+    }
+
+    // Each column takes exactly its width.
+    void fixedLength_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<Rows>("rows");
+
+        QTest::newRow("ABCDE widths 3 and 2") << QStringLiteral("ABCDE") << QList<int>{3, 2} << Rows{{"ABC", "DE"}};
+        QTest::newRow("width 1 first") << QStringLiteral("ABC") << QList<int>{1, 2} << Rows{{"A", "BC"}};
+        QTest::newRow("short line") << QStringLiteral("AB") << QList<int>{3, 2} << Rows{{"AB", ""}};
+        QTest::newRow("crlf lines, no row after the last line end")
+            << QStringLiteral("ABCDE\r\nFGHIJ\r\n") << QList<int>{3, 2} << Rows{{"ABC", "DE"}, {"FGH", "IJ"}};
+        QTest::newRow("fields simplified") << QStringLiteral(" A  B   C ") << QList<int>{6, 4}
+                                           << Rows{{"A B", "C"}};
+        QTest::newRow("empty line gives empty fields") << QStringLiteral("AB\n\nCD\n") << QList<int>{1, 1}
+                                                       << Rows{{"A", "B"}, {"", ""}, {"C", "D"}};
+        QTest::newRow("unset width takes nothing") << QStringLiteral("ABC") << QList<int>{-1, 2}
+                                                   << Rows{{"", "AB"}};
+        QTest::newRow("emoji counts as one character")
+            << QStringLiteral("\U0001F98Aab\u0141c") << QList<int>{1, 2, 2}
+            << Rows{{"\U0001F98A", "ab", "\u0141c"}};
+    }
+    void fixedLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, widths);
+        QFETCH(Rows, rows);
+        QCOMPARE(OV_CsvReader::splitFixedLength(text, widths), rows);
+    }
+
+    void fixedLengthFile()
+    {
+        OV_ImportManager reader;
+        OV_ImportReadOptions options;
+        options.fixedLengths = {13, 10, 6};
+        QTextCodec *codec = OV_CsvReader::codecForCodePage(QStringLiteral("Windows-1252"));
+        Rows rows;
+        const QByteArray bytes("EAN          NAME      PRICE \r\n"
+                               "4006381333931M\xfcller    3.99  \r\n"
+                               "4006381333932skip      1     \r\n"
+                               "4006381333933\x80uro      12    \r\n");
+        QVERIFY(reader.readFixedLengthFile(writeFile(bytes), options, rows, 0, &codec, 1, QSet<int>{2}));
+        QCOMPARE(rows, (Rows{{"4006381333931", "M\u00fcller", "3.99"}, {"4006381333933", "\u20acuro", "12"}}));
+
+        QTextCodec *none = nullptr;
+        rows.clear();
+        QVERIFY(reader.readFixedLengthFile(writeFile("\xef\xbb\xbf\xc3\xa4x\n"), options, rows, 0, &none));
+        QVERIFY(none);
+        QCOMPARE(none->name(), QByteArray("UTF-8"));
+        QCOMPARE(rows, (Rows{{"\u00e4x", "", ""}}));
+
+        QVERIFY(!reader.readFixedLengthFile(writeFile("x\n"), options, rows, -1, &codec));
+        QCOMPARE(reader.errorId(), 4);
+    }
+
+    // The first non-empty line names the columns; further lines give samples.
+    void csvHeader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("sampleLines");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<Rows>("samples");
+
+        const QByteArray file("\r\n EAN ;Name;Preis\r\n\r\n1;a;2\r\n3;b\r\n5;c;6;7\r\n");
+        QTest::newRow("one sample") << file << 1 << QStringList{"EAN", "Name", "Preis"}
+                                    << Rows{{"1"}, {"a"}, {"2"}};
+        QTest::newRow("all samples") << file << -1 << QStringList{"EAN", "Name", "Preis"}
+                                     << Rows{{"1", "3", "5"}, {"a", "b", "c"}, {"2", "6"}};
+        QTest::newRow("no samples") << file << 0 << QStringList{"EAN", "Name", "Preis"} << Rows{{}, {}, {}};
+        QTest::newRow("regex characters in a separator are text")
+            << QByteArray("a.b|c\n1.2|3\n") << -1 << QStringList{"a.b", "c"} << Rows{{"1.2"}, {"3"}};
+    }
+    void csvHeader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, sampleLines);
+        QFETCH(QStringList, names);
+        QFETCH(Rows, samples);
+
+        const QString separator = bytes.contains('|') ? QStringLiteral("|") : QStringLiteral(";");
+        OV_ImportManager reader;
+        QList<OV_ImportColumnDef> columns;
+        QTextCodec *codec = nullptr;
+        QVERIFY(reader.readCsvHeader(writeFile(bytes), separator, columns, sampleLines, &codec));
+        QCOMPARE(columns.size(), names.size());
+        QSet<QUuid> ids;
+        for (int i = 0; i < columns.size(); ++i) {
+            QCOMPARE(columns.at(i).name(), names.at(i));
+            QCOMPARE(columns.at(i).position(), i);
+            QCOMPARE(columns.at(i).sampleEntries(), samples.at(i));
+            ids.insert(columns.at(i).id());
+        }
+        QCOMPARE(ids.size(), columns.size());
+        QVERIFY(!ids.contains(QUuid()));
+    }
+
+    // Progress: the size once, then a few positions, the last the size.
+    void progress()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 500; ++i)
+            bytes += "4006381333931;\"Name; with separator\";3.99\r\n";
+        OV_ImportManager reader;
+        QSignalSpy total(&reader, &OV_ImportManager::kbytesToRead);
+        QSignalSpy read(&reader, &OV_ImportManager::kbytesRead);
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        options.keyColumn = 0;
+        options.quoted = true;
+        Rows rows;
+        QVERIFY(reader.readQuotedCsvFile(writeFile(bytes), rows, nullptr, nullptr, options));
+        QCOMPARE(rows.size(), 500);
+        QCOMPARE(total.count(), 1);
+        QCOMPARE(total.at(0).at(0).toInt(), bytes.size());
+        QVERIFY(read.count() >= 2 && read.count() <= 8);
+        QCOMPARE(read.last().at(0).toInt(), bytes.size());
+    }
+};
+
+IV_TEST_CLASS(TestImportCsv)
+#include "tst_importcsv.moc"

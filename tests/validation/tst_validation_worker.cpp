@@ -1,0 +1,353 @@
+// The validation worker and its runner over a generated assortment on every
+// back end, and over articles in memory: findings, kept articles, cancel,
+// time limits and the report.
+
+#include "TestMain.h"
+#include "ValidationDb.h"
+
+#include "core/items/Orvelo_Assortment.h"
+#include "core/shell/OV_PathSettings.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "validation/OV_ValidationStore.h"
+#include "validation/OV_ValidationWorker.h"
+#include "validation/OV_ValidationWorkerThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+namespace {
+
+Orvelo_Artikel memoryArticle(const QString &ean, bool deleted = false)
+{
+    Orvelo_Artikel article;
+    article.setDataDef(QStringLiteral("article"));
+    article.setValue(QStringLiteral("Id"), QUuid::createUuid());
+    article.setValue(QStringLiteral("EAN"), ean);
+    article.setValue(QStringLiteral("Deleted"), deleted);
+    return article;
+}
+
+OV_ValidationDefEntry makeCheck(const QUuid &groupId, const QString &name, const QString &script,
+                                const QString &message = QStringLiteral("Fehler"))
+{
+    OV_ValidationDefEntry check;
+    check.setId(QUuid::createUuid());
+    check.setGroupId(groupId);
+    check.setName(name);
+    check.setFinalScript(script);
+    check.setErrorMessage(message);
+    return check;
+}
+
+// Installs checks in the worker as a profile load would.
+void install(OV_ValidationWorker &worker, const QList<OV_ValidationDefEntry> &checks)
+{
+    QMap<QUuid, OV_ValidationDefEntry> map;
+    QHash<QUuid, OV_ValidationDefEntry> definitions;
+    for (const auto &c : checks) {
+        map.insert(c.id(), c);
+        definitions.insert(c.id(), c);
+    }
+    worker.scriptArticle()->setChecks(worker.compileChecks(map));
+    worker.scriptArticle()->setDefinitions(definitions);
+}
+
+QStringList eansOf(const QList<Orvelo_Artikel> &articles)
+{
+    QStringList eans;
+    for (const auto &a : articles)
+        eans.append(a.ean());
+    return eans;
+}
+
+QStringList eansOf(const QList<OV_ValidationError> &findings)
+{
+    QStringList eans;
+    for (const auto &f : findings)
+        eans.append(f.ean());
+    return eans;
+}
+
+} // namespace
+
+class TestValidationWorker : public QObject
+{
+    Q_OBJECT
+    ValidationDb::Db db;
+    QString problem;
+    QTemporaryDir reports;
+    QUuid profileId;
+    QUuid sharedGroupProfileId;
+    QString failingEan;
+    QUuid checkA;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("valworker"), true);
+        if (!problem.isEmpty())
+            return;
+        failingEan = db.data.pool.at(3).ean;
+        OV_ValidationStore store(db.connection);
+        OV_ValidationProfileEntry profile;
+        profile.setId(QUuid::createUuid());
+        profile.setName(QStringLiteral("Prüfung/../x"));
+        OV_ValidationProfileEntry second;
+        second.setId(QUuid::createUuid());
+        second.setName(QStringLiteral("second"));
+        OV_ValidationGroup group;
+        group.setId(QUuid::createUuid());
+        group.setName(QStringLiteral("Gruppe"));
+        OV_ValidationGroup empty;
+        empty.setId(QUuid::createUuid());
+        const OV_ValidationDefEntry a = makeCheck(
+            group.id(), QStringLiteral("A – EAN"),
+            QStringLiteral("(function(){ return getData('EAN') != '%1'; })").arg(failingEan),
+            QStringLiteral("EAN gesperrt; \"A\""));
+        const OV_ValidationDefEntry b = makeCheck(group.id(), QStringLiteral("B"), QStringLiteral("(function(){ return true; })"));
+        checkA = a.id();
+        bool ok = store.saveProfile(profile) && store.saveProfile(second) && store.saveGroup(group)
+            && store.saveGroup(empty) && store.saveCheck(a) && store.saveCheck(b) && store.link(profile.id(), group.id())
+            && store.link(profile.id(), empty.id()) && store.link(second.id(), group.id());
+        if (!ok) {
+            problem = store.lastError();
+            return;
+        }
+        profileId = profile.id();
+        sharedGroupProfileId = second.id();
+
+        Orvelo_Assortment_Db_Object assortments;
+        assortments.setConnection(db.connection);
+        QList<Orvelo_Assortment> rows = assortments.select({db.data.poolAssortmentId}, Orvelo_Assortment_Db_Object::ByIdAll);
+        if (rows.isEmpty()) {
+            problem = QStringLiteral("no pool assortment: ") + assortments.lastError();
+            return;
+        }
+        rows[0].setSortimentsId(QStringLiteral("S01"));
+        rows[0].setHerstellerKuerzel(QStringLiteral("A:B"));
+        if (!assortments.update(rows))
+            problem = QStringLiteral("assortment update: ") + assortments.lastError();
+        OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, reports.path());
+    }
+    void init() { IV_REQUIRE_NO_PROBLEM(problem); }
+    void cleanupTestCase() { db.tearDown(); }
+
+    void assortmentRunFindsTheFailingArticle()
+    {
+        OV_ValidationWorker worker;
+        worker.setDbConnection(db.connection);
+        QSignalSpy progress(&worker, &OV_ValidationWorker::articlesValidated);
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(db.data.poolAssortmentId, profileId);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(eansOf(findings), QStringList{failingEan});
+        QCOMPARE(findings.at(0).entryName(), QStringLiteral("A – EAN"));
+        QCOMPARE(findings.at(0).error(), QStringLiteral("EAN gesperrt; \"A\""));
+        QCOMPARE(findings.at(0).value(OV_ValidationError::FieldManufacturerNumber).toString(), db.data.pool.at(3).number);
+        const int n = int(db.data.pool.size());
+        QCOMPARE(progress.count(), n);
+        for (int j = 0; j < n; ++j)
+            QCOMPARE(progress.at(j), (QVariantList{j, n}));
+
+        // The report: its name from profile, assortment and time, its header
+        // and one unquoted line per finding.
+        const QString path = worker.validateAndReport(findings, db.data.poolAssortmentId, {profileId}, 0);
+        QVERIFY(!path.isEmpty());
+        const QFileInfo info(path);
+        QCOMPARE(info.absolutePath(), QDir(reports.path()).absolutePath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^Prüfung_\\.\\._x_S01_A_B_\\d{8}_\\d{6}_0_validation\\.csv$"))
+                     .match(info.fileName())
+                     .hasMatch(),
+                 qPrintable(info.fileName()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        const QByteArray expected = "EAN;ArtikelNummerHst;TEXT1;ErrorMessage;UserDefinedErrorMessage;ValidationEntryName\r\n"
+            + (failingEan + ";" + db.data.pool.at(3).number + ";" + findings.at(0).value(OV_ValidationError::FieldText1).toString()
+               + ";EAN gesperrt; \"A\";;A – EAN\r\n")
+                  .toUtf8();
+        QCOMPARE(content, expected);
+    }
+
+    // Two profiles that share a group run its checks once.
+    void sharedGroupRunsOnce()
+    {
+        OV_ValidationWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.loadProfiles({profileId, sharedGroupProfileId});
+        QList<Orvelo_Artikel> articles{memoryArticle(failingEan), memoryArticle(QStringLiteral("1"))};
+        const QList<OV_ValidationError> findings = worker.validateArticles(articles, false);
+        QCOMPARE(eansOf(findings), QStringList{failingEan});
+    }
+
+    void assortmentWithoutTargetSystems()
+    {
+        OV_ValidationWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.loadProfiles({profileId});
+        QVERIFY(worker.loadTargetSystemProfiles(db.data.poolAssortmentId).isEmpty());
+        QList<Orvelo_Artikel> articles{memoryArticle(failingEan)};
+        QVERIFY(worker.validateArticles(articles, false).isEmpty());
+    }
+
+    void reportWithoutAssortmentOrFolder()
+    {
+        OV_ValidationWorker worker;
+        worker.setDbConnection(db.connection);
+        QVERIFY(worker.validateAndReport({}, QUuid(), {profileId}, 0).isEmpty());
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        const QString missing = reports.filePath(QStringLiteral("missing/folder/r.csv"));
+        QVERIFY(!worker.writeReport({}, missing));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).value<OV_Error>().message(), QStringLiteral("Can not write to file: %1").arg(missing));
+        QVERIFY(!QFile::exists(missing));
+        const QString empty = reports.filePath(QStringLiteral("empty.csv"));
+        QVERIFY(worker.writeReport({}, empty));
+        QFile file(empty);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("EAN;ArtikelNummerHst;TEXT1;ErrorMessage;UserDefinedErrorMessage;ValidationEntryName\r\n"));
+    }
+
+    void runner_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("validates") << 0;
+        QTest::newRow("mode 1 only signals done") << 1;
+    }
+    void runner()
+    {
+        QFETCH(int, mode);
+        // Reports of one second share a name: start from an empty folder.
+        for (const QString &name : QDir(reports.path()).entryList({QStringLiteral("*_validation.csv")}))
+            QFile::remove(reports.filePath(name));
+        auto *runner = new OV_ValidationWorkerThread(db.connection, db.data.poolAssortmentId, profileId, mode);
+        QStringList order;
+        QList<OV_ValidationError> received;
+        connect(runner, &OV_ValidationWorkerThread::sendErrors, runner,
+                [&](const QList<OV_ValidationError> &list) {
+                    received = list;
+                    order.append(QStringLiteral("sendErrors"));
+                },
+                Qt::DirectConnection);
+        connect(runner, &OV_ValidationWorkerThread::done, runner, [&] { order.append(QStringLiteral("done")); },
+                Qt::DirectConnection);
+        QThreadPool::globalInstance()->start(runner);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+        const int after = int(QDir(reports.path()).entryList({QStringLiteral("*_validation.csv")}).size());
+        if (mode == 0) {
+            QCOMPARE(order, (QStringList{"sendErrors", "done"}));
+            QCOMPARE(eansOf(received), QStringList{failingEan});
+            QCOMPARE(after, 1);
+        } else {
+            QCOMPARE(order, QStringList{"done"});
+            QCOMPARE(after, 0);
+        }
+    }
+
+    // ---- articles in memory ----
+
+    void keepPassedAndSkipDeleted()
+    {
+        OV_ValidationWorker worker;
+        worker.setSkipDeleted(true);
+        install(worker, {makeCheck(QUuid(), QStringLiteral("EAN 2"), QStringLiteral("(function(){ return getData('EAN') != '2'; })"))});
+        QList<Orvelo_Artikel> articles{memoryArticle(QStringLiteral("1")), memoryArticle(QStringLiteral("2")),
+                                       memoryArticle(QStringLiteral("2"), true)};
+        const QUuid failing = articles.at(1).id();
+        const QUuid skipped = articles.at(2).id();
+        const QList<OV_ValidationError> findings = worker.validateArticles(articles, true);
+        QCOMPARE(eansOf(findings), QStringList{"2"});
+        QCOMPARE(findings.at(0).articleId(), failing);
+        // The first (passed) and the third (deleted, skipped) stay.
+        QCOMPARE(eansOf(articles), (QStringList{"1", "2"}));
+        QCOMPARE(articles.at(1).id(), skipped);
+    }
+
+    void cancelGivesNoFindings()
+    {
+        OV_ValidationWorker worker;
+        install(worker, {makeCheck(QUuid(), QStringLiteral("fails"), QStringLiteral("(function(){ return false; })"))});
+        QList<Orvelo_Artikel> articles{memoryArticle(QStringLiteral("1")), memoryArticle(QStringLiteral("2")),
+                                       memoryArticle(QStringLiteral("3"))};
+        QSignalSpy labels(&worker, &OV_ValidationWorker::setLabelText);
+        connect(&worker, &OV_ValidationWorker::articlesValidated, &worker, [&](int count, int) {
+            if (count == 1)
+                worker.canceled();
+        });
+        QVERIFY(worker.validateArticles(articles, true).isEmpty());
+        QCOMPARE(eansOf(articles), (QStringList{"1", "2", "3"}));
+        QVERIFY(labels.contains(QVariantList{QStringLiteral("Canceling...")}));
+        // A cancelled worker stays cancelled.
+        QVERIFY(worker.validateArticles(articles, false).isEmpty());
+    }
+
+    void endlessLoopTimesOutAndTheRunGoesOn()
+    {
+        OV_ValidationWorker worker;
+        worker.scriptArticle()->setTimeLimit(150);
+        install(worker, {makeCheck(QUuid(), QStringLiteral("loop"), QStringLiteral("(function(){ for(;;){} })")),
+                         makeCheck(QUuid(), QStringLiteral("text"), QStringLiteral("(function(){ return 'ok?'; })"))});
+        QList<Orvelo_Artikel> articles{memoryArticle(QStringLiteral("1")), memoryArticle(QStringLiteral("2"))};
+        const QList<OV_ValidationError> findings = worker.validateArticles(articles, false);
+        QStringList messages;
+        for (const auto &f : findings)
+            messages.append(f.ean() + QLatin1Char(' ') + f.error());
+        messages.sort();
+        QCOMPARE(messages, (QStringList{"1 check timed out", "1 ok?", "2 check timed out", "2 ok?"}));
+    }
+
+    void profileWithoutChecksPassesAll()
+    {
+        OV_ValidationWorker worker;
+        install(worker, {});
+        QList<Orvelo_Artikel> articles{memoryArticle(QStringLiteral("1"))};
+        QVERIFY(worker.validateArticles(articles, true).isEmpty());
+        QCOMPARE(articles.size(), 1);
+    }
+
+    void reportNames_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("no separator") << "/tmp/r" << "/tmp/r/";
+        QTest::newRow("slash") << "/tmp/r/" << "/tmp/r/";
+        QTest::newRow("backslash") << "C:\\r\\" << "C:\\r\\";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one character") << "r" << "r";
+    }
+    void reportNames()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        QCOMPARE(OV_ValidationWorker::reportFolder(setting), folder);
+    }
+
+    void reportFileNameParts_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("kuerzel");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Pruefung" << "ABC" << "Pruefung_S01_ABC_20240131_174502_0_validation.csv";
+        QTest::newRow("climbing profile") << "../x" << "ABC" << "_x_S01_ABC_20240131_174502_0_validation.csv";
+        QTest::newRow("separators in the short code") << "P" << "a/b\\c" << "P_S01_a_b_c_20240131_174502_0_validation.csv";
+        QTest::newRow("emoji stays") << "Prüfung 🔍" << "ÄÖ" << "Prüfung 🔍_S01_ÄÖ_20240131_174502_0_validation.csv";
+    }
+    void reportFileNameParts()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, kuerzel);
+        QFETCH(QString, expected);
+        const QDateTime time(QDate(2024, 1, 31), QTime(17, 45, 2));
+        const QString name = OV_ValidationWorker::reportFileName(profile, QStringLiteral("S01"), kuerzel, time, 0);
+        QCOMPARE(name, expected);
+        QVERIFY(!name.contains(QLatin1Char('/')));
+    }
+};
+
+IV_TEST_CLASS(TestValidationWorker)
+#include "tst_validation_worker.moc"
