@@ -358,9 +358,13 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
                 source.setState(stateAfterLink(source));
                 flagBases.append(stored.id());
             }
-            stored.setBaseArticleId(QUuid());
-            if (stored.state() != OrveloItem::StateNew)
-                stored.setState(OrveloItem::StateModified);
+            // The target is the base now; cleared only when it had one, so
+            // that a second run writes nothing.
+            if (!stored.baseArticleId().isNull()) {
+                stored.setBaseArticleId(QUuid());
+                if (stored.state() != OrveloItem::StateNew)
+                    stored.setState(OrveloItem::StateModified);
+            }
         } else if (!sourcesAreBase && stored.baseArticleId() != poolArticleId) {
             stored.setBaseArticleId(poolArticleId);
             if (stored.state() != OrveloItem::StateNew)
