@@ -236,6 +236,27 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), history + 1);
     }
 
+    // An empty import saves nothing and still leaves an (empty) import log.
+    void importArticlesEmpty()
+    {
+        const QUuid shop = addAssortment(QStringLiteral("4012345999990"));
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        QList<Orvelo_Artikel> articles;
+        Orvelo_Assortment assortment;
+        assortment.setId(shop);
+        QString logName = QStringLiteral("leer");
+        int added = 0;
+        int changed = 0;
+        QVERIFY(worker->importArticles(articles, assortment, logName, &added, &changed));
+        QCOMPARE(added + changed, 0);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(db.count(QStringLiteral("Article")), 0);
+        QVERIFY(QFileInfo(logName).isFile());
+        QCOMPARE(QFileInfo(logName).size(), 0);
+        QVERIFY(logName.endsWith(QStringLiteral("_leer_Import.log")));
+    }
+
     void importArticlesSameEanTwice_data()
     {
         QTest::addColumn<bool>("stored");
