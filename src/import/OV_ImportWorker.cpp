@@ -151,9 +151,7 @@ void OV_ImportWorker::setJobError(const QUuid &jobId, const OV_Error &error)
 
 OV_ImportError OV_ImportWorker::jobErrorRecord(const QString &message)
 {
-    OV_ImportError record;
-    record.setMessage(message);
-    return record;
+    return OV_ImportError(message, JobErrorCode);
 }
 
 void OV_ImportWorker::reportTableError(const QString &message, const QString &detail)

@@ -39,7 +39,7 @@ class OV_ImportWorker : public QObject
     Q_OBJECT
 public:
     // Code of an OV_ImportError that records a job error.
-    static constexpr int JobErrorCode = 15;
+    static constexpr int JobErrorCode = OV_ImportError::JobErrorCode;
     // Error types of the article check.
     static constexpr int KeyFieldsMissingType = 8;
     static constexpr int DuplicateEntryType = 9;

@@ -7,6 +7,7 @@
 #include "core/Uuid.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/shell/OV_Logger.h"
+#include "db/OV_DetailKey.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ArticleXFlags_DB_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -29,12 +30,14 @@ void keyByEan(const QList<Orvelo_Artikel> &articles, QHash<QString, Orvelo_Artik
         existing->insert(article.ean(), article);
 }
 
+// Length-prefixed parts: "ab"+"c" and "a"+"bc" stay two keys.
 QString keyOf(const OrveloItem &item, const QList<int> &keyFields)
 {
-    QString key;
+    QVariantList values;
+    values.reserve(keyFields.size());
     for (int field : keyFields)
-        key += item.value(field).toString();
-    return key;
+        values.append(item.value(field));
+    return OV_DetailKey::make(values);
 }
 
 } // namespace importarticles
@@ -358,9 +361,13 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
                 source.setState(stateAfterLink(source));
                 flagBases.append(stored.id());
             }
-            stored.setBaseArticleId(QUuid());
-            if (stored.state() != OrveloItem::StateNew)
-                stored.setState(OrveloItem::StateModified);
+            // The target is the base now; cleared only when it had one, so
+            // that a second run writes nothing.
+            if (!stored.baseArticleId().isNull()) {
+                stored.setBaseArticleId(QUuid());
+                if (stored.state() != OrveloItem::StateNew)
+                    stored.setState(OrveloItem::StateModified);
+            }
         } else if (!sourcesAreBase && stored.baseArticleId() != poolArticleId) {
             stored.setBaseArticleId(poolArticleId);
             if (stored.state() != OrveloItem::StateNew)

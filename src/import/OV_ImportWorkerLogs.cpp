@@ -251,6 +251,7 @@ bool OV_ImportWorker::writeProductDataProtocol(const QList<OV_ImportProtocol> &r
 
 void OV_ImportWorker::writeErrorRow(QDebug &out, const OV_ImportError &error) const
 {
-    out << error.ean() << m_separator << QString() << m_separator << QString() << m_separator << QString()
-        << m_separator << error.message() << m_separator << QString() << m_separator << false << "\r\n";
+    out << error.ean() << m_separator << error.fileName() << m_separator << error.fieldName() << m_separator
+        << error.offendingValue() << m_separator << error.message() << m_separator << error.objectText()
+        << m_separator << error.isBasicArticle() << "\r\n";
 }

@@ -66,14 +66,12 @@ OV_ImportProtocol protocolRow(int status, const QString &ean, const QString &mes
 OV_ImportError OV_ImportWorker::importError(int type, int code, const QString &ean, const QString &message,
                                             const QString &fieldName, const QVariant &value, bool basicArticle)
 {
-    OV_ImportError error;
+    OV_ImportError error(message, code, ean);
     error.setErrorType(type);
-    error.setEan(ean);
-    error.setMessage(message);
-    Q_UNUSED(code)
-    Q_UNUSED(fieldName)
-    Q_UNUSED(value)
-    Q_UNUSED(basicArticle)
+    error.setFieldName(fieldName);
+    if (value.isValid())
+        error.setOffendingValue(value.toString());
+    error.setBasicArticle(basicArticle);
     return error;
 }
 

@@ -185,9 +185,12 @@ private Q_SLOTS:
         OV_ImportWorker::setPartnerImportEnabled(partner);
         OV_ImportWorker worker;
         worker.setLogFolder(logs);
-        OV_ImportError error;
-        error.setEan(QStringLiteral("4006381333931"));
-        error.setMessage(QStringLiteral("Ungültig \"x\""));
+        OV_ImportError error(QStringLiteral("Ungültig \"x\""), 0, QStringLiteral("4006381333931"));
+        error.setFileName(QStringLiteral("Lieferant 🛠.csv"));
+        error.setFieldName(QStringLiteral("EAN"));
+        error.setOffendingValue(QStringLiteral("40063"));
+        error.setObjectText(QStringLiteral("article"));
+        error.setBasicArticle(true);
         const bool ok = worker.writeErrorList({"P", "2", "S"}, {error});
         OV_ImportWorker::setPartnerImportEnabled(false);
         QVERIFY(ok);
@@ -195,9 +198,8 @@ private Q_SLOTS:
         const QByteArray content = contentOf(worker.errorListPath());
         QVERIFY2(content.startsWith(header), content.constData());
         const QByteArray row = content.mid(header.size());
-        QVERIFY2(row.startsWith("\"4006381333931\" \"|\" "), row.constData());
-        QVERIFY2(row.contains("\"Ungültig \\\"x\\\"\""), row.constData());
-        QVERIFY(row.endsWith("\r\n "));
+        QCOMPARE(row, QByteArray("\"4006381333931\" \"|\" \"Lieferant 🛠.csv\" \"|\" \"EAN\" \"|\" \"40063\" \"|\" "
+                                 "\"Ungültig \\\"x\\\"\" \"|\" \"article\" \"|\" true \r\n "));
     }
 
     // The reports go to the exchange-import log folder also when the

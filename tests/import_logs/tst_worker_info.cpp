@@ -152,6 +152,7 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().message(), QStringLiteral("mit Liste"));
+        QCOMPARE(errors.first().code(), 15);
     }
 
     // Without a receiver that answers directly, errorInfo reads as false.

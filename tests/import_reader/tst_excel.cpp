@@ -3,6 +3,7 @@
 #include "import/OV_ImportManager.h"
 #include "import/excel/OV_ExcelBook.h"
 #include "import/excel/OV_ExcelSheet.h"
+#include "import/excel/OV_XlsxBook.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,6 +296,38 @@ private slots:
         QCOMPARE(rows, (Rows{{"1234567"}}));
         QVERIFY(!reader.readExcelFile(file, 1, rows, 0, nullptr, nullptr));
         QCOMPARE(reader.errorText(), QStringLiteral("Excel file is empty."));
+    }
+
+    // A workbook written by hand: rich text with phonetic runs, a cell
+    // without reference, an error cell, a string formula, an absolute part
+    // name, a row gap; read from memory as from the file.
+    void handmadeWorkbook()
+    {
+        const QString file = QStringLiteral(IV_SOURCE_DIR "/fuzz/corpus/xlsx/handmade.xlsx");
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        OV_XlsxBook book;
+        QVERIFY2(book.loadData(in.readAll()), qPrintable(book.errorMessage()));
+        QCOMPARE(book.sheetNames(), (QStringList{"Artikel", "Leer"}));
+        OV_ExcelSheet sheet;
+        QVERIFY(book.getSheet(0, sheet));
+        QCOMPARE(sheet.firstRow(), 0);
+        QCOMPARE(sheet.lastRow(), 3);
+        QCOMPARE(sheet.rowTexts(0), (QStringList{"EAN", "Fr\u00e2ske", "", "", "", "", ""}));
+        QVERIFY(sheet.rowTexts(1).isEmpty());
+        QCOMPARE(sheet.rowTexts(2),
+                 (QStringList{"4006381333931", "\u0141u\u017eica", "24.12.2026", "3.99", "true", "", "x"}));
+        QVERIFY(sheet.isFormula(2, 3));
+        QCOMPARE(sheet.cellType(2, 5), OV_ExcelSheet::CellError);
+        QVERIFY(book.getSheet(1, sheet));
+        QCOMPARE(sheet.lastRow(), sheet.firstRow());
+        QVERIFY(!book.getSheet(2, sheet));
+
+        OV_ImportManager reader;
+        Rows rows;
+        QVERIFY(reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr, 1));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).at(2), QStringLiteral("24.12.2026"));
     }
 
     void numberText_data()

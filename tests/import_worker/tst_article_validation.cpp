@@ -232,6 +232,17 @@ private Q_SLOTS:
         QCOMPARE(eansOf(without), accepted);
         QCOMPARE(found, messages);
         QCOMPARE(foundStatuses, statuses);
+        for (const OV_ImportError &error : std::as_const(errors)) {
+            if (error.message().startsWith(QLatin1String("Base article"))) {
+                QCOMPARE(error.errorType(), 18);
+                QCOMPARE(error.fieldName(), QStringLiteral("UMVERPACKUNGEAN"));
+                QVERIFY(!error.isBasicArticle());
+            } else if (error.message().startsWith(QLatin1String("EAN is empty"))) {
+                QCOMPARE(error.errorType(), 9);
+                QCOMPARE(error.fieldName(), QStringLiteral("EAN"));
+                QVERIFY(error.isBasicArticle());
+            }
+        }
     }
 };
 

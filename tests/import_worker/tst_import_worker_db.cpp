@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -235,6 +236,27 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), history + 1);
     }
 
+    // An empty import saves nothing and still leaves an (empty) import log.
+    void importArticlesEmpty()
+    {
+        const QUuid shop = addAssortment(QStringLiteral("4012345999990"));
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        QList<Orvelo_Artikel> articles;
+        Orvelo_Assortment assortment;
+        assortment.setId(shop);
+        QString logName = QStringLiteral("leer");
+        int added = 0;
+        int changed = 0;
+        QVERIFY(worker->importArticles(articles, assortment, logName, &added, &changed));
+        QCOMPARE(added + changed, 0);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(db.count(QStringLiteral("Article")), 0);
+        QVERIFY(QFileInfo(logName).isFile());
+        QCOMPARE(QFileInfo(logName).size(), 0);
+        QVERIFY(logName.endsWith(QStringLiteral("_leer_Import.log")));
+    }
+
     void importArticlesSameEanTwice_data()
     {
         QTest::addColumn<bool>("stored");
@@ -350,6 +372,84 @@ private Q_SLOTS:
         QCOMPARE(articlesOf(shop), 3);
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(db.count(QStringLiteral("ArticleXFlag")), flagRows);
+    }
+
+    void referenceModes_data()
+    {
+        QTest::addColumn<bool>("linkSources");
+        QTest::addColumn<bool>("sourcesAreBase");
+        QTest::newRow("sources linked to new targets") << true << false;
+        QTest::newRow("targets based on the sources") << false << true;
+    }
+    // The other two ways of linking: the sources take the target as their
+    // base, or the targets take the sources; a second run writes nothing.
+    void referenceModes()
+    {
+        QFETCH(bool, linkSources);
+        QFETCH(bool, sourcesAreBase);
+        const QUuid pool = addAssortment(QStringLiteral("POOL"));
+        const QUuid shop = addAssortment(QStringLiteral("4012345999990"));
+        Orvelo_Artikel sourceA = storedArticle(pool, kEanA, {});
+        QCOMPARE(store({sourceA}), QString());
+        auto worker = newWorker(pool);
+        QList<Orvelo_Artikel> sources{sourceA};
+        Orvelo_Assortment target;
+        target.setId(shop);
+        QVERIFY(worker->importArticlesAsReference(sources, target, linkSources, sourcesAreBase, {}));
+        QCOMPARE(articlesOf(shop), 1);
+        const QUuid targetId = OV_SqlDialect::variantToUuid(
+            db.scalar(QStringLiteral("SELECT Id FROM Article WHERE AssortmentId = ?"), {db.uuid(shop)}));
+        const QUuid targetBase = OV_SqlDialect::variantToUuid(
+            db.scalar(QStringLiteral("SELECT BaseArticleId FROM Article WHERE AssortmentId = ?"), {db.uuid(shop)}));
+        if (linkSources) {
+            QCOMPARE(sources.first().baseArticleId(), targetId);
+            QVERIFY(targetBase.isNull());
+        } else {
+            QCOMPARE(targetBase, sourceA.id());
+        }
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        QList<Orvelo_Artikel> again = sources;
+        if (linkSources)
+            again.first().setState(OrveloItem::StateUnchanged);
+        QVERIFY(worker->importArticlesAsReference(again, target, linkSources, sourcesAreBase, {}));
+        QCOMPARE(articlesOf(shop), 1);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        if (linkSources)
+            QCOMPARE(again.first().state(), int(OrveloItem::StateUnchanged));
+    }
+
+    // A worker on a thread of its own, on a connection made for that
+    // thread, prepares the assortment and reports progress to this thread.
+    void workerOnItsOwnThread()
+    {
+        const QUuid shop = addAssortment(QStringLiteral("4012345999990"));
+        QCOMPARE(store({storedArticle(shop, kEanA, {}), storedArticle(shop, kEanB, {})}), QString());
+        QStringList eans;
+        bool ok = false;
+        QList<int> infoTypes;
+        QThread *thread = QThread::create([&] {
+            Orvelo_DB_Connection own = db.connection;
+            own.cloneConnection();
+            {
+                OV_ImportWorker worker;
+                worker.setDbConnection(own);
+                worker.setJobId(QUuid::createUuid());
+                QObject::connect(&worker, &OV_ImportWorker::progressInfo, &worker,
+                                 [&infoTypes](const QUuid &, const OV_WorkerInfo &info) { infoTypes.append(info.type()); });
+                Orvelo_Assortment assortment;
+                assortment.setId(shop);
+                QHash<QString, Orvelo_Artikel> existing;
+                ok = worker.prepareAssortment(assortment, &existing, true, false, false, 0);
+                eans = sortedKeys(existing);
+            }
+            own.close();
+        });
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        delete thread;
+        QVERIFY(ok);
+        QCOMPARE(eans, (QStringList{kEanA, kEanB}));
+        QVERIFY(infoTypes.contains(4));
     }
 
     // Rows of one type keyed by name; the last row of a repeated name wins;

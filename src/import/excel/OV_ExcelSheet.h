@@ -25,7 +25,7 @@ public:
     };
 
     // Cells a sheet may hold (dense within each row).
-    static constexpr qsizetype MaxCells = 20'000'000;
+    static constexpr qsizetype MaxCells = 10'000'000;
 
     // False when the sheet would grow past MaxCells.
     bool setCell(int row, int col, const Cell &cell);

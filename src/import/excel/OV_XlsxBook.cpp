@@ -196,15 +196,44 @@ void OV_XlsxBook::release()
     m_zip = nullptr;
 }
 
-bool OV_XlsxBook::load(const QString &fileName)
+void OV_XlsxBook::reset()
 {
     release();
+    m_data.clear();
     m_sheetNames.clear();
     m_sheetParts.clear();
     m_sharedStrings.clear();
     m_sharedStringsRead = false;
     m_styleKinds.clear();
     m_date1904 = false;
+    m_error.clear();
+}
+
+bool OV_XlsxBook::loadData(const QByteArray &bytes)
+{
+    reset();
+    if (bytes.size() > MaxFileBytes)
+        return fail(QStringLiteral("workbook too large"));
+    m_data = bytes;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &error);
+    if (source)
+        m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!m_zip) {
+        if (source)
+            zip_source_free(source);
+        const QString message = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return fail(QStringLiteral("not an .xlsx workbook: %1").arg(message));
+    }
+    zip_error_fini(&error);
+    return readWorkbook() && readStyles();
+}
+
+bool OV_XlsxBook::load(const QString &fileName)
+{
+    reset();
     const QFileInfo info(fileName);
     if (!info.isFile())
         return fail(QStringLiteral("file not found: %1").arg(fileName));
