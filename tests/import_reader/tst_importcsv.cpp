@@ -319,7 +319,14 @@ private slots:
     {
         OV_ImportManager reader;
         OV_ImportReadOptions options;
-        options.fixedLengths = {13, 10, 6};
+        QList<OV_ImportColumnDef> columns;
+        for (int width : {13, 10, 6}) {
+            OV_ImportColumnDef column;
+            column.setFixedLength(width);
+            columns << column;
+        }
+        options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(columns);
+        QCOMPARE(options.fixedLengths, (QList<int>{13, 10, 6}));
         QTextCodec *codec = OV_CsvReader::codecForCodePage(QStringLiteral("Windows-1252"));
         Rows rows;
         const QByteArray bytes("EAN          NAME      PRICE \r\n"
