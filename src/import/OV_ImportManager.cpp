@@ -19,6 +19,15 @@ QString tr(const char *text)
 } // namespace importmanager
 } // namespace
 
+QList<int> OV_ImportReadOptions::fixedLengthsOf(const QList<OV_ImportColumnDef> &columns)
+{
+    QList<int> widths;
+    widths.reserve(columns.size());
+    for (const OV_ImportColumnDef &column : columns)
+        widths.append(column.fixedLength());
+    return widths;
+}
+
 OV_ImportManager::OV_ImportManager(QObject *parent)
     : QObject(parent)
 {

@@ -24,6 +24,9 @@ struct OV_ImportReadOptions
     QList<int> fixedLengths;
     // Excel: the worksheet index.
     int excelSheet = -1;
+
+    // The fixed lengths of a mapping's import columns, in list order.
+    static QList<int> fixedLengthsOf(const QList<OV_ImportColumnDef> &columns);
 };
 
 // Turns an import source file into rows of text fields. Short-lived: create

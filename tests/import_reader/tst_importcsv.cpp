@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMultiHash>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -85,6 +86,10 @@ private slots:
             << Rows{{"a", "b", "c||d"}};
         QTest::newRow("half a long separator is text")
             << QStringLiteral("a|b||c\n") << QStringLiteral("||") << false << Rows{{"a|b", "c"}};
+        QTest::newRow("non-ascii separator") << QStringLiteral("a\u00a6\"b\u00a6c\"\u00a6d\n") << QStringLiteral("\u00a6")
+                                             << true << Rows{{"a", "b\u00a6c", "d"}};
+        QTest::newRow("emoji separator") << QStringLiteral("a\U0001F98Ab\n") << QStringLiteral("\U0001F98A") << false
+                                         << Rows{{"a", "b"}};
         QTest::newRow("backslash t is tab") << QStringLiteral("a\tb\n") << QStringLiteral("\\t") << false
                                            << Rows{{"a", "b"}};
         QTest::newRow("backslash bar is bar") << QStringLiteral("a|b\n") << QStringLiteral("\\|") << false
@@ -267,6 +272,19 @@ private slots:
         QCOMPARE(rows.at(0).value(0), first);
     }
 
+    // A byte-order mark decides over the codec the caller gives, also for
+    // the built-in lists' reader; the mark never reaches the first key.
+    void bomOverGivenCodec()
+    {
+        OV_ImportManager reader;
+        QMultiHash<QString, QStringList> rows;
+        QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
+        QTextCodec *codec = latin1;
+        QVERIFY(reader.readCsvFile(writeFile("\xef\xbb\xbf\xc3\xa4;1\r\n"), QStringLiteral(";"), rows, 0, &codec));
+        QCOMPARE(rows.keys(), QStringList{QStringLiteral("\u00e4")});
+        QCOMPARE(codec, latin1);
+    }
+
     void openFailures()
     {
         OV_ImportManager reader;
@@ -319,7 +337,14 @@ private slots:
     {
         OV_ImportManager reader;
         OV_ImportReadOptions options;
-        options.fixedLengths = {13, 10, 6};
+        QList<OV_ImportColumnDef> columns;
+        for (int width : {13, 10, 6}) {
+            OV_ImportColumnDef column;
+            column.setFixedLength(width);
+            columns << column;
+        }
+        options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(columns);
+        QCOMPARE(options.fixedLengths, (QList<int>{13, 10, 6}));
         QTextCodec *codec = OV_CsvReader::codecForCodePage(QStringLiteral("Windows-1252"));
         Rows rows;
         const QByteArray bytes("EAN          NAME      PRICE \r\n"
