@@ -132,6 +132,8 @@ void OV_ClassSystemManager::clearCachesLocked()
     m_currentProperties.clear();
     m_valueModels.clear();
     m_versions.clear();
+    m_systemsByName.clear();
+    m_systemsLoaded = false;
     m_dataTypes.clear();
     m_units.clear();
     m_currentSystemId = QUuid();
@@ -267,6 +269,22 @@ QUuid OV_ClassSystemManager::currentClassId() const
 {
     QMutexLocker lock(&m_mutex);
     return m_currentClassId;
+}
+
+QHash<QString, OV_ClassSystem> OV_ClassSystemManager::classSystemsByName()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_systemsLoaded)
+        return m_systemsByName;
+    Connection db(m_connection, m_connectionThread);
+    auto systems = db.table<OV_ClassSystem_Db_Object>();
+    QList<OV_ClassSystem> rows;
+    if (systems->select(rows, {}, -1, -1, -1, {QStringLiteral("Name"), QStringLiteral("Id")})) {
+        for (const OV_ClassSystem &row : std::as_const(rows))
+            m_systemsByName.insert(row.name(), row);
+        m_systemsLoaded = !m_systemsByName.isEmpty();
+    }
+    return m_systemsByName;
 }
 
 // ---- allowed values ----

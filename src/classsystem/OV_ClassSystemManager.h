@@ -14,6 +14,7 @@
 // Models are created without parent, owned by the manager and never deleted;
 // they live on the application's thread.
 
+#include "core/items/OV_ClassSystem.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -64,6 +65,9 @@ public:
     QAbstractProxyModel *classProxyModel(const QString &fieldName, const QString &unused = QString()) const;
     QUuid currentClassSystemId() const;
     QUuid currentClassId() const;
+    // Every class system by its name (a later row of a name replaces an
+    // earlier one); read once per binding.
+    QHash<QString, OV_ClassSystem> classSystemsByName();
 
     // ---- data types and units ----
     // The variant type number that the data type's "DataType" names; 0 when none.
@@ -124,6 +128,8 @@ private:
     QHash<QString, OrveloItem> m_currentProperties;
     QHash<QStringList, OV_ClassificationAttributeValueModel *> m_valueModels;
     QHash<QUuid, QString> m_versions;
+    QHash<QString, OV_ClassSystem> m_systemsByName;
+    bool m_systemsLoaded = false;
     QHash<QUuid, OrveloItem> m_dataTypes;
     QHash<QUuid, OrveloItem> m_units;
     QUuid m_currentSystemId;
