@@ -1,7 +1,10 @@
 #include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_ClassSystemManagerConnection.h"
 
 #include "classsystem/OV_ClassifiationClassesModel.h"
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
+#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/OV_CodeListRecords.h"
 #include "core/OV_VersionRule.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_ClassSystem.h"
@@ -13,6 +16,9 @@
 #include "db/tables/OV_ClassSystemPropertiesXValues.h"
 #include "db/tables/OV_ClassSystemUnits_Db_Object.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
+#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
+#include "db/tables/OV_CodeListMapping_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -35,6 +41,23 @@ constexpr int propertyIdField = 10309; // of "sys_class_class_x_property"
 
 const QString releaseReference = QStringLiteral("6.2");
 
+// The valid-code table lives outside the manager: item validation reads it.
+QMutex validCodesLock;
+QHash<QString, QStringList> validCodeTable;
+
+// Two entries whose codes are each one of 0, 1, J and N.
+bool isYesNoList(const QList<OV_CodeListEntry> &entries)
+{
+    if (entries.size() != 2)
+        return false;
+    static const QStringList yesNo {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("J"), QStringLiteral("N")};
+    for (const OV_CodeListEntry &entry : entries) {
+        if (!yesNo.contains(entry.code().toUpper()))
+            return false;
+    }
+    return true;
+}
+
 QString braced(const QUuid &id)
 {
     return id.toString(QUuid::WithBraces);
@@ -42,45 +65,6 @@ QString braced(const QUuid &id)
 
 } // namespace csmanager
 } // namespace
-
-// The connection of one call: the bound connection on its own thread, else a
-// clone for the calling thread that is removed when the call ends.
-class OV_ClassSystemManager::Connection
-{
-public:
-    Connection(const Orvelo_DB_Connection &bound, QThread *boundThread)
-        : m_handle(bound)
-    {
-        if (QThread::currentThread() == boundThread || bound.connectionName().isEmpty())
-            return;
-        m_cloneName = m_handle.cloneConnection();
-        m_eclassCloneName = m_handle.cloneEclassConnection();
-    }
-    ~Connection()
-    {
-        m_handle = Orvelo_DB_Connection();
-        for (const QString &name : {m_cloneName, m_eclassCloneName}) {
-            if (!name.isEmpty())
-                QSqlDatabase::removeDatabase(name);
-        }
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    // A table object of the process-wide object's table on this connection.
-    template<typename Table>
-    std::unique_ptr<Table> table()
-    {
-        std::unique_ptr<Table> object(static_cast<Table *>(Table::instance()->clone()));
-        object->setConnection(m_handle);
-        return object;
-    }
-
-private:
-    Orvelo_DB_Connection m_handle;
-    QString m_cloneName;
-    QString m_eclassCloneName;
-};
 
 OV_ClassSystemManager *OV_ClassSystemManager::instance()
 {
@@ -136,18 +120,111 @@ void OV_ClassSystemManager::clearCachesLocked()
     m_systemsLoaded = false;
     m_dataTypes.clear();
     m_units.clear();
+    m_mappings.clear();
+    m_codeListModels.clear();
+    m_displayTexts.clear();
     m_currentSystemId = QUuid();
     m_currentClassId = QUuid();
 }
 
 void OV_ClassSystemManager::loadAtCreationLocked(Connection &db)
 {
+    loadMappingsLocked(db);
     // The first class system by name, then id: a stable choice.
     auto systems = db.table<OV_ClassSystem_Db_Object>();
     const QList<OV_ClassSystem> rows =
         systems->select({}, -1, -1, -1, {QStringLiteral("Name"), QStringLiteral("Id")});
     if (!rows.isEmpty())
         setCurrentClassLocked(db, rows.first().id(), QUuid());
+    loadCodeListValuesLocked(db);
+}
+
+// ---- code lists ----
+
+void OV_ClassSystemManager::loadMappingsLocked(Connection &db, QList<OrveloItem> *ordered)
+{
+    m_mappings.clear();
+    // The first group by name, then id: a stable choice.
+    auto groups = db.table<OV_CodeListMappingGroup_Db_Object>();
+    const QList<OrveloItem> groupRows =
+        groups->select({}, -1, -1, -1, {QStringLiteral("Name"), QStringLiteral("Id")});
+    if (groupRows.isEmpty())
+        return;
+    using M = OV_CodeListMapping_Db_Object;
+    auto mappings = db.table<M>();
+    const QList<OrveloItem> rows =
+        mappings->select({groupRows.first().value(OV_CodeListMappingGroup_Db_Object::FieldId)}, M::WhereByGroup);
+    for (const OrveloItem &row : rows)
+        m_mappings.insert(mappingKey(row.value(M::FieldDataDefId).toString(), row.value(M::FieldFieldName).toString()),
+                          row);
+    if (ordered)
+        *ordered = rows;
+}
+
+void OV_ClassSystemManager::loadCodeListValuesLocked(Connection &db)
+{
+    QList<OrveloItem> mappings;
+    loadMappingsLocked(db, &mappings);
+    QHash<QString, QStringList> valid;
+    m_displayTexts.clear();
+    auto lists = db.table<OV_CodeList_Db_Object>();
+    for (const OrveloItem &mapping : std::as_const(mappings)) {
+        const QList<OrveloItem> found = lists->select(
+            {mapping.value(OV_CodeListMapping_Db_Object::FieldCodeListId)}, OV_CodeList_Db_Object::WhereById);
+        if (found.isEmpty())
+            continue;
+        const QList<OV_CodeListEntry> entries = OV_CodeListRecords::entries(found.first());
+        if (csmanager::isYesNoList(entries))
+            continue;
+        const QString key = mappingKey(mapping.value(OV_CodeListMapping_Db_Object::FieldDataDefId).toString(),
+                                       mapping.value(OV_CodeListMapping_Db_Object::FieldFieldName).toString());
+        for (const OV_CodeListEntry &entry : entries) {
+            m_displayTexts[key].append(entry.displayText());
+            valid[key].append(entry.code());
+        }
+    }
+    QMutexLocker lock(&csmanager::validCodesLock);
+    csmanager::validCodeTable = valid;
+}
+
+QHash<QString, QStringList> OV_ClassSystemManager::validCodes()
+{
+    QMutexLocker lock(&csmanager::validCodesLock);
+    return csmanager::validCodeTable;
+}
+
+void OV_ClassSystemManager::reloadCodeListMappings()
+{
+    QMutexLocker lock(&m_mutex);
+    Connection db(m_connection, m_connectionThread);
+    loadMappingsLocked(db);
+}
+
+QStringList OV_ClassSystemManager::codeListValues(const QString &dataDefId, const QString &fieldName) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_displayTexts.value(mappingKey(dataDefId, fieldName));
+}
+
+OV_CodeListChoiceModel *OV_ClassSystemManager::codeListModel(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto mapping = m_mappings.constFind(key);
+    if (mapping == m_mappings.constEnd())
+        return nullptr;
+    if (OV_CodeListChoiceModel *cached = m_codeListModels.value(key))
+        return cached;
+    Connection db(m_connection, m_connectionThread);
+    auto lists = db.table<OV_CodeList_Db_Object>();
+    const QList<OrveloItem> found = lists->select(
+        {mapping->value(OV_CodeListMapping_Db_Object::FieldCodeListId)}, OV_CodeList_Db_Object::WhereById);
+    if (found.isEmpty())
+        return nullptr;
+    auto *model = new OV_CodeListChoiceModel;
+    model->setEntriesIndexed(OV_CodeListRecords::entries(found.first()));
+    adopt(model);
+    m_codeListModels.insert(key, model);
+    return model;
 }
 
 // ---- class systems, classes and properties ----

@@ -29,6 +29,7 @@
 #include <utility>
 
 class OV_ClassificationAttributeValueModel;
+class OV_CodeListChoiceModel;
 class OV_ClassifiationClassesModel;
 class OV_ClassifiationClassesModel_Proxy;
 class QAbstractProxyModel;
@@ -84,6 +85,31 @@ public:
     // The class system's release is newer than 6.2; false without its row.
     bool isNewerRelease(const QUuid &classSystemId);
 
+    // ---- code lists ----
+    // The entries of the code list mapped to the key; null when no mapping
+    // of the first mapping group has the key or its list does not exist.
+    OV_CodeListChoiceModel *codeListModel(const QString &mappingKey);
+    // "<code> - <description>" of the mapped list's entries; empty for a key
+    // without mapping and for a yes/no list.
+    QStringList codeListValues(const QString &dataDefId, const QString &fieldName) const;
+    // Reads the mappings of the first mapping group again (the code-list
+    // models, display texts and valid codes stay as they are).
+    void reloadCodeListMappings();
+    // Mapping key -> the codes a field may hold, for item validation; a
+    // field without entry accepts any value. Process-wide, filled when the
+    // manager binds to a database; a yes/no list gives no entry.
+    static QHash<QString, QStringList> validCodes();
+
+    // ---- code-list exchange files; each returns an error text, empty on success ----
+    // Writes the group's mappings and the code lists they use.
+    QString exportCodeListMappings(const QUuid &mappingGroupId, const QString &fileName);
+    // Imports an exchange file in one transaction: newer or equal versions
+    // replace the stored lists and the group's mappings.
+    QString importCodeListFile(const QString &filePath);
+    // Reads a single code-list file into codeList and stores it (an update
+    // only when its version is newer than the stored one).
+    QString loadCodeListFile(const QString &filePath, OrveloItem &codeList);
+
     // The data-definition name followed directly by the field name.
     static QString mappingKey(const QString &dataDefId, const QString &fieldName)
     {
@@ -112,6 +138,8 @@ private:
     bool isNewerReleaseLocked(Connection &db, const QUuid &classSystemId);
     OV_ClassificationAttributeValueModel *buildValueModel(const QList<OrveloItem> &rows, int valueIdField,
                                                           int codeField, int translationField, int nameField);
+    void loadMappingsLocked(Connection &db, QList<OrveloItem> *ordered = nullptr);
+    void loadCodeListValuesLocked(Connection &db);
     void loadDataTypesLocked(Connection &db);
     void loadUnitsLocked(Connection &db);
     template<typename Model>
@@ -132,6 +160,9 @@ private:
     bool m_systemsLoaded = false;
     QHash<QUuid, OrveloItem> m_dataTypes;
     QHash<QUuid, OrveloItem> m_units;
+    QHash<QString, OrveloItem> m_mappings;
+    QHash<QString, OV_CodeListChoiceModel *> m_codeListModels;
+    QHash<QString, QStringList> m_displayTexts;
     QUuid m_currentSystemId;
     QUuid m_currentClassId;
 };
