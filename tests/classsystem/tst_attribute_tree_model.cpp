@@ -234,6 +234,26 @@ private Q_SLOTS:
         }
     }
 
+    void oneSelectForTheArticlesValues()
+    {
+        for (const QString &attribute : {colour, length, material, QStringLiteral("0173-1#02-OLD")})
+            QVERIFY(AttributeData::addAttribute(classification, attribute,
+                                                {{QStringLiteral("DE"), QStringLiteral("x")},
+                                                 {QStringLiteral("DE"), QStringLiteral("y")}})
+                        .isEmpty());
+        const QList<OrveloItem> records = AttributeData::records(classification);
+        QCOMPARE(records.size(), 4);
+        Orvelo_DB_Object<OrveloItem> *values = AttributeData::table(QStringLiteral("AttributesValues"));
+        QSignalSpy selects(values, &Orvelo_DB_BaseObject::itemsToProcess);
+        OV_ClassificationAttributeModel_2 m;
+        m.setParentValue(classification);
+        m.setItems(records);
+        QCOMPARE(selects.count(), 1);
+        // Every summary comes from that one select.
+        for (const QString &attribute : {colour, length, material})
+            QCOMPARE(m.index(rowOf(m, attribute), 7).data().toString(), QStringLiteral("DE(2)"));
+    }
+
     void attributesOutsideTheClass()
     {
         QVERIFY(AttributeData::addAttribute(classification, QStringLiteral("0173-1#02-OLD"),
