@@ -10,6 +10,8 @@
 #include "classsystem/OV_ClassifiationClassesModel.h"
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
 #include "core/OV_VersionRule.h"
+#include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ClassSystemClasses_Db_Object.h"
 #include "db/tables/OV_ClassSystemPropertiesXValues.h"
 
 #include <QAbstractProxyModel>
@@ -283,6 +285,32 @@ private Q_SLOTS:
         QCOMPARE(manager()->dataTypeOf(typeId), variantType);
         QCOMPARE(manager()->unitName(db.id("U1")), QStringLiteral("mm"));
         QCOMPARE(manager()->unitName(typeId), QString());
+    }
+
+    void workersReadOnConnectionsOfTheirOwn()
+    {
+        seed();
+        // A class written in a transaction not committed yet: a connection of
+        // its own does not see it, the bound connection would.
+        OV_TransactionScope scope(db.connection.eclassDatabase());
+        OV_TransactionScope mainScope(db.connection.database());
+        const QString error = db.insert(OV_ClassSystemClasses_Db_Object::instance(),
+                                        {{10306, QUuid::createUuid()},
+                                         {10307, db.id("S1")},
+                                         {10308, QStringLiteral("AAA102")},
+                                         {10310, QStringLiteral("21020000")},
+                                         {10312, QStringLiteral("Saws")}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QUuid system = db.id("S1");
+        QFuture<int> worker = QtConcurrent::run([system]() {
+            return int(OV_ClassSystemManager::instance()->classesOfSystem(system).size());
+        });
+        const int seen = worker.result();
+        mainScope.fail();
+        mainScope.end();
+        scope.fail();
+        scope.end();
+        QCOMPARE(seen, 2);
     }
 
     void sameAnswersFromWorkerThreads()
