@@ -89,6 +89,25 @@ private Q_SLOTS:
         QVERIFY(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
     }
 
+    void unknownSystemName()
+    {
+        OrveloItem record(QStringLiteral("Classification"));
+        record.setValue(QStringLiteral("ArticleId"), article);
+        record.setValue(QStringLiteral("System"), QStringLiteral("UNSPSC"));
+        record.setValue(QStringLiteral("GroupId"), QStringLiteral("43211503"));
+        OV_UiClassSystemClassesModel m;
+        m.setItems({record});
+        // Its row first, then one row per known system.
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("UNSPSC"));
+        QCOMPARE(m.index(0, 2).data().toString(), QStringLiteral("43211503"));
+        QVERIFY(m.index(0, 1).data().toString().isEmpty());
+        QVERIFY(!m.index(0, 0).data(OV_UiClassSystemClass::FieldSystemId).isValid());
+        auto *pointer = m.index(0, 0).data(OV_UiClassSystemClass::FieldRecord).value<OrveloItem *>();
+        QVERIFY(pointer);
+        QCOMPARE(pointer->value(QStringLiteral("GroupId")).toString(), QStringLiteral("43211503"));
+    }
+
     void enteringACode_data()
     {
         QTest::addColumn<int>("role");
