@@ -1,0 +1,158 @@
+// The editor's "Classification" list: one row per class system, the
+// article's records first; entering and clearing a class code writes the
+// classification record.
+
+#include "AttributeData.h"
+#include "ClassSystemDb.h"
+#include "SkipGuard.h"
+#include "TestMain.h"
+
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_UiClassSystemClassesModel.h"
+#include "db/tables/OV_ClassSystem_Db_Object.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestUiClassSystemClasses : public QObject
+{
+    Q_OBJECT
+    ClassSystemDb db;
+    QString problem;
+    QUuid article;
+    QUuid classification;
+
+    QList<OrveloItem> articleRecords()
+    {
+        return AttributeData::table(QStringLiteral("Classification"))->select({article});
+    }
+    std::unique_ptr<OV_UiClassSystemClassesModel> model()
+    {
+        auto m = std::make_unique<OV_UiClassSystemClassesModel>();
+        m->setParentField(OrveloItem(QStringLiteral("Classification")).fieldId(QStringLiteral("ArticleId")));
+        m->setParentValue(article);
+        QList<OrveloItem> records = articleRecords();
+        for (OrveloItem &record : records)
+            record.setState(OrveloItem::StateUnchanged);
+        m->setItems(records);
+        return m;
+    }
+    int storedRecords(const QString &where = QString(), const QVariantList &values = {})
+    {
+        return db.count(QStringLiteral("Classification"), where, values);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { problem = db.setUp(QStringLiteral("uiclasses")); }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        db.clear();
+        QString error = db.seedDictionary(QStringLiteral("10.1"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A second class system, "ETIM", without classes.
+        error = db.insert(OV_ClassSystem_Db_Object::instance(),
+                          {{10306, db.id("S2")}, {10308, QStringLiteral("ETIM")}, {10307, QStringLiteral("ETIM")},
+                           {10309, QStringLiteral("8.0")}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(BackendFixture::exec(db.connection.database(),
+                                     QStringLiteral("DELETE FROM ") + db.sqlTable(QStringLiteral("Article")))
+                    .isEmpty());
+        article = QUuid::createUuid();
+        error = AttributeData::addArticle(db, article, &classification);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        OV_ClassSystemManager::instance()->setConnection(db.connection);
+    }
+    void cleanupTestCase()
+    {
+        if (problem.isEmpty())
+            db.tearDown();
+    }
+
+    void oneRowPerClassSystem()
+    {
+        auto m = model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("ECLASS"));
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("Drills"));
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("21010000"));
+        QCOMPARE(m->index(0, 0).data(OV_UiClassSystemClass::FieldSystemId).toUuid(), db.id("S1"));
+        QCOMPARE(m->index(0, 0).data(OV_UiClassSystemClass::FieldClassId).toUuid(), db.id("K"));
+        QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("ETIM"));
+        QCOMPARE(m->index(1, 0).data(OV_UiClassSystemClass::FieldSystemId).toUuid(), db.id("S2"));
+        QVERIFY(m->index(1, 2).data().toString().isEmpty());
+        // The empty row is no record of the article.
+        QCOMPARE(m->items().size(), 1);
+        // Only the class code is editable.
+        QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
+        QVERIFY(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+    }
+
+    void unknownSystemName()
+    {
+        OrveloItem record(QStringLiteral("Classification"));
+        record.setValue(QStringLiteral("ArticleId"), article);
+        record.setValue(QStringLiteral("System"), QStringLiteral("UNSPSC"));
+        record.setValue(QStringLiteral("GroupId"), QStringLiteral("43211503"));
+        OV_UiClassSystemClassesModel m;
+        m.setItems({record});
+        // Its row first, then one row per known system.
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("UNSPSC"));
+        QCOMPARE(m.index(0, 2).data().toString(), QStringLiteral("43211503"));
+        QVERIFY(m.index(0, 1).data().toString().isEmpty());
+        QVERIFY(!m.index(0, 0).data(OV_UiClassSystemClass::FieldSystemId).isValid());
+        auto *pointer = m.index(0, 0).data(OV_UiClassSystemClass::FieldRecord).value<OrveloItem *>();
+        QVERIFY(pointer);
+        QCOMPARE(pointer->value(QStringLiteral("GroupId")).toString(), QStringLiteral("43211503"));
+    }
+
+    void enteringACode_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::newRow("class-code role") << int(OV_UiClassSystemClass::FieldClassCode);
+        QTest::newRow("edit of the column") << int(Qt::EditRole);
+    }
+    void enteringACode()
+    {
+        QFETCH(int, role);
+        auto m = model();
+        QSignalSpy saved(m.get(), &OV_ItemModelBase::dataSaved);
+        QSignalSpy errors(m.get(), &OV_ItemModelBase::error);
+        // Ten characters: the first eight are the code.
+        QVERIFY(m->setData(m->index(0, 2), QStringLiteral("2100000099"), role));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("21000000"));
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("Werkzeug"));
+        QCOMPARE(storedRecords(QStringLiteral("GroupId = ? AND GroupDescription = ?"),
+                               {QStringLiteral("21000000"), QStringLiteral("Werkzeug")}),
+                 1);
+        // A code in the empty row inserts a record of that system.
+        QVERIFY(m->setData(m->index(1, 2), QStringLiteral("ET000001"), role));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(storedRecords(QStringLiteral("System = ? AND GroupId = ?"),
+                               {QStringLiteral("ETIM"), QStringLiteral("ET000001")}),
+                 1);
+        QCOMPARE(m->items().size(), 2);
+    }
+
+    void clearingACodeDeletesTheRecord()
+    {
+        auto m = model();
+        QVERIFY(m->setData(m->index(0, 2), QString(), OV_UiClassSystemClass::FieldClassCode));
+        QCOMPARE(storedRecords(), 0);
+        const QList<OrveloItem> records = m->items();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().value(QStringLiteral("System")).toString(), QStringLiteral("ECLASS"));
+        QVERIFY(records.first().value(QStringLiteral("GroupId")).toString().isEmpty());
+        QVERIFY(m->index(0, 1).data().toString().isEmpty());
+        // A new code stores the record again.
+        QVERIFY(m->setData(m->index(0, 2), QStringLiteral("21010000"), OV_UiClassSystemClass::FieldClassCode));
+        QCOMPARE(storedRecords(QStringLiteral("GroupId = ?"), {QStringLiteral("21010000")}), 1);
+    }
+};
+
+IV_TEST_CLASS(TestUiClassSystemClasses)
+#include "tst_ui_class_system_classes.moc"
