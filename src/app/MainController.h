@@ -92,6 +92,8 @@ public:
     OV_FlagEntriesModel *flagEntriesModel();
 
     void loadSettings();
+    // The ECLASS languages shown as attribute columns; stored with the settings.
+    void setEclassLanguages(const QStringList &languages);
     // False when the saved expert searches could not be written (reported).
     bool saveSettings();
     // The file of the saved expert searches.

@@ -48,14 +48,6 @@ public:
     // Results of validateArticles.
     enum ValidationResult { ValidationGoOn = 0, ValidationWarnings = 1, ValidationAborted = 2 };
 
-    // The valid values of the code-list fields, keyed as
-    // OrveloItem::checkValidListValues expects (definition id followed by the
-    // field name). Installed from above by the class-system manager; without
-    // one the items' own lists are used.
-    using ValidListValuesSource = std::function<QHash<QString, QStringList>()>;
-    static void setValidListValuesSource(const ValidListValuesSource &source);
-    static bool hasValidListValuesSource();
-    static ValidListValuesSource validListValuesSource();
     // The error-list record of a job error.
     static OV_ImportError jobErrorRecord(const QString &message);
 
