@@ -1,6 +1,7 @@
 #include "startup/Initialize.h"
 
 #include "articlelist/LoadRequest.h"
+#include "import/OV_ImportCSVWorkerThread.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {
@@ -10,6 +11,8 @@ void initialize()
     initializeXml();
     // The article lists: load requests and id lists in queued calls.
     LoadRequest::registerMetaTypes();
+    // The CSV import controller runs its jobs on the CSV worker thread.
+    OV_ImportCSVWorkerThread::install();
 }
 
 } // namespace Itemvault
