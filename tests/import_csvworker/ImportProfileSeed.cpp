@@ -5,6 +5,8 @@
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
+#include "import/OV_ImportMappingController.h"
+#include "import/OV_ImportReplaceList.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +31,32 @@ QString seed(Orvelo_DB_Connection &connection, const Options &options, Seeded *s
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     if (root.isEmpty())
         return QStringLiteral("fixture is no JSON object: ") + fixture;
+
+    // Replace lists and calculations the mapping's columns name.
+    const QJsonArray lists = root.value(QStringLiteral("replaceLists")).toArray();
+    if (!lists.isEmpty())
+        OV_ImportMappingController::instance()->setDbConnection(connection);
+    for (const QJsonValue &value : lists) {
+        const QJsonObject l = value.toObject();
+        OV_ImportReplaceList list;
+        list.setId(QUuid::fromString(l.value(QStringLiteral("id")).toString()));
+        list.setName(l.value(QStringLiteral("name")).toString());
+        if (l.contains(QStringLiteral("calcOperator"))) {
+            list.setMapAction(1);
+            list.setCalcOperator(l.value(QStringLiteral("calcOperator")).toInt());
+            list.setSecondOperandKind(0);
+            list.setConstantValue(l.value(QStringLiteral("constant")).toDouble());
+        } else {
+            QHash<QString, QString> strings;
+            const QJsonObject s = l.value(QStringLiteral("strings")).toObject();
+            for (auto it = s.begin(); it != s.end(); ++it)
+                strings.insert(it.key(), it.value().toString());
+            list.setMapAction(0);
+            list.setReplaceStrings(strings);
+        }
+        if (!OV_ImportMappingController::instance()->addReplaceList(list))
+            return QStringLiteral("replace list ") + list.name() + QStringLiteral(" not written");
+    }
 
     OV_Mapping_Db_Object mappings;
     mappings.setConnection(connection);
