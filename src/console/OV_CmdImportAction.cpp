@@ -124,7 +124,7 @@ void runHere(OV_CmdController &controller)
     QObject::connect(&runner, &OV_ImportJobRunner::progressInfo, &controller,
                      [](const QUuid &, const OV_WorkerInfo &info) { printStatistics(info); });
     QList<OV_ImportCsvEntry> rows = runner.rowsForProfile(profileId);
-    qInfo().noquote() << "import " << rows.size() << "  entries";
+    qInfo().noquote() << QStringLiteral("import %1  entries").arg(rows.size());
     OV_ImportCSVWorker *worker = runner.directWorker();
     worker->runEntries(rows);
     reportErrors(controller, worker->runErrors(), worker->jobErrorCount());
@@ -150,7 +150,7 @@ void runThreaded(OV_CmdController &controller)
                          if (jobId != *loadJob)
                              return;
                          if (info.type() == 19) {
-                             qInfo().noquote() << "import " << info.entries().size() << "  entries";
+                             qInfo().noquote() << QStringLiteral("import %1  entries").arg(info.entries().size());
                              runner->importEntries(jobId, info.entries());
                          } else if (info.type() == 20) {
                              reportErrors(controller, info.errors(), 0);
