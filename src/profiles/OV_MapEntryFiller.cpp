@@ -124,7 +124,9 @@ void OV_MapEntryFiller::fillNode(const ORVMapEntry &entry, OrveloItem &item,
                 sub->setValue(documentTypeField, suffix.trimmed().toUpper());
         }
     }
-    item.addToList(manager->dataDefNo(sub->dataDefName()), sub.release());
+    // The number first: the list takes the item over.
+    const int dataDefNo = manager->dataDefNo(sub->dataDefName());
+    item.addToList(dataDefNo, sub.release());
 }
 
 void OV_MapEntryFiller::fillConstant(const ORVMapEntry &entry, OrveloItem &item, const QStringList &row,

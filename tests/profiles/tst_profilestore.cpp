@@ -1,9 +1,11 @@
 #include "TestMain.h"
 
+#include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "SkipGuard.h"
 #include "TableTestSupport.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Client.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
@@ -15,6 +17,7 @@
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
 #include "profiles/OV_ImportProfileStore.h"
+#include "profiles/OV_MapEntryFiller.h"
 #include "profiles/OV_MappingStore.h"
 
 #include <QTest>
@@ -303,12 +306,151 @@ private slots:
         QVERIFY(!store.load(profile.id(), read));
     }
 
+    // A cell through its column's replace list or calculation, then into a
+    // text field of the article.
+    void fillThroughRules_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<double>("constant");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("error");
+
+        const int replace = OV_ImportReplaceList::ReplaceStrings;
+        const int calc = OV_ImportReplaceList::Calculate;
+        const int constant = OV_ImportReplaceList::ConstantOperand;
+        const int column = OV_ImportReplaceList::ColumnOperand;
+        const QString none;
+        QTest::newRow("replace") << replace << 0 << 0 << 0.0 << "rot" << none << none << "red \u2764" << none;
+        QTest::newRow("replace, no entry") << replace << 0 << 0 << 0.0 << "gr\u00fcn" << none << none << "gr\u00fcn"
+                                           << none;
+        QTest::newRow("times constant, comma") << calc << constant << 2 << 2.0 << "3,5" << none << "," << "7" << none;
+        QTest::newRow("full precision") << calc << constant << 0 << 1000000.0 << "234567" << none << none << "1234567"
+                                        << none;
+        QTest::newRow("by zero") << calc << constant << 3 << 0.0 << "4" << none << none << none
+                                 << "can not calculate value : 4 , format string : ";
+        QTest::newRow("not a number") << calc << constant << 0 << 1.0 << "vier" << none << none << none
+                                      << "can not calculate value : vier , format string : ";
+        QTest::newRow("plus column") << calc << column << 0 << 0.0 << "1.5" << "2.25" << none << "3.75" << none;
+        QTest::newRow("column by zero") << calc << column << 3 << 0.0 << "4" << "0" << none << none
+                                        << "can not calculate values 4 and 0, operation: 3, format string : ";
+    }
+    void fillThroughRules()
+    {
+        QFETCH(int, action);
+        QFETCH(int, kind);
+        QFETCH(int, op);
+        QFETCH(double, constant);
+        QFETCH(QString, cell);
+        QFETCH(QString, second);
+        QFETCH(QString, format);
+        QFETCH(QString, stored);
+        QFETCH(QString, error);
+        QCOMPARE(ArticleGenerator::loadModel(), QString());
+
+        OV_ImportColumnDef secondColumn;
+        secondColumn.setPosition(1);
+        OV_ImportReplaceList rule;
+        rule.setId(QUuid::createUuid());
+        rule.setName(QStringLiteral("Regel %1").arg(QTest::currentDataTag()));
+        rule.setMapAction(action);
+        rule.setSecondOperandKind(kind);
+        rule.setCalcOperator(op);
+        rule.setConstantValue(constant);
+        rule.setColumnId(secondColumn.id());
+        rule.setReplaceStrings({{QStringLiteral("rot"), QStringLiteral("red \u2764")}});
+        OV_ImportMappingController *controller = OV_ImportMappingController::instance();
+        QVERIFY2(controller->addReplaceList(rule), qPrintable(controller->lastError()));
+
+        OV_ImportColumnDef valueColumn;
+        valueColumn.setPosition(0);
+        valueColumn.setFormat(format);
+        valueColumn.setMappingId(rule.id());
+        const QHash<QUuid, OV_ImportColumnDef> columns{{valueColumn.id(), valueColumn},
+                                                       {secondColumn.id(), secondColumn}};
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        item->removeAllValues();
+        ORVMapEntry leaf;
+        leaf.setDataDefinition(QStringLiteral("ARTIKELNAME"));
+        leaf.setColumn(0);
+        leaf.setImportColumnId(valueColumn.id());
+        QList<OV_ImportError> errors;
+        bool skip = false;
+        OV_MapEntryFiller::fillItem(leaf, *item, columns, {cell, second}, QStringLiteral("4006381333931"), errors, skip,
+                                    &connection);
+        if (error.isNull()) {
+            QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().message()));
+            QCOMPARE(item->value(QStringLiteral("ARTIKELNAME")).toString(), stored);
+        } else {
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.first().errorType(), 7);
+            QCOMPARE(errors.first().message(), error);
+            QCOMPARE(errors.first().ean(), QStringLiteral("4006381333931"));
+            QVERIFY(!item->values().contains(item->fieldId(QStringLiteral("ARTIKELNAME"))));
+        }
+    }
+
+    // A column whose constraint does not hold stores nothing and passes its
+    // "ignoreRowIfEmpty" on; a constraint that is not stored is an error.
+    void fillThroughConstraint_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("holds") << "\u00d6ko" << true;
+        QTest::newRow("does not hold") << "Standard" << false;
+    }
+    void fillThroughConstraint()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, stored);
+        QCOMPARE(ArticleGenerator::loadModel(), QString());
+        OV_ImportConstraintEntry condition;
+        condition.setColumn(0);
+        condition.setOp(0);
+        condition.setCompareValue(QStringLiteral("\u00d6ko"));
+        OV_ImportConstraint constraint;
+        constraint.setId(QUuid::createUuid());
+        constraint.setName(QStringLiteral("nur \u00d6ko %1").arg(QUuid::createUuid().toString()));
+        constraint.setEntries({condition});
+        OV_ImportMappingController *controller = OV_ImportMappingController::instance();
+        QVERIFY2(controller->saveConstraint(constraint), qPrintable(controller->lastError()));
+
+        OV_ImportColumnDef column;
+        column.setPosition(0);
+        column.setConstraintId(constraint.id());
+        column.setIgnoreRowIfEmpty(true);
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        item->removeAllValues();
+        ORVMapEntry leaf;
+        leaf.setDataDefinition(QStringLiteral("ARTIKELNAME"));
+        leaf.setColumn(0);
+        leaf.setImportColumnId(column.id());
+        QList<OV_ImportError> errors;
+        bool skip = false;
+        OV_MapEntryFiller::fillItem(leaf, *item, {{column.id(), column}}, {cell}, QStringLiteral("1"), errors, skip,
+                                    &connection);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(skip, !stored);
+        QCOMPARE(item->value(QStringLiteral("ARTIKELNAME")).toString(), stored ? cell : QString());
+
+        column.setConstraintId(QUuid::createUuid());
+        OV_MapEntryFiller::fillItem(leaf, *item, {{column.id(), column}}, {cell}, QStringLiteral("1"), errors, skip,
+                                    &connection);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().message(),
+                 QStringLiteral("constraint Id %1 not found !").arg(column.constraintId().toString(QUuid::WithBraces)));
+    }
+
     void collect()
     {
         OV_ImportMappingController *controller = OV_ImportMappingController::instance();
         OV_ImportConstraint constraint;
         constraint.setId(QUuid::createUuid());
-        constraint.setName(QStringLiteral("nur \u00d6ko"));
+        constraint.setName(QStringLiteral("nur \u00d6ko %1").arg(QUuid::createUuid().toString()));
         QVERIFY2(controller->saveConstraint(constraint), qPrintable(controller->lastError()));
         OV_ImportReplaceList list;
         list.setId(QUuid::createUuid());

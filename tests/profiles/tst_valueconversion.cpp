@@ -342,6 +342,46 @@ private slots:
         QCOMPARE(errors.first().message(), QStringLiteral("Object for DataDefId: KeineDefinition\u00c4 not created !"));
     }
 
+    // A media node makes one media row; its document type comes from the
+    // source's suffix when the row has none.
+    void mediaNode_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("typeCell");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("documentType");
+        QTest::newRow("suffix") << "img/a.jpg" << "" << 1 << "JPG";
+        QTest::newRow("umlaut name") << "Bilder/Gr\u00fc\u00dfe.Png" << "" << 1 << "PNG";
+        QTest::newRow("own type kept") << "img/a.jpg" << "tif" << 1 << "tif";
+        QTest::newRow("no suffix") << "img/README" << "" << 1 << "";
+        QTest::newRow("empty row") << "" << "" << 0 << "";
+    }
+    void mediaNode()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, typeCell);
+        QFETCH(int, rows);
+        QFETCH(QString, documentType);
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        QVERIFY(item);
+        ORVMapEntry media;
+        media.setDataDefinition(QStringLiteral("Medien"));
+        media.addChild(leaf(QStringLiteral("QUELLE"), 0));
+        media.addChild(leaf(QStringLiteral("DOKUMENTTYP"), 1));
+        QList<OV_ImportError> errors;
+        bool skip = false;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        OV_MapEntryFiller::fillItem(media, *item, {}, {source, typeCell}, QStringLiteral("4006381333931"), errors, skip);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().message()));
+        const QList<OrveloItem> list = item->list(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien")));
+        QCOMPARE(list.size(), rows);
+        if (rows == 0)
+            return;
+        QCOMPARE(list.first().value(360).toString(), source);
+        QCOMPARE(list.first().value(369).toString(), documentType);
+        QVERIFY(list.first().value(QStringLiteral("Changed")).toDateTime() >= before);
+    }
+
     void lengthCheckIsLookedUpOnce()
     {
         const QString field = fieldOf(QMetaType::QString, false, 5);
