@@ -69,6 +69,18 @@ OV_ClassificationAttributeModel_2 *mainWindowEditorAttributes(QWidget *widget, Q
     return attributes;
 }
 
+// The stored values of an attribute record in every language; false when
+// they cannot be read.
+bool mainWindowEditorStoredValues(const QUuid &attributeId, QList<OrveloItem> *values)
+{
+    values->clear();
+    auto *table = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(
+        OV_DataObjectManager::instance()->getDbObject(QStringLiteral("AttributesValues")));
+    if (!table || attributeId.isNull())
+        return false;
+    return table->selectByValues(*values, {{QStringLiteral("InternalAttrId"), QVariantList{attributeId}}}, 1, -1);
+}
+
 // One index per selected row, in selection order.
 QModelIndexList mainWindowEditorRows(const QModelIndexList &indexes)
 {
@@ -351,7 +363,14 @@ void MainWindow::copyAttributeValues(QWidget *pWidget)
         return;
     QList<OrveloItem> attributes;
     for (OrveloItem attribute : model->attributeRecords(mainWindowEditorRows(selected))) {
-        if (valuesNo >= 0 && !attribute.list(valuesNo).isEmpty())
+        if (valuesNo < 0)
+            break;
+        // The tree holds the shown languages only: the values of the
+        // others are copied as well.
+        QList<OrveloItem> stored;
+        if (mainWindowEditorStoredValues(attribute.value(QStringLiteral("Id")).toUuid(), &stored) && !stored.isEmpty())
+            attribute.setList(valuesNo, stored);
+        if (!attribute.list(valuesNo).isEmpty())
             attributes.append(attribute);
     }
     if (attributes.isEmpty())
@@ -414,11 +433,7 @@ void MainWindow::insertMultivalentValue(QWidget *pWidget)
         return;
     // The attribute's values in every language.
     QList<OrveloItem> values;
-    const QUuid attributeId = attribute.value(QStringLiteral("Id")).toUuid();
-    auto *valueTable = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(
-        OV_DataObjectManager::instance()->getDbObject(QStringLiteral("AttributesValues")));
-    if (valueTable && !attributeId.isNull())
-        valueTable->selectByValues(values, {{QStringLiteral("InternalAttrId"), QVariantList{attributeId}}}, 1, -1);
+    mainWindowEditorStoredValues(attribute.value(QStringLiteral("Id")).toUuid(), &values);
     if (values.isEmpty()) {
         QMessageBox::information(this, tr("First single entry"), tr("Please set first a unique entry."));
         return;
