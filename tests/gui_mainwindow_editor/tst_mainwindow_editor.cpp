@@ -29,6 +29,7 @@
 #include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
+#include "gui/editor/uikit/OV_TreeView.h"
 
 #include "ui_MainWindow.h"
 
@@ -870,6 +871,47 @@ private Q_SLOTS:
         EditorHostAnswers answering({});
         emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
                                                         OV_Actions::InsertMultivalentValues, control);
+        QCOMPARE(answering.boxes, boxes);
+    }
+
+    // A double click in the attribute tree opens only the values of a
+    // multi-valued attribute: on attributes outside the class (one row per
+    // value) it leaves the multivalent-values step alone, which would
+    // refuse here since the values are gone by then.
+    void treeDoubleClickOnMultiValued_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("single value") << QStringList{QStringLiteral("rot")} << QStringList();
+        QTest::newRow("two values, one row each")
+            << QStringList{QStringLiteral("rot"), QStringLiteral("grün 🟢")} << QStringList();
+    }
+    void treeDoubleClickOnMultiValued()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, boxes);
+        const QList<QUuid> ids = shownArticles();
+        const QUuid article = ids.value(28);
+        const QUuid classId = QUuid::createUuid();
+        const QUuid attributeId = QUuid::createUuid();
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM Classification WHERE ArticleId = ?"),
+                                      {article.toRfc4122()}),
+                 QString());
+        SeedAttribute attribute{QStringLiteral("AAG001"), attributeId, {}};
+        for (const QString &value : values)
+            attribute.values.append({QStringLiteral("DE"), value});
+        QCOMPARE(seedClass(article, QStringLiteral("27141104"), classId, {attribute}), QString());
+        QVERIFY(showClassification(article, classId));
+        QTreeView *tree = attributeTree();
+        QModelIndex row;
+        QTRY_VERIFY((row = attributeRow(tree->model(), QStringLiteral("AAG001"))).isValid());
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM AttributesValues WHERE InternalAttrId = ?"),
+                                      {attributeId.toRfc4122()}),
+                 QString());
+        tree->selectionModel()->select(row.siblingAtColumn(8), QItemSelectionModel::ClearAndSelect);
+        EditorHostAnswers answering({});
+        emit qobject_cast<OV_TreeView *>(tree)->treeViewDoubleClick(tree);
         QCOMPARE(answering.boxes, boxes);
     }
 

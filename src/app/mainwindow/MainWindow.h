@@ -202,6 +202,9 @@ public slots:
     // system, chosen in the class tree.
     void selectEClass();
     void currentClassificationChanged(const QModelIndex &current);
+    // A double click in the attribute tree: a multi-valued attribute opens
+    // its values.
+    void treeViewDoubleClick(QWidget *widget);
 
 protected:
     void changeEvent(QEvent *event) override;

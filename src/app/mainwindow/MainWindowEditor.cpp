@@ -120,6 +120,7 @@ void MainWindow::connectEditor()
     connect(binding, &OV_ItemObject::massDataChangeCheckBox, this, &MainWindow::massDataChangeCheckBox);
     connect(binding, &OV_ItemObject::customAction, this, &MainWindow::UICustomAction);
     connect(binding, &OV_ItemObject::currentClassificationChanged, this, &MainWindow::currentClassificationChanged);
+    connect(binding, &OV_ItemObject::treeViewDoubleClickWithWidget, this, &MainWindow::treeViewDoubleClick);
 }
 
 UIWidgetsDialog *MainWindow::guiEditor() const
@@ -448,6 +449,17 @@ void MainWindow::insertMultivalentValue(QWidget *pWidget)
     // The values of the column's language go to the editing dialog, which
     // is not part of this window yet; the tree shows the stored state again.
     model->updateModelData();
+}
+
+void MainWindow::treeViewDoubleClick(QWidget *widget)
+{
+    QModelIndexList selected;
+    OV_ClassificationAttributeModel_2 *model = mainWindowEditorAttributes(widget, &selected);
+    if (!model || selected.isEmpty())
+        return;
+    const auto *attribute = static_cast<const OV_ClassificationAttribute_2 *>(model->itemFor(selected.first()));
+    if (attribute && attribute->isMultiValued())
+        insertMultivalentValue(widget);
 }
 
 void MainWindow::currentClassificationChanged(const QModelIndex &current)
