@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
@@ -26,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
+class OV_EClasses;
 class ExpertSearchDef;
 class OV_ArticleListTreeModel;
 class OV_ArticleListTreeProxyModel;
@@ -188,6 +190,21 @@ public slots:
     void copyFlags(const QList<OrveloItem> &items);
     // Copy class (16) and copy class with attribute values (17).
     void copyClassification(QWidget *pWidget, bool withValues);
+    // Copy attribute values (14): the selected attributes of the current
+    // class into the marked articles of the same class.
+    void copyAttributeValues(QWidget *pWidget);
+    // Remove classification value (15): the selected attribute rows lose
+    // their stored values.
+    void removeClassificationValues(QWidget *widget);
+    // Insert multivalent values (18); yes/no attributes are refused.
+    void insertMultivalentValue(QWidget *pWidget);
+    // Button action 24: a class of the current classification row's class
+    // system, chosen in the class tree.
+    void selectEClass();
+    void currentClassificationChanged(const QModelIndex &current);
+    // A double click in the attribute tree: a multi-valued attribute opens
+    // its values.
+    void treeViewDoubleClick(QWidget *widget);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -256,6 +273,9 @@ private:
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
+    QPointer<OV_EClasses> m_pEClasses;
+    // The editor's current classification row.
+    QPersistentModelIndex m_classificationEntry;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 
