@@ -54,4 +54,5 @@ QStringList OV_CmdActions::words()
 void OV_CmdActions::registerProgramActions()
 {
     registerValidateAction();
+    registerExportAction();
 }

@@ -3,3 +3,4 @@
 // OV_CmdActions::registerProgramActions() calls them.
 
 void registerValidateAction();
+void registerExportAction();
