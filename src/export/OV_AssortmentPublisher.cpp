@@ -162,9 +162,9 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
         return finish(false);
     }
     const Orvelo_Assortment &assortment = rows.first();
-    settings.manufacturerCode = assortment.value(QStringLiteral("HerstellerKuerzel")).toString();
+    settings.manufacturerCode = assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
     settings.partnerShortName = clientValue(QStringLiteral("PartnerShortname"));
-    settings.publishCounter = assortment.value(QStringLiteral("DATENAUSTAUSCHREFERENZ")).toInt() + 1;
+    settings.publishCounter = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt() + 1;
     if (settings.articleExport) {
         const QString folder = exportFolder();
         if (folder.isEmpty()) {
@@ -224,7 +224,7 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     Orvelo_Assortment_Db_Object assortments;
     assortments.setConnection(m_connection);
     const QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
-    const bool skipDeleted = !rows.isEmpty() && rows.first().value(QStringLiteral("DoNotValidateDelProducts")).toBool();
+    const bool skipDeleted = !rows.isEmpty() && rows.first().value(int(Orvelo_Assortment::FieldDoNotValidateDelProducts)).toBool();
     if (!worker.exportArticles(settings.assortmentId, header, articles, settings, skipDeleted)) {
         m_lastError = worker.lastError().message();
         return false;
@@ -368,7 +368,7 @@ bool OV_AssortmentPublisher::storeDataExchangeReference(const OV_PublishSettings
     QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
     if (rows.isEmpty())
         return fail(tr("Assortment \"%1\" not found!").arg(settings.assortmentId.toString(QUuid::WithoutBraces)));
-    rows.first().setValue(QStringLiteral("DATENAUSTAUSCHREFERENZ"), settings.publishCounter);
+    rows.first().setValue(int(Orvelo_Assortment::FieldDataExchangeReference), settings.publishCounter);
     if (!assortments.update(rows) || !assortments.lastError().isEmpty())
         return fail(assortments.lastError());
     return true;

@@ -243,7 +243,7 @@ bool OV_ExportProfileWorker::loadAssortment(const QUuid &assortmentId, Orvelo_As
 
 bool OV_ExportProfileWorker::createHeader(Orvelo_Assortment &assortment, Orvelo_Header &header)
 {
-    const QUuid supplierId = uuidOf(assortment.value(QStringLiteral("InternalSupplierId")));
+    const QUuid supplierId = uuidOf(assortment.value(int(Orvelo_Assortment::FieldInternalSupplierId)));
     OV_Supplier_DB_Object suppliers;
     suppliers.setConnection(m_connection);
     const QList<OV_Supplier> found = suppliers.select({supplierId}, OV_Supplier_DB_Object::WhereById);
@@ -275,21 +275,21 @@ bool OV_ExportProfileWorker::createHeader(Orvelo_Assortment &assortment, Orvelo_
     supplier.setAdresse(address);
     sortiment.setLieferant(supplier);
 
-    sortiment.setSortimentsId(assortment.value(QStringLiteral("SortimentsId")).toString());
-    sortiment.setHerstellerKuerzel(assortment.value(QStringLiteral("HerstellerKuerzel")).toString());
-    sortiment.setLabel(assortment.value(QStringLiteral("Label")).toString());
-    sortiment.setSortimentsKurzname(assortment.value(QStringLiteral("KurzName")).toString());
-    sortiment.setLand(assortment.value(QStringLiteral("Land")).toString());
-    sortiment.setSortimentsIln(assortment.value(QStringLiteral("SortimentsIln")).toString());
-    sortiment.setExportIln(assortment.value(QStringLiteral("ExportIln")).toString());
+    sortiment.setSortimentsId(assortment.value(int(Orvelo_Assortment::FieldSortimentsId)).toString());
+    sortiment.setHerstellerKuerzel(assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString());
+    sortiment.setLabel(assortment.value(int(Orvelo_Assortment::FieldLabel)).toString());
+    sortiment.setSortimentsKurzname(assortment.value(int(Orvelo_Assortment::FieldKurzName)).toString());
+    sortiment.setLand(assortment.value(int(Orvelo_Assortment::FieldLand)).toString());
+    sortiment.setSortimentsIln(assortment.value(int(Orvelo_Assortment::FieldSortimentsIln)).toString());
+    sortiment.setExportIln(assortment.value(int(Orvelo_Assortment::FieldExportIln)).toString());
 
     // The publish step stores the new reference number with the rest of
     // the publication; the header carries it already.
-    int reference = assortment.value(QStringLiteral("DATENAUSTAUSCHREFERENZ")).toInt();
+    int reference = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt();
     if (m_updatePublishState)
         ++reference;
     header.setDatenaustauschReferenz(reference);
-    header.setKatalogName(assortment.value(QStringLiteral("AssortmentName")).toString());
+    header.setKatalogName(assortment.value(int(Orvelo_Assortment::FieldName)).toString());
     header.setAbgabewaehrung(QStringLiteral("EUR"));
     header.setErstellungsZeitpunkt(QDateTime::currentDateTime());
 
@@ -500,7 +500,7 @@ QString OV_ExportProfileWorker::vatText(const QUuid &assortmentId, const OV_Publ
     if (!job.taxesFromAssortment)
         return QString();
     const QList<Orvelo_Assortment> rows = assortmentTable()->select({assortmentId}, Orvelo_Assortment_Db_Object::ById);
-    return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("Umsatzsteuer")).toString();
+    return rows.isEmpty() ? QString() : rows.first().value(int(Orvelo_Assortment::FieldUmsatzsteuer)).toString();
 }
 
 bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orvelo_Header &header,
