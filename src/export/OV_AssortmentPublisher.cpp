@@ -423,16 +423,22 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     }
 
     // 1. The file into place.
+    // A file of the same name that is already there (another assortment
+    // with the same short code and number, a file not yet uploaded) is kept:
+    // this one is placed under the next free name, which the cookie names.
     QString placed;
     if (hasFile) {
         QString error;
-        if (!renameReplacing(settings.pendingFile, settings.outputFile, &error)) {
+        placed = OV_PathHelper::claimNewFile(settings.outputFile, &error);
+        if (placed.isEmpty() || !renameReplacing(settings.pendingFile, placed, &error)) {
             fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, error));
             QFile::remove(settings.pendingFile);
+            if (!placed.isEmpty())
+                QFile::remove(placed);
             settings.pendingFile.clear();
             return finish(false);
         }
-        placed = settings.outputFile;
+        settings.outputFile = placed;
         settings.pendingFile.clear();
     }
 

@@ -198,6 +198,34 @@ private Q_SLOTS:
         QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()).size(), 4);
     }
 
+    // A file of the same name already in the export folder is kept; the
+    // export goes under the next free name and the cookie names that one.
+    void existingFileIsKept()
+    {
+        QString error;
+        const QUuid profileId = m_db.addProfile(QStringLiteral("Profil ✓"), {m_db.data.assortmentId}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString existing = m_db.exportFolder() + QLatin1Char('/') + AssortmentFile.arg(42);
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write("noch nicht hochgeladen ✓") > 0);
+        old.close();
+        int errorCount = 0;
+        error = runProfile(profileId, &errorCount);
+        QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
+        const QString placed = QStringLiteral("Ö_K✓_42-2.xml");
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), ExportDb::sorted({AssortmentFile.arg(42), placed}));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(old.readAll()), QStringLiteral("noch nicht hochgeladen ✓"));
+        QVERIFY(xmllintProblems(m_db.exportFolder() + QLatin1Char('/') + placed).isEmpty());
+        const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
+        QCOMPARE(cookies.size(), 1);
+        QFile cookie(m_db.cookieFolder() + QLatin1Char('/') + cookies.first());
+        QVERIFY(cookie.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(cookie.readAll()).contains(QStringLiteral("<XMLExportFile>") + placed + QStringLiteral("</XMLExportFile>")));
+        QCOMPARE(reference(), 42);
+    }
+
     void failureLeavesNothing_data()
     {
         QTest::addColumn<QString>("fault");
