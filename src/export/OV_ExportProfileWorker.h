@@ -35,6 +35,7 @@ class Orvelo_Assortment_Db_Object;
 class Orvelo_DB_BaseObject;
 class Orveloxml_StreamWriter;
 class OV_ArticlePublishState_Db_Object;
+class OV_ExportProfileEntry;
 
 class OV_ExportProfileWorker : public QObject
 {
@@ -110,7 +111,7 @@ public:
 
 public Q_SLOTS:
     void exportProfile(const QUuid &profileId, const QUuid &jobId);
-    bool exportProfileEntry(const OrveloItem &entry);
+    bool exportProfileEntry(const OV_ExportProfileEntry &entry);
 
 Q_SIGNALS:
     void progressInfo(const QUuid &jobId, const OV_WorkerInfo &info);

@@ -6,20 +6,13 @@
 #include "core/items/OV_UuidValue.h"
 #include "db/tables/OV_ExportProfileEntries_DB_Object.h"
 #include "export/OV_AssortmentPublisher.h"
+#include "profiles/OV_ExportProfileEntry.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 using Entries = OV_ExportProfileEntries_DB_Object;
-
-bool entryFlag(const OrveloItem &entry, int field, bool unset)
-{
-    const QVariant value = entry.value(field);
-    if (!value.isValid() || value.isNull())
-        return unset;
-    return value.toBool();
-}
 
 } // namespace
 
@@ -40,12 +33,12 @@ void OV_ExportProfileWorker::exportProfile(const QUuid &profileId, const QUuid &
         // Only deferred deletions: a job queued meanwhile waits for this one.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_progressBase = int(3 * i);
-        exportProfileEntry(entries.at(i));
+        exportProfileEntry(OV_ExportProfileEntry(entries.at(i)));
     }
     info(OV_WorkerInfo::JobFinished, jobTime());
 }
 
-bool OV_ExportProfileWorker::exportProfileEntry(const OrveloItem &entry)
+bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &entry)
 {
     info(OV_WorkerInfo::Value, m_progressBase + 1);
     info(OV_WorkerInfo::StepStarted, 1);
@@ -53,26 +46,26 @@ bool OV_ExportProfileWorker::exportProfileEntry(const OrveloItem &entry)
     const int clientField = Entries::clientIdFieldId();
     const QUuid clientId = clientField >= 0 ? OV_UuidValue::read(entry.value(clientField)) : QUuid();
     if (assortmentId.isNull()) {
-        reportError(OV_Error(tr("Assortment id is NULL for profileentry: %1").arg(entry.value(int(Entries::FieldName)).toString()),
-                             QString(), OV_Error::WorkerErrorCode));
+        reportError(OV_Error(tr("Assortment id is NULL for profileentry: %1").arg(entry.name()), QString(),
+                             OV_Error::WorkerErrorCode));
         return false;
     }
-    const int exportMode = entry.value(int(Entries::FieldExportMode)).toInt();
-    const int mediaMode = entry.value(int(Entries::FieldMediaExportMode)).toInt();
+    const int exportMode = entry.exportMode();
+    const int mediaMode = entry.mediaExportMode();
 
     OV_PublishJob job;
     job.channelId = OV_UuidValue::read(entry.value(int(Entries::FieldChannelId)));
     job.assortmentId = assortmentId;
-    job.deltaExport = exportMode == 10;
-    job.mediaDeltaExport = mediaMode == 10;
-    job.mediaExport = mediaMode != 0;
-    job.articleExport = exportMode != 0;
-    job.calcPackagePrice = entryFlag(entry, Entries::FieldCalcPackagePrice, false);
-    job.exportDeletedArticles = entryFlag(entry, Entries::FieldExportDeletedArticles, false);
-    job.exportPackages = entryFlag(entry, Entries::FieldExportPackages, true);
-    job.inheritPackages = entryFlag(entry, Entries::FieldInheritPackages, false);
-    job.inheritDataBaseProduct = entryFlag(entry, Entries::FieldInheritDataBaseProduct, false);
-    job.taxesFromAssortment = entryFlag(entry, Entries::FieldTaxesFromAssortment, false);
+    job.deltaExport = exportMode == OV_ExportProfileEntry::ModeDelta;
+    job.mediaDeltaExport = mediaMode == OV_ExportProfileEntry::ModeDelta;
+    job.mediaExport = mediaMode != OV_ExportProfileEntry::ModeNone;
+    job.articleExport = exportMode != OV_ExportProfileEntry::ModeNone;
+    job.calcPackagePrice = entry.calcPackagePrice();
+    job.exportDeletedArticles = entry.exportDeletedArticles();
+    job.exportPackages = entry.exportPackages();
+    job.inheritPackages = entry.inheritPackages();
+    job.inheritDataBaseProduct = entry.inheritDataBaseProduct();
+    job.taxesFromAssortment = entry.taxesFromAssortment();
     // Media are copied by the media publishing, which this build has not;
     // the publication carries the products.
     job.mediaExport = false;
