@@ -55,4 +55,5 @@ void OV_CmdActions::registerProgramActions()
 {
     registerValidateAction();
     registerImportAction();
+    registerExportAction();
 }

@@ -4,3 +4,4 @@
 
 void registerValidateAction();
 void registerImportAction();
+void registerExportAction();
