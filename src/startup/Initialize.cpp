@@ -1,6 +1,8 @@
 #include "startup/Initialize.h"
 
 #include "articlelist/LoadRequest.h"
+#include "import/OV_ImportXMLWorker.h"
+#include "import/OV_ImportXMLWorkerThread.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {
@@ -10,6 +12,8 @@ void initialize()
     initializeXml();
     // The article lists: load requests and id lists in queued calls.
     LoadRequest::registerMetaTypes();
+    // The exchange-XML import thread makes its workers here.
+    OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
 }
 
 } // namespace Itemvault
