@@ -209,9 +209,12 @@ bool OV_ImportXMLWorker::runImport(const QString &filePathName, Orveloxml_Stream
     if (cancelled())
         return false;
 
-    if (!reader.groupSystemEntries.isEmpty() || !reader.groupMapEntries.isEmpty()
-        || !reader.staffelgruppen.isEmpty() || !reader.kalkulationsgruppen.isEmpty())
-        emit progressInfo(jobId(), OV_WorkerInfo(tr("The group system, group map and groups of the file are not imported.")));
+    if (!reader.groupSystemEntries.isEmpty()) {
+        step(OV_WorkerInfo::StepStarted, tr("saving assortment groupsystem..."));
+        if (!importGroupData(reader, assortment))
+            return false;
+        step(OV_WorkerInfo::StepFinished, tr("saving assortment groupsystem"));
+    }
 
     m_newArticleCount = newCount;
     m_changedArticleCount = changedCount;
@@ -317,4 +320,18 @@ bool OV_ImportXMLWorker::checkHeader(const Orvelo_Sortiment &sortiment, QString 
         }
     }
     return true;
+}
+
+bool OV_ImportXMLWorker::importGroupData(Orveloxml_StreamReader &reader, Orvelo_Assortment &assortment)
+{
+    // A file without articles has not looked its assortment up yet.
+    if (assortment.id().isNull() && !loadExistingArticles({}, assortment, nullptr, false))
+        return false;
+    QUuid groupSystemId;
+    if (!importGroupSystem(assortment.id(), reader.groupSystemEntries, groupSystemId))
+        return false;
+    if (!importGroupMap(assortment.id(), reader.groupMapEntries, groupSystemId))
+        return false;
+    return importGroups(assortment.id(), 10, reader.staffelgruppen)
+           && importGroups(assortment.id(), 20, reader.kalkulationsgruppen);
 }

@@ -19,6 +19,7 @@
 
 #include <atomic>
 
+class OV_DynamicDbObject;
 class Orvelo_Sortiment;
 class Orveloxml_StreamReader;
 
@@ -65,6 +66,13 @@ public:
     bool importArticlesAsReference(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                                    bool targetIsPool, bool recoverDeletedArticles, bool incomingAreBase);
 
+    // The file's group system (by the name of its root entry, else the
+    // assortment id), the assortment's group map and its groups of one type
+    // (10 tier, 20 calculation groups). False after reporting a failure.
+    bool importGroupSystem(const QUuid &assortmentId, QList<OrveloItem> &entries, QUuid &groupSystemId);
+    bool importGroupMap(const QUuid &assortmentId, QList<OrveloItem> &entries, const QUuid &groupSystemId);
+    bool importGroups(const QUuid &assortmentId, int type, QList<OrveloItem> &entries);
+
 public Q_SLOTS:
     void importXMLFile(const QString &filePathName, const Xsd_Info &XSDInfo, const QUuid &jobId,
                        QList<OV_ImportError> *importErrors = nullptr, bool skipDialoge = false,
@@ -80,6 +88,13 @@ private:
                    const OV_ImportCsvEntry *entry, const QUuid &assortmentId);
     bool referenceImport(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment, bool targetIsPool,
                          bool incomingAreBase, bool withRecovery, bool recoverDeletedArticles);
+    bool importGroupData(Orveloxml_StreamReader &reader, Orvelo_Assortment &assortment);
+    bool groupError(const QString &message, OV_DynamicDbObject *table);
+    // Merges the entries into the stored ones of the key values and saves
+    // the new and changed ones; with merged set, hands them over unsaved.
+    bool mergeAndSave(OV_DynamicDbObject *table, const QVariantList &keyValues, QList<OrveloItem> &entries,
+                      const QString &errorText, QList<OrveloItem> *merged = nullptr);
+    bool saveMerged(OV_DynamicDbObject *table, QList<OrveloItem> &items, const QString &errorText);
     int elapsed() const;
     void step(int type, const QString &text);
     bool cancelled();

@@ -34,8 +34,9 @@ struct Article
 };
 
 // An exchange file: header elements by name (an empty value leaves the
-// element out), then the articles.
-inline QByteArray exchangeFile(const QHash<QString, QString> &header, const QList<Article> &articles)
+// element out), then the articles and the group elements given as text.
+inline QByteArray exchangeFile(const QHash<QString, QString> &header, const QList<Article> &articles,
+                               const QString &groupData = QString())
 {
     auto element = [&](const char *name, const QString &fallback) {
         const QString key = QString::fromLatin1(name);
@@ -60,6 +61,7 @@ inline QByteArray exchangeFile(const QHash<QString, QString> &header, const QLis
             text += QStringLiteral("<TEXT1>%1</TEXT1>\n").arg(article.text.toHtmlEscaped());
         text += QStringLiteral("</ARTIKEL>\n");
     }
+    text += groupData;
     text += QStringLiteral("</ORVELOXML>\n");
     return text.toUtf8();
 }

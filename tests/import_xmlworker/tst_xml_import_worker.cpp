@@ -14,6 +14,32 @@
 
 using namespace XmlImportFiles;
 
+namespace {
+
+// Parents before children.
+const QStringList kGroupTables{QStringLiteral("GroupSystem"), QStringLiteral("GroupSystemEntry"),
+                               QStringLiteral("GroupSystemEntryText"), QStringLiteral("GroupSystemEntryDocument"),
+                               QStringLiteral("GroupMap"), QStringLiteral("GroupMapEntry"),
+                               QStringLiteral("AssortmentXGroupMap"), QStringLiteral("Groups"),
+                               QStringLiteral("GroupsEntry")};
+
+// A group system with a root, one child group, an article in it and one in
+// a group the system does not have, and one tier and one calculation group.
+QString groupElements(const QString &rootName, const QString &eanInGroup, const QString &eanElsewhere)
+{
+    return QStringLiteral("<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>WZ</GRUPPENID><GRUPPENNAME>%1</GRUPPENNAME>"
+                          "<GRUPPENTYP>root</GRUPPENTYP></GRUPPENSYSTEM>\n"
+                          "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>WZ-SD</GRUPPENID><GRUPPENNAME>Schraubendreher ✓</GRUPPENNAME>"
+                          "<PARENT>WZ</PARENT></GRUPPENSYSTEM>\n"
+                          "<ARTIKELGRUPPENMAP mode=\"new\"><EAN>%2</EAN><GRUPPE>WZ-SD</GRUPPE></ARTIKELGRUPPENMAP>\n"
+                          "<ARTIKELGRUPPENMAP mode=\"new\"><EAN>%3</EAN><GRUPPE>FEHLT</GRUPPE></ARTIKELGRUPPENMAP>\n"
+                          "<STAFFELGRUPPE mode=\"new\"><GRUPPENNUMMER>S20</GRUPPENNUMMER><GRUPPENNAME>Staffel</GRUPPENNAME></STAFFELGRUPPE>\n"
+                          "<KALKULATIONSGRUPPE mode=\"new\"><GRUPPENNUMMER>K10</GRUPPENNUMMER><GRUPPENNAME>Kalkulation</GRUPPENNAME></KALKULATIONSGRUPPE>\n")
+        .arg(rootName.toHtmlEscaped(), eanInGroup, eanElsewhere);
+}
+
+} // namespace
+
 // The exchange-XML import worker on a real database: pool articles and
 // their references, nothing written twice, and bad input that leaves the
 // database as it was.
@@ -63,12 +89,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         problem = db.setUp(QStringLiteral("xmlwk"));
+        for (const QString &table : kGroupTables) {
+            if (problem.isEmpty())
+                problem = db.createTable(table);
+        }
         if (problem.isEmpty() && !dir.isValid())
             problem = QStringLiteral("no temporary folder");
     }
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(problem);
+        for (auto table = kGroupTables.crbegin(); table != kGroupTables.crend(); ++table) {
+            db.exec(QStringLiteral("DELETE FROM ") + db.fixture.dialect().quote(*table));
+            db.exec(QStringLiteral("DELETE FROM ") + db.fixture.dialect().quote(*table + QStringLiteral("history")));
+        }
         db.clear();
         clientId = QUuid::createUuid();
         poolId = QUuid::createUuid();
@@ -143,6 +177,70 @@ private Q_SLOTS:
         QCOMPARE(again->changedArticleCount(), 0);
         QCOMPARE(allRows(), rowsBefore);
         QCOMPARE(db.count(QStringLiteral("Assortments")), assortmentsBefore);
+    }
+
+    // The group system (named after its root), the assortment's group map
+    // with its entries linked to the reference articles and the system's
+    // groups, and the tier and calculation groups; a second run adds no row.
+    void groupData_data()
+    {
+        QTest::addColumn<QString>("rootName");
+        QTest::newRow("named root") << QStringLiteral("Werkzeug – Größen 工具");
+        QTest::newRow("root without name") << QString();
+    }
+    void groupData()
+    {
+        QFETCH(QString, rootName);
+        const QString inGroup = kArticles.at(0).ean;
+        const QString elsewhere = kArticles.at(1).ean;
+        const QString path = writeFile(QStringLiteral("gruppen.xml"),
+                                       exchangeFile({}, kArticles, groupElements(rootName, inGroup, elsewhere)));
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        worker->importXMLFile(path, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().at(1).value<OV_Error>().message()));
+        QVERIFY(worker->lastRunSucceeded());
+        const QUuid shop = shopId();
+        const QString shopText = shop.toString(QUuid::WithoutBraces);
+
+        QCOMPARE(db.count(QStringLiteral("GroupSystem")), 1);
+        const QString systemName = db.scalar(QStringLiteral("SELECT Name FROM GroupSystem")).toString();
+        QCOMPARE(systemName, rootName.isEmpty() ? shopText : rootName);
+        QCOMPARE(db.count(QStringLiteral("GroupSystemEntry")), 2);
+        QCOMPARE(db.count(QStringLiteral("GroupMap"), QStringLiteral(" WHERE Name = ?"), {shopText}), 1);
+        const QUuid mapId = OV_SqlDialect::variantToUuid(db.scalar(QStringLiteral("SELECT Id FROM GroupMap")));
+        QCOMPARE(OV_SqlDialect::variantToUuid(db.scalar(QStringLiteral("SELECT GroupMapId FROM AssortmentXGroupMap WHERE AssortmentId = ?"),
+                                                        {db.uuid(shop)})),
+                 mapId);
+        const QUuid reference = OV_SqlDialect::variantToUuid(db.scalar(
+            QStringLiteral("SELECT Id FROM Article WHERE EAN = ? AND AssortmentId = ?"), {inGroup, db.uuid(shop)}));
+        const QUuid sdEntry = OV_SqlDialect::variantToUuid(
+            db.scalar(QStringLiteral("SELECT Id FROM GroupSystemEntry WHERE GroupId = ?"), {QStringLiteral("WZ-SD")}));
+        QVERIFY(!sdEntry.isNull());
+        QCOMPARE(OV_SqlDialect::variantToUuid(db.scalar(QStringLiteral("SELECT ArticleId FROM GroupMapEntry WHERE EAN = ?"), {inGroup})),
+                 reference);
+        QCOMPARE(OV_SqlDialect::variantToUuid(db.scalar(QStringLiteral("SELECT GroupSystemEntryId FROM GroupMapEntry WHERE EAN = ?"), {inGroup})),
+                 sdEntry);
+        // A group the system does not have: saved without links.
+        QVERIFY(OV_SqlDialect::variantToUuid(db.scalar(QStringLiteral("SELECT GroupSystemEntryId FROM GroupMapEntry WHERE EAN = ?"), {elsewhere}))
+                    .isNull());
+        QCOMPARE(db.count(QStringLiteral("Groups"), QStringLiteral(" WHERE AssortmentId = ?"), {db.uuid(shop)}), 2);
+        QCOMPARE(db.count(QStringLiteral("GroupsEntry")), 2);
+
+        QHash<QString, int> before;
+        for (const QString &table : kGroupTables)
+            before.insert(table, db.count(table));
+        const int historyBefore = db.count(QStringLiteral("GroupSystemEntryhistory"))
+                                  + db.count(QStringLiteral("GroupMapEntryhistory")) + db.count(QStringLiteral("GroupsEntryhistory"));
+        auto again = newWorker();
+        QSignalSpy againErrors(again.get(), &OV_ImportWorker::jobError);
+        again->importXMLFile(path, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        QVERIFY(againErrors.isEmpty());
+        for (const QString &table : kGroupTables)
+            QCOMPARE(db.count(table), before.value(table));
+        QCOMPARE(db.count(QStringLiteral("GroupSystemEntryhistory")) + db.count(QStringLiteral("GroupMapEntryhistory"))
+                     + db.count(QStringLiteral("GroupsEntryhistory")),
+                 historyBefore);
     }
 
     // Bad input: a clear error, the job still ends, and nothing is written.
