@@ -31,6 +31,10 @@ struct Article
 {
     QString ean;
     QString text;
+    // The assortment the article comes from (URSPRUNGSSORTIMENT); empty for
+    // a pool article.
+    QString origin = QString();
+    bool deleted = false;
 };
 
 // An exchange file: header elements by name (an empty value leaves the
@@ -56,7 +60,10 @@ inline QByteArray exchangeFile(const QHash<QString, QString> &header, const QLis
     text += element("EXPORTILN", QStringLiteral("4000001000012"));
     text += QStringLiteral("</SORTIMENT>\n</KOPF>\n");
     for (const Article &article : articles) {
-        text += QStringLiteral("<ARTIKEL mode=\"new\">\n<EAN>%1</EAN>\n").arg(article.ean);
+        text += QStringLiteral("<ARTIKEL mode=\"%1\">\n<EAN>%2</EAN>\n")
+                    .arg(article.deleted ? QStringLiteral("delete") : QStringLiteral("new"), article.ean);
+        if (!article.origin.isEmpty())
+            text += QStringLiteral("<URSPRUNGSSORTIMENT>%1</URSPRUNGSSORTIMENT>\n").arg(article.origin.toHtmlEscaped());
         if (!article.text.isEmpty())
             text += QStringLiteral("<TEXT1>%1</TEXT1>\n").arg(article.text.toHtmlEscaped());
         text += QStringLiteral("</ARTIKEL>\n");

@@ -243,6 +243,63 @@ private Q_SLOTS:
                  historyBefore);
     }
 
+    // A pool article marked deleted in the file stays in the pool; its
+    // reference in the file's assortment and that reference's group-map
+    // entry become deleted. The other articles are left alone.
+    void deletionReachesReferences()
+    {
+        const QString ean = kArticles.at(0).ean;
+        const QString groups = groupElements(QStringLiteral("Werkzeug"), ean, kArticles.at(1).ean);
+        const QString first = writeFile(QStringLiteral("erst.xml"), exchangeFile({}, kArticles, groups));
+        QList<Article> changed = kArticles;
+        changed[0].deleted = true;
+        const QString second = writeFile(QStringLiteral("dann.xml"), exchangeFile({}, changed, groups));
+        newWorker()->importXMLFile(first, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        worker->importXMLFile(second, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        QVERIFY(errors.isEmpty());
+        QVERIFY(worker->lastRunSucceeded());
+        const QUuid shop = shopId();
+        auto deleted = [&](const QUuid &assortment, const QString &articleEan) {
+            return db.scalar(QStringLiteral("SELECT Deleted FROM Article WHERE EAN = ? AND AssortmentId = ?"),
+                             {articleEan, db.uuid(assortment)})
+                .toInt();
+        };
+        QCOMPARE(deleted(poolId, ean), 0);
+        QCOMPARE(deleted(shop, ean), 1);
+        QCOMPARE(deleted(shop, kArticles.at(1).ean), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM GroupMapEntry WHERE EAN = ?"), {ean}).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM GroupMapEntry WHERE EAN = ?"), {kArticles.at(1).ean}).toInt(), 0);
+    }
+
+    // Articles with an origin assortment are stored in the file's
+    // assortment and get a pool base article with their EAN.
+    void originArticlesGetPoolBase()
+    {
+        QList<Article> articles = kArticles;
+        articles[1].origin = QStringLiteral("WP-BASIS");
+        const QString path = writeFile(QStringLiteral("ursprung.xml"), exchangeFile({}, articles));
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        worker->importXMLFile(path, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        QVERIFY(errors.isEmpty());
+        QVERIFY(worker->lastRunSucceeded());
+        const QUuid shop = shopId();
+        QCOMPARE(articlesIn(poolId), int(articles.size()));
+        QCOMPARE(articlesIn(shop), int(articles.size()));
+        const QString ean = articles.at(1).ean;
+        const QUuid poolBase = OV_SqlDialect::variantToUuid(db.scalar(
+            QStringLiteral("SELECT Id FROM Article WHERE EAN = ? AND AssortmentId = ?"), {ean, db.uuid(poolId)}));
+        QVERIFY(!poolBase.isNull());
+        QCOMPARE(OV_SqlDialect::variantToUuid(db.scalar(
+                     QStringLiteral("SELECT BaseArticleId FROM Article WHERE EAN = ? AND AssortmentId = ?"), {ean, db.uuid(shop)})),
+                 poolBase);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT TEXT1 FROM Article WHERE EAN = ? AND AssortmentId = ?"), {ean, db.uuid(shop)})
+                     .toString(),
+                 articles.at(1).text);
+    }
+
     // Bad input: a clear error, the job still ends, and nothing is written.
     void badInputWritesNothing_data()
     {
