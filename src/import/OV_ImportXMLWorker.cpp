@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 
 namespace {
 namespace xmlimport {
@@ -62,8 +63,6 @@ void OV_ImportXMLWorker::step(int type, const QString &text)
 
 bool OV_ImportXMLWorker::cancelled()
 {
-    // Lets a queued cancel request reach the flag first.
-    QCoreApplication::processEvents();
     return m_cancelled.load();
 }
 
@@ -72,6 +71,29 @@ void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_In
                                        const OV_ImportCsvEntry *entry, bool consistencyCheck,
                                        const QUuid &assortmentId)
 {
+    // The progress slots let the thread handle its events, which may hold
+    // the next queued job: jobs never nest.
+    if (m_running) {
+        if (!importErrors && !entry) {
+            const QString path = filePathName;
+            const Xsd_Info schema = XSDInfo;
+            QMetaObject::invokeMethod(
+                this,
+                [this, path, schema, jobId, skipDialoge, consistencyCheck, assortmentId] {
+                    importXMLFile(path, schema, jobId, nullptr, skipDialoge, nullptr, consistencyCheck, assortmentId);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        const OV_Error refused(tr("Another import is running; %1 was not imported.").arg(filePathName), QString(),
+                               OV_Error::WorkerErrorCode);
+        if (importErrors)
+            importErrors->append(jobErrorRecord(refused.message()));
+        emit jobError(jobId, refused);
+        emit progressInfo(jobId, OV_WorkerInfo(OV_WorkerInfo::JobFinished, 0));
+        return;
+    }
+    m_running = true;
     Q_UNUSED(consistencyCheck)
     setErrorList(importErrors);
     setJobId(jobId);
@@ -116,6 +138,7 @@ void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_In
     emit progressInfo(jobId, OV_WorkerInfo(OV_WorkerInfo::JobFinished, elapsed()));
     setErrorList(nullptr);
     m_cancelled.store(false);
+    m_running = false;
 }
 
 bool OV_ImportXMLWorker::runImport(const QString &filePathName, Orveloxml_StreamReader &reader,

@@ -111,4 +111,5 @@ private:
     Xsd_Info m_schema;
     QElapsedTimer *m_elapsedTimer = nullptr;
     std::atomic<bool> m_cancelled{false};
+    bool m_running = false;
 };

@@ -3,6 +3,7 @@
 
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportXMLController.h"
 #include "import/OV_ImportXMLWorker.h"
 
 #include "XmlImportFiles.h"
@@ -405,6 +406,39 @@ private Q_SLOTS:
         worker->importXMLFile(path, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
         QVERIFY(worker->lastRunSucceeded());
         QCOMPARE(articlesIn(poolId), int(kArticles.size()));
+    }
+
+    // Two files queued one right after the other on the import thread: the
+    // second job starts only after the first has ended (the worker lets its
+    // thread handle events while it runs), and both are imported.
+    void queuedJobsNeverNest()
+    {
+        OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
+        const QString first = writeFile(QStringLiteral("eins.xml"), exchangeFile({}, kArticles.mid(0, 2)));
+        QList<Article> other = kArticles.mid(2, 1);
+        other.append(Article{gtin(QStringLiteral("400000100099")), QStringLiteral("Hammer 🔨")});
+        const QString second = writeFile(QStringLiteral("zwei.xml"), exchangeFile({}, other));
+        OV_ImportXMLController controller;
+        controller.setClientId(clientId);
+        controller.setPoolId(poolId);
+        controller.setDbConnection(db.connection);
+        QList<QPair<QUuid, int>> order;
+        connect(controller.thread(), &OV_ImportXMLWorkerThread::progressInfo, this,
+                [&order](const QUuid &job, const OV_WorkerInfo &info) {
+                    if (info.type() == OV_WorkerInfo::JobStarted || info.type() == OV_WorkerInfo::JobFinished)
+                        order.append({job, info.type()});
+                });
+        QSignalSpy finished(&controller, &OV_ImportXMLController::jobFinished);
+        const QUuid one = controller.importFile(first, Xsd_Info::current());
+        const QUuid two = controller.importFile(second, Xsd_Info::current());
+        QVERIFY(!one.isNull() && !two.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
+        const QList<QPair<QUuid, int>> expected{{one, OV_WorkerInfo::JobStarted}, {one, OV_WorkerInfo::JobFinished},
+                                                {two, OV_WorkerInfo::JobStarted}, {two, OV_WorkerInfo::JobFinished}};
+        QCOMPARE(order, expected);
+        QVERIFY(controller.jobErrors(one).isEmpty());
+        QVERIFY(controller.jobErrors(two).isEmpty());
+        QCOMPARE(articlesIn(poolId), 4);
     }
 
     // A target assortment that is not stored: one error of type 4 with the
