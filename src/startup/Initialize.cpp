@@ -2,6 +2,8 @@
 
 #include "articlelist/LoadRequest.h"
 #include "import/OV_ImportCSVWorkerThread.h"
+#include "import/OV_ImportXMLWorker.h"
+#include "import/OV_ImportXMLWorkerThread.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {
@@ -13,6 +15,8 @@ void initialize()
     LoadRequest::registerMetaTypes();
     // The CSV import controller runs its jobs on the CSV worker thread.
     OV_ImportCSVWorkerThread::install();
+    // The exchange-XML import thread makes its workers here.
+    OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
 }
 
 } // namespace Itemvault

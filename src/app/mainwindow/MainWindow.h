@@ -164,6 +164,9 @@ public slots:
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
+    // Functions / Import: one exchange-XML file on the import thread, with
+    // a progress dialog that can abort it.
+    void on_actionxml_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
