@@ -12,6 +12,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -21,6 +22,7 @@
 #include <QUuid>
 
 class QAction;
+class QDialog;
 class QActionGroup;
 class QLabel;
 class QPushButton;
@@ -36,6 +38,7 @@ class OV_MaintenanceLogDialog;
 class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 class UIWidgetsDialog;
+class ValidationErrorDialog;
 
 namespace Ui {
 class MainWindow;
@@ -159,6 +162,11 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
+    // Validations (MainWindowValidation.cpp).
+    void on_actionExecute_Validation_triggered();
+    void on_actionManage_validations_triggered();
+    void showArticleInGrid(const QSet<QUuid> &articleIds);
+    void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
@@ -256,6 +264,8 @@ private:
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
+    QPointer<ValidationErrorDialog> m_validationErrors;
+    QPointer<QDialog> m_validationDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 
