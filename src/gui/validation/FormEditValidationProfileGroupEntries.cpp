@@ -284,9 +284,9 @@ void FormEditValidationProfileGroupEntries::on_tvValidationDefEntries_doubleClic
     dialog.setEntry(stored);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The editor works on a copy: the stored row changes only here.
-    OV_ValidationDefEntry edited = stored;
-    edited.detach();
+    // Copies of a check share its payload: the edits go into a new record
+    // so the row sees them only through the writes below.
+    OV_ValidationDefEntry edited;
     dialog.getEntry(edited);
     using D = OV_ValidationDefEntry;
     for (const int field : {D::FieldExpression, D::FieldErrorMessage, D::FieldFinalScript, D::FieldName,
