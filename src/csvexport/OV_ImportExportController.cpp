@@ -1,5 +1,6 @@
 #include "csvexport/OV_ImportExportController.h"
 
+#include "core/OV_PathHelper.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/KQ_LaguageListModel.h"
@@ -7,8 +8,15 @@
 #include "csvexport/OV_CsvWriter.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/OV_Supplier_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "xml/Orvelo_Adresse.h"
+#include "xml/Orvelo_Header.h"
+#include "xml/Orvelo_Lieferant.h"
+#include "xml/Orvelo_Sortiment.h"
+#include "xml/Orveloxml_StreamWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -269,7 +277,9 @@ QString OV_ImportExportController::detailFileName(const QString &target, const Q
     const QFileInfo info(target);
     QString base = info.fileName();
     base.remove(QStringLiteral(".csv"));
-    return info.absolutePath() + QLatin1Char('/') + base + QLatin1Char('_') + table + QStringLiteral(".csv");
+    // Table names come from the mapping file: cleaned so the file stays beside the main file.
+    return info.absolutePath() + QLatin1Char('/') + base + QLatin1Char('_')
+        + OV_PathHelper::cleanPart(table, 255) + QStringLiteral(".csv");
 }
 
 bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<Orvelo_Artikel> &articles,
@@ -809,4 +819,111 @@ QList<OrveloItem> OV_ImportExportController::expandClassificationRows(const QLis
                        const QHash<QString, int> &values) {
         return attributes.value(system, 0) * values.value(system, 0);
     });
+}
+
+// ---------------------------------------------------------------- exchange XML
+
+QString OV_ImportExportController::xmlFileName(const QString &targetDirectory, const QString &herstellerKuerzel)
+{
+    // The short code comes from data: cleaned so that it names a file in the folder.
+    QString folder = targetDirectory;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder + QLatin1Char('/') + OV_PathHelper::cleanPart(herstellerKuerzel) + QStringLiteral("_i.xml");
+}
+
+bool OV_ImportExportController::exportXml(const QString &targetDirectory, const QUuid &assortmentId)
+{
+    m_lastMessage.clear();
+    if (!m_articleTable || assortmentId.isNull())
+        return fail(tr("no assortment to export"));
+    QList<Orvelo_Assortment> rows =
+        m_assortmentTable->select({assortmentId}, Orvelo_Assortment_Db_Object::ByIdAll);
+    if (rows.isEmpty())
+        return fail(tr("Assortment not found"));
+    Orvelo_Assortment assortment = rows.first();
+    const QString kuerzel = assortment.herstellerKuerzel();
+    Orvelo_Adresse address;
+    Orvelo_Lieferant supplierRecord;
+    OV_Supplier_DB_Object suppliers;
+    suppliers.setConnection(m_connection);
+    const QList<OV_Supplier> found = suppliers.select(
+        {assortment.value(Orvelo_Assortment::FieldInternalSupplierId)}, OV_Supplier_DB_Object::WhereById);
+    if (!found.isEmpty()) {
+        const OV_Supplier &s = found.first();
+        using F = OV_Supplier_DB_Object;
+        address.setName1(s.value(F::FieldFirstname).toString());
+        address.setName2(s.value(F::FieldLastname).toString());
+        address.setStrasse(s.value(F::FieldStreet1).toString());
+        address.setPlz(s.value(F::FieldZipcode).toString());
+        address.setOrt(s.value(F::FieldCity).toString());
+        address.setLand(s.value(F::FieldCountry).toString());
+        supplierRecord.setAnsprechpartner(s.value(F::FieldContact).toString());
+        supplierRecord.setTelefon(s.value(F::FieldPhone).toString());
+        supplierRecord.setEmail(s.value(F::FieldEmail).toString());
+        supplierRecord.setAdresse(address);
+    }
+    Orvelo_Sortiment sortiment;
+    sortiment.setLieferant(supplierRecord);
+    sortiment.setSortimentsId(assortment.sortimentsId());
+    sortiment.setHerstellerKuerzel(kuerzel);
+    sortiment.setLabel(assortment.label());
+    sortiment.setSortimentsKurzname(assortment.value(Orvelo_Assortment::FieldKurzName).toString());
+    sortiment.setLand(assortment.land());
+    sortiment.setSortimentsIln(assortment.sortimentsIln());
+    sortiment.setExportIln(assortment.exportIln());
+    const int reference = assortment.dataExchangeReference() + 1;
+    Orvelo_Header header;
+    header.setDatenaustauschReferenz(reference);
+    header.setSortiment(sortiment);
+    header.setKatalogName(assortment.name());
+    header.setAbgabewaehrung(QStringLiteral("EUR"));
+    header.setErstellungsZeitpunkt(QDateTime::currentDateTime());
+
+    const QString result = xmlFileName(targetDirectory, kuerzel);
+    QSaveFile file(result);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(tr("can not open file %1!").arg(result));
+    Orveloxml_StreamWriter writer;
+    writer.setDevice(&file);
+    Q_EMIT setDialogText(tr("Write xml ..."));
+    writer.writeStart(header);
+    QList<Orvelo_Artikel> articles;
+    m_articleTable->selectAssortmentArticles(articles, assortmentId);
+    Q_EMIT setMaximum(int(articles.size()));
+    for (qsizetype from = 0; from < articles.size(); from += batchSize) {
+        QList<Orvelo_Artikel> batch = articles.mid(from, batchSize);
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &article : batch) {
+            if (!article.baseArticleId().isNull())
+                baseIds.append(article.baseArticleId());
+        }
+        if (!m_articleTable->loadDynamicArticleData(batch)) {
+            file.cancelWriting();
+            return fail(tr("Can not load article details, error %1").arg(m_articleTable->lastError()));
+        }
+        QList<Orvelo_Artikel> baseArticles;
+        if (!baseIds.isEmpty() && !m_articleTable->selectByIds(baseIds, baseArticles, true)) {
+            file.cancelWriting();
+            return fail(tr("Can not load base articles, error %1").arg(m_articleTable->lastError()));
+        }
+        QHash<QUuid, Orvelo_Artikel> bases;
+        for (const Orvelo_Artikel &base : baseArticles)
+            bases.insert(base.id(), base);
+        writer.writeArticles(batch, bases, false, QString());
+        Q_EMIT setValue(int(from + batch.size()));
+    }
+    writer.writeEnd();
+    if (writer.hasError()) {
+        file.cancelWriting();
+        return fail(tr("Can not write file %1: %2").arg(result, writer.errorText()));
+    }
+    if (!file.commit())
+        return fail(tr("Can not copy file %1 to %2 ").arg(file.fileName(), result));
+    // The file is in place: only now the next reference is taken.
+    assortment.setValue(Orvelo_Assortment::FieldDataExchangeReference, reference);
+    if (!m_assortmentTable->updateItem(&assortment, Orvelo_Assortment_Db_Object::ById))
+        return fail(tr("Can not raise the data exchange reference, error %1").arg(m_assortmentTable->lastError()));
+    m_lastMessage = tr("export done");
+    return true;
 }
