@@ -922,7 +922,7 @@ bool OV_ImportExportController::exportXml(const QString &targetDirectory, const 
         return fail(tr("Can not copy file %1 to %2 ").arg(file.fileName(), result));
     // The file is in place: only now the next reference is taken.
     assortment.setValue(Orvelo_Assortment::FieldDataExchangeReference, reference);
-    if (!m_assortmentTable->updateItem(&assortment, Orvelo_Assortment_Db_Object::ById))
+    if (!m_assortmentTable->update(QList<Orvelo_Assortment>{assortment}))
         return fail(tr("Can not raise the data exchange reference, error %1").arg(m_assortmentTable->lastError()));
     m_lastMessage = tr("export done");
     return true;
