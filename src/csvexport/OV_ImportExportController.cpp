@@ -146,6 +146,10 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                                            &OV_ImportExportController::setMaximum, Qt::DirectConnection);
             const auto processed = connect(&articles, &Orvelo_DB_BaseObject::itemsProcessed, this,
                                            &OV_ImportExportController::setValue, Qt::DirectConnection);
+            // Detail lists are read only when a column reaches into them.
+            const bool needsDetails = std::any_of(entries.cbegin(), entries.cend(), [](const ORVMapEntry &e) {
+                return e.parentDataDefs().size() != 2 || !e.childList().isEmpty();
+            });
             Q_EMIT setDialogText(tr("Loading article details..."));
             Q_EMIT setMaximum(int(toLoad.size()));
             int batchNo = 0;
@@ -158,13 +162,13 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                     if (!article.baseArticleId().isNull())
                         baseIds.append(article.baseArticleId());
                 }
-                if (!articles.loadDynamicArticleData(batch)) {
+                if (needsDetails && !articles.loadDynamicArticleData(batch)) {
                     loaded = fail(tr("Can not load article details, error %1").arg(articles.lastError()));
                     break;
                 }
                 if (!pool) {
                     QList<Orvelo_Artikel> baseArticles;
-                    if (!baseIds.isEmpty() && !articles.selectByIds(baseIds, baseArticles, true)) {
+                    if (!baseIds.isEmpty() && !articles.selectByIds(baseIds, baseArticles, needsDetails)) {
                         loaded = fail(tr("Can not load base articles, error %1").arg(articles.lastError()));
                         break;
                     }
