@@ -9,6 +9,8 @@
 // Prints both rates and "ratio X" (raw time / export time; target >= 0.5).
 //
 //   bench_csvexport [N]   N from the argument, else BENCH_N, else 100000
+//   BENCH_BACKEND=mariadb  MariaDB only (a process that has used SQLite
+//                          first builds some MariaDB DDL with SQLite quotes)
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -173,6 +175,19 @@ int main(int argc, char **argv)
     if (!model.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(model));
         return 1;
+    }
+    const auto run = [&](const QString &label, const OV_ConnectionText &text) { return benchBackend(label, text, n); };
+    if (qEnvironmentVariable("BENCH_BACKEND") == QLatin1String("mariadb")) {
+        const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+        const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
+        const QString user = qEnvironmentVariable("IV_MARIADB_USER");
+        const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        const QString database = benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, true);
+        if (database.isEmpty())
+            return 1;
+        const bool ok = run(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password));
+        benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, false);
+        return ok ? 0 : 1;
     }
     const bool ok = benchOnEachBackend(QStringLiteral("bench_csvexp"), [&](const QString &label, const OV_ConnectionText &text) {
         return benchBackend(label, text, n);
