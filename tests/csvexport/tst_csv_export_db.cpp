@@ -266,6 +266,38 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 1 + 3 + db.data.pool.size() - 1);
     }
 
+    // Article texts are group entries: one line per language with its code
+    // and the text.
+    void textsPerLanguage()
+    {
+        const QString target = dir.filePath("texts.csv");
+        QVERIFY2(controller.exportCsv(target,
+                                      mapping({QStringLiteral("article,ArtikelTextGroup,SPRACHE"), kEan,
+                                               QStringLiteral("article,ArtikelTextGroup,TEXT1")}),
+                                      db.data.poolAssortmentId, QString(), 100, 1000),
+                 qPrintable(controller.lastMessage()));
+        const QString file = OV_ImportExportController::detailFileName(target, QStringLiteral("ArtikelTextGroup"));
+        QList<QStringList> rows;
+        OV_CsvReader reader;
+        QVERIFY(reader.scanImport(QString::fromUtf8(fileBytes(file)), QStringLiteral(";"), true,
+                                  [&rows](QStringList &row, int) {
+                                      rows.append(row);
+                                      return true;
+                                  }));
+        QCOMPARE(rows.first(), (QStringList{kEan, QStringLiteral("article,ArtikelTextGroup,SPRACHE"),
+                                            QStringLiteral("article,ArtikelTextGroup,TEXT1")}));
+        QSet<QString> got;
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            got.insert(rows.at(i).join(QLatin1Char('|')));
+        QSet<QString> expected;
+        for (const Article &a : db.data.pool) {
+            expected.insert(QStringList{a.ean, QStringLiteral("DE"), a.text.simplified()}.join(QLatin1Char('|')));
+            expected.insert(QStringList{a.ean, QStringLiteral("EN"), QStringLiteral("Item %1 ✓").arg(a.number)}.join(QLatin1Char('|')));
+        }
+        QCOMPARE(got, expected);
+        QCOMPARE(rows.size(), 1 + 2 * db.data.pool.size());
+    }
+
     void exportWithoutArticlesFailsQuietly()
     {
         const QString target = dir.filePath("none.csv");
