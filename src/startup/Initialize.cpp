@@ -4,6 +4,7 @@
 #include "import/OV_ImportCSVWorkerThread.h"
 #include "import/OV_ImportXMLWorker.h"
 #include "import/OV_ImportXMLWorkerThread.h"
+#include "classsystem/OV_Codelist_Update.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {
@@ -17,6 +18,9 @@ void initialize()
     OV_ImportCSVWorkerThread::install();
     // The exchange-XML import thread makes its workers here.
     OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
+    // The built-in code lists go into every new or older database once its
+    // schema is ready.
+    OV_Codelist_Update::installStartupImport();
 }
 
 } // namespace Itemvault
