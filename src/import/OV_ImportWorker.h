@@ -198,6 +198,9 @@ public Q_SLOTS:
     void setPoolId(const QUuid &poolId) { m_poolId = poolId; }
 
 protected:
+    // Saves merged articles in one transaction; a failure writes the error
+    // log and reports the table's error.
+    bool saveMergedArticles(QList<Orvelo_Artikel> &toSave, const Orvelo_Assortment &assortment);
     void emitProgress(int type, int value, const QString &text = QString());
     // Reports a failed step of a table object: code 10, its last error as
     // message and its detail text as error data.

@@ -147,6 +147,40 @@ private slots:
         QCOMPARE(boxes.boxes, QStringList());
     }
 
+    // A text is stored with the way it was made: the editor's creation state
+    // goes with the save; afterwards every edit is the user's.
+    void creationStateStoredWithText_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("created automatically") << 0 << QStringLiteral("AutoCreated");
+        QTest::newRow("written by the user") << 1 << QStringLiteral("UserCreated");
+        QTest::newRow("translated") << 2 << QStringLiteral("AutoTranslated");
+    }
+    void creationStateStoredWithText()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, stored);
+        EditorBoxCloser boxes;
+        const auto storedState = [this] {
+            return m_db
+                .scalar(QStringLiteral("SELECT TextCreationState FROM Texts WHERE ArticleId = ? AND LanguageId = ? "
+                                       "AND TextTypeId = ?"),
+                        {m_db.plainId(), m_languages.at(0), kTextsDbText1})
+                .toString();
+        };
+        chooseLanguage(m_languages.at(0));
+        m_edit->setTextCreationState(state);
+        type(QStringLiteral("Bohrer Ø 6 mm — HSS"));
+        QCOMPARE(storedText(m_languages.at(0)).toString(), QStringLiteral("Bohrer Ø 6 mm — HSS"));
+        QCOMPARE(storedState(), stored);
+        QCOMPARE(m_edit->textCreationState(), 1);
+        type(QStringLiteral("Bohrer Ø 6 mm, nachgeschliffen"));
+        QCOMPARE(storedState(), QStringLiteral("UserCreated"));
+        QCOMPARE(storedCount(), 1);
+        QCOMPARE(boxes.boxes, QStringList());
+    }
+
     void refusedTextChangesNothing_data()
     {
         QTest::addColumn<QString>("text");

@@ -31,6 +31,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -218,6 +221,43 @@ private Q_SLOTS:
         QCOMPARE(tree()->actions().size(), 3);
         QCOMPARE(widget<QComboBox>("cbButtonActions")->count(), 5);
         QVERIFY(widget<QPushButton>("btClearLayout")->isDefault());
+    }
+
+    // Every column and every size box is named: the tree's two columns, the
+    // element's width pair and the label's width pair (each label names
+    // the spin box it stands beside).
+    void columnsAndSizesNamed_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("buddy");
+        QTest::newRow("element max width") << QStringLiteral("label_8") << QStringLiteral("spMaxWidth");
+        QTest::newRow("element min width") << QStringLiteral("label_9") << QStringLiteral("spMinWidth");
+        QTest::newRow("label max width") << QStringLiteral("label_12") << QStringLiteral("spLabelMaxWidth");
+        QTest::newRow("label min width") << QStringLiteral("label_13") << QStringLiteral("spLabelMinwidth");
+    }
+    void columnsAndSizesNamed()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, buddy);
+        QHeaderView *header = tree()->header();
+        QVERIFY(!header->isHidden());
+        QCOMPARE(header->count(), tree()->model()->columnCount());
+        QStringList titles;
+        for (int section = 0; section < header->count(); ++section)
+            titles << header->model()->headerData(section, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{QStringLiteral("Element"), QStringLiteral("Description")}));
+        // The size labels differ from each other, and the label's pair says so.
+        const QStringList sizeLabels{QStringLiteral("label_8"), QStringLiteral("label_9"), QStringLiteral("label_12"),
+                                     QStringLiteral("label_13")};
+        QSet<QString> texts;
+        for (const QString &name : sizeLabels)
+            texts.insert(dialog->findChild<QLabel *>(name)->text());
+        QCOMPARE(texts.size(), sizeLabels.size());
+        auto *text = dialog->findChild<QLabel *>(label);
+        QVERIFY(text && !text->text().isEmpty());
+        QVERIFY(dialog->findChild<QSpinBox *>(buddy));
+        if (buddy.startsWith(QLatin1String("spLabel")))
+            QVERIFY2(text->text().startsWith(QLatin1String("Label")), qPrintable(text->text()));
     }
 
     // Editing a control writes its field into the current element; column

@@ -12,6 +12,7 @@
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "articletools/OV_Actions.h"
+#include "classsystem/OV_ClassificationAttributeModel_2.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_ArticleListItem.h"
@@ -28,6 +29,7 @@
 #include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
+#include "gui/editor/uikit/OV_TreeView.h"
 
 #include "ui_MainWindow.h"
 
@@ -256,24 +258,99 @@ class MainWindowEditorHostTest : public QObject
     // One class with one attribute holding one value, stored for the article.
     QString seedClassification(const QUuid &article)
     {
-        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
         m_classId = QUuid::createUuid();
         m_attributeId = QUuid::createUuid();
+        return seedClass(article, QStringLiteral("27141104"), m_classId,
+                         {{QStringLiteral("AAA123"), m_attributeId, {{QStringLiteral("de"), QStringLiteral("Edelstahl Ø ✓")}}}});
+    }
+
+    struct SeedAttribute
+    {
+        QString code;
+        QUuid id;
+        QList<std::pair<QString, QString>> values; // language, value
+    };
+
+    // A classification row of system "ECLASS-13.0" for the article, with
+    // its attributes and their values; an error text or empty.
+    QString seedClass(const QUuid &article, const QString &groupId, const QUuid &classId,
+                      const QList<SeedAttribute> &attributes)
+    {
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
         QString error = BackendFixture::exec(
             db, QStringLiteral("INSERT INTO Classification (Id, ArticleId, System, GroupId) VALUES (?, ?, ?, ?)"),
-            {m_classId.toRfc4122(), article.toRfc4122(), QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104")});
-        if (error.isEmpty())
-            error = BackendFixture::exec(db,
-                                         QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, "
-                                                        "AttributeId, Sequence, Multivalent) VALUES (?, ?, ?, ?, ?)"),
-                                         {m_attributeId.toRfc4122(), m_classId.toRfc4122(), QStringLiteral("AAA123"), 1, 0});
-        if (error.isEmpty())
-            error = BackendFixture::exec(db,
-                                         QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, Language, "
-                                                        "Sequence, Value) VALUES (?, ?, ?, ?, ?)"),
-                                         {QUuid::createUuid().toRfc4122(), m_attributeId.toRfc4122(), QStringLiteral("de"),
-                                          1, QStringLiteral("Edelstahl Ø ✓")});
+            {classId.toRfc4122(), article.toRfc4122(), QStringLiteral("ECLASS-13.0"), groupId});
+        int sequence = 0;
+        for (const SeedAttribute &attribute : attributes) {
+            if (error.isEmpty())
+                error = BackendFixture::exec(
+                    db,
+                    QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, AttributeId, Sequence, "
+                                   "Multivalent) VALUES (?, ?, ?, ?, ?)"),
+                    {attribute.id.toRfc4122(), classId.toRfc4122(), attribute.code, ++sequence, 0});
+            int valueSequence = 0;
+            for (const auto &[language, value] : attribute.values) {
+                if (error.isEmpty())
+                    error = BackendFixture::exec(
+                        db,
+                        QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, Language, Sequence, Value) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {QUuid::createUuid().toRfc4122(), attribute.id.toRfc4122(), language, ++valueSequence, value});
+            }
+        }
         return error;
+    }
+
+    QTreeView *attributeTree() const
+    {
+        return qobject_cast<QTreeView *>(editorHost().viewForDataDef(QStringLiteral("ClassifiAttribs")));
+    }
+
+    // The tree's row of an attribute code, or an invalid index.
+    static QModelIndex attributeRow(const QAbstractItemModel *model, const QString &code)
+    {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(OV_ClassificationAttributeModel_2::attributeIdField()).toString() == code)
+                return index;
+        }
+        return QModelIndex();
+    }
+
+    // The stored attributes of the article's first classification row:
+    // "code|language=value,..." sorted; "no class" without a row.
+    QStringList storedAttributes(const QUuid &article)
+    {
+        const QList<OrveloItem> rows = editorHostStored({article}).value(article).list(QStringLiteral("Classification"));
+        if (rows.isEmpty())
+            return {QStringLiteral("no class")};
+        QStringList lines;
+        for (const OrveloItem &attribute : rows.first().list(QStringLiteral("ClassifiAttribs"))) {
+            QStringList values;
+            for (const OrveloItem &value : attribute.list(QStringLiteral("ClassAttribValues")))
+                values << value.value(QStringLiteral("Language")).toString() + QLatin1Char('=')
+                        + value.value(QStringLiteral("Value")).toString();
+            values.sort();
+            lines << attribute.value(QStringLiteral("AttributeId")).toString() + QLatin1Char('|')
+                    + values.join(QLatin1Char(','));
+        }
+        lines.sort();
+        return lines;
+    }
+
+    // Makes the article's classification row current and waits until the
+    // attribute tree shows the row's attributes.
+    bool showClassification(const QUuid &article, const QUuid &classId)
+    {
+        window->reloadArticleList();
+        if (!showArticle(article))
+            return false;
+        OV_TableView *classes = tableFor(QStringLiteral("Classification"));
+        QTreeView *tree = attributeTree();
+        if (!classes || !tree)
+            return false;
+        auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
+        return model && QTest::qWaitFor([model, classId] { return model->parentValue().toUuid() == classId; }, 5000);
     }
 
     QString dropRefusal()
@@ -610,6 +687,264 @@ private Q_SLOTS:
             const QString stored = after.value(id).value(QStringLiteral("ARTIKELNAME")).toString();
             QCOMPARE(stored, written && targets.contains(id) ? name : before.value(id));
         }
+    }
+
+    // The attribute tree shows the attributes of the current classification
+    // row and follows the article: an article without classification shows
+    // none.
+    void attributeTreeFollowsClassificationRow()
+    {
+        const QList<QUuid> ids = shownArticles();
+        const QUuid article = ids.value(20);
+        const QUuid classId = QUuid::createUuid();
+        QCOMPARE(seedClass(article, QStringLiteral("27141104"), classId,
+                           {{QStringLiteral("AAC987"), QUuid::createUuid(),
+                             {{QStringLiteral("DE"), QStringLiteral("Grün ✓ 緑")}}}}),
+                 QString());
+        QVERIFY(showClassification(article, classId));
+        QTreeView *tree = attributeTree();
+        const QModelIndex row = attributeRow(tree->model(), QStringLiteral("AAC987"));
+        QVERIFY(row.isValid());
+        auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
+        QCOMPARE(model->languageOfColumn(9), QStringLiteral("DE"));
+        QCOMPARE(row.siblingAtColumn(8).data().toString(), QStringLiteral("Grün ✓ 緑"));
+        QVERIFY(showArticle(ids.value(21)));
+        QTRY_VERIFY(!attributeRow(tree->model(), QStringLiteral("AAC987")).isValid());
+        QCOMPARE(model->parentValue().toUuid(), QUuid());
+    }
+
+    // "Remove Classification Value" on the tree deletes the stored values of
+    // the selected attribute; nothing selected or another control changes
+    // nothing.
+    void removeClassificationValue_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<bool>("fromTree");
+        QTest::addColumn<QStringList>("left");
+        const QStringList both{QStringLiteral("AAE001|DE=Messing ½\"/°"), QStringLiteral("AAE002|DE=Ölbeständig")};
+        QTest::newRow("nothing selected") << false << true << both;
+        QTest::newRow("from the class table") << true << false << both;
+        QTest::newRow("selected attribute") << true << true << QStringList{both.at(1)};
+    }
+    void removeClassificationValue()
+    {
+        QFETCH(bool, select);
+        QFETCH(bool, fromTree);
+        QFETCH(QStringList, left);
+        const QList<QUuid> ids = shownArticles();
+        const QUuid article = ids.value(22);
+        static const QUuid classId = QUuid::createUuid();
+        static bool seeded = false;
+        if (!seeded) {
+            QCOMPARE(seedClass(article, QStringLiteral("27141104"), classId,
+                               {{QStringLiteral("AAE001"), QUuid::createUuid(),
+                                 {{QStringLiteral("DE"), QStringLiteral("Messing ½\"/°")}}},
+                                {QStringLiteral("AAE002"), QUuid::createUuid(),
+                                 {{QStringLiteral("DE"), QStringLiteral("Ölbeständig")}}}}),
+                     QString());
+            seeded = true;
+        }
+        QVERIFY(showClassification(article, classId));
+        QTreeView *tree = attributeTree();
+        tree->clearSelection();
+        if (select) {
+            const QModelIndex row = attributeRow(tree->model(), QStringLiteral("AAE001"));
+            QVERIFY(row.isValid());
+            tree->selectionModel()->select(row.siblingAtColumn(8), QItemSelectionModel::ClearAndSelect);
+        }
+        QWidget *control = fromTree ? static_cast<QWidget *>(tree) : tableFor(QStringLiteral("Classification"));
+        {
+            EditorHostAnswers answering({});
+            emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                            OV_Actions::RemoveClassValue, control);
+            QCOMPARE(answering.boxes, QStringList());
+        }
+        QCOMPARE(storedAttributes(article), left);
+    }
+
+    // "Copy attribute values": the selected attributes go to the marked
+    // articles classified in the same class of the same system, with new
+    // ids; other marked articles stay as they are.
+    void copyAttributeValuesToMarked_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QStringList>("sameClass");
+        const QStringList none;
+        QTest::newRow("nothing selected") << false << none;
+        QTest::newRow("selected attribute")
+            << true << QStringList{QStringLiteral("AAD111|DE=Holz 🌲,EN=wood \t tab")};
+    }
+    void copyAttributeValuesToMarked()
+    {
+        QFETCH(bool, select);
+        QFETCH(QStringList, sameClass);
+        const QList<QUuid> ids = shownArticles();
+        const QUuid source = ids.value(24);
+        const QUuid same = ids.value(25);
+        const QUuid otherClass = ids.value(26);
+        const QUuid unclassified = ids.value(27);
+        static const QUuid sourceClass = QUuid::createUuid();
+        static const QUuid sourceAttribute = QUuid::createUuid();
+        static const QUuid sameClassId = QUuid::createUuid();
+        static bool seeded = false;
+        if (!seeded) {
+            QCOMPARE(seedClass(source, QStringLiteral("27141104"), sourceClass,
+                               {{QStringLiteral("AAD111"), sourceAttribute,
+                                 {{QStringLiteral("DE"), QStringLiteral("Holz 🌲")},
+                                  {QStringLiteral("EN"), QStringLiteral("wood \t tab")}}}}),
+                     QString());
+            QCOMPARE(seedClass(same, QStringLiteral("27141104"), sameClassId, {}), QString());
+            QCOMPARE(seedClass(otherClass, QStringLiteral("27000000"), QUuid::createUuid(), {}), QString());
+            seeded = true;
+        }
+        QVERIFY(showClassification(source, sourceClass));
+        QTreeView *tree = attributeTree();
+        tree->clearSelection();
+        if (select) {
+            const QModelIndex row = attributeRow(tree->model(), QStringLiteral("AAD111"));
+            QVERIFY(row.isValid());
+            // Two cells of one row: the attribute is copied once.
+            tree->selectionModel()->select(row.siblingAtColumn(8), QItemSelectionModel::ClearAndSelect);
+            tree->selectionModel()->select(row.siblingAtColumn(0), QItemSelectionModel::Select);
+        }
+        mark({same, otherClass, unclassified});
+        const QStringList otherBefore = storedAttributes(otherClass);
+        {
+            EditorHostAnswers answering({});
+            emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                            OV_Actions::CopyEClassValues, tree);
+            QCOMPARE(answering.boxes, QStringList());
+        }
+        QCOMPARE(storedAttributes(same), sameClass);
+        QCOMPARE(storedAttributes(otherClass), otherBefore);
+        QCOMPARE(storedAttributes(unclassified), QStringList{QStringLiteral("no class")});
+        const QList<OrveloItem> copied = editorHostStored({same}).value(same).list(QStringLiteral("Classification"));
+        QCOMPARE(copied.size(), 1);
+        QCOMPARE(copied.first().value(QStringLiteral("Id")).toUuid(), sameClassId);
+        for (const OrveloItem &attribute : copied.first().list(QStringLiteral("ClassifiAttribs")))
+            QVERIFY(attribute.value(QStringLiteral("Id")).toUuid() != sourceAttribute);
+    }
+
+    // "Insert multivalent values": an attribute without any stored value is
+    // refused with "First single entry"; a value in another language is
+    // enough; other controls are ignored.
+    void multivalentValuesRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("fromTree");
+        QTest::addColumn<bool>("dropValues");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("no value in any language")
+            << QStringLiteral("AAF001") << true << true
+            << QStringList{QStringLiteral("First single entry|Please set first a unique entry.")};
+        QTest::newRow("value only in English") << QStringLiteral("AAF002") << true << false << QStringList();
+        QTest::newRow("from the class table") << QStringLiteral("AAF001") << false << true << QStringList();
+    }
+    void multivalentValuesRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, fromTree);
+        QFETCH(bool, dropValues);
+        QFETCH(QStringList, boxes);
+        const QList<QUuid> ids = shownArticles();
+        const QUuid article = ids.value(23);
+        const QUuid classId = QUuid::createUuid();
+        const QUuid attributeId = QUuid::createUuid();
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM Classification WHERE ArticleId = ?"),
+                                      {article.toRfc4122()}),
+                 QString());
+        QCOMPARE(seedClass(article, QStringLiteral("27141104"), classId,
+                           {{code, attributeId, {{QStringLiteral("EN"), QStringLiteral("Stahl — “steel”")}}}}),
+                 QString());
+        QVERIFY(showClassification(article, classId));
+        QTreeView *tree = attributeTree();
+        QModelIndex row;
+        QTRY_VERIFY((row = attributeRow(tree->model(), code)).isValid());
+        // The values go after the tree showed them.
+        if (dropValues)
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM AttributesValues WHERE InternalAttrId = ?"),
+                                          {attributeId.toRfc4122()}),
+                     QString());
+        tree->selectionModel()->select(row.siblingAtColumn(8), QItemSelectionModel::ClearAndSelect);
+        QWidget *control = fromTree ? static_cast<QWidget *>(tree) : tableFor(QStringLiteral("Classification"));
+        EditorHostAnswers answering({});
+        emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                        OV_Actions::InsertMultivalentValues, control);
+        QCOMPARE(answering.boxes, boxes);
+    }
+
+    // A double click in the attribute tree opens only the values of a
+    // multi-valued attribute: on attributes outside the class (one row per
+    // value) it leaves the multivalent-values step alone, which would
+    // refuse here since the values are gone by then.
+    void treeDoubleClickOnMultiValued_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("single value") << QStringList{QStringLiteral("rot")} << QStringList();
+        QTest::newRow("two values, one row each")
+            << QStringList{QStringLiteral("rot"), QStringLiteral("grün 🟢")} << QStringList();
+    }
+    void treeDoubleClickOnMultiValued()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, boxes);
+        const QList<QUuid> ids = shownArticles();
+        const QUuid article = ids.value(28);
+        const QUuid classId = QUuid::createUuid();
+        const QUuid attributeId = QUuid::createUuid();
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM Classification WHERE ArticleId = ?"),
+                                      {article.toRfc4122()}),
+                 QString());
+        SeedAttribute attribute{QStringLiteral("AAG001"), attributeId, {}};
+        for (const QString &value : values)
+            attribute.values.append({QStringLiteral("DE"), value});
+        QCOMPARE(seedClass(article, QStringLiteral("27141104"), classId, {attribute}), QString());
+        QVERIFY(showClassification(article, classId));
+        QTreeView *tree = attributeTree();
+        QModelIndex row;
+        QTRY_VERIFY((row = attributeRow(tree->model(), QStringLiteral("AAG001"))).isValid());
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM AttributesValues WHERE InternalAttrId = ?"),
+                                      {attributeId.toRfc4122()}),
+                 QString());
+        tree->selectionModel()->select(row.siblingAtColumn(8), QItemSelectionModel::ClearAndSelect);
+        EditorHostAnswers answering({});
+        emit qobject_cast<OV_TreeView *>(tree)->treeViewDoubleClick(tree);
+        QCOMPARE(answering.boxes, boxes);
+    }
+
+    // "Select Eclass" on a classification row whose class system is not in
+    // the database says so and changes nothing.
+    void selectEclassWithoutClassSystem()
+    {
+        const QList<QUuid> ids = shownArticles();
+        const QUuid article = ids.value(20);
+        QVERIFY(showArticle(article));
+        OV_TableView *classes = tableFor(QStringLiteral("Classification"));
+        QVERIFY(classes);
+        QTRY_VERIFY(classes->model()->rowCount() > 0);
+        classes->selectionModel()->setCurrentIndex(classes->model()->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QStringList before = storedAttributes(article);
+        const QString groupBefore = editorHostStored({article})
+                                        .value(article)
+                                        .list(QStringLiteral("Classification"))
+                                        .value(0)
+                                        .value(QStringLiteral("GroupId"))
+                                        .toString();
+        EditorHostAnswers answering({});
+        emit editorHost().itemObject().customAction(OV_Actions::SelectEclass);
+        QCOMPARE(answering.boxes, QStringList{QStringLiteral("eClasses not imported|E-class version not imported")});
+        QCOMPARE(storedAttributes(article), before);
+        QCOMPARE(editorHostStored({article})
+                     .value(article)
+                     .list(QStringLiteral("Classification"))
+                     .value(0)
+                     .value(QStringLiteral("GroupId"))
+                     .toString(),
+                 groupBefore);
     }
 
     // A local action without a current article does nothing at all.

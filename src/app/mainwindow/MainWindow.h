@@ -11,7 +11,9 @@
 #include <QJsonArray>
 #include <QList>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -21,11 +23,13 @@
 #include <QUuid>
 
 class QAction;
+class QDialog;
 class QActionGroup;
 class QLabel;
 class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
+class OV_EClasses;
 class ExpertSearchDef;
 class OV_ArticleListTreeModel;
 class OV_ArticleListTreeProxyModel;
@@ -36,6 +40,7 @@ class OV_MaintenanceLogDialog;
 class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 class UIWidgetsDialog;
+class ValidationErrorDialog;
 
 namespace Ui {
 class MainWindow;
@@ -159,9 +164,17 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
+    // Validations (MainWindowValidation.cpp).
+    void on_actionExecute_Validation_triggered();
+    void on_actionManage_validations_triggered();
+    void showArticleInGrid(const QSet<QUuid> &articleIds);
+    void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
+    // Functions / Import: one exchange-XML file on the import thread, with
+    // a progress dialog that can abort it.
+    void on_actionxml_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
@@ -188,6 +201,21 @@ public slots:
     void copyFlags(const QList<OrveloItem> &items);
     // Copy class (16) and copy class with attribute values (17).
     void copyClassification(QWidget *pWidget, bool withValues);
+    // Copy attribute values (14): the selected attributes of the current
+    // class into the marked articles of the same class.
+    void copyAttributeValues(QWidget *pWidget);
+    // Remove classification value (15): the selected attribute rows lose
+    // their stored values.
+    void removeClassificationValues(QWidget *widget);
+    // Insert multivalent values (18); yes/no attributes are refused.
+    void insertMultivalentValue(QWidget *pWidget);
+    // Button action 24: a class of the current classification row's class
+    // system, chosen in the class tree.
+    void selectEClass();
+    void currentClassificationChanged(const QModelIndex &current);
+    // A double click in the attribute tree: a multi-valued attribute opens
+    // its values.
+    void treeViewDoubleClick(QWidget *widget);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -256,6 +284,11 @@ private:
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
+    QPointer<OV_EClasses> m_pEClasses;
+    // The editor's current classification row.
+    QPersistentModelIndex m_classificationEntry;
+    QPointer<ValidationErrorDialog> m_validationErrors;
+    QPointer<QDialog> m_validationDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 

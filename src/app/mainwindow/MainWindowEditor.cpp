@@ -12,6 +12,13 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/editor/ORVUi.h"
+#include "gui/editor/OV_ClassSystemDelegateSource.h"
+#include "gui/editor/OV_EClasses.h"
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_ClassificationAttributeModel_2.h"
+#include "classsystem/OV_ClassificationAttributeValueModel.h"
+#include "classsystem/OV_UiClassSystemClassesModel.h"
+#include "db/Orvelo_DB_Object.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/OV_SelectLanguagesDlg.h"
 #include "gui/editor/UIWidgetsDialog.h"
@@ -26,6 +33,8 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPersistentModelIndex>
+#include <QSet>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -37,6 +46,54 @@ const QString mainWindowEditorClassAttributes = QStringLiteral("ClassifiAttribs"
 ORVUi &mainWindowEditor()
 {
     return MainController::instance()->orvUi;
+}
+
+// The classification attribute model behind a tree view (directly or behind
+// a sort/filter proxy) and the view's selected indexes mapped to it; null
+// for any other control or model.
+OV_ClassificationAttributeModel_2 *mainWindowEditorAttributes(QWidget *widget, QModelIndexList *selected)
+{
+    auto *tree = qobject_cast<QTreeView *>(widget);
+    if (!tree || !tree->selectionModel())
+        return nullptr;
+    QModelIndexList indexes = tree->selectionModel()->selectedIndexes();
+    QAbstractItemModel *model = tree->model();
+    if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(model)) {
+        model = proxy->sourceModel();
+        for (QModelIndex &index : indexes)
+            index = proxy->mapToSource(index);
+    }
+    auto *attributes = qobject_cast<OV_ClassificationAttributeModel_2 *>(model);
+    if (attributes)
+        *selected = indexes;
+    return attributes;
+}
+
+// The stored values of an attribute record in every language; false when
+// they cannot be read.
+bool mainWindowEditorStoredValues(const QUuid &attributeId, QList<OrveloItem> *values)
+{
+    values->clear();
+    auto *table = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(
+        OV_DataObjectManager::instance()->getDbObject(QStringLiteral("AttributesValues")));
+    if (!table || attributeId.isNull())
+        return false;
+    return table->selectByValues(*values, {{QStringLiteral("InternalAttrId"), QVariantList{attributeId}}}, 1, -1);
+}
+
+// One index per selected row, in selection order.
+QModelIndexList mainWindowEditorRows(const QModelIndexList &indexes)
+{
+    QModelIndexList rows;
+    QSet<QPersistentModelIndex> seen;
+    for (const QModelIndex &index : indexes) {
+        const QModelIndex first = index.siblingAtColumn(0);
+        if (first.isValid() && !seen.contains(first)) {
+            seen.insert(first);
+            rows.append(first);
+        }
+    }
+    return rows;
 }
 
 // Error boxes of the copy actions name the table object's error text.
@@ -53,12 +110,17 @@ void MainWindow::connectEditor()
     // form's translation still reaches their widgets.
     while (ui->ArtikelTab->count() > 0)
         ui->ArtikelTab->removeTab(0);
+    // Code lists, attribute values and classes come from the class-system
+    // manager.
+    OV_ClassSystemDelegateSource::install();
     OV_ItemObject *binding = &mainWindowEditor().itemObject();
     binding->setTableObject(Orvelo_Artikel_Db_Object::instance());
     connect(binding, &OV_ItemObject::localActionEvent, this, &MainWindow::localActionEvent);
     connect(binding, &OV_ItemObject::massDataChange, this, &MainWindow::massDataChange);
     connect(binding, &OV_ItemObject::massDataChangeCheckBox, this, &MainWindow::massDataChangeCheckBox);
     connect(binding, &OV_ItemObject::customAction, this, &MainWindow::UICustomAction);
+    connect(binding, &OV_ItemObject::currentClassificationChanged, this, &MainWindow::currentClassificationChanged);
+    connect(binding, &OV_ItemObject::treeViewDoubleClickWithWidget, this, &MainWindow::treeViewDoubleClick);
 }
 
 UIWidgetsDialog *MainWindow::guiEditor() const
@@ -91,12 +153,6 @@ void MainWindow::loadUi()
     editor.loadViewStates();
     if (!editor.loadUi(ui->ArtikelTab, ORVUi::defaultUiFileName()))
         return;
-    // The tree views are not relayed by the binding: their actions come here
-    // directly.
-    for (QAbstractItemView *view : editor.treeViews()) {
-        if (auto *tree = qobject_cast<OV_TreeView *>(view))
-            connect(tree, &OV_TreeView::localActionEvent, this, &MainWindow::localActionEvent, Qt::UniqueConnection);
-    }
     setEditorArticle(m_pCurrentArticle);
 }
 
@@ -108,10 +164,6 @@ void MainWindow::updateUi()
     editor.clearEditor(ui->ArtikelTab);
     editor.buildTabs(ui->ArtikelTab);
     editor.restoreViewStates();
-    for (QAbstractItemView *view : editor.treeViews()) {
-        if (auto *tree = qobject_cast<OV_TreeView *>(view))
-            connect(tree, &OV_TreeView::localActionEvent, this, &MainWindow::localActionEvent, Qt::UniqueConnection);
-    }
     if (current.isValid()) {
         // Queued: runs once the rebuilt editor is in place.
         QMetaObject::invokeMethod(
@@ -131,6 +183,8 @@ void MainWindow::UICustomAction(int actionId)
 {
     if (actionId == OV_Actions::SelectEclassLanguage)
         selectEclassLanguages();
+    else if (actionId == OV_Actions::SelectEclass)
+        selectEClass();
 }
 
 void MainWindow::selectEclassLanguages()
@@ -172,7 +226,13 @@ void MainWindow::localActionEvent(const QString &dataDefId, const QString &, OV_
     Q_UNUSED(dataDefId)
     if (!mainWindowEditor().itemObject().article())
         return;
-    if (actionId == OV_Actions::CopyEClassClass)
+    if (actionId == OV_Actions::CopyEClassValues)
+        copyAttributeValues(pWidget);
+    else if (actionId == OV_Actions::RemoveClassValue)
+        removeClassificationValues(pWidget);
+    else if (actionId == OV_Actions::InsertMultivalentValues)
+        insertMultivalentValue(pWidget);
+    else if (actionId == OV_Actions::CopyEClassClass)
         copyClassification(pWidget, false);
     else if (actionId == OV_Actions::CopyEClassClassWithValues)
         copyClassification(pWidget, true);
@@ -242,10 +302,13 @@ void MainWindow::copyClassification(QWidget *pWidget, bool withValues)
         QMessageBox::information(this, OV_MassDataChange::noSelectionTitle(), OV_MassDataChange::noSelectionMessage());
         return;
     }
-    // The classification table of the editor; its rows are the article's
+    // The classification table of the editor; its rows carry the article's
     // classification records.
     auto *view = qobject_cast<OV_TableView *>(pWidget);
-    if (!view || view->dataDefId().compare(mainWindowEditorClassification, Qt::CaseInsensitive) != 0)
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (auto *proxy = qobject_cast<QSortFilterProxyModel *>(model))
+        model = proxy->sourceModel();
+    if (!qobject_cast<OV_UiClassSystemClassesModel *>(model))
         return;
     QList<OrveloItem> rows;
     for (const OrveloItem *item : view->selectedItems())
@@ -271,6 +334,160 @@ void MainWindow::copyClassification(QWidget *pWidget, bool withValues)
     const OV_ArticleOpResult result = change.apply(listProxy()->checkedArticleIds(), templateArticle);
     if (!result.ok)
         QMessageBox::critical(this, tr("Error"), mainWindowEditorQuotedError(result.error));
+}
+
+void MainWindow::copyAttributeValues(QWidget *pWidget)
+{
+    QModelIndexList selected;
+    OV_ClassificationAttributeModel_2 *model = mainWindowEditorAttributes(pWidget, &selected);
+    const OrveloItem *article = mainWindowEditor().itemObject().article();
+    if (!model || !article)
+        return;
+    // The classification row whose attributes the tree shows.
+    const QUuid classificationId = model->parentValue().toUuid();
+    QString groupId;
+    QString system;
+    for (const OrveloItem &row : article->list(mainWindowEditorClassification)) {
+        if (!classificationId.isNull() && row.value(QStringLiteral("Id")).toUuid() == classificationId) {
+            groupId = row.value(QStringLiteral("GroupId")).toString();
+            system = row.value(QStringLiteral("System")).toString();
+            break;
+        }
+    }
+    if (groupId.isEmpty())
+        return;
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    const int classificationNo = manager->dataDefNo(mainWindowEditorClassification);
+    const int attributesNo = manager->dataDefNo(mainWindowEditorClassAttributes);
+    const int valuesNo = manager->dataDefNo(QStringLiteral("ClassAttribValues"));
+    if (classificationNo < 0 || attributesNo < 0)
+        return;
+    QList<OrveloItem> attributes;
+    for (OrveloItem attribute : model->attributeRecords(mainWindowEditorRows(selected))) {
+        if (valuesNo < 0)
+            break;
+        // The tree holds the shown languages only: the values of the
+        // others are copied as well.
+        QList<OrveloItem> stored;
+        if (mainWindowEditorStoredValues(attribute.value(QStringLiteral("Id")).toUuid(), &stored) && !stored.isEmpty())
+            attribute.setList(valuesNo, stored);
+        if (!attribute.list(valuesNo).isEmpty())
+            attributes.append(attribute);
+    }
+    if (attributes.isEmpty())
+        return;
+    // Only the marked articles classified in the same class of the same
+    // system take the values.
+    QList<Orvelo_Artikel> marked;
+    Orvelo_Artikel_Db_Object *table = Orvelo_Artikel_Db_Object::instance();
+    const QList<QUuid> markedIds = listProxy()->checkedArticleIds();
+    if (markedIds.isEmpty())
+        return;
+    if (!table->selectByIds(markedIds, marked, true)) {
+        QMessageBox::critical(this, tr("Error"), mainWindowEditorQuotedError(table->lastError()));
+        return;
+    }
+    QList<QUuid> targets;
+    for (const Orvelo_Artikel &candidate : std::as_const(marked)) {
+        for (const OrveloItem &row : candidate.list(classificationNo)) {
+            if (row.value(QStringLiteral("System")).toString() != system)
+                continue;
+            if (row.value(QStringLiteral("GroupId")).toString() == groupId)
+                targets.append(candidate.id());
+            break;
+        }
+    }
+    if (targets.isEmpty())
+        return;
+    OrveloItem classification(mainWindowEditorClassification);
+    classification.setValue(QStringLiteral("GroupId"), groupId);
+    classification.setValue(QStringLiteral("System"), system);
+    classification.setList(attributesNo, attributes);
+    Orvelo_Artikel templateArticle;
+    templateArticle.addToListSequenced(classificationNo, &classification);
+    OV_MassDataChange change;
+    const OV_ArticleOpResult result = change.apply(targets, templateArticle);
+    if (!result.ok && !result.nothingToDo)
+        QMessageBox::critical(this, tr("Error"), mainWindowEditorQuotedError(result.error));
+}
+
+void MainWindow::removeClassificationValues(QWidget *widget)
+{
+    QModelIndexList selected;
+    if (OV_ClassificationAttributeModel_2 *model = mainWindowEditorAttributes(widget, &selected))
+        model->removeAttributeValues(mainWindowEditorRows(selected));
+}
+
+void MainWindow::insertMultivalentValue(QWidget *pWidget)
+{
+    QModelIndexList selected;
+    OV_ClassificationAttributeModel_2 *model = mainWindowEditorAttributes(pWidget, &selected);
+    if (!model || selected.isEmpty())
+        return;
+    const QModelIndex first = selected.first();
+    const QList<OrveloItem> records = model->attributeRecords({first});
+    if (records.isEmpty())
+        return;
+    const OrveloItem &attribute = records.first();
+    const QString language = model->languageOfColumn(first.column() + 1);
+    if (language.isEmpty())
+        return;
+    // The attribute's values in every language.
+    QList<OrveloItem> values;
+    mainWindowEditorStoredValues(attribute.value(QStringLiteral("Id")).toUuid(), &values);
+    if (values.isEmpty()) {
+        QMessageBox::information(this, tr("First single entry"), tr("Please set first a unique entry."));
+        return;
+    }
+    const OV_ClassificationAttributeValueModel *allowed =
+        OV_ClassSystemManager::instance()->valueModelForAttribute(attribute.value(QStringLiteral("AttributeId")).toString());
+    if (allowed && allowed->valueCount() == 2 && allowed->hasCode(QStringLiteral("CAA017"))
+        && allowed->hasCode(QStringLiteral("CAA016"))) {
+        QMessageBox::information(this, tr("No yes no field"), tr("Yes/No attributes cannot be multivalent!"));
+        return;
+    }
+    // The values of the column's language go to the editing dialog, which
+    // is not part of this window yet; the tree shows the stored state again.
+    model->updateModelData();
+}
+
+void MainWindow::treeViewDoubleClick(QWidget *widget)
+{
+    QModelIndexList selected;
+    OV_ClassificationAttributeModel_2 *model = mainWindowEditorAttributes(widget, &selected);
+    if (!model || selected.isEmpty())
+        return;
+    const auto *attribute = static_cast<const OV_ClassificationAttribute_2 *>(model->itemFor(selected.first()));
+    if (attribute && attribute->isMultiValued())
+        insertMultivalentValue(widget);
+}
+
+void MainWindow::currentClassificationChanged(const QModelIndex &current)
+{
+    m_classificationEntry = current;
+}
+
+void MainWindow::selectEClass()
+{
+    if (!m_classificationEntry.isValid())
+        return;
+    const QModelIndex entry = m_classificationEntry;
+    const QUuid systemId = entry.data(OV_UiClassSystemClass::FieldSystemId).toUuid();
+    if (systemId.isNull()) {
+        QMessageBox::information(this, tr("eClasses not imported"), tr("E-class version not imported"));
+        return;
+    }
+    if (!m_pEClasses)
+        m_pEClasses = new OV_EClasses(systemId, this);
+    m_pEClasses->loadEClasses(systemId);
+    m_pEClasses->exec();
+    const QString code = m_pEClasses->selectedClassCode();
+    if (code.isEmpty() || !m_classificationEntry.isValid())
+        return;
+    auto *model = const_cast<QAbstractItemModel *>(m_classificationEntry.model());
+    model->setData(m_classificationEntry.sibling(m_classificationEntry.row(), 2), code,
+                   OV_UiClassSystemClass::FieldClassCode);
+    mainWindowEditor().itemObject().sl_classificationClassChanged(m_classificationEntry);
 }
 
 // ---- mass data change ----

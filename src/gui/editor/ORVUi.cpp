@@ -476,6 +476,7 @@ void ORVUi::addTreeView(QGridLayout *grid, const OV_UiEntry &entry)
     grid->addWidget(view, entry.gridRow(), entry.col(), 1, entry.colSpan());
     m_widgetEntries.insert(view, entry);
     m_treeViews.append(view);
+    m_itemObject.connectTreeView(entry, view);
 }
 
 void ORVUi::addTabWidget(QGridLayout *grid, const OV_UiEntry &entry)

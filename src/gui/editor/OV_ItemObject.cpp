@@ -1,5 +1,11 @@
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/uikit/OV_CellValidators.h"
+#include "gui/editor/uikit/OV_ListViewSupport.h"
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_ClassificationAttributeModel_2.h"
+#include "classsystem/OV_UiClassSystemClassesModel.h"
+#include "gui/editor/uikit/OV_ItemDelegate.h"
+#include "gui/editor/uikit/OV_TreeView.h"
 
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
@@ -7,6 +13,7 @@
 #include "core/items/OV_GroupMap.h"
 #include "core/items/OrveloItem.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Text.h"
 #include "datadefadmin/OV_DataDefinitionItem.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/OV_TransactionScope.h"
@@ -513,6 +520,8 @@ void OV_ItemObject::clearBindings()
     m_selectionViews.clear();
     m_savedSelections.clear();
     m_tableViews.clear();
+    m_treeViews.clear();
+    m_classificationTrees.clear();
     // The UI parameters keep their values: a rebuilt form shows the same
     // language as before.
 }
@@ -543,6 +552,23 @@ void OV_ItemObject::storeListsInArticle()
         // Changed or new rows, or rows removed since the list was shown.
         const QList<OrveloItem> rows = it.value()->items();
         if (!it.value()->changedItems().isEmpty() || rows.size() != m_shownRowCounts.value(it.key()))
+            m_article->setList(it.key(), rows);
+    }
+    for (auto it = m_classModels.cbegin(); it != m_classModels.cend(); ++it) {
+        if (!details.contains(it.key()))
+            continue;
+        // Rows whose class was entered or removed in the list.
+        const QList<OrveloItem> rows = it.value()->items();
+        const QList<OrveloItem> stored = m_article->list(it.key());
+        bool differs = rows.size() != stored.size();
+        for (qsizetype i = 0; !differs && i < rows.size(); ++i) {
+            for (const char *field : {"Id", "System", "GroupId"}) {
+                const QString name = QLatin1String(field);
+                if (itemObjectText(rows.at(i).value(name)) != itemObjectText(stored.at(i).value(name)))
+                    differs = true;
+            }
+        }
+        if (differs)
             m_article->setList(it.key(), rows);
     }
 }
@@ -584,6 +610,14 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         model->setParentValue(parentValue);
         setListParent(model, m_article);
         m_shownRowCounts.insert(it.key(), rows.size());
+    }
+    for (auto it = m_classModels.cbegin(); it != m_classModels.cend(); ++it) {
+        it.value()->setParentValue(parentValue);
+        it.value()->setItems(m_article && details.contains(it.key()) ? m_article->list(it.key()) : QList<OrveloItem>());
+    }
+    if (!m_article) {
+        for (OV_ClassificationAttributeModel_2 *model : std::as_const(m_attributeModels))
+            model->setItems({});
     }
     showFlags();
     if (m_article) {
@@ -782,6 +816,8 @@ bool OV_ItemObject::saveArticle(OV_UiBinding *binding, const QVariant &value)
     if (!OrveloItem::changeValueByPath(m_article, binding->definitionItem()->fieldId(), value,
                                        binding->definitionItem(), binding->paramList()))
         return false;
+    if (m_pendingCreationState >= 0)
+        markTextCreationState(binding, m_pendingCreationState);
     const QList<OV_UiBinding *> sharing = m_bindingsByKey.values(binding->bindingKey());
     for (OV_UiBinding *b : sharing)
         showValue(b, value, false);
@@ -827,6 +863,25 @@ void OV_ItemObject::restoreArticle(const OrveloItem &stored)
     Orvelo_Artikel_Db_Object::ArticleList read;
     if (m_tableObject->selectByIds({article->id()}, read, true) && read.size() == 1)
         *article = read.first();
+}
+
+void OV_ItemObject::markTextCreationState(OV_UiBinding *binding, int state)
+{
+    // A text of a text group is stored with the way it was made.
+    OrveloItem *target = OrveloItem::itemByPath(m_article, binding->definitionItem(), binding->paramList());
+    OrveloItem *entry = target ? target->groupEntry(binding->definitionItem()->fieldId()) : nullptr;
+    if (!entry)
+        return;
+    const int field = entry->fieldId(QStringLiteral("TextCreationState"));
+    if (field < 0)
+        return;
+    Orvelo_Text text;
+    text.setTextCreationState(state);
+    const QVariant stateText = text.value(Orvelo_Text::FieldTextCreationState);
+    if (entry->state() == OrveloItem::StateNew)
+        entry->setValue(field, stateText);
+    else
+        entry->changeValue(field, stateText, true);
 }
 
 bool OV_ItemObject::refuseOverLong(QWidget *control, const QString &text, int maxLength)
@@ -876,7 +931,10 @@ void OV_ItemObject::editingFinished()
     if (refuseOverLong(edit, text, m_lineEditMaxLengths.value(edit, 0)))
         return;
     edit->setModified(false);
-    if (writeValue(binding, text)) {
+    m_pendingCreationState = edit->textCreationState();
+    const bool saved = writeValue(binding, text);
+    m_pendingCreationState = -1;
+    if (saved) {
         refreshControl(binding);
         afterTextSaved(edit);
     }
@@ -891,7 +949,10 @@ bool OV_ItemObject::eventFilter(QObject *watched, QEvent *event)
             const QString text = edit->toPlainText();
             if (!refuseOverLong(edit, text, m_textEditMaxLengths.value(edit, 0))) {
                 edit->setTextChanged(false);
-                if (writeValue(binding, text)) {
+                m_pendingCreationState = edit->textCreationState();
+                const bool saved = writeValue(binding, text);
+                m_pendingCreationState = -1;
+                if (saved) {
                     refreshControl(binding);
                     afterTextSaved(edit);
                 }
@@ -1244,7 +1305,165 @@ bool OV_ItemObject::writeListRow(const std::function<bool()> &write)
 
 QAbstractItemModel *OV_ItemObject::modelForDataDefNo(int dataDefNo) const
 {
-    return m_detailModels.value(dataDefNo);
+    if (QAbstractItemModel *model = m_detailModels.value(dataDefNo))
+        return model;
+    if (QAbstractItemModel *model = m_classModels.value(dataDefNo))
+        return model;
+    if (QAbstractItemModel *model = m_attributeModels.value(dataDefNo))
+        return model;
+    return m_flagModels.value(dataDefNo);
+}
+
+OrveloItem *OV_ItemObject::rowItem(const QModelIndex &index)
+{
+    return OV_ListViewSupport::rowItem(index);
+}
+
+OV_UiClassSystemClassesModel *OV_ItemObject::classesModel(int dataDefNo)
+{
+    OV_UiClassSystemClassesModel *model = m_classModels.value(dataDefNo);
+    if (model)
+        return model;
+    model = new OV_UiClassSystemClassesModel(this);
+    model->setParentField(OV_DataObjectManager::instance()->dataDefById(dataDefNo).masterKeyFieldId());
+    connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
+    connect(model, &OV_ItemModelBase::dataSaved, this, &OV_ItemObject::classificationSaved);
+    m_classModels.insert(dataDefNo, model);
+    return model;
+}
+
+OV_ClassificationAttributeModel_2 *OV_ItemObject::attributeModel(int dataDefNo)
+{
+    OV_ClassificationAttributeModel_2 *model = m_attributeModels.value(dataDefNo);
+    if (model)
+        return model;
+    model = new OV_ClassificationAttributeModel_2;
+    model->setParent(this);
+    model->setParentField(OV_DataObjectManager::instance()->dataDefById(dataDefNo).masterKeyFieldId());
+    connect(this, &OV_ItemObject::classificationClassChanged, model,
+            &OV_ClassificationAttributeModel_2::updateModelData);
+    connect(model, &OV_ClassificationAttributeModel_2::classificationAttribValueChanged, this,
+            &OV_ItemObject::classificationAttribValueChanged);
+    connect(model, &OV_TreeItemModel::error, this, &OV_ItemObject::modelError);
+    m_attributeModels.insert(dataDefNo, model);
+    return model;
+}
+
+OV_ItemDelegate *OV_ItemObject::newDelegate(QAbstractItemView *view, OV_UiBinding *binding)
+{
+    auto *delegate = new OV_ItemDelegate(view);
+    connect(delegate, &OV_ItemDelegate::classificationClassChanged, this, &OV_ItemObject::sl_classificationClassChanged);
+    delegate->setDataDefinition(binding->dataDefId(), 0);
+    QList<int> types;
+    const OV_DataDef def = OV_DataObjectManager::instance()->dataDefById(binding->dataDefNo());
+    for (int fieldId : def.tableViewFieldIds())
+        types.append(def.fieldType(fieldId));
+    delegate->setFieldIds(def.tableViewFieldIds());
+    delegate->setFieldTypes(types);
+    return delegate;
+}
+
+void OV_ItemObject::classificationSaved()
+{
+    // A class entered in the classification list was written: the article
+    // takes the row and a new "LastChanged".
+    if (!m_article || !m_tableObject)
+        return;
+    storeListsInArticle();
+    const OrveloItem stored(*m_article);
+    m_article->changeValue(QStringLiteral("LastChanged"), QDateTime::currentDateTime());
+    bool saved = false;
+    QString error;
+    {
+        OV_TransactionScope scope(m_tableObject->connection());
+        saved = m_tableObject->saveItem(m_article, m_article->dataDefNo());
+        if (!saved)
+            scope.fail();
+        saved = scope.end() && saved;
+        if (!saved)
+            error = m_tableObject->lastError().isEmpty() ? scope.lastError() : m_tableObject->lastError();
+    }
+    if (!saved) {
+        restoreArticle(stored);
+        critical(nullptr, tr("Save data error"), error);
+        return;
+    }
+    itemObjectMarkStored(*m_article);
+}
+
+void OV_ItemObject::currentClassificationEntryChanged(const QModelIndex &current)
+{
+    const QUuid systemId = current.isValid() ? current.data(OV_UiClassSystemClass::FieldSystemId).toUuid() : QUuid();
+    if (!systemId.isNull())
+        OV_ClassSystemManager::instance()->setCurrentClass(systemId,
+                                                           current.data(OV_UiClassSystemClass::FieldClassId).toUuid());
+}
+
+void OV_ItemObject::sl_classificationClassChanged(const QModelIndex &current)
+{
+    const QUuid systemId = current.data(OV_UiClassSystemClass::FieldSystemId).toUuid();
+    if (!systemId.isNull())
+        OV_ClassSystemManager::instance()->setCurrentClass(systemId,
+                                                           current.data(OV_UiClassSystemClass::FieldClassId).toUuid());
+    emit classificationClassChanged();
+    expandClassificationTrees();
+}
+
+void OV_ItemObject::deleteClassificationAttributeValue(const QModelIndex &index)
+{
+    Q_UNUSED(index)
+    expandClassificationTrees();
+}
+
+void OV_ItemObject::expandClassificationTrees()
+{
+    for (const QPointer<OV_TreeView> &tree : std::as_const(m_classificationTrees))
+        if (tree)
+            tree->expandAll();
+}
+
+void OV_ItemObject::connectTreeView(const OV_UiEntry &entry, OV_TreeView *view)
+{
+    connect(view, &OV_TreeView::localActionEvent, this, &OV_ItemObject::localActionEvent);
+    OV_UiBinding *binding = bindingFor(entry);
+    if (!entry.listModelId().isEmpty())
+        m_viewsByListModelId.insert(entry.listModelId(), view);
+    m_entries.insert(view, entry);
+    m_treeViews.append(view);
+    if (!binding)
+        return;
+    view->setDataDefId(binding->dataDefId());
+    view->setParentDataDefId(binding->parentDataDefId());
+    view->setParamList(binding->paramList());
+    if (!entry.actions().isEmpty())
+        view->setActions(entry.actions());
+    m_widgetBindings.insert(view, binding);
+    m_viewBindings.insert(view, binding);
+    m_viewsByDataDefId.insert(binding->dataDefId(), view);
+    OV_ItemDelegate *delegate = newDelegate(view, binding);
+    if (binding->dataDefId() == QLatin1String("ClassifiAttribs")) {
+        connect(view, &OV_TreeView::treeViewDoubleClick, this, &OV_ItemObject::treeViewDoubleClickWithWidget);
+        delegate->setDataDefinition(QStringLiteral("ClassAttribValues"), OV_ItemDelegate::ValueFieldOffset);
+        delegate->setMode(1);
+        connect(delegate, &OV_ItemDelegate::removeClassificationValue, this,
+                &OV_ItemObject::deleteClassificationAttributeValue, Qt::QueuedConnection);
+        view->setItemsExpandable(false);
+        view->setRootIsDecorated(false);
+        m_classificationTrees.append(view);
+    }
+    if (!entry.parentListModelId().isEmpty()) {
+        binding->setParentListModelId(entry.parentListModelId());
+        if (!m_bindingsByParentList.contains(entry.parentListModelId(), binding))
+            m_bindingsByParentList.insert(entry.parentListModelId(), binding);
+    }
+    if (binding->dataDefNo() < 0)
+        return;
+    OV_ClassificationAttributeModel_2 *model = attributeModel(binding->dataDefNo());
+    view->setModel(model);
+    delegate->setFieldIds(model->valuesForKey(-1));
+    view->setItemDelegate(delegate);
+    m_viewsByDataDefNo.insert(binding->dataDefNo(), view);
+    m_entries.insert(view->selectionModel(), entry);
 }
 
 QString OV_ItemObject::listDescription(const QString &listModelId) const
@@ -1293,15 +1512,32 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
     if (binding->dataDefNo() < 0)
         return;
     m_viewsByDataDefNo.insert(binding->dataDefNo(), view);
-    if (OV_DataObjectManager::instance()->dataDefName(binding->dataDefNo()) == QLatin1String("Flags"))
+    const QString listName = OV_DataObjectManager::instance()->dataDefName(binding->dataDefNo());
+    const bool classification = listName == QLatin1String("Classification");
+    OV_ItemDelegate *delegate = newDelegate(view, binding);
+    if (listName == QLatin1String("Flags")) {
         view->setModel(flagsModel(binding->dataDefNo()));
-    else
+    } else if (classification) {
+        OV_UiClassSystemClassesModel *classes = classesModel(binding->dataDefNo());
+        view->setModel(classes);
+        delegate->setDataDefinition(QStringLiteral("UiClassSystemClass"), 0);
+        delegate->setFieldIds(classes->columns);
+        delegate->setFieldTypes({QMetaType::QString, QMetaType::QString, QMetaType::QString});
+    } else {
         view->setModel(detailModel(binding->dataDefNo()));
+    }
+    view->setItemDelegate(delegate);
     QItemSelectionModel *selection = view->selectionModel();
     m_selectionViews.insert(selection, view);
     m_entries.insert(selection, entry);
     connect(selection, &QItemSelectionModel::currentChanged, this,
-            [this, selection](const QModelIndex &current) { tableViewCurrentChangedIn(selection, current); });
+            [this, selection, classification](const QModelIndex &current) {
+                if (classification)
+                    currentClassificationEntryChanged(current);
+                tableViewCurrentChangedIn(selection, current);
+                if (classification)
+                    emit currentClassificationChanged(current);
+            });
 }
 
 void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
@@ -1331,7 +1567,7 @@ void OV_ItemObject::tableViewCurrentChangedIn(QItemSelectionModel *selection, co
     QAbstractItemView *view = m_selectionViews.value(selection);
     if (!view)
         return;
-    OrveloItem *row = current.isValid() ? current.data(Qt::UserRole).value<OrveloItem *>() : nullptr;
+    OrveloItem *row = rowItem(current);
     if (row && !m_fillingLists) {
         // Remembered by the row's view-key values, so that the same row is
         // current again after an article change.
@@ -1365,6 +1601,12 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
         for (QAbstractItemView *view : views) {
             if (m_viewBindings.value(view) != binding)
                 continue;
+            if (OV_ClassificationAttributeModel_2 *attributes = m_attributeModels.value(binding->dataDefNo())) {
+                attributes->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
+                attributes->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
+                expandClassificationTrees();
+                continue;
+            }
             OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());
             model->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
             model->setReadOnly(own);

@@ -24,6 +24,10 @@ class OrveloItem;
 class Orvelo_Artikel;
 class Orvelo_Artikel_Db_Object;
 class OV_CheckBox;
+class OV_ClassificationAttributeModel_2;
+class OV_ItemDelegate;
+class OV_TreeView;
+class OV_UiClassSystemClassesModel;
 class OV_DateEdit;
 class OV_LineEdit;
 class OV_TextEdit;
@@ -82,6 +86,8 @@ public:
     void connectImage(const OV_UiEntry &entry, OV_ImageLabel *label);
     // A list of the article, or of the current row of its parent list.
     void connectTableView(const OV_UiEntry &entry, OV_TableView *view);
+    // The classification attribute tree of the current classification row.
+    void connectTreeView(const OV_UiEntry &entry, OV_TreeView *view);
 
     // The form builder's tables of maximum lengths and size counters.
     void setLineEditMaxLengths(const QHash<QLineEdit *, int> &lengths) { m_lineEditMaxLengths = lengths; }
@@ -120,6 +126,10 @@ public:
     // was bound. The models live as long as this object.
     QAbstractItemModel *modelForDataDefNo(int dataDefNo) const;
     QList<QAbstractItemView *> tableViews() const { return m_tableViews; }
+    QList<QAbstractItemView *> treeViews() const { return m_treeViews; }
+    // The item shown by a list row: the pointer of role 256, else the
+    // record pointer of role 362 (a classification row); null without one.
+    static OrveloItem *rowItem(const QModelIndex &index);
     // The first bound control of the data-definition id whose level-0
     // parameter has the id parameterValue.
     QWidget *widgetForDataDefId(const QString &dataDefId, const QString &parameterValue) const;
@@ -144,6 +154,11 @@ signals:
     void dropImageData(const QMimeData *pMimeData);
     void tableViewDoubleClicked(const QString &dataDefId);
     void mimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *pModel);
+    void treeViewDoubleClickWithWidget(QWidget *pWidget);
+    // The class of a classification row changed: attribute trees rebuild.
+    void classificationClassChanged();
+    void classificationAttribValueChanged();
+    void currentClassificationChanged(const QModelIndex &current);
 
 public slots:
     // The binding's own texts (size counters, list headers) in the current
@@ -164,6 +179,9 @@ public slots:
     void buttonClicked(bool val);
     void clearAlternativData(bool checked);
     void tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    // A class was chosen in a classification row.
+    void sl_classificationClassChanged(const QModelIndex &current);
+    void deleteClassificationAttributeValue(const QModelIndex &index);
     // Errors of the list models: a box with the error text.
     void modelError(const QString &sError, const QString &errorDetails, int errorCode);
 
@@ -187,6 +205,8 @@ private:
     bool saveArticle(OV_UiBinding *binding, const QVariant &value);
     // After a refused save: the article as stored.
     void restoreArticle(const OrveloItem &stored);
+    // The creation state (0 auto, 1 user, 2 translated) of a saved text.
+    void markTextCreationState(OV_UiBinding *binding, int state);
     QVariant articleValue(OV_UiBinding *binding, bool *own) const;
     void setClearAction(QLineEdit *lineEdit, bool show);
     // A text longer than a positive maximum is refused with a message.
@@ -200,6 +220,15 @@ private:
     void afterTextSaved(Edit *edit);
     void critical(QWidget *near, const QString &title, const QString &text);
     OV_DynamicObjectModel *detailModel(int dataDefNo);
+    // The classification list and the attribute trees, one model per number.
+    OV_UiClassSystemClassesModel *classesModel(int dataDefNo);
+    OV_ClassificationAttributeModel_2 *attributeModel(int dataDefNo);
+    OV_ItemDelegate *newDelegate(QAbstractItemView *view, OV_UiBinding *binding);
+    // The class of the current classification row becomes the manager's
+    // current class.
+    void currentClassificationEntryChanged(const QModelIndex &current);
+    void classificationSaved();
+    void expandClassificationTrees();
     void attachTableObject(int dataDefNo, OV_DynamicObjectModel *model);
     // The flags list of a number, created on first use.
     OV_UiFlagsModel *flagsModel(int dataDefNo);
@@ -265,11 +294,17 @@ private:
     // While setArticle fills the lists, selections are not remembered.
     bool m_fillingLists = false;
     QHash<int, OV_UiFlagsModel *> m_flagModels;
+    QHash<int, OV_UiClassSystemClassesModel *> m_classModels;
+    QHash<int, OV_ClassificationAttributeModel_2 *> m_attributeModels;
+    QList<QAbstractItemView *> m_treeViews;
+    QList<QPointer<OV_TreeView>> m_classificationTrees;
     // The article's flag rows on the table object's connection.
     std::unique_ptr<OV_ArticleXFlags_DB_Object> m_articleFlagTable;
     // Errors of the list models during a row write: shown once, as the
     // save error.
     bool m_inRowWrite = false;
+    // The creation state of the text being saved; -1 for other values.
+    int m_pendingCreationState = -1;
     QString m_rowWriteError;
     // The number of rows each article list had when it was shown.
     QHash<int, qsizetype> m_shownRowCounts;

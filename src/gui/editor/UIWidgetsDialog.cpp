@@ -127,6 +127,11 @@ void UIWidgetsDialog::setUiModel(OV_UiTreeModel *model)
 {
     m_uiModel = model;
     ui->tvUiItems->setModel(model);
+    // The description model names no columns: the header gets its own.
+    auto *labels = new QStandardItemModel(0, 2, ui->tvUiItems);
+    labels->setHorizontalHeaderLabels({tr("Element"), tr("Description")});
+    ui->tvUiItems->header()->setModel(labels);
+    ui->tvUiItems->header()->setSectionResizeMode(QHeaderView::Stretch);
     connect(ui->tvUiItems->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &UIWidgetsDialog::currentUiEntryChanged);
 }

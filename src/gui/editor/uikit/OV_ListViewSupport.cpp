@@ -1,6 +1,7 @@
 #include "gui/editor/uikit/OV_ListViewSupport.h"
 
 #include "articletools/OV_Actions.h"
+#include "core/items/OrveloItem.h"
 #include "gui/editor/uikit/OV_ViewState.h"
 #include "models/OV_ItemModelBase.h"
 
@@ -63,4 +64,14 @@ int OV_ListViewSupport::execActionMenu(QWidget *owner, const QList<OV_UiAction> 
 OV_ItemModelBase *OV_ListViewSupport::itemModel(QAbstractItemModel *model)
 {
     return qobject_cast<OV_ItemModelBase *>(OV_ViewState::sourceModel(model));
+}
+
+OrveloItem *OV_ListViewSupport::rowItem(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return nullptr;
+    if (auto *item = index.data(Qt::UserRole).value<OrveloItem *>())
+        return item;
+    constexpr int recordRole = 362;
+    return index.data(recordRole).value<OrveloItem *>();
 }

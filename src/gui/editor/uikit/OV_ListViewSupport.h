@@ -11,6 +11,8 @@ class QHeaderView;
 class QPoint;
 class QWidget;
 class OV_ItemModelBase;
+class OrveloItem;
+class QModelIndex;
 class OV_ViewState;
 
 // What the editor's table and tree views share.
@@ -42,5 +44,9 @@ int execActionMenu(QWidget *owner, const QList<OV_UiAction> &actions, bool withM
 // The item model behind a view: the source of a proxy, else the model
 // itself; null when that is no OV_ItemModelBase.
 OV_ItemModelBase *itemModel(QAbstractItemModel *model);
+
+// The item a list row shows: the pointer of role 256, else the record
+// pointer of role 362 (a classification row); null without one.
+OrveloItem *rowItem(const QModelIndex &index);
 
 } // namespace OV_ListViewSupport

@@ -106,8 +106,7 @@ QList<OrveloItem *> OV_TableView::selectedItems() const
         if (!source.isValid() || seen.contains(source.row()))
             continue;
         seen.insert(source.row());
-        // Role 256 answers the row's item.
-        if (auto *item = source.data(Qt::UserRole).value<OrveloItem *>())
+        if (OrveloItem *item = OV_ListViewSupport::rowItem(source))
             result.append(item);
     }
     return result;
