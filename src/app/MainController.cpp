@@ -572,15 +572,16 @@ bool MainController::loadValidationProfile(const QString &path)
     using P = OV_ValidationProfileEntry_Db_Object;
     P *profiles = P::instance();
     const QList<OrveloItem> stored = profiles->select(QVariantList());
-    int storedVersion = 0;
-    if (!stored.isEmpty()) {
-        const auto found = std::find_if(stored.cbegin(), stored.cend(), [](const OrveloItem &row) {
-            return row.value(P::FieldName).toString() == builtinProfileName;
-        });
-        if (found == stored.cend())
-            return true;
-        storedVersion = found->value(P::FieldVersion).toInt();
-    }
+    // The file's version is compared with the stored profile of its own
+    // name; a database whose profiles no longer hold the built-in one keeps
+    // it that way.
+    const QString fileProfile = root.value(QStringLiteral("name")).toString();
+    const auto found = std::find_if(stored.cbegin(), stored.cend(), [&fileProfile](const OrveloItem &row) {
+        return row.value(P::FieldName).toString() == fileProfile;
+    });
+    if (found == stored.cend() && !stored.isEmpty() && fileProfile == builtinProfileName)
+        return true;
+    const int storedVersion = found == stored.cend() ? 0 : found->value(P::FieldVersion).toInt();
     const QJsonValue versionValue = root.value(QStringLiteral("version"));
     const QString versionText = versionValue.isString() ? versionValue.toString() : QString();
     if (versionText.isEmpty()) {

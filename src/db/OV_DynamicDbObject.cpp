@@ -11,6 +11,7 @@
 #include "db/dialect/OV_SqlDriver.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariantList>
 
@@ -110,6 +111,24 @@ bool OV_DynamicDbObject::failWith(const Orvelo_DB_BaseObject &other)
 
 // ---- loading ----
 
+namespace {
+
+// Drops the rows whose link values belong to no master in [start, end).
+void keepRowsOfChunk(const OV_DynamicDbObject::MasterList &masters, int start, int end,
+                     const OV_DataDef &detailDef, QList<OrveloItem> &rows)
+{
+    const QHash<int, int> &links = detailDef.masterFieldLinks();
+    QSet<QString> keys;
+    keys.reserve(end - start);
+    for (int i = start; i < end; ++i)
+        keys.insert(OV_DynamicDbObject::detailKey(*masters.at(i), links, true));
+    rows.removeIf([&](const OrveloItem &row) {
+        return !keys.contains(OV_DynamicDbObject::detailKey(row, links, false));
+    });
+}
+
+} // namespace
+
 bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const OV_DataDef &masterDef)
 {
     return loadDetailLists(masters, masterDef.detailDataDefList());
@@ -178,6 +197,10 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         const Step step = loadDetailChunk(def, end - start, keyValues, rows);
         if (step != Step::Done)
             return step;
+        // With two or more link fields the IN lists match across masters:
+        // a row of a master in another chunk would be filed twice.
+        if (n > chunk && def.masterFieldLinks().size() > 1)
+            keepRowsOfChunk(masters, start, end, def, rows);
         if (groupDef)
             buildGroups(*groupDef, def, rows, groups);
         else

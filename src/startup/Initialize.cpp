@@ -2,11 +2,11 @@
 
 #include "articlelist/LoadRequest.h"
 #include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_Codelist_Update.h"
 #include "core/items/OrveloItem.h"
 #include "import/OV_ImportCSVWorkerThread.h"
 #include "import/OV_ImportXMLWorker.h"
 #include "import/OV_ImportXMLWorkerThread.h"
-#include "classsystem/OV_Codelist_Update.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {

@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QHash>
+
+#include <algorithm>
 #include <memory>
 
 using namespace DynamicFixture;
@@ -112,6 +115,45 @@ private Q_SLOTS:
             QCOMPARE(items.first().value(QStringLiteral("Info")).toString(),
                      QStringLiteral("%1/%2").arg(pair.value(QStringLiteral("A")).toInt())
                          .arg(pair.value(QStringLiteral("B")).toInt()));
+        }
+    }
+
+    // Over more than one chunk, the IN lists of two link fields also match a
+    // row of a master in a later chunk: (0, 1) is first matched by the chunk
+    // holding (0, 0) and (5, 1). Each master still gets its row once.
+    void twoLinkFieldsAcrossChunks()
+    {
+        QList<std::pair<int, int>> keys{{5, 1}, {0, 0}};
+        for (int a = 1; a < 1700; ++a)
+            keys.append({a, 0});
+        keys.append({0, 1});
+        QList<OrveloItem> stored;
+        for (const auto &[a, b] : std::as_const(keys)) {
+            OrveloItem pair = newItem(QStringLiteral("DynPair"), {{"A", a}, {"B", b}});
+            addDetail(pair, QStringLiteral("DynPairItem"),
+                      newItem(QStringLiteral("DynPairItem"),
+                              {{"A", a}, {"B", b}, {"Info", QStringLiteral("%1/%2").arg(a).arg(b)}}));
+            stored.append(pair);
+        }
+        QCOMPARE(backend.store(stored), QString());
+        QList<OrveloItem> loaded = backend.pairs->select(QVariantList(), everyRow);
+        QCOMPARE(loaded.size(), keys.size());
+        // The masters in the order above, so (0, 1) is in the last chunk.
+        QHash<std::pair<int, int>, qsizetype> position;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            position.insert(keys.at(i), i);
+        const auto at = [&position](const OrveloItem &o) {
+            return position.value({o.value(QStringLiteral("A")).toInt(), o.value(QStringLiteral("B")).toInt()});
+        };
+        std::sort(loaded.begin(), loaded.end(),
+                  [&at](const OrveloItem &x, const OrveloItem &y) { return at(x) < at(y); });
+        QVERIFY(backend.pairs->loadDetailLists(pointers(loaded), def(QStringLiteral("DynPair"))));
+        for (const OrveloItem &pair : std::as_const(loaded)) {
+            const QList<OrveloItem> items = detailList(pair, QStringLiteral("DynPairItem"));
+            const QString expected = QStringLiteral("%1/%2").arg(pair.value(QStringLiteral("A")).toInt())
+                                         .arg(pair.value(QStringLiteral("B")).toInt());
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.first().value(QStringLiteral("Info")).toString(), expected);
         }
     }
 

@@ -251,6 +251,34 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("ValidationDefEntry"), QStringLiteral("ErrorMessage IS NOT NULL")), 1);
     }
 
+    // An own profile exported from one database loads into another that
+    // holds the built-in profile of a higher version.
+    void ownProfileLoadsBesideBuiltin()
+    {
+        OV_ValidationStore store(checkConnection);
+        const QString name = QStringLiteral("Kollegen-Prüfung 🧾");
+        OV_ValidationProfileEntry own;
+        own.setId(QUuid::createUuid());
+        own.setName(name);
+        QVERIFY2(store.saveProfile(own), qPrintable(store.lastError()));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("own.json"));
+        QString error;
+        QVERIFY2(OV_ValidationProfileFile::exportProfile(store, own.id(), path, &error), qPrintable(error));
+        exec(QStringLiteral("DELETE FROM ValidationProfileEntry WHERE Name = ?"), {name});
+        const int profilesBefore = count(QStringLiteral("ValidationProfileEntry"));
+        QVERIFY(profilesBefore >= 1);
+
+        ProfileBoxCloser closer;
+        QVERIFY(controller->loadValidationProfile(path));
+        QCOMPARE(closer.boxes, QStringList());
+        QCOMPARE(count(QStringLiteral("ValidationProfileEntry")), profilesBefore + 1);
+        // The same file again: up to date.
+        QCOMPARE(controller->loadValidationProfile(path), false);
+        exec(QStringLiteral("DELETE FROM ValidationProfileEntry WHERE Name = ?"), {name});
+    }
+
     void exportedProfileReimports_data()
     {
         QTest::addColumn<QString>("profileName");
