@@ -40,12 +40,12 @@ namespace {
 
 const int kColumns = 20;
 const QStringList kFieldOrder{
-    QStringLiteral("ARTIKELNAME"), QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("TEXT1"),
+    QStringLiteral("ARTIKELNAME"), QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("TEXT1"), QStringLiteral("TEXT2"),
     QStringLiteral("MARKENNAME"), QStringLiteral("STATUS"), QStringLiteral("FARBE"), QStringLiteral("MARKETINGNAME"),
     QStringLiteral("BONTEXT"), QStringLiteral("BONKURZTEXT"), QStringLiteral("KONFEKTIONSGROESSE"),
-    QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("LAGERKLASSE"), QStringLiteral("BEARBEITUNGSLAND"),
-    QStringLiteral("KALKULATIONSGRUPPENNUMMER"), QStringLiteral("GRUNDPREISEINHEIT"),
-    QStringLiteral("URSPRUNGSARTIKEL_EAN"), QStringLiteral("PS01"), QStringLiteral("PS02")};
+    QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("HERSTELLER"), QStringLiteral("KATALOGSEITE"),
+    QStringLiteral("BESTELLMENGEMIN"), QStringLiteral("FUELLMENGE"), QStringLiteral("FUELLMENGENEINHEIT"),
+    QStringLiteral("AUSLAUFDATUM")};
 
 QString fixture()
 {
@@ -59,13 +59,15 @@ QStringList sourceRow(qint64 i)
     QStringList row;
     row << ArticleGenerator::gtin13(4012345000000LL / 10 + i);
     row << QStringLiteral("Artikel %1 – Kühn & Söhne").arg(i) << QStringLiteral("N-%1").arg(i)
-        << QStringLiteral("Beschreibung %1: Edelstahl, spülmaschinenfest ✓").arg(i) << QStringLiteral("Würth-Ähnlich")
+        << QStringLiteral("Beschreibung %1: Edelstahl, spülmaschinenfest ✓").arg(i)
+        << QStringLiteral("Zweiter Text %1").arg(i % 1000) << QStringLiteral("Würth-Ähnlich")
         << QString::fromLatin1(status[i % 3]) << QStringLiteral("Grün") << QStringLiteral("Marke %1").arg(i % 97)
         << QStringLiteral("Bon %1").arg(i) << QStringLiteral("B%1").arg(i % 1000) << QStringLiteral("XL")
         << QStringLiteral("978%1").arg(i % 1000000000, 10, 10, QLatin1Char('0'))
-        << QStringLiteral("%1").arg(i % 10000, 8, 10, QLatin1Char('0')) << QStringLiteral("LK%1").arg(i % 9)
-        << QStringLiteral("DE") << QStringLiteral("%1,%2").arg(i % 100).arg(i % 100, 2, 10, QLatin1Char('0'))
-        << QStringLiteral("KG") << QString() << QStringLiteral("p%1").arg(i % 13) << QStringLiteral("q%1").arg(i % 17);
+        << QStringLiteral("%1").arg(i % 10000, 8, 10, QLatin1Char('0')) << QStringLiteral("Kühn GmbH")
+        << QStringLiteral("S. %1").arg(i % 400) << QStringLiteral("%1,%2").arg(i % 100).arg(i % 100, 2, 10, QLatin1Char('0'))
+        << QStringLiteral("0.75") << QStringLiteral("L")
+        << QDate(2027, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"));
     return row;
 }
 
