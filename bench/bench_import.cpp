@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlRecord>
 #include <QTextStream>
 
@@ -246,8 +247,23 @@ qint64 runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid
         const QStringList cells = line.split(QLatin1Char(';'));
         const QUuid id = QUuid::createUuid();
         QVariantList row{d.uuidValue(id), d.uuidValue(poolId), QVariant(), cells.at(0), 1, false, now, now};
-        for (int c = 1; c < kColumns; ++c)
-            row << cells.value(c);
+        // The values as the import stores them: the status through its
+        // replace list, the calculated number, the number and the date.
+        for (int c = 1; c < kColumns; ++c) {
+            const QString &field = kFieldOrder.at(c - 1);
+            const QString cell = cells.value(c);
+            if (field == QLatin1String("STATUS"))
+                row << (cell == QLatin1String("A") ? QStringLiteral("10")
+                        : cell == QLatin1String("B") ? QStringLiteral("91E") : QStringLiteral("20"));
+            else if (field == QLatin1String("BESTELLMENGEMIN"))
+                row << QString(cell).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 1.19;
+            else if (field == QLatin1String("FUELLMENGE"))
+                row << cell.toDouble();
+            else if (field == QLatin1String("AUSLAUFDATUM"))
+                row << QDateTime(QDate::fromString(cell, QStringLiteral("dd.MM.yyyy")), QTime());
+            else
+                row << cell;
+        }
         pool << row;
         QVariantList ref{d.uuidValue(QUuid::createUuid()), d.uuidValue(targetId), d.uuidValue(id), cells.at(0), 1,
                          false, now, now};
@@ -427,20 +443,33 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_import [N] | bench_import --example DIR\n");
         return 2;
     }
+    // One back end per process: the code tables of a process keep the
+    // dialect of their first connection. BENCH_BACKEND picks one; without
+    // it SQLite runs here and MariaDB (when IV_MARIADB_HOST is set) in a
+    // child process.
+    const QString only = qEnvironmentVariable("BENCH_BACKEND");
     bool ok = true;
-    {
+    if (only.isEmpty() || only == QLatin1String("sqlite")) {
         QTemporaryDir dir;
         ok = bench(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), n);
     }
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
-    if (!host.isEmpty()) {
+    if (only.isEmpty() && !host.isEmpty()) {
+        std::fflush(stdout);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_BACKEND"), QStringLiteral("mariadb"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::number(n)});
+        ok = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && ok;
+    } else if (only == QLatin1String("mariadb") && !host.isEmpty()) {
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
         const QString database = benchMariaDbDatabase(QStringLiteral("benchimp"), host, port, user, password, true);
         ok = !database.isEmpty()
-             && bench(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password), n)
-             && ok;
+             && bench(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password), n);
         if (!database.isEmpty())
             benchMariaDbDatabase(QStringLiteral("benchimp"), host, port, user, password, false);
     }
