@@ -395,7 +395,7 @@ private Q_SLOTS:
             dialog->editor()->setTestArticle(article);
             dialog->findChild<QTextEdit *>(QStringLiteral("teExpression"))
                 ->setPlainText(QStringLiteral("orvconsole.log('EAN ' + getData('EAN'));\n"
-                                              "getData('EAN').length == 13 && getData('TEXT1') != ''"));
+                                              "return getData('EAN').length == 13 && getData('TEXT1') != '';"));
             dialog->editor()->runLiveTest();
             QVERIFY(dialog->grab().save(shots + QStringLiteral("/validation-check-editor-live-test.png")));
             QVERIFY(editor->grab().save(shots + QStringLiteral("/validation-editor-check-open.png")));
