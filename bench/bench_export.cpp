@@ -8,7 +8,8 @@
 // Runs on SQLite, and on MariaDB when IV_MARIADB_HOST is set. Per back end
 // it prints the export time, the baseline time, "ratio" (baseline time /
 // export time; target >= 0.5) and the peak resident memory of each pass
-// (the process's high-water mark, reset before the pass).
+// (resident set size sampled during the pass, and its growth over the pass's
+// start).
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -19,6 +20,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/OV_SqlValue.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "startup/Initialize.h"
 #include "xml/Xsd_Info.h"
@@ -33,30 +35,56 @@
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
-// Resets the peak resident set size of the process (Linux).
-void resetPeak()
+// The resident set size now, in MiB (Linux).
+double residentMiB()
 {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : -1;
 }
 
-// The peak resident set size since the last reset, in MiB.
-double peakMiB()
+// Samples the resident set size every 5 ms while it lives; the highest
+// sample and the size at its start.
+class PeakSampler
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+public:
+    PeakSampler() : m_start(residentMiB()), m_peak(m_start)
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop.load()) {
+                const double now = residentMiB();
+                if (now > m_peak.load())
+                    m_peak.store(now);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
     }
-    return -1;
-}
+    ~PeakSampler() { stop(); }
+    void stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop.store(true);
+            m_thread.join();
+        }
+    }
+    double start() const { return m_start; }
+    double peak() const { return m_peak.load(); }
+
+private:
+    double m_start;
+    std::atomic<double> m_peak;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 QString exec(Orvelo_DB_Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -164,8 +192,10 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
     return written;
 }
 
-bool bench(const char *label, const OV_ConnectionText &text, int n)
+bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
 {
+    const QByteArray labelBytes = labelText.toLatin1();
+    const char *label = labelBytes.constData();
     // The data model first: the schema holds its declared tables.
     QString error = ArticleGenerator::loadModel();
     if (!error.isEmpty()) {
@@ -181,6 +211,9 @@ bool bench(const char *label, const OV_ConnectionText &text, int n)
     profile.poolArticles = n;
     profile.assortmentPercent = 0;
     profile.clientId = controller.clientId();
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(connection);
+    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
     const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
     QElapsedTimer timer;
     timer.start();
@@ -230,27 +263,44 @@ bool bench(const char *label, const OV_ConnectionText &text, int n)
         if (++errors <= 5)
             std::fprintf(stderr, "export error: %s\n", qPrintable(e.message()));
     });
-    resetPeak();
+    // The time of each phase, by its label's first line.
+    QStringList phases;
+    QString phase;
+    QElapsedTimer phaseTimer;
+    QObject::connect(&publisher, &OV_AssortmentPublisher::sendLabelText, [&](const QString &label) {
+        const QString name = label.section(QLatin1Char('\n'), 0, 0);
+        if (name == phase)
+            return;
+        if (!phase.isEmpty())
+            phases.append(QStringLiteral("%1 %2 ms").arg(phase).arg(phaseTimer.elapsed()));
+        phase = name;
+        phaseTimer.restart();
+    });
+    PeakSampler exportMemory;
     timer.restart();
+    phaseTimer.start();
     const bool ok = publisher.run(job) && publisher.publish(job);
+    phases.append(QStringLiteral("%1 %2 ms").arg(phase).arg(phaseTimer.elapsed()));
     const qint64 exportMs = qMax<qint64>(1, timer.elapsed());
-    const double exportPeak = peakMiB();
+    exportMemory.stop();
     if (!ok) {
         std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
         return false;
     }
     const qint64 exportBytes = QFileInfo(job.outputFile).size();
 
-    resetPeak();
+    PeakSampler baseMemory;
     timer.restart();
     const int written = baseline(connection, d, data.poolAssortmentId, dir.filePath(QStringLiteral("baseline.xml")));
     const qint64 baseMs = qMax<qint64>(1, timer.elapsed());
-    const double basePeak = peakMiB();
+    baseMemory.stop();
 
-    std::printf("%s: export N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak %.1f MiB\n", label, n,
-                job.articleCount, exportBytes, exportMs, job.articleCount * 1000.0 / exportMs, exportPeak);
-    std::printf("%s: baseline N=%d: %d articles, %lld ms (%.0f articles/s), peak %.1f MiB\n", label, n, written, baseMs,
-                written * 1000.0 / baseMs, basePeak);
+    std::printf("%s: export N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start)\n", label, n,
+                job.articleCount, exportBytes, exportMs, job.articleCount * 1000.0 / exportMs, exportMemory.peak(),
+                exportMemory.peak() - exportMemory.start());
+    std::printf("%s: baseline N=%d: %d articles, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start)\n", label, n, written,
+                baseMs, written * 1000.0 / baseMs, baseMemory.peak(), baseMemory.peak() - baseMemory.start());
+    std::printf("%s: export phases: %s\n", label, qPrintable(phases.join(QStringLiteral("; "))));
     std::printf("%s: ratio %.2f (target >= 0.5)\n", label, double(baseMs) / double(exportMs));
     std::fflush(stdout);
     return written == job.articleCount && errors == 0;
@@ -267,20 +317,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_export [articles]\n");
         return 2;
     }
-    bool ok = true;
-    {
-        QTemporaryDir dir;
-        ok = bench("sqlite", OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), n);
-    }
-    const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
-    if (!host.isEmpty()) {
-        const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
-        const QString user = qEnvironmentVariable("IV_MARIADB_USER");
-        const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
-        const QString database = benchMariaDbDatabase(QStringLiteral("bench_export"), host, port, user, password, true);
-        ok = !database.isEmpty() && bench("mariadb", OV_ConnectionText::mySql(host, port, database, user, password), n) && ok;
-        if (!database.isEmpty())
-            benchMariaDbDatabase(QStringLiteral("bench_export"), host, port, user, password, false);
-    }
+    const bool ok = benchOnEachBackend(QStringLiteral("bench_export"), [n](const QString &label, const OV_ConnectionText &text) {
+        return bench(label, text, n);
+    });
     return ok ? 0 : 1;
 }

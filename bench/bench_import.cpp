@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlRecord>
 #include <QTextStream>
 
@@ -40,12 +41,12 @@ namespace {
 
 const int kColumns = 20;
 const QStringList kFieldOrder{
-    QStringLiteral("ARTIKELNAME"), QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("TEXT1"),
+    QStringLiteral("ARTIKELNAME"), QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("TEXT1"), QStringLiteral("TEXT2"),
     QStringLiteral("MARKENNAME"), QStringLiteral("STATUS"), QStringLiteral("FARBE"), QStringLiteral("MARKETINGNAME"),
     QStringLiteral("BONTEXT"), QStringLiteral("BONKURZTEXT"), QStringLiteral("KONFEKTIONSGROESSE"),
-    QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("LAGERKLASSE"), QStringLiteral("BEARBEITUNGSLAND"),
-    QStringLiteral("KALKULATIONSGRUPPENNUMMER"), QStringLiteral("GRUNDPREISEINHEIT"),
-    QStringLiteral("URSPRUNGSARTIKEL_EAN"), QStringLiteral("PS01"), QStringLiteral("PS02")};
+    QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("HERSTELLER"), QStringLiteral("KATALOGSEITE"),
+    QStringLiteral("BESTELLMENGEMIN"), QStringLiteral("FUELLMENGE"), QStringLiteral("FUELLMENGENEINHEIT"),
+    QStringLiteral("AUSLAUFDATUM")};
 
 QString fixture()
 {
@@ -59,13 +60,15 @@ QStringList sourceRow(qint64 i)
     QStringList row;
     row << ArticleGenerator::gtin13(4012345000000LL / 10 + i);
     row << QStringLiteral("Artikel %1 – Kühn & Söhne").arg(i) << QStringLiteral("N-%1").arg(i)
-        << QStringLiteral("Beschreibung %1: Edelstahl, spülmaschinenfest ✓").arg(i) << QStringLiteral("Würth-Ähnlich")
+        << QStringLiteral("Beschreibung %1: Edelstahl, spülmaschinenfest ✓").arg(i)
+        << QStringLiteral("Zweiter Text %1").arg(i % 1000) << QStringLiteral("Würth-Ähnlich")
         << QString::fromLatin1(status[i % 3]) << QStringLiteral("Grün") << QStringLiteral("Marke %1").arg(i % 97)
         << QStringLiteral("Bon %1").arg(i) << QStringLiteral("B%1").arg(i % 1000) << QStringLiteral("XL")
         << QStringLiteral("978%1").arg(i % 1000000000, 10, 10, QLatin1Char('0'))
-        << QStringLiteral("%1").arg(i % 10000, 8, 10, QLatin1Char('0')) << QStringLiteral("LK%1").arg(i % 9)
-        << QStringLiteral("DE") << QStringLiteral("%1,%2").arg(i % 100).arg(i % 100, 2, 10, QLatin1Char('0'))
-        << QStringLiteral("KG") << QString() << QStringLiteral("p%1").arg(i % 13) << QStringLiteral("q%1").arg(i % 17);
+        << QStringLiteral("%1").arg(i % 10000, 8, 10, QLatin1Char('0')) << QStringLiteral("Kühn GmbH")
+        << QStringLiteral("S. %1").arg(i % 400) << QStringLiteral("%1,%2").arg(i % 100).arg(i % 100, 2, 10, QLatin1Char('0'))
+        << QStringLiteral("0.75") << QStringLiteral("L")
+        << QDate(2027, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"));
     return row;
 }
 
@@ -244,8 +247,23 @@ qint64 runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid
         const QStringList cells = line.split(QLatin1Char(';'));
         const QUuid id = QUuid::createUuid();
         QVariantList row{d.uuidValue(id), d.uuidValue(poolId), QVariant(), cells.at(0), 1, false, now, now};
-        for (int c = 1; c < kColumns; ++c)
-            row << cells.value(c);
+        // The values as the import stores them: the status through its
+        // replace list, the calculated number, the number and the date.
+        for (int c = 1; c < kColumns; ++c) {
+            const QString &field = kFieldOrder.at(c - 1);
+            const QString cell = cells.value(c);
+            if (field == QLatin1String("STATUS"))
+                row << (cell == QLatin1String("A") ? QStringLiteral("10")
+                        : cell == QLatin1String("B") ? QStringLiteral("91E") : QStringLiteral("20"));
+            else if (field == QLatin1String("BESTELLMENGEMIN"))
+                row << QString(cell).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 1.19;
+            else if (field == QLatin1String("FUELLMENGE"))
+                row << cell.toDouble();
+            else if (field == QLatin1String("AUSLAUFDATUM"))
+                row << QDateTime(QDate::fromString(cell, QStringLiteral("dd.MM.yyyy")), QTime());
+            else
+                row << cell;
+        }
         pool << row;
         QVariantList ref{d.uuidValue(QUuid::createUuid()), d.uuidValue(targetId), d.uuidValue(id), cells.at(0), 1,
                          false, now, now};
@@ -425,20 +443,33 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_import [N] | bench_import --example DIR\n");
         return 2;
     }
+    // One back end per process: the code tables of a process keep the
+    // dialect of their first connection. BENCH_BACKEND picks one; without
+    // it SQLite runs here and MariaDB (when IV_MARIADB_HOST is set) in a
+    // child process.
+    const QString only = qEnvironmentVariable("BENCH_BACKEND");
     bool ok = true;
-    {
+    if (only.isEmpty() || only == QLatin1String("sqlite")) {
         QTemporaryDir dir;
         ok = bench(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), n);
     }
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
-    if (!host.isEmpty()) {
+    if (only.isEmpty() && !host.isEmpty()) {
+        std::fflush(stdout);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_BACKEND"), QStringLiteral("mariadb"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::number(n)});
+        ok = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && ok;
+    } else if (only == QLatin1String("mariadb") && !host.isEmpty()) {
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
         const QString database = benchMariaDbDatabase(QStringLiteral("benchimp"), host, port, user, password, true);
         ok = !database.isEmpty()
-             && bench(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password), n)
-             && ok;
+             && bench(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password), n);
         if (!database.isEmpty())
             benchMariaDbDatabase(QStringLiteral("benchimp"), host, port, user, password, false);
     }

@@ -133,17 +133,26 @@ int main(int argc, char **argv)
     const QUuid profileId = builtin.id();
     const QUuid assortmentId = data.poolAssortmentId;
 
-    // The whole run with its report, one worker.
+    // The whole run with its report, one worker on a thread of its own (as
+    // the runner has it on the pool).
     OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, dir.path());
-    {
-        OV_ValidationWorker worker;
-        worker.setDbConnection(connection);
-        clock.restart();
-        const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
-        const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, 0);
-        std::printf("whole run, 1 worker: %.1f s, %lld findings, report %s\n", clock.elapsed() / 1000.0,
-                    qint64(findings.size()), report.isEmpty() ? "missing" : "written");
-    }
+    std::thread([&] {
+        Orvelo_DB_Connection own = connection;
+        const QString name = own.cloneConnection();
+        {
+            OV_ValidationWorker worker;
+            worker.setDbConnection(own);
+            QElapsedTimer whole;
+            whole.start();
+            const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
+            const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, 0);
+            std::printf("whole run, 1 worker: %.1f s, %lld findings, report %s\n", whole.elapsed() / 1000.0,
+                        qint64(findings.size()), report.isEmpty() ? "missing" : "written");
+        }
+        own = Orvelo_DB_Connection();
+        if (!name.isEmpty())
+            QSqlDatabase::removeDatabase(name);
+    }).join();
 
     Loaded loaded;
     if (!loadArticles(connection, assortmentId, &loaded)) {

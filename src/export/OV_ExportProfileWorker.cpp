@@ -520,10 +520,19 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
             baseIds.append(a.baseArticleId());
     }
     Orvelo_Artikel_Db_Object *table = articleTable();
-    if (!table->loadDynamicArticleData(work)) {
-        reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
-        return false;
+    // Details in slices: one load keeps its statements and lookups small.
+    ArticleList loaded;
+    loaded.reserve(work.size());
+    for (qsizetype offset = 0; offset < work.size(); offset += DetailSlice) {
+        ArticleList slice = work.mid(offset, DetailSlice);
+        if (!table->loadDynamicArticleData(slice)) {
+            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+            return false;
+        }
+        loaded.append(slice);
     }
+    work.swap(loaded);
+    loaded.clear();
     emit itemsProcessed(300);
     emit sendLabelText(tr("Loading base articles..."));
     ArticleList bases;

@@ -49,6 +49,8 @@ public:
     static constexpr int PublishedDeletedAction = 30;
     // Group rows per writeItems call.
     static constexpr int GroupBatchSize = 500;
+    // Articles per detail load.
+    static constexpr int DetailSlice = 1000;
 
     explicit OV_ExportProfileWorker(QObject *parent = nullptr);
     ~OV_ExportProfileWorker() override;

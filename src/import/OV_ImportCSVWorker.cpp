@@ -514,7 +514,7 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         reportRowErrors(index, row, {error});
         return false;
     }
-    SourceMapping mapping;
+    OV_MappingDefinition mapping;
     QString problem;
     if (!loadMappingDefinition(row.mappingId(), mapping, &problem)) {
         OV_ImportError error;
@@ -525,7 +525,7 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         reportRowErrors(index, row, {error});
         return false;
     }
-    row.setMappingName(mapping.name);
+    row.setMappingName(mapping.name());
     QHash<QString, Orvelo_Artikel> fileArticles;
     const QList<OV_ImportError> errors = importSourceFile(index, row, mapping, fileArticles);
     reportRowErrors(index, row, errors);

@@ -11,10 +11,10 @@
 // nothing the second time.
 
 #include "core/items/OV_ImportProfile.h"
-#include "core/items/ORVMapEntry.h"
 #include "import/OV_ImportColumnDef.h"
 #include "import/OV_ImportCsvEntry.h"
 #include "import/OV_ImportWorker.h"
+#include "profiles/OV_MappingDefinition.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -58,29 +58,6 @@ public:
     // SQL files larger than this are not run.
     static constexpr qint64 maxSqlFileBytes = 4 * 1024 * 1024;
 
-    // What the readers and the row filling need of a mapping definition
-    // (the "Json" column of "Mappings").
-    struct SourceMapping
-    {
-        QUuid id;
-        QString name;
-        QString encoding;
-        QString separator;
-        bool quoted = false;
-        bool fixedLength = false;
-        int startRow = 0;
-        int excelSheet = -1;
-        QSet<int> rowsToIgnore;
-        QList<OV_ImportColumnDef> importColumns;
-        QList<OV_ImportColumnDef> constValues;
-        QList<ORVMapEntry> entries;
-
-        // False (error tells why) when the text is no mapping document.
-        bool readJson(const QByteArray &json, QString *error);
-        // The column of the first top-level "EAN" entry; -1 when none.
-        int eanColumn() const;
-    };
-
     explicit OV_ImportCSVWorker(QObject *parent = nullptr);
     ~OV_ImportCSVWorker() override;
 
@@ -111,19 +88,19 @@ public:
     QList<OV_ImportError> runErrors() const { return m_runErrors; }
 
     // One source file into the articles of the block, keyed by EAN.
-    QList<OV_ImportError> importSourceFile(int rowIndex, const OV_ImportCsvEntry &row, const SourceMapping &mapping,
+    QList<OV_ImportError> importSourceFile(int rowIndex, const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                                            QHash<QString, Orvelo_Artikel> &fileArticles);
     // The article of one source row; false when the row is to be skipped.
-    bool fillArticle(Orvelo_Artikel &article, const SourceMapping &mapping,
+    bool fillArticle(Orvelo_Artikel &article, const OV_MappingDefinition &mapping,
                      const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row, const QString &ean,
                      QList<OV_ImportError> &errors);
     // The mapping with the id; false (error tells why) when there is none.
-    bool loadMappingDefinition(const QUuid &mappingId, SourceMapping &mapping, QString *error);
+    bool loadMappingDefinition(const QUuid &mappingId, OV_MappingDefinition &mapping, QString *error);
 
     // ---- deleting products not in a master file ----
     // The file's line count (less the start row) must match the parsed
     // rows, and every row must carry a valid EAN.
-    bool checkMasterFileGtins(const QString &filePath, const SourceMapping &mapping, const QList<QStringList> &rows,
+    bool checkMasterFileGtins(const QString &filePath, const OV_MappingDefinition &mapping, const QList<QStringList> &rows,
                               QList<OV_ImportError> &errors);
     // Marks the target's articles whose EAN the master list lacks deleted
     // (with the packages of deleted base articles); false after an error.
@@ -162,14 +139,9 @@ private:
     bool loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block);
     bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block);
     bool saveBlock(int index, OV_ImportCsvEntry &row, Block &block);
-    bool readRows(const OV_ImportCsvEntry &row, const SourceMapping &mapping, QList<QStringList> &rows,
+    bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping, QList<QStringList> &rows,
                   QString *error);
     void reportRowErrors(int index, OV_ImportCsvEntry &row, const QList<OV_ImportError> &errors);
-    QString fillValue(const ORVMapEntry &entry, const QHash<QUuid, OV_ImportColumnDef> &columns,
-                      const QStringList &row, const QString &ean, QList<OV_ImportError> &errors, bool *store,
-                      bool *skipRow);
-    void fillNode(OrveloItem &item, const ORVMapEntry &node, const QHash<QUuid, OV_ImportColumnDef> &columns,
-                  const QStringList &row, const QString &ean, QList<OV_ImportError> &errors, bool *skipRow);
     OV_ImportLog_Db_Object *importLogTable();
     OV_ImportLogEntry_Db_Object *importLogEntryTable();
     OV_Mapping_Db_Object *mappingTable();
@@ -190,7 +162,7 @@ private:
     std::unique_ptr<OV_ImportLog_Db_Object> m_importLogTable;
     std::unique_ptr<OV_ImportLogEntry_Db_Object> m_importLogEntryTable;
     std::unique_ptr<OV_Mapping_Db_Object> m_mappingTable;
-    QHash<QUuid, SourceMapping> m_mappings;
+    QHash<QUuid, OV_MappingDefinition> m_mappings;
     QHash<QUuid, QString> m_mappingNames;
     // Import log of the run.
     QHash<QUuid, OrveloItem> m_entryLogRows;

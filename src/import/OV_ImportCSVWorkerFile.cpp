@@ -14,6 +14,7 @@
 #include "import/OV_ImportManager.h"
 #include "import/OV_ImportMappingController.h"
 #include "import/OV_ImportReplaceList.h"
+#include "profiles/OV_MapEntryFiller.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -54,44 +55,7 @@ QString withLeadingZeros(const QString &ean)
 // ---------------------------------------------------------------------------
 // Mapping
 
-bool OV_ImportCSVWorker::SourceMapping::readJson(const QByteArray &json, QString *error)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (!document.isObject()) {
-        if (error)
-            *error = parseError.errorString();
-        return false;
-    }
-    const QJsonObject o = document.object();
-    if (o.contains(QStringLiteral("id")))
-        id = QUuid::fromString(o.value(QStringLiteral("id")).toString());
-    name = o.value(QStringLiteral("name")).toString(name);
-    encoding = o.value(QStringLiteral("encoding")).toString(encoding);
-    separator = o.value(QStringLiteral("csvSeparator")).toString(separator);
-    quoted = o.value(QStringLiteral("Quoted")).toBool(quoted);
-    fixedLength = o.value(QStringLiteral("fixLengthFile")).toBool(fixedLength);
-    startRow = o.value(QStringLiteral("startRow")).toInt(startRow);
-    excelSheet = o.value(QStringLiteral("excelSheetname")).toInt(excelSheet);
-    for (const QJsonValue &v : o.value(QStringLiteral("rowsToIgnore")).toArray())
-        rowsToIgnore.insert(v.toInt());
-    importColumns = OV_ImportColumnDef::listFromJson(o.value(QStringLiteral("importColumns")).toArray());
-    constValues = OV_ImportColumnDef::listFromJson(o.value(QStringLiteral("constValues")).toArray());
-    entries.clear();
-    ORVMapEntry::listFromJson(o.value(QStringLiteral("mappingEntries")).toArray(), entries);
-    return true;
-}
-
-int OV_ImportCSVWorker::SourceMapping::eanColumn() const
-{
-    for (const ORVMapEntry &entry : entries) {
-        if (entry.dataDefinition() == QLatin1String("EAN"))
-            return entry.column();
-    }
-    return -1;
-}
-
-bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, SourceMapping &mapping, QString *error)
+bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, OV_MappingDefinition &mapping, QString *error)
 {
     auto cached = m_mappings.constFind(mappingId);
     if (cached != m_mappings.constEnd()) {
@@ -106,18 +70,17 @@ bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, SourceMap
         return false;
     }
     const OrveloItem &row = found.first();
-    SourceMapping read;
-    QString parseError;
-    if (!read.readJson(row.value(int(OV_Mapping_Db_Object::FieldJson)).toByteArray(), &parseError)) {
-        *error = tr("Mapping %1 can not be read: %2").arg(mappingId.toString(), parseError);
+    OV_MappingDefinition read;
+    if (!read.setJsonDocument(row.value(int(OV_Mapping_Db_Object::FieldJson)).toByteArray())) {
+        *error = tr("Mapping %1 can not be read: %2").arg(mappingId.toString(), read.readError());
         return false;
     }
-    read.id = mappingId;
-    read.name = row.value(int(OV_Mapping_Db_Object::FieldName)).toString();
-    if (read.encoding.isEmpty())
-        read.encoding = row.value(int(OV_Mapping_Db_Object::FieldEncoding)).toString();
+    read.setId(mappingId);
+    read.setName(row.value(int(OV_Mapping_Db_Object::FieldName)).toString());
+    if (read.encoding().isEmpty())
+        read.setEncoding(row.value(int(OV_Mapping_Db_Object::FieldEncoding)).toString());
     if (read.eanColumn() < 0) {
-        *error = tr("Mapping %1 has no EAN column").arg(read.name);
+        *error = tr("Mapping %1 has no EAN column").arg(read.name());
         return false;
     }
     m_mappings.insert(mappingId, read);
@@ -128,35 +91,36 @@ bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, SourceMap
 // ---------------------------------------------------------------------------
 // Reading
 
-bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const SourceMapping &mapping,
+bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                                   QList<QStringList> &rows, QString *error)
 {
     OV_ImportManager manager;
     connect(&manager, &OV_ImportManager::kbytesToRead, this, &OV_ImportCSVWorker::setDetailMaximum);
     connect(&manager, &OV_ImportManager::kbytesRead, this, &OV_ImportCSVWorker::setDetailValue);
     connect(&manager, &OV_ImportManager::s_error, this, &OV_ImportCSVWorker::addError);
-    const QString codePage = row.codePage().isEmpty() ? mapping.encoding : row.codePage();
+    const QString codePage = row.codePage().isEmpty() ? mapping.encoding() : row.codePage();
+    const QList<int> ignored = mapping.rowsToIgnore();
+    const QSet<int> rowsToIgnore(ignored.cbegin(), ignored.cend());
     QTextCodec *codec = codePage.isEmpty() ? nullptr : OV_CsvReader::codecForCodePage(codePage);
     const QString path = row.filePath();
     const QString lower = path.toLower();
     const int eanColumn = mapping.eanColumn();
     QList<int> emptyKeyRows;
     bool ok = false;
-    if (mapping.fixedLength) {
+    if (mapping.fixLengthFile()) {
         OV_ImportReadOptions options;
-        options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(mapping.importColumns);
-        ok = manager.readFixedLengthFile(path, options, rows, eanColumn, &codec, mapping.startRow,
-                                         mapping.rowsToIgnore);
+        options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(mapping.importColumns());
+        ok = manager.readFixedLengthFile(path, options, rows, eanColumn, &codec, mapping.startRow(), rowsToIgnore);
     } else if (lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"))) {
-        ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet), rows, eanColumn, &codec, &emptyKeyRows,
-                                   mapping.startRow, mapping.rowsToIgnore);
+        ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec, &emptyKeyRows,
+                                   mapping.startRow(), rowsToIgnore);
     } else {
         OV_ImportReadOptions options;
-        options.separator = mapping.separator.isEmpty() ? QStringLiteral(";") : mapping.separator;
-        options.quoted = mapping.quoted;
+        options.separator = mapping.csvSeparator().isEmpty() ? QStringLiteral(";") : mapping.csvSeparator();
+        options.quoted = mapping.quoted();
         options.keyColumn = eanColumn;
-        options.firstRow = mapping.startRow;
-        options.rowsToIgnore = mapping.rowsToIgnore;
+        options.firstRow = mapping.startRow();
+        options.rowsToIgnore = rowsToIgnore;
         ok = manager.readQuotedCsvFile(path, rows, codec, &emptyKeyRows, options);
     }
     if (!ok)
@@ -165,7 +129,7 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const SourceMapp
 }
 
 QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const OV_ImportCsvEntry &row,
-                                                           const SourceMapping &mapping,
+                                                           const OV_MappingDefinition &mapping,
                                                            QHash<QString, Orvelo_Artikel> &fileArticles)
 {
     m_fileErrors.clear();
@@ -213,9 +177,9 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             const QString key = cells.at(eanColumn);
             m_fileErrors.append(csvfile::makeError(
                 DuplicateRowsType, tr("Duplicate rows!!: row %1 and row %2,   IGNORE row %3 - key:  %4")
-                                       .arg(mapping.startRow + *seen + 1)
-                                       .arg(mapping.startRow + r + 1)
-                                       .arg(mapping.startRow + r + 1)
+                                       .arg(mapping.startRow() + *seen + 1)
+                                       .arg(mapping.startRow() + r + 1)
+                                       .arg(mapping.startRow() + r + 1)
                                        .arg(key),
                 key));
             continue;
@@ -224,10 +188,8 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         keep.prepend(r);
     }
 
-    QHash<QUuid, OV_ImportColumnDef> columns;
-    for (const OV_ImportColumnDef &c : mapping.importColumns)
-        columns.insert(c.id(), c);
-    for (const OV_ImportColumnDef &c : mapping.constValues)
+    QHash<QUuid, OV_ImportColumnDef> columns = mapping.importColumnsById();
+    for (const OV_ImportColumnDef &c : mapping.constValues())
         columns.insert(c.id(), c);
 
     const int step = qMax(1, int(keep.size()) / 3);
@@ -282,112 +244,14 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
 // ---------------------------------------------------------------------------
 // Filling an article from a row
 
-QString OV_ImportCSVWorker::fillValue(const ORVMapEntry &entry, const QHash<QUuid, OV_ImportColumnDef> &columns,
-                                      const QStringList &row, const QString &ean, QList<OV_ImportError> &errors,
-                                      bool *store, bool *skipRow)
-{
-    *store = false;
-    const OV_ImportColumnDef column = columns.value(entry.importColumnId());
-    QString value;
-    if (entry.column() < 0) {
-        value = entry.constValue();
-        if (value.isNull())
-            value = column.constValue();
-        if (value.isNull())
-            return QString();
-    } else {
-        value = entry.column() < row.size() ? row.at(entry.column()).trimmed() : QString();
-        if (entry.dataDefinition() == QLatin1String("EAN"))
-            value = ean;
-    }
-    const QUuid constraintId = !entry.constraintId().isNull() ? entry.constraintId() : column.constraintId();
-    if (!constraintId.isNull()) {
-        OV_ImportConstraint constraint;
-        if (!OV_ImportMappingController::instance()->constraint(constraintId, &constraint, &dbConnection())) {
-            errors.append(csvfile::makeError(MappingErrorType,
-                                             tr("constraint Id %1 not found !").arg(constraintId.toString()), ean));
-            return QString();
-        }
-        if (!constraint.matches(row))
-            return QString();
-    }
-    if (!column.mappingId().isNull()) {
-        OV_ImportReplaceList rule;
-        if (OV_ImportMappingController::instance()->replaceList(column.mappingId(), &rule, &dbConnection())) {
-            const QString format = column.format();
-            if (rule.mapAction() == 1) {
-                QString second;
-                if (rule.secondOperandKind() == 1 || rule.secondOperandKind() == 2) {
-                    const OV_ImportColumnDef other = columns.value(rule.columnId());
-                    const int pos = other.position();
-                    second = pos >= 0 && pos < row.size() ? row.at(pos).trimmed() : QString();
-                }
-                bool ok = false;
-                const QString before = value;
-                if (rule.secondOperandKind() == 1)
-                    ok = rule.calculateWithColumn(value, second, format);
-                else if (rule.secondOperandKind() == 2)
-                    ok = rule.calculateCombined(value, second, rule.constantText(format), format);
-                else
-                    ok = rule.calculateWithConstant(value, format);
-                if (!ok) {
-                    errors.append(csvfile::makeError(
-                        MappingErrorType,
-                        tr("can not calculate value : %1 , format string : %2").arg(before, format), ean));
-                    return QString();
-                }
-            } else {
-                rule.applyReplacement(value);
-            }
-        }
-    }
-    if (value.isEmpty()) {
-        if (column.ignoreRowIfEmpty())
-            *skipRow = true;
-        if (column.ignoreEmptyFields())
-            return QString();
-    }
-    *store = true;
-    return value;
-}
-
-void OV_ImportCSVWorker::fillNode(OrveloItem &item, const ORVMapEntry &node,
-                                  const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
-                                  const QString &ean, QList<OV_ImportError> &errors, bool *skipRow)
-{
-    const QList<ORVMapEntry> children = node.childList();
-    if (children.isEmpty()) {
-        bool store = false;
-        const QString value = fillValue(node, columns, row, ean, errors, &store, skipRow);
-        if (store)
-            item.setValue(node.dataDefinition(), value);
-        return;
-    }
-    const QString name = node.dataDefinition();
-    std::unique_ptr<OrveloItem> sub(OV_DataObjectManager::instance()->createItem(name));
-    if (!sub) {
-        errors.append(csvfile::makeError(5, tr("Object for DataDefId: %1 not created !").arg(name), ean));
-        return;
-    }
-    sub->removeAllValues();
-    bool subSkip = false;
-    for (const ORVMapEntry &child : children)
-        fillNode(*sub, child, columns, row, ean, errors, &subSkip);
-    if (subSkip || !sub->hasData())
-        return;
-    sub->setDataDef(name);
-    const int number = OV_DataObjectManager::instance()->dataDefNo(name);
-    item.addToList(number, sub.release());
-}
-
-bool OV_ImportCSVWorker::fillArticle(Orvelo_Artikel &article, const SourceMapping &mapping,
+bool OV_ImportCSVWorker::fillArticle(Orvelo_Artikel &article, const OV_MappingDefinition &mapping,
                                      const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
                                      const QString &ean, QList<OV_ImportError> &errors)
 {
     bool skipRow = false;
     const qsizetype before = errors.size();
-    for (const ORVMapEntry &entry : mapping.entries)
-        fillNode(article, entry, columns, row, ean, errors, &skipRow);
+    for (const ORVMapEntry &entry : mapping.mappingEntries())
+        OV_MapEntryFiller::fillItem(entry, article, columns, row, ean, errors, skipRow, &dbConnection());
     article.setEan(ean);
     return !skipRow && errors.size() == before;
 }
@@ -395,14 +259,14 @@ bool OV_ImportCSVWorker::fillArticle(Orvelo_Artikel &article, const SourceMappin
 // ---------------------------------------------------------------------------
 // Deleting products not in a master file
 
-bool OV_ImportCSVWorker::checkMasterFileGtins(const QString &filePath, const SourceMapping &mapping,
+bool OV_ImportCSVWorker::checkMasterFileGtins(const QString &filePath, const OV_MappingDefinition &mapping,
                                               const QList<QStringList> &rows, QList<OV_ImportError> &errors)
 {
     qsizetype lines = 0;
     QFile file(filePath);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&file);
-        if (const auto encoding = QStringConverter::encodingForName(mapping.encoding.toLatin1()))
+        if (const auto encoding = QStringConverter::encodingForName(mapping.encoding().toLatin1()))
             in.setEncoding(*encoding);
         QString line;
         while (in.readLineInto(&line))
@@ -410,7 +274,7 @@ bool OV_ImportCSVWorker::checkMasterFileGtins(const QString &filePath, const Sou
     }
     const bool excel = filePath.toLower().endsWith(QLatin1String(".xlsx"))
                        || filePath.toLower().endsWith(QLatin1String(".xls"));
-    if (!excel && lines - mapping.startRow != rows.size()) {
+    if (!excel && lines - mapping.startRow() != rows.size()) {
         errors.append(csvfile::makeError(
             0, tr("Rows with missing GTIN in file! Please check your CSV file! No products deleted!")));
         return false;

@@ -156,11 +156,13 @@ void OV_JSListItem::setItems(const QList<OrveloItem> &items)
     for (const OrveloItem &item : items)
         entries.append(std::make_shared<OrveloItem>(item));
     m_items = std::move(entries);
+    m_wrappers.clear();
 }
 
 void OV_JSListItem::setItems(QList<std::shared_ptr<OrveloItem>> items)
 {
     m_items = std::move(items);
+    m_wrappers.clear();
 }
 
 int OV_JSListItem::count() const
@@ -172,7 +174,14 @@ QObject *OV_JSListItem::at(int i) const
 {
     if (i < 0 || i >= m_items.size())
         return scriptOwned(new QObject);
-    return scriptOwned(new OV_JSItem(OV_JSItem::copyOf(*m_items.at(i))));
+    // Loops call at(i) for every entry of every list a check reads: one
+    // wrapper per entry keeps the engine's heap (and its collections) small.
+    if (m_wrappers.size() != m_items.size())
+        m_wrappers.resize(m_items.size());
+    QPointer<QObject> &wrapper = m_wrappers[i];
+    if (!wrapper)
+        wrapper = scriptOwned(new OV_JSItem(m_items.at(i), const_cast<OV_JSListItem *>(this)));
+    return wrapper.data();
 }
 
 // ---- OV_JSHashItem ----

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -67,11 +68,15 @@ public:
     void setItems(QList<std::shared_ptr<OrveloItem>> items);
 
     Q_INVOKABLE int count() const;
-    // An OV_JSItem over a copy, or a plain object without these methods.
+    // An OV_JSItem over the list's own copy of entry i (the same wrapper on
+    // every call while the list lives), or a plain object without these
+    // methods.
     Q_INVOKABLE QObject *at(int i) const;
 
 private:
     QList<std::shared_ptr<OrveloItem>> m_items;
+    // Made on first use; children of the list, so they go with it.
+    mutable QList<QPointer<QObject>> m_wrappers;
 };
 
 // Items filed by the value of one of their fields; a later entry with an

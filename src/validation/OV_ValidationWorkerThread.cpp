@@ -11,6 +11,8 @@ OV_ValidationWorkerThread::OV_ValidationWorkerThread(const Orvelo_DB_Connection 
     , m_profileId(profileId)
     , m_connection(connection)
 {
+    connect(this, &OV_ValidationWorkerThread::canceled, this, [this] { m_cancelRequested.store(true); },
+            Qt::DirectConnection);
 }
 
 OV_ValidationWorkerThread::~OV_ValidationWorkerThread() = default;
@@ -37,6 +39,8 @@ void OV_ValidationWorkerThread::run()
                     Qt::DirectConnection);
             connect(this, &OV_ValidationWorkerThread::canceled, &worker, &OV_ValidationWorker::canceled,
                     Qt::DirectConnection);
+            if (m_cancelRequested.load())
+                worker.canceled();
             QList<OV_ValidationError> findings;
             if (cloneName.isEmpty()) {
                 Q_EMIT error(OV_Error(QStringLiteral("no connection for the validation: %1").arg(connection.lastError()),
@@ -44,7 +48,8 @@ void OV_ValidationWorkerThread::run()
             } else {
                 worker.setDbConnection(connection);
                 findings = worker.loadAssortmentArticles(m_assortmentId, m_profileId);
-                worker.validateAndReport(findings, m_assortmentId, {m_profileId}, 0);
+                if (!worker.isCancelled())
+                    worker.validateAndReport(findings, m_assortmentId, {m_profileId}, 0);
             }
             Q_EMIT sendErrors(findings);
         }

@@ -9,10 +9,13 @@
 #include <QRunnable>
 #include <QUuid>
 
+#include <atomic>
+
 class OV_ValidationWorker;
 
 // One validation of an assortment by one profile on the global thread pool,
-// with the report written. The pool deletes it after run(); a dialog that
+// with the report written (not for a cancelled run: its findings are not
+// the assortment's). The pool deletes it after run(); a dialog that
 // still shows progress must not call it after done().
 class OV_ValidationWorkerThread : public QObject, public QRunnable
 {
@@ -39,4 +42,6 @@ private:
     QUuid m_assortmentId;
     QUuid m_profileId;
     Orvelo_DB_Connection m_connection;
+    // A cancel that came before run() had its worker.
+    std::atomic<bool> m_cancelRequested{false};
 };

@@ -5,6 +5,7 @@
 #include "BackendFixture.h"
 #include "TestMain.h"
 
+#include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_CodeListRecords.h"
 #include "classsystem/OV_Codelist_Update.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -432,6 +433,51 @@ private Q_SLOTS:
         QCOMPARE(storedLists(), before);
         QCOMPARE(rows("CodeListMappings"), mappingsBefore);
         QCOMPARE(rows("CodeListMappingGroups"), 1);
+    }
+
+    // A group exported from a database that holds the built-in lists, with
+    // a user list of no version, imports again into that database after it
+    // was deleted there.
+    void exportedGroupImportsIntoPopulatedDatabase()
+    {
+        QVERIFY(controller->createOrUpgradeSchema());
+        const int builtinLists = rows("CodeList");
+        const QUuid list = addUserList(QStringLiteral("Gefahrstoffe ☢"));
+        OrveloItem group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(G::FieldId, groupId);
+        group.setValue(G::FieldName, QStringLiteral("Sicherheit"));
+        group.setValue(G::FieldGroupTypeId, 360);
+        QVERIFY2(G::instance()->insertItem(group), qPrintable(G::instance()->lastError()));
+        OrveloItem mapping;
+        mapping.setValue(M::FieldId, QUuid::createUuid());
+        mapping.setValue(M::FieldGroupId, groupId);
+        mapping.setValue(M::FieldCodeListId, list);
+        mapping.setValue(M::FieldDataDefId, QStringLiteral("Artikel"));
+        mapping.setValue(M::FieldFieldName, QStringLiteral("GHS"));
+        mapping.setValue(M::FieldFreeContent, false);
+        mapping.setValue(M::FieldShowRadioButtons, false);
+        QVERIFY2(M::instance()->insertItem(mapping), qPrintable(M::instance()->lastError()));
+        // Only the new list has no version; the built-in ones keep theirs.
+        QVERIFY(exec(QStringLiteral("UPDATE ") + table("CodeList") + QStringLiteral(" SET ")
+                         + fixture.dialect().quote(QStringLiteral("VersionNumber")) + QStringLiteral(" = ? WHERE ")
+                         + fixture.dialect().quote(QStringLiteral("Name")) + QStringLiteral(" = ?"),
+                     {QString(), QStringLiteral("Gefahrstoffe ☢")})
+                    .isEmpty());
+
+        OV_ClassSystemManager *manager = OV_ClassSystemManager::instance();
+        manager->setConnection(controller->connection());
+        const QString path = dir.filePath(QStringLiteral("sicherheit.json"));
+        QCOMPARE(manager->exportCodeListMappings(groupId, path), QString());
+        OrveloItem byGroup;
+        byGroup.setValue(M::FieldGroupId, groupId);
+        QVERIFY(M::instance()->deleteRecords(byGroup, M::WhereByGroup));
+        QVERIFY(G::instance()->deleteRecords(group, G::WhereById));
+
+        QCOMPARE(manager->importCodeListFile(path), QString());
+        QCOMPARE(M::instance()->select({groupId}, M::WhereByGroup).size(), 1);
+        QCOMPARE(rows("CodeList"), builtinLists + 1);
+        QCOMPARE(storedLists().value(QStringLiteral("Gefahrstoffe ☢")), QStringList {QStringLiteral("Ü=Übergröße")});
     }
 
     // The stored version is the highest readable one, whatever the order of

@@ -7,6 +7,8 @@
 #include "ExportFixture.h"
 #include "TestMain.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
+#include "export/OV_AssortmentPublisher.h"
 #include "export/OV_ExportProfileWorker.h"
 #include "xml/Orveloxml_StreamReader.h"
 #include "xml/Xsd_Info.h"
@@ -224,6 +226,45 @@ private Q_SLOTS:
         QVERIFY(cookie.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(cookie.readAll()).contains(QStringLiteral("<XMLExportFile>") + placed + QStringLiteral("</XMLExportFile>")));
         QCOMPARE(reference(), 42);
+    }
+
+    // More articles than one detail load takes: every article is written
+    // with its own details once (one sales price and one medium each).
+    void manyArticlesKeepTheirOwnDetails()
+    {
+        const QString error = m_db.seed(1700);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        OV_PublishSettings job;
+        job.channelId = m_db.channelId;
+        job.assortmentId = m_db.data.poolAssortmentId;
+        job.articleExport = true;
+        job.exportDeletedArticles = true;
+        OV_AssortmentPublisher publisher;
+        publisher.setConnection(m_db.connection);
+        publisher.setXsdInfo(Xsd_Info::current());
+        publisher.setClientId(m_db.clientId);
+        QVERIFY2(publisher.run(job) && publisher.publish(job), qPrintable(publisher.lastError()));
+        QCOMPARE(job.articleCount, 1700);
+        QFile file(job.outputFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        QVERIFY2(reader.read(&file), qPrintable(reader.errorText()));
+        QCOMPARE(reader.articleList.size(), 1700);
+        const int salesPrices = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("VK_PREIS"), 0);
+        const int media = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"), 0);
+        QVERIFY(salesPrices > 0);
+        QHash<QString, int> pricesByEan;
+        int mediaCount = 0;
+        for (const Orvelo_Artikel &a : reader.articleList) {
+            pricesByEan[a.ean()] += int(a.list(salesPrices, nullptr).size());
+            if (media > 0)
+                mediaCount += int(a.list(media, nullptr).size());
+        }
+        for (auto it = pricesByEan.cbegin(); it != pricesByEan.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(": %1 sales prices").arg(it.value())));
+        if (media > 0)
+            QCOMPARE(mediaCount, 1700);
     }
 
     void failureLeavesNothing_data()

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +57,12 @@ public:
             modal->setProperty("ivHandled", true);
             handled << modal->metaObject()->className();
             m_handler(modal);
+            // A window that refused the answer is answered again on the
+            // next tick.
+            if (modal->isVisible() && QApplication::activeModalWidget() == modal) {
+                modal->setProperty("ivHandled", false);
+                handled.removeLast();
+            }
         });
         m_timer.start(10);
     }
@@ -67,23 +72,6 @@ private:
     std::function<void(QWidget *)> m_handler;
     QTimer m_timer;
 };
-
-// Answers a file dialog with the path (a null path cancels it).
-std::function<void(QWidget *)> chooseFile(const QString &path)
-{
-    return [path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return;
-        if (path.isNull()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        // QFileDialog::accept (protected there) checks the choice.
-        static_cast<QDialog *>(dialog)->accept();
-    };
-}
 
 template<typename T>
 T *child(QWidget *parent, const char *name)
@@ -340,6 +328,46 @@ private Q_SLOTS:
         QCOMPARE(storedList(id).value(L::FieldDescription).toString(), QStringLiteral("Längenmaße"));
     }
 
+    // Choosing another list writes the changes of the shown one; when that
+    // fails the shown list stays chosen with its changes.
+    void switchingListsWritesChanges_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("write fails") << false;
+    }
+    void switchingListsWritesChanges()
+    {
+        QFETCH(bool, writable);
+        const QUuid first = addList(QStringLiteral("A Öle"), L::UserList, {});
+        const QUuid second = addList(QStringLiteral("B Fette"), L::UserList, {});
+        FormEditCodeLists form;
+        form.show();
+        QVERIFY(form.showList(first));
+        child<QTextEdit>(&form, "teDescription")->setPlainText(QStringLiteral("Schmierstoffe 🛢"));
+        auto *lists = child<QTreeView>(&form, "tvCodeList");
+        QModelIndex target;
+        for (int row = 0; row < lists->model()->rowCount(); ++row)
+            if (lists->model()->index(row, 0).data().toString() == QLatin1String("B Fette"))
+                target = lists->model()->index(row, 0);
+        QVERIFY(target.isValid());
+        ModalAnswerer answer;
+        if (writable) {
+            lists->setCurrentIndex(target);
+        } else {
+            QCOMPARE(withoutTable("CodeList", [&] { lists->setCurrentIndex(target); }), QString());
+            // The way back to the shown list is queued.
+            QTRY_COMPARE(lists->currentIndex().data().toString(), QStringLiteral("A Öle"));
+        }
+        QCOMPARE(answer.seen.size(), writable ? 0 : 1);
+        QCOMPARE(storedList(first).value(L::FieldDescription).toString(),
+                 writable ? QStringLiteral("Schmierstoffe 🛢") : QStringLiteral("A Öle"));
+        QCOMPARE(form.currentList().value(L::FieldId).toUuid(), writable ? second : first);
+        QCOMPARE(form.isModified(), !writable);
+        if (!writable)
+            QCOMPARE(child<QTextEdit>(&form, "teDescription")->toPlainText(), QStringLiteral("Schmierstoffe 🛢"));
+    }
+
     // The version field takes versions of the one version rule, or nothing.
     void versionField_data()
     {
@@ -448,9 +476,8 @@ private Q_SLOTS:
         FormEditCodeLists form;
         form.show();
         child<QRadioButton>(&form, "rbUser")->click();
-        ModalHandler files(chooseFile(path));
         ModalAnswerer answer;
-        child<QPushButton>(&form, "btImportCsv")->click();
+        form.importCsvFiles({path});
         QCOMPARE(answer.seen, QStringList());
         const QUuid id = form.currentList().value(L::FieldId).toUuid();
         QCOMPARE(storedName(id), QStringLiteral("Währungen.csv"));
@@ -470,8 +497,7 @@ private Q_SLOTS:
         {
             FormEditCodeLists form;
             QVERIFY(form.showList(id));
-            ModalHandler files(chooseFile(path));
-            child<QPushButton>(&form, "btExportCodeList")->click();
+            form.exportCurrentList(path);
             QVERIFY(QFile::exists(path));
         }
         QVERIFY(db.exec(QStringLiteral("DELETE FROM ") + db.dialect().quote(QStringLiteral("CodeList"))
@@ -480,9 +506,8 @@ private Q_SLOTS:
                     .isEmpty());
         FormEditCodeLists form;
         form.show();
-        ModalHandler files(chooseFile(path));
         ModalAnswerer answer;
-        child<QPushButton>(&form, "btLoadCodeList")->click();
+        form.loadCodeListFile(path);
         QCOMPARE(answer.seen, QStringList());
         QCOMPARE(storedCodes(id), expected);
         QCOMPARE(form.currentList().value(L::FieldId).toUuid(), id);
@@ -614,9 +639,8 @@ private Q_SLOTS:
         {
             FormEditCodeListMappingGroups form;
             QVERIFY(form.showGroup(group));
-            ModalHandler files(chooseFile(base));
             ModalAnswerer answer;
-            child<QPushButton>(&form, "export_btn")->click();
+            form.exportGroup(base);
             QCOMPARE(answer.seen, QStringList {QStringLiteral("Orvelo Itemvault - Export Codelist Mapping|Codelist "
                                                               "mappings exported successfully")});
         }
@@ -631,9 +655,8 @@ private Q_SLOTS:
         QVERIFY(G::instance()->deleteRecords(byId, G::WhereById));
 
         FormEditCodeListMappingGroups form;
-        ModalHandler files(chooseFile(path));
         ModalAnswerer answer;
-        child<QPushButton>(&form, "import_btn")->click();
+        form.importFiles({path});
         QCOMPARE(answer.seen, QStringList());
         QCOMPARE(groupMappings(group), QStringList {QStringLiteral("Artikel.GHS")});
         QCOMPARE(storedCodes(list), QStringList {QStringLiteral("GHS01=Explosiv")});

@@ -268,7 +268,7 @@ private Q_SLOTS:
                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
-                                  QStringLiteral("actionxml")};
+                                  QStringLiteral("actionxml"), QStringLiteral("actionManage_codes")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());
@@ -288,6 +288,7 @@ private Q_SLOTS:
         QTest::newRow("edit assortments") << QStringLiteral("actionAssortment")
                                           << QStringLiteral("DialogEditAssortments");
         QTest::newRow("edit suppliers") << QStringLiteral("actionSupplier") << QStringLiteral("EditSupplierDialog");
+        QTest::newRow("code lists") << QStringLiteral("actionManage_codes") << QStringLiteral("EditCodeListDialog");
     }
     void dialogActions()
     {

@@ -192,6 +192,7 @@ private Q_SLOTS:
     // endless check would have timed out on every article.
     void cancelStopsTheRun()
     {
+        clearReports();
         ExecuteValidationDialog dialog(db.connection, &assortments);
         auto *profiles = dialog.findChild<QComboBox *>(QStringLiteral("ProfileCb"));
         profiles->setCurrentIndex(profiles->findText(QStringLiteral("Endlos")));
@@ -212,6 +213,8 @@ private Q_SLOTS:
         QVERIFY(dialog.runProgress()->wasCanceled());
         QVERIFY(dialog.errors().isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        // No report claims an assortment without findings.
+        QCOMPARE(reportFiles(reports.path()), QStringList());
         QVERIFY2(clock.elapsed() < 2000 * (db.data.pool.size() / 2), qPrintable(QString::number(clock.elapsed())));
     }
 

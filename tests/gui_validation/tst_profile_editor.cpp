@@ -17,6 +17,8 @@
 #include "validation/OV_ValidationProfileEntryModel.h"
 #include "validation/OV_ValidationProfileFile.h"
 #include "validation/OV_ValidationStore.h"
+#include "validation/OV_ValidationWorker.h"
+#include "gui/validation/ValidationErrorDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +33,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <QTableView>
 
 namespace {
 
@@ -356,6 +359,58 @@ private Q_SLOTS:
         QCOMPARE(findings.first().ean(), failingEan);
         QCOMPARE(findings.first().error(), QStringLiteral("Gesperrte EAN „%1“").arg(failingEan));
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Basis_*_0_validation.csv")}).size(), 1);
+    }
+
+    // With IV_SHOTS_DIR set: the editor with a check open in the check
+    // editor (its live test on a pool article) and the findings window, as
+    // PNG files for a person to look at.
+    void writeScreenshots()
+    {
+        const QString shots = qEnvironmentVariable("IV_SHOTS_DIR");
+        if (shots.isEmpty())
+            QSKIP("IV_SHOTS_DIR not set");
+        QVERIFY(QDir().mkpath(shots));
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        editor->resize(1110, 649);
+        auto *groups = editor->findChild<QTreeView *>(QStringLiteral("tvGroups"));
+        groups->setCurrentIndex(groupRow(*editor, QStringLiteral("Stammdaten"), 1));
+        auto *entries = editor->findChild<QTreeView *>(QStringLiteral("tvValidationDefEntries"));
+        entries->setCurrentIndex(entries->model()->index(0, 0));
+        OV_ValidationWorker loader;
+        loader.setDbConnection(db.connection);
+        Orvelo_Assortment pool;
+        pool.setId(db.data.poolAssortmentId);
+        QHash<QString, Orvelo_Artikel> articles;
+        QVERIFY(loader.prepareAssortment(pool, &articles, true, true, false, 1));
+        QVERIFY(!articles.isEmpty());
+        const Orvelo_Artikel article = articles.value(db.data.pool.at(0).ean);
+        bool shot = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<EditValidationEntryDialog *>(QApplication::activeModalWidget());
+            if (!dialog || shot)
+                return;
+            shot = true;
+            dialog->editor()->setTestArticle(article);
+            dialog->findChild<QTextEdit *>(QStringLiteral("teExpression"))
+                ->setPlainText(QStringLiteral("orvconsole.log('EAN ' + getData('EAN'));\n"
+                                              "return getData('EAN').length == 13 && getData('TEXT1') != '';"));
+            dialog->editor()->runLiveTest();
+            QVERIFY(dialog->grab().save(shots + QStringLiteral("/validation-check-editor-live-test.png")));
+            QVERIFY(editor->grab().save(shots + QStringLiteral("/validation-editor-check-open.png")));
+            dialog->findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
+        });
+        poll.start(20);
+        QMetaObject::invokeMethod(editor.get(), "on_tvValidationDefEntries_doubleClicked",
+                                  Q_ARG(QModelIndex, entries->model()->index(0, 0)));
+        QVERIFY(shot);
+        const QList<OV_ValidationError> findings = editor->validateAssortment(db.data.poolAssortmentId);
+        ValidationErrorDialog window;
+        window.setErrors(findings);
+        window.show();
+        window.view()->setCurrentIndex(window.view()->model()->index(0, 0));
+        QVERIFY(window.grab().save(shots + QStringLiteral("/validation-findings-window.png")));
     }
 };
 

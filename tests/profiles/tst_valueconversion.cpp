@@ -5,6 +5,7 @@
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "profiles/OV_MapEntryFiller.h"
+#include "profiles/OV_MappingDefinition.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -380,6 +381,29 @@ private slots:
         QCOMPARE(list.first().value(360).toString(), source);
         QCOMPARE(list.first().value(369).toString(), documentType);
         QVERIFY(list.first().value(QStringLiteral("Changed")).toDateTime() >= before);
+    }
+
+    // The source columns of key and alternate-key fields, by definition:
+    // media rows are keyed by type and kind, their alternate key is the source.
+    void keyColumns()
+    {
+        const OV_DataDef media = OV_DataObjectManager::instance()->dataDef(QStringLiteral("Medien"));
+        QVERIFY(media.isKeyField(QStringLiteral("DOKUMENTTYP")));
+        ORVMapEntry node;
+        node.setDataDefinition(QStringLiteral("Medien"));
+        node.addChild(leaf(QStringLiteral("QUELLE"), 3));
+        node.addChild(leaf(QStringLiteral("DOKUMENTTYP"), 4));
+        node.addChild(leaf(QStringLiteral("DOKUMENTART"), -1));
+        const QString plain = fieldOf(QMetaType::QString, false, 10);
+        OV_MappingDefinition def;
+        def.setMappingEntries({node, leaf(plain, 7)});
+        const QHash<QString, QSet<int>> keys = def.keyColumnsByDataDef();
+        QCOMPARE(keys.value(QStringLiteral("Medien")), QSet<int>{4});
+        const QHash<QString, QSet<int>> alternate = def.alternateKeyColumnsByDataDef();
+        QCOMPARE(alternate.value(QStringLiteral("Medien")), QSet<int>{3});
+        // A plain article field is no key.
+        for (const QSet<int> &columns : keys)
+            QVERIFY(!columns.contains(7));
     }
 
     void lengthCheckIsLookedUpOnce()

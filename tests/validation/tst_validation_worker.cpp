@@ -216,12 +216,15 @@ private Q_SLOTS:
     void runner_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("validates") << 0;
-        QTest::newRow("mode 1 only signals done") << 1;
+        QTest::addColumn<bool>("cancelFirst");
+        QTest::newRow("validates") << 0 << false;
+        QTest::newRow("mode 1 only signals done") << 1 << false;
+        QTest::newRow("cancelled before it ran: no findings, no report") << 0 << true;
     }
     void runner()
     {
         QFETCH(int, mode);
+        QFETCH(bool, cancelFirst);
         // Reports of one second share a name: start from an empty folder.
         for (const QString &name : QDir(reports.path()).entryList({QStringLiteral("*_validation.csv")}))
             QFile::remove(reports.filePath(name));
@@ -236,10 +239,16 @@ private Q_SLOTS:
                 Qt::DirectConnection);
         connect(runner, &OV_ValidationWorkerThread::done, runner, [&] { order.append(QStringLiteral("done")); },
                 Qt::DirectConnection);
+        if (cancelFirst)
+            Q_EMIT runner->canceled();
         QThreadPool::globalInstance()->start(runner);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
         const int after = int(QDir(reports.path()).entryList({QStringLiteral("*_validation.csv")}).size());
-        if (mode == 0) {
+        if (cancelFirst) {
+            QCOMPARE(order, (QStringList{"sendErrors", "done"}));
+            QCOMPARE(received.size(), 0);
+            QCOMPARE(after, 0);
+        } else if (mode == 0) {
             QCOMPARE(order, (QStringList{"sendErrors", "done"}));
             QCOMPARE(eansOf(received), QStringList{failingEan});
             QCOMPARE(after, 1);

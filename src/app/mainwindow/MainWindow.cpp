@@ -74,7 +74,7 @@ const QStringList &mainWindowWiredActions()
                                    QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                    QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                    QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
-                                   QStringLiteral("actionxml")};
+                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes")};
     return names;
 }
 

@@ -354,9 +354,15 @@ void FormEditCodeListMappingGroups::on_export_btn_clicked()
     if (!save())
         return;
     const QStringList files = chooseFiles(tr("Export Codelist"), QString(), false, true);
-    if (files.isEmpty() || files.first().isEmpty())
+    if (!files.isEmpty() && !files.first().isEmpty())
+        exportGroup(files.first());
+}
+
+void FormEditCodeListMappingGroups::exportGroup(const QString &chosen)
+{
+    if (m_groupId.isNull() || chosen.isEmpty() || !save())
         return;
-    QString path = files.first();
+    QString path = chosen;
     if (!path.endsWith(QLatin1String(".json")))
         path += QStringLiteral(".json");
     const QString result = OV_ClassSystemManager::instance()->exportCodeListMappings(m_groupId, path);
@@ -371,7 +377,11 @@ void FormEditCodeListMappingGroups::on_import_btn_clicked()
 {
     if (!save())
         return;
-    const QStringList files = chooseFiles(tr("Import Codelist"), tr("JSON file (*.json)"), true, false);
+    importFiles(chooseFiles(tr("Import Codelist"), tr("JSON file (*.json)"), true, false));
+}
+
+void FormEditCodeListMappingGroups::importFiles(const QStringList &files)
+{
     for (const QString &path : files) {
         if (path.isEmpty())
             continue;

@@ -28,6 +28,9 @@ public:
     QUuid currentGroupId() const { return m_groupId; }
     // Selects the group; false when it is not stored.
     bool showGroup(const QUuid &id);
+    // What the buttons do with the files the user chose.
+    void exportGroup(const QString &path);
+    void importFiles(const QStringList &paths);
 
 Q_SIGNALS:
     void requestClose();

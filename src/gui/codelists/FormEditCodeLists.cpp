@@ -421,8 +421,14 @@ void FormEditCodeLists::on_btImportCsv_clicked()
 {
     if (!settle())
         return;
-    const QStringList files = chooseFiles(QString(), true, false);
-    for (const QString &path : files)
+    importCsvFiles(chooseFiles(QString(), true, false));
+}
+
+void FormEditCodeLists::importCsvFiles(const QStringList &paths)
+{
+    if (!settle())
+        return;
+    for (const QString &path : paths)
         importCsvFile(path);
 }
 
@@ -470,10 +476,16 @@ void FormEditCodeLists::on_btLoadCodeList_clicked()
     if (!settle())
         return;
     const QStringList files = chooseFiles(tr("Import Codelist"), false, false);
-    if (files.isEmpty())
+    if (!files.isEmpty())
+        loadCodeListFile(files.first());
+}
+
+void FormEditCodeLists::loadCodeListFile(const QString &path)
+{
+    if (!settle())
         return;
     OrveloItem list;
-    const QString error = OV_ClassSystemManager::instance()->loadCodeListFile(files.first(), list);
+    const QString error = OV_ClassSystemManager::instance()->loadCodeListFile(path, list);
     if (!error.isEmpty()) {
         critical(tr("error"), tr("Error while importing codelists: %1").arg(error));
         return;
@@ -490,13 +502,19 @@ void FormEditCodeLists::on_btExportCodeList_clicked()
     if (keyOf(m_current).isNull() || !settle())
         return;
     const QStringList files = chooseFiles(tr("Export Codelist"), false, true);
-    if (files.isEmpty())
+    if (!files.isEmpty())
+        exportCurrentList(files.first());
+}
+
+void FormEditCodeLists::exportCurrentList(const QString &path)
+{
+    if (keyOf(m_current).isNull() || !settle())
         return;
-    QSaveFile file(files.first());
+    QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(OV_CodeListRecords::codeListToJson(m_current)).toJson(QJsonDocument::Indented));
         if (file.commit())
             return;
     }
-    critical(tr("Error"), tr("The codelist could not be written to \"%1\": %2").arg(files.first(), file.errorString()));
+    critical(tr("Error"), tr("The codelist could not be written to \"%1\": %2").arg(path, file.errorString()));
 }

@@ -36,6 +36,10 @@ public:
     // Shows the list with the key (switching to its kind); false when it
     // is not stored.
     bool showList(const QUuid &key);
+    // What the buttons do with the files the user chose.
+    void importCsvFiles(const QStringList &paths);
+    void loadCodeListFile(const QString &path);
+    void exportCurrentList(const QString &path);
 
 public Q_SLOTS:
     void currentCodeListChanged(const QModelIndex &current, const QModelIndex &previous);

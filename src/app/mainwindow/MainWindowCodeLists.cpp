@@ -1,0 +1,18 @@
+// The code-list editor started from the main window's menu.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include "app/MainController.h"
+#include "classsystem/OV_ClassSystemManager.h"
+#include "db/ORV_Db_Controller.h"
+#include "gui/codelists/EditCodeListDialog.h"
+
+void MainWindow::on_actionManage_codes_triggered()
+{
+    EditCodeListDialog dialog(this);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+    // Combos and the item checks see the saved lists and mappings.
+    if (ORV_Db_Controller *db = MainController::instance()->dbController)
+        OV_ClassSystemManager::instance()->setConnection(db->connection());
+}
