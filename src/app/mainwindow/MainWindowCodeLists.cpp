@@ -2,7 +2,6 @@
 
 #include "app/mainwindow/MainWindow.h"
 
-#include "app/MainController.h"
 #include "classsystem/OV_ClassSystemManager.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/codelists/EditCodeListDialog.h"
@@ -13,6 +12,5 @@ void MainWindow::on_actionManage_codes_triggered()
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
     // Combos and the item checks see the saved lists and mappings.
-    if (ORV_Db_Controller *db = MainController::instance()->dbController)
-        OV_ClassSystemManager::instance()->setConnection(db->connection());
+    OV_ClassSystemManager::instance()->setConnection(ORV_Db_Controller::instance()->connection());
 }
