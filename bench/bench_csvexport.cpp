@@ -9,8 +9,7 @@
 // Prints both rates and "ratio X" (raw time / export time; target >= 0.5).
 //
 //   bench_csvexport [N]   N from the argument, else BENCH_N, else 100000
-//   BENCH_BACKEND=mariadb  MariaDB only (a process that has used SQLite
-//                          first builds some MariaDB DDL with SQLite quotes)
+//   BENCH_BACKEND=mariadb  MariaDB only
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -177,20 +176,25 @@ int main(int argc, char **argv)
         return 1;
     }
     const auto run = [&](const QString &label, const OV_ConnectionText &text) { return benchBackend(label, text, n); };
-    if (qEnvironmentVariable("BENCH_BACKEND") == QLatin1String("mariadb")) {
-        const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+    bool ok = true;
+    // MariaDB first: a process that has used SQLite first builds some MariaDB
+    // DDL with SQLite's quotes, while SQLite reads MariaDB's.
+    const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+    if (!host.isEmpty()) {
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
         const QString user = qEnvironmentVariable("IV_MARIADB_USER");
         const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
         const QString database = benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, true);
-        if (database.isEmpty())
-            return 1;
-        const bool ok = run(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password));
-        benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, false);
-        return ok ? 0 : 1;
+        ok = !database.isEmpty()
+            && run(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password));
+        if (!database.isEmpty())
+            benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, false);
+    } else {
+        std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");
     }
-    const bool ok = benchOnEachBackend(QStringLiteral("bench_csvexp"), [&](const QString &label, const OV_ConnectionText &text) {
-        return benchBackend(label, text, n);
-    });
+    if (qEnvironmentVariable("BENCH_BACKEND") != QLatin1String("mariadb")) {
+        QTemporaryDir dir;
+        ok = run(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite")))) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -289,6 +289,8 @@ QString OV_ImportExportController::detailFileName(const QString &target, const Q
 bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<Orvelo_Artikel> &articles,
                                              const QList<ORVMapEntry> &entries, const QString &encoding)
 {
+    if (OV_CsvWriter::canonicalEncoding(encoding).isEmpty())
+        return fail(tr("Unknown encoding %1").arg(encoding));
     ORVMapEntry root;
     const QStringList header = mainCsvHeader(entries, &root);
     if (header.isEmpty()
@@ -322,6 +324,8 @@ bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
     });
     if (!anyDetail)
         return true;
+    if (OV_CsvWriter::canonicalEncoding(encoding).isEmpty())
+        return fail(tr("Unknown encoding %1").arg(encoding));
     ORVMapEntry root;
     const DetailColumns table = collectDetailColumns(root, entries);
     if (table.isEmpty())
@@ -461,8 +465,9 @@ OV_ImportExportController::collectDetailColumns(ORVMapEntry &root, const QList<O
 {
     m_detailColumns.clear();
     root = ORVMapEntry();
+    // Copies: filing them under the root must not re-parent the caller's entries.
     for (const ORVMapEntry &entry : entries)
-        root.addChild(entry);
+        root.addChild(detachedCopy(entry));
     collectColumns(root, m_detailColumns);
     if (indexes) {
         for (const QString &path : std::as_const(m_detailColumns)) {

@@ -32,7 +32,7 @@ struct Classification
 void classify(OrveloItem &article, const QList<Classification> &classifications);
 
 // The lines of a file (CR LF separated), decoded as UTF-8; the trailing
-// empty piece dropped.
+// empty tail dropped.
 QStringList fileLines(const QString &path);
 QByteArray fileBytes(const QString &path);
 

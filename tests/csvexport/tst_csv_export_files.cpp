@@ -288,6 +288,43 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(target), QByteArray("old;content\r\n"));
     }
 
+    void unknownEncodingKeepsFiles_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("main file") << false;
+        QTest::newRow("detail file") << true;
+    }
+    void unknownEncodingKeepsFiles()
+    {
+        QFETCH(bool, detail);
+        const QString target = path("enc.csv");
+        const QString written = detail ? OV_ImportExportController::detailFileName(target, QStringLiteral("Medien")) : target;
+        writeFile(written, "old");
+        Orvelo_Artikel a = article(QStringLiteral("4006381333931"), QStringLiteral("Ä"));
+        setList(a, QStringLiteral("Medien"), {record(QStringLiteral("Medien"), {{QStringLiteral("QUELLE"), QStringLiteral("ä.jpg")}})});
+        const QList<ORVMapEntry> entries = mapping({kEan, kName, QStringLiteral("article,Medien,QUELLE")});
+        OV_ImportExportController controller;
+        QVERIFY(detail ? !controller.writeSeparateCsvFiles(target, {a}, entries, QStringLiteral("UTF-32"))
+                       : !controller.writeMainCsv(target, {a}, entries, QStringLiteral("UTF-32")));
+        QCOMPARE(controller.lastMessage(), QStringLiteral("Unknown encoding UTF-32"));
+        QCOMPARE(fileBytes(written), QByteArray("old"));
+    }
+
+    // The mapping's entries are left as they were.
+    void callersEntriesUntouched()
+    {
+        const QList<ORVMapEntry> entries = mapping({kEan, QStringLiteral("article,Medien,QUELLE"), kName});
+        OV_ImportExportController controller;
+        QVERIFY(controller.writeMainCsv(path("untouched.csv"), {article(QStringLiteral("4006381333931"))}, entries,
+                                        QStringLiteral("UTF8")));
+        QVERIFY(controller.writeSeparateCsvFiles(path("untouched.csv"), {article(QStringLiteral("4006381333931"))},
+                                                 entries, QStringLiteral("UTF8")));
+        for (int i = 0; i < entries.size(); ++i) {
+            QCOMPARE(entries.at(i).column(), i);
+            QVERIFY(entries.at(i).parentEntry().isNull());
+        }
+    }
+
     void unwritableFolderIsAFailure()
     {
         OV_ImportExportController controller;

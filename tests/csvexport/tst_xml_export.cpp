@@ -107,14 +107,14 @@ private Q_SLOTS:
     // The short code comes from data: it cannot lead the file elsewhere.
     void shortCodeStaysInTheFolder()
     {
-        QVERIFY(setShortCode(QStringLiteral("../../ausbruch")).isEmpty());
+        QVERIFY(setShortCode(QStringLiteral("../x")).isEmpty());
         const QString folder = dir.filePath(QStringLiteral("inner"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY2(controller.exportXml(folder, db.data.poolAssortmentId), qPrintable(controller.lastMessage()));
         const QStringList files = QDir(folder).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().endsWith(QLatin1String("_i.xml")));
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ausbruch_i.xml"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x_i.xml"))));
         QVERIFY(setShortCode(QStringLiteral("BMS")).isEmpty());
     }
 };
