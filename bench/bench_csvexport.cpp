@@ -177,8 +177,6 @@ int main(int argc, char **argv)
     }
     const auto run = [&](const QString &label, const OV_ConnectionText &text) { return benchBackend(label, text, n); };
     bool ok = true;
-    // MariaDB first: a process that has used SQLite first builds some MariaDB
-    // DDL with SQLite's quotes, while SQLite reads MariaDB's.
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
     if (!host.isEmpty()) {
         const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");

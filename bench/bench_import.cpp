@@ -443,10 +443,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_import [N] | bench_import --example DIR\n");
         return 2;
     }
-    // One back end per process: the code tables of a process keep the
-    // dialect of their first connection. BENCH_BACKEND picks one; without
-    // it SQLite runs here and MariaDB (when IV_MARIADB_HOST is set) in a
-    // child process.
+    // One back end per process, so each peak-memory figure is its own.
+    // BENCH_BACKEND picks one; without it SQLite runs here and MariaDB
+    // (when IV_MARIADB_HOST is set) in a child process.
     const QString only = qEnvironmentVariable("BENCH_BACKEND");
     bool ok = true;
     if (only.isEmpty() || only == QLatin1String("sqlite")) {

@@ -429,12 +429,12 @@ bool Orvelo_Db_Creator::createLookupTableIfMissing(OV_KeyValue_Db_Object *table,
     if (!table)
         return fail(noTableObject(QString()));
     const QString name = table->tableName();
+    table->setConnection(m_connection);
     if (!tableExists(name, false)) {
         if (!createTable(table))
             return false;
         noteCreated(name, false);
     }
-    table->setConnection(m_connection);
     bool readOk = false;
     if (hasRows(table, &readOk))
         return true;
@@ -477,6 +477,9 @@ bool Orvelo_Db_Creator::createTableOn(Orvelo_DB_BaseObject *table, bool classSys
         return fail(QStringLiteral("Can not create table, no table name set !"));
     if (refuseIdentifiers(*table))
         return false;
+    // The DDL is written in the dialect of the table's connection: this
+    // database's, not the one a process-wide object was bound to before.
+    table->setConnection(m_connection);
     QSqlDatabase db = ddlDatabase(classSystem);
     const QString sql = table->createTableSql(db.driverName());
     QString error;
