@@ -22,6 +22,13 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/OV_CodeListRecords.h"
+#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
+#include "db/tables/OV_CodeListMapping_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
+#include "gui/editor/uikit/OV_UiComboBox.h"
 #include "gui/editor/OV_SelectLanguagesDlg.h"
 #include "gui/editor/OV_TranslationCreator.h"
 #include "gui/editor/UIWidgetsDialog.h"
@@ -1254,6 +1261,83 @@ private Q_SLOTS:
         QVERIFY(name);
         QTRY_COMPARE(name->text(),
                      editorHostStored({ids.value(3)}).value(ids.value(3)).value(QStringLiteral("ARTIKELNAME")).toString());
+    }
+
+    // A combo box whose field has a code list in the class-system manager
+    // offers that list ("<code> - <description>") and stores the chosen code
+    // in the current media row.
+    void codeListComboStoresCode()
+    {
+        using L = OV_CodeList_Db_Object;
+        using M = OV_CodeListMapping_Db_Object;
+        using G = OV_CodeListMappingGroup_Db_Object;
+        const QList<QUuid> ids = shownArticles();
+        QUuid article;
+        // The last article with media rows: the other tests look at the first ones.
+        for (const QUuid &id : ids)
+            if (!editorHostStored({id}).value(id).list(QStringLiteral("Medien")).isEmpty())
+                article = id;
+        QVERIFY2(!article.isNull(), "no article with media rows");
+
+        OrveloItem group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(G::FieldId, groupId);
+        group.setValue(G::FieldName, QStringLiteral("Dokumenttypen ✓"));
+        group.setValue(G::FieldGroupTypeId, 360);
+        QVERIFY2(G::instance()->insertItem(group), qPrintable(G::instance()->lastError()));
+        OrveloItem list;
+        const QUuid listId = QUuid::createUuid();
+        list.setValue(L::FieldId, listId);
+        list.setValue(L::FieldName, QStringLiteral("Typen"));
+        list.setValue(L::FieldListType, int(L::UserList));
+        list.setValue(L::FieldVersionNumber, QStringLiteral("1"));
+        OV_CodeListRecords::setEntries(list, {OV_CodeListEntry(QStringLiteral("PNG"), QStringLiteral("Bild"), 1),
+                                              OV_CodeListEntry(QStringLiteral("MP4"), QStringLiteral("Vidéo ▶"), 2)});
+        QVERIFY2(L::instance()->insertItem(list), qPrintable(L::instance()->lastError()));
+        OrveloItem mapping;
+        mapping.setValue(M::FieldId, QUuid::createUuid());
+        mapping.setValue(M::FieldGroupId, groupId);
+        mapping.setValue(M::FieldCodeListId, listId);
+        mapping.setValue(M::FieldDataDefId, QStringLiteral("Medien"));
+        mapping.setValue(M::FieldFieldName, QStringLiteral("DOKUMENTTYP"));
+        QVERIFY2(M::instance()->insertItem(mapping), qPrintable(M::instance()->lastError()));
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
+        window->updateUi();
+        QVERIFY(showArticle(ids.value(1)));
+        QVERIFY(showArticle(article));
+
+        OV_UiComboBox *combo = nullptr;
+        for (OV_UiComboBox *candidate : window->form()->ArtikelTab->findChildren<OV_UiComboBox *>())
+            if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("MedienDOKUMENTTYP"))
+                combo = candidate;
+        QVERIFY(combo);
+        QVERIFY(qobject_cast<OV_CodeListChoiceModel *>(combo->model()));
+        QCOMPARE(combo->count(), 2);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        QCOMPARE(shown, (QStringList{QStringLiteral("PNG - Bild"), QStringLiteral("MP4 - Vidéo ▶")}));
+
+        OV_TableView *media = tableFor(QStringLiteral("Medien"));
+        QVERIFY(media && media->currentIndex().isValid());
+        const OrveloItem *row = OV_ItemObject::rowItem(media->currentIndex());
+        QVERIFY(row);
+        const QString source = row->value(QStringLiteral("QUELLE")).toString();
+        {
+            EditorHostAnswers answering({});
+            combo->setCurrentIndex(1);
+            emit combo->activated(1);
+            QCOMPARE(answering.boxes, QStringList());
+        }
+        QString stored;
+        for (const OrveloItem &medium : editorHostStored({article}).value(article).list(QStringLiteral("Medien")))
+            if (medium.value(QStringLiteral("QUELLE")).toString() == source)
+                stored = medium.value(QStringLiteral("DOKUMENTTYP")).toString();
+        QCOMPARE(stored, QStringLiteral("MP4"));
+
+        // The other tests see no code list.
+        QVERIFY2(M::instance()->deleteRecords(mapping, -1), qPrintable(M::instance()->lastError()));
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
     }
 };
 
