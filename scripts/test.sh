@@ -25,7 +25,8 @@ eval "$exports"
 cd "$build"
 ctest --output-on-failure --parallel "${IV_JOBS:-$(nproc)}" "$@"
 
-# The reader fuzzer, bounded (IV_SKIP_FUZZ=1 leaves it out).
+# The fuzzers (exchange reader, CSV/fixed-length scanners, .xlsx reader),
+# each for a bounded number of inputs (IV_SKIP_FUZZ=1 leaves them out).
 if [ "${IV_SKIP_FUZZ:-}" != 1 ]; then
   "$root/scripts/fuzz.sh"
 fi

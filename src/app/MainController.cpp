@@ -2,6 +2,8 @@
 
 #include "articlelist/OV_ArticleLoaderWorker.h"
 #include "articlelist/OV_ProductReferenceController.h"
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_ClassificationAttribute_2.h"
 #include "core/Uuid.h"
 #include "gui/editor/uikit/OV_ImageLabel.h"
 #include "core/items/Orvelo_Artikel.h"
@@ -282,6 +284,8 @@ void MainController::dbConnected(bool ok)
     loadLanguages();
     if (!checkDbVersion())
         return;
+    // Code lists, class systems and the valid-code table of the item checks.
+    OV_ClassSystemManager::instance()->setConnection(dbController->connection());
     if (QFileInfo::exists(builtinValidationProfile))
         loadValidationProfile(builtinValidationProfile);
     Q_EMIT readyToStartGetConfig(true);
@@ -638,11 +642,17 @@ void MainController::loadSettings()
     poolFirst = settings->value(QStringLiteral("showPoolFirst"), true).toBool();
     OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
     settings->setValue(QStringLiteral("showPoolFirst"), poolFirst);
-    eclassLanguages = settings->value(QStringLiteral("eclass/languages")).toStringList();
+    setEclassLanguages(settings->value(QStringLiteral("eclass/languages")).toStringList());
     eclassLanguagesAsColumns = true;
     orvUi.loadUiState();
     settings->sync();
     expertSearchModel.load(expertSearchFile());
+}
+
+void MainController::setEclassLanguages(const QStringList &languages)
+{
+    eclassLanguages = languages;
+    OV_ClassificationAttribute_2::setLanguageCodes(languages);
 }
 
 bool MainController::saveSettings()

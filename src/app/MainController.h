@@ -14,6 +14,7 @@
 #include "core/items/OV_ViewDefinition.h"
 #include "datadefadmin/OV_DataDefItemTreeModel.h"
 #include "gui/editor/ORVUi.h"
+#include "import/OV_ImportXMLController.h"
 #include "media/OV_ImportMediaController.h"
 #include "models/ExpertSearchDefModel.h"
 #include "models/KQ_LaguageListFilterProxyModel.h"
@@ -92,6 +93,8 @@ public:
     OV_FlagEntriesModel *flagEntriesModel();
 
     void loadSettings();
+    // The ECLASS languages shown as attribute columns; stored with the settings.
+    void setEclassLanguages(const QStringList &languages);
     // False when the saved expert searches could not be written (reported).
     bool saveSettings();
     // The file of the saved expert searches.
@@ -107,6 +110,10 @@ public:
     void loadLanguages();
     // Makes sure the standard publishing channel "Orvelo" exists.
     bool ensurePublishingChannel();
+
+    // Exchange-XML imports on their worker thread, bound to the database
+    // connection, client and pool on first use (null while not connected).
+    OV_ImportXMLController *xmlImportController();
 
     // Top-level rows of the loaded article list.
     int articleCount() const { return articleListModel.rowCount(); }
@@ -204,4 +211,5 @@ private:
     QString m_pathsDatabaseName;
     bool m_connectionPending = false;
     OV_ArticleListItemCache *m_pArticleListItemCache = nullptr;
+    std::unique_ptr<OV_ImportXMLController> m_xmlImportController;
 };

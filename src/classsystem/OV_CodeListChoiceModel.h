@@ -8,7 +8,9 @@
 
 // The entries of one code list as a choice list: columns 0 number, 1 code,
 // 2 description, 3 sequence, 4 display text ("<code> - <description>");
-// role 357 gives the code and role 360 the display text.
+// role 357 gives the code and role 360 the display text. Read-only unless
+// switched: then code, description and sequence are editable and rows can
+// be inserted and removed (the code index is not kept up to date by edits).
 class OV_CodeListChoiceModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -21,6 +23,15 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Inserts the entry at the row (clamped to 0..rowCount: -1 is the top).
+    void insertEntry(int row, const OV_CodeListEntry &entry);
 
     // Resets the model to the entries and indexes them by code (a repeated
     // code points to its last row).
@@ -32,4 +43,5 @@ public:
 private:
     QList<OV_CodeListEntry> m_entries;
     QHash<QString, int> m_rowOfCode;
+    bool m_readOnly = true;
 };

@@ -100,8 +100,10 @@ QString OV_ClassSystemManager::exportCodeListMappings(const QUuid &mappingGroupI
     QJsonObject root;
     root.insert(QStringLiteral("codeLists"), listArray);
     root.insert(QStringLiteral("mappings"), mappingArray);
-    // The version the import compares: the file re-imports into this database.
-    root.insert(QStringLiteral("version"), highestVersion(lists));
+    // The version the import compares: that of the whole database (its
+    // newest list), so the file re-imports here even when its own lists
+    // carry no version or an older one.
+    root.insert(QStringLiteral("version"), highestVersion(listTable->select({}, -1)));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("export codelist error : cannot write ") + fileName;

@@ -18,9 +18,16 @@ QString uuidText(const QVariant &value)
     return value.toUuid().toString(QUuid::WithoutBraces);
 }
 
+// The first 36 characters after an optional opening brace; what follows
+// (a closing brace, the two U+0000 of the file form) does not count.
 QUuid uuidOf(const QJsonValue &value)
 {
-    return QUuid::fromString(value.toString());
+    QStringView text(value.toString());
+    if (text.startsWith(QLatin1Char('{')))
+        text = text.mid(1);
+    if (text.size() < 36)
+        return QUuid();
+    return QUuid::fromString(text.left(36));
 }
 
 } // namespace codelistrecords

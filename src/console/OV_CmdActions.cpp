@@ -54,4 +54,6 @@ QStringList OV_CmdActions::words()
 void OV_CmdActions::registerProgramActions()
 {
     registerValidateAction();
+    registerImportAction();
+    registerExportAction();
 }

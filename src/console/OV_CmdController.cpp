@@ -11,6 +11,7 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/OV_ConfigManager.h"
 #include "db/ORV_Db_Controller.h"
+#include "classsystem/OV_ClassSystemManager.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/profiles/OV_ProfileStore.h"
 #include "db/tables/OV_Language_Db_Object.h"
@@ -94,6 +95,7 @@ void OV_CmdController::dbConnected(bool ok)
     }
     qInfo() << "Connected to DB.";
     loadLanguages();
+    OV_ClassSystemManager::instance()->setConnection(m_db->connection());
     preparePaths();
     startAction();
 }

@@ -3,3 +3,5 @@
 // OV_CmdActions::registerProgramActions() calls them.
 
 void registerValidateAction();
+void registerImportAction();
+void registerExportAction();

@@ -172,9 +172,38 @@ bool ORV_Db_Controller::runSchemaCreator(bool withFixedRows)
     return true;
 }
 
+namespace {
+
+QList<std::pair<QString, ORV_Db_Controller::SchemaReadyStep>> &schemaReadySteps()
+{
+    static QList<std::pair<QString, ORV_Db_Controller::SchemaReadyStep>> steps;
+    return steps;
+}
+
+} // namespace
+
+void ORV_Db_Controller::setSchemaReadyStep(const QString &id, const SchemaReadyStep &step)
+{
+    auto &steps = schemaReadySteps();
+    for (auto &entry : steps) {
+        if (entry.first == id) {
+            entry.second = step;
+            return;
+        }
+    }
+    steps.append({id, step});
+}
+
 bool ORV_Db_Controller::createOrUpgradeSchema()
 {
-    return runSchemaCreator(true);
+    if (!runSchemaCreator(true))
+        return false;
+    for (const auto &entry : std::as_const(schemaReadySteps())) {
+        const QString error = entry.second ? entry.second(*this) : QString();
+        if (!error.isEmpty())
+            reportError(-1, error);
+    }
+    return true;
 }
 
 bool ORV_Db_Controller::createTables()

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
 class OV_ConnectionText;
 class Orvelo_DB_BaseObject;
 
@@ -70,7 +72,14 @@ public:
     // ---- schema actions ----
     // Creates or upgrades the schema on the connection and writes the fixed
     // rows; the connection goes to the treated table objects either way.
+    // Then runs the schema-ready steps; their errors are reported and do not
+    // fail the call.
     bool createOrUpgradeSchema();
+    // A step of the higher layers that fills the fresh or upgraded schema
+    // (built-in data); returns an error text, empty on success. Steps run in
+    // the order they were added; adding the same id again replaces it.
+    using SchemaReadyStep = std::function<QString(ORV_Db_Controller &controller)>;
+    static void setSchemaReadyStep(const QString &id, const SchemaReadyStep &step);
     // The connection dialog's "Create Tables": the schema run, then the
     // client load (whose result does not count).
     bool createTables();

@@ -7,44 +7,6 @@
 #include "core/datadef/OV_TableDefRegistry.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QMutexLocker>
-
-namespace {
-namespace importworker {
-
-QMutex &sourceLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
-OV_ImportWorker::ValidListValuesSource &validListSource()
-{
-    static OV_ImportWorker::ValidListValuesSource source;
-    return source;
-}
-
-} // namespace importworker
-} // namespace
-
-void OV_ImportWorker::setValidListValuesSource(const ValidListValuesSource &source)
-{
-    QMutexLocker locker(&importworker::sourceLock());
-    importworker::validListSource() = source;
-}
-
-bool OV_ImportWorker::hasValidListValuesSource()
-{
-    QMutexLocker locker(&importworker::sourceLock());
-    return bool(importworker::validListSource());
-}
-
-OV_ImportWorker::ValidListValuesSource OV_ImportWorker::validListValuesSource()
-{
-    QMutexLocker locker(&importworker::sourceLock());
-    return importworker::validListSource();
-}
 
 OV_ImportWorker::OV_ImportWorker(QObject *parent)
     : QObject(parent)

@@ -48,14 +48,6 @@ public:
     // Results of validateArticles.
     enum ValidationResult { ValidationGoOn = 0, ValidationWarnings = 1, ValidationAborted = 2 };
 
-    // The valid values of the code-list fields, keyed as
-    // OrveloItem::checkValidListValues expects (definition id followed by the
-    // field name). Installed from above by the class-system manager; without
-    // one the items' own lists are used.
-    using ValidListValuesSource = std::function<QHash<QString, QStringList>()>;
-    static void setValidListValuesSource(const ValidListValuesSource &source);
-    static bool hasValidListValuesSource();
-    static ValidListValuesSource validListValuesSource();
     // The error-list record of a job error.
     static OV_ImportError jobErrorRecord(const QString &message);
 
@@ -206,6 +198,9 @@ public Q_SLOTS:
     void setPoolId(const QUuid &poolId) { m_poolId = poolId; }
 
 protected:
+    // Saves merged articles in one transaction; a failure writes the error
+    // log and reports the table's error.
+    bool saveMergedArticles(QList<Orvelo_Artikel> &toSave, const Orvelo_Assortment &assortment);
     void emitProgress(int type, int value, const QString &text = QString());
     // Reports a failed step of a table object: code 10, its last error as
     // message and its detail text as error data.

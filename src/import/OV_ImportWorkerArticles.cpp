@@ -285,9 +285,13 @@ bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Ass
     QList<Orvelo_Artikel> toSave = mergeArticles(assortment.id(), &existing, articles, 0, newCount, changedCount);
     QList<OrveloItem> logged(toSave.cbegin(), toSave.cend());
     writeImportLog(logName, logged, noPrefix);
+    return saveMergedArticles(toSave, assortment);
+}
+
+bool OV_ImportWorker::saveMergedArticles(QList<Orvelo_Artikel> &toSave, const Orvelo_Assortment &assortment)
+{
     if (toSave.isEmpty())
         return true;
-
     Orvelo_Artikel_Db_Object *table = articleTable();
     OV_TransactionScope scope(dbConnection());
     if (!table->saveArticles(toSave))

@@ -78,11 +78,7 @@ OV_ImportError OV_ImportWorker::importError(int type, int code, const QString &e
 void OV_ImportWorker::checkCodeListValues(Orvelo_Artikel &article, QList<OV_ImportError> *warnings)
 {
     QHash<QString, QStringList> invalid;
-    const ValidListValuesSource source = validListValuesSource();
-    if (source)
-        article.OrveloItem::checkValidListValues(invalid, source());
-    else
-        article.checkValidListValues(invalid);
+    article.checkValidListValues(invalid);
     if (invalid.isEmpty() || !warnings)
         return;
     QString text;

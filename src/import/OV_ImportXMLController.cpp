@@ -60,6 +60,12 @@ QUuid OV_ImportXMLController::importFile(const QString &fileName, const Xsd_Info
     return jobId;
 }
 
+void OV_ImportXMLController::cancelJob(const QUuid &jobId)
+{
+    if (OV_ImportXMLWorkerThread *runner = m_runners.value(jobId))
+        runner->cancel();
+}
+
 QStringListModel *OV_ImportXMLController::jobLogModel(const QUuid &jobId)
 {
     QStringListModel *&model = m_logs[jobId];

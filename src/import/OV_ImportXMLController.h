@@ -27,8 +27,12 @@ public:
     // Connects the thread and starts it when it is not running.
     void setDbConnection(const Orvelo_DB_Connection &connection);
     void setClientId(const QUuid &clientId);
+    // Before the thread starts (the first setDbConnection or importFile).
+    void setPoolId(const QUuid &poolId) { m_thread.setPoolIdValue(poolId); }
     // The job id; null when nothing was started (no worker).
     QUuid importFile(const QString &fileName, const Xsd_Info &schema);
+    // Asks the job's thread to stop the job; nothing for a finished job.
+    void cancelJob(const QUuid &jobId);
     // Created empty on first use.
     QStringListModel *jobLogModel(const QUuid &jobId);
     OV_ImportXMLWorkerThread *jobThread(const QUuid &jobId) const { return m_runners.value(jobId); }

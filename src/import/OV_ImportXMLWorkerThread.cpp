@@ -88,6 +88,7 @@ void OV_ImportXMLWorkerThread::run()
         connect(this, &OV_ImportXMLWorkerThread::setClientId_, worker, &OV_ImportWorker::setClientId,
                 Qt::QueuedConnection);
         worker->setClientId(m_clientId);
+        worker->setPoolId(m_poolId);
         worker->setDbConnection(own);
     }
     {
@@ -148,4 +149,12 @@ bool OV_ImportXMLWorkerThread::_errorInfo(const OV_WorkerInfo &info)
     if (info.type() != OV_WorkerInfo::ErrorList)
         return true;
     return emit errorInfo(info);
+}
+
+void OV_ImportXMLWorkerThread::cancel()
+{
+    QMutexLocker locker(&m_lock);
+    // "cancel" only sets an atomic flag, so it may be called from here.
+    if (m_worker && m_worker->metaObject()->indexOfMethod("cancel()") >= 0)
+        QMetaObject::invokeMethod(m_worker, "cancel", Qt::DirectConnection);
 }

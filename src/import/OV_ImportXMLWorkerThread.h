@@ -37,11 +37,16 @@ public:
     void setDbConnection(const Orvelo_DB_Connection &connection);
     void setClientIdValue(const QUuid &clientId) { m_clientId = clientId; }
     QUuid clientIdValue() const { return m_clientId; }
+    // The article pool; handed to the worker when the thread starts.
+    void setPoolIdValue(const QUuid &poolId) { m_poolId = poolId; }
+    QUuid poolIdValue() const { return m_poolId; }
     // Starts the thread when it is not running and waits until its worker
     // exists (or the thread found no factory); false in that case.
     bool startAndWait();
     // A new job id with the file queued to the worker; null without worker.
     QUuid importFile(const QString &fileName, const Xsd_Info &schema);
+    // Asks the running job to stop (its worker's "cancel", when it has one).
+    void cancel();
 
     int detailMaximum() const { return m_detailMaximum; }
     int detailValue() const { return m_detailValue; }
@@ -72,6 +77,7 @@ private:
     int m_maximum = 0;
     int m_value = 0;
     QUuid m_clientId;
+    QUuid m_poolId;
     Orvelo_DB_Connection m_connection;
     mutable QMutex m_lock;
     QWaitCondition m_ready;

@@ -1,6 +1,12 @@
 #include "startup/Initialize.h"
 
 #include "articlelist/LoadRequest.h"
+#include "classsystem/OV_ClassSystemManager.h"
+#include "core/items/OrveloItem.h"
+#include "import/OV_ImportCSVWorkerThread.h"
+#include "import/OV_ImportXMLWorker.h"
+#include "import/OV_ImportXMLWorkerThread.h"
+#include "classsystem/OV_Codelist_Update.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {
@@ -10,6 +16,16 @@ void initialize()
     initializeXml();
     // The article lists: load requests and id lists in queued calls.
     LoadRequest::registerMetaTypes();
+    // Item checks (imports, the editor, validation) read the valid codes of
+    // the code-list fields from the class-system manager.
+    OrveloItem::setValidListValuesSource(&OV_ClassSystemManager::validCodes);
+    // The CSV import controller runs its jobs on the CSV worker thread.
+    OV_ImportCSVWorkerThread::install();
+    // The exchange-XML import thread makes its workers here.
+    OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
+    // The built-in code lists go into every new or older database once its
+    // schema is ready.
+    OV_Codelist_Update::installStartupImport();
 }
 
 } // namespace Itemvault

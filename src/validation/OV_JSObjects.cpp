@@ -262,6 +262,17 @@ QJSValue OV_JSArticle::evaluate(const QString &script, bool *timedOut)
     return result;
 }
 
+QJSValue OV_JSArticle::call(QJSValue function, bool *timedOut)
+{
+    if (m_watchdog)
+        m_watchdog->arm(m_timeLimitMs);
+    const QJSValue result = function.call();
+    const bool fired = m_watchdog && m_watchdog->disarm();
+    if (timedOut)
+        *timedOut = fired;
+    return result;
+}
+
 void OV_JSArticle::addVariables(const QStringList &names)
 {
     for (const QString &name : names)

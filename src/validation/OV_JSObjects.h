@@ -158,6 +158,8 @@ public:
     // Evaluates a script under the time limit; timedOut tells when it was
     // stopped.
     QJSValue evaluate(const QString &script, bool *timedOut = nullptr);
+    // Calls a function without arguments under the same time limit.
+    QJSValue call(QJSValue function, bool *timedOut = nullptr);
 
     // Calls every check for the current article; false when one failed.
     bool runChecks();

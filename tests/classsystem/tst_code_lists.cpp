@@ -179,13 +179,15 @@ private Q_SLOTS:
         manager()->setConnection(db.connection);
         OrveloItem medium(QStringLiteral("Medien"));
         medium.setValue(QStringLiteral("DOKUMENTTYP"), QStringLiteral("C"));
+        // The start-up registration installs the manager's table as the
+        // items' own source, so the plain check (imports, console) sees it.
         QHash<QString, QStringList> invalid;
-        QVERIFY(!medium.checkValidListValues(invalid, OV_ClassSystemManager::validCodes()));
+        QVERIFY(!medium.checkValidListValues(invalid));
         QCOMPARE(invalid.value(QStringLiteral("Medien")), QStringList {QStringLiteral("DOKUMENTTYP,C")});
         OrveloItem good(QStringLiteral("Medien"));
         good.setValue(QStringLiteral("DOKUMENTTYP"), QStringLiteral("B"));
         invalid.clear();
-        QVERIFY(good.checkValidListValues(invalid, OV_ClassSystemManager::validCodes()));
+        QVERIFY(good.checkValidListValues(invalid));
     }
 
     void choiceModel()

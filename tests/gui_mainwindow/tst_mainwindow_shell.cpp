@@ -267,7 +267,8 @@ private Q_SLOTS:
                                   QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
-                                  QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier")};
+                                  QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
+                                  QStringLiteral("actionxml")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());

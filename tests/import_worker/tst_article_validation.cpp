@@ -57,7 +57,7 @@ class TestArticleValidation : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QCOMPARE(ArticleGenerator::loadModel(), QString()); }
-    void cleanup() { OV_ImportWorker::setValidListValuesSource({}); }
+    void cleanup() { OrveloItem::setValidListValuesSource({}); }
 
     void acceptedLists_data()
     {
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(bool, ignoreErrors);
         QFETCH(int, result);
         QFETCH(QString, lastText);
-        OV_ImportWorker::setValidListValuesSource([] {
+        OrveloItem::setValidListValuesSource([] {
             return QHash<QString, QStringList>{{QStringLiteral("articleSTATUS"), {QStringLiteral("10"), QStringLiteral("91E")}}};
         });
         OV_ImportWorker worker;
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QList<OV_ImportError> warnings;
         worker.checkCodeListValues(article, &warnings);
         QVERIFY(warnings.isEmpty());
-        QVERIFY(!OV_ImportWorker::hasValidListValuesSource());
+        QVERIFY(!OrveloItem::validListValuesSource());
     }
 
     void partnerBaseCheck_data()

@@ -73,7 +73,8 @@ const QStringList &mainWindowWiredActions()
                                    QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
                                    QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                    QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
-                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier")};
+                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
+                                   QStringLiteral("actionxml")};
     return names;
 }
 

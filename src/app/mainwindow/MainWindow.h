@@ -13,6 +13,7 @@
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QMainWindow>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -22,6 +23,7 @@
 #include <QUuid>
 
 class QAction;
+class QDialog;
 class QActionGroup;
 class QLabel;
 class QPushButton;
@@ -38,6 +40,7 @@ class OV_MaintenanceLogDialog;
 class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 class UIWidgetsDialog;
+class ValidationErrorDialog;
 
 namespace Ui {
 class MainWindow;
@@ -161,9 +164,17 @@ public slots:
     void on_actionAboutIV_triggered();
     void on_actionORVN_Support_triggered();
     void on_actionAttributions_triggered();
+    // Validations (MainWindowValidation.cpp).
+    void on_actionExecute_Validation_triggered();
+    void on_actionManage_validations_triggered();
+    void showArticleInGrid(const QSet<QUuid> &articleIds);
+    void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();
     void on_actionAssortment_triggered();
     void on_actionSupplier_triggered();
+    // Functions / Import: one exchange-XML file on the import thread, with
+    // a progress dialog that can abort it.
+    void on_actionxml_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
@@ -276,6 +287,8 @@ private:
     QPointer<OV_EClasses> m_pEClasses;
     // The editor's current classification row.
     QPersistentModelIndex m_classificationEntry;
+    QPointer<ValidationErrorDialog> m_validationErrors;
+    QPointer<QDialog> m_validationDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 

@@ -198,7 +198,7 @@ void MainWindow::selectEclassLanguages()
     // Cancel puts the ticks back and keeps the stored choice.
     if (dialog.exec() != QDialog::Accepted)
         return;
-    controller->eclassLanguages = languages.checkedLanguages();
+    controller->setEclassLanguages(languages.checkedLanguages());
     controller->eclassLanguagesAsColumns = true;
     controller->saveSettings();
     for (QAbstractItemView *view : mainWindowEditor().treeViews()) {

@@ -56,6 +56,8 @@ QStringList ORVMapEntry::parentDataDefs() const { return d->parentDataDefs; }
 void ORVMapEntry::setParentDataDefs(const QStringList &names) { d->parentDataDefs = names; }
 QUuid ORVMapEntry::importColumnId() const { return d->importColumnId; }
 void ORVMapEntry::setImportColumnId(const QUuid &id) { d->importColumnId = id; }
+int ORVMapEntry::maxLength() const { return d->maxLength; }
+void ORVMapEntry::setMaxLength(int length) { d->maxLength = length; }
 int ORVMapEntry::sequence() const { return d->sequence; }
 void ORVMapEntry::setSequence(int sequence) { d->sequence = sequence; }
 bool ORVMapEntry::sourceIsListEntry() const { return d->sourceIsListEntry; }

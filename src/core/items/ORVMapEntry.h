@@ -62,6 +62,9 @@ public:
     void setMustfeld(bool on);
     QString listSeperator() const;
     void setListSeperator(const QString &separator);
+    // Cached maximum length of the target field; -2 until looked up.
+    int maxLength() const;
+    void setMaxLength(int length);
 
     // Children by dataDefinition; the group order is the order of first filing.
     QHash<QString, QList<ORVMapEntry>> children() const;

@@ -14,6 +14,7 @@
 #include "core/items/OrveloItemData.h"
 
 #include <QJsonDocument>
+#include <QMutex>
 
 // ---------------------------------------------------------------------------
 // Construction and sharing
@@ -540,12 +541,38 @@ bool OrveloItem::checkKeyFields(QHash<QString, QStringList> &missing)
     return ok;
 }
 
+namespace {
+
+QMutex &validListSourceLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+OrveloItem::ValidListValuesSource &validListSource()
+{
+    static OrveloItem::ValidListValuesSource source;
+    return source;
+}
+
+} // namespace
+
+void OrveloItem::setValidListValuesSource(const ValidListValuesSource &source)
+{
+    QMutexLocker locker(&validListSourceLock());
+    validListSource() = source;
+}
+
+OrveloItem::ValidListValuesSource OrveloItem::validListValuesSource()
+{
+    QMutexLocker locker(&validListSourceLock());
+    return validListSource();
+}
+
 bool OrveloItem::checkValidListValues(QHash<QString, QStringList> &invalid)
 {
-    // The table of valid values belongs to the class-system manager
-    // (OV_ClassSystemManager::validListValues), which does not exist yet:
-    // without it no field has an entry and no value is rejected.
-    return checkValidListValues(invalid, QHash<QString, QStringList>());
+    const ValidListValuesSource source = validListValuesSource();
+    return checkValidListValues(invalid, source ? source() : QHash<QString, QStringList>());
 }
 
 bool OrveloItem::checkValidListValues(QHash<QString, QStringList> &invalid,

@@ -173,6 +173,12 @@ public:
     // definition id followed by the field name).
     bool checkValidListValues(QHash<QString, QStringList> &invalid,
                               const QHash<QString, QStringList> &validValues);
+    // The table of valid values checkValidListValues(invalid) uses, keyed by
+    // definition id followed by the field name. Installed at start-up by the
+    // class-system layer; without a source no value is rejected.
+    using ValidListValuesSource = std::function<QHash<QString, QStringList>()>;
+    static void setValidListValuesSource(const ValidListValuesSource &source);
+    static ValidListValuesSource validListValuesSource();
 
     // ---- field and definition access ----
     int fieldId(const QString &name) const;

@@ -1,0 +1,196 @@
+// CSV export by mapping: N pool articles (the shared article generator, no
+// details) on SQLite and, when IV_MARIADB_HOST is set, on MariaDB. Per back
+// end:
+// - raw: one forward-only QSqlQuery over the pool's rows with the mapping's
+//   columns, written with one QTextStream pass (";" separated, CR LF);
+// - export: OV_ImportExportController::exportCsv of the pool with a mapping
+//   of the same columns (article load, detail load in batches, row records,
+//   line writer, file renamed into place).
+// Prints both rates and "ratio X" (raw time / export time; target >= 0.5).
+//
+//   bench_csvexport [N]   N from the argument, else BENCH_N, else 100000
+//   BENCH_BACKEND=mariadb  MariaDB only (a process that has used SQLite
+//                          first builds some MariaDB DDL with SQLite quotes)
+
+#include "ArticleGenerator.h"
+#include "BenchSupport.h"
+
+#include "csvexport/OV_ImportExportController.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "startup/Initialize.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const QStringList kFields{QStringLiteral("EAN"), QStringLiteral("ARTIKELNAME"), QStringLiteral("ARTIKELNUMMERHST"),
+                          QStringLiteral("MARKENNAME"), QStringLiteral("UMVERPACKUNGEAN")};
+
+QList<ORVMapEntry> benchMapping()
+{
+    QList<ORVMapEntry> entries;
+    for (const QString &field : kFields) {
+        ORVMapEntry entry;
+        entry.setColumnName(QStringLiteral("article,") + field);
+        entry.setParentDataDefs({QStringLiteral("article"), field});
+        entry.setDataDefinition(field);
+        entry.setColumn(int(entries.size()));
+        entries.append(entry);
+    }
+    return entries;
+}
+
+// Forward-only read of the columns, written in one text stream pass; the
+// number of rows, or -1.
+qint64 rawExport(Orvelo_DB_Connection &connection, const QUuid &poolId, const QString &path)
+{
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    QStringList columns;
+    for (const QString &field : kFields)
+        columns << dialect.quote(field);
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                       + dialect.quote(QStringLiteral("Article")) + QStringLiteral(" WHERE ")
+                       + dialect.quote(QStringLiteral("AssortmentId")) + QStringLiteral("=?"))) {
+        std::fprintf(stderr, "raw: %s\n", qPrintable(query.lastError().text()));
+        return -1;
+    }
+    query.addBindValue(dialect.uuidValue(poolId));
+    if (!query.exec()) {
+        std::fprintf(stderr, "raw: %s\n", qPrintable(query.lastError().text()));
+        return -1;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    QStringList header;
+    for (const QString &field : kFields)
+        header << QStringLiteral("article,") + field;
+    out << header.join(QLatin1Char(';')) << "\r\n";
+    qint64 rows = 0;
+    const int n = int(kFields.size());
+    while (query.next()) {
+        for (int c = 0; c < n; ++c) {
+            if (c)
+                out << ';';
+            out << query.value(c).toString();
+        }
+        out << "\r\n";
+        ++rows;
+    }
+    return rows;
+}
+
+qint64 fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().count('\n');
+}
+
+bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
+{
+    ORV_Db_Controller controller;
+    if (!benchOpenDatabase(controller, label, text))
+        return false;
+    Orvelo_DB_Connection &connection = controller.connection();
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = n;
+    profile.details = false;
+    profile.assortmentPercent = 0;
+    profile.clientId = controller.clientId();
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(connection);
+    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
+    QElapsedTimer seedTimer;
+    seedTimer.start();
+    ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+    const QString error = ArticleGenerator::write(connection, data);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: seeding: %s\n", qPrintable(label), qPrintable(error));
+        return false;
+    }
+    const QUuid poolId = data.poolAssortmentId;
+    std::printf("%s: %d pool articles seeded in %lld ms\n", qPrintable(label), n, seedTimer.elapsed());
+    data = ArticleGenerator::Dataset();
+
+    QTemporaryDir dir;
+    const QString rawPath = dir.filePath(QStringLiteral("raw.csv"));
+    const QString exportPath = dir.filePath(QStringLiteral("export.csv"));
+    // A first read warms the server's caches for both sides.
+    rawExport(connection, poolId, rawPath);
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 rawRows = rawExport(connection, poolId, rawPath);
+    const qint64 rawNs = timer.nsecsElapsed();
+    if (rawRows != n) {
+        std::fprintf(stderr, "%s: raw export %lld of %d rows\n", qPrintable(label), rawRows, n);
+        return false;
+    }
+
+    OV_ImportExportController exporter;
+    exporter.setDbConnection(connection);
+    exporter.setClientId(controller.clientId());
+    timer.restart();
+    const bool exported = exporter.exportCsv(exportPath, benchMapping(), poolId, QStringLiteral("UTF8"),
+                                             OV_ImportExportController::ArticlesAll,
+                                             OV_ImportExportController::PackagingAll);
+    const qint64 exportNs = timer.nsecsElapsed();
+    if (!exported || fileLines(exportPath) != n + 1) {
+        std::fprintf(stderr, "%s: export failed (%s), %lld lines\n", qPrintable(label),
+                     qPrintable(exporter.lastMessage()), fileLines(exportPath));
+        return false;
+    }
+    std::printf("%s raw:    %8.1f ms  %10.0f rows/s\n", qPrintable(label), double(rawNs) / 1e6,
+                double(n) * 1e9 / double(rawNs));
+    std::printf("%s export: %8.1f ms  %10.0f rows/s\n", qPrintable(label), double(exportNs) / 1e6,
+                double(n) * 1e9 / double(exportNs));
+    std::printf("%s ratio %.2f (target >= 0.5)\n", qPrintable(label), exportNs > 0 ? double(rawNs) / double(exportNs) : 0.0);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Itemvault::initialize();
+    const int n = benchRowCount(app.arguments(), 100000);
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(model));
+        return 1;
+    }
+    const auto run = [&](const QString &label, const OV_ConnectionText &text) { return benchBackend(label, text, n); };
+    if (qEnvironmentVariable("BENCH_BACKEND") == QLatin1String("mariadb")) {
+        const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+        const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
+        const QString user = qEnvironmentVariable("IV_MARIADB_USER");
+        const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        const QString database = benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, true);
+        if (database.isEmpty())
+            return 1;
+        const bool ok = run(QStringLiteral("mariadb"), OV_ConnectionText::mySql(host, port, database, user, password));
+        benchMariaDbDatabase(QStringLiteral("bench_csvexp"), host, port, user, password, false);
+        return ok ? 0 : 1;
+    }
+    const bool ok = benchOnEachBackend(QStringLiteral("bench_csvexp"), [&](const QString &label, const OV_ConnectionText &text) {
+        return benchBackend(label, text, n);
+    });
+    return ok ? 0 : 1;
+}

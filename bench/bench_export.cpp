@@ -1,0 +1,286 @@
+// Export by profile of a generated pool of N articles (texts, a price and a
+// medium each) against a raw baseline in the same run: the same rows read
+// by plain forward-only queries and written by one plain QXmlStreamWriter
+// pass with the same elements.
+//
+//   bench_export [N]   N from the argument, else BENCH_N, else 100000.
+//
+// Runs on SQLite, and on MariaDB when IV_MARIADB_HOST is set. Per back end
+// it prints the export time, the baseline time, "ratio" (baseline time /
+// export time; target >= 0.5) and the peak resident memory of each pass
+// (the process's high-water mark, reset before the pass).
+
+#include "ArticleGenerator.h"
+#include "BenchSupport.h"
+
+#include "core/shell/OV_PathSettings.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "db/OV_SqlValue.h"
+#include "export/OV_AssortmentPublisher.h"
+#include "startup/Initialize.h"
+#include "xml/Xsd_Info.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+
+#include <cstdio>
+
+namespace {
+
+// Resets the peak resident set size of the process (Linux).
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The peak resident set size since the last reset, in MiB.
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+QString exec(Orvelo_DB_Connection &connection, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(connection.database());
+    query.prepare(sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    return query.exec() ? QString() : query.lastError().text();
+}
+
+struct Detail
+{
+    QList<QStringList> texts;
+    QList<QStringList> prices;
+    QList<QStringList> media;
+};
+
+// Reads the articles and their texts, prices and media forward-only and
+// writes them as ARTIKEL elements; the number of articles written.
+int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUuid &assortmentId, const QString &path)
+{
+    const QVariant assortment = d.uuidValue(assortmentId);
+    const auto forward = [&](const QString &sql, const std::function<void(QSqlQuery &)> &row) {
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        query.addBindValue(assortment);
+        if (!query.exec()) {
+            std::fprintf(stderr, "baseline: %s\n", qPrintable(query.lastError().text()));
+            return;
+        }
+        while (query.next())
+            row(query);
+    };
+    const QString article = d.quote(QStringLiteral("Article"));
+    const QString join = QStringLiteral(" d JOIN %1 a ON a.%2 = d.%3 WHERE a.%4 = ?")
+                             .arg(article, d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
+                                  d.quote(QStringLiteral("AssortmentId")));
+    QHash<QByteArray, Detail> details;
+    const auto key = [](const QVariant &v) { return v.toByteArray(); };
+    forward(QStringLiteral("SELECT d.ArticleId, d.LanguageId, d.TextTypeId, d.Text FROM Texts") + join, [&](QSqlQuery &q) {
+        details[key(q.value(0))].texts.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    });
+    forward(QStringLiteral("SELECT d.ArticleId, d.PriceType, d.LAND, d.WAEHRUNG, d.PREIS, d.GUELTIGKEITSBEGINN FROM Prices") + join,
+            [&](QSqlQuery &q) {
+                details[key(q.value(0))].prices.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                                        q.value(4).toString(), q.value(5).toString()});
+            });
+    forward(QStringLiteral("SELECT d.ArticleId, d.DOKUMENTART, d.QUELLE, d.Filename FROM Medien") + join, [&](QSqlQuery &q) {
+        details[key(q.value(0))].media.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    });
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("ORVELOXML"));
+    xml.writeStartElement(QStringLiteral("KOPF"));
+    xml.writeTextElement(QStringLiteral("KATALOG_NAME"), QStringLiteral("baseline"));
+    xml.writeEndElement();
+    int written = 0;
+    forward(QStringLiteral("SELECT Id, EAN, ARTIKELNAME, ARTIKELNUMMERHST, TEXT1, MARKENNAME, STATUS, UMVERPACKUNGEAN, "
+                           "UMVERPACKUNGANZAHL, Deleted, LastChanged FROM %1 WHERE AssortmentId = ?")
+                .arg(article),
+            [&](QSqlQuery &q) {
+                xml.writeStartElement(QStringLiteral("ARTIKEL"));
+                static const char *const names[] = {"EAN", "ARTIKELNAME", "ARTIKELNUMMERHST", "TEXT1", "MARKENNAME",
+                                                    "STATUS", "UMVERPACKUNGEAN", "UMVERPACKUNGANZAHL"};
+                for (int i = 0; i < 8; ++i) {
+                    const QString v = q.value(i + 1).toString();
+                    if (!v.isEmpty())
+                        xml.writeTextElement(QString::fromLatin1(names[i]), v);
+                }
+                const Detail detail = details.value(key(q.value(0)));
+                for (const QStringList &t : detail.texts) {
+                    xml.writeStartElement(QStringLiteral("TEXT"));
+                    xml.writeAttribute(QStringLiteral("SPRACHE"), t.at(0));
+                    xml.writeAttribute(QStringLiteral("TYP"), t.at(1));
+                    xml.writeCharacters(t.at(2));
+                    xml.writeEndElement();
+                }
+                for (const QStringList &p : detail.prices) {
+                    xml.writeStartElement(QStringLiteral("PREIS"));
+                    xml.writeTextElement(QStringLiteral("TYP"), p.at(0));
+                    xml.writeTextElement(QStringLiteral("LAND"), p.at(1));
+                    xml.writeTextElement(QStringLiteral("WAEHRUNG"), p.at(2));
+                    xml.writeTextElement(QStringLiteral("BETRAG"), p.at(3));
+                    xml.writeTextElement(QStringLiteral("GUELTIGKEITSBEGINN"), p.at(4));
+                    xml.writeEndElement();
+                }
+                for (const QStringList &m : detail.media) {
+                    xml.writeStartElement(QStringLiteral("MEDIEN"));
+                    xml.writeTextElement(QStringLiteral("DOKUMENTART"), m.at(0));
+                    xml.writeTextElement(QStringLiteral("QUELLE"), m.at(1));
+                    xml.writeTextElement(QStringLiteral("DATEINAME"), m.at(2));
+                    xml.writeEndElement();
+                }
+                xml.writeEndElement();
+                ++written;
+            });
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return written;
+}
+
+bool bench(const char *label, const OV_ConnectionText &text, int n)
+{
+    // The data model first: the schema holds its declared tables.
+    QString error = ArticleGenerator::loadModel();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", label, qPrintable(error));
+        return false;
+    }
+    ORV_Db_Controller controller;
+    if (!benchOpenDatabase(controller, QString::fromLatin1(label), text))
+        return false;
+    Orvelo_DB_Connection connection = controller.connection();
+    const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = n;
+    profile.assortmentPercent = 0;
+    profile.clientId = controller.clientId();
+    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+    QElapsedTimer timer;
+    timer.start();
+    error = ArticleGenerator::write(connection, data);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: generate: %s\n", label, qPrintable(error));
+        return false;
+    }
+    std::printf("%s: %d articles generated in %lld ms\n", label, n, timer.elapsed());
+
+    const QUuid supplierId = QUuid::createUuid();
+    const QUuid channelId = QUuid::createUuid();
+    error = exec(connection, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                 .arg(d.quote(QStringLiteral("Supplier")), d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Firstname"))),
+                 {d.uuidValue(supplierId), QStringLiteral("Bench")});
+    if (error.isEmpty())
+        error = exec(connection, QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                                     .arg(d.quote(QStringLiteral("PublishingChannels")), d.quote(QStringLiteral("Id")),
+                                          d.quote(QStringLiteral("Name")), d.quote(QStringLiteral("Active"))),
+                     {d.uuidValue(channelId), QStringLiteral("bench"), true});
+    if (error.isEmpty())
+        error = exec(connection, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                     .arg(d.quote(QStringLiteral("Assortments")), d.quote(QStringLiteral("InternalSupplierId")),
+                                          d.quote(QStringLiteral("Id"))),
+                     {d.uuidValue(supplierId), d.uuidValue(data.poolAssortmentId)});
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: setup: %s\n", label, qPrintable(error));
+        return false;
+    }
+
+    QTemporaryDir dir;
+    const QString exportFolder = dir.filePath(QStringLiteral("export"));
+    OV_PathSettings::instance()->setValue(OV_PathSettings::IvuExport, exportFolder);
+    OV_PathSettings::instance()->setValue(OV_PathSettings::IvuCookie, dir.filePath(QStringLiteral("cookie")));
+
+    OV_PublishSettings job;
+    job.channelId = channelId;
+    job.assortmentId = data.poolAssortmentId;
+    job.articleExport = true;
+    job.exportDeletedArticles = true;
+    OV_AssortmentPublisher publisher;
+    publisher.setConnection(connection);
+    publisher.setXsdInfo(Xsd_Info::current());
+    publisher.setClientId(controller.clientId());
+    int errors = 0;
+    QObject::connect(&publisher, &OV_AssortmentPublisher::jobError, [&errors](const QUuid &, const OV_Error &e) {
+        if (++errors <= 5)
+            std::fprintf(stderr, "export error: %s\n", qPrintable(e.message()));
+    });
+    resetPeak();
+    timer.restart();
+    const bool ok = publisher.run(job) && publisher.publish(job);
+    const qint64 exportMs = qMax<qint64>(1, timer.elapsed());
+    const double exportPeak = peakMiB();
+    if (!ok) {
+        std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
+        return false;
+    }
+    const qint64 exportBytes = QFileInfo(job.outputFile).size();
+
+    resetPeak();
+    timer.restart();
+    const int written = baseline(connection, d, data.poolAssortmentId, dir.filePath(QStringLiteral("baseline.xml")));
+    const qint64 baseMs = qMax<qint64>(1, timer.elapsed());
+    const double basePeak = peakMiB();
+
+    std::printf("%s: export N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak %.1f MiB\n", label, n,
+                job.articleCount, exportBytes, exportMs, job.articleCount * 1000.0 / exportMs, exportPeak);
+    std::printf("%s: baseline N=%d: %d articles, %lld ms (%.0f articles/s), peak %.1f MiB\n", label, n, written, baseMs,
+                written * 1000.0 / baseMs, basePeak);
+    std::printf("%s: ratio %.2f (target >= 0.5)\n", label, double(baseMs) / double(exportMs));
+    std::fflush(stdout);
+    return written == job.articleCount && errors == 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Itemvault::initialize();
+    const int n = benchRowCount(app.arguments(), 100000);
+    if (n <= 0) {
+        std::fprintf(stderr, "usage: bench_export [articles]\n");
+        return 2;
+    }
+    bool ok = true;
+    {
+        QTemporaryDir dir;
+        ok = bench("sqlite", OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), n);
+    }
+    const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
+    if (!host.isEmpty()) {
+        const int port = qEnvironmentVariableIntValue("IV_MARIADB_PORT");
+        const QString user = qEnvironmentVariable("IV_MARIADB_USER");
+        const QString password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        const QString database = benchMariaDbDatabase(QStringLiteral("bench_export"), host, port, user, password, true);
+        ok = !database.isEmpty() && bench("mariadb", OV_ConnectionText::mySql(host, port, database, user, password), n) && ok;
+        if (!database.isEmpty())
+            benchMariaDbDatabase(QStringLiteral("bench_export"), host, port, user, password, false);
+    }
+    return ok ? 0 : 1;
+}

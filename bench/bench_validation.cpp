@@ -1,0 +1,239 @@
+// Validation speed: N generated articles (argument or BENCH_N, default
+// 100000) through the checks of the built-in profile on SQLite, first with
+// one worker, then with one worker per core, each with its own engine and
+// connection. Prints "<n> check runs/s per core" per worker count, the
+// speed-up, the whole run with its report, and a baseline: plain C++
+// lambdas over the same loaded articles, one per check, each reading the
+// fields its check reads most (a field test and a comparison), which is
+// what the script engine's overhead is measured against.
+#include "ArticleGenerator.h"
+#include "BenchSupport.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/shell/OV_PathSettings.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "startup/Initialize.h"
+#include "validation/OV_ValidationProfileFile.h"
+#include "validation/OV_ValidationStore.h"
+#include "validation/OV_ValidationWorker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Loaded
+{
+    QList<Orvelo_Artikel> articles;
+    double seconds = 0;
+};
+
+// The stored profile's checks as the worker reads them (a fresh worker per
+// thread: engines do not cross threads).
+bool loadArticles(const Orvelo_DB_Connection &connection, const QUuid &assortmentId, Loaded *out)
+{
+    OV_ValidationWorker worker;
+    worker.setDbConnection(connection);
+    Orvelo_Assortment assortment;
+    assortment.setId(assortmentId);
+    QHash<QString, Orvelo_Artikel> loaded;
+    QElapsedTimer clock;
+    clock.start();
+    if (!worker.prepareAssortment(assortment, &loaded, true, true, false, 1))
+        return false;
+    out->seconds = clock.elapsed() / 1000.0;
+    out->articles = loaded.values();
+    return true;
+}
+
+// The fields a check script reads through getData('...').
+QStringList fieldsOf(const QString &script)
+{
+    static const QRegularExpression pattern(QStringLiteral("getData\\(\\s*['\"]([A-Za-z0-9_]+)['\"]"));
+    QStringList fields;
+    auto it = pattern.globalMatch(script);
+    while (it.hasNext())
+        fields << it.next().captured(1);
+    fields.removeDuplicates();
+    return fields;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Itemvault::initialize();
+    const int n = benchRowCount(app.arguments(), 100000);
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(model));
+        return 1;
+    }
+    QTemporaryDir dir;
+    ORV_Db_Controller controller;
+    if (!benchOpenDatabase(controller, QStringLiteral("sqlite"),
+                           OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite")))))
+        return 1;
+    Orvelo_DB_Connection &connection = controller.connection();
+
+    // Articles.
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = n;
+    profile.clientId = controller.clientId();
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(connection);
+    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
+    QElapsedTimer clock;
+    clock.start();
+    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+    const QString written = ArticleGenerator::write(connection, data);
+    if (!written.isEmpty()) {
+        std::fprintf(stderr, "write: %s\n", qPrintable(written));
+        return 1;
+    }
+    std::printf("%d articles written in %.1f s\n", n, clock.elapsed() / 1000.0);
+
+    // The built-in profile, stored.
+    OV_ValidationProfileEntry builtin;
+    QString error;
+    if (!OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"), &builtin, &error)) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (builtin.id().isNull())
+        builtin.setId(QUuid::createUuid());
+    QList<OV_ValidationDefEntry> checks;
+    {
+        OV_ValidationStore store(connection);
+        bool ok = store.saveProfile(builtin);
+        for (const OV_ValidationGroup &group : builtin.groups()) {
+            ok = ok && store.saveGroup(group) && store.link(builtin.id(), group.id());
+            for (const OV_ValidationDefEntry &check : group.entries()) {
+                ok = ok && store.saveCheck(check);
+                checks << check;
+            }
+        }
+        if (!ok) {
+            std::fprintf(stderr, "profile store: %s\n", qPrintable(store.lastError()));
+            return 1;
+        }
+    }
+    const QUuid profileId = builtin.id();
+    const QUuid assortmentId = data.poolAssortmentId;
+
+    // The whole run with its report, one worker.
+    OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, dir.path());
+    {
+        OV_ValidationWorker worker;
+        worker.setDbConnection(connection);
+        clock.restart();
+        const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
+        const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, 0);
+        std::printf("whole run, 1 worker: %.1f s, %lld findings, report %s\n", clock.elapsed() / 1000.0,
+                    qint64(findings.size()), report.isEmpty() ? "missing" : "written");
+    }
+
+    Loaded loaded;
+    if (!loadArticles(connection, assortmentId, &loaded)) {
+        std::fprintf(stderr, "articles could not be loaded\n");
+        return 1;
+    }
+    const int articleCount = int(loaded.articles.size());
+    std::printf("%d articles loaded in %.1f s, %lld checks\n", articleCount, loaded.seconds, qint64(checks.size()));
+
+    const int cores = std::max(1, QThread::idealThreadCount());
+    double singleRate = 0;
+    for (const int workers : {1, cores}) {
+        if (workers == 1 && cores == 1 && singleRate > 0)
+            break;
+        // Each worker gets a slice of the articles, a connection and engine
+        // of its own; only the validation itself is timed.
+        std::vector<QList<Orvelo_Artikel>> slices(workers);
+        for (int i = 0; i < articleCount; ++i)
+            slices[i % workers].append(loaded.articles.at(i));
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<double> seconds(workers, 0);
+        std::vector<qint64> runs(workers, 0);
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w) {
+            threads.emplace_back([&, w] {
+                Orvelo_DB_Connection own = connection;
+                const QString name = own.cloneConnection();
+                {
+                    OV_ValidationWorker worker;
+                    worker.setDbConnection(own);
+                    worker.loadProfiles({profileId});
+                    const int checkCount = int(checks.size());
+                    ++ready;
+                    while (!go.load())
+                        std::this_thread::yield();
+                    QElapsedTimer t;
+                    t.start();
+                    worker.validateArticles(slices[w], false);
+                    seconds[w] = t.nsecsElapsed() / 1e9;
+                    runs[w] = qint64(slices[w].size()) * checkCount;
+                }
+                own = Orvelo_DB_Connection();
+                if (!name.isEmpty())
+                    QSqlDatabase::removeDatabase(name);
+            });
+        }
+        while (ready.load() < workers)
+            std::this_thread::yield();
+        QElapsedTimer wall;
+        wall.start();
+        go = true;
+        for (std::thread &t : threads)
+            t.join();
+        const double wallSeconds = wall.nsecsElapsed() / 1e9;
+        qint64 totalRuns = 0;
+        for (qint64 r : runs)
+            totalRuns += r;
+        const double rate = totalRuns / wallSeconds;
+        std::printf("%.0f check runs/s per core (%d worker%s, %.2f s)\n", rate / workers, workers,
+                    workers == 1 ? "" : "s", wallSeconds);
+        if (workers == 1)
+            singleRate = rate;
+        else
+            std::printf("speed-up %.2f on %d cores (target %.1f)\n", rate / singleRate, cores, 0.7 * cores);
+    }
+
+    // Baseline: one C++ lambda per check over the same articles.
+    std::vector<std::function<bool(const Orvelo_Artikel &)>> lambdas;
+    for (const OV_ValidationDefEntry &check : checks) {
+        QStringList fields = fieldsOf(check.finalScript());
+        if (fields.isEmpty())
+            fields << QStringLiteral("EAN");
+        lambdas.emplace_back([fields](const Orvelo_Artikel &article) {
+            for (const QString &field : fields) {
+                const QVariant value = article.value(field);
+                if (!value.isValid() || value.toString().isEmpty() || value.toString().size() > 4000)
+                    return false;
+            }
+            return true;
+        });
+    }
+    clock.restart();
+    qint64 failed = 0;
+    for (const Orvelo_Artikel &article : std::as_const(loaded.articles))
+        for (const auto &lambda : lambdas)
+            failed += lambda(article) ? 0 : 1;
+    const double baselineSeconds = std::max(1e-9, clock.nsecsElapsed() / 1e9);
+    const double baselineRate = double(articleCount) * double(lambdas.size()) / baselineSeconds;
+    std::printf("%.0f check runs/s per core (C++ lambdas, %lld failed)\n", baselineRate, failed);
+    std::printf("engine at %.1f %% of the lambda baseline\n", 100.0 * singleRate / baselineRate);
+    return 0;
+}

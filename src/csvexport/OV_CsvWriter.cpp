@@ -1,0 +1,202 @@
+#include "csvexport/OV_CsvWriter.h"
+
+#include <QIODevice>
+#include <QTextCodec>
+
+namespace {
+
+enum class Encoding { Unknown, Utf8, Cp1252, Latin1 };
+
+Encoding encodingOf(const QString &name)
+{
+    const QString key = name.trimmed().toUpper().remove(QLatin1Char(' '));
+    if (key.isEmpty() || key == QLatin1String("UTF8") || key == QLatin1String("UTF-8"))
+        return Encoding::Utf8;
+    if (key == QLatin1String("ANSI(CP1252)") || key == QLatin1String("CP1252")
+        || key == QLatin1String("WINDOWS-1252") || key == QLatin1String("ANSI"))
+        return Encoding::Cp1252;
+    if (key == QLatin1String("ISO8859-1") || key == QLatin1String("ISO-8859-1")
+        || key == QLatin1String("LATIN1"))
+        return Encoding::Latin1;
+    return Encoding::Unknown;
+}
+
+QTextCodec *codecFor(Encoding encoding)
+{
+    static QTextCodec *const cp1252 = QTextCodec::codecForName("windows-1252");
+    static QTextCodec *const latin1 = QTextCodec::codecForName("ISO-8859-1");
+    switch (encoding) {
+    case Encoding::Cp1252:
+        return cp1252;
+    case Encoding::Latin1:
+        return latin1;
+    default:
+        return nullptr;
+    }
+}
+
+void appendText(QByteArray &out, const QString &text, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8) {
+        out.append(text.toUtf8());
+        return;
+    }
+    QTextCodec *codec = codecFor(encoding);
+    if (codec) {
+        out.append(codec->fromUnicode(text));
+        return;
+    }
+    // No codec available: the Latin-1 range as is, the rest replaced.
+    for (const QChar c : text)
+        out.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+}
+
+void flatten(const OV_CsvRow &row, QStringList line, QList<QStringList> &out, int *lastCount)
+{
+    for (const OV_CsvRow &cell : row.cells()) {
+        const int column = cell.column();
+        if (column < 0)
+            continue;
+        while (line.size() <= column)
+            line.append(QString());
+        line[column] = cell.value().toString();
+    }
+    if (!row.hasSubRows()) {
+        out.append(line);
+        return;
+    }
+    const QHash<QString, QList<OV_CsvRow>> subRows = row.subRows();
+    for (const QString &name : row.subRowNames()) {
+        const QList<OV_CsvRow> list = subRows.value(name);
+        if (lastCount)
+            *lastCount = int(list.size());
+        for (const OV_CsvRow &sub : list)
+            flatten(sub, line, out, lastCount);
+    }
+}
+
+bool writeLines(QIODevice *device, const QList<QStringList> &lines, const QString &encoding)
+{
+    QByteArray bytes;
+    for (const QStringList &line : lines) {
+        if (!OV_CsvWriter::encodeCsvLine(line, encoding, bytes))
+            return false;
+    }
+    if (device)
+        device->write(bytes);
+    return true;
+}
+
+} // namespace
+
+namespace OV_CsvWriter {
+
+QString canonicalEncoding(const QString &name)
+{
+    switch (encodingOf(name)) {
+    case Encoding::Utf8:
+        return QStringLiteral("UTF8");
+    case Encoding::Cp1252:
+        return QStringLiteral("ANSI(CP1252)");
+    case Encoding::Latin1:
+        return QStringLiteral("ISO8859-1");
+    case Encoding::Unknown:
+        break;
+    }
+    return QString();
+}
+
+bool encodeCsvLine(const QStringList &values, const QString &encoding, QByteArray &out)
+{
+    const Encoding kind = encodingOf(encoding);
+    if (kind == Encoding::Unknown)
+        return false;
+    bool first = true;
+    for (const QString &value : values) {
+        if (!first)
+            out.append(';');
+        first = false;
+        if (value.isEmpty())
+            continue;
+        const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'));
+        QString text = value.simplified();
+        if (quoted) {
+            text.replace(QLatin1String("\""), QLatin1String("\"\""));
+            out.append('"');
+        }
+        appendText(out, text, kind);
+        if (quoted)
+            out.append('"');
+    }
+    out.append("\r\n");
+    return true;
+}
+
+} // namespace OV_CsvWriter
+
+bool writeCsvLine(QIODevice *device, const QStringList &values, const QString &encoding)
+{
+    QByteArray bytes;
+    if (!OV_CsvWriter::encodeCsvLine(values, encoding, bytes))
+        return false;
+    if (device)
+        device->write(bytes);
+    return true;
+}
+
+QList<QStringList> flattenCsvRow(const OV_CsvRow &row, int columnCount, int *mergeCount)
+{
+    QList<QStringList> lines;
+    int last = 0;
+    QStringList start;
+    for (int i = 0; i < columnCount; ++i)
+        start.append(QString());
+    flatten(row, start, lines, &last);
+    if (mergeCount)
+        *mergeCount = last;
+    return lines;
+}
+
+bool writeCsvRows(const OV_CsvRow &row, QIODevice *device, int columnCount, const QString &encoding)
+{
+    return writeLines(device, flattenCsvRow(row, columnCount), encoding);
+}
+
+bool writeCsvRowsMerged(const OV_CsvRow &row, QIODevice *device, int columnCount,
+                        const QString &encoding)
+{
+    int n = 0;
+    const QList<QStringList> partial = flattenCsvRow(row, columnCount, &n);
+    QList<QStringList> lines;
+    if (n <= 0) {
+        for (QStringList line : partial) {
+            while (line.size() < columnCount)
+                line.append(QString());
+            lines.append(line.mid(0, columnCount));
+        }
+        return writeLines(device, lines, encoding);
+    }
+    QList<bool> used(n, false);
+    for (int i = 0; i < n; ++i) {
+        QStringList empty;
+        for (int c = 0; c < columnCount; ++c)
+            empty.append(QString());
+        lines.append(empty);
+    }
+    for (qsizetype k = 0; k < partial.size(); ++k) {
+        const int target = int(k % n);
+        used[target] = true;
+        const QStringList &source = partial.at(k);
+        QStringList &line = lines[target];
+        for (int c = 0; c < columnCount && c < source.size(); ++c) {
+            if (line.at(c).isEmpty())
+                line[c] = source.at(c);
+        }
+    }
+    QList<QStringList> written;
+    for (int i = 0; i < n; ++i) {
+        if (used.at(i))
+            written.append(lines.at(i));
+    }
+    return writeLines(device, written, encoding);
+}

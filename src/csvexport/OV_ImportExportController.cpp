@@ -1,0 +1,933 @@
+#include "csvexport/OV_ImportExportController.h"
+
+#include "core/OV_PathHelper.h"
+#include "core/datadef/OV_DataDef.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/KQ_LaguageListModel.h"
+#include "core/items/OV_GroupItem.h"
+#include "csvexport/OV_CsvWriter.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/OV_Supplier_DB_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "xml/Orvelo_Adresse.h"
+#include "xml/Orvelo_Header.h"
+#include "xml/Orvelo_Lieferant.h"
+#include "xml/Orvelo_Sortiment.h"
+#include "xml/Orveloxml_StreamWriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+
+#include <algorithm>
+
+namespace {
+
+const QString kClassifiAttribs = QStringLiteral("ClassifiAttribs");
+const QString kClassAttribValues = QStringLiteral("ClassAttribValues");
+
+QStringList pathParts(const ORVMapEntry &entry)
+{
+    return entry.columnName().split(QLatin1Char(','));
+}
+
+ORVMapEntry detachedCopy(const ORVMapEntry &entry)
+{
+    ORVMapEntry copy = entry;
+    copy.detach();
+    return copy;
+}
+
+ORVMapEntry newColumn(const QString &path, int column)
+{
+    ORVMapEntry entry;
+    const QStringList parts = path.split(QLatin1Char(','));
+    entry.setColumnName(path);
+    entry.setParentDataDefs(parts);
+    entry.setDataDefinition(parts.last());
+    entry.setColumn(column);
+    return entry;
+}
+
+// Every placed entry of the tree whose path has three parts or more, by
+// column; a later entry of the same column replaces the earlier one.
+void collectColumns(const ORVMapEntry &entry, QMap<int, QString> &table)
+{
+    if (entry.column() >= 0 && entry.columnName().count(QLatin1Char(',')) > 1)
+        table.insert(entry.column(), entry.columnName());
+    for (const ORVMapEntry &child : entry.childList())
+        collectColumns(child, table);
+}
+
+// Writes the file through a temporary name; nothing replaces an existing file
+// unless every byte was written.
+class CsvFile
+{
+public:
+    explicit CsvFile(const QString &path) : m_file(path) {}
+    bool open() { return m_file.open(QIODevice::WriteOnly); }
+    QIODevice *device() { return &m_file; }
+    bool commit() { return m_file.commit(); }
+    QString errorString() const { return m_file.errorString(); }
+
+private:
+    QSaveFile m_file;
+};
+
+} // namespace
+
+OV_ImportExportController::OV_ImportExportController(QObject *parent) : QObject(parent) {}
+
+OV_ImportExportController::~OV_ImportExportController() = default;
+
+void OV_ImportExportController::setDbConnection(const Orvelo_DB_Connection &connection)
+{
+    m_connection = connection;
+    if (!m_assortmentTable)
+        m_assortmentTable = std::make_unique<Orvelo_Assortment_Db_Object>();
+    if (!m_articleTable)
+        m_articleTable = std::make_unique<Orvelo_Artikel_Db_Object>();
+    m_assortmentTable->setConnection(m_connection);
+    m_articleTable->setConnection(m_connection);
+}
+
+bool OV_ImportExportController::fail(const QString &message)
+{
+    m_lastMessage = message;
+    return false;
+}
+
+// ---------------------------------------------------------------- export
+
+bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORVMapEntry> &mapping,
+                                          const QUuid &assortmentId, const QString &encodingName,
+                                          int articleType, int packagingType)
+{
+    m_lastMessage.clear();
+    if (assortmentId.isNull())
+        return false;
+    const QString encoding = OV_CsvWriter::canonicalEncoding(encodingName);
+    if (encoding.isEmpty())
+        return fail(tr("Unknown encoding %1").arg(encodingName));
+    if (!m_articleTable)
+        return fail(tr("Can not load articles, error %1").arg(tr("no database connection")));
+
+    // The mapping's entries are shared handles: work on copies of our own.
+    QList<ORVMapEntry> entries;
+    for (const ORVMapEntry &entry : mapping)
+        entries.append(detachedCopy(entry));
+
+    // The statements of this export run on a connection of this thread.
+    Orvelo_DB_Connection own = m_connection;
+    const QString cloneName = own.cloneConnection();
+    if (cloneName.isEmpty())
+        return fail(tr("Can not load articles, error %1").arg(own.lastError()));
+    bool ok = false;
+    {
+        Orvelo_Artikel_Db_Object articles;
+        Orvelo_Assortment_Db_Object assortments;
+        articles.setConnection(own);
+        assortments.setConnection(own);
+        m_runArticles = &articles;
+        m_runAssortments = &assortments;
+
+        const bool pool = isPoolAssortment(assortmentId);
+        Q_EMIT setDialogText(tr("Laoding articles..."));
+        QString error;
+        QList<Orvelo_Artikel> toLoad = loadExportArticles(assortmentId, pool, articleType, packagingType, error);
+        QList<Orvelo_Artikel> exportList;
+        if (!error.isEmpty()) {
+            fail(tr("Can not load articles, error %1").arg(error));
+        } else if (!toLoad.isEmpty()) {
+            const auto toProcess = connect(&articles, &Orvelo_DB_BaseObject::itemsToProcess, this,
+                                           &OV_ImportExportController::setMaximum, Qt::DirectConnection);
+            const auto processed = connect(&articles, &Orvelo_DB_BaseObject::itemsProcessed, this,
+                                           &OV_ImportExportController::setValue, Qt::DirectConnection);
+            // Detail lists are read only when a column reaches into them.
+            const bool needsDetails = std::any_of(entries.cbegin(), entries.cend(), [](const ORVMapEntry &e) {
+                return e.parentDataDefs().size() != 2 || !e.childList().isEmpty();
+            });
+            Q_EMIT setDialogText(tr("Loading article details..."));
+            Q_EMIT setMaximum(int(toLoad.size()));
+            int batchNo = 0;
+            bool loaded = true;
+            for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
+                Q_EMIT setValue(++batchNo);
+                QList<Orvelo_Artikel> batch = toLoad.mid(from, batchSize);
+                QList<QUuid> baseIds;
+                for (const Orvelo_Artikel &article : batch) {
+                    if (!article.baseArticleId().isNull())
+                        baseIds.append(article.baseArticleId());
+                }
+                if (needsDetails && !articles.loadDynamicArticleData(batch)) {
+                    loaded = fail(tr("Can not load article details, error %1").arg(articles.lastError()));
+                    break;
+                }
+                if (!pool) {
+                    QList<Orvelo_Artikel> baseArticles;
+                    if (!baseIds.isEmpty() && !articles.selectByIds(baseIds, baseArticles, needsDetails)) {
+                        loaded = fail(tr("Can not load base articles, error %1").arg(articles.lastError()));
+                        break;
+                    }
+                    QHash<QUuid, Orvelo_Artikel> bases;
+                    for (const Orvelo_Artikel &base : baseArticles)
+                        bases.insert(base.id(), base);
+                    Orvelo_Artikel::resolveOriginAndPackages(batch, bases, 2, false);
+                }
+                exportList.append(batch);
+            }
+            disconnect(toProcess);
+            disconnect(processed);
+            if (loaded && exportList.isEmpty()) {
+                fail(tr("no articles to export"));
+            } else if (loaded) {
+                Q_EMIT setDialogText(tr("Exporting main CSV file..."));
+                ok = writeMainCsv(target, exportList, entries, encoding);
+                Q_EMIT setDialogText(tr("Exporting separate CSV files..."));
+                ok = writeSeparateCsvFiles(target, exportList, entries, encoding) && ok;
+            }
+        }
+        m_runArticles = nullptr;
+        m_runAssortments = nullptr;
+    }
+    own = Orvelo_DB_Connection();
+    QSqlDatabase::removeDatabase(cloneName);
+    return ok;
+}
+
+// ---------------------------------------------------------------- articles
+
+bool OV_ImportExportController::isPoolAssortment(const QUuid &assortmentId)
+{
+    Orvelo_Assortment_Db_Object *table = m_runAssortments ? m_runAssortments : m_assortmentTable.get();
+    if (!table || assortmentId.isNull())
+        return false;
+    const QUuid client = m_clientId.isNull() ? ORV_Db_Controller::instance()->clientId() : m_clientId;
+    const QUuid poolId = table->poolAssortmentId(client);
+    return !poolId.isNull() && poolId == assortmentId;
+}
+
+QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid &assortmentId, bool pool,
+                                                                    int articleType, int packagingType,
+                                                                    QString &error)
+{
+    QList<Orvelo_Artikel> result;
+    Orvelo_Artikel_Db_Object *table = m_runArticles ? m_runArticles : m_articleTable.get();
+    if (!table) {
+        error = tr("no database connection");
+        return result;
+    }
+    const bool byPackaging = packagingType == PackagingBaseOnly || packagingType == PackagingPackagesOnly;
+    if (!byPackaging) {
+        bool ok = false;
+        if (packagingType != PackagingAll)
+            ok = table->selectActiveAssortmentArticles(result, assortmentId);
+        else if (articleType == ArticlesAll)
+            ok = table->selectAssortmentArticles(result, assortmentId);
+        else if (articleType == ArticlesDeleted)
+            ok = table->selectDeletedAssortmentArticles(result, assortmentId);
+        else
+            ok = table->selectActiveAssortmentArticles(result, assortmentId);
+        if (!ok)
+            error = table->lastError().isEmpty() ? tr("select failed") : table->lastError();
+        return result;
+    }
+
+    QList<QUuid> ids;
+    const bool packages = packagingType == PackagingPackagesOnly;
+    if (articleType == ArticlesDeleted)
+        ids = packages ? table->selectDeletedIdsWithOuterPackaging(assortmentId, pool, error)
+                       : table->selectDeletedIdsWithoutOuterPackaging(assortmentId, pool, error);
+    else if (articleType == ArticlesActive)
+        ids = packages ? table->selectActiveIdsWithOuterPackaging(assortmentId, pool, error)
+                       : table->selectActiveIdsWithoutOuterPackaging(assortmentId, pool, error);
+    else
+        ids = packages ? table->selectIdsWithOuterPackaging(assortmentId, pool, error)
+                       : table->selectIdsWithoutOuterPackaging(assortmentId, pool, error);
+    if (!error.isEmpty() || ids.isEmpty())
+        return result;
+
+    QList<QUuid> load;
+    if (pool) {
+        load = ids;
+    } else {
+        QList<Orvelo_Artikel> own;
+        if (!table->selectAssortmentArticles(own, assortmentId)) {
+            error = table->lastError();
+            return result;
+        }
+        const QSet<QUuid> bases(ids.cbegin(), ids.cend());
+        for (const Orvelo_Artikel &article : own) {
+            if (bases.contains(article.baseArticleId()))
+                load.append(article.id());
+        }
+        if (load.isEmpty())
+            return result;
+    }
+    QList<Orvelo_Artikel> loaded;
+    if (!table->selectByIds(load, loaded, false))
+        error = table->lastError();
+    result.append(loaded);
+    return result;
+}
+
+// ---------------------------------------------------------------- files
+
+QString OV_ImportExportController::detailFileName(const QString &target, const QString &table)
+{
+    const QFileInfo info(target);
+    QString base = info.fileName();
+    base.remove(QStringLiteral(".csv"));
+    // Table names come from the mapping file: cleaned so the file stays beside the main file.
+    return info.absolutePath() + QLatin1Char('/') + base + QLatin1Char('_')
+        + OV_PathHelper::cleanPart(table, 255) + QStringLiteral(".csv");
+}
+
+bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<Orvelo_Artikel> &articles,
+                                             const QList<ORVMapEntry> &entries, const QString &encoding)
+{
+    ORVMapEntry root;
+    const QStringList header = mainCsvHeader(entries, &root);
+    if (header.isEmpty()
+        || (header.size() == 1 && header.first().split(QLatin1Char(',')).last().toUpper() == QLatin1String("EAN"))) {
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        return true;
+    }
+    CsvFile file(target);
+    if (!file.open())
+        return fail(tr("can not open file %1!").arg(target));
+    if (!writeCsvLine(file.device(), header, encoding))
+        return fail(tr("Unknown encoding %1").arg(encoding));
+    for (const Orvelo_Artikel &article : articles) {
+        OV_CsvRow row;
+        buildMainCsvRow(row, article, root);
+        writeCsvRows(row, file.device(), int(header.size()), encoding);
+    }
+    if (!file.commit())
+        return fail(tr("can not write file %1: %2").arg(target, file.errorString()));
+    return true;
+}
+
+bool OV_ImportExportController::writeSeparateCsvFiles(const QString &target,
+                                                      const QList<Orvelo_Artikel> &articles,
+                                                      const QList<ORVMapEntry> &entries,
+                                                      const QString &encoding)
+{
+    const bool anyDetail = std::any_of(entries.cbegin(), entries.cend(), [](const ORVMapEntry &e) {
+        return e.columnName().split(QLatin1Char(',')).size() >= 3;
+    });
+    if (!anyDetail)
+        return true;
+    ORVMapEntry root;
+    const DetailColumns table = collectDetailColumns(root, entries);
+    if (table.isEmpty())
+        return true;
+    QMap<QString, QList<ORVMapEntry>> groups = groupDetailColumns(root);
+    addDetailKeyColumns(groups);
+    ORVMapEntry key = detachedCopy(detailKeyEntry(root));
+    key.setColumn(0);
+
+    Q_EMIT setMaximum(int(groups.size()));
+    int g = 0;
+    bool ok = true;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        Q_EMIT setValue(++g);
+        const QString name = it.key();
+        if (name.compare(QLatin1String("article"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("ean"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QStringList header = detailCsvHeader(name, table, it.value());
+        if (header.isEmpty())
+            continue;
+        const QList<ORVMapEntry> placed = assignHeaderColumns(it.value(), header);
+        CsvFile file(detailFileName(target, name));
+        if (!file.open()) {
+            ok = fail(tr("can not open file %1!").arg(detailFileName(target, name)));
+            continue;
+        }
+        writeCsvLine(file.device(), header, encoding);
+        ORVMapEntry tableRoot;
+        tableRoot.setChildren(orderByColumn(placed + QList<ORVMapEntry>{key}));
+        const bool classification = hasClassificationColumns(entryGroups(tableRoot));
+        for (const Orvelo_Artikel &article : articles) {
+            OV_CsvRow row;
+            if (classification) {
+                m_attributeCounts.clear();
+                m_valueCounts.clear();
+                m_systemOrder.clear();
+                loadArticleClassification(article);
+            }
+            buildDetailCsvRow(row, article, tableRoot);
+            writeCsvRowsMerged(row, file.device(), int(header.size()), encoding);
+        }
+        if (!file.commit())
+            ok = fail(tr("can not write file %1: %2").arg(detailFileName(target, name), file.errorString()));
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- columns
+
+ORVMapEntry OV_ImportExportController::mainCsvColumns(const QList<ORVMapEntry> &entries)
+{
+    QList<ORVMapEntry> main;
+    for (const ORVMapEntry &entry : entries) {
+        if (entry.parentDataDefs().size() == 2)
+            main.append(entry);
+    }
+    std::stable_sort(main.begin(), main.end(),
+                     [](const ORVMapEntry &a, const ORVMapEntry &b) { return a.column() < b.column(); });
+    ORVMapEntry root;
+    for (int i = 0; i < main.size(); ++i) {
+        if (main.at(i).isUnmapped())
+            continue;
+        ORVMapEntry copy = detachedCopy(main.at(i));
+        copy.setColumn(i);
+        root.addChild(copy);
+    }
+    return root;
+}
+
+QStringList OV_ImportExportController::mainCsvHeader(const QList<ORVMapEntry> &entries, ORVMapEntry *rootOut)
+{
+    const ORVMapEntry root = mainCsvColumns(entries);
+    if (rootOut)
+        *rootOut = root;
+    QStringList header;
+    for (const ORVMapEntry &child : root.childList()) {
+        const int column = child.column();
+        if (column < 0)
+            continue;
+        while (header.size() <= column)
+            header.append(QString());
+        header[column] = child.columnName();
+    }
+    return header;
+}
+
+OV_ImportExportController::EntryGroups OV_ImportExportController::entryGroups(const ORVMapEntry &entry)
+{
+    EntryGroups groups;
+    QHash<QString, int> index;
+    for (const ORVMapEntry &child : entry.childList()) {
+        const QString name = child.dataDefinition();
+        auto it = index.constFind(name);
+        if (it == index.cend()) {
+            index.insert(name, int(groups.size()));
+            groups.append({name, {child}});
+        } else {
+            groups[*it].second.append(child);
+        }
+    }
+    return groups;
+}
+
+QString OV_ImportExportController::tableOf(const ORVMapEntry &entry)
+{
+    const QStringList parts = entry.parentDataDefs();
+    return parts.size() >= 2 ? parts.at(parts.size() - 2) : QString();
+}
+
+bool OV_ImportExportController::buildMainCsvRow(OV_CsvRow &row, const OrveloItem &item,
+                                                const ORVMapEntry &entry) const
+{
+    row.setName(item.dataDefName());
+    for (const auto &group : entryGroups(entry)) {
+        if (group.second.isEmpty() || depthOf(group.second.first()) != 2)
+            continue;
+        for (const ORVMapEntry &child : group.second) {
+            if (child.childList().isEmpty() && depthOf(child) <= 2) {
+                row.addCell(child.column(), item.value(child.dataDefinition()), child.dataDefinition());
+                continue;
+            }
+            const QString table = tableOf(child);
+            for (const OrveloItem &record : item.list(table)) {
+                OV_CsvRow sub;
+                buildMainCsvRow(sub, record, child);
+                row.addSubRow(child.dataDefinition(), sub);
+            }
+        }
+    }
+    return true;
+}
+
+OV_ImportExportController::DetailColumns
+OV_ImportExportController::collectDetailColumns(ORVMapEntry &root, const QList<ORVMapEntry> &entries,
+                                                QList<int> *indexes)
+{
+    m_detailColumns.clear();
+    root = ORVMapEntry();
+    for (const ORVMapEntry &entry : entries)
+        root.addChild(entry);
+    collectColumns(root, m_detailColumns);
+    if (indexes) {
+        for (const QString &path : std::as_const(m_detailColumns)) {
+            for (int j = 0; j < entries.size(); ++j) {
+                if (entries.at(j).columnName() == path)
+                    indexes->append(j);
+            }
+        }
+    }
+    return m_detailColumns;
+}
+
+QMap<QString, QList<ORVMapEntry>> OV_ImportExportController::groupDetailColumns(const ORVMapEntry &root)
+{
+    QMap<QString, QList<ORVMapEntry>> groups;
+    for (const ORVMapEntry &child : root.childList()) {
+        const QStringList parts = pathParts(child);
+        const int n = int(parts.size());
+        const QString table = n >= 3 ? parts.at(n - 2) : parts.at(n - 1);
+        if (!table.isEmpty() && (n >= 3 || table.toLower() == QLatin1String("ean")))
+            groups[table].append(child);
+    }
+    return groups;
+}
+
+void OV_ImportExportController::addDetailKeyColumns(QMap<QString, QList<ORVMapEntry>> &groups)
+{
+    for (auto it = groups.begin(); it != groups.end(); ++it) {
+        const QString name = it.key();
+        if (name.compare(QLatin1String("EAN"), Qt::CaseInsensitive) == 0)
+            continue;
+        QStringList added;
+        if (name == QLatin1String("MedienVerwendung") || name == QLatin1String("MedienGueltigkeit")) {
+            added = {QStringLiteral("article,Medien,QUELLE"), QStringLiteral("article,Medien,DOKUMENTART")};
+        } else if (name == QLatin1String("PreisStaffel") || name == QLatin1String("PriceStufe")) {
+            const QStringList first = it.value().isEmpty() ? QStringList() : pathParts(it.value().first());
+            const QString price = first.size() > 1 ? first.at(1) : QString();
+            if (price == QLatin1String("EK_PREIS") || price == QLatin1String("VK_PREIS")
+                || price == QLatin1String("VK_M_US_Price")) {
+                for (const char *field : {"PREIS", "WAEHRUNG", "GUELTIGKEITSBEGINN"})
+                    added.append(QStringLiteral("article,%1,%2").arg(price, QLatin1String(field)));
+            }
+        } else if (name == QLatin1String("SonderVorschriften")) {
+            added = {QStringLiteral("article,GefahrgutAngabenSinfos,GEFAHGUTKENNZEICHNUNG")};
+        } else if (name == kClassifiAttribs) {
+            added = {QStringLiteral("article,Classification,System"), QStringLiteral("article,Classification,GroupId")};
+        } else if (name == kClassAttribValues) {
+            added = {QStringLiteral("article,Classification,System"), QStringLiteral("article,Classification,GroupId"),
+                     QStringLiteral("article,Classification,ClassifiAttribs,AttributeId")};
+        }
+        int column = int(it.value().size());
+        for (const QString &path : std::as_const(added))
+            it.value().append(newColumn(path, column++));
+    }
+}
+
+ORVMapEntry OV_ImportExportController::detailKeyEntry(const ORVMapEntry &root)
+{
+    for (const ORVMapEntry &child : root.childList()) {
+        const QStringList parts = pathParts(child);
+        if (parts.size() <= 2 && parts.last() == QLatin1String("EAN"))
+            return child;
+    }
+    ORVMapEntry key;
+    key.setDataDefinition(QStringLiteral("EAN"));
+    key.setColumn(0);
+    return key;
+}
+
+QStringList OV_ImportExportController::detailCsvHeader(const QString &table, const DetailColumns &detailColumns,
+                                                       const QList<ORVMapEntry> &entries)
+{
+    QStringList header{QStringLiteral("article,EAN")};
+    for (const QString &path : detailColumns) {
+        if (path.isEmpty())
+            continue;
+        const QStringList parts = path.split(QLatin1Char(','));
+        if (parts.size() >= 2 && parts.at(parts.size() - 2) == table && !header.contains(path))
+            header.append(path);
+    }
+    for (const ORVMapEntry &entry : entries) {
+        if (!header.contains(entry.columnName()))
+            header.append(entry.columnName());
+    }
+    return header;
+}
+
+QList<ORVMapEntry> OV_ImportExportController::assignHeaderColumns(const QList<ORVMapEntry> &entries,
+                                                                  const QStringList &header)
+{
+    QList<ORVMapEntry> result;
+    for (const ORVMapEntry &entry : entries) {
+        const int at = int(header.indexOf(entry.columnName()));
+        if (at < 0) {
+            result.append(entry);
+            continue;
+        }
+        ORVMapEntry copy = detachedCopy(entry);
+        copy.setColumn(at);
+        result.append(copy);
+    }
+    return result;
+}
+
+QList<ORVMapEntry> OV_ImportExportController::orderByColumn(const QList<ORVMapEntry> &entries)
+{
+    QList<ORVMapEntry> placed(entries.size());
+    QList<bool> taken(entries.size(), false);
+    for (const ORVMapEntry &entry : entries) {
+        qsizetype slot = entry.column();
+        if (slot < 0 || slot >= placed.size() || taken.at(slot))
+            slot = taken.indexOf(false);
+        placed[slot] = entry;
+        taken[slot] = true;
+    }
+    return placed;
+}
+
+// ---------------------------------------------------------------- detail rows
+
+QString OV_ImportExportController::languageCode(const QVariant &languageId)
+{
+    const QString code = KQ_LaguageListModel::codeForId(languageId.toInt());
+    if (code.toUpper() == QLatin1String("DK"))
+        return QStringLiteral("DA");
+    return code;
+}
+
+QVariant OV_ImportExportController::leafValue(const OrveloItem &item, const ORVMapEntry &entry,
+                                              bool groupMode) const
+{
+    const QString field = entry.dataDefinition();
+    if (!groupMode) {
+        const QVariant value = item.value(field);
+        if (field == QLatin1String("LanguageId"))
+            return languageCode(value);
+        return value;
+    }
+    OrveloItem copy = item;
+    const int fieldId = copy.fieldIdsByName().value(field, -1);
+    if (field.toUpper() == QLatin1String("SPRACHE"))
+        return languageCode(copy.value(fieldId));
+    OrveloItem *groupEntry = copy.groupEntry(fieldId);
+    if (!groupEntry)
+        return QString();
+    return groupEntry->value(copy.dataDef().groupEntryFieldId());
+}
+
+QSet<QString> OV_ImportExportController::intermediateColumns(const EntryGroups &groups)
+{
+    int deepest = -1;
+    for (const auto &group : groups) {
+        for (const ORVMapEntry &entry : group.second) {
+            if (depthOf(entry) > 2)
+                deepest = std::max(deepest, depthOf(entry));
+        }
+    }
+    QSet<QString> result;
+    if (deepest < 0)
+        return result;
+    int spread = 0;
+    for (const auto &group : groups) {
+        for (const ORVMapEntry &entry : group.second) {
+            if (!entry.dataDefinition().contains(QLatin1String("EAN")))
+                spread = std::max(spread, deepest - depthOf(entry));
+        }
+    }
+    if (spread <= 0)
+        return result;
+    for (const auto &group : groups) {
+        for (const ORVMapEntry &entry : group.second) {
+            const int d = depthOf(entry);
+            if (d > 2 && deepest - d > 0 && deepest - d <= spread)
+                result.insert(entry.columnName());
+        }
+    }
+    return result;
+}
+
+QList<OrveloItem> OV_ImportExportController::expandLanguageRows(const QList<OrveloItem> &records,
+                                                                 const ORVMapEntry &parent)
+{
+    const QHash<QString, QList<ORVMapEntry>> children = parent.children();
+    QList<ORVMapEntry> language = children.value(QStringLiteral("LanguageId"));
+    if (language.isEmpty())
+        language = children.value(QStringLiteral("Language"));
+    if (language.isEmpty())
+        return records;
+    const QString table = tableOf(language.first());
+    if (table.isEmpty())
+        return records;
+    QList<OrveloItem> result;
+    for (const OrveloItem &record : records) {
+        const qsizetype n = record.list(table).size();
+        for (qsizetype i = 0; i < n; ++i)
+            result.append(record);
+    }
+    return result;
+}
+
+QList<OrveloItem> OV_ImportExportController::resolveDetailPath(const OrveloItem &item, const QStringList &parts)
+{
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    QList<QList<OrveloItem>> lists{{item}};
+    for (const QString &part : parts) {
+        if (!manager->hasDataDef(part) || manager->dataDefNo(part, 0) == 0)
+            break;
+        QList<QList<OrveloItem>> next;
+        for (const QList<OrveloItem> &list : std::as_const(lists)) {
+            for (const OrveloItem &record : list) {
+                QList<OrveloItem> found = record.list(part);
+                if (!found.isEmpty())
+                    next.append(found);
+            }
+        }
+        lists = next;
+        if (lists.isEmpty())
+            break;
+    }
+    QList<OrveloItem> result;
+    for (const QList<OrveloItem> &list : std::as_const(lists))
+        result.append(list);
+    return result;
+}
+
+bool OV_ImportExportController::buildDetailCsvRow(OV_CsvRow &row, const OrveloItem &item, const ORVMapEntry &entry,
+                                                  bool groupMode)
+{
+    row.setName(item.dataDefName());
+    const QList<ORVMapEntry> childList = entry.childList();
+    if (childList.isEmpty()) {
+        if (!entry.isUnmapped())
+            row.addCell(entry.column(), leafValue(item, entry, groupMode), entry.dataDefinition());
+        return true;
+    }
+    const EntryGroups groups = entryGroups(entry);
+    const bool classification = hasClassificationColumns(groups);
+    const QSet<QString> intermediate = intermediateColumns(groups);
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    for (const auto &group : groups) {
+        for (const ORVMapEntry &child : group.second) {
+            const QString field = child.dataDefinition();
+            if (child.childList().isEmpty() && depthOf(child) <= 2) {
+                row.addCell(child.column(), leafValue(item, child, groupMode), field);
+                continue;
+            }
+            const QStringList parts = pathParts(child);
+            const QString table = parts.size() >= 2 ? parts.at(parts.size() - 2) : QString();
+            QList<OrveloItem> records;
+            bool recordsInGroupMode = false;
+            const int tableNo = manager->hasDataDef(table) ? manager->dataDefNo(table, 0) : 0;
+            if (tableNo > 0) {
+                for (const OV_GroupItem &groupItem : item.groupsOf(tableNo))
+                    records.append(groupItem);
+                recordsInGroupMode = !records.isEmpty();
+            }
+            if (!recordsInGroupMode) {
+                if (parts.size() < 4) {
+                    records = item.list(table);
+                } else {
+                    records = resolveDetailPath(item, parts.mid(1));
+                    if (records.isEmpty())
+                        return false;
+                }
+            }
+            if (records.isEmpty()) {
+                row.addCell(child.column(), QString(), field);
+                continue;
+            }
+            if (classification)
+                records = expandClassificationRows(records, entry, child, groups);
+            else if (intermediate.contains(child.columnName()))
+                records = expandLanguageRows(records, entry);
+            for (const OrveloItem &record : std::as_const(records)) {
+                OV_CsvRow sub;
+                buildDetailCsvRow(sub, record, child, recordsInGroupMode);
+                row.addSubRow(field, sub);
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- classification
+
+bool OV_ImportExportController::hasClassificationColumns(const EntryGroups &groups)
+{
+    return classificationLevel(groups) > 0;
+}
+
+int OV_ImportExportController::classificationLevel(const EntryGroups &groups)
+{
+    int level = 0;
+    for (const auto &group : groups) {
+        for (const ORVMapEntry &entry : group.second) {
+            const QString table = tableOf(entry);
+            if (table.compare(kClassAttribValues, Qt::CaseInsensitive) == 0)
+                return 2;
+            if (table.compare(kClassifiAttribs, Qt::CaseInsensitive) == 0)
+                level = 1;
+        }
+    }
+    return level;
+}
+
+void OV_ImportExportController::loadArticleClassification(const OrveloItem &article)
+{
+    int maxValues = 0;
+    for (const OrveloItem &classification : article.list(QStringLiteral("Classification"))) {
+        const QString system = classification.value(QStringLiteral("System")).toString();
+        const QList<OrveloItem> attributes = classification.list(kClassifiAttribs);
+        for (const OrveloItem &attribute : attributes)
+            maxValues = std::max(maxValues, int(attribute.list(kClassAttribValues).size()));
+        if (!m_attributeCounts.contains(system))
+            m_systemOrder.append(system);
+        m_attributeCounts.insert(system, int(attributes.size()));
+        m_valueCounts.insert(system, maxValues);
+    }
+}
+
+QList<OrveloItem> OV_ImportExportController::expandClassificationRows(const QList<OrveloItem> &records,
+                                                                      const ORVMapEntry &parent,
+                                                                      const ORVMapEntry &entry,
+                                                                      const EntryGroups &groups) const
+{
+    const int level = classificationLevel(groups);
+    if (level == 0)
+        return records;
+    const bool attributeId = entry.dataDefinition().toLower() == QLatin1String("attributeid");
+    if (attributeId)
+        return records;
+    auto repeated = [&](int factor(const QString &, const QHash<QString, int> &, const QHash<QString, int> &)) {
+        QList<OrveloItem> result;
+        for (const OrveloItem &record : records) {
+            const QString system = record.value(QStringLiteral("System")).toString();
+            const int n = factor(system, m_attributeCounts, m_valueCounts);
+            for (int i = 0; i < n; ++i)
+                result.append(record);
+        }
+        return result;
+    };
+    if (level == 1) {
+        return repeated([](const QString &system, const QHash<QString, int> &attributes, const QHash<QString, int> &) {
+            return attributes.value(system, 0);
+        });
+    }
+    int deepest = -1;
+    for (const ORVMapEntry &child : parent.childList())
+        deepest = std::max(deepest, depthOf(child));
+    if (depthOf(entry) == deepest) {
+        // One block per classification, as long as its attribute count.
+        int keep = 0;
+        for (const QString &system : m_systemOrder)
+            keep += m_attributeCounts.value(system, 0);
+        return records.mid(0, keep);
+    }
+    return repeated([](const QString &system, const QHash<QString, int> &attributes,
+                       const QHash<QString, int> &values) {
+        return attributes.value(system, 0) * values.value(system, 0);
+    });
+}
+
+// ---------------------------------------------------------------- exchange XML
+
+QString OV_ImportExportController::xmlFileName(const QString &targetDirectory, const QString &herstellerKuerzel)
+{
+    // The short code comes from data: cleaned so that it names a file in the folder.
+    QString folder = targetDirectory;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder + QLatin1Char('/') + OV_PathHelper::cleanPart(herstellerKuerzel) + QStringLiteral("_i.xml");
+}
+
+bool OV_ImportExportController::exportXml(const QString &targetDirectory, const QUuid &assortmentId)
+{
+    m_lastMessage.clear();
+    if (!m_articleTable || assortmentId.isNull())
+        return fail(tr("no assortment to export"));
+    QList<Orvelo_Assortment> rows =
+        m_assortmentTable->select({assortmentId}, Orvelo_Assortment_Db_Object::ByIdAll);
+    if (rows.isEmpty())
+        return fail(tr("Assortment not found"));
+    Orvelo_Assortment assortment = rows.first();
+    const QString kuerzel = assortment.herstellerKuerzel();
+    Orvelo_Adresse address;
+    Orvelo_Lieferant supplierRecord;
+    OV_Supplier_DB_Object suppliers;
+    suppliers.setConnection(m_connection);
+    const QList<OV_Supplier> found = suppliers.select(
+        {assortment.value(Orvelo_Assortment::FieldInternalSupplierId)}, OV_Supplier_DB_Object::WhereById);
+    if (!found.isEmpty()) {
+        const OV_Supplier &s = found.first();
+        using F = OV_Supplier_DB_Object;
+        address.setName1(s.value(F::FieldFirstname).toString());
+        address.setName2(s.value(F::FieldLastname).toString());
+        address.setStrasse(s.value(F::FieldStreet1).toString());
+        address.setPlz(s.value(F::FieldZipcode).toString());
+        address.setOrt(s.value(F::FieldCity).toString());
+        address.setLand(s.value(F::FieldCountry).toString());
+        supplierRecord.setAnsprechpartner(s.value(F::FieldContact).toString());
+        supplierRecord.setTelefon(s.value(F::FieldPhone).toString());
+        supplierRecord.setEmail(s.value(F::FieldEmail).toString());
+        supplierRecord.setAdresse(address);
+    }
+    Orvelo_Sortiment sortiment;
+    sortiment.setLieferant(supplierRecord);
+    sortiment.setSortimentsId(assortment.sortimentsId());
+    sortiment.setHerstellerKuerzel(kuerzel);
+    sortiment.setLabel(assortment.label());
+    sortiment.setSortimentsKurzname(assortment.value(Orvelo_Assortment::FieldKurzName).toString());
+    sortiment.setLand(assortment.land());
+    sortiment.setSortimentsIln(assortment.sortimentsIln());
+    sortiment.setExportIln(assortment.exportIln());
+    const int reference = assortment.dataExchangeReference() + 1;
+    Orvelo_Header header;
+    header.setDatenaustauschReferenz(reference);
+    header.setSortiment(sortiment);
+    header.setKatalogName(assortment.name());
+    header.setAbgabewaehrung(QStringLiteral("EUR"));
+    header.setErstellungsZeitpunkt(QDateTime::currentDateTime());
+
+    const QString result = xmlFileName(targetDirectory, kuerzel);
+    QSaveFile file(result);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(tr("can not open file %1!").arg(result));
+    Orveloxml_StreamWriter writer;
+    writer.setDevice(&file);
+    Q_EMIT setDialogText(tr("Write xml ..."));
+    writer.writeStart(header);
+    QList<Orvelo_Artikel> articles;
+    m_articleTable->selectAssortmentArticles(articles, assortmentId);
+    Q_EMIT setMaximum(int(articles.size()));
+    for (qsizetype from = 0; from < articles.size(); from += batchSize) {
+        QList<Orvelo_Artikel> batch = articles.mid(from, batchSize);
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &article : batch) {
+            if (!article.baseArticleId().isNull())
+                baseIds.append(article.baseArticleId());
+        }
+        if (!m_articleTable->loadDynamicArticleData(batch)) {
+            file.cancelWriting();
+            return fail(tr("Can not load article details, error %1").arg(m_articleTable->lastError()));
+        }
+        QList<Orvelo_Artikel> baseArticles;
+        if (!baseIds.isEmpty() && !m_articleTable->selectByIds(baseIds, baseArticles, true)) {
+            file.cancelWriting();
+            return fail(tr("Can not load base articles, error %1").arg(m_articleTable->lastError()));
+        }
+        QHash<QUuid, Orvelo_Artikel> bases;
+        for (const Orvelo_Artikel &base : baseArticles)
+            bases.insert(base.id(), base);
+        writer.writeArticles(batch, bases, false, QString());
+        Q_EMIT setValue(int(from + batch.size()));
+    }
+    writer.writeEnd();
+    if (writer.hasError()) {
+        file.cancelWriting();
+        return fail(tr("Can not write file %1: %2").arg(result, writer.errorText()));
+    }
+    if (!file.commit())
+        return fail(tr("Can not copy file %1 to %2 ").arg(file.fileName(), result));
+    // The file is in place: only now the next reference is taken.
+    assortment.setValue(Orvelo_Assortment::FieldDataExchangeReference, reference);
+    if (!m_assortmentTable->update(QList<Orvelo_Assortment>{assortment}))
+        return fail(tr("Can not raise the data exchange reference, error %1").arg(m_assortmentTable->lastError()));
+    m_lastMessage = tr("export done");
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Hands one assortment to one publishing channel. prepare() checks the
+// channel, loads the assortment, names the product file
+// "<HerstellerKuerzel>_<N>.xml" in the export folder and lets the export
+// worker write it under a temporary name. publish() makes the publication
+// stand, all or nothing: the file is renamed into place, then the publish
+// states, the reference number, the publishing action with its history
+// rows, the articles' publish flags and the group-map marks are written in
+// one transaction, and the upload cookie is written last. When any of it
+// fails the transaction is rolled back and the file and the cookie are
+// removed again.
+
+#include "core/items/OV_Error.h"
+#include "db/Orvelo_DB_Connection.h"
+#include "export/OV_PublishSettings.h"
+#include "import/OV_WorkerInfo.h"
+#include "xml/Xsd_Info.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+class OV_AssortmentPublisher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OV_AssortmentPublisher(QObject *parent = nullptr);
+    ~OV_AssortmentPublisher() override;
+
+    void setConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
+    void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
+    void setClientId(const QUuid &id) { m_clientId = id; }
+    QUuid clientId() const { return m_clientId; }
+    void setJobId(const QUuid &id) { m_jobId = id; }
+    void reportError(const OV_Error &error);
+
+    QString lastError() const { return m_lastError; }
+    QStringList log() const { return m_log; }
+
+    bool prepare(OV_PublishSettings &settings);
+    // prepare() with its log lines.
+    bool run(OV_PublishSettings &settings);
+    bool publish(OV_PublishSettings &settings);
+
+    // The export and cookie folders of the path settings, created when
+    // missing, with a trailing "/"; empty when unusable.
+    static QString exportFolder();
+    static QString cookieFolder();
+    // "<K>_<N>.xml" and "<K>_<N>_<yyyyMMddhhmmss>.ivuploadcookie", the
+    // manufacturer short code made safe as a file-name part.
+    static QString productFileName(const QString &manufacturerCode, int reference);
+    static QString cookieFileName(const QString &manufacturerCode, int reference, const QDateTime &time);
+
+Q_SIGNALS:
+    void progressInfo(const QUuid &jobId, const OV_WorkerInfo &info);
+    void jobError(const QUuid &jobId, const OV_Error &error);
+    void itemsProcessed(int value);
+    void itemsToProcess(int value);
+    void prepFinished(bool ok, const QString &text);
+    void publishFinished(bool ok, const QString &text);
+    void sendLabelText(const QString &text);
+    void done();
+
+private:
+    bool fail(const QString &message);
+    bool checkChannel(const QUuid &channelId);
+    bool exportProducts(OV_PublishSettings &settings);
+    bool writePublishStates(OV_PublishSettings &settings);
+    bool writePublishingAction(OV_PublishSettings &settings, const QDateTime &time);
+    bool writePublishHistory(const QUuid &actionId, const OV_PublishSettings &settings);
+    bool storeDataExchangeReference(const OV_PublishSettings &settings);
+    bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
+    QString clientValue(const QString &column);
+
+    Orvelo_DB_Connection m_connection;
+    Xsd_Info m_xsdInfo;
+    QUuid m_clientId;
+    QUuid m_jobId;
+    QString m_lastError;
+    QStringList m_log;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Runs export profiles in the background: one worker thread, per job a
+// state (10 queued, 20 running, 30 finished), the errors reported and a log
+// of numbered lines.
+
+#include "core/items/OV_Error.h"
+#include "db/Orvelo_DB_Connection.h"
+#include "export/OV_ExportProfileWorkerThred.h"
+#include "import/OV_WorkerInfo.h"
+#include "xml/Xsd_Info.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringListModel>
+#include <QUuid>
+
+#include <memory>
+
+class OV_ExportProfileController : public QObject
+{
+    Q_OBJECT
+public:
+    enum JobState { Queued = 10, Running = 20, Finished = 30 };
+
+    explicit OV_ExportProfileController(QObject *parent = nullptr);
+    ~OV_ExportProfileController() override;
+
+    void setDbConnection(const Orvelo_DB_Connection &connection);
+    void setXsdInfo(const Xsd_Info &info);
+    // The job id, or null when nothing was queued.
+    QUuid startExport(const QUuid &profileId);
+    QStringListModel *jobLogModel(const QUuid &jobId);
+    void appendJobLog(const QUuid &jobId, const QString &text);
+    int jobState(const QUuid &jobId) const { return m_jobStates.value(jobId); }
+    QList<OV_Error> jobErrors(const QUuid &jobId) const { return m_jobErrorLists.value(jobId); }
+
+public Q_SLOTS:
+    void jobError(const QUuid &jobId, const OV_Error &error);
+    void progressInfo(const QUuid &jobId, const OV_WorkerInfo &info);
+
+Q_SIGNALS:
+    void jobFinished(const QUuid &jobId);
+
+private:
+    QHash<QUuid, QList<OV_Error>> m_jobErrorLists;
+    QHash<QUuid, int> m_jobStates;
+    QHash<QUuid, QStringListModel *> m_jobLogs;
+    QHash<QUuid, OV_ExportProfileWorkerThred *> m_jobThreads;
+    Orvelo_DB_Connection m_connection;
+    OV_ExportProfileWorkerThred m_thread;
+};

@@ -1,0 +1,834 @@
+#include "export/OV_ExportProfileWorker.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_Supplier.h"
+#include "core/items/OV_UuidValue.h"
+#include "core/items/Orvelo_Client.h"
+#include "db/Orvelo_DB_Object.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/OV_ArticlePublishState_Db_Object.h"
+#include "db/tables/OV_AssortmentXTargetSystem_DB_Object.h"
+#include "db/tables/OV_Supplier_DB_Object.h"
+#include "db/tables/OV_TargetSystem_DB_Object.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+#include "validation/OV_ValidationWorker.h"
+#include "xml/Orvelo_Adresse.h"
+#include "xml/Orvelo_Lieferant.h"
+#include "xml/Orveloxml_StreamWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+namespace {
+
+// Where definition of the publish states of one channel and assortment.
+constexpr int ByChannelAndAssortment = 3;
+
+using ItemTable = Orvelo_DB_Object<OrveloItem>;
+
+QString withoutBraces(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
+QUuid uuidOf(const QVariant &value)
+{
+    return OV_UuidValue::read(value);
+}
+
+bool isEmptyValue(const QVariant &value)
+{
+    return !value.isValid() || value.isNull() || value.toString().isEmpty();
+}
+
+// Target-system rows by type and name -> id.
+using TargetSystemIds = QHash<int, QHash<QString, QUuid>>;
+
+struct FlagRow
+{
+    int type;
+    const char *name;
+    const char *element;
+};
+
+const FlagRow kFlagRows[] = {
+    {10, "Shop", "SHOP"},
+    {10, "Media", "MEDIA"},
+    {10, "Ordercheck", "ORDERCHECK"},
+    {20, "F_Mail", "F_MAIL"},
+    {20, "F_SINFOS", "F_SINFOS"},
+    {20, "F_Pricat", "F_PRICAT"},
+    {20, "F_CEPFM", "F_CEPFM"},
+    {20, "F_ORVELOXML", "F_ORVELOXML"},
+    {30, "F_Mail", "F_MAIL"},
+    {30, "F_SINFOS", "F_SINFOS"},
+    {30, "F_Pricat", "F_PRICAT"},
+    {30, "F_CEPFM", "F_CEPFM"},
+    {30, "F_ORVELOXML", "F_ORVELOXML"},
+    {40, "AG_BASIS", "AG_BASIS"},
+    {40, "AG_PREIS", "AG_PREISE"},
+    {40, "AG_LOGISTIK", "AG_LOGISTIK"},
+    {40, "AG_REFERENZEN", "AG_REFERENZEN"},
+    {40, "AG_MEDIEN", "AG_MEDIEN"},
+    {40, "AG_KLASSIFIKATION", "AG_KLASSIFIKATION"},
+    {40, "AG_STAFFELGRUPPEN", "AG_STAFFELGRUPPEN"},
+    {40, "AG_KALKULATIONSGRUPPEN", "AG_KALKULATIONSGRUPPEN"},
+    {40, "AG_MARKETINGARTIKEL", "AG_MARKETINGARTIKEL"},
+    {40, "AG_GRUPPENSYSTEM", "AG_GRUPPENSYSTEM"},
+    {40, "AG_ARTIKELGRUPPENZUO", "AG_ARTIKELGRUPPENZUO"},
+    {40, "AG_MARKETINGARTIKELZUO", "AG_MARTIKELGRUPPENZUO"},
+};
+
+// Fields a packed article takes over from its content article when empty.
+const char *const kInheritedFields[] = {"HERSTELLER", "ARTIKELNUMMERHST", "MARKENNAME", "TEXT1",
+                                        "TEXT2", "ZOLLTARIFNUMMER", "URSPRUNGSLAND", "ZZNICHTLIEFERBAR",
+                                        "STATUS", "ARTIKELNUMMERGH"};
+
+// A whole number above zero from a count value; -1 otherwise.
+int pieceCount(const QVariant &value)
+{
+    if (isEmptyValue(value))
+        return -1;
+    bool ok = false;
+    const QString text = value.toString().trimmed();
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok)
+        return n > 0 && n <= std::numeric_limits<int>::max() ? int(n) : -1;
+    const double d = value.toDouble(&ok);
+    if (!ok || d <= 0 || d > std::numeric_limits<int>::max() || d != double(qint64(d)))
+        return -1;
+    return int(d);
+}
+
+// Removes the file on destruction unless released.
+class FileGuard
+{
+public:
+    explicit FileGuard(QString path) : m_path(std::move(path)) {}
+    ~FileGuard()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    void release() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+OV_ExportProfileWorker::OV_ExportProfileWorker(QObject *parent) : QObject(parent) {}
+
+OV_ExportProfileWorker::~OV_ExportProfileWorker()
+{
+    qDeleteAll(m_tables);
+}
+
+void OV_ExportProfileWorker::setDbConnection(const Orvelo_DB_Connection &connection)
+{
+    m_connection = connection;
+    if (m_articles)
+        m_articles->setConnection(m_connection);
+    if (m_assortments)
+        m_assortments->setConnection(m_connection);
+    if (m_publishStates)
+        m_publishStates->setConnection(m_connection);
+    for (Orvelo_DB_BaseObject *table : std::as_const(m_tables))
+        table->setConnection(m_connection);
+}
+
+QString OV_ExportProfileWorker::exportStepText(int step)
+{
+    switch (step) {
+    case 1:
+        return tr("Prepare Assortment");
+    case 2:
+        return tr("Prepare Assortment finished");
+    case 3:
+        return QStringLiteral("Export Articles");
+    case 4:
+        return QStringLiteral("Export Articles finished");
+    case 5:
+        return QStringLiteral("Export GroupSystems");
+    case 6:
+        return QStringLiteral("Export GroupSystems finished");
+    default:
+        return QString();
+    }
+}
+
+void OV_ExportProfileWorker::reportError(const OV_Error &error)
+{
+    m_lastError = error;
+    ++m_errorCount;
+    emit jobError(m_jobId, error);
+}
+
+bool OV_ExportProfileWorker::checkTableError(const Orvelo_DB_BaseObject *table)
+{
+    if (!table || table->lastError().isEmpty())
+        return true;
+    reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+    return false;
+}
+
+Orvelo_Artikel_Db_Object *OV_ExportProfileWorker::articleTable()
+{
+    if (!m_articles) {
+        m_articles = std::make_unique<Orvelo_Artikel_Db_Object>();
+        m_articles->setConnection(m_connection);
+    }
+    return m_articles.get();
+}
+
+Orvelo_Assortment_Db_Object *OV_ExportProfileWorker::assortmentTable()
+{
+    if (!m_assortments) {
+        m_assortments = std::make_unique<Orvelo_Assortment_Db_Object>();
+        m_assortments->setConnection(m_connection);
+    }
+    return m_assortments.get();
+}
+
+Orvelo_DB_BaseObject *OV_ExportProfileWorker::dynamicTable(const QString &name)
+{
+    if (Orvelo_DB_BaseObject *table = m_tables.value(name))
+        return table;
+    Orvelo_DB_BaseObject *table = OV_DataObjectManager::instance()->createDbObject(name);
+    if (!table)
+        return nullptr;
+    table->setConnection(m_connection);
+    m_tables.insert(name, table);
+    return table;
+}
+
+void OV_ExportProfileWorker::info(int type, int value1, int value2)
+{
+    emit progressInfo(m_jobId, OV_WorkerInfo(type, value1, value2));
+}
+
+int OV_ExportProfileWorker::jobTime() const
+{
+    return m_timer ? int(m_timer->elapsed()) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Assortment and header
+
+bool OV_ExportProfileWorker::loadAssortment(const QUuid &assortmentId, Orvelo_Assortment &assortment)
+{
+    Orvelo_Assortment_Db_Object *table = assortmentTable();
+    const QList<Orvelo_Assortment> rows = table->select({assortmentId}, Orvelo_Assortment_Db_Object::ById);
+    if (!rows.isEmpty()) {
+        assortment = rows.first();
+        return true;
+    }
+    if (!table->lastError().isEmpty())
+        reportError(OV_Error(QStringLiteral("(OV_ExportProfileWorker::loadAssortment) Error : %1").arg(table->lastError()),
+                             table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+    else
+        reportError(OV_Error(QStringLiteral("(OV_ExportProfileWorker::loadAssortment) Assortment id %1 not found")
+                                 .arg(withoutBraces(assortmentId)),
+                             QString(), OV_Error::WorkerErrorCode));
+    return false;
+}
+
+bool OV_ExportProfileWorker::createHeader(Orvelo_Assortment &assortment, Orvelo_Header &header)
+{
+    const QUuid supplierId = uuidOf(assortment.value(int(Orvelo_Assortment::FieldInternalSupplierId)));
+    OV_Supplier_DB_Object suppliers;
+    suppliers.setConnection(m_connection);
+    const QList<OV_Supplier> found = suppliers.select({supplierId}, OV_Supplier_DB_Object::WhereById);
+    if (found.isEmpty()) {
+        if (!suppliers.lastError().isEmpty())
+            reportError(OV_Error(suppliers.lastError(), suppliers.lastErrorDetail(), OV_Error::WorkerErrorCode));
+        else
+            reportError(OV_Error(QStringLiteral("Supplier with id %1 not found").arg(withoutBraces(supplierId)),
+                                 QString(), OV_Error::WorkerErrorCode));
+    }
+
+    Orvelo_Sortiment sortiment;
+    if (sortiment.numberedTexts().value(13).isEmpty())
+        sortiment.setNumberedText(13, supplierId.toString());
+    Orvelo_Adresse address;
+    Orvelo_Lieferant supplier;
+    if (!found.isEmpty()) {
+        const OV_Supplier &row = found.first();
+        address.setName1(row.value(QStringLiteral("Firstname")).toString());
+        address.setName2(row.value(QStringLiteral("Lastname")).toString());
+        address.setStrasse(row.value(QStringLiteral("Street1")).toString());
+        address.setPlz(row.value(QStringLiteral("Zipcode")).toString());
+        address.setOrt(row.value(QStringLiteral("City")).toString());
+        address.setLand(row.value(QStringLiteral("Country")).toString());
+        supplier.setAnsprechpartner(row.value(QStringLiteral("Contact")).toString());
+        supplier.setTelefon(row.value(QStringLiteral("Phone")).toString());
+        supplier.setEmail(row.value(QStringLiteral("Email")).toString());
+    }
+    supplier.setAdresse(address);
+    sortiment.setLieferant(supplier);
+
+    sortiment.setSortimentsId(assortment.value(int(Orvelo_Assortment::FieldSortimentsId)).toString());
+    sortiment.setHerstellerKuerzel(assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString());
+    sortiment.setLabel(assortment.value(int(Orvelo_Assortment::FieldLabel)).toString());
+    sortiment.setSortimentsKurzname(assortment.value(int(Orvelo_Assortment::FieldKurzName)).toString());
+    sortiment.setLand(assortment.value(int(Orvelo_Assortment::FieldLand)).toString());
+    sortiment.setSortimentsIln(assortment.value(int(Orvelo_Assortment::FieldSortimentsIln)).toString());
+    sortiment.setExportIln(assortment.value(int(Orvelo_Assortment::FieldExportIln)).toString());
+
+    // The publish step stores the new reference number with the rest of
+    // the publication; the header carries it already.
+    int reference = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt();
+    if (m_updatePublishState)
+        ++reference;
+    header.setDatenaustauschReferenz(reference);
+    header.setKatalogName(assortment.value(int(Orvelo_Assortment::FieldName)).toString());
+    header.setAbgabewaehrung(QStringLiteral("EUR"));
+    header.setErstellungsZeitpunkt(QDateTime::currentDateTime());
+
+    OV_TargetSystem_DB_Object targetSystems;
+    targetSystems.setConnection(m_connection);
+    TargetSystemIds ids;
+    for (const OrveloItem &row : targetSystems.select(QVariantList())) {
+        ids[row.value(int(OV_TargetSystem_DB_Object::FieldType)).toInt()]
+            .insert(row.value(int(OV_TargetSystem_DB_Object::FieldName)).toString(),
+                    uuidOf(row.value(int(OV_TargetSystem_DB_Object::FieldId))));
+    }
+    OV_AssortmentXTargetSystem_DB_Object links;
+    links.setConnection(m_connection);
+    QSet<QUuid> assigned;
+    for (const OrveloItem &row : links.select({assortment.id()}, OV_AssortmentXTargetSystem_DB_Object::WhereByAssortment))
+        assigned.insert(uuidOf(row.value(int(OV_AssortmentXTargetSystem_DB_Object::FieldTargetSystemId))));
+    for (const FlagRow &flag : kFlagRows) {
+        const QUuid id = ids.value(flag.type).value(QString::fromLatin1(flag.name));
+        if (!id.isNull() && assigned.contains(id))
+            sortiment.setFlag(flag.type, QString::fromLatin1(flag.element), true);
+    }
+    header.setSortiment(sortiment);
+    return true;
+}
+
+bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaExport, const QUuid &channelId,
+                                          bool exportDeletedArticles, bool exportPackages, bool inheritPackages,
+                                          Orvelo_Header &header, ArticleList &articles)
+{
+    Orvelo_Assortment assortment;
+    if (!loadAssortment(assortmentId, assortment))
+        return false;
+    createHeader(assortment, header);
+
+    Orvelo_Client_Db_Object clients;
+    clients.setConnection(m_connection);
+    const QList<Orvelo_Client> client = clients.select({assortment.clientId()}, Orvelo_Client_Db_Object::ById);
+    if (!client.isEmpty())
+        header.setAbsender(client.first().value(QStringLiteral("Name")).toString());
+
+    if (m_timer)
+        info(OV_WorkerInfo::StepFinished, 2, jobTime());
+    info(OV_WorkerInfo::Value, m_progressBase + 3);
+    info(OV_WorkerInfo::StepStarted, 3);
+
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    articles.clear();
+    if (deltaExport) {
+        table->select(articles, {channelId, assortmentId}, Orvelo_Artikel_Db_Object::WherePublishState);
+        const int publishDate = Orvelo_Artikel_Db_Object::publishDateFieldId();
+        const int baseOrigin = Orvelo_Artikel_Db_Object::baseOriginAssortmentFieldId();
+        for (qsizetype i = articles.size() - 1; i >= 0; --i) {
+            const Orvelo_Artikel &a = articles.at(i);
+            QString origin = a.value(baseOrigin).toString();
+            if (origin.isEmpty())
+                origin = a.value(QStringLiteral("URSPRUNGSSORTIMENT")).toString();
+            if (origin.isEmpty())
+                continue;
+            const QDateTime published = a.value(publishDate).toDateTime();
+            if (published.isValid() && a.lastChanged() < published)
+                articles.removeAt(i);
+        }
+    } else if (exportDeletedArticles) {
+        table->selectAssortmentArticles(articles, assortmentId);
+    } else {
+        table->selectActiveAssortmentArticles(articles, assortmentId);
+    }
+    if (!checkTableError(table))
+        return false;
+
+    if (!exportPackages && !articles.isEmpty()) {
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &a : std::as_const(articles)) {
+            if (!a.baseArticleId().isNull())
+                baseIds.append(a.baseArticleId());
+        }
+        ArticleList bases;
+        table->selectByIds(baseIds, bases, false);
+        QHash<QUuid, Orvelo_Artikel> baseById;
+        for (const Orvelo_Artikel &b : std::as_const(bases))
+            baseById.insert(b.id(), b);
+        ArticleList keep;
+        for (const Orvelo_Artikel &a : std::as_const(articles)) {
+            if (a.baseArticleId().isNull()) {
+                if (isEmptyValue(a.value(QStringLiteral("UMVERPACKUNGEAN"))))
+                    keep.append(a);
+            } else if (baseById.contains(a.baseArticleId())
+                       && isEmptyValue(baseById.value(a.baseArticleId()).value(QStringLiteral("UMVERPACKUNGEAN")))) {
+                keep.append(a);
+            }
+        }
+        if (!keep.isEmpty() && keep.size() < articles.size())
+            articles = keep;
+    }
+    if (inheritPackages && !articles.isEmpty())
+        inheritPoolPackages(articles);
+    return checkTableError(table);
+}
+
+bool OV_ExportProfileWorker::inheritPoolPackages(ArticleList &articles)
+{
+    Orvelo_Assortment_Db_Object *assortments = assortmentTable();
+    // The pool of the client that owns the articles' assortment.
+    const QList<Orvelo_Assortment> rows =
+        assortments->select({articles.isEmpty() ? QUuid() : articles.first().assortmentId()},
+                            Orvelo_Assortment_Db_Object::ById);
+    if (rows.isEmpty())
+        return true;
+    const QUuid poolId = assortments->poolAssortmentId(rows.first().clientId());
+    if (poolId.isNull())
+        return true;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    QList<QUuid> baseIds;
+    for (const Orvelo_Artikel &a : std::as_const(articles)) {
+        if (!a.baseArticleId().isNull())
+            baseIds.append(a.baseArticleId());
+    }
+    ArticleList bases;
+    table->selectByIds(baseIds, bases, false);
+    ArticleList taken;
+    QSet<QUuid> takenIds;
+    for (const Orvelo_Artikel &base : std::as_const(bases)) {
+        if (base.ean().isEmpty())
+            continue;
+        ArticleList packages = table->select({poolId, base.ean()}, Orvelo_Artikel_Db_Object::WhereAssortmentOuterEan);
+        if (packages.size() > 1) {
+            for (const Orvelo_Artikel &p : std::as_const(packages)) {
+                if (!takenIds.contains(p.id())) {
+                    takenIds.insert(p.id());
+                    taken.append(p);
+                }
+            }
+            continue;
+        }
+        // A chain of packaging levels; a cycle ends at an article already taken.
+        while (packages.size() == 1 && !takenIds.contains(packages.first().id())) {
+            const Orvelo_Artikel next = packages.first();
+            takenIds.insert(next.id());
+            taken.append(next);
+            packages = table->select({poolId, next.ean()}, Orvelo_Artikel_Db_Object::WhereAssortmentOuterEan);
+            if (packages.size() > 1)
+                packages = {packages.first()};
+        }
+    }
+    if (!taken.isEmpty() && !articles.isEmpty())
+        articles.append(taken);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Articles
+
+bool OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, const ArticleList &articles,
+                                                  OV_PublishJob &job)
+{
+    if (!m_publishStates) {
+        m_publishStates = std::make_unique<OV_ArticlePublishState_Db_Object>();
+        m_publishStates->setConnection(m_connection);
+    }
+    OV_ArticlePublishState_Db_Object *table = m_publishStates.get();
+    const OV_TableDef def = table->tableDef();
+    const int articleField = def.fieldId(QStringLiteral("ArticleId"));
+    const int channelField = def.fieldId(QStringLiteral("ChannelId"));
+    const int assortmentField = def.fieldId(QStringLiteral("AssortmentId"));
+    const int actionField = def.fieldId(QStringLiteral("PublishAction"));
+    const int dateField = def.fieldId(QStringLiteral("PublishDate"));
+    QList<OrveloItem> rows;
+    table->select(rows, {job.channelId, assortmentId}, ByChannelAndAssortment);
+    if (!checkTableError(table))
+        return false;
+    QHash<QUuid, OrveloItem> byArticle;
+    for (const OrveloItem &row : std::as_const(rows))
+        byArticle.insert(uuidOf(row.value(articleField)), row);
+    for (const Orvelo_Artikel &a : articles) {
+        const int action = a.value(QStringLiteral("Deleted")).toBool() ? PublishedDeletedAction : PublishedAction;
+        auto it = byArticle.constFind(a.id());
+        if (it == byArticle.constEnd()) {
+            OrveloItem row;
+            row.setDataDef(def.dataDefId());
+            row.setValue(articleField, a.id());
+            row.setValue(channelField, job.channelId);
+            row.setValue(assortmentField, assortmentId);
+            row.setValue(actionField, action);
+            row.setValue(dateField, job.publishTime);
+            job.newPublishStates.append(row);
+        } else {
+            OrveloItem row = it.value();
+            row.detach();
+            row.setValue(actionField, action);
+            row.setValue(dateField, job.publishTime);
+            job.changedPublishStates.append(row);
+        }
+    }
+    return true;
+}
+
+void OV_ExportProfileWorker::addPublishedArticles(const ArticleList &articles, OV_PublishJob &job) const
+{
+    if (!m_updatePublishState)
+        return;
+    job.publishedArticles.reserve(job.publishedArticles.size() + articles.size());
+    for (const Orvelo_Artikel &a : articles)
+        job.publishedArticles.append({a.id(), a.ean(), a.createDate(), a.lastChanged()});
+}
+
+QString OV_ExportProfileWorker::vatText(const QUuid &assortmentId, const OV_PublishJob &job)
+{
+    if (!job.taxesFromAssortment)
+        return QString();
+    const QList<Orvelo_Assortment> rows = assortmentTable()->select({assortmentId}, Orvelo_Assortment_Db_Object::ById);
+    return rows.isEmpty() ? QString() : rows.first().value(int(Orvelo_Assortment::FieldUmsatzsteuer)).toString();
+}
+
+bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orvelo_Header &header,
+                                            ArticleList &articles, OV_PublishJob &job, bool skipDeletedInValidation)
+{
+    if (articles.isEmpty())
+        return false;
+    job.publishTime = QDateTime::currentDateTime();
+    ArticleList work;
+    work.swap(articles);
+    emit itemsToProcess(1000);
+    emit sendLabelText(tr("Loading data of %1 articles...").arg(work.size()));
+
+    QList<QUuid> baseIds;
+    for (const Orvelo_Artikel &a : std::as_const(work)) {
+        if (!a.baseArticleId().isNull())
+            baseIds.append(a.baseArticleId());
+    }
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    if (!table->loadDynamicArticleData(work)) {
+        reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+        return false;
+    }
+    emit itemsProcessed(300);
+    emit sendLabelText(tr("Loading base articles..."));
+    ArticleList bases;
+    if (!table->selectByIds(baseIds, bases, true) || !checkTableError(table))
+        return false;
+    QHash<QUuid, Orvelo_Artikel> baseById;
+    for (const Orvelo_Artikel &b : std::as_const(bases))
+        baseById.insert(b.id(), b);
+
+    emit itemsProcessed(400);
+    emit sendLabelText(tr("Preparing articles..."));
+    if (job.calcPackagePrice) {
+        if (!calculatePackagePrices(work, baseById))
+            return false;
+        ArticleList baseList = baseById.values();
+        if (!calculatePackagePrices(baseList, {}))
+            return false;
+        for (const Orvelo_Artikel &b : std::as_const(baseList))
+            baseById.insert(b.id(), b);
+    }
+    Orvelo_Artikel::resolveOriginAndPackages(work, baseById, 2, false);
+
+    if (job.validate) {
+        emit itemsProcessed(420);
+        emit sendLabelText(tr("Validating %1 articles...").arg(work.size()));
+        OV_ValidationWorker validation;
+        validation.setDbConnection(m_connection);
+        const QList<QUuid> profiles = validation.loadTargetSystemProfiles(assortmentId);
+        if (!profiles.isEmpty()) {
+            validation.setSkipDeleted(skipDeletedInValidation);
+            const qsizetype before = work.size();
+            const QList<OV_ValidationError> findings = validation.validateArticles(work, true);
+            const int removed = int(before - work.size());
+            job.articleCount -= removed;
+            job.invalidArticleCount += removed;
+            job.validationReport = validation.validateAndReport(findings, assortmentId, profiles, job.publishCounter);
+        }
+    }
+
+    emit itemsProcessed(650);
+    emit sendLabelText(tr("Updating publish state..."));
+    if (m_updatePublishState && !collectPublishStates(assortmentId, work, job))
+        return false;
+
+    if (job.inheritDataBaseProduct && (job.inheritPackages || job.exportPackages))
+        inheritPackageTexts(work, assortmentId);
+
+    if (work.isEmpty())
+        return true;
+
+    // The file is written under a temporary name in its target folder; the
+    // publish step renames it into place.
+    const QFileInfo target(job.outputFile);
+    QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + target.fileName()
+                        + QStringLiteral(".XXXXXX.part"));
+    file.setAutoRemove(false);
+    if (target.fileName().isEmpty() || !file.open()) {
+        reportError(OV_Error(tr("Can not open file : %1  for writing").arg(job.outputFile), QString(),
+                             OV_Error::WorkerErrorCode));
+        return false;
+    }
+    FileGuard guard(file.fileName());
+    Orveloxml_StreamWriter writer;
+    writer.setArticleMode(m_mode);
+    writer.schema = m_xsdInfo;
+    writer.setBufferedDevice(&file);
+    writer.writeStart(header);
+    emit itemsProcessed(700);
+    emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(0).arg(work.size()));
+    const int total = int(work.size());
+    connect(&writer, &Orveloxml_StreamWriter::bytesWritten, this, [this, total](int n) {
+        if (n % 100 == 0 || n == total) {
+            emit itemsProcessed(700 + int(qint64(270) * qMin(n, total) / qMax(total, 1)));
+            emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(n).arg(total));
+        }
+    });
+    writer.writeArticles(work, baseById, m_trimTexts, vatText(assortmentId, job));
+    addPublishedArticles(work, job);
+
+    emit itemsProcessed(970);
+    emit sendLabelText(tr("Writing groups..."));
+    writeGroups(assortmentId, writer);
+    // A group map the data model lacks, or a job without channel, writes
+    // none; a failing table does fail the export.
+    const int errorsBefore = m_errorCount;
+    writeGroupMaps(assortmentId, job, writer, Progress());
+    const bool groupsOk = m_errorCount == errorsBefore;
+    if (m_timer)
+        info(OV_WorkerInfo::StepFinished, 4, jobTime());
+    writer.writeEnd();
+    file.flush();
+    if (writer.hasError() || file.error() != QFileDevice::NoError || !groupsOk) {
+        if (writer.hasError() || file.error() != QFileDevice::NoError)
+            reportError(OV_Error(writer.hasError() ? writer.errorText() : file.errorString(), job.outputFile,
+                                 OV_Error::WorkerErrorCode));
+        return false;
+    }
+    file.close();
+    job.pendingFile = file.fileName();
+    guard.release();
+    emit itemsProcessed(1000);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Package prices and lookups
+
+int OV_ExportProfileWorker::batchSizeFor(int boundValueLimit)
+{
+    return qBound(1, boundValueLimit - 2, 1000);
+}
+
+int OV_ExportProfileWorker::batchSize() const
+{
+    Orvelo_DB_Connection connection = m_connection;
+    if (!connection.isOpen())
+        return batchSizeFor(500);
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    return batchSizeFor(dialect.boundValueLimit(OV_SqlDriver(connection.driverName())));
+}
+
+bool OV_ExportProfileWorker::calculatePackagePrices(ArticleList &articles,
+                                                    const QHash<QUuid, Orvelo_Artikel> &baseArticlesById)
+{
+    const int priceList = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("EK_PREIS"), 0);
+    if (priceList <= 0)
+        return true;
+    struct Content
+    {
+        QString ean;
+        int count;
+    };
+    QList<qsizetype> packages;
+    QHash<qsizetype, Content> content;
+    QHash<QString, Orvelo_Artikel> byEan;
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const Orvelo_Artikel &a = articles.at(i);
+        QString ean = a.value(QStringLiteral("UMVERPACKUNGEAN")).toString();
+        int count = pieceCount(a.value(QStringLiteral("UMVERPACKUNGANZAHL")));
+        const auto base = baseArticlesById.constFind(a.baseArticleId());
+        if (base != baseArticlesById.constEnd()) {
+            if (ean.isEmpty())
+                ean = base->value(QStringLiteral("UMVERPACKUNGEAN")).toString();
+            if (count == -1)
+                count = pieceCount(base->value(QStringLiteral("UMVERPACKUNGANZAHL")));
+        }
+        if (!ean.isEmpty()) {
+            content.insert(i, {ean, count});
+            packages.append(i);
+        }
+        byEan.insert(a.ean(), a);
+    }
+    // A count that is not a whole number above zero gives no package price:
+    // the package keeps its own prices.
+    const auto setPrices = [&](Orvelo_Artikel &package, const Orvelo_Artikel &source, int count) {
+        if (count <= 0)
+            return;
+        QList<OrveloItem> prices = source.list(priceList, nullptr);
+        if (prices.isEmpty() && !source.baseArticleId().isNull() && baseArticlesById.contains(source.baseArticleId()))
+            prices = baseArticlesById.value(source.baseArticleId()).list(priceList, nullptr);
+        QList<OrveloItem> copies;
+        for (OrveloItem price : std::as_const(prices)) {
+            if (price.values().isEmpty())
+                continue;
+            price.detach();
+            price.setValue(QStringLiteral("PREIS"), price.value(QStringLiteral("PREIS")).toDouble() * count);
+            copies.append(price);
+        }
+        if (!copies.isEmpty()) {
+            package.setList(priceList, copies);
+            byEan.insert(package.ean(), package);
+        }
+    };
+    QHash<QUuid, QStringList> missing;
+    for (qsizetype i : std::as_const(packages)) {
+        const Content c = content.value(i);
+        const auto found = byEan.constFind(c.ean);
+        if (found != byEan.constEnd())
+            setPrices(articles[i], found.value(), c.count);
+        else
+            missing[articles.at(i).assortmentId()].append(c.ean);
+    }
+    if (missing.isEmpty())
+        return true;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+        ArticleList loaded;
+        QStringList eans = it.value();
+        eans.removeDuplicates();
+        if (!table->selectByEans(eans, loaded, it.key(), true) || !table->lastError().isEmpty()) {
+            checkTableError(table);
+            return false;
+        }
+        for (const Orvelo_Artikel &a : std::as_const(loaded))
+            byEan.insert(a.ean(), a);
+    }
+    for (qsizetype i : std::as_const(packages)) {
+        const Content c = content.value(i);
+        const auto found = byEan.constFind(c.ean);
+        if (found != byEan.constEnd())
+            setPrices(articles[i], found.value(), c.count);
+    }
+    return true;
+}
+
+void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans,
+                                               const QUuid &assortmentId)
+{
+    if (eans.isEmpty())
+        return;
+    eans.removeDuplicates();
+    eans.erase(std::remove_if(eans.begin(), eans.end(), [&cache](const QString &e) { return cache.contains(e); }),
+               eans.end());
+    if (eans.isEmpty())
+        return;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const QList<Orvelo_Assortment> assortment =
+        assortmentTable()->select({assortmentId}, Orvelo_Assortment_Db_Object::ById);
+    const QUuid poolId =
+        assortment.isEmpty() ? QUuid() : assortmentTable()->poolAssortmentId(assortment.first().clientId());
+    const int size = batchSize();
+    ArticleList found;
+    ArticleList pool;
+    for (qsizetype offset = 0; offset < eans.size(); offset += size) {
+        const QStringList slice = eans.mid(offset, size);
+        ++m_eanQueries;
+        table->selectByEans(slice, found, assortmentId, false);
+        if (!poolId.isNull() && poolId != assortmentId) {
+            ++m_eanQueries;
+            table->selectByEans(slice, pool, poolId, false);
+        }
+    }
+    QHash<QUuid, Orvelo_Artikel> poolById;
+    for (const Orvelo_Artikel &p : std::as_const(pool))
+        poolById.insert(p.id(), p);
+    for (Orvelo_Artikel hit : std::as_const(found)) {
+        const auto base = poolById.constFind(hit.baseArticleId());
+        if (base != poolById.constEnd()) {
+            Orvelo_Artikel merged = base.value();
+            merged.detach();
+            for (auto v = hit.values().cbegin(); v != hit.values().cend(); ++v) {
+                if (!isEmptyValue(v.value()))
+                    merged.setValue(v.key(), v.value());
+            }
+            hit = merged;
+        }
+        cache.insert(hit.ean(), hit);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+void OV_ExportProfileWorker::copyFieldIfEmpty(Orvelo_Artikel &target, const Orvelo_Artikel &source,
+                                              const QString &field)
+{
+    if (!isEmptyValue(target.value(field)))
+        return;
+    const QVariant value = source.value(field);
+    if (!isEmptyValue(value))
+        target.setValueShared(field, value.toString());
+}
+
+void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QUuid &assortmentId)
+{
+    if (articles.isEmpty())
+        return;
+    QHash<QString, Orvelo_Artikel> referenced;
+    QSet<QString> packed;
+    QStringList references;
+    for (const Orvelo_Artikel &a : std::as_const(articles)) {
+        const QString outer = a.value(QStringLiteral("UMVERPACKUNGEAN")).toString();
+        if (outer.isEmpty()) {
+            referenced.insert(a.ean(), a);
+        } else {
+            packed.insert(a.ean());
+            references.append(outer);
+        }
+    }
+    loadArticlesByEan(referenced, references, assortmentId);
+    if (referenced.isEmpty() || packed.isEmpty())
+        return;
+    const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);
+    for (Orvelo_Artikel &a : articles) {
+        if (!packed.contains(a.ean()))
+            continue;
+        const auto source = referenced.constFind(a.value(QStringLiteral("UMVERPACKUNGEAN")).toString());
+        if (source == referenced.constEnd())
+            continue;
+        for (const char *field : kInheritedFields)
+            copyFieldIfEmpty(a, source.value(), QString::fromLatin1(field));
+        if (textGroup <= 0)
+            continue;
+        const QList<OV_GroupItem> sourceTexts = source->groupsOf(textGroup);
+        if (sourceTexts.isEmpty())
+            continue;
+        QSet<QString> languages;
+        for (const OV_GroupItem &own : a.groupsOf(textGroup))
+            languages.insert(own.value(QStringLiteral("SPRACHE")).toString());
+        QHash<OV_GroupKey, OV_GroupItem> added;
+        for (const OV_GroupItem &text : sourceTexts) {
+            if (!languages.contains(text.value(QStringLiteral("SPRACHE")).toString()))
+                added.insert(text.groupKey(), text);
+        }
+        if (!added.isEmpty())
+            a.addGroups(added);
+    }
+}

@@ -1,0 +1,89 @@
+// Profile jobs: every entry of an export profile is exported and published
+// by an assortment publisher; a failing entry does not stop the job.
+
+#include "export/OV_ExportProfileWorker.h"
+
+#include "core/items/OV_UuidValue.h"
+#include "db/tables/OV_ExportProfileEntries_DB_Object.h"
+#include "export/OV_AssortmentPublisher.h"
+#include "profiles/OV_ExportProfileEntry.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using Entries = OV_ExportProfileEntries_DB_Object;
+
+} // namespace
+
+void OV_ExportProfileWorker::exportProfile(const QUuid &profileId, const QUuid &jobId)
+{
+    m_jobId = jobId;
+    if (!m_timer)
+        m_timer = std::make_unique<QElapsedTimer>();
+    m_timer->start();
+    Entries table;
+    table.setConnection(m_connection);
+    QList<OrveloItem> entries;
+    table.select(entries, {profileId}, Entries::WhereWithClient);
+    checkTableError(&table);
+    info(OV_WorkerInfo::Maximum, int(3 * entries.size()));
+    emit progressInfo(m_jobId, OV_WorkerInfo(OV_WorkerInfo::JobStarted, profileId.toString(QUuid::WithoutBraces), 0));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        // Only deferred deletions: a job queued meanwhile waits for this one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_progressBase = int(3 * i);
+        exportProfileEntry(OV_ExportProfileEntry(entries.at(i)));
+    }
+    info(OV_WorkerInfo::JobFinished, jobTime());
+}
+
+bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &entry)
+{
+    info(OV_WorkerInfo::Value, m_progressBase + 1);
+    info(OV_WorkerInfo::StepStarted, 1);
+    const QUuid assortmentId = OV_UuidValue::read(entry.value(int(Entries::FieldAssortmentId)));
+    const int clientField = Entries::clientIdFieldId();
+    const QUuid clientId = clientField >= 0 ? OV_UuidValue::read(entry.value(clientField)) : QUuid();
+    if (assortmentId.isNull()) {
+        reportError(OV_Error(tr("Assortment id is NULL for profileentry: %1").arg(entry.name()), QString(),
+                             OV_Error::WorkerErrorCode));
+        return false;
+    }
+    const int exportMode = entry.exportMode();
+    const int mediaMode = entry.mediaExportMode();
+
+    OV_PublishJob job;
+    job.channelId = OV_UuidValue::read(entry.value(int(Entries::FieldChannelId)));
+    job.assortmentId = assortmentId;
+    job.deltaExport = exportMode == OV_ExportProfileEntry::ModeDelta;
+    job.mediaDeltaExport = mediaMode == OV_ExportProfileEntry::ModeDelta;
+    job.mediaExport = mediaMode != OV_ExportProfileEntry::ModeNone;
+    job.articleExport = exportMode != OV_ExportProfileEntry::ModeNone;
+    job.calcPackagePrice = entry.calcPackagePrice();
+    job.exportDeletedArticles = entry.exportDeletedArticles();
+    job.exportPackages = entry.exportPackages();
+    job.inheritPackages = entry.inheritPackages();
+    job.inheritDataBaseProduct = entry.inheritDataBaseProduct();
+    job.taxesFromAssortment = entry.taxesFromAssortment();
+    // Media are copied by the media publishing, which this build has not;
+    // the publication carries the products.
+    job.mediaExport = false;
+
+    OV_AssortmentPublisher publisher;
+    publisher.setConnection(m_connection);
+    publisher.setXsdInfo(m_xsdInfo);
+    publisher.setJobId(m_jobId);
+    publisher.setClientId(clientId);
+    connect(&publisher, &OV_AssortmentPublisher::jobError, this, [this](const QUuid &id, const OV_Error &error) {
+        m_lastError = error;
+        emit jobError(id, error);
+    });
+    connect(&publisher, &OV_AssortmentPublisher::progressInfo, this, &OV_ExportProfileWorker::progressInfo);
+    connect(&publisher, &OV_AssortmentPublisher::itemsProcessed, this, &OV_ExportProfileWorker::itemsProcessed);
+    connect(&publisher, &OV_AssortmentPublisher::itemsToProcess, this, &OV_ExportProfileWorker::itemsToProcess);
+    connect(&publisher, &OV_AssortmentPublisher::sendLabelText, this, &OV_ExportProfileWorker::sendLabelText);
+    if (!publisher.run(job))
+        return false;
+    return publisher.publish(job);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The thread of the export-profile jobs: hosts the one export worker, on a
+// database connection cloned in this thread, and runs the queued jobs one
+// after the other in its event loop.
+
+#include "core/items/OV_Error.h"
+#include "db/Orvelo_DB_Connection.h"
+#include "import/OV_WorkerInfo.h"
+#include "xml/Xsd_Info.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QUuid>
+
+class OV_ExportProfileWorker;
+
+class OV_ExportProfileWorkerThred : public QThread
+{
+    Q_OBJECT
+public:
+    OV_ExportProfileWorkerThred();
+    ~OV_ExportProfileWorkerThred() override;
+
+    void setDbConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
+    void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
+    // Starts the thread when it is not running and waits until its worker
+    // exists.
+    void startWorker();
+    // Queues the profile for the worker; a new job id, or null when the
+    // worker does not exist.
+    QUuid exportProfile(const QUuid &profileId);
+
+Q_SIGNALS:
+    void progressInfo(const QUuid &jobId, const OV_WorkerInfo &info);
+    void jobError(const QUuid &jobId, const OV_Error &error);
+
+protected:
+    void run() override;
+
+private:
+    Xsd_Info m_xsdInfo;
+    Orvelo_DB_Connection m_connection;
+    OV_ExportProfileWorker *m_worker = nullptr;
+    QSemaphore m_ready;
+};

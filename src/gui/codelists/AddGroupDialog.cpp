@@ -1,0 +1,85 @@
+#include "gui/codelists/AddGroupDialog.h"
+#include "ui_AddGroupDialog.h"
+
+#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
+
+#include <QMessageBox>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+namespace addgroupdialog {
+
+using G = OV_CodeListMappingGroup_Db_Object;
+
+} // namespace addgroupdialog
+} // namespace
+
+using namespace addgroupdialog;
+
+QList<std::pair<int, QString>> AddGroupDialog::groupTypes()
+{
+    QList<std::pair<int, QString>> types;
+    const QHash<int, QString> &rows = OV_KeyValue_Db_Object::groupTypes();
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        types.append({it.key(), it.value()});
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+AddGroupDialog::AddGroupDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::AddGroupDialog)
+{
+    ui->setupUi(this);
+    for (const auto &[id, name] : groupTypes())
+        ui->grouptype_cb->addItem(name, id);
+    for (const OrveloItem &group : G::instance()->select({}, -2))
+        m_names.insert(group.value(G::FieldName).toString());
+}
+
+AddGroupDialog::~AddGroupDialog()
+{
+    delete ui;
+}
+
+void AddGroupDialog::on_groupname_tb_editingFinished()
+{
+    const QString name = ui->groupname_tb->text().trimmed();
+    if (name.isEmpty() || !m_names.contains(name))
+        return;
+    QMessageBox::critical(this, tr("Orvelo Itemvault - Add Group"),
+                          tr("Error! the given name already exists. Please give another name to this group."));
+    ui->groupname_tb->clear();
+}
+
+void AddGroupDialog::on_add_btn_clicked()
+{
+    const QString name = ui->groupname_tb->text().trimmed();
+    if (name.isEmpty() || m_names.contains(name) || ui->grouptype_cb->currentIndex() < 0) {
+        QMessageBox::critical(this, tr("Error"),
+                              tr("Please fill the name field with a non-existand name and choose a grouptype before "
+                                 "adding a group into DB!!!"));
+        return;
+    }
+    OrveloItem group;
+    group.setValue(G::FieldId, QUuid::createUuid());
+    group.setValue(G::FieldName, name);
+    group.setValue(G::FieldDescription, ui->desc_tb->toPlainText());
+    group.setValue(G::FieldGroupTypeId, ui->grouptype_cb->currentData().toInt());
+    if (!G::instance()->insertItem(group)) {
+        QMessageBox::critical(this, tr("Error"),
+                              tr("error while adding new codelistmappinggroup in DB!!!") + QLatin1Char('\n')
+                                  + G::instance()->lastError());
+        return;
+    }
+    m_group = group;
+    accept();
+}
+
+void AddGroupDialog::on_cancel_btn_clicked()
+{
+    reject();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QStandardItemModel>
+#include <QUuid>
+#include <QWidget>
+
+namespace Ui {
+class FormEditCodeListMappingGroups;
+}
+
+// The code-list mapping groups: add, rename, retype and delete groups, edit
+// the mappings of a group (code list to data-definition field), export a
+// group with its lists and import such files. Changes of the shown group,
+// its mappings included, are written with Save (or when another group is
+// chosen); a failed write keeps them in the form and says why.
+class FormEditCodeListMappingGroups : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FormEditCodeListMappingGroups(QWidget *parent = nullptr);
+    ~FormEditCodeListMappingGroups() override;
+
+    // Reads the groups and the code lists again.
+    void loadGroups();
+    bool save();
+    bool isModified() const { return m_modified; }
+    QUuid currentGroupId() const { return m_groupId; }
+    // Selects the group; false when it is not stored.
+    bool showGroup(const QUuid &id);
+
+Q_SIGNALS:
+    void requestClose();
+
+public Q_SLOTS:
+    void currentGroupChanged(const QModelIndex &current, const QModelIndex &previous);
+    void on_btAddGroup_clicked();
+    void on_pbDeleteGroup_clicked();
+    void on_export_btn_clicked();
+    void on_import_btn_clicked();
+    void on_btAddMapping_clicked();
+    void on_btDeleteMapping_clicked();
+    void on_btSaveGroup_clicked();
+    void on_btClose_clicked();
+
+private:
+    enum Role { IdRole = 356, ListRole = 357, TypeRole = 360, FreeContentRole = 361, RadioRole = 362 };
+
+    void showGroupRow(const QModelIndex &index);
+    void clearGroup();
+    void setModified(bool modified);
+    void markModified();
+    QStringList chooseFiles(const QString &caption, const QString &filter, bool many, bool forSaving);
+
+    Ui::FormEditCodeListMappingGroups *ui;
+    QStandardItemModel m_groups;
+    QStandardItemModel m_mappings;
+    QHash<QUuid, QString> m_listNames;
+    QUuid m_groupId;
+    bool m_modified = false;
+    bool m_showing = false;
+    bool m_reverting = false;
+};

@@ -1,0 +1,502 @@
+#include "gui/codelists/FormEditCodeLists.h"
+#include "ui_FormEditCodeLists.h"
+
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_CodeListRecords.h"
+#include "core/OV_CsvReader.h"
+#include "core/OV_VersionRule.h"
+#include "core/Uuid.h"
+#include "db/OV_TransactionScope.h"
+#include "db/tables/OV_CodeListMapping_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
+#include "gui/widgets/OV_NewEntryRow.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+namespace formeditcodelists {
+
+using L = OV_CodeList_Db_Object;
+using M = OV_CodeListMapping_Db_Object;
+
+const QString deleteListTitle = QStringLiteral("Orvelo Itemvault - Delete Codelist");
+const QString deleteEntryTitle = QStringLiteral("Orvelo Itemvault - Delete codelist entry");
+
+QUuid keyOf(const OrveloItem &list)
+{
+    return list.value(L::FieldId).toUuid();
+}
+
+} // namespace formeditcodelists
+} // namespace
+
+using namespace formeditcodelists;
+
+FormEditCodeLists::FormEditCodeLists(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::FormEditCodeLists)
+{
+    ui->setupUi(this);
+    const QIcon minus(QStringLiteral(":/images/Icons/other/minus_1.png"));
+    const QIcon plus(QStringLiteral(":/images/Icons/other/plus_1.png"));
+    for (QPushButton *button : {ui->btDeleteCodelist, ui->btDeleteCurrententry})
+        if (!minus.isNull()) {
+            button->setIcon(minus);
+            button->setText(QString());
+        }
+    for (QPushButton *button : {ui->btAddCodeList, ui->btAddEntry})
+        if (!plus.isNull()) {
+            button->setIcon(plus);
+            button->setText(QString());
+        }
+
+    m_proxy.setSourceModel(&m_lists);
+    m_proxy.setFilterRole(TypeRole);
+    m_proxy.setFilterFixedString(QStringLiteral("10"));
+    m_proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    ui->tvCodeList->setModel(&m_proxy);
+    ui->tvCodeList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->tvCodeListEntries->setModel(&m_entries);
+    ui->tvCodeListEntries->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->tvCodeListEntries->verticalHeader()->hide();
+    OV_NewEntryRow::attachWithButton(ui->tvCodeList, ui->btAddCodeList, tr("+ New code list"));
+    OV_NewEntryRow::attachWithButton(ui->tvCodeListEntries, ui->btAddEntry, tr("+ New entry"));
+
+    connect(ui->tvCodeList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FormEditCodeLists::currentCodeListChanged);
+    connect(ui->edName, &QLineEdit::textEdited, this, &FormEditCodeLists::markModified);
+    connect(ui->Version_tb, &QLineEdit::textEdited, this, &FormEditCodeLists::markModified);
+    connect(ui->teDescription, &QTextEdit::textChanged, this, &FormEditCodeLists::markModified);
+    connect(&m_entries, &QAbstractItemModel::dataChanged, this, &FormEditCodeLists::markModified);
+    connect(&m_entries, &QAbstractItemModel::rowsInserted, this, &FormEditCodeLists::markModified);
+    connect(&m_entries, &QAbstractItemModel::rowsRemoved, this, &FormEditCodeLists::markModified);
+
+    reload();
+}
+
+FormEditCodeLists::~FormEditCodeLists()
+{
+    delete ui;
+}
+
+int FormEditCodeLists::checkedType() const
+{
+    return ui->rbUser->isChecked() ? int(L::UserList) : int(L::SystemList);
+}
+
+void FormEditCodeLists::critical(const QString &title, const QString &text)
+{
+    QMessageBox::critical(this, title, text);
+}
+
+QStandardItem *FormEditCodeLists::rowOf(const QUuid &key) const
+{
+    for (int row = 0; row < m_lists.rowCount(); ++row) {
+        QStandardItem *item = m_lists.item(row);
+        if (item->data(KeyRole).toUuid() == key)
+            return item;
+    }
+    return nullptr;
+}
+
+void FormEditCodeLists::putRow(const OrveloItem &list, bool atTop)
+{
+    const QUuid key = keyOf(list);
+    m_stored.insert(key, list);
+    QStandardItem *item = rowOf(key);
+    if (!item) {
+        item = new QStandardItem;
+        item->setEditable(false);
+        if (atTop)
+            m_lists.insertRow(0, item);
+        else
+            m_lists.appendRow(item);
+    }
+    item->setText(list.value(L::FieldName).toString());
+    item->setData(key, KeyRole);
+    item->setData(QString::number(list.value(L::FieldListType).toInt()), TypeRole);
+}
+
+void FormEditCodeLists::reload()
+{
+    const QUuid shown = keyOf(m_current);
+    m_showing = true;
+    m_lists.clear();
+    m_stored.clear();
+    QList<OrveloItem> lists;
+    if (!L::instance()->select(lists, {}, -1))
+        critical(tr("Error"), L::instance()->lastError());
+    for (const OrveloItem &list : std::as_const(lists))
+        putRow(list, false);
+    m_showing = false;
+    m_current = OrveloItem();
+    setModified(false);
+    if (shown.isNull() || !showList(shown))
+        applyFilter();
+}
+
+bool FormEditCodeLists::showList(const QUuid &key)
+{
+    QStandardItem *item = rowOf(key);
+    if (!item)
+        return false;
+    const bool user = item->data(TypeRole).toString() == QLatin1String("20");
+    if (user != ui->rbUser->isChecked()) {
+        (user ? ui->rbUser : ui->rbSystem)->setChecked(true);
+        applyFilter();
+    }
+    const QModelIndex index = m_proxy.mapFromSource(item->index());
+    ui->tvCodeList->setCurrentIndex(index);
+    ui->tvCodeList->scrollTo(index);
+    if (keyOf(m_current) != key)
+        showRow(index);
+    return true;
+}
+
+void FormEditCodeLists::applyFilter()
+{
+    const bool user = ui->rbUser->isChecked();
+    m_proxy.setFilterFixedString(user ? QStringLiteral("20") : QStringLiteral("10"));
+    ui->btAddEntry->setEnabled(user);
+    ui->btDeleteCurrententry->setEnabled(user);
+    const QModelIndex current = ui->tvCodeList->currentIndex();
+    if (current.isValid())
+        showRow(current);
+    else
+        clearFields();
+}
+
+void FormEditCodeLists::on_rbSystem_clicked()
+{
+    if (!settle()) {
+        ui->rbUser->setChecked(true);
+        return;
+    }
+    applyFilter();
+}
+
+void FormEditCodeLists::on_rbUser_clicked()
+{
+    if (!settle()) {
+        ui->rbSystem->setChecked(true);
+        return;
+    }
+    applyFilter();
+}
+
+void FormEditCodeLists::clearFields()
+{
+    m_showing = true;
+    m_current = OrveloItem();
+    ui->edId->clear();
+    ui->edName->clear();
+    ui->teDescription->clear();
+    ui->Version_tb->clear();
+    m_entries.setReadOnly(true);
+    m_entries.setEntriesIndexed({});
+    m_showing = false;
+    setModified(false);
+}
+
+void FormEditCodeLists::showRow(const QModelIndex &proxyIndex)
+{
+    const QUuid key = proxyIndex.data(KeyRole).toUuid();
+    const auto it = m_stored.constFind(key);
+    if (it == m_stored.constEnd()) {
+        clearFields();
+        return;
+    }
+    m_showing = true;
+    m_current = it.value();
+    ui->edId->setText(key.toString(QUuid::WithoutBraces));
+    ui->edName->setText(m_current.value(L::FieldName).toString());
+    ui->teDescription->setPlainText(m_current.value(L::FieldDescription).toString());
+    ui->Version_tb->setText(m_current.value(L::FieldVersionNumber).toString());
+    m_entries.setReadOnly(m_current.value(L::FieldListType).toInt() != L::UserList);
+    m_entries.setEntriesIndexed(OV_CodeListRecords::entries(m_current));
+    m_showing = false;
+    setModified(false);
+}
+
+void FormEditCodeLists::currentCodeListChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_showing || m_reverting)
+        return;
+    if (m_modified && previous.isValid()) {
+        if (!save()) {
+            // The changes stay on screen with the list they belong to.
+            const QPersistentModelIndex back(previous);
+            QTimer::singleShot(0, this, [this, back] {
+                m_reverting = true;
+                if (back.isValid())
+                    ui->tvCodeList->setCurrentIndex(back);
+                m_reverting = false;
+            });
+            return;
+        }
+    }
+    if (current.isValid())
+        showRow(current);
+    else
+        clearFields();
+}
+
+void FormEditCodeLists::setModified(bool modified)
+{
+    m_modified = modified;
+    ui->btSave->setEnabled(modified);
+    ui->lbState->setText(modified ? tr("Changed, not saved") : QString());
+}
+
+void FormEditCodeLists::markModified()
+{
+    if (m_showing || m_current.value(L::FieldId).toUuid().isNull())
+        return;
+    setModified(true);
+}
+
+bool FormEditCodeLists::save()
+{
+    if (!m_modified || keyOf(m_current).isNull())
+        return true;
+    const QString name = ui->edName->text().trimmed();
+    if (name.isEmpty()) {
+        critical(tr("Error"), tr("The codelist name must not be empty."));
+        return false;
+    }
+    const QString version = ui->Version_tb->text().trimmed();
+    if (!version.isEmpty() && !OV_VersionRule::isVersion(version)) {
+        critical(tr("Error"), tr("Version is empty or has wrong format (XX.XX.XX.XX)"));
+        return false;
+    }
+    OrveloItem list = m_current;
+    list.setValue(L::FieldName, name);
+    list.setValue(L::FieldDescription, ui->teDescription->toPlainText());
+    list.setValue(L::FieldVersionNumber, version);
+    OV_CodeListRecords::setEntries(list, m_entries.entries());
+    if (!L::instance()->update(QList<OrveloItem> {list})) {
+        critical(tr("Error"), tr("Can't save codelist name. Error: \"%1\"").arg(L::instance()->lastError()));
+        return false;
+    }
+    m_current = list;
+    putRow(list, false);
+    setModified(false);
+    return true;
+}
+
+void FormEditCodeLists::on_btSave_clicked()
+{
+    save();
+}
+
+bool FormEditCodeLists::settle()
+{
+    return save();
+}
+
+bool FormEditCodeLists::insertList(const OrveloItem &list)
+{
+    if (!L::instance()->insertItem(list)) {
+        critical(tr("Error"), tr("Can't save codelist name. Error: \"%1\"").arg(L::instance()->lastError()));
+        return false;
+    }
+    putRow(list, true);
+    showList(keyOf(list));
+    return true;
+}
+
+void FormEditCodeLists::on_btAddCodeList_clicked()
+{
+    if (!settle())
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Codelist name"), tr("Enter codelist name:"),
+                                               QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok)
+        return;
+    if (name.isEmpty()) {
+        critical(tr("Error"), tr("The codelist name must not be empty."));
+        return;
+    }
+    OrveloItem list;
+    list.setValue(L::FieldId, QUuid::createUuid());
+    list.setValue(L::FieldName, name);
+    list.setValue(L::FieldDescription, name);
+    list.setValue(L::FieldListType, checkedType());
+    list.setValue(L::FieldVersionNumber, QString());
+    OV_CodeListRecords::setEntries(list, {});
+    insertList(list);
+}
+
+void FormEditCodeLists::on_btDeleteCodelist_clicked()
+{
+    const QModelIndex current = ui->tvCodeList->currentIndex();
+    if (!current.isValid())
+        return;
+    const QUuid key = current.data(KeyRole).toUuid();
+    const QString name = current.data(Qt::DisplayRole).toString();
+    if (QMessageBox::question(this, deleteListTitle,
+                              tr("Do you really want to delete the selected codelist \"%1\"?").arg(name),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // The list and the mappings that use it go together, or neither.
+    OV_TransactionScope scope(L::instance()->connection());
+    OrveloItem byKey;
+    byKey.setValue(L::FieldId, key);
+    OrveloItem byList;
+    byList.setValue(M::FieldCodeListId, key);
+    QString error;
+    if (!M::instance()->deleteRecords(byList, M::WhereDeleteByCodeList))
+        error = M::instance()->lastError();
+    else if (!L::instance()->deleteRecords(byKey, L::WhereDeleteById))
+        error = L::instance()->lastError();
+    if (!error.isEmpty())
+        scope.fail();
+    if (!scope.end() && error.isEmpty())
+        error = scope.lastError();
+    if (!error.isEmpty()) {
+        critical(deleteListTitle, tr("The codelist \"%1\" could not be deleted: %2").arg(name, error));
+        return;
+    }
+    m_stored.remove(key);
+    m_modified = false;
+    m_current = OrveloItem();
+    if (QStandardItem *item = rowOf(key))
+        m_lists.removeRow(item->row());
+    applyFilter();
+}
+
+void FormEditCodeLists::on_btAddEntry_clicked()
+{
+    if (m_entries.isReadOnly())
+        return;
+    m_entries.insertEntry(-1, OV_CodeListEntry(QStringLiteral("0"), tr("new entry"), -1));
+    const QModelIndex top = m_entries.index(0, 1);
+    ui->tvCodeListEntries->setCurrentIndex(top);
+    ui->tvCodeListEntries->scrollTo(top);
+}
+
+void FormEditCodeLists::on_btDeleteCurrententry_clicked()
+{
+    if (m_entries.isReadOnly())
+        return;
+    const QModelIndex current = ui->tvCodeListEntries->currentIndex();
+    if (!current.isValid()) {
+        critical(deleteEntryTitle, tr("No selected codelist entry to delete."));
+        return;
+    }
+    const QString text = m_entries.data(current, OV_CodeListChoiceModel::DisplayTextRole).toString();
+    if (QMessageBox::question(this, deleteEntryTitle,
+                              tr("Do you really want to delete the selected codelist entry \"%1\"?").arg(text),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    m_entries.removeRows(current.row(), 1);
+}
+
+QStringList FormEditCodeLists::chooseFiles(const QString &caption, bool many, bool forSaving)
+{
+    QFileDialog dialog(this, caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (forSaving) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+void FormEditCodeLists::on_btImportCsv_clicked()
+{
+    if (!settle())
+        return;
+    const QStringList files = chooseFiles(QString(), true, false);
+    for (const QString &path : files)
+        importCsvFile(path);
+}
+
+void FormEditCodeLists::importCsvFile(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        critical(tr("Error"), QLatin1Char('"') + path + tr("\" can't be found."));
+        return;
+    }
+    OV_CsvReader reader;
+    QString readError;
+    reader.setErrorHandler([&readError](const QString &text, int) {
+        if (readError.isEmpty())
+            readError = text;
+    });
+    OV_CsvReader::CsvOptions options;
+    options.separator = QStringLiteral(";");
+    options.quoted = true;
+    QList<QStringList> rows;
+    if (!reader.readQuotedCsvFile(path, rows, nullptr, nullptr, options) || !readError.isEmpty()) {
+        critical(tr("Error"), QLatin1Char('"') + path + tr("\" can't be opened.")
+                                  + (readError.isEmpty() ? QString() : QLatin1Char(' ') + readError));
+        return;
+    }
+    QList<OV_CodeListEntry> entries;
+    // The first row is the header; the sequence counts rows from it.
+    for (int row = 1; row < rows.size(); ++row) {
+        const QStringList &fields = rows.at(row);
+        if (fields.size() < 2)
+            continue;
+        entries.append(OV_CodeListEntry(fields.at(0), fields.at(1), row));
+    }
+    OrveloItem list;
+    list.setValue(L::FieldId, createUuid(1));
+    list.setValue(L::FieldName, QFileInfo(path).fileName());
+    list.setValue(L::FieldDescription, QString(QStringLiteral("New Entry: ") + path));
+    list.setValue(L::FieldListType, checkedType());
+    list.setValue(L::FieldVersionNumber, QString());
+    OV_CodeListRecords::setEntries(list, entries);
+    insertList(list);
+}
+
+void FormEditCodeLists::on_btLoadCodeList_clicked()
+{
+    if (!settle())
+        return;
+    const QStringList files = chooseFiles(tr("Import Codelist"), false, false);
+    if (files.isEmpty())
+        return;
+    OrveloItem list;
+    const QString error = OV_ClassSystemManager::instance()->loadCodeListFile(files.first(), list);
+    if (!error.isEmpty()) {
+        critical(tr("error"), tr("Error while importing codelists: %1").arg(error));
+        return;
+    }
+    const QUuid key = keyOf(list);
+    // Shown as stored: the file's list, or a newer one already there.
+    reload();
+    if (!key.isNull())
+        showList(key);
+}
+
+void FormEditCodeLists::on_btExportCodeList_clicked()
+{
+    if (keyOf(m_current).isNull() || !settle())
+        return;
+    const QStringList files = chooseFiles(tr("Export Codelist"), false, true);
+    if (files.isEmpty())
+        return;
+    QSaveFile file(files.first());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(OV_CodeListRecords::codeListToJson(m_current)).toJson(QJsonDocument::Indented));
+        if (file.commit())
+            return;
+    }
+    critical(tr("Error"), tr("The codelist could not be written to \"%1\": %2").arg(files.first(), file.errorString()));
+}

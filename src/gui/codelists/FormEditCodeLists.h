@@ -1,0 +1,82 @@
+#pragma once
+
+#include "classsystem/OV_CodeListChoiceModel.h"
+#include "core/items/OrveloItem.h"
+
+#include <QHash>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QUuid>
+#include <QWidget>
+
+namespace Ui {
+class FormEditCodeLists;
+}
+
+// Maintains the code lists of one kind (system or user): their fields and
+// entries, new and deleted lists, lists from CSV files and from code-list
+// files, and the export of a list. Changes of the shown list are written
+// with Save (or when another list is chosen); a failed write keeps them in
+// the form and says why.
+class FormEditCodeLists : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FormEditCodeLists(QWidget *parent = nullptr);
+    ~FormEditCodeLists() override;
+
+    // Reads every stored list again; the shown list stays when it still exists.
+    void reload();
+    // Writes the shown list when it has changes; false (after a message)
+    // when the write failed or the fields are not valid.
+    bool save();
+    bool isModified() const { return m_modified; }
+    // The shown list as last read or written.
+    OrveloItem currentList() const { return m_current; }
+    // Shows the list with the key (switching to its kind); false when it
+    // is not stored.
+    bool showList(const QUuid &key);
+
+public Q_SLOTS:
+    void currentCodeListChanged(const QModelIndex &current, const QModelIndex &previous);
+    void on_rbSystem_clicked();
+    void on_rbUser_clicked();
+    void on_btAddCodeList_clicked();
+    void on_btDeleteCodelist_clicked();
+    void on_btImportCsv_clicked();
+    void on_btLoadCodeList_clicked();
+    void on_btExportCodeList_clicked();
+    void on_btAddEntry_clicked();
+    void on_btDeleteCurrententry_clicked();
+    void on_btSave_clicked();
+
+private:
+    enum Role { KeyRole = 356, TypeRole = 358 };
+
+    void applyFilter();
+    void showRow(const QModelIndex &proxyIndex);
+    void clearFields();
+    void setModified(bool modified);
+    void markModified();
+    int checkedType() const;
+    QStandardItem *rowOf(const QUuid &key) const;
+    void putRow(const OrveloItem &list, bool atTop);
+    // Inserts a new list and shows it; false after a message.
+    bool insertList(const OrveloItem &list);
+    // Writes pending changes before another step; false when they could
+    // not be written.
+    bool settle();
+    void importCsvFile(const QString &path);
+    QStringList chooseFiles(const QString &caption, bool many, bool forSaving);
+    void critical(const QString &title, const QString &text);
+
+    Ui::FormEditCodeLists *ui;
+    QStandardItemModel m_lists;
+    QSortFilterProxyModel m_proxy;
+    OV_CodeListChoiceModel m_entries;
+    QHash<QUuid, OrveloItem> m_stored;
+    OrveloItem m_current;
+    bool m_modified = false;
+    bool m_showing = false;
+    bool m_reverting = false;
+};

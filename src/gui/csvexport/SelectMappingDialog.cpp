@@ -1,0 +1,88 @@
+#include "gui/csvexport/SelectMappingDialog.h"
+
+#include "ui_SelectMappingDialog.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+SelectMappingDialog::SelectMappingDialog(QWidget *parent)
+    : SelectMappingDialog(QStringLiteral("mappings_paths.json"), parent)
+{
+}
+
+SelectMappingDialog::SelectMappingDialog(const QString &listFileName, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::SelectMappingDialog)
+    , m_listFileName(listFileName)
+{
+    // The slots are connected by setupUi, so inserting the first name makes
+    // it the chosen one.
+    ui->setupUi(this);
+    m_mappings = readMappingList(m_listFileName);
+    for (const MappingPair &pair : std::as_const(m_mappings))
+        m_mappingNames.append(pair.first);
+    ui->cbMappings->addItems(m_mappingNames);
+}
+
+SelectMappingDialog::~SelectMappingDialog()
+{
+    delete ui;
+}
+
+QList<SelectMappingDialog::MappingPair> SelectMappingDialog::readMappingList(const QString &fileName)
+{
+    QList<MappingPair> pairs;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return pairs;
+    const QJsonDocument document = QJsonDocument::fromJson(QString::fromUtf8(file.readAll()).toUtf8());
+    if (!document.isObject())
+        return pairs;
+    const QJsonArray mappings = document.object().value(QStringLiteral("Mappings")).toArray();
+    for (const QJsonValue &value : mappings) {
+        const QJsonObject object = value.toObject();
+        pairs.append({object.value(QStringLiteral("name")).toString(), object.value(QStringLiteral("path")).toString()});
+    }
+    return pairs;
+}
+
+bool SelectMappingDialog::readMappingEntries(const QString &path, QList<ORVMapEntry> &entries, QString *error)
+{
+    QFile file(path);
+    QJsonParseError parse;
+    QJsonDocument document;
+    if (file.open(QIODevice::ReadOnly))
+        document = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (!file.isOpen() || parse.error != QJsonParseError::NoError || !document.isObject()
+        || !document.object().value(QStringLiteral("MappingEntries")).isArray()) {
+        if (error)
+            *error = tr("Can't read file: %1").arg(path);
+        return false;
+    }
+    entries.clear();
+    ORVMapEntry::listFromJson(document.object().value(QStringLiteral("MappingEntries")).toArray(), entries);
+    return true;
+}
+
+void SelectMappingDialog::on_cbMappings_currentIndexChanged(int)
+{
+    m_currentName.clear();
+    m_mappingPath.clear();
+    m_currentName = ui->cbMappings->currentText();
+    if (m_currentName.isEmpty() || m_mappings.isEmpty())
+        return;
+    for (const MappingPair &pair : std::as_const(m_mappings)) {
+        if (pair.first == m_currentName) {
+            m_mappingPath = pair.second;
+            return;
+        }
+    }
+}
+
+void SelectMappingDialog::on_btMappingSelection_clicked()
+{
+    if (!m_mappingPath.isEmpty())
+        close();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/items/ORVMapEntry.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace Ui {
+class SelectMappingDialog;
+}
+
+// Picks one named mapping file out of the mapping list file
+// ("mappings_paths.json" in the working directory: a "Mappings" array of
+// objects with "name" and "path"). The first name is chosen from the start;
+// "Select" closes the dialog once a path is chosen. The caller reads
+// mappingPath() afterwards.
+class SelectMappingDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using MappingPair = QPair<QString, QString>;
+
+    explicit SelectMappingDialog(QWidget *parent = nullptr);
+    // The same with a list file of the caller's choice.
+    SelectMappingDialog(const QString &listFileName, QWidget *parent);
+    ~SelectMappingDialog() override;
+
+    QString mappingPath() const { return m_mappingPath; }
+    QStringList mappingNames() const { return m_mappingNames; }
+
+    // The (name, path) pairs of a list file; empty on any failure.
+    static QList<MappingPair> readMappingList(const QString &fileName);
+    // The entries of a mapping file (its array "MappingEntries"); false with
+    // the message "Can't read file: <path>" when it cannot be read.
+    static bool readMappingEntries(const QString &path, QList<ORVMapEntry> &entries, QString *error);
+
+private Q_SLOTS:
+    void on_cbMappings_currentIndexChanged(int index);
+    void on_btMappingSelection_clicked();
+
+private:
+    Ui::SelectMappingDialog *ui;
+    QString m_listFileName;
+    QList<MappingPair> m_mappings;
+    QStringList m_mappingNames;
+    QString m_currentName;
+    QString m_mappingPath;
+};

@@ -1,0 +1,793 @@
+// Job rows of a profile, the row runner, the save of a block and the
+// import log of a run.
+
+#include "import/OV_ImportCSVWorker.h"
+
+#include "core/items/OV_ImportProfileEntry.h"
+#include "db/OV_DynamicDbObject.h"
+#include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ImportLogEntry_Db_Object.h"
+#include "db/tables/OV_ImportLog_Db_Object.h"
+#include "db/tables/OV_ImportProfile_DB_Object.h"
+#include "db/tables/OV_Mapping_Db_Object.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+struct OV_ImportCSVWorker::Block
+{
+    Orvelo_Assortment pool;
+    Orvelo_Assortment target;
+    bool targetIsPool = true;
+    bool loaded = false;
+    // File articles of the block by EAN, in the order first met.
+    QHash<QString, Orvelo_Artikel> articles;
+    QStringList order;
+    // Stored articles marked deleted by the block's files.
+    QList<Orvelo_Artikel> deletions;
+    QStringList flagIds;
+    QString assortmentText;
+};
+
+namespace {
+namespace csvworker {
+
+QString entryText(const OV_ImportProfileEntry &entry, int field)
+{
+    return entry.value(field).toString();
+}
+
+bool entryFlag(const OV_ImportProfileEntry &entry, int field)
+{
+    return entry.value(field).toBool();
+}
+
+QUuid entryUuid(const OV_ImportProfileEntry &entry, int field)
+{
+    const QVariant v = entry.value(field);
+    if (v.canConvert<QUuid>() && v.userType() == QMetaType::QUuid)
+        return v.toUuid();
+    if (v.userType() == QMetaType::QByteArray && v.toByteArray().size() == 16)
+        return QUuid::fromRfc4122(v.toByteArray());
+    return QUuid::fromString(v.toString());
+}
+
+QStringList flagIdsOf(const QString &text)
+{
+    QStringList ids;
+    for (const QString &part : text.split(QRegularExpression(QStringLiteral("[,;| ]")), Qt::SkipEmptyParts)) {
+        const QUuid id = QUuid::fromString(part.trimmed());
+        if (!id.isNull())
+            ids.append(id.toString());
+    }
+    return ids;
+}
+
+QString userName()
+{
+    QString name = QString::fromLocal8Bit(qgetenv("USERNAME"));
+    if (name.isEmpty())
+        name = QString::fromLocal8Bit(qgetenv("USER"));
+    return name;
+}
+
+} // namespace csvworker
+} // namespace
+
+OV_ImportCSVWorker::OV_ImportCSVWorker(QObject *parent)
+    : OV_ImportWorker(parent)
+{
+}
+
+OV_ImportCSVWorker::~OV_ImportCSVWorker() = default;
+
+OV_ImportLog_Db_Object *OV_ImportCSVWorker::importLogTable()
+{
+    if (!m_importLogTable) {
+        m_importLogTable = std::make_unique<OV_ImportLog_Db_Object>();
+        m_importLogTable->setConnection(dbConnection());
+    }
+    return m_importLogTable.get();
+}
+
+OV_ImportLogEntry_Db_Object *OV_ImportCSVWorker::importLogEntryTable()
+{
+    if (!m_importLogEntryTable) {
+        m_importLogEntryTable = std::make_unique<OV_ImportLogEntry_Db_Object>();
+        m_importLogEntryTable->setConnection(dbConnection());
+    }
+    return m_importLogEntryTable.get();
+}
+
+OV_Mapping_Db_Object *OV_ImportCSVWorker::mappingTable()
+{
+    if (!m_mappingTable) {
+        m_mappingTable = std::make_unique<OV_Mapping_Db_Object>();
+        m_mappingTable->setConnection(dbConnection());
+    }
+    return m_mappingTable.get();
+}
+
+QString OV_ImportCSVWorker::entryFolder(const OV_ImportProfileEntry &entry, const QString &defaultFolder)
+{
+    const QString own = csvworker::entryText(entry, OV_ImportProfileEntry::FieldImportPath);
+    return own.isEmpty() ? defaultFolder : own;
+}
+
+// ---------------------------------------------------------------------------
+// Job rows
+
+bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsvEntry> &rows)
+{
+    OV_ImportProfile profile;
+    return buildJobRows(profileId, rows, profile);
+}
+
+bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsvEntry> &rows,
+                                      OV_ImportProfile &profile)
+{
+    if (!m_profileTable) {
+        m_profileTable = std::make_unique<OV_ImportProfile_DB_Object>();
+        m_profileTable->setConnection(dbConnection());
+    }
+    OV_ImportProfile loaded;
+    if (!m_profileTable->selectProfile(profileId, loaded)) {
+        setJobError(jobId(), OV_Error(m_profileTable->lastError(), m_profileTable->lastErrorDetail(),
+                                      OV_Error::WorkerErrorCode));
+        return false;
+    }
+    profile = loaded;
+    setProfileName(profile.name());
+    m_profileId = profile.id();
+    m_profileAssortmentId = profile.value(OV_ImportProfile::FieldAssortmentId).toUuid();
+    m_entryLogRows.clear();
+    m_entriesWithoutFiles.clear();
+    m_sqlFilePath = profile.value(OV_ImportProfile::FieldSqlfilePath).toString();
+    m_sqlExecution = profile.value(OV_ImportProfile::FieldSqlExecution).toInt();
+    const QString defaultFolder =
+        m_importPath.isEmpty() ? profile.value(OV_ImportProfile::FieldImportPath).toString() : m_importPath;
+
+    // Blocks by assortment; within one, entries that only update assortment
+    // data come last, then by sequence.
+    using E = OV_ImportProfileEntry;
+    QList<QList<E>> groups;
+    QHash<QUuid, int> groupOf;
+    for (const E &entry : profile.entries()) {
+        const QUuid assortment = csvworker::entryUuid(entry, E::FieldAssortmentId);
+        if (assortment.isNull())
+            continue;
+        auto it = groupOf.find(assortment);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(assortment, int(groups.size()));
+            groups.append(QList<E>());
+        }
+        groups[*it].append(entry);
+    }
+    for (QList<E> &group : groups) {
+        std::stable_sort(group.begin(), group.end(), [](const E &a, const E &b) {
+            const bool ua = a.value(E::FieldUpdateAssortmentData).toBool();
+            const bool ub = b.value(E::FieldUpdateAssortmentData).toBool();
+            if (ua != ub)
+                return !ua;
+            return a.value(E::FieldSequence).toInt() < b.value(E::FieldSequence).toInt();
+        });
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const QList<E> &a, const QList<E> &b) {
+        return a.first().value(E::FieldSequence).toInt() < b.first().value(E::FieldSequence).toInt();
+    });
+    QList<E> ordered;
+    for (const QList<E> &group : std::as_const(groups))
+        ordered += group;
+
+    Orvelo_Assortment_Db_Object *assortments = assortmentTable();
+    QUuid blockAssortment;
+    bool blockUpdate = false;
+    bool blockActive = false;
+    QString blockText;
+    QString blockSupplier;
+    qsizetype loadRow = -1;
+    auto closeBlock = [&](bool deleting, const E &entry) {
+        if (loadRow >= 0)
+            rows[loadRow].setActive(blockActive);
+        OV_ImportCsvEntry close;
+        close.setOperation(deleting ? OV_ImportCsvEntry::DeleteProducts : OV_ImportCsvEntry::SaveData);
+        close.setAssortment(blockText);
+        close.setAssortmentId(blockAssortment);
+        close.setActive(blockActive);
+        close.setUpdateAssortmentData(blockUpdate);
+        close.setUiFlags(csvworker::entryText(entry, E::FieldFlags));
+        close.setAddLeadingZeros(csvworker::entryFlag(entry, E::FieldAddLeadingZeros));
+        rows.append(close);
+    };
+
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const E &entry = ordered.at(i);
+        const QUuid assortment = csvworker::entryUuid(entry, E::FieldAssortmentId);
+        const bool update = entry.value(E::FieldUpdateAssortmentData).toBool();
+        const bool deletes = csvworker::entryFlag(entry, E::FieldDelProdsNotInMaster)
+                             || entry.value(E::FieldAction).toInt() == ActionDeleteNotInMaster;
+        const bool previousDeletes =
+            i > 0 && (csvworker::entryFlag(ordered.at(i - 1), E::FieldDelProdsNotInMaster)
+                      || ordered.at(i - 1).value(E::FieldAction).toInt() == ActionDeleteNotInMaster);
+        const bool xml = csvworker::entryFlag(entry, E::FieldXmlImport);
+        const bool continues = loadRow >= 0 && assortment == blockAssortment && update == blockUpdate
+                               && !previousDeletes && !(deletes && !csvworker::entryFlag(entry, E::FieldInactive));
+        if (!continues && !xml) {
+            if (loadRow >= 0)
+                closeBlock(previousDeletes, entry);
+            blockAssortment = assortment;
+            blockUpdate = update;
+            const QList<Orvelo_Assortment> found =
+                assortments->select({assortment}, Orvelo_Assortment_Db_Object::ById);
+            if (!found.isEmpty()) {
+                blockText = found.first().gln();
+                blockSupplier = found.first().value(QStringLiteral("HerstellerKuerzel")).toString();
+            }
+            OV_ImportCsvEntry load;
+            load.setOperation(OV_ImportCsvEntry::LoadAssortment);
+            load.setAssortment(blockText);
+            load.setAssortmentId(assortment);
+            load.setSupplierId(blockSupplier);
+            load.setUpdateAssortmentData(update);
+            load.setUiFlags(csvworker::entryText(entry, E::FieldFlags));
+            rows.append(load);
+            loadRow = rows.size() - 1;
+            blockActive = false;
+        }
+
+        const QString folder = entryFolder(entry, defaultFolder);
+        const QDir dir(folder);
+        const bool searched = !folder.isEmpty() && dir.exists();
+        QStringList patterns;
+        const QString wildcard = csvworker::entryText(entry, E::FieldWildcard);
+        patterns.append(wildcard.isEmpty() ? QStringLiteral("*") : wildcard);
+        const QFileInfoList files =
+            searched ? dir.entryInfoList(patterns, QDir::Files, QDir::Name) : QFileInfoList();
+        recordLogEntry(entry, defaultFolder, !files.isEmpty());
+        if (!searched) {
+            OV_ImportCsvEntry error;
+            error.setStatus(tr("can not load files from directory : %1").arg(folder));
+            error.setActive(false);
+            rows.append(error);
+            continue;
+        }
+        for (const QFileInfo &file : files) {
+            OV_ImportCsvEntry row;
+            row.setOperation(xml ? OV_ImportCsvEntry::OperationNone : OV_ImportCsvEntry::ImportFile);
+            row.setImportOption(entry.value(E::FieldImportOptions).toInt());
+            row.setFilePath(file.absoluteFilePath());
+            row.setFileName(file.fileName());
+            row.setProfileEntryId(entry.id());
+            row.setAssortmentId(assortment);
+            row.setAssortment(blockText);
+            row.setSupplierId(blockSupplier);
+            row.setAction(entry.value(E::FieldAction).toInt());
+            row.setMappingId(csvworker::entryUuid(entry, E::FieldMappingId));
+            row.setFileSize(file.size());
+            row.setActive(!csvworker::entryFlag(entry, E::FieldInactive));
+            row.setSequence(entry.value(E::FieldSequence).toInt());
+            row.setCodePage(csvworker::entryText(entry, E::FieldCodec));
+            row.setXmlImport(xml);
+            row.setArticleXGroup(csvworker::entryFlag(entry, E::FieldArticleXGroupImport));
+            row.setArticleXGroupOption(entry.value(E::FieldArticleXGroupOption).toInt());
+            row.setCheckCodelistEntries(csvworker::entryFlag(entry, E::FieldCheckCodelistEntries));
+            row.setAssortmentNotFromHeader(csvworker::entryFlag(entry, E::FieldAssortmentNotFromHeader));
+            row.setRecoverDeletedArticles(csvworker::entryFlag(entry, E::FieldRecoverDeletedArticles));
+            row.setAddLeadingZeros(csvworker::entryFlag(entry, E::FieldAddLeadingZeros));
+            row.setUiFlags(csvworker::entryText(entry, E::FieldFlags));
+            row.setUpdateAssortmentData(update);
+            rows.append(row);
+            if (row.active())
+                blockActive = true;
+        }
+    }
+
+    if (loadRow >= 0)
+        rows[loadRow].setActive(blockActive);
+    const bool lastDeletes =
+        !ordered.isEmpty()
+        && (csvworker::entryFlag(ordered.last(), E::FieldDelProdsNotInMaster)
+            || ordered.last().value(E::FieldAction).toInt() == ActionDeleteNotInMaster);
+    if (ordered.isEmpty()) {
+        OV_ImportCsvEntry close;
+        close.setOperation(OV_ImportCsvEntry::SaveData);
+        close.setActive(false);
+        rows.append(close);
+    } else {
+        closeBlock(lastDeletes, ordered.last());
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Job slots
+
+void OV_ImportCSVWorker::loadProfile(const QUuid &jobId, const QUuid &profileId)
+{
+    setJobId(jobId);
+    QList<OV_ImportCsvEntry> rows;
+    buildJobRows(profileId, rows);
+    Q_EMIT progressInfo(jobId, OV_WorkerInfo(rows));
+}
+
+void OV_ImportCSVWorker::importEntries(const QUuid &jobId, const OV_WorkerInfo &info)
+{
+    setJobId(jobId);
+    QList<OV_ImportCsvEntry> rows = info.entries();
+    runEntries(rows);
+    OV_WorkerInfo done(9, 0);
+    done.setJobErrors(m_jobErrors);
+    Q_EMIT progressInfo(jobId, done);
+}
+
+void OV_ImportCSVWorker::addError(const QString &message, int type)
+{
+    OV_ImportError error;
+    error.setErrorType(type);
+    error.setMessage(message);
+    m_fileErrors.append(error);
+    Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, tr("error: %1").arg(message), m_currentRow));
+}
+
+// ---------------------------------------------------------------------------
+// Running the rows
+
+QUuid OV_ImportCSVWorker::resolvePoolId()
+{
+    if (poolId().isNull()) {
+        const QUuid found = assortmentTable()->poolAssortmentId(clientId());
+        if (!found.isNull())
+            setPoolId(found);
+    }
+    return poolId();
+}
+
+void OV_ImportCSVWorker::reportRowErrors(int index, OV_ImportCsvEntry &row, const QList<OV_ImportError> &errors)
+{
+    if (errors.isEmpty())
+        return;
+    m_jobErrors += int(errors.size());
+    m_runErrors += errors;
+    QList<OV_ImportError> own = row.importErrors();
+    own += errors;
+    row.setImportErrors(own);
+    row.setErrors(int(own.size()));
+    OV_WorkerInfo info(errors);
+    info.setValue1(index);
+    Q_EMIT progressInfo(jobId(), info);
+}
+
+bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
+{
+    m_cancelled = false;
+    m_jobErrors = 0;
+    m_runErrors.clear();
+    QList<OV_ImportError> *attached = errorList();
+    QList<OV_ImportError> jobErrorList;
+    setErrorList(&jobErrorList);
+    openImportLog(rows);
+
+    if (m_sqlExecution == SqlBefore) {
+        QList<OV_ImportError> errors;
+        if (!executeSqlFile(m_sqlFilePath, errors)) {
+            m_jobErrors += int(errors.size());
+            m_runErrors += errors;
+            OV_WorkerInfo info(errors);
+            Q_EMIT progressInfo(jobId(), info);
+        }
+    }
+
+    setMaximum(int(rows.size()));
+    Block block;
+    bool cancelled = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (m_cancelled) {
+            Q_EMIT progressInfo(jobId(), OV_WorkerInfo(2, 0));
+            cancelled = true;
+            break;
+        }
+        OV_ImportCsvEntry &row = rows[i];
+        m_currentRow = i;
+        if (!row.active()) {
+            Q_EMIT progressInfo(jobId(), OV_WorkerInfo(12, i, 13));
+            continue;
+        }
+        Q_EMIT progressInfo(jobId(), OV_WorkerInfo(12, i, 14));
+        QElapsedTimer timer;
+        timer.start();
+        startLogEntry(i);
+        const int errorsBefore = int(jobErrorList.size());
+        const int runErrorsBefore = m_jobErrors;
+        bool ok = true;
+        switch (row.operation()) {
+        case OV_ImportCsvEntry::LoadAssortment:
+            ok = loadAssortmentRow(i, row, block);
+            break;
+        case OV_ImportCsvEntry::ImportFile:
+            ok = importFileRow(i, row, block);
+            break;
+        case OV_ImportCsvEntry::SaveData:
+        case OV_ImportCsvEntry::DeleteProducts:
+            ok = saveBlock(i, row, block);
+            break;
+        case OV_ImportCsvEntry::OperationNone:
+            if (row.xmlImport() && !row.filePath().isEmpty()) {
+                // Exchange-XML and partner files run through the XML import.
+                OV_ImportError error;
+                error.setErrorType(FileErrorType);
+                error.setFileName(row.fileName());
+                error.setMessage(OV_ImportWorker::partnerImportEnabled()
+                                     ? tr("Partner XML files are not imported by this program: %1")
+                                           .arg(row.fileName())
+                                     : tr("XML files are imported through the XML import: %1")
+                                           .arg(row.fileName()));
+                reportRowErrors(i, row, {error});
+                ok = false;
+            }
+            break;
+        default:
+            row.setStatus(tr("not available"));
+            break;
+        }
+        // Job errors recorded by the base during the row.
+        if (jobErrorList.size() > errorsBefore)
+            reportRowErrors(i, row, jobErrorList.mid(errorsBefore));
+        const int rowErrors = m_jobErrors - runErrorsBefore;
+        if (!ok && rowErrors == 0) {
+            ++m_jobErrors;
+            m_runErrors.append(jobErrorRecord(row.status()));
+        }
+        row.setDuration(timer.elapsed());
+        finishLogEntry(i, row.changedItems(), rowErrors);
+        Q_EMIT progressInfo(jobId(), OV_WorkerInfo(1, row.status(), int(timer.elapsed()), i));
+        setValue(i + 1);
+    }
+
+    if (m_sqlExecution == SqlAfter && !cancelled) {
+        QList<OV_ImportError> errors;
+        if (!executeSqlFile(m_sqlFilePath, errors)) {
+            m_jobErrors += int(errors.size());
+            m_runErrors += errors;
+            Q_EMIT progressInfo(jobId(), OV_WorkerInfo(errors));
+        }
+    }
+    if (!m_runErrors.isEmpty()) {
+        QStringList nameParts{profileName(), QStringLiteral("run")};
+        writeErrorList(nameParts, m_runErrors);
+    }
+    m_runCompleted = !cancelled;
+    closeImportLog();
+    setErrorList(attached);
+    m_currentRow = -1;
+    return !cancelled && m_jobErrors == 0;
+}
+
+bool OV_ImportCSVWorker::loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block)
+{
+    Q_UNUSED(index);
+    block = Block();
+    block.flagIds = csvworker::flagIdsOf(row.uiFlags());
+    block.assortmentText = row.assortment();
+    const QUuid pool = resolvePoolId();
+    block.pool.setId(pool);
+    block.pool.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
+    block.pool.setClientId(clientId());
+    block.pool.setName(Orvelo_Assortment_Db_Object::poolAssortmentCode());
+    block.target.setId(row.assortmentId());
+    block.target.setClientId(clientId());
+    block.targetIsPool = row.assortmentId().isNull() || row.assortmentId() == pool;
+    if (!block.targetIsPool) {
+        const QList<Orvelo_Assortment> found =
+            assortmentTable()->select({row.assortmentId()}, Orvelo_Assortment_Db_Object::ById);
+        if (found.isEmpty()) {
+            OV_ImportError error;
+            error.setErrorType(4);
+            error.setMessage(tr("Assortment not found : %1").arg(row.assortmentId().toString()));
+            reportRowErrors(index, row, {error});
+            row.setStatus(error.message());
+            return false;
+        }
+        block.target = found.first();
+        block.assortmentText = block.target.gln();
+    }
+    block.loaded = true;
+    row.setStatus(tr("Finished"));
+    return true;
+}
+
+bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block &block)
+{
+    if (!block.loaded) {
+        row.setStatus(tr("Assortment is not valid or not set correctly."));
+        OV_ImportError error;
+        error.setErrorType(4);
+        error.setMessage(row.status());
+        error.setFileName(row.fileName());
+        reportRowErrors(index, row, {error});
+        return false;
+    }
+    SourceMapping mapping;
+    QString problem;
+    if (!loadMappingDefinition(row.mappingId(), mapping, &problem)) {
+        OV_ImportError error;
+        error.setErrorType(MappingErrorType);
+        error.setFileName(row.fileName());
+        error.setMessage(problem);
+        row.setStatus(problem);
+        reportRowErrors(index, row, {error});
+        return false;
+    }
+    row.setMappingName(mapping.name);
+    QHash<QString, Orvelo_Artikel> fileArticles;
+    const QList<OV_ImportError> errors = importSourceFile(index, row, mapping, fileArticles);
+    reportRowErrors(index, row, errors);
+    const int action = row.action();
+    const bool readFailed =
+        std::any_of(errors.cbegin(), errors.cend(), [](const OV_ImportError &e) {
+            return e.errorType() == ReadErrorType;
+        });
+    if (readFailed) {
+        row.setStatus(errors.first().message());
+        return false;
+    }
+
+    QList<Orvelo_Artikel> incoming;
+    incoming.reserve(fileArticles.size());
+    for (auto it = fileArticles.cbegin(); it != fileArticles.cend(); ++it)
+        incoming.append(it.value());
+
+    if (action == ActionDeleteNotInMaster) {
+        // The master list alone decides; nothing of the file is merged.
+        return true;
+    }
+    if (action == ActionDelete || action == ActionUpdate || action == ActionCreate) {
+        QHash<QString, Orvelo_Artikel> stored;
+        Orvelo_Assortment where = action == ActionDelete ? (block.targetIsPool ? block.pool : block.target)
+                                                         : block.pool;
+        if (!loadExistingArticles(incoming, where, &stored, false)) {
+            row.setStatus(tr("Loading the stored articles failed"));
+            return false;
+        }
+        if (action == ActionDelete) {
+            int deleted = 0;
+            for (auto it = stored.begin(); it != stored.end(); ++it) {
+                Orvelo_Artikel article = it.value();
+                if (article.value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())
+                    continue;
+                article.detach();
+                Orvelo_Artikel_Db_Object::markArticleDeleted(article);
+                block.deletions.append(article);
+                ++deleted;
+            }
+            QList<OV_ImportError> missing;
+            for (const Orvelo_Artikel &a : std::as_const(incoming)) {
+                if (stored.contains(a.ean()))
+                    continue;
+                OV_ImportError error;
+                error.setErrorType(0);
+                error.setEan(a.ean());
+                error.setMessage(tr("Article %1 cannot be deleted.\nIt is yet not in the system.").arg(a.ean()));
+                missing.append(error);
+            }
+            reportRowErrors(index, row, missing);
+            row.setChangedItems(deleted);
+            row.setStatus(tr("Finished"));
+            return true;
+        }
+        QList<Orvelo_Artikel> kept;
+        for (const Orvelo_Artikel &a : std::as_const(incoming)) {
+            if (stored.contains(a.ean()) == (action == ActionUpdate))
+                kept.append(a);
+        }
+        incoming = kept;
+    }
+    for (const Orvelo_Artikel &article : std::as_const(incoming)) {
+        auto it = block.articles.find(article.ean());
+        if (it == block.articles.end()) {
+            block.articles.insert(article.ean(), article);
+            block.order.append(article.ean());
+        } else {
+            OrveloItem::mergeFromItem(it.value(), article, 1, false);
+        }
+    }
+    row.setItemsProcessed(int(incoming.size()));
+    row.setStatus(tr("Finished"));
+    return true;
+}
+
+bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &block)
+{
+    if (!block.loaded) {
+        row.setStatus(tr("Finished"));
+        return true;
+    }
+    QList<Orvelo_Artikel> articles;
+    articles.reserve(block.order.size());
+    for (const QString &ean : std::as_const(block.order))
+        articles.append(block.articles.value(ean));
+
+    int newCount = 0;
+    int changedCount = 0;
+    QString logName = block.assortmentText;
+    bool ok = true;
+    {
+        // The pool articles, their references, flags and deletions stand
+        // or fall together.
+        OV_TransactionScope scope(dbConnection());
+        if (!articles.isEmpty()) {
+            ok = importArticles(articles, block.pool, logName, &newCount, &changedCount);
+            if (ok && !block.targetIsPool)
+                ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
+        }
+        if (ok && !block.deletions.isEmpty()) {
+            Orvelo_Artikel_Db_Object *table = articleTable();
+            if (!table->saveArticles(block.deletions)) {
+                setJobError(jobId(), OV_Error(tr("SQL Error: %1").arg(table->lastError()),
+                                              table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+                ok = false;
+            } else {
+                changedCount += int(block.deletions.size());
+            }
+        }
+        if (!ok)
+            scope.fail();
+        if (!scope.end())
+            ok = false;
+    }
+    if (ok && !logName.isEmpty())
+        Q_EMIT progressInfo(jobId(), OV_WorkerInfo(15, logName, index));
+    row.setNewItems(ok ? newCount : 0);
+    row.setChangedItems(ok ? changedCount : 0);
+    row.setItemsProcessed(int(articles.size()));
+    Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, index, int(articles.size()), row.newItems(), row.changedItems(),
+                                               row.errors()));
+    if (ok && (newCount > 0 || changedCount > 0))
+        Q_EMIT refresh_articles(newCount, changedCount);
+    if (ok && !block.targetIsPool)
+        Q_EMIT assortmentUpdated(block.target.id());
+    row.setStatus(ok ? tr("Finished") : tr("save data failed"));
+    block = Block();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Import log
+
+QString OV_ImportCSVWorker::mappingName(const QUuid &id)
+{
+    if (id.isNull())
+        return QString();
+    auto it = m_mappingNames.constFind(id);
+    if (it != m_mappingNames.constEnd())
+        return *it;
+    QString name;
+    const QList<OrveloItem> found = mappingTable()->select({id}, OV_Mapping_Db_Object::WhereById);
+    if (!found.isEmpty())
+        name = found.first().value(int(OV_Mapping_Db_Object::FieldName)).toString();
+    m_mappingNames.insert(id, name);
+    return name;
+}
+
+void OV_ImportCSVWorker::recordLogEntry(const OV_ImportProfileEntry &entry, const QString &defaultFolder,
+                                        bool filesFound)
+{
+    using L = OV_ImportLogEntry_Db_Object;
+    using E = OV_ImportProfileEntry;
+    OrveloItem row;
+    row.setValue(int(L::FieldProfileEntryId), entry.id());
+    row.setValue(int(L::FieldSequence), entry.value(E::FieldSequence).toInt());
+    row.setValue(int(L::FieldImportPath), entryFolder(entry, defaultFolder));
+    row.setValue(int(L::FieldWildcard), csvworker::entryText(entry, E::FieldWildcard));
+    row.setValue(int(L::FieldMappingId), csvworker::entryUuid(entry, E::FieldMappingId));
+    row.setValue(int(L::FieldAction), entry.value(E::FieldAction).toInt());
+    row.setValue(int(L::FieldFileFound), filesFound);
+    m_entryLogRows.insert(entry.id(), row);
+    if (!filesFound && !csvworker::entryFlag(entry, E::FieldInactive))
+        m_entriesWithoutFiles.append(row);
+}
+
+void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
+{
+    using G = OV_ImportLog_Db_Object;
+    using L = OV_ImportLogEntry_Db_Object;
+    m_importLog = OrveloItem();
+    m_importLogEntries.clear();
+    m_runCompleted = false;
+    if (m_profileId.isNull())
+        return;
+    OrveloItem log;
+    log.setValue(int(G::FieldId), QUuid::createUuid());
+    log.setValue(int(G::FieldProfileId), m_profileId);
+    log.setValue(int(G::FieldProfileName), profileName());
+    log.setValue(int(G::FieldAssortmentId), m_profileAssortmentId);
+    log.setValue(int(G::FieldUserName), csvworker::userName());
+    const QList<OrveloItem> clients = tableObject(QStringLiteral("Clients"))
+                                          ? tableObject(QStringLiteral("Clients"))->select({})
+                                          : QList<OrveloItem>();
+    log.setValue(int(G::FieldLoginName),
+                 clients.isEmpty() ? QString() : clients.first().value(QStringLiteral("ClientId")).toString());
+    log.setValue(int(G::FieldApplication), QCoreApplication::applicationName());
+    log.setValue(int(G::FieldStartDateTime), QDateTime::currentDateTime());
+    log.setValue(int(G::FieldFileCount), 0);
+    log.setValue(int(G::FieldMissingFileCount), int(m_entriesWithoutFiles.size()));
+    log.setValue(int(G::FieldErrorCount), 0);
+    log.setValue(int(G::FieldCompleted), false);
+    if (!importLogTable()->insertItem(log)) {
+        qWarning().noquote() << "import log could not be written:" << importLogTable()->lastError();
+        return;
+    }
+    m_importLog = log;
+    const QUuid logId = log.value(int(G::FieldId)).toUuid();
+    auto complete = [&](OrveloItem &entry) {
+        entry.setValue(int(L::FieldId), QUuid::createUuid());
+        entry.setValue(int(L::FieldImportLogId), logId);
+        entry.setValue(int(L::FieldMappingName), mappingName(entry.value(int(L::FieldMappingId)).toUuid()));
+    };
+    QList<OrveloItem> inserts;
+    for (int i = 0; i < rows.size(); ++i) {
+        const OV_ImportCsvEntry &row = rows.at(i);
+        if (!row.active() || row.filePath().isEmpty())
+            continue;
+        OrveloItem entry = m_entryLogRows.value(row.profileEntryId());
+        entry.detach();
+        entry.setValue(int(L::FieldProfileEntryId), row.profileEntryId());
+        entry.setValue(int(L::FieldImportPath), QFileInfo(row.filePath()).absolutePath());
+        entry.setValue(int(L::FieldFileName), row.fileName());
+        entry.setValue(int(L::FieldFileFound), true);
+        complete(entry);
+        m_importLogEntries.insert(i, entry);
+        inserts.append(entry);
+    }
+    for (OrveloItem entry : std::as_const(m_entriesWithoutFiles)) {
+        entry.detach();
+        complete(entry);
+        inserts.append(entry);
+    }
+    m_importLog.setValue(int(G::FieldFileCount), int(m_importLogEntries.size()));
+    if (!inserts.isEmpty() && !importLogEntryTable()->insert(inserts))
+        qWarning().noquote() << "import log entries could not be written:" << importLogEntryTable()->lastError();
+}
+
+void OV_ImportCSVWorker::startLogEntry(int rowIndex)
+{
+    auto it = m_importLogEntries.find(rowIndex);
+    if (it != m_importLogEntries.end())
+        it->setValue(int(OV_ImportLogEntry_Db_Object::FieldStartDateTime), QDateTime::currentDateTime());
+}
+
+void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int errors)
+{
+    using L = OV_ImportLogEntry_Db_Object;
+    auto it = m_importLogEntries.find(rowIndex);
+    if (it == m_importLogEntries.end())
+        return;
+    it->setValue(int(L::FieldEndDateTime), QDateTime::currentDateTime());
+    if (changedArticles >= 0)
+        it->setValue(int(L::FieldChangedArticles), changedArticles);
+    it->setValue(int(L::FieldErrorCount), errors);
+    if (!importLogEntryTable()->update({*it}))
+        qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
+    const int before = m_importLog.value(int(OV_ImportLog_Db_Object::FieldErrorCount)).toInt();
+    m_importLog.setValue(int(OV_ImportLog_Db_Object::FieldErrorCount), before + errors);
+}
+
+void OV_ImportCSVWorker::closeImportLog()
+{
+    using G = OV_ImportLog_Db_Object;
+    if (!m_importLog.value(int(G::FieldId)).toUuid().isNull()) {
+        m_importLog.setValue(int(G::FieldEndDateTime), QDateTime::currentDateTime());
+        m_importLog.setValue(int(G::FieldCompleted), m_runCompleted);
+        if (!importLogTable()->update({m_importLog}))
+            qWarning().noquote() << "import log could not be updated:" << importLogTable()->lastError();
+    }
+    m_importLog = OrveloItem();
+    m_importLogEntries.clear();
+}

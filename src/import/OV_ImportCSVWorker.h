@@ -1,0 +1,201 @@
+#pragma once
+// Runs an import profile: turns the profile into job rows (load an
+// assortment, import each source file, save), reads CSV, fixed-length and
+// Excel files through the import readers, maps every row onto an article by
+// the row's mapping, merges the articles into the pool and links them into
+// the target assortment, and keeps the import log of the run.
+//
+// Lives on one thread with its own connection; reports only through the
+// signals of its base. Every save of a block is one transaction: a failed
+// block leaves no half-imported article, and a file imported twice writes
+// nothing the second time.
+
+#include "core/items/OV_ImportProfile.h"
+#include "core/items/ORVMapEntry.h"
+#include "import/OV_ImportColumnDef.h"
+#include "import/OV_ImportCsvEntry.h"
+#include "import/OV_ImportWorker.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+
+class OV_ImportLog_Db_Object;
+class OV_ImportLogEntry_Db_Object;
+class OV_Mapping_Db_Object;
+class OV_ImportProfile_DB_Object;
+
+class OV_ImportCSVWorker : public OV_ImportWorker
+{
+    Q_OBJECT
+public:
+    // Actions of a profile entry.
+    enum Action {
+        ActionDelete = 10,
+        ActionUpdate = 20,
+        ActionUpdateCreate = 30,
+        ActionCreate = 40,
+        ActionUpdateCreateByPool = 50,
+        ActionDeleteNotInMaster = 60
+    };
+    // When the profile's SQL file runs.
+    enum SqlExecution { SqlNever = 0, SqlBefore = 1, SqlAfter = 2 };
+    // Error types of this worker.
+    static constexpr int ReadErrorType = 1;
+    static constexpr int FileErrorType = 2;
+    static constexpr int MappingErrorType = 7;
+    static constexpr int DuplicateRowsType = 9;
+    static constexpr int ColumnRangeType = 11;
+    static constexpr int SqlErrorType = 12;
+    static constexpr int SqlFileType = 14;
+    // SQL files larger than this are not run.
+    static constexpr qint64 maxSqlFileBytes = 4 * 1024 * 1024;
+
+    // What the readers and the row filling need of a mapping definition
+    // (the "Json" column of "Mappings").
+    struct SourceMapping
+    {
+        QUuid id;
+        QString name;
+        QString encoding;
+        QString separator;
+        bool quoted = false;
+        bool fixedLength = false;
+        int startRow = 0;
+        int excelSheet = -1;
+        QSet<int> rowsToIgnore;
+        QList<OV_ImportColumnDef> importColumns;
+        QList<OV_ImportColumnDef> constValues;
+        QList<ORVMapEntry> entries;
+
+        // False (error tells why) when the text is no mapping document.
+        bool readJson(const QByteArray &json, QString *error);
+        // The column of the first top-level "EAN" entry; -1 when none.
+        int eanColumn() const;
+    };
+
+    explicit OV_ImportCSVWorker(QObject *parent = nullptr);
+    ~OV_ImportCSVWorker() override;
+
+    // ---- settings (only while no job runs) ----
+    // Replaces the import folder of the profile when not empty.
+    void setImportPath(const QString &path) { m_importPath = path; }
+    QString importPath() const { return m_importPath; }
+    void setSqlFile(const QString &path, int execution)
+    {
+        m_sqlFilePath = path;
+        m_sqlExecution = execution;
+    }
+    // Thread-safe; read between job rows.
+    void cancel() { m_cancelled = true; }
+
+    // ---- job rows of a profile ----
+    // False only when the profile could not be read; rows are appended.
+    bool buildJobRows(const QUuid &profileId, QList<OV_ImportCsvEntry> &rows, OV_ImportProfile &profile);
+    bool buildJobRows(const QUuid &profileId, QList<OV_ImportCsvEntry> &rows);
+    QUuid profileId() const { return m_profileId; }
+
+    // ---- running ----
+    // Runs the rows in order; false when the run had errors or was cancelled.
+    bool runEntries(QList<OV_ImportCsvEntry> &rows);
+    // Errors of the last run (failed rows, file errors, job errors).
+    int jobErrorCount() const { return m_jobErrors; }
+    // Every error of the last run, in order.
+    QList<OV_ImportError> runErrors() const { return m_runErrors; }
+
+    // One source file into the articles of the block, keyed by EAN.
+    QList<OV_ImportError> importSourceFile(int rowIndex, const OV_ImportCsvEntry &row, const SourceMapping &mapping,
+                                           QHash<QString, Orvelo_Artikel> &fileArticles);
+    // The article of one source row; false when the row is to be skipped.
+    bool fillArticle(Orvelo_Artikel &article, const SourceMapping &mapping,
+                     const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row, const QString &ean,
+                     QList<OV_ImportError> &errors);
+    // The mapping with the id; false (error tells why) when there is none.
+    bool loadMappingDefinition(const QUuid &mappingId, SourceMapping &mapping, QString *error);
+
+    // ---- deleting products not in a master file ----
+    // The file's line count (less the start row) must match the parsed
+    // rows, and every row must carry a valid EAN.
+    bool checkMasterFileGtins(const QString &filePath, const SourceMapping &mapping, const QList<QStringList> &rows,
+                              QList<OV_ImportError> &errors);
+    // Marks the target's articles whose EAN the master list lacks deleted
+    // (with the packages of deleted base articles); false after an error.
+    bool deleteProductsNotInMaster(const QSet<QString> &masterEans, const QUuid &assortmentId, int *deleted,
+                                   QList<OV_ImportError> &errors);
+
+    // ---- SQL files ----
+    // Runs the file's statements in order in one transaction; false with
+    // one error appended when the file is refused or a statement fails.
+    bool executeSqlFile(const QString &path, QList<OV_ImportError> &errors);
+    // Why the file may not run; empty when it may.
+    static QString sqlFileProblem(const QString &path);
+    // The statements of a script: split at ";" outside quotes and comments.
+    static QStringList splitSqlStatements(const QString &script);
+
+    // ---- import log ----
+    void recordLogEntry(const OV_ImportProfileEntry &entry, const QString &defaultFolder, bool filesFound);
+    void openImportLog(const QList<OV_ImportCsvEntry> &rows);
+    void startLogEntry(int rowIndex);
+    void finishLogEntry(int rowIndex, int changedArticles, int errors);
+    void closeImportLog();
+
+    // The entry list of a profile, for the job table.
+    static QString entryFolder(const OV_ImportProfileEntry &entry, const QString &defaultFolder);
+
+public Q_SLOTS:
+    // Builds the rows and sends them as an info of type 19.
+    void loadProfile(const QUuid &jobId, const QUuid &profileId);
+    // Runs the rows of the info under the job id; ends with an info of type 9.
+    void importEntries(const QUuid &jobId, const OV_WorkerInfo &info);
+    // Appends an error of the file being read and echoes it.
+    void addError(const QString &message, int type);
+
+private:
+    struct Block;
+    bool loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block);
+    bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block);
+    bool saveBlock(int index, OV_ImportCsvEntry &row, Block &block);
+    bool readRows(const OV_ImportCsvEntry &row, const SourceMapping &mapping, QList<QStringList> &rows,
+                  QString *error);
+    void reportRowErrors(int index, OV_ImportCsvEntry &row, const QList<OV_ImportError> &errors);
+    QString fillValue(const ORVMapEntry &entry, const QHash<QUuid, OV_ImportColumnDef> &columns,
+                      const QStringList &row, const QString &ean, QList<OV_ImportError> &errors, bool *store,
+                      bool *skipRow);
+    void fillNode(OrveloItem &item, const ORVMapEntry &node, const QHash<QUuid, OV_ImportColumnDef> &columns,
+                  const QStringList &row, const QString &ean, QList<OV_ImportError> &errors, bool *skipRow);
+    OV_ImportLog_Db_Object *importLogTable();
+    OV_ImportLogEntry_Db_Object *importLogEntryTable();
+    OV_Mapping_Db_Object *mappingTable();
+    QString mappingName(const QUuid &id);
+    QUuid resolvePoolId();
+
+    std::atomic_bool m_cancelled{false};
+    QString m_importPath;
+    QString m_sqlFilePath;
+    int m_sqlExecution = SqlNever;
+    QUuid m_profileId;
+    QUuid m_profileAssortmentId;
+    int m_jobErrors = 0;
+    int m_currentRow = -1;
+    QList<OV_ImportError> m_fileErrors;
+    QList<OV_ImportError> m_runErrors;
+    std::unique_ptr<OV_ImportProfile_DB_Object> m_profileTable;
+    std::unique_ptr<OV_ImportLog_Db_Object> m_importLogTable;
+    std::unique_ptr<OV_ImportLogEntry_Db_Object> m_importLogEntryTable;
+    std::unique_ptr<OV_Mapping_Db_Object> m_mappingTable;
+    QHash<QUuid, SourceMapping> m_mappings;
+    QHash<QUuid, QString> m_mappingNames;
+    // Import log of the run.
+    QHash<QUuid, OrveloItem> m_entryLogRows;
+    QList<OrveloItem> m_entriesWithoutFiles;
+    OrveloItem m_importLog;
+    QHash<int, OrveloItem> m_importLogEntries;
+    bool m_runCompleted = false;
+};

@@ -1,0 +1,208 @@
+#include "profiles/OV_ImportProfileStore.h"
+
+#include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ImportProfileEntry_DB_Object.h"
+#include "db/tables/OV_ImportProfile_DB_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportMappingController.h"
+#include "profiles/OV_MappingStore.h"
+
+#include <QSet>
+
+namespace {
+
+// Appends the ids not yet seen, keeping the order of first sight.
+void addIds(const QSet<QUuid> &ids, QList<QUuid> &ordered, QSet<QUuid> &seen)
+{
+    QList<QUuid> sorted(ids.cbegin(), ids.cend());
+    std::sort(sorted.begin(), sorted.end());
+    for (const QUuid &id : std::as_const(sorted)) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            ordered.append(id);
+        }
+    }
+}
+
+} // namespace
+
+OV_ImportProfileStore::OV_ImportProfileStore(const Orvelo_DB_Connection &connection) : m_connection(connection) {}
+
+bool OV_ImportProfileStore::load(const QUuid &id, OV_ImportProfile &profile)
+{
+    m_error.clear();
+    OV_ImportProfile_DB_Object table;
+    table.setConnection(m_connection);
+    OV_ImportProfile read;
+    if (!table.selectProfile(id, read)) {
+        m_error = table.lastError();
+        return false;
+    }
+    if (read.id() != id || id.isNull())
+        return false;
+    profile = read;
+    return true;
+}
+
+bool OV_ImportProfileStore::save(const OV_ImportProfile &profile)
+{
+    m_error.clear();
+    const QUuid id = profile.id();
+    if (id.isNull()) {
+        m_error = QStringLiteral("OV_ImportProfileStore::save: the profile has no id");
+        return false;
+    }
+    OV_ImportProfile_DB_Object profiles;
+    profiles.setConnection(m_connection);
+    OV_ImportProfileEntry_DB_Object entryTable;
+    entryTable.setConnection(m_connection);
+
+    QList<OV_ImportProfileEntry> entries = profile.entries();
+    QSet<QUuid> listed;
+    for (OV_ImportProfileEntry &entry : entries) {
+        if (entry.id().isNull()) {
+            m_error = QStringLiteral("OV_ImportProfileStore::save: an entry of profile %1 has no id")
+                          .arg(id.toString(QUuid::WithBraces));
+            return false;
+        }
+        entry.setProfileId(id);
+        listed.insert(entry.id());
+    }
+
+    OV_TransactionScope scope(profiles.connection());
+    auto failWith = [&](const QString &error) {
+        m_error = error;
+        scope.fail();
+        scope.end();
+        return false;
+    };
+    if (!profiles.insertOrUpdate(QList<OV_ImportProfile>{profile}))
+        return failWith(profiles.lastError());
+    QList<OV_ImportProfileEntry> stored;
+    if (!entryTable.select(stored, {QVariant(id)}, -1))
+        return failWith(entryTable.lastError());
+    for (const OV_ImportProfileEntry &old : std::as_const(stored)) {
+        if (!listed.contains(old.id()) && !entryTable.deleteRecords(old))
+            return failWith(entryTable.lastError());
+    }
+    if (!entries.isEmpty() && !entryTable.insertOrUpdate(entries))
+        return failWith(entryTable.lastError());
+    if (!scope.end()) {
+        m_error = scope.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool OV_ImportProfileStore::remove(const QUuid &id)
+{
+    m_error.clear();
+    OV_ImportProfile_DB_Object profiles;
+    profiles.setConnection(m_connection);
+    OV_ImportProfileEntry_DB_Object entryTable;
+    entryTable.setConnection(m_connection);
+    OV_TransactionScope scope(profiles.connection());
+    QList<OV_ImportProfileEntry> stored;
+    bool ok = entryTable.select(stored, {QVariant(id)}, -1);
+    for (const OV_ImportProfileEntry &old : std::as_const(stored))
+        ok = ok && entryTable.deleteRecords(old);
+    if (!ok)
+        m_error = entryTable.lastError();
+    else if (!profiles.deleteRecords(-1, {{OV_ImportProfile::FieldId, QVariant(id)}}))
+        m_error = profiles.lastError();
+    if (!m_error.isEmpty())
+        scope.fail();
+    if (!scope.end() && m_error.isEmpty())
+        m_error = scope.lastError();
+    return m_error.isEmpty();
+}
+
+bool OV_ImportProfileStore::collectAssortments(const OV_ImportProfile &profile,
+                                               QHash<QUuid, Orvelo_Assortment> &assortments)
+{
+    m_error.clear();
+    Orvelo_Assortment_Db_Object table;
+    table.setConnection(m_connection);
+    bool result = true;
+    for (const OV_ImportProfileEntry &entry : profile.entries()) {
+        const QUuid id = entry.assortmentId();
+        if (assortments.contains(id))
+            continue;
+        QList<Orvelo_Assortment> rows;
+        if (id.isNull() || !table.select(rows, {QVariant(id)}, Orvelo_Assortment_Db_Object::ByIdAll)
+            || rows.isEmpty()) {
+            if (!table.lastError().isEmpty())
+                m_error = table.lastError();
+            result = false;
+            continue;
+        }
+        assortments.insert(id, rows.first());
+    }
+    return result;
+}
+
+bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile &profile,
+                                                          QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                          QList<OV_ImportConstraint> &constraints)
+{
+    m_error.clear();
+    OV_MappingStore store(m_connection);
+    bool result = true;
+    QList<QUuid> ids;
+    QSet<QUuid> seen;
+    for (const OV_ImportProfileEntry &entry : profile.entries()) {
+        const QUuid mappingId = entry.mappingId();
+        if (mappings.contains(mappingId))
+            continue;
+        OV_MappingDefinition definition;
+        if (!store.load(mappingId, definition)) {
+            if (!store.lastError().isEmpty())
+                m_error = store.lastError();
+            result = false;
+            continue;
+        }
+        mappings.insert(mappingId, definition);
+        addIds(definition.constraintIds(), ids, seen);
+    }
+    Orvelo_DB_Connection connection = m_connection;
+    QList<OV_ImportConstraint> found;
+    for (const QUuid &id : std::as_const(ids)) {
+        OV_ImportConstraint constraint;
+        if (OV_ImportMappingController::instance()->constraint(id, &constraint, &connection))
+            found.append(constraint);
+        else
+            result = false;
+    }
+    constraints = found;
+    return result;
+}
+
+bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile, QList<OV_ImportReplaceList> &lists)
+{
+    m_error.clear();
+    OV_MappingStore store(m_connection);
+    bool result = true;
+    QList<QUuid> ids;
+    QSet<QUuid> seen;
+    for (const OV_ImportProfileEntry &entry : profile.entries()) {
+        OV_MappingDefinition definition;
+        if (!store.load(entry.mappingId(), definition)) {
+            if (!store.lastError().isEmpty())
+                m_error = store.lastError();
+            result = false;
+            continue;
+        }
+        addIds(definition.replaceListIds(), ids, seen);
+    }
+    Orvelo_DB_Connection connection = m_connection;
+    QList<OV_ImportReplaceList> found;
+    for (const QUuid &id : std::as_const(ids)) {
+        OV_ImportReplaceList list;
+        if (OV_ImportMappingController::instance()->replaceList(id, &list, &connection))
+            found.append(list);
+        else
+            result = false;
+    }
+    lists = found;
+    return result;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/items/OV_ImportProfile.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "db/Orvelo_DB_Connection.h"
+#include "import/OV_ImportConstraint.h"
+#include "import/OV_ImportReplaceList.h"
+#include "profiles/OV_MappingDefinition.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+// Import profiles with their entries in "ImportProfiles" and
+// "ImportProfileEntries", and what a profile's export to a file collects:
+// its assortments, mappings, constraints and replace lists.
+class OV_ImportProfileStore
+{
+public:
+    explicit OV_ImportProfileStore(const Orvelo_DB_Connection &connection);
+
+    // False when no profile has the id (lastError empty) or a read failed.
+    bool load(const QUuid &id, OV_ImportProfile &profile);
+    // The profile row and its entries in one transaction: entries get the
+    // profile's id, entries stored before but no longer listed are deleted.
+    // Nothing is written when any step fails.
+    bool save(const OV_ImportProfile &profile);
+    // The profile and (by the tables' cascade) its entries.
+    bool remove(const QUuid &id);
+
+    // Each walks the entries in order, goes on past a missing row and
+    // returns false when one was missing or a read failed. An entry without
+    // assortment (the article pool) finds none.
+    bool collectAssortments(const OV_ImportProfile &profile, QHash<QUuid, Orvelo_Assortment> &assortments);
+    bool collectMappingsAndConstraints(const OV_ImportProfile &profile, QHash<QUuid, OV_MappingDefinition> &mappings,
+                                       QList<OV_ImportConstraint> &constraints);
+    bool collectReplaceLists(const OV_ImportProfile &profile, QList<OV_ImportReplaceList> &lists);
+
+    QString lastError() const { return m_error; }
+
+private:
+    Orvelo_DB_Connection m_connection;
+    QString m_error;
+};

@@ -1,0 +1,414 @@
+#include "profiles/OV_MapEntryFiller.h"
+
+#include "core/QtCompat.h"
+#include "core/datadef/OV_DataDef.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_MappingList.h"
+#include "import/OV_ImportConstraint.h"
+#include "import/OV_ImportMappingController.h"
+#include "import/OV_ImportReplaceList.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMetaType>
+
+#include <memory>
+
+namespace {
+
+// Type numbers as the data definitions keep them (Qt 5's numbering).
+enum TypeNo {
+    TBool = 1,
+    TInt = 2,
+    TUInt = 3,
+    TLongLong = 4,
+    TULongLong = 5,
+    TDouble = 6,
+    TChar = 7,
+    TMap = 8,
+    TList = 9,
+    TString = 10,
+    TStringList = 11,
+    TByteArray = 12,
+    TBitArray = 13,
+    TDate = 14,
+    TTime = 15,
+    TDateTime = 16,
+    TUrl = 17,
+    TLocale = 18,
+    TRect = 19,
+    TPointF = 26,
+    TRegExp = 27,
+    TUser = 1024
+};
+
+const QString defaultDateFormat = QStringLiteral("dd.MM.yyyy");
+
+QString fillTr(const char *text)
+{
+    return QCoreApplication::translate("ORVMapEntry", text);
+}
+
+// A null value of the field's type (invalid for a type the process lacks).
+QVariant nullOfType(int type)
+{
+    const QMetaType metaType(type);
+    return metaType.isValid() ? QVariant(metaType) : QVariant();
+}
+
+} // namespace
+
+void OV_MapEntryFiller::addError(QList<OV_ImportError> &errors, int type, const QString &ean, const QString &message)
+{
+    OV_ImportError error;
+    if (!ean.isNull())
+        error.setEan(ean);
+    error.setErrorType(type);
+    error.setMessage(message);
+    errors.append(error);
+}
+
+void OV_MapEntryFiller::fillItem(const ORVMapEntry &entry, OrveloItem &item,
+                                 const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
+                                 const QString &ean, QList<OV_ImportError> &errors, bool &skip,
+                                 Orvelo_DB_Connection *connection)
+{
+    if (!entry.childList().isEmpty())
+        fillNode(entry, item, columns, row, ean, errors, connection);
+    else if (entry.column() == -1)
+        fillConstant(entry, item, row, ean, errors, connection);
+    else
+        fillColumn(entry, item, columns, row, ean, errors, skip, connection);
+}
+
+void OV_MapEntryFiller::fillNode(const ORVMapEntry &entry, OrveloItem &item,
+                                 const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
+                                 const QString &ean, QList<OV_ImportError> &errors, Orvelo_DB_Connection *connection)
+{
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    const QString name = entry.dataDefinition();
+    std::unique_ptr<OrveloItem> sub(manager->createItem(name));
+    if (!sub) {
+        addError(errors, ObjectNotCreated, ean, fillTr("Object for DataDefId: %1 not created !").arg(name));
+        return;
+    }
+    // The definition's defaults must not count as data.
+    sub->removeAllValues();
+    bool childSkip = false;
+    for (const ORVMapEntry &child : entry.childList())
+        fillItem(child, *sub, columns, row, ean, errors, childSkip, connection);
+
+    bool empty = false;
+    if (name == QLatin1String("ClassAttribValues")) {
+        empty = sub->value(QStringLiteral("Value")).toString().trimmed().isEmpty();
+    } else if (name == QLatin1String("ClassifiAttribs")
+               && entry.children().contains(QStringLiteral("ClassAttribValues"))) {
+        const int valuesNo = manager->dataDefNo(QStringLiteral("ClassAttribValues"));
+        empty = sub->list(valuesNo).isEmpty();
+    }
+    if (!sub->hasData() || childSkip || empty)
+        return;
+
+    sub->setDataDef(name);
+    if (name == QLatin1String("Medien")) {
+        constexpr int sourceField = 360;
+        constexpr int documentTypeField = 369;
+        sub->setValue(QStringLiteral("Changed"), QDateTime::currentDateTime());
+        const QVariant source = sub->value(sourceField);
+        if (!Qt5Compat::isNull(source) && Qt5Compat::isNull(sub->value(documentTypeField))) {
+            const QString suffix = QFileInfo(source.toString()).suffix();
+            if (!suffix.isEmpty())
+                sub->setValue(documentTypeField, suffix.trimmed().toUpper());
+        }
+    }
+    // The number first: the list takes the item over.
+    const int dataDefNo = manager->dataDefNo(sub->dataDefName());
+    item.addToList(dataDefNo, sub.release());
+}
+
+void OV_MapEntryFiller::fillConstant(const ORVMapEntry &entry, OrveloItem &item, const QStringList &row,
+                                     const QString &ean, QList<OV_ImportError> &errors,
+                                     Orvelo_DB_Connection *connection)
+{
+    const QString constant = entry.constValue();
+    if (constant.isNull())
+        return;
+    const QUuid constraintId = entry.constraintId();
+    if (!constraintId.isNull()) {
+        OV_ImportConstraint constraint;
+        if (!OV_ImportMappingController::instance()->constraint(constraintId, &constraint, connection)) {
+            addError(errors, ValueError, ean,
+                     fillTr("constraint Id %1 not found !").arg(constraintId.toString(QUuid::WithBraces)));
+            return;
+        }
+        if (!constraint.matches(row))
+            return;
+    }
+    storeConverted(entry, item, constant, QString(), ean, errors);
+}
+
+void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
+                                   const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
+                                   const QString &ean, QList<OV_ImportError> &errors, bool &skip,
+                                   Orvelo_DB_Connection *connection)
+{
+    const QString field = entry.dataDefinition();
+    const int position = entry.column();
+    QString value = position < row.size() ? row.at(position).trimmed() : QString();
+    if (field == QLatin1String("EAN") && item.dataDefName() == QLatin1String("article"))
+        value = ean;
+
+    OV_ImportColumnDef column;
+    column.setPosition(-1);
+    column = columns.value(entry.importColumnId(), column);
+    const QString format = column.format();
+
+    OV_ImportMappingController *controller = OV_ImportMappingController::instance();
+    if (!column.constraintId().isNull()) {
+        OV_ImportConstraint constraint;
+        if (!controller->constraint(column.constraintId(), &constraint, connection)) {
+            addError(errors, ValueError, ean,
+                     fillTr("constraint Id %1 not found !").arg(column.constraintId().toString(QUuid::WithBraces)));
+            return;
+        }
+        if (!constraint.matches(row)) {
+            skip = column.ignoreRowIfEmpty();
+            return;
+        }
+    }
+
+    OV_ImportReplaceList rule;
+    if (!column.mappingId().isNull() && controller->replaceList(column.mappingId(), &rule, connection)) {
+        if (rule.mapAction() != OV_ImportReplaceList::Calculate) {
+            rule.applyReplacement(value);
+        } else {
+            const int kind = rule.secondOperandKind();
+            if (kind == OV_ImportReplaceList::ConstantOperand) {
+                QString result = value;
+                if (!rule.calculateWithConstant(result, format)) {
+                    addError(errors, ValueError, ean,
+                             fillTr("can not calculate value : %1 , format string : %2").arg(value, format));
+                    return;
+                }
+                value = result;
+            } else if (kind == OV_ImportReplaceList::ColumnOperand
+                       || kind == OV_ImportReplaceList::ColumnAndConstant) {
+                const QUuid secondId = rule.columnId();
+                const auto second = columns.constFind(secondId);
+                const int secondPosition = second != columns.cend() ? second->position() : -1;
+                if (!secondId.isNull() && second != columns.cend() && !row.isEmpty() && secondPosition >= 0
+                    && secondPosition < row.size()) {
+                    const QString secondValue = row.at(secondPosition);
+                    QString result = value;
+                    const bool ok = kind == OV_ImportReplaceList::ColumnOperand
+                        ? rule.calculateWithColumn(result, secondValue, format)
+                        : rule.calculateCombined(result, secondValue, rule.constantText(format), format);
+                    if (!ok) {
+                        addError(errors, ValueError, ean,
+                                 fillTr("can not calculate values %1 and %2, operation: %3, format string : %4")
+                                     .arg(value, secondValue, QString::number(rule.calcOperator()), format));
+                        return;
+                    }
+                    value = result;
+                }
+            }
+        }
+    }
+
+    if (!value.isEmpty()) {
+        storeConverted(entry, item, value, format, ean, errors);
+        return;
+    }
+    if (column.ignoreEmptyFields()) {
+        // Empties the field explicitly.
+        QVariant empty;
+        convertValue(item.dataDef(), field, QString(), format, empty);
+        item.storeValue(field, empty);
+    } else {
+        skip = column.ignoreRowIfEmpty();
+    }
+}
+
+void OV_MapEntryFiller::storeConverted(const ORVMapEntry &entry, OrveloItem &item, const QString &text,
+                                       const QString &format, const QString &ean, QList<OV_ImportError> &errors)
+{
+    QVariant result;
+    if (!convertValue(item.dataDef(), entry.dataDefinition(), text, format, result)) {
+        addError(errors, ValueError, ean, result.toString());
+        return;
+    }
+    if (checkFieldLength(entry, result, errors))
+        item.setValue(entry.dataDefinition(), result);
+}
+
+void OV_MapEntryFiller::expandTwoDigitYear(QString &value, const QString &format, QString &formatUsed)
+{
+    if (format == defaultDateFormat || format.count(QLatin1Char('y')) != 2)
+        return;
+    const int p = int(format.indexOf(QLatin1Char('y')));
+    if (value.size() < p + 2)
+        return;
+    value.insert(p, QStringLiteral("20"));
+    formatUsed.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+}
+
+bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &fieldName, const QString &source,
+                                     const QString &format, QVariant &result)
+{
+    const int type = def.fieldType(fieldName);
+    if (source.isEmpty()) {
+        result = nullOfType(type);
+        return true;
+    }
+    const QString prefix = fillTr("Object : %1 - %2  error :").arg(def.dataDefId(), fieldName);
+    auto fail = [&](const QString &message) {
+        result = QString(prefix + message);
+        return false;
+    };
+    const bool listed = def.hasMapping(fieldName);
+    bool ok = false;
+
+    switch (type) {
+    case TBool: {
+        const QString upper = source.toUpper();
+        if (upper == QLatin1String("J") || upper == QLatin1String("1") || upper == QLatin1String("TRUE"))
+            result = true;
+        else if (upper == QLatin1String("N") || upper == QLatin1String("0") || upper == QLatin1String("FALSE"))
+            result = false;
+        else
+            return fail(fillTr("con not convert %1 to bool").arg(source));
+        return true;
+    }
+    case TInt:
+    case TUInt: {
+        if (listed) {
+            const int id = def.mappingList(fieldName).idOf(source, &ok);
+            if (!ok)
+                return fail(fillTr("value %1 not found in %2 list").arg(source, def.mapping(fieldName)));
+            result = type == TInt ? QVariant(id) : QVariant(uint(id));
+            return true;
+        }
+        auto read = [&](const QString &text) -> QVariant {
+            return type == TInt ? QVariant(text.toInt(&ok, 10)) : QVariant(text.toUInt(&ok, 10));
+        };
+        QVariant v = read(source);
+        if (!ok && !format.isEmpty()) {
+            QString stripped = source;
+            stripped.remove(format);
+            v = read(stripped);
+        }
+        if (!ok)
+            return fail(type == TInt ? fillTr("can not convert %1 to integer").arg(source)
+                                     : fillTr("can not convert %1 to unsigned integer").arg(source));
+        result = v;
+        return true;
+    }
+    case TLongLong: {
+        const qlonglong v = source.toLongLong(&ok, 10);
+        if (!ok)
+            return fail(fillTr("con not convert %1 to longlong").arg(source));
+        result = v;
+        return true;
+    }
+    case TULongLong: {
+        const qulonglong v = source.toULongLong(&ok, 10);
+        if (!ok)
+            return fail(fillTr("con not convert %1 to ulonglong").arg(source));
+        result = v;
+        return true;
+    }
+    case TDouble: {
+        const QLocale locale = format == QLatin1String(",") ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+        const double v = locale.toDouble(source, &ok);
+        if (!ok)
+            return fail(fillTr("con not convert %1 to double").arg(source));
+        result = v;
+        return true;
+    }
+    case TString: {
+        const int length = def.fieldLength(fieldName);
+        if (length > 0 && source.size() > length)
+            return fail(fillTr("maxiumum of %1 characters exceeded ! string:  %2 is to long").arg(length).arg(source));
+        result = source;
+        return true;
+    }
+    case TChar:
+    case TStringList:
+    case TByteArray:
+    case TTime:
+    case TUrl:
+    case TLocale:
+    case TRegExp:
+        result = source;
+        return true;
+    case TDate:
+    case TDateTime: {
+        QString text = source;
+        QString used = format.isEmpty() ? defaultDateFormat : format;
+        if (type == TDate) {
+            expandTwoDigitYear(text, format, used);
+            const QDate date = QDate::fromString(text, used);
+            if (date.isValid()) {
+                result = date;
+                return true;
+            }
+        } else {
+            const QDateTime dateTime = QDateTime::fromString(text, used);
+            if (dateTime.isValid()) {
+                result = dateTime;
+                return true;
+            }
+        }
+        return fail(fillTr("Date %1 is not valid !, date format string: %2  ").arg(source, used));
+    }
+    case TMap:
+    case TList:
+    case TBitArray:
+    case TUser:
+        return fail(fillTr("con not convert %1 ").arg(source));
+    default:
+        break;
+    }
+    if (type >= TRect && type <= TPointF)
+        return fail(fillTr("con not convert %1 ").arg(source));
+    if (!listed) {
+        result = source;
+        return true;
+    }
+    const OV_MappingList list = def.mappingList(fieldName);
+    const int id = list.idOf(source, &ok);
+    if (ok) {
+        result = id;
+        return true;
+    }
+    const QString text = list.textOf(source, &ok);
+    if (ok) {
+        result = text;
+        return true;
+    }
+    return fail(fillTr("value %1 not found in mapping list %2 ").arg(source, def.mapping(fieldName)));
+}
+
+bool OV_MapEntryFiller::checkFieldLength(const ORVMapEntry &entry, const QVariant &value,
+                                         QList<OV_ImportError> &errors)
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return true;
+    ORVMapEntry cached = entry;
+    const ORVMapEntry parent = entry.parentEntry();
+    const QString parentName = parent.isNull() ? QStringLiteral("article") : parent.dataDefinition();
+    if (cached.maxLength() == -2)
+        cached.setMaxLength(OV_DataObjectManager::instance()->fieldLength(parentName, entry.dataDefinition()));
+    const int length = cached.maxLength();
+    if (length > 0 && value.toString().size() > length) {
+        addError(errors, LengthExceeded, QString(),
+                 fillTr("Field %1 of %2 exceeded the max. length of %3 chars")
+                     .arg(entry.dataDefinition(), parentName)
+                     .arg(length));
+        return false;
+    }
+    return true;
+}

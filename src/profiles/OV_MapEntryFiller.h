@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/items/ORVMapEntry.h"
+#include "core/items/OV_ImportError.h"
+#include "core/items/OrveloItem.h"
+#include "import/OV_ImportColumnDef.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+class OV_DataDef;
+class Orvelo_DB_Connection;
+
+// Fills article items from one source row by walking a mapping's entry
+// tree: a node makes one sub-item of its data definition from its
+// children, a leaf takes a cell (or a constant), passes it through the
+// column's constraint and replace list, converts it to the target field's
+// type and stores it. Problems become import errors in the caller's list
+// and never stop the walk of the other entries.
+class OV_MapEntryFiller
+{
+public:
+    // Error types of the records made here.
+    enum ErrorType { ObjectNotCreated = 5, ValueError = 7, LengthExceeded = 364 };
+
+    // Fills item from entry and its subtree. skip receives the
+    // "ignoreRowIfEmpty" of a column whose cell was empty or whose
+    // constraint did not hold. connection: the caller's thread's, for the
+    // loads of constraints and replace lists (none: the controller's own).
+    static void fillItem(const ORVMapEntry &entry, OrveloItem &item,
+                         const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row,
+                         const QString &ean, QList<OV_ImportError> &errors, bool &skip,
+                         Orvelo_DB_Connection *connection = nullptr);
+
+    // The source text as a value of the type of field fieldName of def:
+    // true with the value in result, or false with the error text in result.
+    static bool convertValue(const OV_DataDef &def, const QString &fieldName, const QString &source,
+                             const QString &format, QVariant &result);
+
+    // False (and one error of type 364 appended) when a text is longer than
+    // the target field allows; the length is looked up once per entry.
+    static bool checkFieldLength(const ORVMapEntry &entry, const QVariant &value, QList<OV_ImportError> &errors);
+
+    // The two-digit-year step of a date: with exactly two "y" in format
+    // (and format not "dd.MM.yyyy") the year digits of value get "20" in
+    // front and formatUsed reads "yyyy".
+    static void expandTwoDigitYear(QString &value, const QString &format, QString &formatUsed);
+
+private:
+    static void fillNode(const ORVMapEntry &entry, OrveloItem &item, const QHash<QUuid, OV_ImportColumnDef> &columns,
+                         const QStringList &row, const QString &ean, QList<OV_ImportError> &errors,
+                         Orvelo_DB_Connection *connection);
+    static void fillConstant(const ORVMapEntry &entry, OrveloItem &item, const QStringList &row,
+                             const QString &ean, QList<OV_ImportError> &errors, Orvelo_DB_Connection *connection);
+    static void fillColumn(const ORVMapEntry &entry, OrveloItem &item, const QHash<QUuid, OV_ImportColumnDef> &columns,
+                           const QStringList &row, const QString &ean, QList<OV_ImportError> &errors, bool &skip,
+                           Orvelo_DB_Connection *connection);
+    static void storeConverted(const ORVMapEntry &entry, OrveloItem &item, const QString &text, const QString &format,
+                               const QString &ean, QList<OV_ImportError> &errors);
+    static void addError(QList<OV_ImportError> &errors, int type, const QString &ean, const QString &message);
+};

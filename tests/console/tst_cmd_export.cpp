@@ -1,0 +1,314 @@
+// "OrvItemvaultCmd exportXML" on every back end: an export profile with two
+// entries writes its files and cookies and ends with 0; an unknown profile
+// ends with -100, a schema that cannot be loaded with -300, and a failure
+// of the export (unusable export folder, a history row that cannot be
+// written after the file) with 2, leaving no file, cookie or row behind.
+
+#include "ArticleGenerator.h"
+#include "BackendFixture.h"
+#include "ConsoleHome.h"
+#include "TestMain.h"
+
+#include "console/OV_CmdActions.h"
+#include "console/OV_CmdController.h"
+#include "console/OV_CmdExitCode.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/items/Orvelo_Client.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/profiles/OV_OdbcDriverName.h"
+#include "db/tables/OV_ExportProfiles_DB_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString DbProfile = QStringLiteral("Exportdatenbank");
+const QString ProfileName = QStringLiteral("Export Ä ✓");
+const QString ProbeWord = QStringLiteral("exportprobe");
+
+} // namespace
+
+class TestCmdExport : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture m_fixture;
+    std::unique_ptr<ConsoleHome> m_home;
+    QString m_problem;
+    QUuid m_assortmentId;
+
+    OV_DbProfile backendProfile() const
+    {
+        OV_DbProfile p;
+        p.name = DbProfile;
+        if (BackendFixture::backend() == BackendFixture::Sqlite) {
+            p.type = QStringLiteral("SQLITE");
+            return p;
+        }
+        p.type = BackendFixture::backend() == BackendFixture::MariaDb ? QStringLiteral("MySQL")
+                                                                      : QStringLiteral("SQL Server");
+        p.host = m_fixture.host();
+        p.port = QString::number(m_fixture.port());
+        p.schema = m_fixture.databaseName();
+        p.user = qEnvironmentVariable("IV_MARIADB_USER");
+        p.password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        return p;
+    }
+
+    Orvelo_DB_Connection open() const
+    {
+        Orvelo_DB_Connection connection;
+        if (BackendFixture::backend() == BackendFixture::Sqlite)
+            connection.openText(OV_ConnectionText::sqlite(m_home->defaultSqliteFile()).toString());
+        else
+            connection = m_fixture.open();
+        return connection;
+    }
+
+    QString exportFolder() const { return m_home->path() + QStringLiteral("/ORVDaten/Export"); }
+    QString cookieFolder() const { return m_home->path() + QStringLiteral("/ORVDaten/Uploader/Cookie"); }
+
+    QString exec(Orvelo_DB_Connection &connection, const QString &sql, const QVariantList &values = {}) const
+    {
+        return BackendFixture::exec(connection.database(), sql, values);
+    }
+
+    QString insert(Orvelo_DB_Connection &connection, const QString &table, const QStringList &columns,
+                   const QVariantList &values) const
+    {
+        const OV_SqlDialect &d = m_fixture.dialect();
+        QStringList quoted;
+        for (const QString &c : columns)
+            quoted.append(d.quote(c));
+        return exec(connection,
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(d.quote(table), quoted.join(QLatin1Char(',')),
+                             QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                    values);
+    }
+
+    int count(const QString &table)
+    {
+        Orvelo_DB_Connection connection = open();
+        const int n = BackendFixture::scalar(connection.database(),
+                                             QStringLiteral("SELECT COUNT(*) FROM ") + m_fixture.dialect().quote(table))
+                          .toInt();
+        connection.close();
+        return n;
+    }
+
+    QStringList files(const QString &folder) const
+    {
+        QStringList list = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        list.sort();
+        return list;
+    }
+
+    // The schema from a first run of the program, then a generated pool and
+    // assortment with a supplier, a channel and a profile of two entries.
+    QString seed()
+    {
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), DbProfile});
+        if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
+            return QStringLiteral("first run: ") + first.err;
+        Orvelo_DB_Connection connection = open();
+        if (!connection.isOpen())
+            return QStringLiteral("no connection: ") + connection.lastError();
+        QString error = ArticleGenerator::loadModel();
+        if (!error.isEmpty())
+            return error;
+        Orvelo_Client_Db_Object clients;
+        clients.setConnection(connection);
+        const QList<Orvelo_Client> clientRows = clients.select(QVariantList());
+        if (clientRows.isEmpty())
+            return QStringLiteral("no client row");
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 16;
+        profile.clientId = clientRows.first().id();
+        const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+        error = ArticleGenerator::write(connection, data);
+        if (!error.isEmpty())
+            return error;
+        m_assortmentId = data.assortmentId;
+
+        const OV_SqlDialect &d = m_fixture.dialect();
+        const QUuid supplierId = QUuid::createUuid();
+        const QUuid channelId = QUuid::createUuid();
+        const QUuid profileId = QUuid::createUuid();
+        error = insert(connection, QStringLiteral("Supplier"), {QStringLiteral("Id"), QStringLiteral("Firstname")},
+                       {d.uuidValue(supplierId), QStringLiteral("Jürgen 工具")});
+        if (error.isEmpty())
+            error = insert(connection, QStringLiteral("PublishingChannels"),
+                           {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Active")},
+                           {d.uuidValue(channelId), QStringLiteral("Kanal Ü"), true});
+        if (error.isEmpty())
+            error = insert(connection, QStringLiteral("ExportProfiles"),
+                           {QStringLiteral("Id"), QStringLiteral("ClientId"), QStringLiteral("Name")},
+                           {d.uuidValue(profileId), d.uuidValue(profile.clientId), ProfileName});
+        int n = 0;
+        for (const QUuid &assortmentId : {data.assortmentId, data.poolAssortmentId}) {
+            if (error.isEmpty())
+                error = insert(connection, QStringLiteral("ExportProfileEntries"),
+                               {QStringLiteral("Id"), QStringLiteral("ProfileId"), QStringLiteral("Name"),
+                                QStringLiteral("AssortmentId"), QStringLiteral("ChannelId"), QStringLiteral("ExportMode"),
+                                QStringLiteral("MediaExportMode")},
+                               {d.uuidValue(QUuid::createUuid()), d.uuidValue(profileId),
+                                QStringLiteral("Eintrag %1").arg(++n), d.uuidValue(assortmentId), d.uuidValue(channelId), 20, 0});
+        }
+        if (!error.isEmpty())
+            return error;
+
+        Orvelo_Assortment_Db_Object assortments;
+        assortments.setConnection(connection);
+        for (const QUuid &id : {data.assortmentId, data.poolAssortmentId}) {
+            QList<Orvelo_Assortment> rows = assortments.select({id}, Orvelo_Assortment_Db_Object::ByIdAll);
+            if (rows.isEmpty())
+                return QStringLiteral("no assortment: ") + assortments.lastError();
+            rows[0].setValue(int(Orvelo_Assortment::FieldInternalSupplierId), supplierId);
+            if (id == data.assortmentId) {
+                rows[0].setHerstellerKuerzel(QStringLiteral("Kü/rz"));
+                rows[0].setValue(int(Orvelo_Assortment::FieldDataExchangeReference), 6);
+            }
+            if (!assortments.update(rows))
+                return assortments.lastError();
+        }
+        connection.close();
+        return QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_home = std::make_unique<ConsoleHome>();
+        m_fixture.setUp(QStringLiteral("cmdexp"));
+        if (!m_fixture.isReady()) {
+            m_problem = m_fixture.problem();
+            return;
+        }
+        OV_OdbcDriverName::setForType(QStringLiteral("SQL Server"),
+                                      qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        if (!m_home->saveProfile(backendProfile())) {
+            m_problem = QStringLiteral("profile not saved");
+            return;
+        }
+        m_home->setOdbcDriver(QStringLiteral("SQL Server"),
+                              qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        m_problem = seed();
+        OV_CmdActions::registerProgramActions();
+    }
+
+    void init() { IV_REQUIRE_NO_PROBLEM(m_problem); }
+
+    void cleanupTestCase()
+    {
+        OV_CmdActions::remove(ProbeWord);
+        m_fixture.tearDown();
+        m_home.reset();
+    }
+
+    void unknownProfileEnds()
+    {
+        const CmdRun run = m_home->run({QStringLiteral("exportXML"), QStringLiteral("Gibt es nicht ✗"), DbProfile});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 156);
+        QVERIFY2(run.err.contains(QStringLiteral("profile Gibt es nicht ✗ not found")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(ProfileName), qPrintable(run.err));
+        QCOMPARE(files(exportFolder()), QStringList());
+    }
+
+    // The schema resource gone: -300 once the profile is found.
+    void schemaNotLoadable()
+    {
+        const OV_CmdAction *real = OV_CmdActions::find(QStringLiteral("exportxml"));
+        QVERIFY(real);
+        OV_CmdAction probe = *real;
+        probe.word = ProbeWord;
+        const auto start = real->start;
+        probe.start = [start](OV_CmdController &c) {
+            // An in-process run may open a database of its own: the
+            // profile must be there for the run to reach the schema.
+            OV_ExportProfiles_DB_Object profiles;
+            profiles.setConnection(c.dbController()->connection());
+            if (profiles.select({ProfileName}, OV_ExportProfiles_DB_Object::WhereByName).isEmpty()) {
+                OrveloItem row;
+                row.setValue(int(OV_ExportProfiles_DB_Object::FieldId), QUuid::createUuid());
+                row.setValue(int(OV_ExportProfiles_DB_Object::FieldName), ProfileName);
+                if (!profiles.insertItem(row))
+                    c.jobError(profiles.lastError());
+            }
+            Q_CLEANUP_RESOURCE(itemvault_files);
+            start(c);
+            Q_INIT_RESOURCE(itemvault_files);
+        };
+        OV_CmdActions::add(probe);
+        ORV_Db_Controller db;
+        OV_CmdController controller(&db);
+        OV_CmdJob job;
+        job.action = ProbeWord;
+        job.profileName = ProfileName;
+        job.databaseProfile = DbProfile;
+        controller.setJob(job);
+        controller.start();
+        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+        QCOMPARE(controller.exitCode(), int(OV_CmdExitCode::SchemaNotLoadable));
+        QVERIFY(QFile::exists(QStringLiteral(":/files/OrveloSchema.xsd")));
+        QCOMPARE(files(exportFolder()), QStringList());
+    }
+
+    void exportRunsAndFailuresEndWith2()
+    {
+        CmdRun run = m_home->run({QStringLiteral("exportXML"), ProfileName, DbProfile});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("export profile finished")), qPrintable(run.err));
+        const QStringList written{QStringLiteral("BMS_1.xml"), QStringLiteral("Kü_rz_7.xml")};
+        QCOMPARE(files(exportFolder()), written);
+        QCOMPARE(files(cookieFolder()).size(), 2);
+        QCOMPARE(count(QStringLiteral("PublishingActions")), 2);
+        const int history = count(QStringLiteral("PublishHistoryArticles"));
+        QVERIFY(history > 0);
+
+        // A history row that cannot be written after the file (a trigger
+        // refuses it; the program would create a dropped table again):
+        // exit 2, nothing new stays.
+        const QString trigger = BackendFixture::backend() == BackendFixture::Sqlite
+            ? QStringLiteral("CREATE TRIGGER iv_fail_history BEFORE INSERT ON PublishHistoryArticles "
+                             "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+            : QStringLiteral("CREATE TRIGGER iv_fail_history BEFORE INSERT ON PublishHistoryArticles "
+                             "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'injected failure'");
+        Orvelo_DB_Connection connection = open();
+        QCOMPARE(exec(connection, trigger), QString());
+        connection.close();
+        run = m_home->run({QStringLiteral("exportXML"), ProfileName, DbProfile});
+        connection = open();
+        QCOMPARE(exec(connection, QStringLiteral("DROP TRIGGER iv_fail_history")), QString());
+        connection.close();
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == int(OV_CmdExitCode::RanWithErrors), qPrintable(run.err));
+        QCOMPARE(files(exportFolder()), written);
+        QCOMPARE(files(cookieFolder()).size(), 2);
+        QCOMPARE(count(QStringLiteral("PublishingActions")), 2);
+
+        // The export folder is a file: exit 2, no cookie, no row.
+        QVERIFY(QDir(exportFolder()).removeRecursively());
+        QFile blocker(exportFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        run = m_home->run({QStringLiteral("exportXML"), ProfileName, DbProfile});
+        QVERIFY(QFile::remove(exportFolder()));
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == int(OV_CmdExitCode::RanWithErrors), qPrintable(run.err));
+        QCOMPARE(files(cookieFolder()).size(), 2);
+        QCOMPARE(count(QStringLiteral("PublishingActions")), 2);
+    }
+};
+
+IV_TEST_CLASS(TestCmdExport)
+#include "tst_cmd_export.moc"

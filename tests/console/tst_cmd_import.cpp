@@ -1,0 +1,289 @@
+// "OrvItemvaultCmd import" on every back end: a profile seeded from the
+// committed fixture imports quoted CSV, fixed-length, .xls and .xlsx files
+// into the pool and the supplier's assortment, on the main thread and with
+// -t; bad rows end with 2, an unknown profile with -100 (156).
+
+#include "ArticleGenerator.h"
+#include "BackendFixture.h"
+#include "ConsoleHome.h"
+#include "ImportProfileSeed.h"
+#include "TestMain.h"
+
+#include "core/items/Orvelo_Assortment.h"
+#include "core/items/Orvelo_Client.h"
+#include "db/dialect/OV_ConnectionText.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+const QString DbProfile = QStringLiteral("Importdatenbank");
+const QString kEanA = QStringLiteral("4006381333931");
+const QString kEanB = QStringLiteral("4012345000016");
+const QString kEanC = QStringLiteral("4012345000023");
+const QString kEanD = QStringLiteral("4012345000030");
+const QString kEanE = QStringLiteral("4012345000047");
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestCmdImport : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture m_fixture;
+    std::unique_ptr<ConsoleHome> m_home;
+    QString m_problem;
+    QUuid m_poolId;
+    QUuid m_targetId;
+
+    OV_DbProfile backendProfile() const
+    {
+        OV_DbProfile p;
+        p.name = DbProfile;
+        if (BackendFixture::backend() == BackendFixture::Sqlite) {
+            p.type = QStringLiteral("SQLITE");
+            return p;
+        }
+        p.type = BackendFixture::backend() == BackendFixture::MariaDb ? QStringLiteral("MySQL")
+                                                                      : QStringLiteral("SQL Server");
+        p.host = m_fixture.host();
+        p.port = QString::number(m_fixture.port());
+        p.schema = m_fixture.databaseName();
+        p.user = qEnvironmentVariable("IV_MARIADB_USER");
+        p.password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+        return p;
+    }
+
+    Orvelo_DB_Connection open() const
+    {
+        Orvelo_DB_Connection connection;
+        if (BackendFixture::backend() == BackendFixture::Sqlite)
+            connection.openText(OV_ConnectionText::sqlite(m_home->defaultSqliteFile()).toString());
+        else
+            connection = m_fixture.open();
+        return connection;
+    }
+
+    // The schema from a first run of the program, the pool and a supplier
+    // assortment of the database's client.
+    QString seed()
+    {
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), DbProfile});
+        if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
+            return QStringLiteral("first run: ") + first.err;
+        Orvelo_DB_Connection connection = open();
+        if (!connection.isOpen())
+            return QStringLiteral("no connection: ") + connection.lastError();
+        QString error = ArticleGenerator::loadModel();
+        if (!error.isEmpty())
+            return error;
+        Orvelo_Client_Db_Object clients;
+        clients.setConnection(connection);
+        const QList<Orvelo_Client> clientRows = clients.select(QVariantList());
+        if (clientRows.isEmpty())
+            return QStringLiteral("no client row");
+        Orvelo_Assortment_Db_Object assortments;
+        assortments.setConnection(connection);
+        m_poolId = assortments.poolAssortmentId(clientRows.first().id());
+        for (auto [id, code] : {std::pair<QUuid *, QString>{&m_poolId, QStringLiteral("POOL")},
+                                std::pair<QUuid *, QString>{&m_targetId, QStringLiteral("LIEF-Ü")}}) {
+            if (!id->isNull())
+                continue;
+            Orvelo_Assortment a;
+            a.setId(QUuid::createUuid());
+            a.setGln(code);
+            a.setClientId(clientRows.first().id());
+            a.setName(code + QStringLiteral(" – Sortiment"));
+            if (!assortments.insertAssortment(a))
+                return assortments.lastError();
+            *id = a.id();
+        }
+        connection.close();
+        return QString();
+    }
+
+    int count(const QString &table, const QString &where = QString(), const QVariantList &values = {})
+    {
+        Orvelo_DB_Connection connection = open();
+        const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
+        QVariantList bound;
+        for (const QVariant &v : values)
+            bound.append(v.userType() == QMetaType::QUuid ? d.uuidValue(v.toUuid()) : v);
+        const int n = BackendFixture::scalar(connection.database(),
+                                             QStringLiteral("SELECT COUNT(*) FROM ") + d.quote(table) + where, bound)
+                          .toInt();
+        connection.close();
+        return n;
+    }
+
+    QString whereIs(const QString &column) const
+    {
+        return QStringLiteral(" WHERE ") + OV_SqlDialect::dialect(m_fixture.expectedKind()).quote(column)
+               + QStringLiteral(" = ?");
+    }
+
+    QString clear()
+    {
+        Orvelo_DB_Connection connection = open();
+        const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
+        for (const QString &table :
+             {QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"), QStringLiteral("ImportProfileEntries"),
+              QStringLiteral("ImportProfiles"), QStringLiteral("Mappings"), QStringLiteral("ArticleXFlag"),
+              QStringLiteral("Articlehistory"), QStringLiteral("Article")}) {
+            const QString error = BackendFixture::exec(connection.database(), QStringLiteral("DELETE FROM ") + d.quote(table));
+            if (!error.isEmpty())
+                return table + QStringLiteral(": ") + error;
+        }
+        connection.close();
+        return QString();
+    }
+
+    QString seedProfile(const QString &source, const QString &name = QString())
+    {
+        Orvelo_DB_Connection connection = open();
+        ImportProfileSeed::Options options;
+        options.assortmentId = m_targetId;
+        options.importPath = source;
+        options.profileName = name;
+        ImportProfileSeed::Seeded seeded;
+        const QString error = ImportProfileSeed::seed(connection, options, &seeded);
+        connection.close();
+        return error;
+    }
+
+    // One file of each kind in the folder: five articles in all.
+    static bool writeSources(const QString &folder)
+    {
+        const QByteArray csv = QStringLiteral("\"GTIN\";\"Bezeichnung\";\"Nr\"\r\n\"%1\";\"Müller \"\"Spezial\"\"; 500 g\";\"A\"\r\n"
+                                              "\"%2\";\"Zwei\nZeilen 😀\";\"B\"\r\n")
+                                   .arg(kEanA, kEanB)
+                                   .toUtf8();
+        const QByteArray fixed =
+            QStringLiteral("%1Öl nativ extra      X-7     \n").arg(kEanC).toUtf8();
+        lxw_workbook *book = workbook_new(QFile::encodeName(folder + QStringLiteral("/lieferung.xlsx")).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "Artikel");
+        worksheet_write_string(sheet, 0, 0, "GTIN", nullptr);
+        worksheet_write_number(sheet, 1, 0, kEanD.toDouble(), nullptr);
+        worksheet_write_string(sheet, 1, 1, "Ærø – 刀削面", nullptr);
+        worksheet_write_string(sheet, 1, 2, "D", nullptr);
+        return writeFile(folder + QStringLiteral("/lieferung.csv"), csv)
+               && writeFile(folder + QStringLiteral("/lieferung.txt"), fixed) && workbook_close(book) == LXW_NO_ERROR
+               && QFile::copy(QStringLiteral(IV_SOURCE_DIR "/tests/import_reader/data/articles.xls"),
+                              folder + QStringLiteral("/alt.xls"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_home = std::make_unique<ConsoleHome>();
+        m_fixture.setUp(QStringLiteral("cmdimp"));
+        if (!m_fixture.isReady()) {
+            m_problem = m_fixture.problem();
+            return;
+        }
+        if (!m_home->saveProfile(backendProfile())) {
+            m_problem = QStringLiteral("profile not saved");
+            return;
+        }
+        m_home->setOdbcDriver(QStringLiteral("SQL Server"),
+                              qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        m_problem = seed();
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QCOMPARE(clear(), QString());
+    }
+
+    void cleanupTestCase() { m_fixture.tearDown(); }
+
+    // Both forms leave the same tables; the .xls file's two bad check
+    // digits make the run end with 2; a re-run adds nothing.
+    void importRuns_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("main thread") << QStringList();
+        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
+    }
+
+    void importRuns()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeSources(source));
+        QCOMPARE(seedProfile(source), QString());
+        const QStringList arguments =
+            QStringList{QStringLiteral("import"), QStringLiteral("Lieferant"), DbProfile, QStringLiteral("-l"), log}
+            + options;
+        const CmdRun run = m_home->run(arguments);
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("4006381333932")), qPrintable(run.err));
+        // A, B (csv), C (fixed), D (xlsx), and the .xls file's one good row (A again).
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 4);
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_targetId}), 4);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
+        QCOMPARE(count(QStringLiteral("ImportLogEntries")), 4);
+        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files).size(), 1);
+        QVERIFY(!QDir(log).entryList({QStringLiteral("*rror*")}, QDir::Files).isEmpty());
+
+        const int articles = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
+        const CmdRun again = m_home->run(arguments);
+        QCOMPARE(again.shellCode, 2);
+        QCOMPARE(count(QStringLiteral("Article")), articles);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(count(QStringLiteral("ImportLog")), 2);
+    }
+
+    // Clean files end with 0 and the source folder of the command line
+    // replaces the profile's.
+    void cleanImportEndsWithZero()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/andere Quelle");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeFile(source + QStringLiteral("/x.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Kühn 😀;1\n%2;刀;2\n").arg(kEanA, kEanE).toUtf8()));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Sauber")), QString());
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Sauber"), DbProfile,
+                                        QStringLiteral("-s"), source, QStringLiteral("-l"),
+                                        dir.path() + QStringLiteral("/log")});
+        QCOMPARE(run.shellCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Duplicates Report: 0")), qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 2);
+        if (BackendFixture::backend() != BackendFixture::Sqlite)
+            QVERIFY(!run.err.contains(qEnvironmentVariable("IV_MARIADB_PASSWORD")));
+    }
+
+    void unknownProfile()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(seedProfile(dir.path(), QStringLiteral("Vorhanden – Ä")), QString());
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Fehlt"), DbProfile});
+        QCOMPARE(run.shellCode, 156);
+        QVERIFY2(run.err.contains(QStringLiteral("profile Fehlt not found")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Vorhanden – Ä")), qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("ImportLog")), 0);
+    }
+};
+
+IV_TEST_CLASS(TestCmdImport)
+#include "tst_cmd_import.moc"

@@ -1,0 +1,405 @@
+// The CSV export of stored assortments on every back end: the pool, the
+// article and packaging filters, the files of a whole export, classification
+// from the database, batches and the background runner.
+
+#include "CsvExportSupport.h"
+#include "ExportDb.h"
+#include "TestMain.h"
+
+#include "core/OV_CsvReader.h"
+#include "csvexport/OV_ImportExportController.h"
+#include "csvexport/OV_Thread_ImportExportController.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+using namespace CsvExportSupport;
+using Article = ArticleGenerator::Article;
+
+namespace {
+
+const QString kEan = QStringLiteral("article,EAN");
+const QString kName = QStringLiteral("article,ARTIKELNAME");
+
+QSet<QUuid> idsOf(const QList<Orvelo_Artikel> &articles)
+{
+    QSet<QUuid> ids;
+    for (const Orvelo_Artikel &a : articles)
+        ids.insert(a.id());
+    return ids;
+}
+
+QSet<QString> eansOfLines(const QStringList &lines)
+{
+    QSet<QString> eans;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        eans.insert(lines.at(i).section(QLatin1Char(';'), 0, 0));
+    return eans;
+}
+
+// Signals of a controller in the order they came.
+struct SignalLog
+{
+    QStringList entries;
+    void attach(OV_ImportExportController &c)
+    {
+        QObject::connect(&c, &OV_ImportExportController::setDialogText, &c,
+                         [this](const QString &t) { entries << QStringLiteral("text:") + t; }, Qt::DirectConnection);
+        QObject::connect(&c, &OV_ImportExportController::setMaximum, &c,
+                         [this](int n) { entries << QStringLiteral("max:%1").arg(n); }, Qt::DirectConnection);
+        QObject::connect(&c, &OV_ImportExportController::setValue, &c,
+                         [this](int n) { entries << QStringLiteral("value:%1").arg(n); }, Qt::DirectConnection);
+    }
+};
+
+} // namespace
+
+class TestCsvExportDb : public QObject
+{
+    Q_OBJECT
+    ExportDb::Db db;
+    QString problem;
+    QTemporaryDir dir;
+    OV_ImportExportController controller;
+    QSet<QString> deletedEans;
+    QSet<QString> nullEans;
+    QHash<QUuid, Article> byId;
+
+    bool isDeleted(const Article &a) const
+    {
+        if (deletedEans.contains(a.ean))
+            return true;
+        if (nullEans.contains(a.ean))
+            return false;
+        return a.deleted;
+    }
+
+    // The articles the filters should give, from the generated data.
+    QSet<QUuid> expected(bool pool, int type, int packaging) const
+    {
+        const QList<Article> own = pool ? db.data.pool : db.data.assortment;
+        QSet<QUuid> ids;
+        for (const Article &a : own) {
+            const bool byPackaging = packaging == 2000 || packaging == 3000;
+            const Article tested = byPackaging && !pool ? byId.value(a.baseArticleId) : a;
+            bool take = true;
+            if (!byPackaging) {
+                const bool deleted = isDeleted(a);
+                take = packaging != 1000 ? !deleted : type == 100 ? true : type == 200 ? deleted : !deleted;
+            } else {
+                take = packaging == 2000 ? tested.outerEan.isEmpty() : !tested.outerEan.isEmpty();
+                if (type == 200)
+                    take = take && isDeleted(tested);
+                else if (type == 300)
+                    take = take && !isDeleted(tested);
+                if (!pool && tested.id.isNull())
+                    take = false;
+            }
+            if (take)
+                ids.insert(a.id);
+        }
+        return ids;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 40;
+        profile.packagePercent = 25;
+        profile.variantPercent = 10;
+        profile.assortmentPercent = 60;
+        problem = db.setUp(QStringLiteral("csvexp"), profile);
+        if (!problem.isEmpty())
+            return;
+        for (const Article &a : db.data.all())
+            byId.insert(a.id, a);
+        // A deleted base product, a deleted package and an unset mark.
+        deletedEans << db.data.pool.at(2).ean << db.data.pool.at(db.data.packages.first()).ean;
+        nullEans << db.data.pool.at(5).ean;
+        for (const QString &ean : std::as_const(deletedEans))
+            problem += db.setDeleted(ean, 1);
+        for (const QString &ean : std::as_const(nullEans))
+            problem += db.setDeleted(ean, QVariant(QMetaType(QMetaType::Int)));
+        controller.setDbConnection(db.connection);
+        controller.setClientId(db.clientId);
+    }
+    void init() { IV_REQUIRE_NO_PROBLEM(problem); }
+    void cleanupTestCase() { db.tearDown(); }
+
+    void poolIsRecognised()
+    {
+        QVERIFY(controller.isPoolAssortment(db.data.poolAssortmentId));
+        QVERIFY(!controller.isPoolAssortment(db.data.assortmentId));
+        QVERIFY(!controller.isPoolAssortment(QUuid::createUuid()));
+        OV_ImportExportController otherClient;
+        otherClient.setDbConnection(db.connection);
+        otherClient.setClientId(QUuid::createUuid());
+        QVERIFY(!otherClient.isPoolAssortment(db.data.poolAssortmentId));
+    }
+
+    void setDbConnectionTwiceKeepsTheTables()
+    {
+        OV_ImportExportController c;
+        QVERIFY(!c.hasTableObjects());
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        QVERIFY(c.hasTableObjects());
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        QVERIFY(c.isPoolAssortment(db.data.poolAssortmentId));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("packaging");
+        for (bool pool : {true, false}) {
+            const char *where = pool ? "pool" : "assortment";
+            for (int type : {100, 200, 300, 400}) {
+                for (int packaging : {1000, 2000, 3000, 5000})
+                    QTest::addRow("%s type %d packaging %d", where, type, packaging) << pool << type << packaging;
+            }
+        }
+    }
+    void filters()
+    {
+        QFETCH(bool, pool);
+        QFETCH(int, type);
+        QFETCH(int, packaging);
+        const QUuid assortment = pool ? db.data.poolAssortmentId : db.data.assortmentId;
+        QString error;
+        const QList<Orvelo_Artikel> loaded = controller.loadExportArticles(assortment, pool, type, packaging, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(idsOf(loaded), expected(pool, type, packaging));
+        QCOMPARE(idsOf(loaded).size(), loaded.size());
+    }
+
+    // The filters see something in each case that matters.
+    void filterFixtureIsNotTrivial()
+    {
+        QVERIFY(!expected(true, 100, 3000).isEmpty());
+        QVERIFY(expected(true, 100, 3000) != expected(true, 100, 1000));
+        QVERIFY(!expected(true, 200, 1000).isEmpty());
+        QVERIFY(!expected(false, 200, 2000).isEmpty());
+        QVERIFY(expected(true, 300, 1000).contains(db.data.pool.at(5).id));
+    }
+
+    void exportWritesMainAndMediaFiles_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::newRow("pool") << true;
+        QTest::newRow("assortment") << false;
+    }
+    void exportWritesMainAndMediaFiles()
+    {
+        QFETCH(bool, pool);
+        const QString target = dir.filePath(pool ? "pool.csv" : "sortiment.csv");
+        SignalLog log;
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        log.attach(c);
+        const QList<ORVMapEntry> entries =
+            mapping({kEan, kName, QStringLiteral("article,MARKENNAME"), QStringLiteral("article,Medien,QUELLE")});
+        QVERIFY2(c.exportCsv(target, entries, pool ? db.data.poolAssortmentId : db.data.assortmentId,
+                             QStringLiteral("utf-8"), 100, 1000),
+                 qPrintable(c.lastMessage()));
+        const QList<Article> own = pool ? db.data.pool : db.data.assortment;
+        QSet<QString> eans;
+        for (const Article &a : own)
+            eans.insert(a.ean);
+        const QStringList main = fileLines(target);
+        QCOMPARE(main.size(), own.size() + 1);
+        QCOMPARE(main.first(), QStringLiteral("article,EAN;article,ARTIKELNAME;article,MARKENNAME"));
+        QCOMPARE(eansOfLines(main), eans);
+        // Names hold quotes and separators: read back through the CSV reader.
+        QHash<QString, QStringList> rows;
+        OV_CsvReader reader;
+        QVERIFY(reader.scanImport(QString::fromUtf8(fileBytes(target)), QStringLiteral(";"), true,
+                                  [&rows](QStringList &row, int) {
+                                      rows.insert(row.value(0), row);
+                                      return true;
+                                  }));
+        for (const Article &a : own)
+            QCOMPARE(rows.value(a.ean), (QStringList{a.ean, a.name.simplified(), QStringLiteral("Würth-Ähnlich")}));
+        const QStringList media = fileLines(OV_ImportExportController::detailFileName(target, QStringLiteral("Medien")));
+        QCOMPARE(media.first(), QStringLiteral("article,EAN;article,Medien,QUELLE"));
+        QCOMPARE(eansOfLines(media), eans);
+        for (qsizetype i = 1; i < media.size(); ++i) {
+            const QString ean = media.at(i).section(QLatin1Char(';'), 0, 0);
+            QCOMPARE(media.at(i).section(QLatin1Char(';'), 1), QStringLiteral("media/%1.jpg").arg(ean));
+        }
+        const QStringList texts = log.entries.filter(QRegularExpression(QStringLiteral("^text:")));
+        QCOMPARE(texts, (QStringList{QStringLiteral("text:Laoding articles..."), QStringLiteral("text:Loading article details..."),
+                                     QStringLiteral("text:Exporting main CSV file..."),
+                                     QStringLiteral("text:Exporting separate CSV files...")}));
+    }
+
+    void classificationFromTheDatabase()
+    {
+        const Article &a = db.data.pool.at(1);
+        const QStringList attributes{QStringLiteral("AAA111"), QStringLiteral("AAB222"), QStringLiteral("AAC333")};
+        const QStringList values{QStringLiteral("grün"), QStringLiteral("12,5 mm"), QStringLiteral("是")};
+        const QString error = db.classify(a.id, QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104"), attributes, values);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString target = dir.filePath("cls.csv");
+        QVERIFY2(controller.exportCsv(target,
+                                      mapping({kEan, QStringLiteral("article,Classification,ClassifiAttribs,ClassAttribValues,Value")}),
+                                      db.data.poolAssortmentId, QString(), 100, 1000),
+                 qPrintable(controller.lastMessage()));
+        QVERIFY(!QFile::exists(target));
+        const QStringList lines =
+            fileLines(OV_ImportExportController::detailFileName(target, QStringLiteral("ClassAttribValues")));
+        const QStringList mine = lines.filter(QRegularExpression(QLatin1Char('^') + a.ean + QLatin1Char(';')));
+        QCOMPARE(mine.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(mine.at(i), QStringList({a.ean, values.at(i), QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104"),
+                                              attributes.at(i)})
+                                     .join(QLatin1Char(';')));
+        // Every other article has one line with its EAN only.
+        QCOMPARE(lines.size(), 1 + 3 + db.data.pool.size() - 1);
+    }
+
+    // Article texts are group entries: one line per language with its code
+    // and the text.
+    void textsPerLanguage()
+    {
+        const QString target = dir.filePath("texts.csv");
+        QVERIFY2(controller.exportCsv(target,
+                                      mapping({QStringLiteral("article,ArtikelTextGroup,SPRACHE"), kEan,
+                                               QStringLiteral("article,ArtikelTextGroup,TEXT1")}),
+                                      db.data.poolAssortmentId, QString(), 100, 1000),
+                 qPrintable(controller.lastMessage()));
+        const QString file = OV_ImportExportController::detailFileName(target, QStringLiteral("ArtikelTextGroup"));
+        QList<QStringList> rows;
+        OV_CsvReader reader;
+        QVERIFY(reader.scanImport(QString::fromUtf8(fileBytes(file)), QStringLiteral(";"), true,
+                                  [&rows](QStringList &row, int) {
+                                      rows.append(row);
+                                      return true;
+                                  }));
+        QCOMPARE(rows.first(), (QStringList{kEan, QStringLiteral("article,ArtikelTextGroup,SPRACHE"),
+                                            QStringLiteral("article,ArtikelTextGroup,TEXT1")}));
+        QSet<QString> got;
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            got.insert(rows.at(i).join(QLatin1Char('|')));
+        QSet<QString> expected;
+        for (const Article &a : db.data.pool) {
+            expected.insert(QStringList{a.ean, QStringLiteral("DE"), a.text.simplified()}.join(QLatin1Char('|')));
+            expected.insert(QStringList{a.ean, QStringLiteral("EN"), QStringLiteral("Item %1 ✓").arg(a.number)}.join(QLatin1Char('|')));
+        }
+        QCOMPARE(got, expected);
+        QCOMPARE(rows.size(), 1 + 2 * db.data.pool.size());
+    }
+
+    void exportWithoutArticlesFailsQuietly()
+    {
+        const QString target = dir.filePath("none.csv");
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        QVERIFY(!controller.exportCsv(target, mapping({kEan, kName}), QUuid::createUuid(), QStringLiteral("UTF8"), 100, 1000));
+        QVERIFY(controller.lastMessage().isEmpty());
+        QCOMPARE(fileBytes(target), QByteArray("kept"));
+    }
+
+    void runner_data()
+    {
+        QTest::addColumn<bool>("nullAssortment");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("success") << false << "UTF8"
+                                 << QStringList{QStringLiteral("info:CSVs exported successfully")};
+        QTest::newRow("null assortment") << true << "UTF8"
+                                         << QStringList{QStringLiteral("critical:CSVs couldnt been exported")};
+        QTest::newRow("unknown encoding") << false << "UTF-7"
+                                          << QStringList{QStringLiteral("critical:Unknown encoding UTF-7"),
+                                                         QStringLiteral("critical:CSVs couldnt been exported")};
+    }
+    void runner()
+    {
+        QFETCH(bool, nullAssortment);
+        QFETCH(QString, encoding);
+        QFETCH(QStringList, messages);
+        const QString target = dir.filePath("runner.csv");
+        QFile::remove(target);
+        auto *job = new OV_Thread_ImportExportController(&controller);
+        QStringList got;
+        connect(job, &OV_Thread_ImportExportController::messageInformation, this,
+                [&got](const QString &, const QString &text) { got << QStringLiteral("info:") + text; });
+        connect(job, &OV_Thread_ImportExportController::messageCritical, this,
+                [&got](const QString &, const QString &text) { got << QStringLiteral("critical:") + text; });
+        QSignalSpy finished(job, &OV_Thread_ImportExportController::finished);
+        QSignalSpy progress(job, &OV_Thread_ImportExportController::setDialogText);
+        job->setJob(target, mapping({kEan, kName}), nullAssortment ? QUuid() : db.data.poolAssortmentId, encoding,
+                    100, 1000);
+        QThreadPool::globalInstance()->start(job);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+        QThreadPool::globalInstance()->waitForDone();
+        QTRY_COMPARE(got, messages);
+        QCOMPARE(QFile::exists(target), messages.first().startsWith(QLatin1String("info:")));
+        // Relayed progress arrived on this thread before the end.
+        QCOMPARE(progress.isEmpty(), nullAssortment || encoding == QLatin1String("UTF-7"));
+        delete job;
+    }
+};
+
+IV_TEST_CLASS(TestCsvExportDb)
+
+// 2,500 articles load in three batches of at most 1,000.
+class TestCsvExportBatches : public QObject
+{
+    Q_OBJECT
+    ExportDb::Db db;
+    QString problem;
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 2500;
+        profile.packagePercent = 0;
+        profile.variantPercent = 0;
+        profile.sparePartPercent = 0;
+        profile.assortmentPercent = 0;
+        profile.details = false;
+        problem = db.setUp(QStringLiteral("csvbatch"), profile);
+    }
+    void init() { IV_REQUIRE_NO_PROBLEM(problem); }
+    void cleanupTestCase() { db.tearDown(); }
+
+    void threeBatches()
+    {
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        SignalLog log;
+        log.attach(c);
+        const QString target = dir.filePath("batches.csv");
+        QVERIFY2(c.exportCsv(target, mapping({kEan, kName}), db.data.poolAssortmentId, QStringLiteral("UTF8"), 100, 1000),
+                 qPrintable(c.lastMessage()));
+        QCOMPARE(fileLines(target).size(), 2501);
+        const qsizetype from = log.entries.indexOf(QStringLiteral("text:Loading article details..."));
+        const qsizetype to = log.entries.indexOf(QStringLiteral("text:Exporting main CSV file..."));
+        QVERIFY(from >= 0 && to > from);
+        const QStringList step = log.entries.mid(from + 1, to - from - 1);
+        QCOMPARE(step.first(), QStringLiteral("max:2500"));
+        // The batch numbers 1, 2, 3 in order, the table's own progress between.
+        qsizetype at = 0;
+        for (int batch = 1; batch <= 3; ++batch) {
+            at = step.indexOf(QStringLiteral("value:%1").arg(batch), at);
+            QVERIFY2(at >= 0, qPrintable(step.join(QLatin1Char(' '))));
+        }
+    }
+};
+
+IV_TEST_CLASS(TestCsvExportBatches)
+#include "tst_csv_export_db.moc"

@@ -1,0 +1,310 @@
+// An export profile with two entries run by the export worker: the files
+// "<HerstellerKuerzel>_<N>.xml" validate against the schema and read back,
+// the reference number rises by one per export, publish states, actions,
+// history rows, group-map marks and the cookie are written; a failure on
+// the way leaves no file, no cookie and no row.
+
+#include "ExportFixture.h"
+#include "TestMain.h"
+
+#include "export/OV_ExportProfileWorker.h"
+#include "xml/Orveloxml_StreamReader.h"
+#include "xml/Xsd_Info.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString AssortmentFile = QStringLiteral("Ö_K✓_%1.xml");
+const QString PoolFile = QStringLiteral("PO🛠L_%1.xml");
+
+QString errorsOf(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QList<QVariant> &call : spy)
+        lines.append(call.at(1).value<OV_Error>().message());
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestExportProfile : public QObject
+{
+    Q_OBJECT
+
+    ExportDb m_db;
+    QString m_problem;
+
+    QString where(const QString &column) const { return QStringLiteral(" WHERE ") + m_db.quote(column) + QStringLiteral(" = ?"); }
+
+    // Runs the profile on a worker of the test thread; the errors it sent.
+    QString runProfile(const QUuid &profileId, int *errorCount)
+    {
+        OV_ExportProfileWorker worker;
+        worker.setDbConnection(m_db.connection);
+        worker.setXsdInfo(Xsd_Info::current());
+        QSignalSpy errors(&worker, &OV_ExportProfileWorker::jobError);
+        QSignalSpy infos(&worker, &OV_ExportProfileWorker::progressInfo);
+        worker.exportProfile(profileId, QUuid::createUuid());
+        *errorCount = int(errors.count());
+        // The job always ends with its finished info.
+        if (infos.isEmpty() || infos.last().at(1).value<OV_WorkerInfo>().type() != OV_WorkerInfo::JobFinished)
+            return QStringLiteral("no finished info");
+        return errorsOf(errors);
+    }
+
+    int activeAssortmentArticles() const
+    {
+        int n = 0;
+        for (const ArticleGenerator::Article &a : m_db.data.assortment)
+            n += a.deleted ? 0 : 1;
+        return n;
+    }
+
+    int reference()
+    {
+        return m_db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("DATENAUSTAUSCHREFERENZ")),
+                                                                   m_db.quote(QStringLiteral("Assortments")))
+                               + where(QStringLiteral("Id")),
+                           {m_db.data.assortmentId})
+            .toInt();
+    }
+
+    int mapEntryState(int seeded)
+    {
+        return m_db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("Deleted")),
+                                                                   m_db.quote(QStringLiteral("GroupMapEntry")))
+                               + where(QStringLiteral("Id")),
+                           {m_db.mapEntries.value(seeded)})
+            .toInt();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_problem = m_db.setUp(QStringLiteral("export"));
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        m_db.dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(m_db.exportFolder()));
+        QVERIFY(QDir().mkpath(m_db.cookieFolder()));
+        m_db.setFolders(m_db.exportFolder(), m_db.cookieFolder());
+        const QString error = m_db.seed(40);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void cleanupTestCase() { m_db.tearDown(); }
+
+    void twoEntriesPublishAndReadBack()
+    {
+        QString error;
+        const QUuid profileId = m_db.addProfile(QStringLiteral("Profil Ä ✓"), {m_db.data.assortmentId, m_db.data.poolAssortmentId}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        int errorCount = 0;
+        error = runProfile(profileId, &errorCount);
+        QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
+
+        // The short code goes into the name through the path helper.
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), ExportDb::sorted({AssortmentFile.arg(42), PoolFile.arg(1)}));
+        const QString assortmentFile = m_db.exportFolder() + QLatin1Char('/') + AssortmentFile.arg(42);
+        for (const QString &name : ExportDb::filesIn(m_db.exportFolder())) {
+            const QString problems = xmllintProblems(m_db.exportFolder() + QLatin1Char('/') + name);
+            QVERIFY2(problems.isEmpty(), qPrintable(name + QStringLiteral(": ") + problems));
+        }
+
+        // Read back: the header, the active articles with their names, the
+        // group system and the group map.
+        QFile file(assortmentFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray document = file.readAll();
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        QVERIFY2(reader.read(document), qPrintable(reader.errorText()));
+        QCOMPARE(reader.header().datenaustauschReferenz(), 42);
+        QCOMPARE(reader.header().sortiment().herstellerKuerzel(), QStringLiteral("Ö/K✓"));
+        QCOMPARE(reader.header().absender(), QStringLiteral("Händler Süd 🛠"));
+        QHash<QString, QString> expected;
+        for (const ArticleGenerator::Article &a : m_db.data.assortment) {
+            if (!a.deleted)
+                expected.insert(a.ean, a.name);
+        }
+        QHash<QString, QString> read;
+        for (const Orvelo_Artikel &a : reader.articleList)
+            read.insert(a.ean(), a.value(QStringLiteral("ARTIKELNAME")).toString());
+        QCOMPARE(read, expected);
+        QCOMPARE(reader.groupSystemEntries.size(), 2);
+        // Complete export: never deleted as new, both deletion states as delete.
+        QCOMPARE(reader.groupMapEntries.size(), 3);
+        QCOMPARE(document.count("<ARTIKELGRUPPENMAP mode=\"delete\""), 2);
+        QCOMPARE(document.count("<GRUPPENSYSTEM mode=\"delete\""), 1);
+
+        // The database side of the publication.
+        const int active = activeAssortmentArticles();
+        QCOMPARE(reference(), 42);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState"), where(QStringLiteral("AssortmentId")), {m_db.data.assortmentId}),
+                 active);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState"),
+                            where(QStringLiteral("AssortmentId")) + QStringLiteral(" AND ") + m_db.quote(QStringLiteral("PublishAction"))
+                                + QStringLiteral(" = 20"),
+                            {m_db.data.assortmentId}),
+                 active);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 2);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions"), where(QStringLiteral("PublishCounter")), {42}), 1);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions"), where(QStringLiteral("PublishCounter")), {1}), 1);
+        const int published = m_db.count(QStringLiteral("ArticlePublishState"));
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), published);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryGroupMapEntries")), 3);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryGroupSystemEntries")), 2);
+        QCOMPARE(m_db.count(QStringLiteral("Article"), where(QStringLiteral("AssortmentId")) + QStringLiteral(" AND ")
+                                                           + m_db.quote(QStringLiteral("Published")) + QStringLiteral(" = ?"),
+                            {m_db.data.assortmentId, true}),
+                 active);
+        QCOMPARE(mapEntryState(0), 0);
+        QCOMPARE(mapEntryState(1), 2);
+        QCOMPARE(mapEntryState(2), 2);
+
+        // One cookie per entry, naming its file.
+        const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
+        QCOMPARE(cookies.size(), 2);
+        bool named = false;
+        for (const QString &name : cookies) {
+            QVERIFY(name.endsWith(QStringLiteral(".ivuploadcookie")));
+            QFile cookie(m_db.cookieFolder() + QLatin1Char('/') + name);
+            QVERIFY(cookie.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(cookie.readAll());
+            if (text.contains(QStringLiteral("<Referenznummer>42</Referenznummer>"))) {
+                named = text.contains(QStringLiteral("<XMLExportFile>") + AssortmentFile.arg(42) + QStringLiteral("</XMLExportFile>"))
+                        && text.contains(QStringLiteral("<Herstellerkuerzel>Ö/K✓</Herstellerkuerzel>"));
+            }
+        }
+        QVERIFY(named);
+
+        // A second run: the next numbers, states updated in place.
+        error = runProfile(profileId, &errorCount);
+        QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()),
+                 ExportDb::sorted({AssortmentFile.arg(42), AssortmentFile.arg(43), PoolFile.arg(1), PoolFile.arg(2)}));
+        QCOMPARE(reference(), 43);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), published);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 4);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 2 * published);
+        QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()).size(), 4);
+    }
+
+    // A file of the same name already in the export folder is kept; the
+    // export goes under the next free name and the cookie names that one.
+    void existingFileIsKept()
+    {
+        QString error;
+        const QUuid profileId = m_db.addProfile(QStringLiteral("Profil ✓"), {m_db.data.assortmentId}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString existing = m_db.exportFolder() + QLatin1Char('/') + AssortmentFile.arg(42);
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write("noch nicht hochgeladen ✓") > 0);
+        old.close();
+        int errorCount = 0;
+        error = runProfile(profileId, &errorCount);
+        QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
+        const QString placed = QStringLiteral("Ö_K✓_42-2.xml");
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), ExportDb::sorted({AssortmentFile.arg(42), placed}));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(old.readAll()), QStringLiteral("noch nicht hochgeladen ✓"));
+        QVERIFY(xmllintProblems(m_db.exportFolder() + QLatin1Char('/') + placed).isEmpty());
+        const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
+        QCOMPARE(cookies.size(), 1);
+        QFile cookie(m_db.cookieFolder() + QLatin1Char('/') + cookies.first());
+        QVERIFY(cookie.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(cookie.readAll()).contains(QStringLiteral("<XMLExportFile>") + placed + QStringLiteral("</XMLExportFile>")));
+        QCOMPARE(reference(), 42);
+    }
+
+    void failureLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("export folder is a file") << QStringLiteral("exportFile");
+        QTest::newRow("cookie folder is a file") << QStringLiteral("cookieFile");
+        QTest::newRow("history insert fails after the file is written") << QStringLiteral("history");
+        QTest::newRow("publish state table missing") << QStringLiteral("states");
+    }
+    void failureLeavesNothing()
+    {
+        QFETCH(QString, fault);
+        QString error;
+        const QUuid profileId = m_db.addProfile(QStringLiteral("Profil ✗"), {m_db.data.assortmentId, m_db.data.poolAssortmentId}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QString exportFolder = m_db.exportFolder();
+        QString cookieFolder = m_db.cookieFolder();
+        QString dropped;
+        if (fault == QStringLiteral("exportFile") || fault == QStringLiteral("cookieFile")) {
+            const QString blocker = m_db.dir->path() + QStringLiteral("/blocker");
+            QFile block(blocker);
+            QVERIFY(block.open(QIODevice::WriteOnly));
+            block.close();
+            if (fault == QStringLiteral("exportFile"))
+                exportFolder = blocker;
+            else
+                cookieFolder = blocker;
+            m_db.setFolders(exportFolder, cookieFolder);
+        } else {
+            dropped = fault == QStringLiteral("history") ? QStringLiteral("PublishHistoryArticles") : QStringLiteral("ArticlePublishState");
+            QCOMPARE(m_db.exec(QStringLiteral("DROP TABLE ") + m_db.quote(dropped)), QString());
+        }
+
+        int errorCount = 0;
+        error = runProfile(profileId, &errorCount);
+        if (!dropped.isEmpty())
+            QCOMPARE(m_db.createTable(dropped), QString());
+        QVERIFY2(errorCount > 0, "the failure was not reported");
+        QVERIFY(!error.isEmpty());
+
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+        QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()), QStringList());
+        QCOMPARE(reference(), 41);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryGroupMapEntries")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("Article"), QStringLiteral(" WHERE ") + m_db.quote(QStringLiteral("Published")) + QStringLiteral(" = ?"),
+                            {true}),
+                 0);
+        QCOMPARE(mapEntryState(1), 1);
+    }
+
+    void unknownAssortmentAndMissingChannel_data()
+    {
+        QTest::addColumn<bool>("inactiveChannel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("inactive channel") << true << QStringLiteral("not active!");
+        QTest::newRow("assortment not found") << false << QStringLiteral("not found!");
+    }
+    void unknownAssortmentAndMissingChannel()
+    {
+        QFETCH(bool, inactiveChannel);
+        QFETCH(QString, message);
+        QString error;
+        const QUuid profileId =
+            m_db.addProfile(QStringLiteral("Profil ?"), {inactiveChannel ? m_db.data.assortmentId : QUuid::createUuid()}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (inactiveChannel)
+            QCOMPARE(m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(m_db.quote(QStringLiteral("PublishingChannels")),
+                                                                          m_db.quote(QStringLiteral("Active"))),
+                               {false}),
+                     QString());
+        int errorCount = 0;
+        error = runProfile(profileId, &errorCount);
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
+    }
+};
+
+IV_TEST_CLASS(TestExportProfile)
+#include "tst_export_profile.moc"

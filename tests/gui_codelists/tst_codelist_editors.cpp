@@ -1,0 +1,686 @@
+// The code-list editor, the mapping-group editor and the dialog that holds
+// them, driven as a user would on the program's database: what is written
+// when, what a failed write keeps, and files out and back in.
+
+#include "DialogDbFixture.h"
+#include "TestMain.h"
+
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_CodeListRecords.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
+#include "db/tables/OV_CodeListMapping_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
+#include "gui/codelists/AddGroupDialog.h"
+#include "gui/codelists/EditCodeListDialog.h"
+#include "gui/codelists/FormEditCodeListMappingGroups.h"
+#include "gui/codelists/FormEditCodeLists.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+using L = OV_CodeList_Db_Object;
+using M = OV_CodeListMapping_Db_Object;
+using G = OV_CodeListMappingGroup_Db_Object;
+
+// While it lives, hands each modal window that is neither a message box nor
+// an input dialog to the handler, once.
+class ModalHandler : public QObject
+{
+public:
+    explicit ModalHandler(std::function<void(QWidget *)> handler)
+        : m_handler(std::move(handler))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->property("ivHandled").toBool()
+                || modal->inherits("QMessageBox") || modal->inherits("QInputDialog"))
+                return;
+            modal->setProperty("ivHandled", true);
+            handled << modal->metaObject()->className();
+            m_handler(modal);
+        });
+        m_timer.start(10);
+    }
+    QStringList handled;
+
+private:
+    std::function<void(QWidget *)> m_handler;
+    QTimer m_timer;
+};
+
+// Answers a file dialog with the path (a null path cancels it).
+std::function<void(QWidget *)> chooseFile(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        if (path.isNull()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        // QFileDialog::accept (protected there) checks the choice.
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+template<typename T>
+T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+} // namespace
+
+class TestCodeListEditors : public QObject
+{
+    Q_OBJECT
+    DialogDbFixture db;
+    QTemporaryDir dir;
+
+    QString storedName(const QUuid &id)
+    {
+        const QList<OrveloItem> found = L::instance()->select({id}, L::WhereById);
+        return found.isEmpty() ? QString() : found.first().value(L::FieldName).toString();
+    }
+    OrveloItem storedList(const QUuid &id)
+    {
+        const QList<OrveloItem> found = L::instance()->select({id}, L::WhereById);
+        return found.isEmpty() ? OrveloItem() : found.first();
+    }
+    QStringList storedCodes(const QUuid &id)
+    {
+        QStringList codes;
+        for (const OV_CodeListEntry &entry : OV_CodeListRecords::entries(storedList(id)))
+            codes << entry.code() + QLatin1Char('=') + entry.description();
+        return codes;
+    }
+    QUuid addList(const QString &name, int type, const QList<std::pair<QString, QString>> &codes,
+                  const QString &version = QString())
+    {
+        OrveloItem list;
+        const QUuid id = QUuid::createUuid();
+        list.setValue(L::FieldId, id);
+        list.setValue(L::FieldName, name);
+        list.setValue(L::FieldDescription, name);
+        list.setValue(L::FieldListType, type);
+        list.setValue(L::FieldVersionNumber, version);
+        QList<OV_CodeListEntry> entries;
+        int sequence = 0;
+        for (const auto &[code, description] : codes)
+            entries.append(OV_CodeListEntry(code, description, ++sequence));
+        OV_CodeListRecords::setEntries(list, entries);
+        if (!L::instance()->insertItem(list))
+            qWarning("list: %s", qPrintable(L::instance()->lastError()));
+        return id;
+    }
+    QUuid addGroup(const QString &name)
+    {
+        OrveloItem group;
+        const QUuid id = QUuid::createUuid();
+        group.setValue(G::FieldId, id);
+        group.setValue(G::FieldName, name);
+        group.setValue(G::FieldGroupTypeId, 360);
+        if (!G::instance()->insertItem(group))
+            qWarning("group: %s", qPrintable(G::instance()->lastError()));
+        return id;
+    }
+    QUuid addMapping(const QUuid &group, const QUuid &list, const QString &dataDef, const QString &field)
+    {
+        OrveloItem mapping;
+        const QUuid id = QUuid::createUuid();
+        mapping.setValue(M::FieldId, id);
+        mapping.setValue(M::FieldGroupId, group);
+        mapping.setValue(M::FieldCodeListId, list);
+        mapping.setValue(M::FieldDataDefId, dataDef);
+        mapping.setValue(M::FieldFieldName, field);
+        mapping.setValue(M::FieldFreeContent, false);
+        mapping.setValue(M::FieldShowRadioButtons, false);
+        if (!M::instance()->insertItem(mapping))
+            qWarning("mapping: %s", qPrintable(M::instance()->lastError()));
+        return id;
+    }
+    QStringList groupMappings(const QUuid &group)
+    {
+        QStringList result;
+        for (const OrveloItem &mapping : M::instance()->select({group}, M::WhereByGroup))
+            result << mapping.value(M::FieldDataDefId).toString() + QLatin1Char('.')
+                    + mapping.value(M::FieldFieldName).toString();
+        result.sort();
+        return result;
+    }
+    int userListsShown(FormEditCodeLists &form)
+    {
+        return child<QTreeView>(&form, "tvCodeList")->model()->rowCount();
+    }
+    // Renames the table away for the body, so that writes to it fail.
+    QString withoutTable(const char *table, const std::function<void()> &body)
+    {
+        const QString name = QLatin1String(table);
+        const QString away = name + QStringLiteral("_away");
+        QString error = db.exec(QStringLiteral("ALTER TABLE ") + db.dialect().quote(name) + QStringLiteral(" RENAME TO ")
+                                + db.dialect().quote(away));
+        if (!error.isEmpty())
+            return error;
+        body();
+        return db.exec(QStringLiteral("ALTER TABLE ") + db.dialect().quote(away) + QStringLiteral(" RENAME TO ")
+                       + db.dialect().quote(name));
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(bytes);
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        IV_REQUIRE_NO_PROBLEM(db.setUp(QStringLiteral("guicodes")));
+        OV_ClassSystemManager::instance()->setConnection(ORV_Db_Controller::instance()->connection());
+    }
+    void cleanupTestCase() { db.tearDown(); }
+    void init()
+    {
+        // The built-in lists stay; what a test adds goes.
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM ") + db.dialect().quote(QStringLiteral("CodeListMappings"))
+                        + QStringLiteral(" WHERE ") + db.dialect().quote(QStringLiteral("GroupId"))
+                        + QStringLiteral(" NOT IN (SELECT ") + db.dialect().quote(QStringLiteral("GroupId"))
+                        + QStringLiteral(" FROM ") + db.dialect().quote(QStringLiteral("CodeListMappings"))
+                        + QStringLiteral(" WHERE ") + db.dialect().quote(QStringLiteral("DataDefId"))
+                        + QStringLiteral(" = 'PreisStaffel')"))
+                    .isEmpty());
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM ") + db.dialect().quote(QStringLiteral("CodeListMappingGroups"))
+                        + QStringLiteral(" WHERE ") + db.dialect().quote(QStringLiteral("Id"))
+                        + QStringLiteral(" NOT IN (SELECT ") + db.dialect().quote(QStringLiteral("GroupId"))
+                        + QStringLiteral(" FROM ") + db.dialect().quote(QStringLiteral("CodeListMappings")) + QLatin1Char(')'))
+                    .isEmpty());
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM ") + db.dialect().quote(QStringLiteral("CodeList"))
+                        + QStringLiteral(" WHERE ") + db.dialect().quote(QStringLiteral("ListType"))
+                        + QStringLiteral(" = 20"))
+                    .isEmpty());
+    }
+
+    // At start the system lists show, read-only, and the entry buttons are
+    // off; "User" shows the user lists with editable entries.
+    void systemAndUserLists()
+    {
+        const int systemLists = db.count(QStringLiteral("CodeList"), QStringLiteral("\"ListType\" = 10"));
+        QVERIFY(systemLists > 0);
+        addList(QStringLiteral("Größen"), L::UserList, {{QStringLiteral("XL"), QStringLiteral("Extra groß")}});
+        FormEditCodeLists form;
+        form.show();
+        auto *lists = child<QTreeView>(&form, "tvCodeList");
+        QCOMPARE(lists->model()->rowCount(), systemLists);
+        QVERIFY(!child<QPushButton>(&form, "btAddEntry")->isEnabled());
+        QVERIFY(!child<QPushButton>(&form, "btDeleteCurrententry")->isEnabled());
+        QVERIFY(child<QLineEdit>(&form, "edId")->text().isEmpty());
+
+        lists->setCurrentIndex(lists->model()->index(0, 0));
+        auto *entries = child<QAbstractItemView>(&form, "tvCodeListEntries");
+        QVERIFY(entries->model()->rowCount() > 0);
+        QVERIFY(!(entries->model()->flags(entries->model()->index(0, 1)) & Qt::ItemIsEditable));
+        QCOMPARE(child<QLineEdit>(&form, "edName")->text(), lists->currentIndex().data().toString());
+
+        child<QRadioButton>(&form, "rbUser")->click();
+        QCOMPARE(lists->model()->rowCount(), 1);
+        QVERIFY(child<QPushButton>(&form, "btAddEntry")->isEnabled());
+        lists->setCurrentIndex(lists->model()->index(0, 0));
+        QCOMPARE(child<QLineEdit>(&form, "edName")->text(), QStringLiteral("Größen"));
+        QVERIFY(entries->model()->flags(entries->model()->index(0, 1)) & Qt::ItemIsEditable);
+    }
+
+    // A new list is written at once and shown at once; its fields and
+    // entries are written with Save, not while the user types.
+    void newListEditedAndSaved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("umlauts") << QStringLiteral("Verpackungsgrößen") << QStringLiteral("Kästen, Säcke & Fässer")
+                                 << QStringLiteral("FÄSS");
+        QTest::newRow("emoji") << QStringLiteral("Farben 🎨") << QStringLiteral("Töne 🌈\nzweite Zeile")
+                               << QStringLiteral("🔴");
+        QTest::newRow("CJK") << QStringLiteral("产品类别") << QStringLiteral("説明テキスト") << QStringLiteral("类");
+    }
+    void newListEditedAndSaved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, code);
+        FormEditCodeLists form;
+        form.show();
+        child<QRadioButton>(&form, "rbUser")->click();
+        {
+            ModalAnswerer answer(QMessageBox::Ok, name);
+            child<QPushButton>(&form, "btAddCodeList")->click();
+            QCOMPARE(answer.seen, QStringList {QStringLiteral("Codelist name|Enter codelist name:")});
+        }
+        const QUuid id = form.currentList().value(L::FieldId).toUuid();
+        QVERIFY(!id.isNull());
+        QCOMPARE(storedName(id), name);
+        QCOMPARE(storedList(id).value(L::FieldListType).toInt(), int(L::UserList));
+        QCOMPARE(child<QLineEdit>(&form, "edName")->text(), name);
+        QCOMPARE(userListsShown(form), 1);
+
+        child<QTextEdit>(&form, "teDescription")->setPlainText(description);
+        child<QPushButton>(&form, "btAddEntry")->click();
+        auto *entries = child<QAbstractItemView>(&form, "tvCodeListEntries");
+        QVERIFY(entries->model()->setData(entries->model()->index(0, 1), code));
+        QVERIFY(form.isModified());
+        // Nothing written yet.
+        QCOMPARE(storedList(id).value(L::FieldDescription).toString(), name);
+        QCOMPARE(storedCodes(id), QStringList());
+
+        child<QPushButton>(&form, "btSave")->click();
+        QVERIFY(!form.isModified());
+        QCOMPARE(storedList(id).value(L::FieldDescription).toString(), description);
+        QCOMPARE(storedCodes(id), QStringList {code + QStringLiteral("=new entry")});
+    }
+
+    void emptyListNameRefused()
+    {
+        FormEditCodeLists form;
+        child<QRadioButton>(&form, "rbUser")->click();
+        ModalAnswerer answer(QMessageBox::Ok, QStringLiteral("   "));
+        child<QPushButton>(&form, "btAddCodeList")->click();
+        QCOMPARE(answer.seen.size(), 2);
+        QCOMPARE(answer.seen.last(), QStringLiteral("Error|The codelist name must not be empty."));
+        QCOMPARE(db.count(QStringLiteral("CodeList"), QStringLiteral("\"ListType\" = 20")), 0);
+    }
+
+    // A write that fails says why and keeps the user's changes on screen;
+    // the next Save writes them.
+    void failedSaveKeepsChanges()
+    {
+        const QUuid id = addList(QStringLiteral("Maße"), L::UserList, {{QStringLiteral("cm"), QStringLiteral("Zentimeter")}});
+        FormEditCodeLists form;
+        form.show();
+        QVERIFY(form.showList(id));
+        child<QTextEdit>(&form, "teDescription")->setPlainText(QStringLiteral("Längenmaße"));
+        ModalAnswerer answer;
+        QCOMPARE(withoutTable("CodeList", [&] { child<QPushButton>(&form, "btSave")->click(); }), QString());
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY2(answer.seen.first().startsWith(QStringLiteral("Error|Can't save codelist name. Error: \"")),
+                 qPrintable(answer.seen.first()));
+        QVERIFY(form.isModified());
+        QCOMPARE(child<QTextEdit>(&form, "teDescription")->toPlainText(), QStringLiteral("Längenmaße"));
+        QCOMPARE(storedList(id).value(L::FieldDescription).toString(), QStringLiteral("Maße"));
+
+        child<QPushButton>(&form, "btSave")->click();
+        QVERIFY(!form.isModified());
+        QCOMPARE(storedList(id).value(L::FieldDescription).toString(), QStringLiteral("Längenmaße"));
+    }
+
+    // The version field takes versions of the one version rule, or nothing.
+    void versionField_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("four parts") << QStringLiteral("1.2.3.4") << true;
+        QTest::newRow("two parts") << QStringLiteral("01.02") << true;
+        QTest::newRow("one part") << QStringLiteral("7") << true;
+        QTest::newRow("none") << QString() << true;
+        QTest::newRow("letter") << QStringLiteral("1.a") << false;
+        QTest::newRow("empty part") << QStringLiteral("1..2") << false;
+        QTest::newRow("words") << QStringLiteral("Stand März") << false;
+    }
+    void versionField()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, accepted);
+        const QUuid id = addList(QStringLiteral("Stufen"), L::UserList, {}, QStringLiteral("0.9"));
+        FormEditCodeLists form;
+        QVERIFY(form.showList(id));
+        auto *field = child<QLineEdit>(&form, "Version_tb");
+        field->setText(version);
+        Q_EMIT field->textEdited(version);
+        ModalAnswerer answer;
+        QCOMPARE(form.save(), accepted);
+        QCOMPARE(answer.seen.isEmpty(), accepted);
+        QCOMPARE(storedList(id).value(L::FieldVersionNumber).toString(), accepted ? version : QStringLiteral("0.9"));
+    }
+
+    // Deleting a list asks first; Yes removes it and the mappings that use it.
+    void deleteList_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+    }
+    void deleteList()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        const QUuid id = addList(QStringLiteral("Länder (alt)"), L::UserList, {{QStringLiteral("DD"), QStringLiteral("DDR")}});
+        const QUuid group = addGroup(QStringLiteral("Lieferanten"));
+        for (const char *field : {"LAND", "URSPRUNG", "ZIEL"})
+            addMapping(group, id, QStringLiteral("Artikel"), QLatin1String(field));
+        FormEditCodeLists form;
+        QVERIFY(form.showList(id));
+        ModalAnswerer answerer(answer);
+        child<QPushButton>(&form, "btDeleteCodelist")->click();
+        QCOMPARE(answerer.seen,
+                 QStringList {QStringLiteral("Orvelo Itemvault - Delete Codelist|Do you really want to delete the "
+                                             "selected codelist \"Länder (alt)\"?")});
+        QCOMPARE(storedName(id).isEmpty(), deleted);
+        QCOMPARE(groupMappings(group).size(), deleted ? 0 : 3);
+        QCOMPARE(userListsShown(form), deleted ? 0 : 1);
+    }
+
+    // Entries of a user list: added at the top, deleted after asking; both
+    // written with Save.
+    void addAndDeleteEntries()
+    {
+        const QUuid id = addList(QStringLiteral("Zustände"), L::UserList,
+                                 {{QStringLiteral("N"), QStringLiteral("Neu")}, {QStringLiteral("G"), QStringLiteral("Gebraucht")}});
+        FormEditCodeLists form;
+        form.show();
+        QVERIFY(form.showList(id));
+        auto *entries = child<QAbstractItemView>(&form, "tvCodeListEntries");
+        child<QPushButton>(&form, "btAddEntry")->click();
+        QCOMPARE(entries->model()->index(0, 4).data().toString(), QStringLiteral("0 - new entry"));
+        {
+            ModalAnswerer answer(QMessageBox::Yes);
+            entries->setCurrentIndex(entries->model()->index(2, 1));
+            child<QPushButton>(&form, "btDeleteCurrententry")->click();
+            QCOMPARE(answer.seen, QStringList {QStringLiteral("Orvelo Itemvault - Delete codelist entry|Do you really "
+                                                              "want to delete the selected codelist entry \"G - "
+                                                              "Gebraucht\"?")});
+        }
+        QCOMPARE(storedCodes(id).size(), 2);
+        QVERIFY(form.save());
+        QCOMPARE(storedCodes(id), (QStringList {QStringLiteral("0=new entry"), QStringLiteral("N=Neu")}));
+    }
+
+    // A CSV file becomes a list through the project's tokenizer: quoted
+    // fields lose their quotes and may hold the separator.
+    void csvImport_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("plain") << QByteArray("Code;Beschreibung\nEUR;Euro\nCHF;Schweizer Franken\n")
+                               << QStringList {QStringLiteral("EUR=Euro"), QStringLiteral("CHF=Schweizer Franken")};
+        QTest::newRow("quoted, separator inside")
+            << QByteArray("\"Code\";\"Text\"\r\n\"A\";\"Äpfel; rot\"\r\n\"B\";\"Birne \"\"Williams\"\"\"\r\n")
+            << QStringList {QStringLiteral("A=Äpfel; rot"), QStringLiteral("B=Birne \"Williams\"")};
+        QTest::newRow("byte-order mark, CJK, three fields")
+            << QByteArray("\xEF\xBB\xBF" "Code;Text;Extra\n" "红;红色;x\n")
+            << QStringList {QStringLiteral("红=红色")};
+        QTest::newRow("only a header") << QByteArray("Code;Text\n") << QStringList();
+        QTest::newRow("line without separator skipped")
+            << QByteArray("Code;Text\nlose Zeile\nZ;Zuschlag\n") << QStringList {QStringLiteral("Z=Zuschlag")};
+    }
+    void csvImport()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, codes);
+        const QString path = writeFile(QStringLiteral("Währungen.csv"), content);
+        FormEditCodeLists form;
+        form.show();
+        child<QRadioButton>(&form, "rbUser")->click();
+        ModalHandler files(chooseFile(path));
+        ModalAnswerer answer;
+        child<QPushButton>(&form, "btImportCsv")->click();
+        QCOMPARE(answer.seen, QStringList());
+        const QUuid id = form.currentList().value(L::FieldId).toUuid();
+        QCOMPARE(storedName(id), QStringLiteral("Währungen.csv"));
+        QCOMPARE(storedCodes(id), codes);
+        QCOMPARE(child<QLineEdit>(&form, "edName")->text(), QStringLiteral("Währungen.csv"));
+    }
+
+    // A list exported to a file loads back after it was deleted, and shows
+    // at once.
+    void exportAndLoadList()
+    {
+        const QList<std::pair<QString, QString>> codes = {{QStringLiteral("S"), QStringLiteral("Schüttgut")},
+                                                          {QStringLiteral("P"), QStringLiteral("Palette 📦")}};
+        const QUuid id = addList(QStringLiteral("Versandarten"), L::UserList, codes, QStringLiteral("2.1"));
+        const QStringList expected = storedCodes(id);
+        const QString path = dir.filePath(QStringLiteral("versand-export.json"));
+        {
+            FormEditCodeLists form;
+            QVERIFY(form.showList(id));
+            ModalHandler files(chooseFile(path));
+            child<QPushButton>(&form, "btExportCodeList")->click();
+            QVERIFY(QFile::exists(path));
+        }
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM ") + db.dialect().quote(QStringLiteral("CodeList"))
+                        + QStringLiteral(" WHERE ") + db.dialect().quote(QStringLiteral("ListType"))
+                        + QStringLiteral(" = 20"))
+                    .isEmpty());
+        FormEditCodeLists form;
+        form.show();
+        ModalHandler files(chooseFile(path));
+        ModalAnswerer answer;
+        child<QPushButton>(&form, "btLoadCodeList")->click();
+        QCOMPARE(answer.seen, QStringList());
+        QCOMPARE(storedCodes(id), expected);
+        QCOMPARE(form.currentList().value(L::FieldId).toUuid(), id);
+        QVERIFY(child<QRadioButton>(&form, "rbUser")->isChecked());
+        QCOMPARE(child<QLineEdit>(&form, "Version_tb")->text(), QStringLiteral("2.1"));
+    }
+
+    // A new group: an empty or taken name is refused and the dialog stays;
+    // a good one is written and selected.
+    void addGroup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new name") << QStringLiteral("Händler Süd 🏪") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("blanks") << QStringLiteral("   ") << false;
+        QTest::newRow("taken") << QStringLiteral("Lieferanten") << false;
+    }
+    void addGroup()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        addGroup(QStringLiteral("Lieferanten"));
+        const int before = db.count(QStringLiteral("CodeListMappingGroups"));
+        FormEditCodeListMappingGroups form;
+        form.show();
+        ModalAnswerer answer;
+        bool stayedOpen = false;
+        ModalHandler dialogs([&](QWidget *modal) {
+            auto *dialog = qobject_cast<AddGroupDialog *>(modal);
+            if (!dialog)
+                return;
+            child<QLineEdit>(dialog, "groupname_tb")->setText(name);
+            child<QTextEdit>(dialog, "desc_tb")->setPlainText(QStringLiteral("Gruppe für 🏪"));
+            child<QPushButton>(dialog, "add_btn")->click();
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        child<QPushButton>(&form, "btAddGroup")->click();
+        QCOMPARE(dialogs.handled, QStringList {QStringLiteral("AddGroupDialog")});
+        QCOMPARE(stayedOpen, !written);
+        QCOMPARE(answer.seen.isEmpty(), written);
+        QCOMPARE(db.count(QStringLiteral("CodeListMappingGroups")), before + (written ? 1 : 0));
+        if (written)
+            QCOMPARE(child<QLineEdit>(&form, "edCodelistGrouName")->text(), name);
+    }
+
+    // Mappings added and deleted on the page reach the database with Save
+    // and not before; an empty group name is refused and kept on screen.
+    void groupMappingsWrittenOnSave()
+    {
+        const QUuid list = addList(QStringLiteral("Farben"), L::UserList, {{QStringLiteral("R"), QStringLiteral("Rot")}});
+        const QUuid group = addGroup(QStringLiteral("Textil"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("FARBE"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("NAHTFARBE"));
+        FormEditCodeListMappingGroups form;
+        form.show();
+        QVERIFY(form.showGroup(group));
+        auto *mappings = child<QTreeView>(&form, "tvCodeListMappingEntries");
+        QCOMPARE(mappings->model()->rowCount(), 2);
+
+        mappings->setCurrentIndex(mappings->model()->index(0, 0));
+        const QString removed = mappings->model()->index(0, 2).data().toString();
+        child<QPushButton>(&form, "btDeleteMapping")->click();
+        auto *lists = child<QComboBox>(&form, "cbCodeList");
+        lists->setCurrentIndex(lists->findText(QStringLiteral("Farben")));
+        child<QLineEdit>(&form, "edDataDef")->setText(QStringLiteral("Stückliste"));
+        child<QLineEdit>(&form, "edFieldName")->setText(QStringLiteral("FARBTON"));
+        child<QPushButton>(&form, "btAddMapping")->click();
+        QVERIFY(form.isModified());
+        QCOMPARE(groupMappings(group),
+                 (QStringList {QStringLiteral("Artikel.FARBE"), QStringLiteral("Artikel.NAHTFARBE")}));
+
+        auto *name = child<QLineEdit>(&form, "edCodelistGrouName");
+        name->setText(QString());
+        Q_EMIT name->textEdited(QString());
+        {
+            ModalAnswerer answer;
+            QVERIFY(!form.save());
+            QCOMPARE(answer.seen, QStringList {QStringLiteral("Error|The group name must not be empty.")});
+        }
+        QVERIFY(form.isModified());
+        QCOMPARE(mappings->model()->rowCount(), 2);
+
+        name->setText(QStringLiteral("Textil & Leder"));
+        QVERIFY(form.save());
+        QStringList expected {QStringLiteral("Stückliste.FARBTON"),
+                              removed == QLatin1String("FARBE") ? QStringLiteral("Artikel.NAHTFARBE")
+                                                               : QStringLiteral("Artikel.FARBE")};
+        expected.sort();
+        QCOMPARE(groupMappings(group), expected);
+        QCOMPARE(G::instance()->select({group}, G::WhereById).first().value(G::FieldName).toString(),
+                 QStringLiteral("Textil & Leder"));
+    }
+
+    // A failed group save says why and keeps the page's mappings.
+    void failedGroupSaveKeepsChanges()
+    {
+        const QUuid list = addList(QStringLiteral("Größen"), L::UserList, {{QStringLiteral("M"), QStringLiteral("Mittel")}});
+        const QUuid group = addGroup(QStringLiteral("Bekleidung"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("GROESSE"));
+        FormEditCodeListMappingGroups form;
+        QVERIFY(form.showGroup(group));
+        auto *mappings = child<QTreeView>(&form, "tvCodeListMappingEntries");
+        mappings->setCurrentIndex(mappings->model()->index(0, 0));
+        child<QPushButton>(&form, "btDeleteMapping")->click();
+        ModalAnswerer answer;
+        QCOMPARE(withoutTable("CodeListMappings", [&] { QVERIFY(!form.save()); }), QString());
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY2(answer.seen.first().startsWith(QStringLiteral("error|can not save codelist mapping, error : ")),
+                 qPrintable(answer.seen.first()));
+        QVERIFY(form.isModified());
+        QCOMPARE(groupMappings(group), QStringList {QStringLiteral("Artikel.GROESSE")});
+        QVERIFY(form.save());
+        QCOMPARE(groupMappings(group), QStringList());
+    }
+
+    // An exported group, deleted, imports again into the database that
+    // still holds the built-in lists.
+    void exportedGroupImportsIntoPopulatedDatabase()
+    {
+        QVERIFY(db.count(QStringLiteral("CodeList"), QStringLiteral("\"ListType\" = 10")) > 0);
+        const QUuid list = addList(QStringLiteral("Gefahrstoffe ☢"), L::UserList,
+                                   {{QStringLiteral("GHS01"), QStringLiteral("Explosiv")}});
+        const QUuid group = addGroup(QStringLiteral("Sicherheit"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("GHS"));
+        const QString base = dir.filePath(QStringLiteral("sicherheit"));
+        {
+            FormEditCodeListMappingGroups form;
+            QVERIFY(form.showGroup(group));
+            ModalHandler files(chooseFile(base));
+            ModalAnswerer answer;
+            child<QPushButton>(&form, "export_btn")->click();
+            QCOMPARE(answer.seen, QStringList {QStringLiteral("Orvelo Itemvault - Export Codelist Mapping|Codelist "
+                                                              "mappings exported successfully")});
+        }
+        const QString path = base + QStringLiteral(".json");
+        QVERIFY(QFile::exists(path));
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM ") + db.dialect().quote(QStringLiteral("CodeListMappings"))
+                        + QStringLiteral(" WHERE ") + db.dialect().quote(QStringLiteral("FieldName"))
+                        + QStringLiteral(" = 'GHS'"))
+                    .isEmpty());
+        OrveloItem byId;
+        byId.setValue(G::FieldId, group);
+        QVERIFY(G::instance()->deleteRecords(byId, G::WhereById));
+
+        FormEditCodeListMappingGroups form;
+        ModalHandler files(chooseFile(path));
+        ModalAnswerer answer;
+        child<QPushButton>(&form, "import_btn")->click();
+        QCOMPARE(answer.seen, QStringList());
+        QCOMPARE(groupMappings(group), QStringList {QStringLiteral("Artikel.GHS")});
+        QCOMPARE(storedCodes(list), QStringList {QStringLiteral("GHS01=Explosiv")});
+        QVERIFY(form.showGroup(group));
+    }
+
+    // The dialog opens on the groups, with the code-list editor on the
+    // second tab; a pending change that cannot be written keeps it open.
+    void dialogTabsAndClose()
+    {
+        const QUuid id = addList(QStringLiteral("Öffnungszeiten"), L::UserList, {});
+        EditCodeListDialog dialog;
+        dialog.show();
+        auto *tabs = child<QTabWidget>(&dialog, "Tab");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Codelist mappings"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Codelist"));
+        tabs->setCurrentIndex(1);
+        FormEditCodeLists *lists = dialog.codeListsPage();
+        QVERIFY(lists->showList(id));
+        auto *name = child<QLineEdit>(lists, "edName");
+        name->setText(QString());
+        Q_EMIT name->textEdited(QString());
+        {
+            ModalAnswerer answer;
+            dialog.accept();
+            QCOMPARE(answer.seen, QStringList {QStringLiteral("Error|The codelist name must not be empty.")});
+        }
+        QVERIFY(dialog.isVisible());
+        name->setText(QStringLiteral("Öffnungszeiten 🕘"));
+        dialog.accept();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(storedName(id), QStringLiteral("Öffnungszeiten 🕘"));
+        if (!qEnvironmentVariableIsEmpty("IV_SHOT_DIR")) {
+            dialog.resize(964, 666);
+            dialog.show();
+            tabs->setCurrentIndex(1);
+            child<QRadioButton>(lists, "rbSystem")->click();
+            auto *view = child<QTreeView>(lists, "tvCodeList");
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                if (view->model()->index(row, 0).data().toString() == QLatin1String("5.19 Land.csv"))
+                    view->setCurrentIndex(view->model()->index(row, 0));
+            QApplication::processEvents();
+            QVERIFY(dialog.grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QStringLiteral("/codelist-editor.png")));
+        }
+    }
+};
+
+IV_TEST_CLASS(TestCodeListEditors)
+#include "tst_codelist_editors.moc"

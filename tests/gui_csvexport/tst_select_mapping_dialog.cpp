@@ -1,0 +1,168 @@
+// The mapping chooser over real list files: the names in file order, the
+// chosen path with and without user action, broken list files, and the
+// mapping file the caller reads afterwards.
+
+#include "TestApplication.h"
+#include "TestMain.h"
+
+#include "gui/csvexport/SelectMappingDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+IV_TEST_APPLICATION(QApplication)
+
+namespace {
+
+QString listFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+QByteArray listOf(const QList<std::pair<QString, QString>> &pairs)
+{
+    QByteArray json = "{\"Mappings\": [";
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (i)
+            json += ",";
+        json += "{\"name\": \"" + pairs.at(i).first.toUtf8() + "\", \"path\": \"" + pairs.at(i).second.toUtf8()
+            + "\", \"comment\": 1}";
+    }
+    return json + "]}";
+}
+
+} // namespace
+
+class TestSelectMappingDialog : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    const QList<std::pair<QString, QString>> three{{QStringLiteral("Händler Süd"), QStringLiteral("/maps/süd.json")},
+                                                   {QStringLiteral("Webshop 🛒"), QStringLiteral("/maps/web.json")},
+                                                   {QStringLiteral("日本"), QStringLiteral("/maps/jp.json")}};
+
+private Q_SLOTS:
+    void namesInFileOrderAndFirstChosen()
+    {
+        SelectMappingDialog dialog(listFile(dir, QStringLiteral("three.json"), listOf(three)), nullptr);
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("cbMappings"));
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(combo->itemText(i), three.at(i).first);
+        QCOMPARE(dialog.mappingPath(), three.first().second);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Orvelo® Itemvault -  Mapping selection"));
+    }
+
+    void choosingAndClosing_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("bySelect");
+        QTest::newRow("second, window closed") << 1 << false;
+        QTest::newRow("third, Select") << 2 << true;
+    }
+    void choosingAndClosing()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, bySelect);
+        SelectMappingDialog dialog(listFile(dir, QStringLiteral("three.json"), listOf(three)), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.findChild<QComboBox *>(QStringLiteral("cbMappings"))->setCurrentIndex(index);
+        if (bySelect)
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btMappingSelection")), Qt::LeftButton);
+        else
+            dialog.close();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.mappingPath(), three.at(index).second);
+    }
+
+    void unusableListFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("empty array") << QByteArray("{\"Mappings\": []}") << true;
+        QTest::newRow("no Mappings member") << QByteArray("{\"mappings\": [{\"name\":\"a\",\"path\":\"b\"}]}") << true;
+        QTest::newRow("not JSON") << QByteArray("name;path\na;b\n") << true;
+        QTest::newRow("root is an array") << QByteArray("[{\"name\":\"a\",\"path\":\"b\"}]") << true;
+        QTest::newRow("only an empty path") << QByteArray("{\"Mappings\": [{\"name\":\"a\"}]}") << true;
+    }
+    void unusableListFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        const QString path = exists ? listFile(dir, QStringLiteral("bad.json"), content) : dir.filePath("none.json");
+        SelectMappingDialog dialog(path, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.mappingPath().isEmpty());
+        // "Select" keeps the dialog open while nothing is chosen.
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btMappingSelection")), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+    }
+
+    void duplicateNameGivesTheFirstPath()
+    {
+        SelectMappingDialog dialog(
+            listFile(dir, QStringLiteral("dup.json"),
+                     listOf({{QStringLiteral("A"), QStringLiteral("/a1")}, {QStringLiteral("B"), QStringLiteral("/b")},
+                             {QStringLiteral("A"), QStringLiteral("/a2")}})),
+            nullptr);
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("cbMappings"));
+        combo->setCurrentIndex(2);
+        QCOMPARE(dialog.mappingPath(), QStringLiteral("/a1"));
+        combo->setCurrentIndex(1);
+        QCOMPARE(dialog.mappingPath(), QStringLiteral("/b"));
+    }
+
+    void defaultListFileIsInTheWorkingDirectory()
+    {
+        listFile(dir, QStringLiteral("mappings_paths.json"), listOf(three));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        SelectMappingDialog dialog;
+        QDir::setCurrent(before);
+        QCOMPARE(dialog.mappingNames().size(), 3);
+        QCOMPARE(dialog.mappingPath(), three.first().second);
+    }
+
+    void mappingFileOfTheChoice_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("two entries")
+            << QByteArray("{\"MappingEntries\": [{\"dataDefinition\":\"EAN\",\"column\":0},"
+                          "{\"dataDefinition\":\"ARTIKELNAME\",\"column\":1}]}")
+            << 2;
+        QTest::newRow("no entries member") << QByteArray("{\"Mappings\": []}") << -1;
+        QTest::newRow("broken") << QByteArray("{\"MappingEntries\": [") << -1;
+    }
+    void mappingFileOfTheChoice()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, entries);
+        const QString path = listFile(dir, QStringLiteral("mapping.json"), content);
+        QList<ORVMapEntry> read;
+        QString error;
+        QCOMPARE(SelectMappingDialog::readMappingEntries(path, read, &error), entries >= 0);
+        if (entries >= 0) {
+            QCOMPARE(read.size(), entries);
+            QVERIFY(error.isEmpty());
+        } else {
+            QCOMPARE(error, QStringLiteral("Can't read file: %1").arg(path));
+        }
+    }
+};
+
+IV_TEST_CLASS(TestSelectMappingDialog)
+#include "tst_select_mapping_dialog.moc"

@@ -1,0 +1,363 @@
+// The validation profile and group editor on every back end: creating
+// profiles, groups and checks through the name prompts, membership boxes,
+// the e-mail check, deleting with confirmation, opening a check in the check
+// editor, exporting a profile file and validating an assortment.
+
+#include "DialogDbFixture.h"
+#include "TestMain.h"
+#include "ValidationDb.h"
+
+#include "core/items/Orvelo_Assortment.h"
+#include "core/shell/OV_PathSettings.h"
+#include "gui/validation/EditValidationEntryDialog.h"
+#include "gui/validation/FormEditValidationEntries.h"
+#include "gui/validation/FormEditValidationProfileGroupEntries.h"
+#include "validation/OV_ValidationDefEntryModel.h"
+#include "validation/OV_ValidationGroupModel.h"
+#include "validation/OV_ValidationProfileEntryModel.h"
+#include "validation/OV_ValidationProfileFile.h"
+#include "validation/OV_ValidationStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+QStringList namesOf(const QList<OV_ValidationProfileEntry> &profiles)
+{
+    QStringList names;
+    for (const auto &p : profiles)
+        names << p.name();
+    names.sort();
+    return names;
+}
+
+QStringList namesOf(const QList<OV_ValidationDefEntry> &checks)
+{
+    QStringList names;
+    for (const auto &c : checks)
+        names << c.name();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestProfileEditor : public QObject
+{
+    Q_OBJECT
+    ValidationDb::Db db;
+    QString problem;
+    QTemporaryDir folder;
+    QStandardItemModel assortments;
+
+    // An editor on a database holding one profile "Basis" with the group
+    // "Stammdaten" and its check "EAN fehlt" (failing for one EAN).
+    std::unique_ptr<FormEditValidationProfileGroupEntries> freshEditor(QString *failingEan = nullptr)
+    {
+        db.clear();
+        OV_ValidationStore store(db.connection);
+        OV_ValidationProfileEntry profile;
+        profile.setId(QUuid::createUuid());
+        profile.setName(QStringLiteral("Basis"));
+        OV_ValidationGroup group;
+        group.setId(QUuid::createUuid());
+        group.setName(QStringLiteral("Stammdaten"));
+        OV_ValidationDefEntry check;
+        check.setId(QUuid::createUuid());
+        check.setGroupId(group.id());
+        check.setName(QStringLiteral("EAN fehlt"));
+        const QString ean = db.data.pool.at(2).ean;
+        if (failingEan)
+            *failingEan = ean;
+        check.setExpression(QStringLiteral("getData('EAN') != '%1'").arg(ean));
+        check.setFinalScript(QStringLiteral("(function(){ return getData('EAN') != '%1'})").arg(ean));
+        check.setErrorMessage(QStringLiteral("Gesperrte EAN „%1“").arg(ean));
+        if (!(store.saveProfile(profile) && store.saveGroup(group) && store.saveCheck(check)
+              && store.link(profile.id(), group.id())))
+            return nullptr;
+        auto editor = std::make_unique<FormEditValidationProfileGroupEntries>();
+        editor->setSources(db.connection, &assortments, nullptr, nullptr, nullptr);
+        editor->show();
+        return editor;
+    }
+
+    static QModelIndex groupRow(FormEditValidationProfileGroupEntries &editor, const QString &name, int column)
+    {
+        auto *view = editor.findChild<QTreeView *>(QStringLiteral("tvGroups"));
+        const QModelIndexList found =
+            view->model()->match(view->model()->index(0, 1), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : found.first().siblingAtColumn(column);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("guiprofed"), true);
+        if (!problem.isEmpty())
+            return;
+        auto *idCell = new QStandardItem(QStringLiteral("pool"));
+        idCell->setData(db.data.poolAssortmentId, 357);
+        assortments.appendRow({idCell, new QStandardItem(QStringLiteral("Pool"))});
+        OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, folder.path());
+    }
+    void init() { IV_REQUIRE_NO_PROBLEM(problem); }
+    void cleanupTestCase() { db.tearDown(); }
+
+    void opensWithTheFirstProfileCurrent()
+    {
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        QVERIFY(!editor->currentProfileId().isNull());
+        QVERIFY(editor->currentGroupId().isNull());
+        QCOMPARE(editor->entryModel()->rowCount(), 0);
+        // The group of the profile shows ticked.
+        QCOMPARE(groupRow(*editor, QStringLiteral("Stammdaten"), 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    void newProfile_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("profiles");
+        QTest::newRow("cancel") << QString() << QStringList{"Basis"};
+        QTest::newRow("empty") << QString(QStringLiteral("")) << QStringList{"Basis"};
+        QTest::newRow("name") << "Prüfprofil 🧪 名" << QStringList{"Basis", "Prüfprofil 🧪 名"};
+    }
+    void newProfile()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, profiles);
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        ModalAnswerer answerer(int(QMessageBox::Ok), answer);
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btNewProfile")), Qt::LeftButton);
+        QCOMPARE(answerer.seen, QStringList{QStringLiteral("Orvelo Itemvault - Create validation profile|Profile name:")});
+        OV_ValidationStore store(db.connection);
+        const QList<OV_ValidationProfileEntry> stored = store.profiles();
+        QCOMPARE(namesOf(stored), profiles);
+        QCOMPARE(editor->profileModel()->rowCount(), int(profiles.size()));
+        for (const OV_ValidationProfileEntry &p : stored) {
+            if (p.name() != answer)
+                continue;
+            QCOMPARE(p.description(), answer);
+            QVERIFY(p.withoutDeletedArticles());
+            QVERIFY(p.mergePoolAndAssortmentData());
+        }
+    }
+
+    void addEntryWithoutGroupRefuses()
+    {
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        ModalAnswerer answerer(int(QMessageBox::Ok), QStringLiteral("Neu"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btAddEntry")), Qt::LeftButton);
+        QCOMPARE(answerer.seen, QStringList{QStringLiteral("Error|No group selected!")});
+        QCOMPARE(db.count(QStringLiteral("ValidationDefEntry")), 1);
+    }
+
+    void newGroupAndEntry()
+    {
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        {
+            ModalAnswerer answerer(int(QMessageBox::Ok), QStringLiteral("Gruppe Ä 名"));
+            QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btCreateValidationGroup")),
+                              Qt::LeftButton);
+        }
+        QCOMPARE(db.count(QStringLiteral("ValidationGroup")), 2);
+        QVERIFY(!editor->currentGroupId().isNull());
+        // Not linked until ticked.
+        QCOMPARE(groupRow(*editor, QStringLiteral("Gruppe Ä 名"), 0).data(Qt::CheckStateRole).toInt(),
+                 int(Qt::Unchecked));
+        {
+            ModalAnswerer answerer(int(QMessageBox::Ok), QStringLiteral("Prüfung „neu“"));
+            QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btAddEntry")), Qt::LeftButton);
+        }
+        OV_ValidationStore store(db.connection);
+        const QList<OV_ValidationDefEntry> checks = store.checksOfGroups({editor->currentGroupId()});
+        QCOMPARE(namesOf(checks), QStringList{QStringLiteral("Prüfung „neu“")});
+        QCOMPARE(checks.first().description(), QStringLiteral("Prüfung „neu“"));
+        QCOMPARE(editor->entryModel()->rowCount(), 1);
+    }
+
+    void membershipBoxWritesTheLink()
+    {
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        const QModelIndex box = groupRow(*editor, QStringLiteral("Stammdaten"), 0);
+        QVERIFY(box.isValid());
+        auto *view = editor->findChild<QTreeView *>(QStringLiteral("tvGroups"));
+        OV_ValidationStore store(db.connection);
+        const QUuid profileId = editor->currentProfileId();
+        QVERIFY(view->model()->setData(box, int(Qt::Unchecked), Qt::CheckStateRole));
+        QCOMPARE(store.links(profileId).size(), 0);
+        QVERIFY(view->model()->setData(box, int(Qt::Checked), Qt::CheckStateRole));
+        QCOMPARE(store.links(profileId).size(), 1);
+    }
+
+    void mailAddress_data()
+    {
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("address") << "pruefung@example.de" << "pruefung@example.de" << false;
+        QTest::newRow("upper case") << "QS.Team@Example.COM" << "QS.Team@Example.COM" << false;
+        QTest::newRow("no at") << "pruefung.example.de" << "" << true;
+        QTest::newRow("umlaut domain") << "a@bücher.de" << "" << true;
+        QTest::newRow("two addresses") << "a@b.de c@d.de" << "" << true;
+    }
+    void mailAddress()
+    {
+        QFETCH(QString, mail);
+        QFETCH(QString, stored);
+        QFETCH(bool, refused);
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        ModalAnswerer answerer;
+        OV_ValidationProfileEntryModel *model = editor->profileModel();
+        model->setData(model->index(0, 2), mail, Qt::EditRole);
+        QCOMPARE(answerer.seen.size(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(answerer.seen.first(), QStringLiteral("No valid mail|\"%1\" is no valid mail!").arg(mail));
+        OV_ValidationStore store(db.connection);
+        QCOMPARE(store.profiles().first().email(), stored);
+    }
+
+    void deleteGroupAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("checks");
+        QTest::newRow("no keeps it") << int(QMessageBox::No) << 1 << 1;
+        QTest::newRow("yes deletes it with its checks") << int(QMessageBox::Yes) << 0 << 0;
+    }
+    void deleteGroupAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, groups);
+        QFETCH(int, checks);
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        auto *view = editor->findChild<QTreeView *>(QStringLiteral("tvGroups"));
+        // Nothing selected: nothing happens.
+        {
+            ModalAnswerer answerer(answer);
+            QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btDeleteValidationGroup")),
+                              Qt::LeftButton);
+            QCOMPARE(answerer.seen, QStringList());
+        }
+        view->setCurrentIndex(groupRow(*editor, QStringLiteral("Stammdaten"), 1));
+        QCOMPARE(editor->entryModel()->rowCount(), 1);
+        ModalAnswerer answerer(answer);
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btDeleteValidationGroup")), Qt::LeftButton);
+        QCOMPARE(answerer.seen, QStringList{QStringLiteral(
+                                    "Orvelo® Itemvault - Delete Group|Do you really want to delete the selected "
+                                    "'Stammdaten' group?")});
+        QCOMPARE(db.count(QStringLiteral("ValidationGroup")), groups);
+        QCOMPARE(db.count(QStringLiteral("ValidationDefEntry")), checks);
+        QCOMPARE(db.count(QStringLiteral("ValidationProfileToGroup")), groups);
+        QCOMPARE(editor->entryModel()->rowCount(), checks);
+    }
+
+    // Double-click opens the check editor; Save writes the edits, Cancel
+    // changes nothing.
+    void openCheck_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void openCheck()
+    {
+        QFETCH(bool, save);
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        auto *groups = editor->findChild<QTreeView *>(QStringLiteral("tvGroups"));
+        groups->setCurrentIndex(groupRow(*editor, QStringLiteral("Stammdaten"), 1));
+        auto *entries = editor->findChild<QTreeView *>(QStringLiteral("tvValidationDefEntries"));
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<EditValidationEntryDialog *>(QApplication::activeModalWidget());
+            if (!dialog || seen)
+                return;
+            seen = true;
+            dialog->findChild<QTextEdit *>(QStringLiteral("teExpression"))->setPlainText(QStringLiteral("1 < 2"));
+            dialog->editor()->runLiveTest();
+            dialog->findChild<QPushButton *>(save ? QStringLiteral("btSave") : QStringLiteral("btCancel"))->click();
+        });
+        poll.start(20);
+        QMetaObject::invokeMethod(editor.get(), "on_tvValidationDefEntries_doubleClicked",
+                                  Q_ARG(QModelIndex, entries->model()->index(0, 0)));
+        QVERIFY(seen);
+        OV_ValidationStore store(db.connection);
+        const QList<OV_ValidationDefEntry> checks = store.checksOfGroups({editor->currentGroupId()});
+        QCOMPARE(checks.size(), 1);
+        if (save) {
+            QCOMPARE(checks.first().expression(), QStringLiteral("1 < 2"));
+            QCOMPARE(checks.first().finalScript(), QStringLiteral("(function(){ return 1 < 2})"));
+        } else {
+            QVERIFY(checks.first().expression().startsWith(QStringLiteral("getData('EAN')")));
+        }
+        QCOMPARE(checks.first().name(), QStringLiteral("EAN fehlt"));
+    }
+
+    // The exported file carries the version the import requires and the
+    // profile's groups with their checks.
+    void exportWritesAReimportableFile()
+    {
+        auto editor = freshEditor();
+        QVERIFY(editor);
+        const QString path = folder.filePath(QStringLiteral("Basis_export"));
+        QString error;
+        QVERIFY2(editor->exportCurrentProfile(path, &error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        QVERIFY(root.value(QStringLiteral("version")).isString());
+        QVERIFY(root.value(QStringLiteral("version")).toString().toInt() >= 1);
+        file.seek(0);
+        OV_ValidationProfileEntry back;
+        QVERIFY2(OV_ValidationProfileFile::read(path, &back, &error), qPrintable(error));
+        QCOMPARE(back.name(), QStringLiteral("Basis"));
+        QCOMPARE(back.groups().size(), 1);
+        QCOMPARE(namesOf(back.groups().first().entries()), QStringList{QStringLiteral("EAN fehlt")});
+        // The importer hands the file on and the lists are read again.
+        QString handed;
+        editor->setProfileImporter([&](const QString &p) {
+            handed = p;
+            return true;
+        });
+        QVERIFY(editor->importProfile(path));
+        QCOMPARE(handed, path);
+        QCOMPARE(editor->entryModel()->rowCount(), 0);
+    }
+
+    void validateAssortmentFindsTheFailingArticle()
+    {
+        QString failingEan;
+        auto editor = freshEditor(&failingEan);
+        QVERIFY(editor);
+        for (const QString &name : QDir(folder.path()).entryList({QStringLiteral("*_validation.csv")}))
+            QFile::remove(folder.filePath(name));
+        const QList<OV_ValidationError> findings = editor->validateAssortment(db.data.poolAssortmentId);
+        QCOMPARE(findings.size(), 1);
+        QCOMPARE(findings.first().ean(), failingEan);
+        QCOMPARE(findings.first().error(), QStringLiteral("Gesperrte EAN „%1“").arg(failingEan));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Basis_*_0_validation.csv")}).size(), 1);
+    }
+};
+
+IV_TEST_CLASS(TestProfileEditor)
+#include "tst_profile_editor.moc"

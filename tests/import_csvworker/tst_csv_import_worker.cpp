@@ -1,0 +1,647 @@
+// The CSV import worker on a database: a profile seeded from the committed
+// fixture imports quoted CSV, fixed-length, .xls and .xlsx files into the
+// pool and the supplier's assortment, with flags, the import log and its
+// files; re-runs write nothing; bad rows are reported and lose nothing else.
+
+#include "ImportProfileSeed.h"
+#include "ImportWorkerFixture.h"
+#include "TestMain.h"
+
+#include "db/OV_SqlValue.h"
+#include "db/Orvelo_Db_Creator.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportCSVWorker.h"
+#include "import/OV_ImportCSVWorkerThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xlsxwriter.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kEanA = QStringLiteral("4006381333931");
+const QString kEanB = QStringLiteral("4012345000016");
+const QString kEanC = QStringLiteral("4012345000023");
+const QString kBadEan = QStringLiteral("4012345000024");
+
+using Names = QMap<QString, QString>;
+
+const QStringList kLogTables{QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
+                             QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportProfiles"),
+                             QStringLiteral("Mappings")};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A workbook with a header row and the rows given (EAN as a number).
+bool writeXlsx(const QString &path, const QList<QStringList> &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Artikel");
+    worksheet_write_string(sheet, 0, 0, "GTIN", nullptr);
+    worksheet_write_string(sheet, 0, 1, "Bezeichnung", nullptr);
+    worksheet_write_string(sheet, 0, 2, "Artikelnummer", nullptr);
+    for (int r = 0; r < rows.size(); ++r) {
+        worksheet_write_number(sheet, lxw_row_t(r + 1), 0, rows.at(r).at(0).toDouble(), nullptr);
+        worksheet_write_string(sheet, lxw_row_t(r + 1), 1, rows.at(r).at(1).toUtf8().constData(), nullptr);
+        worksheet_write_string(sheet, lxw_row_t(r + 1), 2, rows.at(r).at(2).toUtf8().constData(), nullptr);
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+} // namespace
+
+class TestCsvImportWorker : public QObject
+{
+    Q_OBJECT
+
+    ImportWorkerDb db;
+    QString problem;
+    QUuid clientId;
+    QUuid poolId;
+    QUuid targetId;
+    QUuid flagId;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString sourceDir() const { return dir->path() + QStringLiteral("/quelle"); }
+    QString logDir() const { return dir->path() + QStringLiteral("/logs"); }
+
+    QVariantList bound(const QVariantList &values) const
+    {
+        QVariantList out;
+        for (const QVariant &v : values)
+            out.append(OV_SqlValue::toSql(v, QMetaType::UnknownType, db.fixture.dialect(),
+                                          OV_SqlDriver(db.connection.driverName())));
+        return out;
+    }
+
+    // EAN -> ARTIKELNAME of the assortment's rows.
+    Names names(const QUuid &assortment, const QString &column = QStringLiteral("ARTIKELNAME"))
+    {
+        const auto &d = db.fixture.dialect();
+        QSqlQuery q(db.connection.database());
+        q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(d.quote(QStringLiteral("EAN")), d.quote(column), d.quote(QStringLiteral("Article")),
+                           d.quote(QStringLiteral("AssortmentId"))));
+        q.addBindValue(bound({assortment}).first());
+        Names out;
+        if (!q.exec())
+            qWarning() << q.lastError().text();
+        while (q.next())
+            out.insert(q.value(0).toString(), q.value(1).toString());
+        return out;
+    }
+
+    int count(const QString &table, const QString &where = QString(), const QVariantList &values = {})
+    {
+        return db.count(table, where, values);
+    }
+
+    QString where(const QString &column) const
+    {
+        return QStringLiteral(" WHERE ") + db.fixture.dialect().quote(column) + QStringLiteral(" = ?");
+    }
+
+    QString seedProfile(const ImportProfileSeed::Options &given, ImportProfileSeed::Seeded *seeded)
+    {
+        ImportProfileSeed::Options options = given;
+        options.assortmentId = targetId;
+        options.importPath = sourceDir();
+        if (options.flagIds.isEmpty())
+            options.flagIds = flagId.toString();
+        return ImportProfileSeed::seed(db.connection, options, seeded);
+    }
+
+    std::unique_ptr<OV_ImportCSVWorker> newWorker()
+    {
+        auto worker = std::make_unique<OV_ImportCSVWorker>();
+        worker->setDbConnection(db.connection);
+        worker->setClientId(clientId);
+        worker->setPoolId(poolId);
+        worker->setLogFolder(logDir());
+        return worker;
+    }
+
+    // Builds and runs the profile's rows; the worker for its results.
+    std::unique_ptr<OV_ImportCSVWorker> run(const QUuid &profileId, QList<OV_ImportCsvEntry> *rowsOut = nullptr)
+    {
+        auto worker = newWorker();
+        QList<OV_ImportCsvEntry> rows;
+        if (!worker->buildJobRows(profileId, rows))
+            return nullptr;
+        worker->runEntries(rows);
+        if (rowsOut)
+            *rowsOut = rows;
+        return worker;
+    }
+
+    QString addAssortment(const QUuid &id, const QString &code)
+    {
+        Orvelo_Assortment assortment;
+        assortment.setId(id);
+        assortment.setGln(code);
+        assortment.setClientId(clientId);
+        assortment.setName(code + QStringLiteral(" – Sortiment"));
+        Orvelo_Assortment_Db_Object table;
+        table.setConnection(db.connection);
+        return table.insertAssortment(assortment) ? QString() : table.lastError();
+    }
+
+    static QByteArray quotedCsv()
+    {
+        return QStringLiteral("\"GTIN\";\"Bezeichnung\";\"Artikelnummer\"\r\n"
+                              "\"%1\";\"Müller \"\"Spezial\"\"; 500 g\";\"A-1\"\r\n"
+                              "\"%2\";\"Zweizeilig\nKühn 😀\";\"B-2\"\r\n"
+                              "\"%3\";\"刀削面 – Nudeln\";\"C-3\"\r\n")
+            .arg(kEanA, kEanB, kEanC)
+            .toUtf8();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("csvw"));
+        if (problem.isEmpty()) {
+            // The code tables the profile tables refer to.
+            Orvelo_Db_Creator creator(db.connection);
+            for (const QString &name : OV_KeyValue_Db_Object::tableNames()) {
+                OV_KeyValue_Db_Object codes(name);
+                codes.setConnection(db.connection);
+                if (!creator.createLookupTableIfMissing(&codes, OV_KeyValue_Db_Object::builtinRows(name))) {
+                    problem = creator.lastError();
+                    break;
+                }
+            }
+        }
+        for (const QString &table : {QStringLiteral("Mappings"), QStringLiteral("ImportProfiles"),
+                                     QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportLog"),
+                                     QStringLiteral("ImportLogEntries"), QStringLiteral("GroupSystem"), QStringLiteral("GroupMap"),
+                                     QStringLiteral("GroupMapEntry")}) {
+            if (problem.isEmpty())
+                problem = db.createTable(table);
+        }
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        for (const QString &table : kLogTables)
+            db.exec(QStringLiteral("DELETE FROM ") + db.fixture.dialect().quote(table));
+        db.clear();
+        clientId = QUuid::createUuid();
+        poolId = QUuid::createUuid();
+        targetId = QUuid::createUuid();
+        flagId = QUuid::createUuid();
+        QCOMPARE(db.addClient(clientId), QString());
+        QCOMPARE(db.addFlag(flagId), QString());
+        QCOMPARE(addAssortment(poolId, QStringLiteral("POOL")), QString());
+        QCOMPARE(addAssortment(targetId, QStringLiteral("LIEF-Ü")), QString());
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(sourceDir()));
+    }
+
+    void cleanupTestCase() { db.tearDown(); }
+
+    // One file of each kind through its mapping: pool articles, references
+    // on them, flag rows, the import log and its file; a second run adds
+    // no article and no history row.
+    void importByProfile_data()
+    {
+        QTest::addColumn<QString>("mapping");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Names>("expected");
+        QTest::addColumn<int>("errors");
+
+        QTest::newRow("quoted csv: separators, doubled quotes, line breaks")
+            << QStringLiteral("csv") << QStringLiteral("lieferung.csv") << quotedCsv()
+            << Names{{kEanA, QStringLiteral("Müller \"Spezial\"; 500 g")},
+                     {kEanB, QStringLiteral("Zweizeilig\nKühn 😀")},
+                     {kEanC, QStringLiteral("刀削面 – Nudeln")}}
+            << 0;
+        QTest::newRow("fixed length: each column exactly its width")
+            << QStringLiteral("fixed") << QStringLiteral("lieferung.txt")
+            << QStringLiteral("%1Öl nativ extra      X-7     \n%2Brötchen – 5 €      Y-8     \n")
+                   .arg(kEanA, kEanB)
+                   .toUtf8()
+            << Names{{kEanA, QStringLiteral("Öl nativ extra")}, {kEanB, QStringLiteral("Brötchen – 5 €")}} << 0;
+        QTest::newRow("xls: committed workbook, two bad check digits")
+            << QStringLiteral("excel") << QStringLiteral("articles.xls") << QByteArray()
+            << Names{{kEanA, QStringLiteral("\u0141u\u017eica M\u00fcller")}} << 2;
+        QTest::newRow("xlsx: EAN kept as a 13-digit number")
+            << QStringLiteral("excel") << QStringLiteral("lieferung.xlsx") << QByteArray()
+            << Names{{kEanA, QStringLiteral("Ærø – ø")}, {kEanC, QStringLiteral("Ζάχαρη")}} << 0;
+    }
+
+    void importByProfile()
+    {
+        QFETCH(QString, mapping);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(Names, expected);
+        QFETCH(int, errors);
+        const QString path = sourceDir() + QLatin1Char('/') + file;
+        if (file.endsWith(QLatin1String(".xls")))
+            QVERIFY(QFile::copy(QStringLiteral(IV_SOURCE_DIR "/tests/import_reader/data/articles.xls"), path));
+        else if (file.endsWith(QLatin1String(".xlsx")))
+            QVERIFY(writeXlsx(path, {{kEanA, QStringLiteral("Ærø – ø"), QStringLiteral("Z1")},
+                                     {kEanC, QStringLiteral("Ζάχαρη"), QStringLiteral("Z2")}}));
+        else
+            QVERIFY(writeFile(path, content));
+
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = mapping;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), errors);
+        QCOMPARE(names(poolId), expected);
+        QCOMPARE(names(targetId), expected.keys().isEmpty() ? Names() : [&] {
+            // References carry the EAN only; their data is the pool's.
+            Names refs;
+            for (const QString &ean : expected.keys())
+                refs.insert(ean, QString());
+            return refs;
+        }());
+        // Every reference points at the pool article of its EAN.
+        const auto &d = db.fixture.dialect();
+        const int linked = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
+                                                    "WHERE r.%5 = ? AND p.%5 = ?")
+                                         .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
+                                              d.quote(QStringLiteral("AssortmentId"))),
+                                     {targetId, poolId})
+                               .toInt();
+        QCOMPARE(linked, int(expected.size()));
+        QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {flagId}), int(expected.size()));
+        QCOMPARE(count(QStringLiteral("ImportLog")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(d.quote(QStringLiteral("Completed")),
+                                                                    d.quote(QStringLiteral("ImportLog"))))
+                     .toBool(),
+                 true);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(d.quote(QStringLiteral("ErrorCount")),
+                                                                    d.quote(QStringLiteral("ImportLog"))))
+                     .toInt(),
+                 errors);
+        QCOMPARE(count(QStringLiteral("ImportLogEntries"), where(QStringLiteral("FileName")), {file}), 1);
+        const QStringList logs = QDir(logDir()).entryList({QStringLiteral("*_Import.log")}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+
+        const int articles = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
+        const int flags = count(QStringLiteral("ArticleXFlag"));
+        auto again = run(seeded.profileId);
+        QVERIFY(again);
+        QCOMPARE(again->jobErrorCount(), errors);
+        QCOMPARE(count(QStringLiteral("Article")), articles);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(count(QStringLiteral("ArticleXFlag")), flags);
+        QCOMPARE(names(poolId), expected);
+        QCOMPARE(count(QStringLiteral("ImportLog")), 2);
+    }
+
+    // Rows that cannot become articles are reported with their EAN; the
+    // other rows are imported, and the run's error list is written.
+    void badRowsReported_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("imported");
+        QTest::addColumn<QStringList>("errorEans");
+
+        QTest::newRow("wrong check digit")
+            << QStringLiteral("GTIN;Name;Nr\n%1;gut;1\n%2;schlecht;2\n").arg(kEanA, kBadEan).toUtf8()
+            << QStringList{kEanA} << QStringList{kBadEan};
+        QTest::newRow("letters in the EAN")
+            << QStringLiteral("GTIN;Name;Nr\n40063813339x1;ß;1\n%1;gut;2\n").arg(kEanB).toUtf8()
+            << QStringList{kEanB} << QStringList{QStringLiteral("40063813339x1")};
+        QTest::newRow("control character in the EAN")
+            << QStringLiteral("GTIN;Name;Nr\n4006381\u0007333931;bell;1\n").toUtf8() << QStringList()
+            << QStringList{QStringLiteral("4006381\u0007333931")};
+    }
+
+    void badRowsReported()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, imported);
+        QFETCH(QStringList, errorEans);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/fehler.csv"), content.replace('"', "")));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList eans;
+        for (const OV_ImportError &e : worker->runErrors())
+            eans.append(e.ean());
+        QCOMPARE(eans, errorEans);
+        QCOMPARE(worker->jobErrorCount(), int(errorEans.size()));
+        QStringList stored = names(poolId).keys();
+        QCOMPARE(stored, imported);
+        QVERIFY(!worker->errorListPath().isEmpty());
+        QVERIFY(QFile::exists(worker->errorListPath()));
+        QVERIFY(QDir(logDir()).exists());
+    }
+
+    // The entry's action decides which rows of a file reach the pool.
+    void actions_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<Names>("expected");
+        QTest::addColumn<int>("errors");
+        const QString stored = QStringLiteral("alt – gespeichert");
+        QTest::newRow("update changes stored EANs only")
+            << int(OV_ImportCSVWorker::ActionUpdate) << Names{{kEanA, QStringLiteral("neu A")}} << 0;
+        QTest::newRow("create adds new EANs only")
+            << int(OV_ImportCSVWorker::ActionCreate) << Names{{kEanA, stored}, {kEanB, QStringLiteral("neu B")}} << 0;
+        QTest::newRow("update and create")
+            << int(OV_ImportCSVWorker::ActionUpdateCreate)
+            << Names{{kEanA, QStringLiteral("neu A")}, {kEanB, QStringLiteral("neu B")}} << 0;
+    }
+
+    void actions()
+    {
+        QFETCH(int, action);
+        QFETCH(Names, expected);
+        QFETCH(int, errors);
+        // A first import stores A.
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;alt – gespeichert;1\n").arg(kEanA).toUtf8()));
+        ImportProfileSeed::Seeded first;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("erst");
+        QCOMPARE(seedProfile(options, &first), QString());
+        QVERIFY(run(first.profileId));
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
+
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/b.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;neu A;1\n%2;neu B;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded second;
+        options.profileName = QStringLiteral("zweit");
+        options.action = action;
+        QCOMPARE(seedProfile(options, &second), QString());
+        auto worker = run(second.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), errors);
+        QCOMPARE(names(poolId), expected);
+    }
+
+    // Delete: stored articles named by the file are marked deleted; an EAN
+    // not stored is reported and the others go on.
+    void deleteAction()
+    {
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;B;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded first;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("anlegen");
+        QCOMPARE(seedProfile(options, &first), QString());
+        QVERIFY(run(first.profileId));
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/weg.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;C;3\n").arg(kEanA, kEanC).toUtf8()));
+        ImportProfileSeed::Seeded second;
+        options.profileName = QStringLiteral("löschen");
+        options.action = OV_ImportCSVWorker::ActionDelete;
+        QCOMPARE(seedProfile(options, &second), QString());
+        auto worker = run(second.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 1);
+        QCOMPARE(worker->runErrors().first().message(),
+                 QStringLiteral("Article %1 cannot be deleted.\nIt is yet not in the system.").arg(kEanC));
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanA).toInt(), 1);
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanB).toInt(), 0);
+        QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), 0);
+    }
+
+    // Identical rows: the later one is imported, one error names both.
+    void duplicateRows()
+    {
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/dup.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;gleich;1\n%2;anders;2\n%1;gleich;1\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 1);
+        QCOMPARE(worker->runErrors().first().errorType(), OV_ImportCSVWorker::DuplicateRowsType);
+        QVERIFY2(worker->runErrors().first().message().startsWith(QStringLiteral("Duplicate rows!!: row 4 and row 2")),
+                 qPrintable(worker->runErrors().first().message()));
+        QCOMPARE(names(poolId), (Names{{kEanA, QStringLiteral("gleich")}, {kEanB, QStringLiteral("anders")}}));
+    }
+
+    // The rows a profile gives: a block per assortment framed by a load and
+    // a save row; a missing folder gives a status row.
+    void jobRows_data()
+    {
+        QTest::addColumn<QString>("only");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QList<int>>("operations");
+
+        QTest::newRow("one csv file") << QStringLiteral("csv") << QStringList{QStringLiteral("a.csv")} << true
+                                      << QList<int>{1, 2, 6};
+        QTest::newRow("two entries, one block")
+            << QString() << QStringList{QStringLiteral("b.csv"), QStringLiteral("a.csv"), QStringLiteral("c.txt")} << true
+            << QList<int>{1, 2, 2, 2, 6};
+        QTest::newRow("no matching file") << QStringLiteral("csv") << QStringList{QStringLiteral("a.dat")} << true
+                                          << QList<int>{1, 6};
+        QTest::newRow("missing folder") << QStringLiteral("csv") << QStringList() << false << QList<int>{1, 0, 6};
+    }
+
+    void jobRows()
+    {
+        QFETCH(QString, only);
+        QFETCH(QStringList, files);
+        QFETCH(bool, folderExists);
+        QFETCH(QList<int>, operations);
+        for (const QString &f : files)
+            QVERIFY(writeFile(sourceDir() + QLatin1Char('/') + f, QByteArray("GTIN;Name;Nr\n")));
+        if (!folderExists)
+            QVERIFY(QDir(sourceDir()).removeRecursively());
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = only;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = newWorker();
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+        QList<int> ops;
+        QStringList names;
+        for (const OV_ImportCsvEntry &r : rows) {
+            ops.append(r.operation());
+            if (r.operation() == OV_ImportCsvEntry::ImportFile)
+                names.append(r.fileName());
+        }
+        QCOMPARE(ops, operations);
+        QStringList sorted = names;
+        if (only.isEmpty()) {
+            // Entries in sequence order, each entry's files by name.
+            QCOMPARE(names, (QStringList{QStringLiteral("a.csv"), QStringLiteral("b.csv"), QStringLiteral("c.txt")}));
+        }
+        if (!folderExists)
+            QVERIFY(rows.at(1).status().startsWith(QStringLiteral("can not load files from directory : ")));
+        QCOMPARE(rows.first().assortmentId(), targetId);
+        QCOMPARE(rows.first().assortment(), QStringLiteral("LIEF-Ü"));
+        // A block without an active file row is inactive.
+        QCOMPARE(rows.first().active(), operations.contains(2));
+    }
+
+    void profileWithoutEntries()
+    {
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("none");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = newWorker();
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().operation(), int(OV_ImportCsvEntry::SaveData));
+        QVERIFY(!rows.first().active());
+        QVERIFY(rows.first().assortmentId().isNull());
+    }
+
+    // Names from data stay inside the log folder.
+    void logNamesStayInside_data()
+    {
+        QTest::addColumn<QString>("profileName");
+        QTest::newRow("parent folders") << QStringLiteral("../../x");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/abs");
+        QTest::newRow("backslashes and colon") << QStringLiteral("..\\..\\c:x");
+        QTest::newRow("control characters") << QStringLiteral("a\nb\tc\u0001");
+    }
+
+    void logNamesStayInside()
+    {
+        QFETCH(QString, profileName);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/x.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;a;1\n%2;b;2\n").arg(kEanA, kBadEan).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = profileName;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 1);
+        const QString errorList = worker->errorListPath();
+        QVERIFY(!errorList.isEmpty());
+        QCOMPARE(QFileInfo(errorList).absolutePath(), QFileInfo(logDir()).absoluteFilePath());
+        // Nothing was written beside the folders of the test.
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("logs"), QStringLiteral("quelle")}));
+    }
+
+    // The threaded runner gives the same tables as a run on this thread.
+    void threadedRun()
+    {
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/t.csv"), quotedCsv()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        OV_ImportCSVWorkerThread runner;
+        runner.setDbConnection(db.connection);
+        runner.setClientId(clientId);
+        runner.setPoolId(poolId);
+        runner.setLogFolder(logDir());
+        QList<OV_WorkerInfo> infos;
+        bool finished = false;
+        connect(&runner, &OV_ImportJobRunner::progressInfo, this,
+                [&](const QUuid &jobId, const OV_WorkerInfo &info) {
+                    infos.append(info);
+                    if (info.type() == 19)
+                        runner.importEntries(jobId, info.entries());
+                    if (info.type() == 9)
+                        finished = true;
+                });
+        const QUuid job = runner.loadProfile(seeded.profileId);
+        QVERIFY(!job.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        runner.stop();
+        QCOMPARE(infos.last().jobErrors(), 0);
+        QCOMPARE(names(poolId).size(), 3);
+        QCOMPARE(names(targetId).size(), 3);
+        QCOMPARE(count(QStringLiteral("ArticleXFlag")), 3);
+        QCOMPARE(count(QStringLiteral("ImportLog"), where(QStringLiteral("Completed")), {true}), 1);
+        QCOMPARE(count(QStringLiteral("ImportLogEntries")), 1);
+    }
+
+    // Deleting the products not in a master file: only a file whose line
+    // count matches its parsed rows deletes.
+    void deleteNotInMaster_data()
+    {
+        QTest::addColumn<QByteArray>("master");
+        QTest::addColumn<int>("deletedB");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("complete master file") << QStringLiteral("GTIN;Name;Nr\n%1;A;1\n").arg(kEanA).toUtf8() << 1
+                                              << QString();
+        QTest::newRow("a row without GTIN")
+            << QStringLiteral("GTIN;Name;Nr\n%1;A;1\n;ohne;2\n").arg(kEanA).toUtf8() << 0
+            << QStringLiteral("Rows with missing GTIN in file! Please check your CSV file! No products deleted!");
+        QTest::newRow("header only") << QByteArray("GTIN;Name;Nr\n") << 0
+                                     << QStringLiteral("No GTINs found in import file! No products deleted!");
+        QTest::newRow("bad check digit")
+            << QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;x;2\n").arg(kEanA, kBadEan).toUtf8() << 0
+            << QStringLiteral("Failed EAN check!! Failed at row 2 and column 1");
+    }
+
+    void deleteNotInMaster()
+    {
+        QFETCH(QByteArray, master);
+        QFETCH(int, deletedB);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;B;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded first;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("anlegen");
+        QCOMPARE(seedProfile(options, &first), QString());
+        QVERIFY(run(first.profileId));
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/master.csv"), master));
+        ImportProfileSeed::Seeded second;
+        options.profileName = QStringLiteral("stamm");
+        options.action = OV_ImportCSVWorker::ActionDeleteNotInMaster;
+        QCOMPARE(seedProfile(options, &second), QString());
+        auto worker = run(second.profileId);
+        QVERIFY(worker);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        if (message.isEmpty())
+            QCOMPARE(messages.join(QLatin1Char('|')), QString());
+        else
+            QVERIFY2(messages.contains(message), qPrintable(messages.join(QLatin1Char('|'))));
+        const Names deleted = names(targetId, QStringLiteral("Deleted"));
+        QCOMPARE(deleted.value(kEanA).toInt(), 0);
+        QCOMPARE(deleted.value(kEanB).toInt(), deletedB);
+    }
+};
+
+IV_TEST_CLASS(TestCsvImportWorker)
+#include "tst_csv_import_worker.moc"

@@ -1,0 +1,320 @@
+#include "TestMain.h"
+
+#include "profiles/OV_MappingDefinition.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+// Mapping definitions: the shared empty record, the JSON form and the stored
+// document of the column "Json".
+class TestMappingDefinition : public QObject
+{
+    Q_OBJECT
+
+    static OV_ImportColumnDef column(const QString &name, int position, const QString &format)
+    {
+        OV_ImportColumnDef c;
+        c.setName(name);
+        c.setPosition(position);
+        c.setFormat(format);
+        c.setSampleEntries({name + QStringLiteral(" 1"), name + QStringLiteral(" 2")});
+        return c;
+    }
+
+private slots:
+    void newDefinitionSharesTheEmptyRecord()
+    {
+        OV_MappingDefinition a;
+        QVERIFY(a.isEmpty());
+        QCOMPARE(a.excelSheet(), -1);
+        QCOMPARE(a.startRow(), 0);
+        QCOMPARE(a.readErrorCode(), -1);
+        // A setter that stores the value it had still takes a record of its own.
+        a.setStartRow(0);
+        QVERIFY(!a.isEmpty());
+        QVERIFY(OV_MappingDefinition().isEmpty());
+
+        OV_MappingDefinition b = a;
+        b.setName(QStringLiteral("B\u00e4r"));
+        QCOMPARE(a.name(), QString());
+        QCOMPARE(b.name(), QStringLiteral("B\u00e4r"));
+    }
+
+    void jsonRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<int>("mappingType");
+        QTest::addColumn<int>("articleType");
+        QTest::addColumn<int>("packagingType");
+        QTest::addColumn<bool>("fixLength");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<QList<int>>("rowsToIgnore");
+
+        QTest::newRow("umlauts, semicolon") << "Lieferant M\u00fcller" << "Gr\u00f6\u00dfe & Ma\u00dfe" << "Windows-1252"
+                                            << ";" << 20 << 300 << 1000 << false << true << 0 << 1 << QList<int>{};
+        QTest::newRow("emoji, tab, export") << "\U0001F4E6 Pakete" << "\U0001F600" << "UTF-8" << "\t" << 10 << 200
+                                            << 3000 << false << false << 2 << 0 << QList<int>{3, 5};
+        QTest::newRow("CJK, long separator") << "\u54c1\u756a" << "\u30c6\u30b9\u30c8" << "UTF-8" << "||" << 20 << 100
+                                             << 2000 << true << false << 1 << 7 << QList<int>{0};
+        QTest::newRow("control characters") << "a\u0001b" << "line\nbreak\ttab" << "ISO-8859-1" << "\u0002" << 20
+                                            << 300 << 1000 << false << true << 0 << 2 << QList<int>{1, 1};
+    }
+    void jsonRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, encoding);
+        QFETCH(QString, separator);
+        QFETCH(int, mappingType);
+        QFETCH(int, articleType);
+        QFETCH(int, packagingType);
+        QFETCH(bool, fixLength);
+        QFETCH(bool, quoted);
+        QFETCH(int, sheet);
+        QFETCH(int, startRow);
+        QFETCH(QList<int>, rowsToIgnore);
+
+        OV_MappingDefinition def;
+        def.setId(QUuid::createUuid());
+        def.setName(name);
+        def.setDescription(description);
+        def.setEncoding(encoding);
+        def.setCsvSeparator(separator);
+        def.setMappingType(mappingType);
+        def.setArticleType(articleType);
+        def.setArticlePackagingType(packagingType);
+        def.setFixLengthFile(fixLength);
+        def.setQuoted(quoted);
+        def.setExcelSheet(sheet);
+        def.setStartRow(startRow);
+        def.setRowsToIgnore(rowsToIgnore);
+        OV_ImportColumnDef ean = column(QStringLiteral("EAN"), 0, QString());
+        OV_ImportColumnDef price = column(name, 1, QStringLiteral(","));
+        price.setConstraintId(QUuid::createUuid());
+        price.setMappingId(QUuid::createUuid());
+        def.setImportColumns({ean, price});
+        OV_ImportColumnDef constant = column(QStringLiteral("const"), -1, QString());
+        constant.setConstValue(description);
+        def.setConstValues({constant});
+        ORVMapEntry eanEntry;
+        eanEntry.setDataDefinition(QStringLiteral("EAN"));
+        eanEntry.setColumn(0);
+        eanEntry.setImportColumnId(ean.id());
+        ORVMapEntry media;
+        media.setDataDefinition(QStringLiteral("Medien"));
+        ORVMapEntry source;
+        source.setDataDefinition(QStringLiteral("QUELLE"));
+        source.setColumn(1);
+        media.addChild(source);
+        def.setMappingEntries({eanEntry, media});
+
+        // Through the stored document, as the table object reads it.
+        const QByteArray stored = def.value(OV_MappingDefinition::FieldJson).toByteArray();
+        OV_MappingDefinition read;
+        QVERIFY(read.setValue(OV_MappingDefinition::FieldJson, stored));
+        QCOMPARE(read.id(), def.id());
+        QCOMPARE(read.name(), name);
+        QCOMPARE(read.description(), description);
+        QCOMPARE(read.encoding(), encoding);
+        QCOMPARE(read.csvSeparator(), separator);
+        QCOMPARE(read.mappingType(), mappingType);
+        QCOMPARE(read.articleType(), articleType);
+        QCOMPARE(read.articlePackagingType(), packagingType);
+        QCOMPARE(read.fixLengthFile(), fixLength);
+        QCOMPARE(read.quoted(), quoted);
+        QCOMPARE(read.excelSheet(), sheet);
+        QCOMPARE(read.startRow(), startRow);
+        QCOMPARE(read.rowsToIgnore(), rowsToIgnore);
+        QCOMPARE(read.importColumns().size(), 2);
+        QCOMPARE(read.importColumns().at(1).name(), name);
+        QCOMPARE(read.importColumns().at(1).format(), QStringLiteral(","));
+        QCOMPARE(read.importColumns().at(1).constraintId(), price.constraintId());
+        QCOMPARE(read.constValues().size(), 1);
+        QCOMPARE(read.constValues().first().constValue(), description);
+        QCOMPARE(read.constraintIds(), QSet<QUuid>{price.constraintId()});
+        QCOMPARE(read.replaceListIds(), QSet<QUuid>{price.mappingId()});
+        QCOMPARE(read.mappingEntries().size(), 2);
+        QCOMPARE(read.eanColumn(), 0);
+        QCOMPARE(read.mappingEntries().at(1).children().value(QStringLiteral("QUELLE")).size(), 1);
+        QCOMPARE(read.mappingEntries().at(1).childList().size(), 1);
+        QCOMPARE(read.mappingEntries().at(1).childList().first().column(), 1);
+        QCOMPARE(read.importColumnsById().value(price.id()).position(), 1);
+        // And back again gives the same document.
+        QCOMPARE(read.jsonDocument(), stored);
+    }
+
+    // Names of the code tables; unknown names read as the defaults.
+    void codeNames_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::newRow("import") << "mappingType" << "Import Mapping" << 20;
+        QTest::newRow("export") << "mappingType" << "Export Mapping" << 10;
+        QTest::newRow("unknown mapping") << "mappingType" << "Import" << 20;
+        QTest::newRow("empty mapping") << "mappingType" << "" << 20;
+        QTest::newRow("all articles") << "articleType" << "All" << 100;
+        QTest::newRow("deleted") << "articleType" << "only deleted" << 200;
+        QTest::newRow("unknown article") << "articleType" << "ONLY DELETED" << 300;
+        QTest::newRow("base products") << "articlePackagingType" << "only base products" << 2000;
+        QTest::newRow("packages") << "articlePackagingType" << "only packages" << 3000;
+        QTest::newRow("unknown packaging") << "articlePackagingType" << "\u00fc" << 1000;
+    }
+    void codeNames()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(int, code);
+        OV_MappingDefinition def;
+        def.readJson(QJsonObject{{key, name}});
+        const int read = key == QLatin1String("mappingType") ? def.mappingType()
+            : key == QLatin1String("articleType")            ? def.articleType()
+                                                             : def.articlePackagingType();
+        QCOMPARE(read, code);
+    }
+
+    void unknownMappingTypeWritesEmptyAndReadsAsImport()
+    {
+        OV_MappingDefinition def;
+        def.setName(QStringLiteral("x"));
+        QCOMPARE(def.writeJson().value(QStringLiteral("mappingType")).toString(), QString());
+        OV_MappingDefinition read;
+        QVERIFY(read.setValue(OV_MappingDefinition::FieldJson, def.value(OV_MappingDefinition::FieldJson)));
+        QCOMPARE(read.mappingType(), 20);
+    }
+
+    // Absent keys: the documented defaults, set or kept.
+    void absentKeys()
+    {
+        OV_MappingDefinition def;
+        def.setName(QStringLiteral("kept"));
+        def.setQuoted(true);
+        def.setCsvSeparator(QStringLiteral(";"));
+        def.setExcelSheet(4);
+        def.setStartRow(3);
+        def.setRowsToIgnore({9});
+        def.setImportColumns({column(QStringLiteral("a"), 0, QString())});
+        def.readJson(QJsonObject{{QStringLiteral("rowsToIgnore"), QJsonArray{3, 5}}});
+        QCOMPARE(def.name(), QStringLiteral("kept"));
+        QCOMPARE(def.startRow(), 3);
+        QCOMPARE(def.quoted(), false);
+        QCOMPARE(def.csvSeparator(), QString());
+        QCOMPARE(def.excelSheet(), 0);
+        QCOMPARE(def.rowsToIgnore(), (QList<int>{9, 3, 5}));
+        QVERIFY(def.importColumns().isEmpty());
+        // An empty list is not written at all.
+        def.setRowsToIgnore({});
+        QVERIFY(!def.writeJson().contains(QStringLiteral("rowsToIgnore")));
+        QVERIFY(!def.writeJson().contains(QStringLiteral("csvSeparator")));
+    }
+
+    void brokenStoredDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("one brace") << QByteArray("{");
+        QTest::newRow("truncated") << QByteArray("{\"name\":\"x\",");
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe", 3);
+        QTest::newRow("text") << QByteArray("M\xc3\xbcller");
+    }
+    void brokenStoredDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        OV_MappingDefinition def;
+        const QUuid id = QUuid::createUuid();
+        def.setValue(OV_MappingDefinition::FieldId, id);
+        def.setValue(OV_MappingDefinition::FieldName, QStringLiteral("Stra\u00dfe \U0001F69A"));
+        def.setValue(OV_MappingDefinition::FieldEncoding, QStringLiteral("UTF-8"));
+        QVERIFY(!def.setValue(OV_MappingDefinition::FieldJson, bytes));
+        QCOMPARE(def.name(), QStringLiteral("Stra\u00dfe \U0001F69A"));
+        QCOMPARE(def.id(), id);
+        QCOMPARE(def.encoding(), QStringLiteral("UTF-8"));
+        QVERIFY(def.readErrorCode() != -1);
+        QVERIFY2(def.readError().contains(QStringLiteral("Stra\u00dfe \U0001F69A")), qPrintable(def.readError()));
+        QVERIFY(def.readError().contains(id.toString(QUuid::WithBraces)));
+        QCOMPARE(def.readErrorJson(), bytes);
+    }
+
+    void fieldIds()
+    {
+        OV_MappingDefinition def;
+        QVERIFY(!def.setValue(OV_MappingDefinition::FieldMappingEntries, QVariant::fromValue(QList<ORVMapEntry>{})));
+        QVERIFY(!def.setValue(999, 1));
+        QVERIFY(def.isEmpty());
+        QVERIFY(!def.value(999).isValid());
+
+        const QUuid id = QUuid::createUuid();
+        QVERIFY(def.setValue(OV_MappingDefinition::FieldId, id.toRfc4122()));
+        QCOMPARE(def.id(), id);
+        QVERIFY(def.setValue(OV_MappingDefinition::FieldId, QByteArray("short")));
+        QVERIFY(def.id().isNull());
+        QVERIFY(def.setValue(OV_MappingDefinition::FieldMappingType, 10));
+        QCOMPARE(def.value(OV_MappingDefinition::FieldMappingType).toInt(), 10);
+
+        OV_MappingDefinition other;
+        other.setName(QStringLiteral("other"));
+        QVERIFY(def.setValue(OV_MappingDefinition::FieldDefinition, QVariant::fromValue(other)));
+        QCOMPARE(def.name(), QStringLiteral("other"));
+        QVERIFY(def.setValue(OV_MappingDefinition::FieldDefinition, QStringLiteral("not a definition")));
+        QVERIFY(def.isEmpty());
+        QCOMPARE(def.value(OV_MappingDefinition::FieldDefinition).value<OV_MappingDefinition>().name(), QString());
+    }
+
+    void eanColumnIsTopLevelOnly()
+    {
+        ORVMapEntry node;
+        node.setDataDefinition(QStringLiteral("Texts"));
+        ORVMapEntry nested;
+        nested.setDataDefinition(QStringLiteral("EAN"));
+        nested.setColumn(4);
+        node.addChild(nested);
+        OV_MappingDefinition def;
+        def.setMappingEntries({node});
+        QCOMPARE(def.eanColumn(), -1);
+        ORVMapEntry top;
+        top.setDataDefinition(QStringLiteral("EAN"));
+        top.setColumn(2);
+        def.setMappingEntries({node, top});
+        QCOMPARE(def.eanColumn(), 2);
+    }
+
+    void ignoreRowIfEmptyByPosition()
+    {
+        OV_ImportColumnDef first = column(QStringLiteral("a"), 3, QString());
+        OV_ImportColumnDef second = column(QStringLiteral("b"), 3, QString());
+        second.setIgnoreRowIfEmpty(true);
+        OV_ImportColumnDef third = column(QStringLiteral("c"), 4, QString());
+        third.setIgnoreRowIfEmpty(true);
+        OV_MappingDefinition def;
+        def.setImportColumns({first, second, third});
+        QCOMPARE(def.ignoreRowIfEmpty(3), false);
+        QCOMPARE(def.ignoreRowIfEmpty(4), true);
+        QCOMPARE(def.ignoreRowIfEmpty(5), false);
+    }
+
+    void arrays()
+    {
+        OV_MappingDefinition a;
+        a.setName(QStringLiteral("\u00e4"));
+        OV_MappingDefinition b;
+        b.setName(QStringLiteral("\u00df"));
+        QJsonArray array = OV_MappingDefinition::toJsonArray({a, b});
+        array.append(QStringLiteral("not an object"));
+        QList<OV_MappingDefinition> out{OV_MappingDefinition()};
+        OV_MappingDefinition::fromJsonArray(array, out);
+        QCOMPARE(out.size(), 4);
+        QCOMPARE(out.at(1).name(), QStringLiteral("\u00e4"));
+        QCOMPARE(out.at(2).name(), QStringLiteral("\u00df"));
+        QCOMPARE(out.at(3).name(), QString());
+        QCOMPARE(out.at(3).excelSheet(), 0);
+    }
+};
+
+IV_TEST_CLASS(TestMappingDefinition)
+#include "tst_mappingdefinition.moc"

@@ -1,0 +1,406 @@
+#include "TestMain.h"
+
+#include "ArticleGenerator.h"
+
+#include "core/datadef/OV_DataDef.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "profiles/OV_MapEntryFiller.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+// Source texts converted to the types of the article's fields, the
+// two-digit-year step, the length check and the fill of article items.
+class TestValueConversion : public QObject
+{
+    Q_OBJECT
+
+    OV_DataDef article;
+
+    struct Field
+    {
+        OV_DataDef def;
+        QString name;
+    };
+
+    // The first field (by name) of that type, with or without lookup list,
+    // of the given definition.
+    static QString fieldIn(const OV_DataDef &def, int type, bool listed, int minLength)
+    {
+        QStringList names = def.fieldIdsByName().keys();
+        std::sort(names.begin(), names.end());
+        for (const QString &name : names) {
+            if (def.fieldType(name) != type || def.hasMapping(name) != listed)
+                continue;
+            if (minLength > 0 && (def.fieldLength(name) < minLength || def.fieldLength(name) > 200))
+                continue;
+            return name;
+        }
+        return QString();
+    }
+
+    QString fieldOf(int type, bool listed, int minLength = 0) const { return fieldIn(article, type, listed, minLength); }
+
+    // Such a field of the article, else of the first definition (by name)
+    // that has one.
+    static Field anyFieldOf(int type, bool listed)
+    {
+        const QHash<QString, OV_DataDef> defs = OV_DataObjectManager::instance()->dataDefs();
+        QStringList names = defs.keys();
+        std::sort(names.begin(), names.end());
+        names.prepend(QStringLiteral("article"));
+        for (const QString &name : names) {
+            const QString field = fieldIn(defs.value(name), type, listed, 0);
+            if (!field.isEmpty())
+                return {defs.value(name), field};
+        }
+        return {};
+    }
+
+    static ORVMapEntry leaf(const QString &field, int column, const QUuid &columnId = QUuid())
+    {
+        ORVMapEntry entry;
+        entry.setDataDefinition(field);
+        entry.setColumn(column);
+        entry.setImportColumnId(columnId);
+        return entry;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(ArticleGenerator::loadModel(), QString());
+        article = OV_DataObjectManager::instance()->dataDef(QStringLiteral("article"));
+        QVERIFY(!article.fieldIdsByName().isEmpty());
+    }
+
+    void convert_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("message");
+
+        const QString none;
+        QTest::newRow("bool j") << int(QMetaType::Bool) << "j" << none << true << QVariant(true) << none;
+        QTest::newRow("bool TRUE") << int(QMetaType::Bool) << "TRUE" << none << true << QVariant(true) << none;
+        QTest::newRow("bool 0") << int(QMetaType::Bool) << "0" << none << true << QVariant(false) << none;
+        QTest::newRow("bool n") << int(QMetaType::Bool) << "n" << none << true << QVariant(false) << none;
+        QTest::newRow("bool ja") << int(QMetaType::Bool) << "ja" << none << false << QVariant()
+                                 << "con not convert ja to bool";
+        QTest::newRow("bool blank 1") << int(QMetaType::Bool) << " 1" << none << false << QVariant()
+                                      << "con not convert  1 to bool";
+        QTest::newRow("bool umlaut") << int(QMetaType::Bool) << "\u00fc" << none << false << QVariant()
+                                     << "con not convert \u00fc to bool";
+        QTest::newRow("int") << int(QMetaType::Int) << "42" << none << true << QVariant(42) << none;
+        QTest::newRow("int negative") << int(QMetaType::Int) << "-7" << none << true << QVariant(-7) << none;
+        QTest::newRow("int grouped") << int(QMetaType::Int) << "1.234" << "." << true << QVariant(1234) << none;
+        QTest::newRow("int grouped, no format") << int(QMetaType::Int) << "1.234" << none << false << QVariant()
+                                                << "can not convert 1.234 to integer";
+        QTest::newRow("int emoji") << int(QMetaType::Int) << "\U0001F600" << none << false << QVariant()
+                                   << "can not convert \U0001F600 to integer";
+        QTest::newRow("double comma") << int(QMetaType::Double) << "1,5" << "," << true << QVariant(1.5) << none;
+        QTest::newRow("double german grouped") << int(QMetaType::Double) << "1.234,5" << "," << true
+                                               << QVariant(1234.5) << none;
+        QTest::newRow("double point") << int(QMetaType::Double) << "1.5" << none << true << QVariant(1.5) << none;
+        QTest::newRow("double price") << int(QMetaType::Double) << "3.99" << none << true << QVariant(3.99) << none;
+        QTest::newRow("double text") << int(QMetaType::Double) << "drei" << none << false << QVariant()
+                                     << "con not convert drei to double";
+        QTest::newRow("date default format") << int(QMetaType::QDate) << "31.12.2020" << none << true
+                                             << QVariant(QDate(2020, 12, 31)) << none;
+        QTest::newRow("date iso fails") << int(QMetaType::QDate) << "2020-12-31" << none << false << QVariant()
+                                        << "Date 2020-12-31 is not valid !, date format string: dd.MM.yyyy  ";
+        QTest::newRow("date two-digit year") << int(QMetaType::QDate) << "21.03.21" << "dd.MM.yy" << true
+                                             << QVariant(QDate(2021, 3, 21)) << none;
+        QTest::newRow("date two-digit too short") << int(QMetaType::QDate) << "1.3.21" << "dd.MM.yy" << false
+                                                  << QVariant()
+                                                  << "Date 1.3.21 is not valid !, date format string: dd.MM.yy  ";
+        QTest::newRow("date-time") << int(QMetaType::QDateTime) << "24.12.2023" << none << true
+                                   << QVariant(QDateTime(QDate(2023, 12, 24), QTime(0, 0))) << none;
+        QTest::newRow("date-time with format") << int(QMetaType::QDateTime) << "2023-12-24 18:30" << "yyyy-MM-dd hh:mm"
+                                               << true << QVariant(QDateTime(QDate(2023, 12, 24), QTime(18, 30))) << none;
+        QTest::newRow("date-time no two-digit step") << int(QMetaType::QDateTime) << "24.12.23 18:30" << "dd.MM.yy hh:mm"
+                                                     << true << QVariant(QDateTime(QDate(1923, 12, 24), QTime(18, 30)))
+                                                     << none;
+        QTest::newRow("date-time bad") << int(QMetaType::QDateTime) << "Heiligabend" << none << false << QVariant()
+                                       << "Date Heiligabend is not valid !, date format string: dd.MM.yyyy  ";
+        QTest::newRow("date 31 February") << int(QMetaType::QDate) << "31.02.2021" << none << false << QVariant()
+                                          << "Date 31.02.2021 is not valid !";
+        QTest::newRow("string umlauts") << int(QMetaType::QString) << "M\u00fcller \U0001F98A" << none << true
+                                        << QVariant(QStringLiteral("M\u00fcller \U0001F98A")) << none;
+        QTest::newRow("string CJK") << int(QMetaType::QString) << "\u54c1\u756a" << none << true
+                                    << QVariant(QStringLiteral("\u54c1\u756a")) << none;
+    }
+    void convert()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, source);
+        QFETCH(QString, format);
+        QFETCH(bool, ok);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, message);
+        const Field found = anyFieldOf(type, false);
+        const QString &field = found.name;
+        QVERIFY2(!field.isEmpty(), "no definition has a field of the type");
+
+        QVariant result;
+        QCOMPARE(OV_MapEntryFiller::convertValue(found.def, field, source, format, result), ok);
+        if (ok) {
+            QCOMPARE(result.metaType().id(), expected.metaType().id());
+            QCOMPARE(result, expected);
+        } else {
+            const QString text = result.toString();
+            QVERIFY2(text.startsWith(QStringLiteral("Object : %1 - %2  error :").arg(found.def.dataDefId(), field)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(message), qPrintable(text));
+        }
+    }
+
+    // An empty text is the null value of the field's type, also for lists.
+    void emptyGivesTypedNull_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("int") << int(QMetaType::Int) << false;
+        QTest::newRow("double") << int(QMetaType::Double) << false;
+        QTest::newRow("date") << int(QMetaType::QDate) << false;
+        QTest::newRow("string") << int(QMetaType::QString) << false;
+    }
+    void emptyGivesTypedNull()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, listed);
+        const Field found = anyFieldOf(type, listed);
+        QVERIFY2(!found.name.isEmpty(), "no definition has a field of the type");
+        QVariant result(QStringLiteral("stale"));
+        QVERIFY(OV_MapEntryFiller::convertValue(found.def, found.name, QString(), QString(), result));
+        QCOMPARE(result.metaType().id(), type);
+        QVERIFY(result.isNull());
+    }
+
+    void overlongText()
+    {
+        const QString field = fieldOf(QMetaType::QString, false, 5);
+        QVERIFY2(!field.isEmpty(), "the article has no text field with a length");
+        const int length = article.fieldLength(field);
+        const QString text = QString(length + 2, QChar(0x00e4));
+        QVariant result;
+        QVERIFY(!OV_MapEntryFiller::convertValue(article, field, text, QString(), result));
+        QVERIFY2(result.toString().contains(
+                     QStringLiteral("maxiumum of %1 characters exceeded ! string:  %2 is to long").arg(length).arg(text)),
+                 qPrintable(result.toString()));
+        // Exactly the length passes; characters count, not bytes.
+        QVERIFY(OV_MapEntryFiller::convertValue(article, field, text.left(length), QString(), result));
+        QCOMPARE(result.toString(), text.left(length));
+    }
+
+    void fieldTheDefinitionLacksTakesTheText()
+    {
+        QVariant result;
+        QVERIFY(OV_MapEntryFiller::convertValue(article, QStringLiteral("NoSuchField\u00c4"), QStringLiteral("x\u0001y"),
+                                                QString(), result));
+        QCOMPARE(result, QVariant(QStringLiteral("x\u0001y")));
+    }
+
+    void twoDigitYears_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expectedValue");
+        QTest::addColumn<QString>("expectedFormat");
+        QTest::newRow("dd.MM.yy") << "15.03.21" << "dd.MM.yy" << "15.03.2021" << "dd.MM.yyyy";
+        QTest::newRow("yy first") << "21-03-15" << "yy-MM-dd" << "2021-03-15" << "yyyy-MM-dd";
+        QTest::newRow("too short") << "1.3.21" << "dd.MM.yy" << "1.3.21" << "dd.MM.yy";
+        QTest::newRow("four digits") << "15.03.2021" << "dd.MM.yyyy" << "15.03.2021" << "dd.MM.yyyy";
+        QTest::newRow("no year") << "15.03" << "dd.MM" << "15.03" << "dd.MM";
+        QTest::newRow("three y") << "15.03.021" << "dd.MM.yyy" << "15.03.021" << "dd.MM.yyy";
+    }
+    void twoDigitYears()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        QFETCH(QString, expectedValue);
+        QFETCH(QString, expectedFormat);
+        QString used = format;
+        OV_MapEntryFiller::expandTwoDigitYear(value, format, used);
+        QCOMPARE(value, expectedValue);
+        QCOMPARE(used, expectedFormat);
+    }
+
+    // One row into an article: a cell, the EAN of the caller, a constant,
+    // an empty cell with and without "ignoreEmptyFields", a bad number.
+    void fillArticle()
+    {
+        const QString textField = fieldOf(QMetaType::QString, false, 10);
+        const QString intField = fieldOf(QMetaType::Int, false);
+        const QString doubleField = fieldOf(QMetaType::Double, false);
+        const QString dateField = fieldOf(QMetaType::QDateTime, false);
+        QVERIFY(!textField.isEmpty() && !intField.isEmpty() && !doubleField.isEmpty() && !dateField.isEmpty());
+        QVERIFY(textField != QLatin1String("EAN"));
+
+        OV_ImportColumnDef priceColumn;
+        priceColumn.setPosition(2);
+        priceColumn.setFormat(QStringLiteral(","));
+        OV_ImportColumnDef emptyKept;
+        emptyKept.setPosition(3);
+        emptyKept.setIgnoreEmptyFields(true);
+        OV_ImportColumnDef emptySkips;
+        emptySkips.setPosition(4);
+        emptySkips.setIgnoreRowIfEmpty(true);
+        const QHash<QUuid, OV_ImportColumnDef> columns{
+            {priceColumn.id(), priceColumn}, {emptyKept.id(), emptyKept}, {emptySkips.id(), emptySkips}};
+
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        QVERIFY(item);
+        item->removeAllValues();
+        const QStringList row{QStringLiteral("9999999999999"), QStringLiteral("  Gr\u00fc\u00dfe \U0001F98A  "),
+                              QStringLiteral("1.234,5"), QString(), QString(), QStringLiteral("zw\u00f6lf")};
+        const QString ean = QStringLiteral("4006381333931");
+        QList<OV_ImportError> errors;
+        bool skip = false;
+
+        ORVMapEntry constant = leaf(dateField, -1);
+        constant.setConstValue(QStringLiteral("01.02.2024"));
+        const QList<ORVMapEntry> entries{leaf(QStringLiteral("EAN"), 0),
+                                         leaf(textField, 1),
+                                         leaf(doubleField, 2, priceColumn.id()),
+                                         constant,
+                                         leaf(intField, 3, emptyKept.id())};
+        for (const ORVMapEntry &entry : entries)
+            OV_MapEntryFiller::fillItem(entry, *item, columns, row, ean, errors, skip);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().message()));
+        QCOMPARE(skip, false);
+        QCOMPARE(item->value(QStringLiteral("EAN")).toString(), ean);
+        QCOMPARE(item->value(textField).toString(), QStringLiteral("Gr\u00fc\u00dfe \U0001F98A"));
+        QCOMPARE(item->value(doubleField).toDouble(), 1234.5);
+        QCOMPARE(item->value(dateField).toDateTime(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+        // Explicitly emptied: stored, as a null int.
+        QVERIFY(item->values().contains(item->fieldId(intField)));
+        QVERIFY(item->values().value(item->fieldId(intField)).isNull());
+
+        // An empty cell without "ignoreEmptyFields": nothing stored, skip set.
+        OV_MapEntryFiller::fillItem(leaf(textField, 4, emptySkips.id()), *item, columns, row, ean, errors, skip);
+        QCOMPARE(skip, true);
+        QCOMPARE(item->value(textField).toString(), QStringLiteral("Gr\u00fc\u00dfe \U0001F98A"));
+
+        // A bad number: one error of type 7 with the EAN, the field unset.
+        std::unique_ptr<OrveloItem> second(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        second->removeAllValues();
+        OV_MapEntryFiller::fillItem(leaf(intField, 5), *second, columns, row, ean, errors, skip);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().errorType(), 7);
+        QCOMPARE(errors.first().ean(), ean);
+        QVERIFY(errors.first().message().contains(QStringLiteral("zw\u00f6lf")));
+        QVERIFY(!second->values().contains(second->fieldId(intField)));
+
+        // A column past the end of the row counts as empty.
+        skip = false;
+        OV_MapEntryFiller::fillItem(leaf(textField, 40, emptySkips.id()), *second, columns, row, ean, errors, skip);
+        QCOMPARE(skip, true);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    void constantWithoutValueDoesNothing()
+    {
+        const QString dateField = fieldOf(QMetaType::QDateTime, false);
+        QVERIFY(!dateField.isEmpty());
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        item->removeAllValues();
+        QList<OV_ImportError> errors;
+        bool skip = false;
+        OV_MapEntryFiller::fillItem(leaf(dateField, -1), *item, {}, {QStringLiteral("x")}, QStringLiteral("1"), errors,
+                                    skip);
+        QVERIFY(errors.isEmpty());
+        QVERIFY(item->values().isEmpty());
+        // A constant that does not convert is an error, not a value.
+        ORVMapEntry bad = leaf(dateField, -1);
+        bad.setConstValue(QStringLiteral("morgen"));
+        OV_MapEntryFiller::fillItem(bad, *item, {}, {QStringLiteral("x")}, QStringLiteral("1"), errors, skip);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().message().contains(QStringLiteral("Date morgen is not valid")));
+        QVERIFY(item->values().isEmpty());
+    }
+
+    void nodeOfUnknownDefinition()
+    {
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        ORVMapEntry node;
+        node.setDataDefinition(QStringLiteral("KeineDefinition\u00c4"));
+        node.addChild(leaf(QStringLiteral("X"), 0));
+        QList<OV_ImportError> errors;
+        bool skip = false;
+        OV_MapEntryFiller::fillItem(node, *item, {}, {QStringLiteral("x")}, QStringLiteral("123"), errors, skip);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().errorType(), 5);
+        QCOMPARE(errors.first().message(), QStringLiteral("Object for DataDefId: KeineDefinition\u00c4 not created !"));
+    }
+
+    // A media node makes one media row; its document type comes from the
+    // source's suffix when the row has none.
+    void mediaNode_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("typeCell");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("documentType");
+        QTest::newRow("suffix") << "img/a.jpg" << "" << 1 << "JPG";
+        QTest::newRow("umlaut name") << "Bilder/Gr\u00fc\u00dfe.Png" << "" << 1 << "PNG";
+        QTest::newRow("own type kept") << "img/a.jpg" << "tif" << 1 << "tif";
+        QTest::newRow("no suffix") << "img/README" << "" << 1 << "";
+        QTest::newRow("empty row") << "" << "" << 0 << "";
+    }
+    void mediaNode()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, typeCell);
+        QFETCH(int, rows);
+        QFETCH(QString, documentType);
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        QVERIFY(item);
+        ORVMapEntry media;
+        media.setDataDefinition(QStringLiteral("Medien"));
+        media.addChild(leaf(QStringLiteral("QUELLE"), 0));
+        media.addChild(leaf(QStringLiteral("DOKUMENTTYP"), 1));
+        QList<OV_ImportError> errors;
+        bool skip = false;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        OV_MapEntryFiller::fillItem(media, *item, {}, {source, typeCell}, QStringLiteral("4006381333931"), errors, skip);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().message()));
+        const QList<OrveloItem> list = item->list(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien")));
+        QCOMPARE(list.size(), rows);
+        if (rows == 0)
+            return;
+        QCOMPARE(list.first().value(360).toString(), source);
+        QCOMPARE(list.first().value(369).toString(), documentType);
+        QVERIFY(list.first().value(QStringLiteral("Changed")).toDateTime() >= before);
+    }
+
+    void lengthCheckIsLookedUpOnce()
+    {
+        const QString field = fieldOf(QMetaType::QString, false, 5);
+        const int length = article.fieldLength(field);
+        ORVMapEntry entry = leaf(field, 0);
+        QCOMPARE(entry.maxLength(), -2);
+        QList<OV_ImportError> errors;
+        QVERIFY(OV_MapEntryFiller::checkFieldLength(entry, QVariant(QString(length, QLatin1Char('a'))), errors));
+        QCOMPARE(entry.maxLength(), length);
+        QVERIFY(!OV_MapEntryFiller::checkFieldLength(entry, QVariant(QString(length + 1, QLatin1Char('a'))), errors));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().errorType(), 364);
+        QCOMPARE(errors.first().message(),
+                 QStringLiteral("Field %1 of article exceeded the max. length of %2 chars").arg(field).arg(length));
+        // Other types pass.
+        QVERIFY(OV_MapEntryFiller::checkFieldLength(entry, QVariant(123456789), errors));
+        QCOMPARE(errors.size(), 1);
+    }
+};
+
+IV_TEST_CLASS(TestValueConversion)
+#include "tst_valueconversion.moc"
