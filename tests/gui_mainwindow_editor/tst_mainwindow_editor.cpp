@@ -55,6 +55,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -345,16 +346,20 @@ class MainWindowEditorHostTest : public QObject
         return lines;
     }
 
-    // Makes the article's classification row current and waits until the
-    // attribute tree shows the row's attributes.
+    // Makes the article's classification row current, shows the attribute
+    // tree's page and waits until the tree shows the row's attributes.
     bool showClassification(const QUuid &article, const QUuid &classId)
     {
         window->reloadArticleList();
-        if (!showArticle(article))
-            return false;
         OV_TableView *classes = tableFor(QStringLiteral("Classification"));
         QTreeView *tree = attributeTree();
         if (!classes || !tree)
+            return false;
+        // The tree is filled while its page is current, as the user sees it.
+        const QList<std::pair<QTabWidget *, QWidget *>> pages = tabPagesOf(tree);
+        for (auto it = pages.crbegin(); it != pages.crend(); ++it)
+            it->first->setCurrentWidget(it->second);
+        if (!showArticle(article))
             return false;
         auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
         return model && QTest::qWaitFor([model, classId] { return model->parentValue().toUuid() == classId; }, 5000);
@@ -718,6 +723,84 @@ private Q_SLOTS:
         QVERIFY(showArticle(ids.value(21)));
         QTRY_VERIFY(!attributeRow(tree->model(), QStringLiteral("AAC987")).isValid());
         QCOMPARE(model->parentValue().toUuid(), QUuid());
+    }
+
+    // The tab pages holding the widget, innermost first.
+    static QList<std::pair<QTabWidget *, QWidget *>> tabPagesOf(QWidget *widget)
+    {
+        QList<std::pair<QTabWidget *, QWidget *>> pages;
+        for (QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+            if (tabs && tabs->indexOf(w) >= 0)
+                pages.append({tabs, w});
+        }
+        return pages;
+    }
+
+    // Articles switched while the attribute tree's page is hidden: once the
+    // page is shown the tree holds the attributes of the article last shown,
+    // and it follows further switches while shown.
+    void attributeTreeCurrentWhenPageShown_data()
+    {
+        QTest::addColumn<int>("switches");
+        QTest::addColumn<int>("firstArticle"); // row in the article list
+        QTest::newRow("one switch") << 1 << 5;
+        QTest::newRow("ends on the second article") << 4 << 7;
+        QTest::newRow("ends on the first article") << 5 << 18;
+    }
+    void attributeTreeCurrentWhenPageShown()
+    {
+        QFETCH(int, switches);
+        QFETCH(int, firstArticle);
+        const QList<QUuid> ids = shownArticles();
+        const int base = firstArticle;
+        const QList<QUuid> articles{ids.value(base), ids.value(base + 1)};
+        const QList<QUuid> classes{QUuid::createUuid(), QUuid::createUuid()};
+        const QStringList codes{QStringLiteral("AAH%1").arg(base), QStringLiteral("AAJ%1").arg(base)};
+        const QStringList values{QStringLiteral("Weiß ✓ 白"), QStringLiteral("Größe 🙂 \t大")};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!articles.at(i).isNull());
+            QCOMPARE(seedClass(articles.at(i), QStringLiteral("2714110%1").arg(i), classes.at(i),
+                               {{codes.at(i), QUuid::createUuid(), {{QStringLiteral("DE"), values.at(i)}}}}),
+                     QString());
+        }
+        QVERIFY(showClassification(articles.at(1), classes.at(1)));
+        // Shown on screen: the page change reaches the tree.
+        window->show();
+        const auto hideAgain = qScopeGuard([this] { window->hide(); });
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTreeView *tree = attributeTree();
+        QVERIFY(tree);
+        const QList<std::pair<QTabWidget *, QWidget *>> pages = tabPagesOf(tree);
+        QVERIFY(!pages.isEmpty());
+        QTabWidget *inner = pages.first().first;
+        QVERIFY2(inner->count() > 1, "the tree's page is the only page");
+        for (auto it = pages.crbegin(); it != pages.crend(); ++it)
+            it->first->setCurrentWidget(it->second);
+        QTRY_VERIFY(tree->isVisible());
+        inner->setCurrentIndex(inner->indexOf(pages.first().second) == 0 ? 1 : 0);
+        QTRY_VERIFY(!tree->isVisible());
+
+        int last = 1;
+        for (int i = 0; i < switches; ++i) {
+            last = i % 2;
+            QVERIFY(showArticle(articles.at(last)));
+        }
+        inner->setCurrentWidget(pages.first().second);
+        QTRY_VERIFY(tree->isVisible());
+        auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
+        QVERIFY(model);
+        QCOMPARE(model->parentValue().toUuid(), classes.at(last));
+        const QModelIndex row = attributeRow(model, codes.at(last));
+        QVERIFY(row.isValid());
+        QCOMPARE(row.siblingAtColumn(8).data().toString(), values.at(last));
+        QVERIFY(!attributeRow(model, codes.at(1 - last)).isValid());
+
+        // Shown: the next switch reaches the tree at once.
+        QVERIFY(showArticle(articles.at(1 - last)));
+        QCOMPARE(model->parentValue().toUuid(), classes.at(1 - last));
+        QVERIFY(attributeRow(model, codes.at(1 - last)).isValid());
+        QVERIFY(!attributeRow(model, codes.at(last)).isValid());
     }
 
     // "Remove Classification Value" on the tree deletes the stored values of
