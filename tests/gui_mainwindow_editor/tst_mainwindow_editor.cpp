@@ -22,6 +22,13 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
+#include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_CodeListChoiceModel.h"
+#include "classsystem/OV_CodeListRecords.h"
+#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
+#include "db/tables/OV_CodeListMapping_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
+#include "gui/editor/uikit/OV_UiComboBox.h"
 #include "gui/editor/OV_SelectLanguagesDlg.h"
 #include "gui/editor/OV_TranslationCreator.h"
 #include "gui/editor/UIWidgetsDialog.h"
@@ -48,6 +55,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -338,16 +346,20 @@ class MainWindowEditorHostTest : public QObject
         return lines;
     }
 
-    // Makes the article's classification row current and waits until the
-    // attribute tree shows the row's attributes.
+    // Makes the article's classification row current, shows the attribute
+    // tree's page and waits until the tree shows the row's attributes.
     bool showClassification(const QUuid &article, const QUuid &classId)
     {
         window->reloadArticleList();
-        if (!showArticle(article))
-            return false;
         OV_TableView *classes = tableFor(QStringLiteral("Classification"));
         QTreeView *tree = attributeTree();
         if (!classes || !tree)
+            return false;
+        // The tree is filled while its page is current, as the user sees it.
+        const QList<std::pair<QTabWidget *, QWidget *>> pages = tabPagesOf(tree);
+        for (auto it = pages.crbegin(); it != pages.crend(); ++it)
+            it->first->setCurrentWidget(it->second);
+        if (!showArticle(article))
             return false;
         auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
         return model && QTest::qWaitFor([model, classId] { return model->parentValue().toUuid() == classId; }, 5000);
@@ -711,6 +723,84 @@ private Q_SLOTS:
         QVERIFY(showArticle(ids.value(21)));
         QTRY_VERIFY(!attributeRow(tree->model(), QStringLiteral("AAC987")).isValid());
         QCOMPARE(model->parentValue().toUuid(), QUuid());
+    }
+
+    // The tab pages holding the widget, innermost first.
+    static QList<std::pair<QTabWidget *, QWidget *>> tabPagesOf(QWidget *widget)
+    {
+        QList<std::pair<QTabWidget *, QWidget *>> pages;
+        for (QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+            if (tabs && tabs->indexOf(w) >= 0)
+                pages.append({tabs, w});
+        }
+        return pages;
+    }
+
+    // Articles switched while the attribute tree's page is hidden: once the
+    // page is shown the tree holds the attributes of the article last shown,
+    // and it follows further switches while shown.
+    void attributeTreeCurrentWhenPageShown_data()
+    {
+        QTest::addColumn<int>("switches");
+        QTest::addColumn<int>("firstArticle"); // row in the article list
+        QTest::newRow("one switch") << 1 << 5;
+        QTest::newRow("ends on the second article") << 4 << 7;
+        QTest::newRow("ends on the first article") << 5 << 18;
+    }
+    void attributeTreeCurrentWhenPageShown()
+    {
+        QFETCH(int, switches);
+        QFETCH(int, firstArticle);
+        const QList<QUuid> ids = shownArticles();
+        const int base = firstArticle;
+        const QList<QUuid> articles{ids.value(base), ids.value(base + 1)};
+        const QList<QUuid> classes{QUuid::createUuid(), QUuid::createUuid()};
+        const QStringList codes{QStringLiteral("AAH%1").arg(base), QStringLiteral("AAJ%1").arg(base)};
+        const QStringList values{QStringLiteral("Weiß ✓ 白"), QStringLiteral("Größe 🙂 \t大")};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!articles.at(i).isNull());
+            QCOMPARE(seedClass(articles.at(i), QStringLiteral("2714110%1").arg(i), classes.at(i),
+                               {{codes.at(i), QUuid::createUuid(), {{QStringLiteral("DE"), values.at(i)}}}}),
+                     QString());
+        }
+        QVERIFY(showClassification(articles.at(1), classes.at(1)));
+        // Shown on screen: the page change reaches the tree.
+        window->show();
+        const auto hideAgain = qScopeGuard([this] { window->hide(); });
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTreeView *tree = attributeTree();
+        QVERIFY(tree);
+        const QList<std::pair<QTabWidget *, QWidget *>> pages = tabPagesOf(tree);
+        QVERIFY(!pages.isEmpty());
+        QTabWidget *inner = pages.first().first;
+        QVERIFY2(inner->count() > 1, "the tree's page is the only page");
+        for (auto it = pages.crbegin(); it != pages.crend(); ++it)
+            it->first->setCurrentWidget(it->second);
+        QTRY_VERIFY(tree->isVisible());
+        inner->setCurrentIndex(inner->indexOf(pages.first().second) == 0 ? 1 : 0);
+        QTRY_VERIFY(!tree->isVisible());
+
+        int last = 1;
+        for (int i = 0; i < switches; ++i) {
+            last = i % 2;
+            QVERIFY(showArticle(articles.at(last)));
+        }
+        inner->setCurrentWidget(pages.first().second);
+        QTRY_VERIFY(tree->isVisible());
+        auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
+        QVERIFY(model);
+        QCOMPARE(model->parentValue().toUuid(), classes.at(last));
+        const QModelIndex row = attributeRow(model, codes.at(last));
+        QVERIFY(row.isValid());
+        QCOMPARE(row.siblingAtColumn(8).data().toString(), values.at(last));
+        QVERIFY(!attributeRow(model, codes.at(1 - last)).isValid());
+
+        // Shown: the next switch reaches the tree at once.
+        QVERIFY(showArticle(articles.at(1 - last)));
+        QCOMPARE(model->parentValue().toUuid(), classes.at(1 - last));
+        QVERIFY(attributeRow(model, codes.at(1 - last)).isValid());
+        QVERIFY(!attributeRow(model, codes.at(last)).isValid());
     }
 
     // "Remove Classification Value" on the tree deletes the stored values of
@@ -1254,6 +1344,83 @@ private Q_SLOTS:
         QVERIFY(name);
         QTRY_COMPARE(name->text(),
                      editorHostStored({ids.value(3)}).value(ids.value(3)).value(QStringLiteral("ARTIKELNAME")).toString());
+    }
+
+    // A combo box whose field has a code list in the class-system manager
+    // offers that list ("<code> - <description>") and stores the chosen code
+    // in the current media row.
+    void codeListComboStoresCode()
+    {
+        using L = OV_CodeList_Db_Object;
+        using M = OV_CodeListMapping_Db_Object;
+        using G = OV_CodeListMappingGroup_Db_Object;
+        const QList<QUuid> ids = shownArticles();
+        QUuid article;
+        // The last article with media rows: the other tests look at the first ones.
+        for (const QUuid &id : ids)
+            if (!editorHostStored({id}).value(id).list(QStringLiteral("Medien")).isEmpty())
+                article = id;
+        QVERIFY2(!article.isNull(), "no article with media rows");
+
+        OrveloItem group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(G::FieldId, groupId);
+        group.setValue(G::FieldName, QStringLiteral("Dokumenttypen ✓"));
+        group.setValue(G::FieldGroupTypeId, 360);
+        QVERIFY2(G::instance()->insertItem(group), qPrintable(G::instance()->lastError()));
+        OrveloItem list;
+        const QUuid listId = QUuid::createUuid();
+        list.setValue(L::FieldId, listId);
+        list.setValue(L::FieldName, QStringLiteral("Typen"));
+        list.setValue(L::FieldListType, int(L::UserList));
+        list.setValue(L::FieldVersionNumber, QStringLiteral("1"));
+        OV_CodeListRecords::setEntries(list, {OV_CodeListEntry(QStringLiteral("PNG"), QStringLiteral("Bild"), 1),
+                                              OV_CodeListEntry(QStringLiteral("MP4"), QStringLiteral("Vidéo ▶"), 2)});
+        QVERIFY2(L::instance()->insertItem(list), qPrintable(L::instance()->lastError()));
+        OrveloItem mapping;
+        mapping.setValue(M::FieldId, QUuid::createUuid());
+        mapping.setValue(M::FieldGroupId, groupId);
+        mapping.setValue(M::FieldCodeListId, listId);
+        mapping.setValue(M::FieldDataDefId, QStringLiteral("Medien"));
+        mapping.setValue(M::FieldFieldName, QStringLiteral("DOKUMENTTYP"));
+        QVERIFY2(M::instance()->insertItem(mapping), qPrintable(M::instance()->lastError()));
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
+        window->updateUi();
+        QVERIFY(showArticle(ids.value(1)));
+        QVERIFY(showArticle(article));
+
+        OV_UiComboBox *combo = nullptr;
+        for (OV_UiComboBox *candidate : window->form()->ArtikelTab->findChildren<OV_UiComboBox *>())
+            if (editorHost().itemObject().entryForWidget(candidate).dataDefId() == QLatin1String("MedienDOKUMENTTYP"))
+                combo = candidate;
+        QVERIFY(combo);
+        QVERIFY(qobject_cast<OV_CodeListChoiceModel *>(combo->model()));
+        QCOMPARE(combo->count(), 2);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        QCOMPARE(shown, (QStringList{QStringLiteral("PNG - Bild"), QStringLiteral("MP4 - Vidéo ▶")}));
+
+        OV_TableView *media = tableFor(QStringLiteral("Medien"));
+        QVERIFY(media && media->currentIndex().isValid());
+        const OrveloItem *row = OV_ItemObject::rowItem(media->currentIndex());
+        QVERIFY(row);
+        const QString source = row->value(QStringLiteral("QUELLE")).toString();
+        {
+            EditorHostAnswers answering({});
+            combo->setCurrentIndex(1);
+            emit combo->activated(1);
+            QCOMPARE(answering.boxes, QStringList());
+        }
+        QString stored;
+        for (const OrveloItem &medium : editorHostStored({article}).value(article).list(QStringLiteral("Medien")))
+            if (medium.value(QStringLiteral("QUELLE")).toString() == source)
+                stored = medium.value(QStringLiteral("DOKUMENTTYP")).toString();
+        QCOMPARE(stored, QStringLiteral("MP4"));
+
+        // The other tests see no code list.
+        QVERIFY2(M::instance()->deleteRecords(mapping, -1), qPrintable(M::instance()->lastError()));
+        OV_ClassSystemManager::instance()->reloadCodeListMappings();
     }
 };
 

@@ -522,6 +522,7 @@ void OV_ItemObject::clearBindings()
     m_tableViews.clear();
     m_treeViews.clear();
     m_classificationTrees.clear();
+    m_pendingAttributes.clear();
     // The UI parameters keep their values: a rebuilt form shows the same
     // language as before.
 }
@@ -616,6 +617,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         it.value()->setItems(m_article && details.contains(it.key()) ? m_article->list(it.key()) : QList<OrveloItem>());
     }
     if (!m_article) {
+        m_pendingAttributes.clear();
         for (OV_ClassificationAttributeModel_2 *model : std::as_const(m_attributeModels))
             model->setItems({});
     }
@@ -942,6 +944,10 @@ void OV_ItemObject::editingFinished()
 
 bool OV_ItemObject::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && !m_pendingAttributes.isEmpty()) {
+        if (auto *tree = qobject_cast<OV_TreeView *>(watched))
+            fillPendingAttributes(qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model()));
+    }
     if (event->type() == QEvent::FocusOut) {
         auto *edit = qobject_cast<OV_TextEdit *>(watched);
         OV_UiBinding *binding = edit ? m_textEditBindings.value(edit) : nullptr;
@@ -1309,8 +1315,10 @@ QAbstractItemModel *OV_ItemObject::modelForDataDefNo(int dataDefNo) const
         return model;
     if (QAbstractItemModel *model = m_classModels.value(dataDefNo))
         return model;
-    if (QAbstractItemModel *model = m_attributeModels.value(dataDefNo))
+    if (OV_ClassificationAttributeModel_2 *model = m_attributeModels.value(dataDefNo)) {
+        fillPendingAttributes(model);
         return model;
+    }
     return m_flagModels.value(dataDefNo);
 }
 
@@ -1405,6 +1413,8 @@ void OV_ItemObject::sl_classificationClassChanged(const QModelIndex &current)
     if (!systemId.isNull())
         OV_ClassSystemManager::instance()->setCurrentClass(systemId,
                                                            current.data(OV_UiClassSystemClass::FieldClassId).toUuid());
+    // The trees rebuild from their rows: rows waiting for a hidden tree first.
+    fillAllPendingAttributes();
     emit classificationClassChanged();
     expandClassificationTrees();
 }
@@ -1413,6 +1423,35 @@ void OV_ItemObject::deleteClassificationAttributeValue(const QModelIndex &index)
 {
     Q_UNUSED(index)
     expandClassificationTrees();
+}
+
+bool OV_ItemObject::attributeTreeVisible(const OV_ClassificationAttributeModel_2 *model) const
+{
+    for (const QPointer<OV_TreeView> &tree : std::as_const(m_classificationTrees))
+        if (tree && tree->model() == model && tree->isVisibleTo(tree->window()))
+            return true;
+    return false;
+}
+
+void OV_ItemObject::fillPendingAttributes(OV_ClassificationAttributeModel_2 *model) const
+{
+    const auto pending = m_pendingAttributes.find(model);
+    if (pending == m_pendingAttributes.end())
+        return;
+    const PendingAttributes rows = pending.value();
+    m_pendingAttributes.erase(pending);
+    model->setParentValue(rows.parentValue);
+    model->setItems(rows.rows);
+    for (const QPointer<OV_TreeView> &tree : std::as_const(m_classificationTrees))
+        if (tree && tree->model() == model)
+            tree->expandAll();
+}
+
+void OV_ItemObject::fillAllPendingAttributes()
+{
+    const QList<OV_ClassificationAttributeModel_2 *> models = m_pendingAttributes.keys();
+    for (OV_ClassificationAttributeModel_2 *model : models)
+        fillPendingAttributes(model);
 }
 
 void OV_ItemObject::expandClassificationTrees()
@@ -1449,6 +1488,7 @@ void OV_ItemObject::connectTreeView(const OV_UiEntry &entry, OV_TreeView *view)
                 &OV_ItemObject::deleteClassificationAttributeValue, Qt::QueuedConnection);
         view->setItemsExpandable(false);
         view->setRootIsDecorated(false);
+        view->installEventFilter(this);
         m_classificationTrees.append(view);
     }
     if (!entry.parentListModelId().isEmpty()) {
@@ -1602,9 +1642,12 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
             if (m_viewBindings.value(view) != binding)
                 continue;
             if (OV_ClassificationAttributeModel_2 *attributes = m_attributeModels.value(binding->dataDefNo())) {
-                attributes->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
-                attributes->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
-                expandClassificationTrees();
+                // Built when a tree of the model is shown: a hidden tree
+                // costs nothing per article.
+                m_pendingAttributes.insert(attributes, {row ? row->value(QStringLiteral("Id")) : QVariant(),
+                                                        row ? row->list(binding->dataDefNo()) : QList<OrveloItem>()});
+                if (attributeTreeVisible(attributes))
+                    fillPendingAttributes(attributes);
                 continue;
             }
             OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());

@@ -229,6 +229,11 @@ private:
     void currentClassificationEntryChanged(const QModelIndex &current);
     void classificationSaved();
     void expandClassificationTrees();
+    // Attribute rows wait until a tree of their model is shown (or the
+    // model is asked for).
+    bool attributeTreeVisible(const OV_ClassificationAttributeModel_2 *model) const;
+    void fillPendingAttributes(OV_ClassificationAttributeModel_2 *model) const;
+    void fillAllPendingAttributes();
     void attachTableObject(int dataDefNo, OV_DynamicObjectModel *model);
     // The flags list of a number, created on first use.
     OV_UiFlagsModel *flagsModel(int dataDefNo);
@@ -298,6 +303,12 @@ private:
     QHash<int, OV_ClassificationAttributeModel_2 *> m_attributeModels;
     QList<QAbstractItemView *> m_treeViews;
     QList<QPointer<OV_TreeView>> m_classificationTrees;
+    struct PendingAttributes
+    {
+        QVariant parentValue;
+        QList<OrveloItem> rows;
+    };
+    mutable QHash<OV_ClassificationAttributeModel_2 *, PendingAttributes> m_pendingAttributes;
     // The article's flag rows on the table object's connection.
     std::unique_ptr<OV_ArticleXFlags_DB_Object> m_articleFlagTable;
     // Errors of the list models during a row write: shown once, as the
