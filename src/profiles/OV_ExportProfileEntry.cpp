@@ -6,10 +6,6 @@
 #include "profiles/OV_ExportProfile.h"
 
 // The items are read and written by these table objects by field id.
-static_assert(int(OV_ExportProfileEntry::FieldId) == int(OV_ExportProfileEntries_DB_Object::FieldId));
-static_assert(int(OV_ExportProfileEntry::FieldNRPExport) == int(OV_ExportProfileEntries_DB_Object::FieldNRPExport));
-static_assert(int(OV_ExportProfileEntry::FieldTaxesFromAssortment)
-              == int(OV_ExportProfileEntries_DB_Object::FieldTaxesFromAssortment));
 static_assert(int(OV_ExportProfile::FieldName) == int(OV_ExportProfiles_DB_Object::FieldName));
 
 namespace {

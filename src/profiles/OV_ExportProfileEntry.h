@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/items/OrveloItem.h"
+#include "db/tables/OV_ExportProfileEntries_DB_Object.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,47 +16,9 @@
 class OV_ExportProfileEntry : public OrveloItem
 {
 public:
-    enum Field {
-        FieldId = 10307,
-        FieldProfileId,
-        FieldName,
-        FieldAssortmentId,
-        FieldChannelId,
-        FieldOutputFileName,
-        FieldOutputDirectory,
-        FieldCatalogName,
-        FieldRecipient,
-        FieldCurrency,
-        FieldValidFrom,
-        FieldTestMarker,
-        FieldCreateSubfolder,
-        FieldSubfolderFormat,
-        FieldNRPExport,
-        FieldCreateUploadFiles,
-        FieldCalcPackagePrice,
-        FieldExportMode,
-        FieldNoPackageArticle,
-        FieldExportBaseVariants,
-        FieldExportRefernceVariants,
-        FieldExportFormat,
-        FieldDataExchangeReferenceNr,
-        FieldLastExportDate,
-        FieldMediaExportMode,
-        FieldLastMediaExportDate,
-        FieldExportState,
-        FieldExportDeletedArticles,
-        FieldExportDeletedArticlesMedia,
-        FieldExportPackages,
-        FieldInheritPackages,
-        FieldInheritDataBaseProduct,
-        FieldMediaExportState,
-        FieldCheckChangedMedia,
-        FieldDownloadUrl,
-        FieldDownloadNotUrl,
-        FieldTrimmText,
-        FieldTaxesFromAssortment
-    };
-    static_assert(FieldTaxesFromAssortment == 10344, "field ids run from 10307 to 10344");
+    // The column ids of the table object.
+    using Field = OV_ExportProfileEntries_DB_Object::Field;
+    using enum OV_ExportProfileEntries_DB_Object::Field;
 
     enum ExportMode { ModeNone = 0, ModeDelta = 10, ModeComplete = 20 };
     enum ExportState { StateNone = 0, StatePending = 10, StateProcessed = 20, StateRefused = 30 };
