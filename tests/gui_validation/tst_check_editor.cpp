@@ -164,6 +164,18 @@ private Q_SLOTS:
         QCOMPARE(editor.finalScript(), goodScript);
     }
 
+    // An expression that returns at its top level is valid: no line marked,
+    // the editor keeps its plain background.
+    void topLevelReturnMarksNoLine()
+    {
+        FormEditValidationEntries editor;
+        editor.setEntry(entryWith(QStringLiteral("var ö = 'ä';\nreturn ö == 'ä';")));
+        QCOMPARE(editor.resultText(), QStringLiteral("true"));
+        auto *numbers = editor.findChild<QTextEdit *>(QStringLiteral("teLineNumbers"));
+        QVERIFY2(!numbers->toHtml().contains(QLatin1String(">2</span>")), qPrintable(numbers->toHtml()));
+        QCOMPARE(baseOf(editor.findChild<QTextEdit *>(QStringLiteral("teExpression"))), QColor(255, 255, 255));
+    }
+
     void otherArticleRerunsWithoutEvaluating()
     {
         FormEditValidationEntries editor;

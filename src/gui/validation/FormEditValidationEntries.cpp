@@ -197,14 +197,15 @@ void FormEditValidationEntries::runLiveTest()
 
     bool timedOut = false;
     QJSValue result = trialArticle->evaluate(script, &timedOut);
-    const bool failed = result.isError();
-    showLineNumbers(failed, result.property(QStringLiteral("lineNumber")).toInt(), result.toString());
-    setBase(ui->teExpression, failed ? QColor(255, 215, 215) : QColor(255, 255, 255));
-
     if (isTopLevelReturn(result, expression)) {
         script = QStringLiteral("(function(){ ") + expression + QStringLiteral("})");
         result = trialArticle->evaluate(script, &timedOut);
     }
+    // Marked after the wrapping (same line numbers): a top-level return is
+    // no error of the expression.
+    const bool failed = result.isError();
+    showLineNumbers(failed, result.property(QStringLiteral("lineNumber")).toInt(), result.toString());
+    setBase(ui->teExpression, failed ? QColor(255, 215, 215) : QColor(255, 255, 255));
     if (!timedOut && result.isCallable())
         result = trialArticle->call(result, &timedOut);
 
