@@ -1,5 +1,8 @@
 #include "ConsoleHome.h"
 
+#include "BackendFixture.h"
+#include "db/dialect/OV_ConnectionText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -98,4 +101,31 @@ int closedPort()
     const int port = server.serverPort();
     server.close();
     return port;
+}
+
+OV_DbProfile consoleProfile(const BackendFixture &fixture, const QString &name, const QString &odbcKind)
+{
+    OV_DbProfile p;
+    p.name = name;
+    if (BackendFixture::backend() == BackendFixture::Sqlite) {
+        p.type = QStringLiteral("SQLITE");
+        return p;
+    }
+    p.type = BackendFixture::backend() == BackendFixture::MariaDb ? QStringLiteral("MySQL") : odbcKind;
+    p.host = fixture.host();
+    p.port = QString::number(fixture.port());
+    p.schema = fixture.databaseName();
+    p.user = qEnvironmentVariable("IV_MARIADB_USER");
+    p.password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
+    return p;
+}
+
+Orvelo_DB_Connection openConsoleDatabase(const BackendFixture &fixture, const ConsoleHome &home)
+{
+    Orvelo_DB_Connection connection;
+    if (BackendFixture::backend() == BackendFixture::Sqlite)
+        connection.openText(OV_ConnectionText::sqlite(home.defaultSqliteFile()).toString());
+    else
+        connection = fixture.open();
+    return connection;
 }

@@ -4,6 +4,7 @@
 // default database) below a temporary folder, shared by this process and
 // the program it starts.
 
+#include "db/Orvelo_DB_Connection.h"
 #include "db/profiles/OV_ProfileStore.h"
 
 #include <QProcessEnvironment>
@@ -46,6 +47,16 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+class BackendFixture;
+
+// A stored profile named name for the back end of this run: the embedded
+// default for SQLite, else the fixture's server under the MySQL kind or the
+// given ODBC kind.
+OV_DbProfile consoleProfile(const BackendFixture &fixture, const QString &name,
+                            const QString &odbcKind = QStringLiteral("SQL Server"));
+// The database the program works on in this run.
+Orvelo_DB_Connection openConsoleDatabase(const BackendFixture &fixture, const ConsoleHome &home);
 
 // A TCP port on 127.0.0.1 that nobody listens on.
 int closedPort();

@@ -40,20 +40,7 @@ class TestCmdController : public QObject
 
     OV_DbProfile backendProfile() const
     {
-        OV_DbProfile p;
-        p.name = QStringLiteral("test");
-        if (BackendFixture::backend() == BackendFixture::Sqlite) {
-            p.type = QStringLiteral("SQLITE");
-            return p;
-        }
-        p.type = BackendFixture::backend() == BackendFixture::MariaDb ? QStringLiteral("MySQL")
-                                                                      : QStringLiteral("SQL Server Native Client 11.0");
-        p.host = m_fixture.host();
-        p.port = QString::number(m_fixture.port());
-        p.schema = m_fixture.databaseName();
-        p.user = qEnvironmentVariable("IV_MARIADB_USER");
-        p.password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
-        return p;
+        return consoleProfile(m_fixture, QStringLiteral("test"), QStringLiteral("SQL Server Native Client 11.0"));
     }
 
     // Registers the probe action with the body and runs the controller to

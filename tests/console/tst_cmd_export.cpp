@@ -44,33 +44,9 @@ class TestCmdExport : public QObject
     QString m_problem;
     QUuid m_assortmentId;
 
-    OV_DbProfile backendProfile() const
-    {
-        OV_DbProfile p;
-        p.name = DbProfile;
-        if (BackendFixture::backend() == BackendFixture::Sqlite) {
-            p.type = QStringLiteral("SQLITE");
-            return p;
-        }
-        p.type = BackendFixture::backend() == BackendFixture::MariaDb ? QStringLiteral("MySQL")
-                                                                      : QStringLiteral("SQL Server");
-        p.host = m_fixture.host();
-        p.port = QString::number(m_fixture.port());
-        p.schema = m_fixture.databaseName();
-        p.user = qEnvironmentVariable("IV_MARIADB_USER");
-        p.password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
-        return p;
-    }
+    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, DbProfile); }
 
-    Orvelo_DB_Connection open() const
-    {
-        Orvelo_DB_Connection connection;
-        if (BackendFixture::backend() == BackendFixture::Sqlite)
-            connection.openText(OV_ConnectionText::sqlite(m_home->defaultSqliteFile()).toString());
-        else
-            connection = m_fixture.open();
-        return connection;
-    }
+    Orvelo_DB_Connection open() const { return openConsoleDatabase(m_fixture, *m_home); }
 
     QString exportFolder() const { return m_home->path() + QStringLiteral("/ORVDaten/Export"); }
     QString cookieFolder() const { return m_home->path() + QStringLiteral("/ORVDaten/Uploader/Cookie"); }

@@ -37,23 +37,7 @@ class TestCmdValidate : public QObject
     QString m_failingEan;
     QString m_ownerlessEan;
 
-    OV_DbProfile backendProfile() const
-    {
-        OV_DbProfile p;
-        p.name = DbProfile;
-        if (BackendFixture::backend() == BackendFixture::Sqlite) {
-            p.type = QStringLiteral("SQLITE");
-            return p;
-        }
-        p.type = BackendFixture::backend() == BackendFixture::MariaDb ? QStringLiteral("MySQL")
-                                                                      : QStringLiteral("SQL Server");
-        p.host = m_fixture.host();
-        p.port = QString::number(m_fixture.port());
-        p.schema = m_fixture.databaseName();
-        p.user = qEnvironmentVariable("IV_MARIADB_USER");
-        p.password = qEnvironmentVariable("IV_MARIADB_PASSWORD");
-        return p;
-    }
+    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, DbProfile); }
 
     // The schema from a first run of the program, then a generated pool
     // with a short code and a profile whose check fails one article.
@@ -62,11 +46,7 @@ class TestCmdValidate : public QObject
         const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), DbProfile});
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
-        Orvelo_DB_Connection connection;
-        if (BackendFixture::backend() == BackendFixture::Sqlite)
-            connection.openText(OV_ConnectionText::sqlite(m_home->defaultSqliteFile()).toString());
-        else
-            connection = m_fixture.open();
+        Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
         if (!connection.isOpen())
             return QStringLiteral("no connection: ") + connection.lastError();
         QString error = ArticleGenerator::loadModel();
