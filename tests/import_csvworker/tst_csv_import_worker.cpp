@@ -6,11 +6,13 @@
 #include "ImportProfileSeed.h"
 #include "ImportWorkerFixture.h"
 #include "TestMain.h"
+#include "XmlImportFiles.h"
 
 #include "db/OV_SqlValue.h"
 #include "db/Orvelo_Db_Creator.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
@@ -192,7 +194,7 @@ private Q_SLOTS:
         for (const QString &table : {QStringLiteral("Mappings"), QStringLiteral("ImportProfiles"),
                                      QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportLog"),
                                      QStringLiteral("ImportLogEntries"), QStringLiteral("GroupSystem"), QStringLiteral("GroupMap"),
-                                     QStringLiteral("GroupMapEntry")}) {
+                                     QStringLiteral("GroupMapEntry"), QStringLiteral("ArticlePublishState")}) {
             if (problem.isEmpty())
                 problem = db.createTable(table);
         }
@@ -214,6 +216,15 @@ private Q_SLOTS:
         QCOMPARE(addAssortment(targetId, QStringLiteral("LIEF-Ü")), QString());
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir().mkpath(sourceDir()));
+    }
+
+    // Process-wide switches a failed test may have left set.
+    void cleanup()
+    {
+        OV_ImportWorker::setPartnerImportEnabled(false);
+        OV_ImportCSVWorker::setConsistencyCheck({});
+        OV_ImportCSVWorker::setPricesCleanup({});
+        OV_ImportCSVWorker::setDataStatusCalculation({});
     }
 
     void cleanupTestCase() { db.tearDown(); }
@@ -640,6 +651,233 @@ private Q_SLOTS:
         const Names deleted = names(targetId, QStringLiteral("Deleted"));
         QCOMPARE(deleted.value(kEanA).toInt(), 0);
         QCOMPARE(deleted.value(kEanB).toInt(), deletedB);
+    }
+
+    // Exchange-XML entries run inside the profile's job: pool articles,
+    // references in the file's assortment, one log entry per file; a file
+    // that cannot be imported is reported and the other files go on.
+    void exchangeXmlEntries_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("withCsv");
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QStringList>("xmlEans");
+        QTest::addColumn<QString>("message");
+        const QByteArray exchange = XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles);
+        QStringList all;
+        for (const XmlImportFiles::Article &a : XmlImportFiles::kArticles)
+            all.append(a.ean);
+        QTest::newRow("exchange file alone") << QStringLiteral("katalog.xml") << exchange << false << false << all
+                                             << QString();
+        QTest::newRow("exchange file beside a csv file")
+            << QStringLiteral("katalog.xml") << exchange << true << false << all << QString();
+        QTest::newRow("suffix in capitals") << QStringLiteral("KATALOG.XML") << exchange << true << false
+                                            << QStringList() << QStringLiteral("No valid file name!");
+        QTest::newRow("file cut short") << QStringLiteral("kaputt.xml") << exchange.left(exchange.size() / 2) << true
+                                        << false << QStringList() << QStringLiteral("kaputt.xml");
+        QTest::newRow("partner import switched on")
+            << QStringLiteral("katalog.xml") << exchange << true << true << QStringList()
+            << QStringLiteral("Partner XML files are not imported by this program: katalog.xml");
+    }
+
+    void exchangeXmlEntries()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, withCsv);
+        QFETCH(bool, partner);
+        QFETCH(QStringList, xmlEans);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(sourceDir() + QLatin1Char('/') + file, content));
+        if (withCsv)
+            QVERIFY(writeFile(sourceDir() + QStringLiteral("/lieferung.csv"), quotedCsv()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = withCsv ? QString() : QStringLiteral("xml");
+        options.optional = {QStringLiteral("xml")};
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        OV_ImportWorker::setPartnerImportEnabled(partner);
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message() + QLatin1Char(' ') + e.fileName());
+        if (message.isEmpty()) {
+            QCOMPARE(messages, QStringList());
+        } else {
+            QVERIFY(worker->jobErrorCount() > 0);
+            QVERIFY2(messages.join(QLatin1Char('\n')).contains(message), qPrintable(messages.join(QLatin1Char('\n'))));
+        }
+        QSet<QString> expected(xmlEans.cbegin(), xmlEans.cend());
+        if (withCsv)
+            expected += QSet<QString>{kEanA, kEanB, kEanC};
+        const Names pool = names(poolId);
+        QCOMPARE(QSet<QString>(pool.keyBegin(), pool.keyEnd()), expected);
+        // The exchange file's articles are referenced from its assortment.
+        const auto &d = db.fixture.dialect();
+        const QString referenced =
+            QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 JOIN %4 s ON r.%5 = s.%3 "
+                           "WHERE p.%5 = ? AND s.%6 = ?")
+                .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                     d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Assortments")),
+                     d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("AssortmentID")));
+        QCOMPARE(db.scalar(referenced, {poolId, XmlImportFiles::kShopGln}).toInt(), int(xmlEans.size()));
+        QCOMPARE(count(QStringLiteral("ImportLogEntries"), where(QStringLiteral("FileName")), {file}), 1);
+        QCOMPARE(count(QStringLiteral("ImportLog"), where(QStringLiteral("Completed")), {true}), 1);
+
+        const int articles = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
+        auto again = run(seeded.profileId);
+        OV_ImportWorker::setPartnerImportEnabled(false);
+        QVERIFY(again);
+        QCOMPARE(again->jobErrorCount(), worker->jobErrorCount());
+        QCOMPARE(count(QStringLiteral("Article")), articles);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+    }
+
+    // A profile's maintenance options add their rows after the last block;
+    // a step the program did not install is reported, not failed; an
+    // installed one runs on the worker's connection for the pool.
+    void maintenanceRows_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("expectedMessages");
+        QTest::newRow("not installed") << false << QString() << QStringList();
+        QTest::newRow("installed, succeeds") << true << QString() << QStringList();
+        QTest::newRow("installed, fails with a reason")
+            << true << QStringLiteral("Sperre – 锁")
+            << QStringList{QStringLiteral("consistency check failed: Sperre – 锁"),
+                           QStringLiteral("delete old prices failed: Sperre – 锁"),
+                           QStringLiteral("calculate data status failed: Sperre – 锁")};
+    }
+
+    void maintenanceRows()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, failure);
+        QFETCH(QStringList, expectedMessages);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), quotedCsv()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.consistencyCheck = true;
+        options.deleteOldPrices = true;
+        options.dataStatusCheck = true;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+
+        QStringList calls;
+        auto step = [&](const QString &name) -> OV_ImportCSVWorker::MaintenanceStep {
+            if (!installed)
+                return {};
+            return [&calls, &failure, name, this](Orvelo_DB_Connection &connection, const QUuid &pool,
+                                                  QString *error) {
+                calls.append(name + (pool == poolId && connection.isOpen() ? QString() : QStringLiteral(" ?")));
+                *error = failure;
+                return failure.isEmpty();
+            };
+        };
+        OV_ImportCSVWorker::setConsistencyCheck(step(QStringLiteral("consistency")));
+        OV_ImportCSVWorker::setPricesCleanup(step(QStringLiteral("prices")));
+        OV_ImportCSVWorker::setDataStatusCalculation(step(QStringLiteral("status")));
+        QList<OV_ImportCsvEntry> rows;
+        auto worker = run(seeded.profileId, &rows);
+        QVERIFY(worker);
+
+        QList<int> operations;
+        for (const OV_ImportCsvEntry &row : std::as_const(rows))
+            operations.append(row.operation());
+        QCOMPARE(operations, (QList<int>{1, 2, 6, 3, 4, 5}));
+        QCOMPARE(calls, installed ? (QStringList{QStringLiteral("consistency"), QStringLiteral("prices"),
+                                                 QStringLiteral("status")})
+                                  : QStringList());
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(messages, expectedMessages);
+        QCOMPARE(worker->jobErrorCount(), int(expectedMessages.size()));
+        if (!installed)
+            QVERIFY2(rows.last().status().endsWith(QStringLiteral("not available")), qPrintable(rows.last().status()));
+        // The files were imported whatever the steps did.
+        QCOMPARE(names(poolId).size(), 3);
+    }
+
+    // A list column of EANs gives one article per value, each with the
+    // value of the same index in the other list column.
+    void listColumnsImport()
+    {
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/mehrfach.lst"),
+                          QStringLiteral("GTINs;Bezeichnung;Nummern\n%1|%2;Schraube ø 5 – 螺丝;S-1|S-2\n%3;Mutter;M-1\n")
+                              .arg(kEanA, kEanB, kEanC)
+                              .toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("list");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().size(), 0);
+        QCOMPARE(names(poolId), (Names{{kEanA, QStringLiteral("Schraube ø 5 – 螺丝")},
+                                       {kEanB, QStringLiteral("Schraube ø 5 – 螺丝")},
+                                       {kEanC, QStringLiteral("Mutter")}}));
+        QCOMPARE(names(poolId, QStringLiteral("ARTIKELNUMMERHST")),
+                 (Names{{kEanA, QStringLiteral("S-1")}, {kEanB, QStringLiteral("S-2")}, {kEanC, QStringLiteral("M-1")}}));
+    }
+
+    // An entry that recovers deleted articles undeletes the references its
+    // file names again (and their pool articles); without it they stay
+    // deleted. Either way a second run writes nothing.
+    void recoverDeleted_data()
+    {
+        QTest::addColumn<bool>("recover");
+        QTest::addColumn<bool>("poolDeleted");
+        QTest::newRow("reference deleted, not recovered") << false << false;
+        QTest::newRow("reference deleted, recovered") << true << false;
+        QTest::newRow("reference and pool article deleted, not recovered") << false << true;
+        QTest::newRow("reference and pool article deleted, recovered") << true << true;
+    }
+
+    void recoverDeleted()
+    {
+        QFETCH(bool, recover);
+        QFETCH(bool, poolDeleted);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded first;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("anlegen");
+        QCOMPARE(seedProfile(options, &first), QString());
+        QVERIFY(run(first.profileId));
+        const auto &d = db.fixture.dialect();
+        const QString markDeleted = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                                        .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("Deleted")),
+                                             d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("AssortmentId")));
+        QCOMPARE(db.exec(markDeleted, {true, kEanA, targetId}), QString());
+        if (poolDeleted)
+            QCOMPARE(db.exec(markDeleted, {true, kEanA, poolId}), QString());
+
+        ImportProfileSeed::Seeded second;
+        options.profileName = QStringLiteral("wieder");
+        options.recoverDeleted = recover;
+        QCOMPARE(seedProfile(options, &second), QString());
+        auto worker = run(second.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanA).toInt(), recover ? 0 : 1);
+        QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), poolDeleted && !recover ? 1 : 0);
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanB).toInt(), 0);
+        if (recover)
+            QCOMPARE(names(targetId, QStringLiteral("ArticleState")).value(kEanA).toInt(),
+                     Orvelo_Artikel_Db_Object::revivedPoolState);
+
+        const int history = count(QStringLiteral("Articlehistory"));
+        const Names states = names(targetId, QStringLiteral("Deleted"));
+        QVERIFY(run(second.profileId));
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")), states);
     }
 };
 
