@@ -432,7 +432,7 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
             ok = loadAssortmentRow(i, row, block);
             break;
         case OV_ImportCsvEntry::ImportFile:
-            ok = importFileRow(i, row, block);
+            ok = row.articleXGroup() ? importGroupMapRow(i, row) : importFileRow(i, row, block);
             break;
         case OV_ImportCsvEntry::SaveData:
         case OV_ImportCsvEntry::DeleteProducts:

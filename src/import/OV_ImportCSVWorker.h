@@ -160,6 +160,7 @@ private:
     // (state "recovered"), with their outer packagings and pool articles.
     bool recoverDeletedArticles(Block &block, int *changedCount);
     bool importXmlFileRow(int index, OV_ImportCsvEntry &row);
+    bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);
     OV_ImportXMLWorker *xmlWorker();
     bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping, QList<QStringList> &rows,

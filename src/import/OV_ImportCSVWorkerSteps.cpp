@@ -4,6 +4,11 @@
 
 #include "import/OV_ImportCSVWorker.h"
 
+#include "db/OV_DynamicDbObject.h"
+#include "db/OV_TransactionScope.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_GroupMapImport.h"
 #include "import/OV_ImportXMLWorker.h"
 #include "xml/Xsd_Info.h"
 
@@ -186,6 +191,76 @@ bool OV_ImportCSVWorker::importXmlFileRow(int index, OV_ImportCsvEntry &row)
     if (ok && !xml->lastImportLog().isEmpty())
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(OV_WorkerInfo::ChangeLogFile, xml->lastImportLog(), index));
     row.setStatus(ok ? tr("Finished") : tr("XML import failed"));
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Group-map rows
+
+bool OV_ImportCSVWorker::importGroupMapRow(int index, OV_ImportCsvEntry &row)
+{
+    if (row.filePath().isEmpty())
+        return true;
+    auto fail = [&](const QString &message) {
+        const OV_ImportError error = csvsteps::rowError(FileErrorType, message, row.fileName());
+        reportRowErrors(index, row, {error});
+        row.setStatus(message);
+        return false;
+    };
+    if (QFileInfo(row.filePath()).suffix() != QLatin1String("csv"))
+        return fail(tr("No CSV file!"));
+    const QList<Orvelo_Assortment> assortments =
+        row.assortmentId().isNull()
+            ? assortmentTable()->select({row.assortment()}, Orvelo_Assortment_Db_Object::ByAssortmentId)
+            : assortmentTable()->select({row.assortmentId()}, Orvelo_Assortment_Db_Object::ById);
+    if (assortments.isEmpty())
+        return fail(tr("No assortment found for id \"%1\"!").arg(row.assortment()));
+    const QUuid assortmentId = assortments.first().id();
+    QList<OrveloItem> links;
+    tableObject(QStringLiteral("AssortmentXGroupMap"))->select(links, {QVariant(assortmentId)});
+    const QUuid groupMapId = links.isEmpty()
+                                 ? QUuid()
+                                 : OV_SqlDialect::variantToUuid(links.first().value(QStringLiteral("GroupMapId")));
+    if (groupMapId.isNull())
+        return fail(tr("No groupmap found for assortment \"%1\"!").arg(assortmentId.toString(QUuid::WithBraces)));
+    OV_DynamicDbObject *maps = tableObject(QStringLiteral("GroupMap"));
+    QList<OrveloItem> found;
+    maps->select(found, {QVariant(groupMapId)}, maps->tableDef().whereNumber(QStringLiteral("byGroupMapId")));
+    if (found.isEmpty())
+        return fail(tr("No groupsystem found for mapid \"%1\"!").arg(groupMapId.toString()));
+
+    OV_GroupMapImportParams params;
+    params.groupSystemId = OV_SqlDialect::variantToUuid(found.first().value(QStringLiteral("GroupSystemId")));
+    params.assortmentId = assortmentId;
+    params.filePath = row.filePath();
+    params.option = row.articleXGroupOption();
+    params.codecName = row.codePage();
+    OV_GroupMapImport import(params);
+    import.setDbConnection(dbConnection());
+    import.setClientId(clientId());
+    import.setPoolId(resolvePoolId());
+    import.setJobId(jobId());
+    connect(&import, &OV_GroupMapImport::itemsToProcess, this, &OV_ImportWorker::setDetailMaximum);
+    connect(&import, &OV_GroupMapImport::itemsProcessed, this, &OV_ImportWorker::setDetailValue);
+    QList<OV_ImportError> errors;
+    connect(&import, &OV_GroupMapImport::error, this, [&errors, &row](const QString &message) {
+        errors.append(csvsteps::rowError(SqlErrorType, message, row.fileName()));
+    });
+    bool ok;
+    {
+        // The soft deletes and the new entries of one file stand together.
+        OV_TransactionScope scope(dbConnection());
+        import.importGroupMap();
+        if (!errors.isEmpty())
+            scope.fail();
+        ok = scope.end() && errors.isEmpty();
+        if (errors.isEmpty() && !ok)
+            errors.append(csvsteps::rowError(SqlErrorType, scope.lastError(), row.fileName()));
+    }
+    for (const QString &warning : import.warnings())
+        Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, warning, index));
+    reportRowErrors(index, row, errors);
+    row.setStatus(ok ? tr("Finished") : tr("group map import failed"));
     return ok;
 }
 

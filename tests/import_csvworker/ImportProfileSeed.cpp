@@ -132,8 +132,8 @@ QString seed(Orvelo_DB_Connection &connection, const Options &options, Seeded *s
         entry.setValue(E::FieldDelPackagesByDelBaseProd, false);
         entry.setValue(E::FieldDescription, key);
         entry.setValue(E::FieldFlags, options.flagIds);
-        entry.setValue(E::FieldArticleXGroupImport, false);
-        entry.setValue(E::FieldArticleXGroupOption, 0);
+        entry.setValue(E::FieldArticleXGroupImport, options.groupMapOption >= 0);
+        entry.setValue(E::FieldArticleXGroupOption, qMax(0, options.groupMapOption));
         if (!entries.insertItem(entry))
             return QStringLiteral("profile entry: ") + entries.lastError();
         seeded->entries.append(id);

@@ -38,6 +38,8 @@ struct Options
     bool consistencyCheck = false;
     bool deleteOldPrices = false;
     bool dataStatusCheck = false;
+    // 0 and up: the entries import group-map files with this option.
+    int groupMapOption = -1;
 };
 
 // The committed fixture.

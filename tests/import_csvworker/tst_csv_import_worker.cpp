@@ -9,6 +9,7 @@
 #include "XmlImportFiles.h"
 
 #include "db/OV_SqlValue.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/Orvelo_Db_Creator.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -39,7 +40,8 @@ const QString kBadEan = QStringLiteral("4012345000024");
 
 using Names = QMap<QString, QString>;
 
-const QStringList kLogTables{QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
+const QStringList kLogTables{QStringLiteral("GroupMapEntry"), QStringLiteral("AssortmentXGroupMap"),
+                             QStringLiteral("GroupMap"), QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
                              QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportProfiles"),
                              QStringLiteral("Mappings")};
 
@@ -123,7 +125,8 @@ class TestCsvImportWorker : public QObject
     QString seedProfile(const ImportProfileSeed::Options &given, ImportProfileSeed::Seeded *seeded)
     {
         ImportProfileSeed::Options options = given;
-        options.assortmentId = targetId;
+        if (options.assortmentId.isNull())
+            options.assortmentId = targetId;
         options.importPath = sourceDir();
         if (options.flagIds.isEmpty())
             options.flagIds = flagId.toString();
@@ -194,7 +197,9 @@ private Q_SLOTS:
         for (const QString &table : {QStringLiteral("Mappings"), QStringLiteral("ImportProfiles"),
                                      QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportLog"),
                                      QStringLiteral("ImportLogEntries"), QStringLiteral("GroupSystem"), QStringLiteral("GroupMap"),
-                                     QStringLiteral("GroupMapEntry"), QStringLiteral("ArticlePublishState")}) {
+                                     QStringLiteral("GroupMapEntry"), QStringLiteral("ArticlePublishState"),
+                                     QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupSystemEntryText"),
+                                     QStringLiteral("GroupSystemEntryDocument"), QStringLiteral("AssortmentXGroupMap")}) {
             if (problem.isEmpty())
                 problem = db.createTable(table);
         }
@@ -735,6 +740,135 @@ private Q_SLOTS:
         QCOMPARE(again->jobErrorCount(), worker->jobErrorCount());
         QCOMPARE(count(QStringLiteral("Article")), articles);
         QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+    }
+
+    // "Group:EAN" of the group-map entries not deleted, sorted.
+    QStringList liveGroupPairs()
+    {
+        const auto &d = db.fixture.dialect();
+        QSqlQuery q(db.connection.database());
+        q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(d.quote(QStringLiteral("Group")), d.quote(QStringLiteral("EAN")),
+                           d.quote(QStringLiteral("GroupMapEntry")), d.quote(QStringLiteral("Deleted"))));
+        q.addBindValue(bound({false}).first());
+        QStringList out;
+        if (!q.exec())
+            qWarning() << q.lastError().text();
+        while (q.next())
+            out.append(q.value(0).toString() + QLatin1Char(':') + q.value(1).toString());
+        out.sort();
+        return out;
+    }
+
+    // Group-map entries of a profile: a file of "Group;EAN" lines assigns
+    // the assortment's articles to the leaves of its group system (created,
+    // soft-deleted, or both by the entry's option); lines naming no leaf or
+    // no article of the assortment are skipped; a bad file is reported and
+    // writes nothing.
+    void groupMapEntries_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("secondOption");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("live");
+        QTest::addColumn<QString>("message");
+        const QString e0 = XmlImportFiles::kArticles.at(0).ean;
+        const QString e1 = XmlImportFiles::kArticles.at(1).ean;
+        const QString e2 = XmlImportFiles::kArticles.at(2).ean;
+        const QString created = QStringLiteral("Group;EAN\nL1;%1\nL2; %2 \nN1;%3\nL1;%1\nX9;%3\nL1;4012345000016\n")
+                                    .arg(e0, e1, e2);
+        const QStringList both{QStringLiteral("L1:") + e0, QStringLiteral("L2:") + e1};
+        QTest::newRow("create: leaves only, each pair once")
+            << QStringLiteral("zuordnung.csv") << created << -1 << QString() << both << QString();
+        QTest::newRow("delete the file's pairs")
+            << QStringLiteral("zuordnung.csv") << created << 1 << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0)
+            << QStringList{QStringLiteral("L2:") + e1} << QString();
+        QTest::newRow("delete all, then create")
+            << QStringLiteral("zuordnung.csv") << created << 2 << QStringLiteral("Group;EAN\r\nL2;%1\r\n").arg(e2)
+            << QStringList{QStringLiteral("L2:") + e2} << QString();
+        QTest::newRow("a deleted pair named again is live")
+            << QStringLiteral("zuordnung.csv") << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0) << 2
+            << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0) << QStringList{QStringLiteral("L1:") + e0} << QString();
+        QTest::newRow("header not the template")
+            << QStringLiteral("zuordnung.csv") << QStringLiteral("Gruppe;EAN\nL1;%1\n").arg(e0) << -1 << QString()
+            << QStringList() << QStringLiteral("Wrong csv format!\nPlease use the template.");
+        QTest::newRow("suffix in capitals") << QStringLiteral("ZUORDNUNG.CSV") << created << -1 << QString()
+                                            << QStringList() << QStringLiteral("No CSV file!");
+    }
+
+    void groupMapEntries()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, first);
+        QFETCH(int, secondOption);
+        QFETCH(QString, second);
+        QFETCH(QStringList, live);
+        QFETCH(QString, message);
+        // The assortment, its articles and its group system from an
+        // exchange file: a root, two leaves and an inner node.
+        const QString groups = QStringLiteral(
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>WZ</GRUPPENID><GRUPPENNAME>Werkzeug – 工具</GRUPPENNAME>"
+            "<GRUPPENTYP>root</GRUPPENTYP></GRUPPENSYSTEM>\n"
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>N1</GRUPPENID><GRUPPENNAME>Hand</GRUPPENNAME>"
+            "<GRUPPENTYP>node</GRUPPENTYP><PARENT>WZ</PARENT></GRUPPENSYSTEM>\n"
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>L1</GRUPPENID><GRUPPENNAME>Schraubendreher ✓</GRUPPENNAME>"
+            "<GRUPPENTYP>leaf</GRUPPENTYP><PARENT>N1</PARENT></GRUPPENSYSTEM>\n"
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>L2</GRUPPENID><GRUPPENNAME>Zangen ø</GRUPPENNAME>"
+            "<GRUPPENTYP>leaf</GRUPPENTYP><PARENT>N1</PARENT></GRUPPENSYSTEM>\n");
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/katalog.xml"),
+                          XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles, groups)));
+        ImportProfileSeed::Seeded exchange;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("xml");
+        options.profileName = QStringLiteral("katalog");
+        QCOMPARE(seedProfile(options, &exchange), QString());
+        auto loaded = run(exchange.profileId);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->runErrors().isEmpty() ? QString() : loaded->runErrors().first().message(), QString());
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/katalog.xml")));
+        const QUuid shop = OV_SqlDialect::variantToUuid(
+            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(db.fixture.dialect().quote(QStringLiteral("Id")),
+                               db.fixture.dialect().quote(QStringLiteral("Assortments")),
+                               db.fixture.dialect().quote(QStringLiteral("AssortmentID"))),
+                      {XmlImportFiles::kShopGln}));
+        QVERIFY(!shop.isNull());
+
+        auto importMap = [&](const QString &content, int option, const QString &name) {
+            const QString path = sourceDir() + QLatin1Char('/') + file;
+            QFile::remove(path);
+            ImportProfileSeed::Seeded seeded;
+            ImportProfileSeed::Options o;
+            o.onlyMapping = QStringLiteral("csv");
+            o.profileName = name;
+            o.assortmentId = shop;
+            o.groupMapOption = option;
+            if (!writeFile(path, content.toUtf8()) || !seedProfile(o, &seeded).isEmpty())
+                return std::pair{std::unique_ptr<OV_ImportCSVWorker>(), QUuid()};
+            return std::pair{run(seeded.profileId), seeded.profileId};
+        };
+        auto [worker, profile] = importMap(first, 0, QStringLiteral("zuordnen"));
+        QVERIFY(worker);
+        if (secondOption >= 0) {
+            QCOMPARE(worker->jobErrorCount(), 0);
+            std::tie(worker, profile) = importMap(second, secondOption, QStringLiteral("ändern"));
+            QVERIFY(worker);
+        }
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(liveGroupPairs(), live);
+        // No article was touched by the group-map rows.
+        QCOMPARE(count(QStringLiteral("Article"), where(QStringLiteral("AssortmentId")), {shop}),
+                 int(XmlImportFiles::kArticles.size()));
+
+        // The same file again adds no entry.
+        const int entries = count(QStringLiteral("GroupMapEntry"));
+        QVERIFY(run(profile));
+        QCOMPARE(count(QStringLiteral("GroupMapEntry")), entries);
+        QCOMPARE(liveGroupPairs(), live);
     }
 
     // A profile's maintenance options add their rows after the last block;
