@@ -319,7 +319,10 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
     QHash<QString, Orvelo_Artikel> poolArticles;
     if (!loadExistingArticles(articles, assortment, &targets, false))
         return false;
-    if (!loadExistingArticles(articles, pool, &poolArticles, false))
+    // Only links to the pool by EAN read the pool; the other two modes link
+    // to the sources themselves.
+    const bool linksByPool = !linkSourcesToTarget && !sourcesAreBase;
+    if (linksByPool && !loadExistingArticles(articles, pool, &poolArticles, false))
         return false;
 
     const QDateTime now = QDateTime::currentDateTime();
