@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -721,14 +722,7 @@ private Q_SLOTS:
         const Names pool = names(poolId);
         QCOMPARE(QSet<QString>(pool.keyBegin(), pool.keyEnd()), expected);
         // The exchange file's articles are referenced from its assortment.
-        const auto &d = db.fixture.dialect();
-        const QString referenced =
-            QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 JOIN %4 s ON r.%5 = s.%3 "
-                           "WHERE p.%5 = ? AND s.%6 = ?")
-                .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
-                     d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Assortments")),
-                     d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("AssortmentID")));
-        QCOMPARE(db.scalar(referenced, {poolId, XmlImportFiles::kShopGln}).toInt(), int(xmlEans.size()));
+        QCOMPARE(referencesIn(XmlImportFiles::kShopGln), int(xmlEans.size()));
         QCOMPARE(count(QStringLiteral("ImportLogEntries"), where(QStringLiteral("FileName")), {file}), 1);
         QCOMPARE(count(QStringLiteral("ImportLog"), where(QStringLiteral("Completed")), {true}), 1);
 
@@ -869,6 +863,65 @@ private Q_SLOTS:
         QVERIFY(run(profile));
         QCOMPARE(count(QStringLiteral("GroupMapEntry")), entries);
         QCOMPARE(liveGroupPairs(), live);
+    }
+
+    // Articles of the assortment with the code that reference the pool
+    // article of their EAN.
+    int referencesIn(const QString &assortmentCode)
+    {
+        const auto &d = db.fixture.dialect();
+        const QString referenced =
+            QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%7 = p.%7 JOIN %4 s ON r.%5 = s.%3 "
+                           "WHERE p.%5 = ? AND s.%6 = ?")
+                .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                     d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Assortments")),
+                     d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("AssortmentID")),
+                     d.quote(QStringLiteral("EAN")));
+        return db.scalar(referenced, {poolId, assortmentCode}).toInt();
+    }
+
+    // An exchange-XML row imports into the assortment of the file's header,
+    // or, when its entry says so, into the row's own assortment; a row that
+    // should name one and does not is refused.
+    void exchangeXmlTarget_data()
+    {
+        QTest::addColumn<bool>("notFromHeader");
+        QTest::addColumn<bool>("withAssortment");
+        QTest::addColumn<QString>("referencedIn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the header's assortment") << false << true << XmlImportFiles::kShopGln << QString();
+        QTest::newRow("the row's assortment") << true << true << QStringLiteral("LIEF-Ü") << QString();
+        QTest::newRow("no assortment given")
+            << true << false << QString() << QStringLiteral("Assortment is not valid or not set correctly.");
+    }
+
+    void exchangeXmlTarget()
+    {
+        QFETCH(bool, notFromHeader);
+        QFETCH(bool, withAssortment);
+        QFETCH(QString, referencedIn);
+        QFETCH(QString, message);
+        const QString path = sourceDir() + QStringLiteral("/katalog – ü.xml");
+        QVERIFY(writeFile(path, XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles)));
+        OV_ImportCsvEntry row;
+        row.setXmlImport(true);
+        row.setFilePath(path);
+        row.setFileName(QFileInfo(path).fileName());
+        row.setAssortmentNotFromHeader(notFromHeader);
+        if (withAssortment)
+            row.setAssortmentId(targetId);
+        QList<OV_ImportCsvEntry> rows{row};
+        auto worker = newWorker();
+        worker->runEntries(rows);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        const int expected = referencedIn.isEmpty() ? 0 : int(XmlImportFiles::kArticles.size());
+        QCOMPARE(names(poolId).size(), expected);
+        if (!referencedIn.isEmpty())
+            QCOMPARE(referencesIn(referencedIn), expected);
+        QCOMPARE(rows.first().newItems(), expected);
     }
 
     // A profile's maintenance options add their rows after the last block;
