@@ -669,6 +669,40 @@ bool OV_ImportCSVWorker::recoverDeletedArticles(Block &block, int *changedCount)
     return true;
 }
 
+bool OV_ImportCSVWorker::saveDeletions(Block &block, int *changedCount)
+{
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    auto failed = [&]() {
+        setJobError(jobId(), OV_Error(tr("SQL Error: %1").arg(table->lastError()), table->lastErrorDetail(),
+                                      OV_Error::WorkerErrorCode));
+        return false;
+    };
+    QList<Orvelo_Artikel> rows = block.deletions;
+    QList<QUuid> ids;
+    for (const Orvelo_Artikel &article : std::as_const(block.deletions)) {
+        ids.append(article.id());
+        // An article of its own takes the references to it along; a
+        // reference goes alone.
+        if (!article.baseArticleId().isNull())
+            continue;
+        Orvelo_Artikel_Db_Object::ArticleList references;
+        if (!table->select(references, {QVariant(article.id())}, Orvelo_Artikel_Db_Object::WhereBaseArticle))
+            return failed();
+        for (Orvelo_Artikel &reference : references) {
+            if (reference.id() == article.id()
+                || reference.value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())
+                continue;
+            Orvelo_Artikel_Db_Object::markArticleDeleted(reference);
+            rows.append(reference);
+            ids.append(reference.id());
+        }
+    }
+    if (!table->saveArticles(rows) || !table->markGroupMapEntriesDeleted(ids))
+        return failed();
+    *changedCount += int(rows.size());
+    return true;
+}
+
 bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &block)
 {
     if (!block.loaded) {
@@ -695,16 +729,8 @@ bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &blo
         }
         if (ok && !block.recoverEans.isEmpty())
             ok = recoverDeletedArticles(block, &changedCount);
-        if (ok && !block.deletions.isEmpty()) {
-            Orvelo_Artikel_Db_Object *table = articleTable();
-            if (!table->saveArticles(block.deletions)) {
-                setJobError(jobId(), OV_Error(tr("SQL Error: %1").arg(table->lastError()),
-                                              table->lastErrorDetail(), OV_Error::WorkerErrorCode));
-                ok = false;
-            } else {
-                changedCount += int(block.deletions.size());
-            }
-        }
+        if (ok && !block.deletions.isEmpty())
+            ok = saveDeletions(block, &changedCount);
         if (!ok)
             scope.fail();
         if (!scope.end())

@@ -159,6 +159,9 @@ private:
     // Undeletes the block's deleted target articles that its files named
     // (state "recovered"), with their outer packagings and pool articles.
     bool recoverDeletedArticles(Block &block, int *changedCount);
+    // Writes the block's deleted articles with the references to deleted
+    // articles of their own, and marks their group-map entries deleted.
+    bool saveDeletions(Block &block, int *changedCount);
     bool importXmlFileRow(int index, OV_ImportCsvEntry &row);
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);

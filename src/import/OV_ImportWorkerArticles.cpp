@@ -422,7 +422,9 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
     if (!flags.isEmpty()) {
         OV_ArticleXFlags_DB_Object flagTable;
         flagTable.setConnection(dbConnection());
-        if (!flagTable.insertOrUpdate(flags, -1, {})) {
+        // A flag the base article has already is matched by both keys.
+        const int byArticleAndFlag = 2;
+        if (!flagTable.insertOrUpdate(flags, byArticleAndFlag, {})) {
             scope.fail();
             scope.end();
             reportTableError(flagTable.lastError(), flagTable.lastErrorDetail());

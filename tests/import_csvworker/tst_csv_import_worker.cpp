@@ -451,6 +451,57 @@ private Q_SLOTS:
         QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), 0);
     }
 
+    // Deleting from an assortment marks only its reference; deleting from
+    // the pool takes the references of every assortment along. What the
+    // file does not name stays.
+    void deleteCascades_data()
+    {
+        QTest::addColumn<bool>("fromPool");
+        QTest::newRow("a reference goes alone") << false;
+        QTest::newRow("a pool article takes its references along") << true;
+    }
+
+    void deleteCascades()
+    {
+        QFETCH(bool, fromPool);
+        const QUuid secondId = QUuid::createUuid();
+        QCOMPARE(addAssortment(secondId, QStringLiteral("ZWEI – 二")), QString());
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        for (const auto &[assortment, name] : {std::pair{targetId, QStringLiteral("eins")},
+                                               std::pair{secondId, QStringLiteral("zwei")}}) {
+            ImportProfileSeed::Seeded seeded;
+            options.assortmentId = assortment;
+            options.profileName = name;
+            QCOMPARE(seedProfile(options, &seeded), QString());
+            auto worker = run(seeded.profileId);
+            QVERIFY(worker);
+            QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        }
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/weg.csv"), QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n").arg(kEanA).toUtf8()));
+        ImportProfileSeed::Seeded deleting;
+        options.assortmentId = fromPool ? poolId : targetId;
+        options.profileName = QStringLiteral("löschen");
+        options.action = OV_ImportCSVWorker::ActionDelete;
+        QCOMPARE(seedProfile(options, &deleting), QString());
+        const int history = count(QStringLiteral("Articlehistory"));
+        auto worker = run(deleting.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 0);
+
+        const int deleted = fromPool ? 1 : 0;
+        QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), deleted);
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanA).toInt(), 1);
+        QCOMPARE(names(secondId, QStringLiteral("Deleted")).value(kEanA).toInt(), deleted);
+        for (const QUuid &assortment : {poolId, targetId, secondId})
+            QCOMPARE(names(assortment, QStringLiteral("Deleted")).value(kEanB).toInt(), 0);
+        // Every row marked deleted has its history row.
+        QCOMPARE(count(QStringLiteral("Articlehistory")) - history, fromPool ? 3 : 1);
+    }
+
     // Identical rows: the later one is imported, one error names both.
     void duplicateRows()
     {
