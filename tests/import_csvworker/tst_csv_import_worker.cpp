@@ -818,6 +818,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("live");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("renamedMap");
         const QString e0 = XmlImportFiles::kArticles.at(0).ean;
         const QString e1 = XmlImportFiles::kArticles.at(1).ean;
         const QString e2 = XmlImportFiles::kArticles.at(2).ean;
@@ -825,21 +826,23 @@ private Q_SLOTS:
                                     .arg(e0, e1, e2);
         const QStringList both{QStringLiteral("L1:") + e0, QStringLiteral("L2:") + e1};
         QTest::newRow("create: leaves only, each pair once")
-            << QStringLiteral("zuordnung.csv") << created << -1 << QString() << both << QString();
+            << QStringLiteral("zuordnung.csv") << created << -1 << QString() << both << QString() << false;
         QTest::newRow("delete the file's pairs")
             << QStringLiteral("zuordnung.csv") << created << 1 << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0)
-            << QStringList{QStringLiteral("L2:") + e1} << QString();
+            << QStringList{QStringLiteral("L2:") + e1} << QString() << false;
         QTest::newRow("delete all, then create")
             << QStringLiteral("zuordnung.csv") << created << 2 << QStringLiteral("Group;EAN\r\nL2;%1\r\n").arg(e2)
-            << QStringList{QStringLiteral("L2:") + e2} << QString();
+            << QStringList{QStringLiteral("L2:") + e2} << QString() << false;
         QTest::newRow("a deleted pair named again is live")
             << QStringLiteral("zuordnung.csv") << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0) << 2
-            << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0) << QStringList{QStringLiteral("L1:") + e0} << QString();
+            << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0) << QStringList{QStringLiteral("L1:") + e0} << QString() << false;
         QTest::newRow("header not the template")
             << QStringLiteral("zuordnung.csv") << QStringLiteral("Gruppe;EAN\nL1;%1\n").arg(e0) << -1 << QString()
-            << QStringList() << QStringLiteral("Wrong csv format!\nPlease use the template.");
+            << QStringList() << QStringLiteral("Wrong csv format!\nPlease use the template.") << false;
         QTest::newRow("suffix in capitals") << QStringLiteral("ZUORDNUNG.CSV") << created << -1 << QString()
-                                            << QStringList() << QStringLiteral("No CSV file!");
+                                            << QStringList() << QStringLiteral("No CSV file!") << false;
+        QTest::newRow("the assortment's map under another name")
+            << QStringLiteral("zuordnung.csv") << created << -1 << QString() << both << QString() << true;
     }
 
     void groupMapEntries()
@@ -850,6 +853,7 @@ private Q_SLOTS:
         QFETCH(QString, second);
         QFETCH(QStringList, live);
         QFETCH(QString, message);
+        QFETCH(bool, renamedMap);
         // The assortment, its articles and its group system from an
         // exchange file: a root, two leaves and an inner node.
         const QString groups = QStringLiteral(
@@ -879,6 +883,13 @@ private Q_SLOTS:
                                db.fixture.dialect().quote(QStringLiteral("AssortmentID"))),
                       {XmlImportFiles::kShopGln}));
         QVERIFY(!shop.isNull());
+        QCOMPARE(count(QStringLiteral("GroupMap")), 1);
+        if (renamedMap)
+            QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ?")
+                                 .arg(db.fixture.dialect().quote(QStringLiteral("GroupMap")),
+                                      db.fixture.dialect().quote(QStringLiteral("Name"))),
+                             {QStringLiteral("Karte – vom Editor")}),
+                     QString());
 
         auto importMap = [&](const QString &content, int option, const QString &name) {
             const QString path = sourceDir() + QLatin1Char('/') + file;
@@ -905,6 +916,8 @@ private Q_SLOTS:
             messages.append(e.message());
         QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(liveGroupPairs(), live);
+        // The entries went into the assortment's one map.
+        QCOMPARE(count(QStringLiteral("GroupMap")), 1);
         // No article was touched by the group-map rows.
         QCOMPARE(count(QStringLiteral("Article"), where(QStringLiteral("AssortmentId")), {shop}),
                  int(XmlImportFiles::kArticles.size()));
