@@ -66,18 +66,8 @@ void OV_GroupMapImport::importGroupMap()
     }
     if (option == CreateOrUpdate || option == DeleteAndCreate) {
         QList<OrveloItem> entries = buildEntries();
-        QUuid groupMapId;
-        if (!entries.isEmpty()) {
-            if (!linkedGroupMap(groupMapId))
-                return;
-            // The assortment's own map, whatever its name; a new one only
-            // when it has none for the group system.
-            const bool saved = groupMapId.isNull()
-                                   ? importGroupMap(m_params.assortmentId, entries, m_params.groupSystemId)
-                                   : saveInto(groupMapId, entries);
-            if (!saved)
-                return;
-        }
+        if (!entries.isEmpty() && !importGroupMap(m_params.assortmentId, entries, m_params.groupSystemId))
+            return;
     }
     Q_EMIT sendWarnings(m_warnings);
     Q_EMIT done();
@@ -242,37 +232,6 @@ bool OV_GroupMapImport::softDelete(const QSet<QUuid> &ids)
         return false;
     }
     return true;
-}
-
-bool OV_GroupMapImport::linkedGroupMap(QUuid &groupMapId)
-{
-    OV_DynamicDbObject *owner = tableObject(QStringLiteral("GroupMap"));
-    OV_ArticleStatements sql(*owner);
-    const QString select = QStringLiteral("SELECT m.%1 FROM %2 m INNER JOIN %3 x ON m.%1 = x.%4 WHERE x.%5 = ? AND m.%6 = ?")
-                               .arg(sql.quote(QStringLiteral("Id")), sql.quote(QStringLiteral("GroupMap")),
-                                    sql.quote(QStringLiteral("AssortmentXGroupMap")), sql.quote(QStringLiteral("GroupMapId")),
-                                    sql.quote(QStringLiteral("AssortmentId")), sql.quote(QStringLiteral("GroupSystemId")));
-    groupMapId = QUuid();
-    const bool ok = sql.select(QStringLiteral("group map:"), select,
-                               {sql.uuid(m_params.assortmentId), sql.uuid(m_params.groupSystemId)},
-                               [&](const QSqlQuery &q) {
-                                   if (groupMapId.isNull())
-                                       groupMapId = OV_SqlDialect::variantToUuid(q.value(0));
-                               });
-    if (!ok)
-        Q_EMIT error(tr("SQL error while executing:\n%1").arg(owner->lastError()));
-    return ok;
-}
-
-bool OV_GroupMapImport::saveInto(const QUuid &groupMapId, QList<OrveloItem> &entries)
-{
-    for (OrveloItem &entry : entries) {
-        entry.setValue(QStringLiteral("GroupMapId"), groupMapId);
-        entry.setValue(QStringLiteral("Deleted"), 0);
-    }
-    // New pairs are inserted, known ones (deleted ones too) updated.
-    return mergeAndSave(tableObject(QStringLiteral("GroupMapEntry")), {QVariant(groupMapId)}, entries,
-                        tr("insert GroupMapEntries error : %1"));
 }
 
 QList<OrveloItem> OV_GroupMapImport::buildEntries()

@@ -56,10 +56,6 @@ private:
     bool loadGroups();
     bool loadEntryIds(QSet<QUuid> &ids, bool matchingOnly);
     bool softDelete(const QSet<QUuid> &ids);
-    // The map of the group system the assortment is linked to; null when
-    // there is none (the save then makes one).
-    bool linkedGroupMap(QUuid &groupMapId);
-    bool saveInto(const QUuid &groupMapId, QList<OrveloItem> &entries);
     QList<OrveloItem> buildEntries();
     void warn(const QString &text) { m_warnings.append(text); }
 

@@ -72,6 +72,9 @@ public:
     bool importGroupSystem(const QUuid &assortmentId, QList<OrveloItem> &entries, QUuid &groupSystemId);
     bool importGroupMap(const QUuid &assortmentId, QList<OrveloItem> &entries, const QUuid &groupSystemId);
     bool importGroups(const QUuid &assortmentId, int type, QList<OrveloItem> &entries);
+    // The map of the group system the assortment is linked to (null when
+    // none); false when the lookup failed.
+    bool linkedGroupMap(const QUuid &assortmentId, const QUuid &groupSystemId, QUuid &groupMapId);
 
 public Q_SLOTS:
     void importXMLFile(const QString &filePathName, const Xsd_Info &XSDInfo, const QUuid &jobId,
