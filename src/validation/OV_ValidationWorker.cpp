@@ -217,8 +217,6 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
     Q_EMIT setLabelText(tr("Validating articles..."));
 
     const int total = int(articles.size());
-    const bool onMainThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
     QList<Orvelo_Artikel> passed;
     for (int j = 0; j < total; ++j) {
         if (m_cancelled.load())
@@ -233,15 +231,9 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
         }
         if (keepPassed && ok)
             passed.append(article);
-        // The engine hands the wrappers it collected to deleteLater; a worker
-        // thread has no event loop to run them, so they would pile up for
-        // the whole run and every collection would walk them again.
-        if (!onMainThread && (j & 15) == 15)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    if (!onMainThread)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The article under test must not outlive the caller's list.
+    // The article under test (and the wrappers of its last checks) must not
+    // outlive the caller's list.
     m_scriptArticle->setArticle(nullptr, nullptr);
     if (m_cancelled.load()) {
         m_scriptArticle->clearFindings();
