@@ -23,6 +23,7 @@
 #include <QUuid>
 
 class QAction;
+class ORVMapEntry;
 class QDialog;
 class QActionGroup;
 class QLabel;
@@ -177,6 +178,10 @@ public slots:
     void on_actionxml_triggered();
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
+    // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
+    // current assortment by a mapping of the mapping list, on the thread
+    // pool with a progress dialog.
+    void on_actioncsv_txt_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
@@ -225,6 +230,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // CSV export (MainWindowCsvExport.cpp): one export run, its outcome shown
+    // once its progress dialog has closed.
+    void runCsvExport(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId);
     void applyTitle();
     void hideUnusedActions();
     void buildExpertSearchBar();
