@@ -8,6 +8,7 @@
 #include "validation/OV_ScriptWatchdog.h"
 
 #include <QJSEngine>
+#include <QMetaMethod>
 #include <QSettings>
 
 #include <algorithm>
@@ -453,15 +454,40 @@ bool OV_JSArticle::runChecks()
 
 namespace OV_ValidationScript {
 
+namespace {
+
+// "Article" as a plain object holding the article's script methods, each
+// looked up once: a method read from a QObject wrapper is a new function
+// object on every access, and checks read them for every call.
+QJSValue scriptArticleObject(QJSEngine &engine, OV_JSArticle *article)
+{
+    const QJSValue wrapped = engine.newQObject(article);
+    QJSValue object = engine.newObject();
+    const QMetaObject *meta = article->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.access() == QMetaMethod::Private || method.methodType() == QMetaMethod::Constructor)
+            continue;
+        const QString name = QString::fromLatin1(method.name());
+        if (!object.hasOwnProperty(name))
+            object.setProperty(name, wrapped.property(name));
+    }
+    return object;
+}
+
+} // namespace
+
 Globals install(QJSEngine &engine, bool consoleOn)
 {
     Globals globals;
     globals.article = new OV_JSArticle;
     globals.article->setEngine(&engine);
     globals.article->setTimeLimit(configuredTimeLimit());
-    QJSEngine::setObjectOwnership(globals.article, QJSEngine::JavaScriptOwnership);
+    // Goes with the engine.
+    globals.article->setParent(&engine);
+    QJSEngine::setObjectOwnership(globals.article, QJSEngine::CppOwnership);
     QJSValue global = engine.globalObject();
-    global.setProperty(QStringLiteral("Article"), engine.newQObject(globals.article));
+    global.setProperty(QStringLiteral("Article"), scriptArticleObject(engine, globals.article));
     engine.evaluate(QStringLiteral("var getData=Article.getData;"), QString(), 1);
     globals.console = new OV_JSLogger;
     globals.console->setEnabled(consoleOn);

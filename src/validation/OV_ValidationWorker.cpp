@@ -40,6 +40,15 @@ OV_ValidationWorker::OV_ValidationWorker()
 {
     const OV_ValidationScript::Globals globals = OV_ValidationScript::install(m_engine, false);
     m_scriptArticle = globals.article;
+    // Every check call leaves short-lived objects only. Without objects that
+    // stay, the collector hands each emptied heap chunk back to the system
+    // and the next calls fault it in again (page faults and TLB flushes on
+    // every core of the process, so parallel workers slow each other down).
+    // A sparse set of kept objects holds the chunks, whose free slots are
+    // then reused; it is invisible to scripts (no global names it).
+    m_heapAnchors = m_engine.evaluate(QStringLiteral(
+        "(function () { var kept = []; for (var i = 0; i < 131072; ++i) {"
+        " var o = { n: i }; if ((i & 63) === 0) kept.push(o); } return kept; })()"));
 }
 
 OV_ValidationWorker::~OV_ValidationWorker()
