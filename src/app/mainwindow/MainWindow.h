@@ -73,6 +73,10 @@ public:
     QPushButton *disableExpertSearchButton() const { return m_pBtDisableExpertSearch; }
     QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
+    // CSV export (MainWindowCsvExport.cpp): the current assortment by the
+    // mapping entries into the target file, on the thread pool with a
+    // progress dialog; the outcome is shown once that dialog has closed.
+    void exportCsvFile(const QString &target, const QList<ORVMapEntry> &entries);
     QString currentAssortmentGln() const { return m_currentAssortmentGln; }
     bool assortmentChanged() const { return m_assortmentChanged; }
     QUuid currentArticleId() const { return m_currentArticleId; }
@@ -232,9 +236,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // CSV export (MainWindowCsvExport.cpp): one export run, its outcome shown
-    // once its progress dialog has closed.
-    void runCsvExport(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId);
     void applyTitle();
     void hideUnusedActions();
     void buildExpertSearchBar();

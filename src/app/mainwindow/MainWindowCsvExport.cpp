@@ -32,8 +32,7 @@ void MainWindow::on_actioncsv_txt_triggered()
         QMessageBox::critical(this, tr("Error"), error);
         return;
     }
-    const QUuid assortmentId = currentAssortmentId();
-    if (assortmentId.isNull()) {
+    if (currentAssortmentId().isNull()) {
         QMessageBox::critical(this, tr("Error"), tr("No assortment selected"));
         return;
     }
@@ -41,11 +40,14 @@ void MainWindow::on_actioncsv_txt_triggered()
         QFileDialog::getSaveFileName(this, tr("CSV Export"), QString(), tr("CSV Files (*.csv)"));
     if (target.isEmpty())
         return;
-    runCsvExport(target, entries, assortmentId);
+    exportCsvFile(target, entries);
 }
 
-void MainWindow::runCsvExport(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId)
+void MainWindow::exportCsvFile(const QString &target, const QList<ORVMapEntry> &entries)
 {
+    const QUuid assortmentId = currentAssortmentId();
+    if (assortmentId.isNull())
+        return;
     // The exporter clones this connection on the pool thread.
     OV_ImportExportController exporter;
     exporter.setDbConnection(ORV_Db_Controller::instance()->connection());

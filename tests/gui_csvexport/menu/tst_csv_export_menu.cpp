@@ -1,7 +1,7 @@
 // "Local CSV Export" of the real main window: the mapping chosen from the
-// mapping list, the target chosen in the file dialog, the current
-// assortment written on the thread pool while the progress dialog runs, and
-// the outcome shown afterwards.
+// mapping list and read, then the current assortment written to the chosen
+// target on the thread pool while the progress dialog runs, and the outcome
+// shown afterwards.
 
 #include "ArticleGenerator.h"
 #include "CsvExportSupport.h"
@@ -32,14 +32,12 @@
 namespace {
 
 // Answers the window's dialogs as a user would: picks the mapping (or
-// closes the chooser), names the target (or cancels the file dialog),
-// watches the progress dialog and records every message box.
+// closes the chooser), cancels the file dialog, watches the progress dialog
+// and records every message box.
 class ExportUser
 {
 public:
-    ExportUser(QString target, bool cancelFileDialog)
-        : m_target(std::move(target))
-        , m_cancelFileDialog(cancelFileDialog)
+    ExportUser()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { act(); });
         m_timer.start(20);
@@ -48,6 +46,7 @@ public:
     QStringList boxes;
     bool progressModal = false;
     bool progressHadCancel = true;
+    bool progressClosed = false;
 
 private:
     void act()
@@ -62,24 +61,23 @@ private:
                 chooser->close();
         } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             seen << QStringLiteral("file");
-            if (m_cancelFileDialog) {
-                files->reject();
-                return;
-            }
-            files->selectFile(m_target);
-            static_cast<QDialog *>(files)->accept();
-        } else if (auto *progress = qobject_cast<QProgressDialog *>(modal)) {
-            if (!seen.contains(QStringLiteral("progress")))
-                seen << QStringLiteral("progress");
-            progressModal = progress->windowModality() != Qt::NonModal;
-            progressHadCancel = progress->findChild<QPushButton *>() != nullptr;
+            files->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            // The outcome comes once the export's progress dialog has
+            // closed; that dialog is still there to look at.
+            const QWidget *window = box->parentWidget();
+            if (auto *progress = window ? window->findChild<QProgressDialog *>(QStringLiteral("csvExportProgress"))
+                                        : nullptr) {
+                if (!seen.contains(QStringLiteral("progress")))
+                    seen << QStringLiteral("progress");
+                progressModal = progress->windowModality() != Qt::NonModal;
+                progressHadCancel = progress->findChild<QPushButton *>() != nullptr;
+                progressClosed = !progress->isVisible();
+            }
             boxes << box->windowTitle() + QLatin1Char('|') + box->text();
             box->done(QMessageBox::Ok);
         }
     }
-    QString m_target;
-    bool m_cancelFileDialog;
     QTimer m_timer;
 };
 
@@ -89,6 +87,24 @@ QByteArray mappingList(const QList<std::pair<QString, QString>> &pairs)
     for (const auto &[name, path] : pairs)
         mappings.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("path"), path}});
     return QJsonDocument(QJsonObject{{QStringLiteral("Mappings"), mappings}}).toJson();
+}
+
+bool writeMapping(const QString &path, const QStringList &columns)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QJsonObject root{{QStringLiteral("MappingEntries"), ORVMapEntry::listToJson(CsvExportSupport::mapping(columns))}};
+    return file.write(QJsonDocument(root).toJson()) > 0;
+}
+
+// A run that hangs in a dialog is closed after a minute instead.
+void closeModalsLater()
+{
+    QTimer::singleShot(60000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
 }
 
 QSet<QString> firstFieldsOf(const QStringList &lines)
@@ -131,33 +147,25 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { QDir::setCurrent(startFolder); }
 
-    void exportRuns_data()
+    // The menu entry up to the file dialog: the chooser, the mapping file
+    // it names, and what stops the export before anything is written.
+    void menuEntry_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<bool>("mappingReadable");
-        QTest::addColumn<bool>("cancelFileDialog");
         QTest::addColumn<QStringList>("seen");
-        QTest::addColumn<bool>("written");
         QTest::addColumn<QStringList>("boxes");
-        const QString ok = QStringLiteral("Orvelo Itemvault - CSV Export|CSVs exported successfully");
-        QTest::newRow("exported") << "ok" << true << false << QStringList{"mapping", "file", "progress"} << true
-                                  << QStringList{ok};
-        QTest::newRow("file dialog cancelled")
-            << "ok" << true << true << QStringList{"mapping", "file"} << false << QStringList{};
+        QTest::newRow("file dialog cancelled") << "ok" << true << QStringList{"mapping", "file"} << QStringList{};
         QTest::newRow("mapping file unreadable")
-            << "ok" << false << false << QStringList{"mapping"} << false << QStringList{"Error|Can't read file: %1"};
-        QTest::newRow("no mapping list") << "missing" << true << false << QStringList{"mapping"} << false
-                                         << QStringList{};
-        QTest::newRow("empty mapping list") << "empty" << true << false << QStringList{"mapping"} << false
-                                            << QStringList{};
+            << "ok" << false << QStringList{"mapping"} << QStringList{"Error|Can't read file: %1"};
+        QTest::newRow("no mapping list") << "missing" << true << QStringList{"mapping"} << QStringList{};
+        QTest::newRow("empty mapping list") << "empty" << true << QStringList{"mapping"} << QStringList{};
     }
-    void exportRuns()
+    void menuEntry()
     {
         QFETCH(QString, list);
         QFETCH(bool, mappingReadable);
-        QFETCH(bool, cancelFileDialog);
         QFETCH(QStringList, seen);
-        QFETCH(bool, written);
         QFETCH(QStringList, boxes);
 
         // The working folder holds the mapping list, as the program finds it.
@@ -165,21 +173,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(work));
         QVERIFY(QDir::setCurrent(work));
         const QString mappingPath = work + QStringLiteral("/Händler Süd 🛒.json");
-        if (mappingReadable) {
-            const QList<ORVMapEntry> entries = CsvExportSupport::mapping(
-                {QStringLiteral("article,EAN"), QStringLiteral("article,ARTIKELNAME"),
-                 QStringLiteral("article,Medien,QUELLE")});
-            QFile file(mappingPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QJsonDocument(QJsonObject{{QStringLiteral("MappingEntries"), ORVMapEntry::listToJson(entries)}})
-                           .toJson());
-        }
+        if (mappingReadable)
+            QVERIFY(writeMapping(mappingPath, {QStringLiteral("article,EAN")}));
         if (list != QLatin1String("missing")) {
             QFile file(work + QStringLiteral("/mappings_paths.json"));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(list == QLatin1String("empty")
-                           ? mappingList({})
-                           : mappingList({{QStringLiteral("Händler Süd"), mappingPath}}));
+            file.write(list == QLatin1String("empty") ? mappingList({})
+                                                      : mappingList({{QStringLiteral("Händler Süd"), mappingPath}}));
         }
         for (QString &box : boxes)
             box.replace(QStringLiteral("%1"), mappingPath);
@@ -188,34 +188,80 @@ private Q_SLOTS:
         QCOMPARE(w->currentAssortmentId(), data.poolAssortmentId);
         QAction *action = w->findChild<QAction *>(QStringLiteral("actioncsv_txt"));
         QVERIFY(action && action->isEnabled());
-        const QString target = work + QStringLiteral("/Export ä 日本.csv");
-        ExportUser user(target, cancelFileDialog);
-        QTimer::singleShot(60000, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
+        ExportUser user;
+        closeModalsLater();
         action->trigger();
+        QDir::setCurrent(startFolder);
 
         QCOMPARE(user.seen, seen);
         QCOMPARE(user.boxes, boxes);
-        QCOMPARE(QFile::exists(target), written);
-        if (written) {
-            QVERIFY(user.progressModal);
-            QVERIFY(!user.progressHadCancel);
-            // One line per article of the assortment under the header, and
-            // the media detail file beside it.
+        QVERIFY(QDir(work).entryList({QStringLiteral("*.csv")}, QDir::Files).isEmpty());
+        QVERIFY(w->close());
+    }
+
+    // The export the menu entry starts once the target is chosen: on the
+    // pool with a modal progress dialog that cannot cancel, the outcome in
+    // a message box afterwards.
+    void exportWritesTheAssortment_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("detailTable");
+        QTest::newRow("article columns and media")
+            << QStringList{"article,EAN", "article,ARTIKELNAME", "article,Medien,QUELLE"} << QStringLiteral("Export ä")
+            << QStringLiteral("article,EAN;article,ARTIKELNAME") << QStringLiteral("Medien");
+        QTest::newRow("article columns only") << QStringList{"article,EAN", "article,ARTIKELNUMMERHST"}
+                                              << QStringLiteral("日本 🛒") << QStringLiteral("article,EAN;article,ARTIKELNUMMERHST")
+                                              << QString();
+        QTest::newRow("folder missing") << QStringList{"article,EAN", "article,ARTIKELNAME"} << QString() << QString()
+                                        << QString();
+    }
+    void exportWritesTheAssortment()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QString, folder);
+        QFETCH(QString, header);
+        QFETCH(QString, detailTable);
+        const QString where = folder.isEmpty() ? dir.filePath(QStringLiteral("fehlt/nirgends"))
+                                               : dir.filePath(folder);
+        if (!folder.isEmpty())
+            QVERIFY(QDir().mkpath(where));
+        const QString target = where + QStringLiteral("/Artikel Größe.csv");
+
+        auto w = fixture.open();
+        QCOMPARE(w->currentAssortmentId(), data.poolAssortmentId);
+        ExportUser user;
+        closeModalsLater();
+        w->exportCsvFile(target, CsvExportSupport::mapping(columns));
+
+        QVERIFY(user.seen.contains(QStringLiteral("progress")));
+        QVERIFY(user.progressModal);
+        QVERIFY(!user.progressHadCancel);
+        QVERIFY(user.progressClosed);
+        QVERIFY(!user.boxes.isEmpty());
+        if (folder.isEmpty()) {
+            // The export's own message first, then the general one.
+            QCOMPARE(user.boxes.size(), 2);
+            QVERIFY(user.boxes.first().startsWith(QStringLiteral("Error|")));
+            QVERIFY(user.boxes.first().contains(target));
+            QCOMPARE(user.boxes.last(), QStringLiteral("Orvelo Itemvault - CSV Export Error|CSVs couldnt been exported"));
+            QVERIFY(!QFile::exists(target));
+        } else {
+            QCOMPARE(user.boxes, QStringList{"Orvelo Itemvault - CSV Export|CSVs exported successfully"});
+            // One line per article of the assortment under the header.
             QSet<QString> eans;
             for (const ArticleGenerator::Article &a : std::as_const(data.pool))
                 eans.insert(a.ean);
             const QStringList lines = CsvExportSupport::fileLines(target);
             QVERIFY(!lines.isEmpty());
-            QCOMPARE(lines.first(), QStringLiteral("article,EAN;article,ARTIKELNAME"));
+            QCOMPARE(lines.first(), header);
             QCOMPARE(firstFieldsOf(lines.mid(1)), eans);
             QCOMPARE(lines.size(), data.pool.size() + 1);
-            QVERIFY(QFile::exists(OV_ImportExportController::detailFileName(target, QStringLiteral("Medien"))));
+            if (!detailTable.isEmpty())
+                QVERIFY(QFile::exists(OV_ImportExportController::detailFileName(target, detailTable)));
         }
         QVERIFY(w->close());
-        QDir::setCurrent(startFolder);
     }
 };
 
