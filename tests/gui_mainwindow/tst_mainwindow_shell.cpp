@@ -268,7 +268,8 @@ private Q_SLOTS:
                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
-                                  QStringLiteral("actionxml"), QStringLiteral("actionManage_codes")};
+                                  QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
+                                  QStringLiteral("actioncsv_txt")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());

@@ -23,6 +23,7 @@
 #include <QUuid>
 
 class QAction;
+class ORVMapEntry;
 class QDialog;
 class QActionGroup;
 class QLabel;
@@ -72,6 +73,10 @@ public:
     QPushButton *disableExpertSearchButton() const { return m_pBtDisableExpertSearch; }
     QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
+    // CSV export (MainWindowCsvExport.cpp): the current assortment by the
+    // mapping entries into the target file, on the thread pool with a
+    // progress dialog; the outcome is shown once that dialog has closed.
+    void exportCsvFile(const QString &target, const QList<ORVMapEntry> &entries);
     QString currentAssortmentGln() const { return m_currentAssortmentGln; }
     bool assortmentChanged() const { return m_assortmentChanged; }
     QUuid currentArticleId() const { return m_currentArticleId; }
@@ -179,6 +184,10 @@ public slots:
     void importXmlFiles(const QStringList &files);
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
+    // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
+    // current assortment by a mapping of the mapping list, on the thread
+    // pool with a progress dialog.
+    void on_actioncsv_txt_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
