@@ -396,6 +396,9 @@ private Q_SLOTS:
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("mweditor")) ? QString() : fixture.problem());
         QCOMPARE(ArticleGenerator::loadModel(), QString());
+        // The class-system tables of this run's own schema (dropped with the
+        // test database): the tests write a class dictionary.
+        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
         window = std::make_unique<MainWindow>(fixture.connectionText());
         MainController *controller = MainController::instance();
         QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); }, 20000));
@@ -939,11 +942,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fromTree");
         QTest::addColumn<bool>("dropValues");
         QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("opened"); // dialogs shown, each with no row
         QTest::newRow("no value in any language")
             << QStringLiteral("AAF001") << true << true
-            << QStringList{QStringLiteral("First single entry|Please set first a unique entry.")};
-        QTest::newRow("value only in English") << QStringLiteral("AAF002") << true << false << QStringList();
-        QTest::newRow("from the class table") << QStringLiteral("AAF001") << false << true << QStringList();
+            << QStringList{QStringLiteral("First single entry|Please set first a unique entry.")} << 0;
+        QTest::newRow("value only in English") << QStringLiteral("AAF002") << true << false << QStringList() << 1;
+        QTest::newRow("from the class table") << QStringLiteral("AAF001") << false << true << QStringList() << 0;
     }
     void multivalentValuesRefusals()
     {
@@ -951,6 +955,7 @@ private Q_SLOTS:
         QFETCH(bool, fromTree);
         QFETCH(bool, dropValues);
         QFETCH(QStringList, boxes);
+        QFETCH(int, opened);
         const QList<QUuid> ids = shownArticles();
         const QUuid article = ids.value(23);
         const QUuid classId = QUuid::createUuid();
@@ -973,10 +978,17 @@ private Q_SLOTS:
                      QString());
         tree->selectionModel()->select(row.siblingAtColumn(8), QItemSelectionModel::ClearAndSelect);
         QWidget *control = fromTree ? static_cast<QWidget *>(tree) : tableFor(QStringLiteral("Classification"));
+        int rows = -1;
+        DialogDriver<OV_MultivalentValuesDialog> driver({[&rows](OV_MultivalentValuesDialog *dialog) {
+            rows = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"))->model()->rowCount();
+            dialog->reject();
+        }});
         EditorHostAnswers answering({});
         emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
                                                         OV_Actions::InsertMultivalentValues, control);
         QCOMPARE(answering.boxes, boxes);
+        QCOMPARE(driver.shown, opened);
+        QCOMPARE(rows, opened ? 0 : -1);
     }
 
     // A double click in the attribute tree opens only the values of a
@@ -1835,16 +1847,44 @@ private:
         return row;
     }
 
-    // The tree's column of a language, -1 when not shown.
-    int languageColumn(const QString &language) const
+    // The tree's first language column and its language ({-1, ""} when
+    // none), and a second language not shown first; lines written with the
+    // placeholders "L1|" and "L2|" take them.
+    struct Languages
     {
+        int column = -1;
+        QString first;
+        QString second;
+        QStringList apply(const QStringList &lines) const
+        {
+            QStringList result;
+            for (QString line : lines) {
+                if (line.startsWith(QLatin1String("L1|")))
+                    line = first + line.mid(2);
+                else if (line.startsWith(QLatin1String("L2|")))
+                    line = second + line.mid(2);
+                result << line;
+            }
+            result.sort();
+            return result;
+        }
+    };
+    Languages shownLanguages() const
+    {
+        Languages languages;
         QAbstractItemModel *model = attributeTree()->model();
         auto *proxy = qobject_cast<QSortFilterProxyModel *>(model);
         auto *attributes = qobject_cast<OV_ClassificationAttributeModel_2 *>(proxy ? proxy->sourceModel() : model);
-        for (int column = 0; attributes && column < model->columnCount(); ++column)
-            if (attributes->languageOfColumn(column + 1) == language)
-                return column;
-        return -1;
+        for (int column = 0; attributes && column < model->columnCount(); ++column) {
+            const QString language = attributes->languageOfColumn(column + 1);
+            if (!language.isEmpty()) {
+                languages.column = column;
+                languages.first = language;
+                break;
+            }
+        }
+        languages.second = languages.first == QLatin1String("EN") ? QStringLiteral("FR") : QStringLiteral("EN");
+        return languages;
     }
 
     // The stored values of an attribute: "language|sequence|value", sorted.
@@ -1898,32 +1938,32 @@ private Q_SLOTS:
         const QString mat = ClassDictionary::code("MAT");
         const QString col = ClassDictionary::code("COL");
         QTest::newRow("free: typed value trimmed and numbered after the language's highest")
-            << mat << QStringList{"DE|1|Stahl", "DE|4|Eisen ✓", "EN|9|steel"}
+            << mat << QStringList{"L1|1|Stahl", "L1|4|Eisen ✓", "L2|9|steel"}
             << QStringList{QStringLiteral("add: \tKupfer — 銅  ")} << false
-            << QStringList{"DE|1|Stahl", "DE|4|Eisen ✓", "DE|5|Kupfer — 銅", "EN|9|steel"};
+            << QStringList{"L1|1|Stahl", "L1|4|Eisen ✓", "L1|5|Kupfer — 銅", "L2|9|steel"};
         QTest::newRow("free: two new values numbered in turn")
-            << mat << QStringList{"DE|2|a"} << QStringList{"add:b", "add:c 🙂"} << false
-            << QStringList{"DE|2|a", "DE|3|b", "DE|4|c 🙂"};
+            << mat << QStringList{"L1|2|a"} << QStringList{"add:b", "add:c 🙂"} << false
+            << QStringList{"L1|2|a", "L1|3|b", "L1|4|c 🙂"};
         QTest::newRow("free: cleared value deleted")
-            << mat << QStringList{"DE|1|a", "DE|2|b"} << QStringList{"set:a:"} << false << QStringList{"DE|2|b"};
+            << mat << QStringList{"L1|1|a", "L1|2|b"} << QStringList{"set:a:"} << false << QStringList{"L1|2|b"};
         QTest::newRow("free: changed value updated")
-            << mat << QStringList{"DE|1|alt"} << QStringList{"set:alt:neu ü"} << false << QStringList{"DE|1|neu ü"};
+            << mat << QStringList{"L1|1|alt"} << QStringList{"set:alt:neu ü"} << false << QStringList{"L1|1|neu ü"};
         QTest::newRow("free: added and cleared again leaves the table")
-            << mat << QStringList{"DE|1|a"} << QStringList{"add:tmp", "set:tmp:"} << false << QStringList{"DE|1|a"};
+            << mat << QStringList{"L1|1|a"} << QStringList{"add:tmp", "set:tmp:"} << false << QStringList{"L1|1|a"};
         QTest::newRow("free: delete button removes the row")
-            << mat << QStringList{"DE|1|a", "DE|2|b"} << QStringList{"delete:a"} << false << QStringList{"DE|2|b"};
+            << mat << QStringList{"L1|1|a", "L1|2|b"} << QStringList{"delete:a"} << false << QStringList{"L1|2|b"};
         QTest::newRow("list: ticking stores the code")
-            << col << QStringList{"DE|1|" + red} << QStringList{"tick:" + blue} << true
-            << QStringList{"DE|1|" + red, "DE|2|" + blue};
+            << col << QStringList{"L1|1|" + red} << QStringList{"tick:" + blue} << true
+            << QStringList{"L1|1|" + red, "L1|2|" + blue};
         QTest::newRow("list: unticking deletes the value")
-            << col << QStringList{"DE|1|" + red, "DE|2|" + blue} << QStringList{"untick:" + red} << true
-            << QStringList{"DE|2|" + blue};
+            << col << QStringList{"L1|1|" + red, "L1|2|" + blue} << QStringList{"untick:" + red} << true
+            << QStringList{"L1|2|" + blue};
         QTest::newRow("list: ticked and unticked again leaves the table")
-            << col << QStringList{"DE|1|" + red} << QStringList{"tick:" + blue, "untick:" + blue} << true
-            << QStringList{"DE|1|" + red};
+            << col << QStringList{"L1|1|" + red} << QStringList{"tick:" + blue, "untick:" + blue} << true
+            << QStringList{"L1|1|" + red};
         QTest::newRow("list: a value outside the list stays")
-            << col << QStringList{"DE|1|frei ✎", "DE|2|" + red} << QStringList{"untick:" + red} << true
-            << QStringList{"DE|1|frei ✎"};
+            << col << QStringList{"L1|1|frei ✎", "L1|2|" + red} << QStringList{"untick:" + red} << true
+            << QStringList{"L1|1|frei ✎"};
     }
     void multivalentValuesWritten()
     {
@@ -1935,10 +1975,11 @@ private Q_SLOTS:
         const QList<QUuid> plain = plainArticlesFromEnd();
         QVERIFY(plain.size() >= 12);
         const QUuid attributeId = QUuid::createUuid();
-        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId, stored);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
+        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId, languages.apply(stored));
         QVERIFY(row.isValid());
-        const int column = languageColumn(QStringLiteral("DE"));
-        QVERIFY(column >= 0);
         QTreeView *tree = attributeTree();
         tree->selectionModel()->select(row.siblingAtColumn(column), QItemSelectionModel::ClearAndSelect);
 
@@ -1989,7 +2030,7 @@ private Q_SLOTS:
         QCOMPARE(driver.shown, 1);
         QCOMPARE(failed, QStringList());
         QCOMPARE(addShown, !listMode);
-        QCOMPARE(storedValueLines(attributeId), expected);
+        QCOMPARE(storedValueLines(attributeId), languages.apply(expected));
     }
 
     // Yes/no attributes (exactly the two yes/no codes) are refused before
@@ -2012,10 +2053,12 @@ private Q_SLOTS:
         const QList<QUuid> plain = plainArticlesFromEnd();
         QVERIFY(plain.size() >= 12);
         const QUuid attributeId = QUuid::createUuid();
-        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId, {"DE|1|CAA017"});
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
+        const QStringList stored = languages.apply({QStringLiteral("L1|1|CAA017")});
+        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId, stored);
         QVERIFY(row.isValid());
-        const int column = languageColumn(QStringLiteral("DE"));
-        QVERIFY(column >= 0);
         QTreeView *tree = attributeTree();
         tree->selectionModel()->select(row.siblingAtColumn(column), QItemSelectionModel::ClearAndSelect);
         // A tick the dialog shows is taken away, then the window closed.
@@ -2030,7 +2073,7 @@ private Q_SLOTS:
                                                         OV_Actions::InsertMultivalentValues, tree);
         QCOMPARE(answering.boxes, boxes);
         QCOMPARE(driver.shown, shown);
-        QCOMPARE(storedValueLines(attributeId), QStringList{QStringLiteral("DE|1|CAA017")});
+        QCOMPARE(storedValueLines(attributeId), stored);
     }
 
     // A double click in the attribute tree opens the values of a class
@@ -2040,8 +2083,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<int>("shown");
-        QTest::newRow("single value") << QStringList{"DE|1|Holz"} << 0;
-        QTest::newRow("two values") << QStringList{"DE|1|Holz", "DE|2|Glas 🪟"} << 1;
+        QTest::newRow("single value") << QStringList{"L1|1|Holz"} << 0;
+        QTest::newRow("two values") << QStringList{"L1|1|Holz", "L1|2|Glas 🪟"} << 1;
     }
     void treeDoubleClickOpensMultivalentValues()
     {
@@ -2049,12 +2092,13 @@ private Q_SLOTS:
         QFETCH(int, shown);
         const QList<QUuid> plain = plainArticlesFromEnd();
         QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
         const QUuid attributeId = QUuid::createUuid();
         const QModelIndex row =
-            showDictionaryAttribute(plain.at(11), ClassDictionary::code("MAT"), attributeId, stored);
+            showDictionaryAttribute(plain.at(11), ClassDictionary::code("MAT"), attributeId, languages.apply(stored));
         QVERIFY(row.isValid());
-        const int column = languageColumn(QStringLiteral("DE"));
-        QVERIFY(column >= 0);
         QTreeView *tree = attributeTree();
         tree->selectionModel()->select(row.siblingAtColumn(column), QItemSelectionModel::ClearAndSelect);
         DialogDriver<OV_MultivalentValuesDialog> driver({});
@@ -2062,11 +2106,7 @@ private Q_SLOTS:
         emit qobject_cast<OV_TreeView *>(tree)->treeViewDoubleClick(tree);
         QCOMPARE(answering.boxes, QStringList());
         QCOMPARE(driver.shown, shown);
-        QCOMPARE(storedValueLines(attributeId), [&] {
-            QStringList sorted = stored;
-            sorted.sort();
-            return sorted;
-        }());
+        QCOMPARE(storedValueLines(attributeId), languages.apply(stored));
     }
 
     // Clearing a value in the tree, through the cell editor or the
@@ -2078,10 +2118,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<int>("attributes");
-        QTest::newRow("cell editor, only value") << false << QStringList{"DE|1|Zink ⚙"} << QStringList() << 0;
+        QTest::newRow("cell editor, only value") << false << QStringList{"L1|1|Zink ⚙"} << QStringList() << 0;
         QTest::newRow("cell editor, other language stays")
-            << false << QStringList{"DE|1|Zink ⚙", "EN|1|zinc"} << QStringList{"EN|1|zinc"} << 1;
-        QTest::newRow("removal request, only value") << true << QStringList{"DE|1|Zink ⚙"} << QStringList() << 0;
+            << false << QStringList{"L1|1|Zink ⚙", "L2|1|zinc"} << QStringList{"L2|1|zinc"} << 1;
+        QTest::newRow("removal request, only value") << true << QStringList{"L1|1|Zink ⚙"} << QStringList() << 0;
     }
     void attributeValueCleared()
     {
@@ -2091,12 +2131,13 @@ private Q_SLOTS:
         QFETCH(int, attributes);
         const QList<QUuid> plain = plainArticlesFromEnd();
         QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
         const QUuid attributeId = QUuid::createUuid();
-        const QModelIndex row =
-            showDictionaryAttribute(plain.at(10), ClassDictionary::code("MAT"), attributeId, stored);
+        const QModelIndex row = showDictionaryAttribute(plain.at(10), ClassDictionary::code("MAT"), attributeId,
+                                                        languages.apply(stored));
         QVERIFY(row.isValid());
-        const int column = languageColumn(QStringLiteral("DE"));
-        QVERIFY(column >= 0);
         QTreeView *tree = attributeTree();
         const QModelIndex cell = row.siblingAtColumn(column);
         QCOMPARE(cell.data().toString(), QStringLiteral("Zink ⚙"));
@@ -2115,7 +2156,7 @@ private Q_SLOTS:
                                           {attributeId.toRfc4122()})
                 .toInt();
         };
-        QTRY_COMPARE(storedValueLines(attributeId), left);
+        QTRY_COMPARE(storedValueLines(attributeId), languages.apply(left));
         QCOMPARE(attributeRows(), attributes);
         QCOMPARE(answering.boxes, QStringList());
     }
