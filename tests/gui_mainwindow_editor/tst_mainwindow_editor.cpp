@@ -2160,6 +2160,117 @@ private Q_SLOTS:
         QCOMPARE(attributeRows(), attributes);
         QCOMPARE(answering.boxes, QStringList());
     }
+
+private:
+    // The database refuses the operation ("INSERT" or "UPDATE") on rows of
+    // the table whose condition on NEW holds; dropped by dropInsertRefusal.
+    QString refuseInsertInto(const QString &table, const QString &condition,
+                             const QString &operation = QStringLiteral("INSERT"))
+    {
+        const QString sql = fixture.backend() == BackendFixture::Sqlite
+            ? QStringLiteral("CREATE TRIGGER ivEditorHostRefuseInsert BEFORE %3 ON %1 WHEN %2 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                  .arg(table, condition, operation)
+            : QStringLiteral("CREATE TRIGGER ivEditorHostRefuseInsert BEFORE %3 ON %1 FOR EACH ROW BEGIN "
+                             "IF %2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
+                  .arg(table, condition, operation);
+        return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(), sql);
+    }
+    QString dropInsertRefusal()
+    {
+        return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(),
+                                    QStringLiteral("DROP TRIGGER IF EXISTS ivEditorHostRefuseInsert"));
+    }
+
+private Q_SLOTS:
+    // A refused write changes nothing: in the insert/delete dialog the
+    // removal of one entry and the insert of another are undone together,
+    // and the failure is shown, not the success box.
+    void insertDeleteEntriesFailedSaveWritesNothing()
+    {
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const QUuid productId = plain.at(1);
+        const QString kept = eanOf(plain.at(2));
+        const QString refused = eanOf(plain.at(3));
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {productId.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten"))}),
+                 QString());
+        QCOMPARE(BackendFixture::exec(
+                     db, QStringLiteral("INSERT INTO EANList (ArticleId, EANType, EAN, Anzahl) VALUES (?, ?, ?, ?)"),
+                     {productId.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten")), kept, 2}),
+                 QString());
+        QCOMPARE(refuseInsertInto(QStringLiteral("EANList"), QStringLiteral("NEW.EAN = '%1'").arg(refused)), QString());
+        const auto dropAgain = qScopeGuard([this] { QCOMPARE(dropInsertRefusal(), QString()); });
+        window->reloadArticleList();
+        QVERIFY(showArticle(productId));
+        DialogDriver<insertDeleteEntriesDialog> driver(
+            {[&](insertDeleteEntriesDialog *dialog) {
+                 QVERIFY(tickInDialog(dialog, kept, false));
+                 QVERIFY(tickInDialog(dialog, refused, true));
+                 dialog->findChild<QPushButton *>(QStringLiteral("save_btn"))->click();
+             }});
+        EditorHostAnswers answering({});
+        window->insertDeleteEntries(QStringLiteral("Komponenten"));
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(answering.boxes.size(), 1);
+        QVERIFY2(answering.boxes.first().startsWith(QStringLiteral("Error Saving Komponenten|")),
+                 qPrintable(answering.boxes.first()));
+        QVERIFY2(answering.boxes.first().contains(QStringLiteral("refused by test")), qPrintable(answering.boxes.first()));
+        QCOMPARE(storedEntries(productId, QStringLiteral("Komponenten")), QStringList{kept + QStringLiteral(" x 2")});
+    }
+
+    // The multivalent dialog writes all or nothing: a refused write undoes
+    // the writes of the same OK before it (an insert before a refused
+    // update, an insert and an update before a refused delete), and says why.
+    void multivalentFailedWriteWritesNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("insert refused") << QStringLiteral("INSERT") << QStringLiteral("NEW.Value = 'neu ✓'")
+                                        << QStringLiteral("Error|Error while insert into db:\n");
+        QTest::newRow("update refused after an insert")
+            << QStringLiteral("UPDATE") << QStringLiteral("NEW.Value = 'geändert'")
+            << QStringLiteral("Error|Error while insert into db:\n");
+    }
+    void multivalentFailedWriteWritesNothing()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, condition);
+        QFETCH(QString, box);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const QUuid attributeId = QUuid::createUuid();
+        const QStringList stored = languages.apply({QStringLiteral("L1|1|alt"), QStringLiteral("L1|2|weg")});
+        const QModelIndex row =
+            showDictionaryAttribute(plain.at(11), ClassDictionary::code("MAT"), attributeId, stored);
+        QVERIFY(row.isValid());
+        QCOMPARE(refuseInsertInto(QStringLiteral("AttributesValues"), condition, operation), QString());
+        const auto dropAgain = qScopeGuard([this] { QCOMPARE(dropInsertRefusal(), QString()); });
+        QTreeView *tree = attributeTree();
+        tree->selectionModel()->select(row.siblingAtColumn(languages.column), QItemSelectionModel::ClearAndSelect);
+        using Dialog = OV_MultivalentValuesDialog;
+        DialogDriver<Dialog> driver({[](Dialog *dialog) {
+            auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("alt"), false),
+                                            QStringLiteral("geändert")));
+            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("weg"), false), QString()));
+            dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->click();
+            QVERIFY(table->model()->setData(multivalentRow(dialog, QString(), false), QStringLiteral("neu ✓")));
+            dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
+        }});
+        EditorHostAnswers answering({});
+        emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                        OV_Actions::InsertMultivalentValues, tree);
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(answering.boxes.size(), 1);
+        QVERIFY2(answering.boxes.first().startsWith(box), qPrintable(answering.boxes.first()));
+        QCOMPARE(storedValueLines(attributeId), stored);
+    }
 };
 
 IV_TEST_CLASS(MainWindowEditorHostTest)
