@@ -18,6 +18,7 @@
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Assortment.h"
 #include "db/ORV_Db_Controller.h"
 #include "models/KQ_LaguageListFilterProxyModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -71,6 +72,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QComboBox>
+#include <QSet>
 
 #include <functional>
 
@@ -199,6 +202,30 @@ class MainWindowEditorHostTest : public QObject
         qWarning() << "wanted" << id << "current row" << editorHostRowId(view->currentIndex()) << "editor"
                    << (article ? article->value(QStringLiteral("Id")).toUuid() : QUuid());
         return false;
+    }
+
+    // Makes the row at the path of ids (a base row, then its variant)
+    // current and waits until the editor shows its article.
+    bool showArticlePath(const QList<QUuid> &path)
+    {
+        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+            return false;
+        QTreeView *view = articleView();
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
+        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
+            editorHostListModel().indexOfPath(path));
+        if (proxy && proxy != &MainController::instance()->articleListProxy)
+            row = proxy->mapFromSource(row);
+        if (!row.isValid())
+            return false;
+        view->setCurrentIndex(row);
+        const QUuid id = path.last();
+        return QTest::qWaitFor(
+            [id] {
+                const OrveloItem *article = editorHost().itemObject().article();
+                return article && article->value(QStringLiteral("Id")).toUuid() == id;
+            },
+            20000);
     }
 
     // Whether a row below the row is an article whose base article is the
@@ -2270,6 +2297,85 @@ private Q_SLOTS:
         QCOMPARE(answering.boxes.size(), 1);
         QVERIFY2(answering.boxes.first().startsWith(box), qPrintable(answering.boxes.first()));
         QCOMPARE(storedValueLines(attributeId), stored);
+    }
+
+    // In an assortment other than the pool (shown with the pool first: base
+    // rows with their variants below) the dialog offers the base articles of
+    // the assortment's articles, not the pool articles outside it; ticked
+    // ones are added by their EAN.
+    void insertDeleteEntriesInAssortment()
+    {
+        QHash<QUuid, ArticleGenerator::Article> byId;
+        for (const ArticleGenerator::Article &article : data.all())
+            byId.insert(article.id, article);
+        // Assortment articles with distinct usable base articles.
+        QList<ArticleGenerator::Article> offered;
+        QSet<QUuid> bases;
+        for (const ArticleGenerator::Article &article : data.assortment) {
+            const ArticleGenerator::Article base = byId.value(article.baseArticleId);
+            if (!article.deleted && !base.id.isNull() && base.outerEan.isEmpty() && !base.deleted
+                && !base.ean.isEmpty() && !bases.contains(base.id))
+                offered.append(article);
+            bases.insert(article.baseArticleId);
+        }
+        QVERIFY2(offered.size() >= 3, "too few assortment articles");
+        QString outside;
+        for (const ArticleGenerator::Article &article : data.pool)
+            if (!bases.contains(article.id) && article.outerEan.isEmpty() && !article.deleted && outside.isEmpty())
+                outside = article.ean;
+        QVERIFY2(!outside.isEmpty(), "every pool article is in the assortment");
+        const QString firstBase = byId.value(offered.at(1).baseArticleId).ean;
+        const QString secondBase = byId.value(offered.at(2).baseArticleId).ean;
+
+        // The assortment list as stored now: the generator wrote the second
+        // assortment after the window read it.
+        const QUuid shownBefore = window->currentAssortmentId();
+        MainController::instance()->updateAssortmentModel();
+        QComboBox *assortments = window->form()->cbAssortments;
+        const auto indexOf = [assortments](const QUuid &id) {
+            for (int i = 0; i < assortments->count(); ++i)
+                if (assortments->model()->index(i, 0).data(Orvelo_Assortment::FieldIdUuid).toUuid() == id)
+                    return i;
+            return -1;
+        };
+        const int index = indexOf(data.assortmentId);
+        QVERIFY(index >= 0);
+        const auto back = qScopeGuard([&] {
+            assortments->setCurrentIndex(indexOf(shownBefore));
+            QVERIFY(QTest::qWaitFor([&] { return window->currentAssortmentId() == shownBefore; }, 20000));
+            QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        });
+        assortments->setCurrentIndex(index);
+        QTRY_COMPARE(window->currentAssortmentId(), data.assortmentId);
+        const ArticleGenerator::Article product = offered.at(0);
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {product.id.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten"))}),
+                 QString());
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(showArticlePath({product.baseArticleId, product.id}));
+        bool outsideOffered = true;
+        QStringList missing;
+        DialogDriver<insertDeleteEntriesDialog> driver(
+            {[&](insertDeleteEntriesDialog *dialog) {
+                 outsideOffered = tickInDialog(dialog, outside, true);
+                 for (const QString &ean : {firstBase, secondBase})
+                     if (!tickInDialog(dialog, ean, true))
+                         missing << ean;
+                 dialog->findChild<QPushButton *>(QStringLiteral("save_btn"))->click();
+             }});
+        EditorHostAnswers answering({});
+        window->insertDeleteEntries(QStringLiteral("Komponenten"));
+        QCOMPARE(driver.shown, 1);
+        QVERIFY(!outsideOffered);
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(answering.boxes,
+                 QStringList{QStringLiteral("Success Saving Komponenten|Adding/Deleting Komponenten to article %1 "
+                                            "succeeded.")
+                                 .arg(product.ean)});
+        QStringList wanted{firstBase + QStringLiteral(" x 1"), secondBase + QStringLiteral(" x 1")};
+        wanted.sort();
+        QCOMPARE(storedEntries(product.id, QStringLiteral("Komponenten")), wanted);
     }
 };
 
