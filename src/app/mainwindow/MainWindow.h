@@ -230,6 +230,14 @@ public slots:
     // its values.
     void treeViewDoubleClick(QWidget *widget);
 
+    // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
+    // Insert/Delete Entry (21): the entries of a reference list of the
+    // current article, set by ticking the articles they refer to.
+    void insertDeleteEntries(const QString &dataDefId);
+    // A double click on an editor table: the reference lists open their
+    // insert/delete dialog, other lists nothing.
+    void tableViewDoubleClicked(const QString &dataDefId);
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
