@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OV_Supplier.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Client.h"
@@ -442,31 +443,39 @@ bool OV_ExportProfileWorker::inheritPoolPackages(ArticleList &articles)
 // ---------------------------------------------------------------------------
 // Articles
 
-bool OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, const ArticleList &articles,
-                                                  OV_PublishJob &job)
+bool OV_ExportProfileWorker::loadPublishStates(const QUuid &assortmentId, const OV_PublishJob &job,
+                                               PublishStates &states)
 {
     if (!m_publishStates) {
         m_publishStates = std::make_unique<OV_ArticlePublishState_Db_Object>();
         m_publishStates->setConnection(m_connection);
     }
     OV_ArticlePublishState_Db_Object *table = m_publishStates.get();
-    const OV_TableDef def = table->tableDef();
+    const int articleField = table->tableDef().fieldId(QStringLiteral("ArticleId"));
+    QList<OrveloItem> rows;
+    table->select(rows, {job.channelId, assortmentId}, ByChannelAndAssortment);
+    if (!checkTableError(table))
+        return false;
+    states.clear();
+    states.reserve(rows.size());
+    for (const OrveloItem &row : std::as_const(rows))
+        states.insert(uuidOf(row.value(articleField)), row);
+    return true;
+}
+
+void OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, const ArticleList &articles,
+                                                  const PublishStates &states, OV_PublishJob &job)
+{
+    const OV_TableDef def = m_publishStates->tableDef();
     const int articleField = def.fieldId(QStringLiteral("ArticleId"));
     const int channelField = def.fieldId(QStringLiteral("ChannelId"));
     const int assortmentField = def.fieldId(QStringLiteral("AssortmentId"));
     const int actionField = def.fieldId(QStringLiteral("PublishAction"));
     const int dateField = def.fieldId(QStringLiteral("PublishDate"));
-    QList<OrveloItem> rows;
-    table->select(rows, {job.channelId, assortmentId}, ByChannelAndAssortment);
-    if (!checkTableError(table))
-        return false;
-    QHash<QUuid, OrveloItem> byArticle;
-    for (const OrveloItem &row : std::as_const(rows))
-        byArticle.insert(uuidOf(row.value(articleField)), row);
     for (const Orvelo_Artikel &a : articles) {
         const int action = a.value(QStringLiteral("Deleted")).toBool() ? PublishedDeletedAction : PublishedAction;
-        auto it = byArticle.constFind(a.id());
-        if (it == byArticle.constEnd()) {
+        auto it = states.constFind(a.id());
+        if (it == states.constEnd()) {
             OrveloItem row;
             row.setDataDef(def.dataDefId());
             row.setValue(articleField, a.id());
@@ -483,7 +492,6 @@ bool OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, con
             job.changedPublishStates.append(row);
         }
     }
-    return true;
 }
 
 void OV_ExportProfileWorker::addPublishedArticles(const ArticleList &articles, OV_PublishJob &job) const
@@ -493,6 +501,68 @@ void OV_ExportProfileWorker::addPublishedArticles(const ArticleList &articles, O
     job.publishedArticles.reserve(job.publishedArticles.size() + articles.size());
     for (const Orvelo_Artikel &a : articles)
         job.publishedArticles.append({a.id(), a.ean(), a.createDate(), a.lastChanged()});
+}
+
+QHash<QString, Orvelo_Artikel> OV_ExportProfileWorker::originAssortmentArticles(const ArticleList &articles)
+{
+    m_hasOriginAssortment = false;
+    QHash<QString, Orvelo_Artikel> snapshot;
+    const int origin = OV_DataObjectManager::instance()->detailFieldId(QStringLiteral("article"),
+                                                                       QStringLiteral("URSPRUNGSSORTIMENT"));
+    for (const Orvelo_Artikel &a : articles) {
+        if (a.value(origin).toString().isEmpty())
+            continue;
+        m_hasOriginAssortment = true;
+        if (snapshot.contains(a.ean()))
+            continue;
+        Orvelo_Artikel copy = a;
+        copy.detach();
+        snapshot.insert(a.ean(), copy);
+    }
+    return snapshot;
+}
+
+void OV_ExportProfileWorker::restoreOriginArticles(ArticleList &articles,
+                                                   const QHash<QString, Orvelo_Artikel> &snapshot) const
+{
+    if (articles.isEmpty() || snapshot.isEmpty())
+        return;
+    const int origin = OV_DataObjectManager::instance()->detailFieldId(QStringLiteral("article"),
+                                                                       QStringLiteral("URSPRUNGSSORTIMENT"));
+    for (Orvelo_Artikel &a : articles) {
+        if (a.value(origin).toString().isEmpty())
+            continue;
+        const auto found = snapshot.constFind(a.ean());
+        if (found != snapshot.constEnd())
+            a = found.value();
+    }
+}
+
+bool OV_ExportProfileWorker::packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages)
+{
+    packages.clear();
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    for (qsizetype offset = 0; offset < articles.size(); offset += DetailSlice) {
+        ArticleList slice = articles.mid(offset, DetailSlice);
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &a : std::as_const(slice)) {
+            if (!a.baseArticleId().isNull())
+                baseIds.append(a.baseArticleId());
+        }
+        QHash<QUuid, Orvelo_Artikel> baseById;
+        if (!baseIds.isEmpty()) {
+            ArticleList bases;
+            if (!table->selectByIds(baseIds, bases, false) || !checkTableError(table))
+                return false;
+            for (const Orvelo_Artikel &b : std::as_const(bases))
+                baseById.insert(b.id(), b);
+        }
+        Orvelo_Artikel::resolveOriginAndPackages(slice, baseById, 2, merge);
+        const OV_JSArticle::PackageMap part = OV_ValidationWorker::packagesOf(slice);
+        for (auto it = part.cbegin(); it != part.cend(); ++it)
+            packages[it.key()].append(it.value());
+    }
+    return true;
 }
 
 QString OV_ExportProfileWorker::vatText(const QUuid &assortmentId, const OV_PublishJob &job)
@@ -511,108 +581,168 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     job.publishTime = QDateTime::currentDateTime();
     ArticleList work;
     work.swap(articles);
+    const int total = int(work.size());
     emit itemsToProcess(1000);
-    emit sendLabelText(tr("Loading data of %1 articles...").arg(work.size()));
 
-    QList<QUuid> baseIds;
-    for (const Orvelo_Artikel &a : std::as_const(work)) {
-        if (!a.baseArticleId().isNull())
-            baseIds.append(a.baseArticleId());
-    }
-    Orvelo_Artikel_Db_Object *table = articleTable();
-    // Details in slices: one load keeps its statements and lookups small.
-    ArticleList loaded;
-    loaded.reserve(work.size());
-    for (qsizetype offset = 0; offset < work.size(); offset += DetailSlice) {
-        ArticleList slice = work.mid(offset, DetailSlice);
-        if (!table->loadDynamicArticleData(slice)) {
-            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
-            return false;
+    // Progress: every batch moves the bar over its share of 0..970; the
+    // groups take the rest. A value is sent only when it changes.
+    int lastValue = -1;
+    const auto progress = [this, total, &lastValue](qsizetype offset, qsizetype size, double part) {
+        const int value = qMin(999, int(970.0 * (double(offset) + part * double(size)) / double(qMax(total, 1))));
+        if (value != lastValue) {
+            lastValue = value;
+            emit itemsProcessed(value);
         }
-        loaded.append(slice);
-    }
-    work.swap(loaded);
-    loaded.clear();
-    emit itemsProcessed(300);
-    emit sendLabelText(tr("Loading base articles..."));
-    ArticleList bases;
-    if (!table->selectByIds(baseIds, bases, true) || !checkTableError(table))
-        return false;
-    QHash<QUuid, Orvelo_Artikel> baseById;
-    for (const Orvelo_Artikel &b : std::as_const(bases))
-        baseById.insert(b.id(), b);
+    };
 
-    emit itemsProcessed(400);
-    emit sendLabelText(tr("Preparing articles..."));
-    if (job.calcPackagePrice) {
-        if (!calculatePackagePrices(work, baseById))
-            return false;
-        ArticleList baseList = baseById.values();
-        if (!calculatePackagePrices(baseList, {}))
-            return false;
-        for (const Orvelo_Artikel &b : std::as_const(baseList))
-            baseById.insert(b.id(), b);
-    }
-    Orvelo_Artikel::resolveOriginAndPackages(work, baseById, 2, false);
-
+    OV_ValidationWorker validation;
+    validation.setDbConnection(m_connection);
+    QList<QUuid> profiles;
+    bool merge = false;
     if (job.validate) {
-        emit itemsProcessed(420);
-        emit sendLabelText(tr("Validating %1 articles...").arg(work.size()));
-        OV_ValidationWorker validation;
-        validation.setDbConnection(m_connection);
-        const QList<QUuid> profiles = validation.loadTargetSystemProfiles(assortmentId);
+        emit sendLabelText(tr("Validating %1 articles...").arg(total));
+        profiles = validation.loadTargetSystemProfiles(assortmentId);
+        validation.setSkipDeleted(skipDeletedInValidation);
         if (!profiles.isEmpty()) {
-            validation.setSkipDeleted(skipDeletedInValidation);
-            const qsizetype before = work.size();
-            const QList<OV_ValidationError> findings = validation.validateArticles(work, true);
-            const int removed = int(before - work.size());
-            job.articleCount -= removed;
-            job.invalidArticleCount += removed;
-            job.validationReport = validation.validateAndReport(findings, assortmentId, profiles, job.publishCounter);
+            const QList<OV_ValidationProfileEntry> rows = validation.geValidationProfile(profiles.first());
+            merge = !rows.isEmpty() && rows.first().mergePoolAndAssortmentData();
+            // The checks see the packages of the whole list, not of the
+            // batch they run in.
+            OV_JSArticle::PackageMap packages;
+            if (!packageMapOf(work, merge, packages))
+                return false;
+            validation.setPackages(packages);
         }
     }
+    QList<OV_ValidationError> findings;
 
-    emit itemsProcessed(650);
-    emit sendLabelText(tr("Updating publish state..."));
-    if (m_updatePublishState && !collectPublishStates(assortmentId, work, job))
-        return false;
+    PublishStates states;
+    if (m_updatePublishState) {
+        emit sendLabelText(tr("Updating publish state..."));
+        if (!loadPublishStates(assortmentId, job, states))
+            return false;
+    }
+    const bool inheritTexts = job.inheritDataBaseProduct && (job.inheritPackages || job.exportPackages);
+    const QString vat = vatText(assortmentId, job);
 
-    if (job.inheritDataBaseProduct && (job.inheritPackages || job.exportPackages))
-        inheritPackageTexts(work, assortmentId);
-
-    if (work.isEmpty())
-        return true;
-
-    // The file is written under a temporary name in its target folder; the
-    // publish step renames it into place.
+    // The file is opened with the first article to write, under a
+    // temporary name in its target folder; the publish step renames it into
+    // place.
     const QFileInfo target(job.outputFile);
     QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + target.fileName()
                         + QStringLiteral(".XXXXXX.part"));
     file.setAutoRemove(false);
-    if (target.fileName().isEmpty() || !file.open()) {
-        reportError(OV_Error(tr("Can not open file : %1  for writing").arg(job.outputFile), QString(),
-                             OV_Error::WorkerErrorCode));
-        return false;
-    }
-    FileGuard guard(file.fileName());
+    std::unique_ptr<FileGuard> guard;
     Orveloxml_StreamWriter writer;
     writer.setArticleMode(m_mode);
     writer.schema = m_xsdInfo;
-    writer.setBufferedDevice(&file);
-    writer.writeStart(header);
-    emit itemsProcessed(700);
-    emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(0).arg(work.size()));
-    const int total = int(work.size());
-    connect(&writer, &Orveloxml_StreamWriter::bytesWritten, this, [this, total](int n) {
-        if (n % 100 == 0 || n == total) {
-            emit itemsProcessed(700 + int(qint64(270) * qMin(n, total) / qMax(total, 1)));
-            emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(n).arg(total));
+    int written = 0;
+    int removedSoFar = 0;
+    int lastLabel = -1;
+    qsizetype batchOffset = 0;
+    qsizetype batchSize = 0;
+    connect(&writer, &Orveloxml_StreamWriter::bytesWritten, this, [&](int n) {
+        progress(batchOffset, batchSize, 0.7 + 0.3 * double(n) / double(qMax<qsizetype>(batchSize, 1)));
+        // A batch's last article and the next batch's first give one label.
+        const int done = written + n;
+        const int toWrite = total - removedSoFar;
+        if (done != lastLabel && (done % 100 == 0 || done == toWrite)) {
+            lastLabel = done;
+            emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(done).arg(toWrite));
         }
     });
-    writer.writeArticles(work, baseById, m_trimTexts, vatText(assortmentId, job));
-    addPublishedArticles(work, job);
 
-    emit itemsProcessed(970);
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    for (qsizetype offset = 0; offset < work.size(); offset += DetailSlice) {
+        batchOffset = offset;
+        ArticleList batch = work.mid(offset, DetailSlice);
+        batchSize = batch.size();
+        // The list's own copies go now: the batch holds the only ones.
+        for (qsizetype i = offset; i < offset + batchSize; ++i)
+            work[i] = Orvelo_Artikel();
+        progress(offset, batchSize, 0.0);
+        emit sendLabelText(tr("Loading data of %1 articles...").arg(batchSize));
+        if (!table->loadDynamicArticleData(batch)) {
+            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+            return false;
+        }
+        progress(offset, batchSize, 0.3);
+        emit sendLabelText(tr("Loading base articles..."));
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &a : std::as_const(batch)) {
+            if (!a.baseArticleId().isNull())
+                baseIds.append(a.baseArticleId());
+        }
+        QHash<QUuid, Orvelo_Artikel> baseById;
+        if (!baseIds.isEmpty()) {
+            ArticleList bases;
+            if (!table->selectByIds(baseIds, bases, true) || !checkTableError(table))
+                return false;
+            for (const Orvelo_Artikel &b : std::as_const(bases))
+                baseById.insert(b.id(), b);
+        }
+
+        progress(offset, batchSize, 0.4);
+        emit sendLabelText(tr("Preparing articles..."));
+        if (job.calcPackagePrice) {
+            if (!calculatePackagePrices(batch, baseById))
+                return false;
+            ArticleList baseList = baseById.values();
+            if (!calculatePackagePrices(baseList, {}))
+                return false;
+            for (const Orvelo_Artikel &b : std::as_const(baseList))
+                baseById.insert(b.id(), b);
+        }
+        const QHash<QString, Orvelo_Artikel> snapshot = originAssortmentArticles(batch);
+        Orvelo_Artikel::resolveOriginAndPackages(batch, baseById, 2, merge);
+
+        if (!profiles.isEmpty()) {
+            progress(offset, batchSize, 0.42);
+            emit sendLabelText(tr("Validating %1 articles...").arg(batchSize));
+            const qsizetype before = batch.size();
+            findings.append(validation.validateArticles(batch, true));
+            const int removed = int(before - batch.size());
+            removedSoFar += removed;
+            job.articleCount -= removed;
+            job.invalidArticleCount += removed;
+        }
+        if (m_hasOriginAssortment)
+            restoreOriginArticles(batch, snapshot);
+
+        progress(offset, batchSize, 0.65);
+        emit sendLabelText(tr("Updating publish state..."));
+        if (m_updatePublishState)
+            collectPublishStates(assortmentId, batch, states, job);
+        if (inheritTexts)
+            inheritPackageTexts(batch, assortmentId);
+        if (batch.isEmpty())
+            continue;
+
+        if (!guard) {
+            if (target.fileName().isEmpty() || !file.open()) {
+                reportError(OV_Error(tr("Can not open file : %1  for writing").arg(job.outputFile), QString(),
+                                     OV_Error::WorkerErrorCode));
+                return false;
+            }
+            guard = std::make_unique<FileGuard>(file.fileName());
+            writer.setBufferedDevice(&file);
+            writer.writeStart(header);
+        }
+        progress(offset, batchSize, 0.7);
+        writer.writeArticles(batch, baseById, m_trimTexts, vat);
+        written += int(batch.size());
+        addPublishedArticles(batch, job);
+        if (writer.hasError())
+            break;
+    }
+    work.clear();
+
+    if (job.validate && !profiles.isEmpty())
+        job.validationReport = validation.validateAndReport(findings, assortmentId, profiles, job.publishCounter);
+    if (!guard)
+        return true;
+
+    emit itemsProcessed(qMax(lastValue, 970));
     emit sendLabelText(tr("Writing groups..."));
     writeGroups(assortmentId, writer);
     // A group map the data model lacks, or a job without channel, writes
@@ -632,7 +762,7 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     }
     file.close();
     job.pendingFile = file.fileName();
-    guard.release();
+    guard->release();
     emit itemsProcessed(1000);
     return true;
 }
@@ -739,7 +869,7 @@ bool OV_ExportProfileWorker::calculatePackagePrices(ArticleList &articles,
 }
 
 void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans,
-                                               const QUuid &assortmentId)
+                                               const QUuid &assortmentId, bool withDetails)
 {
     if (eans.isEmpty())
         return;
@@ -759,10 +889,10 @@ void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &c
     for (qsizetype offset = 0; offset < eans.size(); offset += size) {
         const QStringList slice = eans.mid(offset, size);
         ++m_eanQueries;
-        table->selectByEans(slice, found, assortmentId, false);
+        table->selectByEans(slice, found, assortmentId, withDetails);
         if (!poolId.isNull() && poolId != assortmentId) {
             ++m_eanQueries;
-            table->selectByEans(slice, pool, poolId, false);
+            table->selectByEans(slice, pool, poolId, withDetails);
         }
     }
     QHash<QUuid, Orvelo_Artikel> poolById;
@@ -776,6 +906,16 @@ void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &c
             for (auto v = hit.values().cbegin(); v != hit.values().cend(); ++v) {
                 if (!isEmptyValue(v.value()))
                     merged.setValue(v.key(), v.value());
+            }
+            if (withDetails) {
+                OV_ListMap lists = merged.dynamicLists();
+                for (auto l = hit.dynamicLists().cbegin(); l != hit.dynamicLists().cend(); ++l)
+                    lists.insert(l.key(), l.value());
+                merged.setDynamicLists(lists);
+                QHash<OV_GroupKey, OV_GroupItem> groups;
+                for (auto g = hit.groups().cbegin(); g != hit.groups().cend(); ++g)
+                    groups.insert(g.key(), g.value());
+                merged.addGroups(groups);
             }
             hit = merged;
         }
@@ -812,7 +952,9 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
             references.append(outer);
         }
     }
-    loadArticlesByEan(referenced, references, assortmentId);
+    // Outer packaging articles outside the list come with their texts, as
+    // those in it do: the result does not depend on where a batch ends.
+    loadArticlesByEan(referenced, references, assortmentId, true);
     if (referenced.isEmpty() || packed.isEmpty())
         return;
     const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);

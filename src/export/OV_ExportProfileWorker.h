@@ -16,6 +16,7 @@
 #include "db/Orvelo_DB_Connection.h"
 #include "export/OV_PublishSettings.h"
 #include "import/OV_WorkerInfo.h"
+#include "validation/OV_JSObjects.h"
 #include "xml/Orvelo_Header.h"
 #include "xml/Xsd_Info.h"
 
@@ -49,7 +50,8 @@ public:
     static constexpr int PublishedDeletedAction = 30;
     // Group rows per writeItems call.
     static constexpr int GroupBatchSize = 500;
-    // Articles per detail load.
+    // Articles per batch of the article export: each batch is loaded with
+    // its details, completed, validated and written, then released.
     static constexpr int DetailSlice = 1000;
 
     explicit OV_ExportProfileWorker(QObject *parent = nullptr);
@@ -77,6 +79,13 @@ public:
                       Orvelo_Header &header, ArticleList &articles);
     // Appends the pool's packages of the articles' base articles.
     bool inheritPoolPackages(ArticleList &articles);
+    // Copies of the articles that come from an origin assortment, by EAN
+    // (the first of an EAN wins); sets hasOriginAssortment().
+    QHash<QString, Orvelo_Artikel> originAssortmentArticles(const ArticleList &articles);
+    // Puts the snapshot copies back in place of the articles of an origin
+    // assortment.
+    void restoreOriginArticles(ArticleList &articles, const QHash<QString, Orvelo_Artikel> &snapshot) const;
+    bool hasOriginAssortment() const { return m_hasOriginAssortment; }
 
     // ---- articles ----
     // Writes the file (job.outputFile's folder, temporary name in
@@ -90,7 +99,9 @@ public:
     bool calculatePackagePrices(ArticleList &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticlesById);
     // Adds the assortment's articles of these EANs (over their pool
     // articles) that the cache does not hold yet, in slices of batchSize().
-    void loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans, const QUuid &assortmentId);
+    // With details the articles come with their detail lists and groups.
+    void loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans, const QUuid &assortmentId,
+                           bool withDetails = false);
     // EANs per statement of loadArticlesByEan: the driver's bound-value
     // limit - 2, at most 1000, at least 1.
     int batchSize() const;
@@ -128,7 +139,13 @@ private:
     Orvelo_Assortment_Db_Object *assortmentTable();
     Orvelo_DB_BaseObject *dynamicTable(const QString &name);
     void addPublishedArticles(const ArticleList &articles, OV_PublishJob &job) const;
-    bool collectPublishStates(const QUuid &assortmentId, const ArticleList &articles, OV_PublishJob &job);
+    using PublishStates = QHash<QUuid, OrveloItem>;
+    bool loadPublishStates(const QUuid &assortmentId, const OV_PublishJob &job, PublishStates &states);
+    void collectPublishStates(const QUuid &assortmentId, const ArticleList &articles, const PublishStates &states,
+                              OV_PublishJob &job);
+    // The packages the validation sees, over the whole list (read in
+    // slices against their base articles without details).
+    bool packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
     int jobTime() const;
@@ -141,6 +158,7 @@ private:
     int m_progressBase = 0;
     int m_eanQueries = 0;
     int m_errorCount = 0;
+    bool m_hasOriginAssortment = false;
     bool m_updatePublishState = true;
     bool m_trimTexts = true;
     std::unique_ptr<QElapsedTimer> m_timer;
