@@ -6,6 +6,7 @@
 #include "core/items/OV_Supplier.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Client.h"
+#include "db/OV_DynamicDbObject.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -142,6 +143,8 @@ void OV_ExportProfileWorker::setDbConnection(const Orvelo_DB_Connection &connect
         m_assortments->setConnection(m_connection);
     if (m_publishStates)
         m_publishStates->setConnection(m_connection);
+    if (m_detailLoader)
+        m_detailLoader->setConnection(m_connection);
     for (Orvelo_DB_BaseObject *table : std::as_const(m_tables))
         table->setConnection(m_connection);
 }
@@ -662,26 +665,25 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
             work[i] = Orvelo_Artikel();
         progress(offset, batchSize, 0.0);
         emit sendLabelText(tr("Loading data of %1 articles...").arg(batchSize));
-        if (!table->loadDynamicArticleData(batch)) {
-            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
-            return false;
-        }
-        progress(offset, batchSize, 0.3);
-        emit sendLabelText(tr("Loading base articles..."));
+        // The batch and its base articles load their details together: one
+        // detail load per batch.
         QList<QUuid> baseIds;
         for (const Orvelo_Artikel &a : std::as_const(batch)) {
             if (!a.baseArticleId().isNull())
                 baseIds.append(a.baseArticleId());
         }
-        QHash<QUuid, Orvelo_Artikel> baseById;
-        if (!baseIds.isEmpty()) {
-            ArticleList bases;
-            if (!table->selectByIds(baseIds, bases, true) || !checkTableError(table))
-                return false;
-            for (const Orvelo_Artikel &b : std::as_const(bases))
-                baseById.insert(b.id(), b);
+        ArticleList bases;
+        if (!baseIds.isEmpty() && (!table->selectByIds(baseIds, bases, false) || !checkTableError(table)))
+            return false;
+        batch.append(bases);
+        if (!table->loadDynamicArticleData(batch)) {
+            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+            return false;
         }
-
+        QHash<QUuid, Orvelo_Artikel> baseById;
+        for (qsizetype i = batchSize; i < batch.size(); ++i)
+            baseById.insert(batch.at(i).id(), batch.at(i));
+        batch.resize(batchSize);
         progress(offset, batchSize, 0.4);
         emit sendLabelText(tr("Preparing articles..."));
         if (job.calcPackagePrice) {
@@ -869,7 +871,7 @@ bool OV_ExportProfileWorker::calculatePackagePrices(ArticleList &articles,
 }
 
 void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans,
-                                               const QUuid &assortmentId, bool withDetails)
+                                               const QUuid &assortmentId, const QStringList &detailDefs)
 {
     if (eans.isEmpty())
         return;
@@ -889,11 +891,27 @@ void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &c
     for (qsizetype offset = 0; offset < eans.size(); offset += size) {
         const QStringList slice = eans.mid(offset, size);
         ++m_eanQueries;
-        table->selectByEans(slice, found, assortmentId, withDetails);
+        table->selectByEans(slice, found, assortmentId, false);
         if (!poolId.isNull() && poolId != assortmentId) {
             ++m_eanQueries;
-            table->selectByEans(slice, pool, poolId, withDetails);
+            table->selectByEans(slice, pool, poolId, false);
         }
+    }
+    const bool withDetails = !detailDefs.isEmpty() && !(found.isEmpty() && pool.isEmpty());
+    if (withDetails) {
+        // Only the detail lists asked for, for the hits and their pool
+        // articles in one load.
+        if (!m_detailLoader) {
+            m_detailLoader = std::make_unique<OV_DynamicDbObject>();
+            m_detailLoader->setConnection(m_connection);
+        }
+        OV_DynamicDbObject::MasterList masters;
+        masters.reserve(found.size() + pool.size());
+        for (Orvelo_Artikel &a : found)
+            masters.append(&a);
+        for (Orvelo_Artikel &a : pool)
+            masters.append(&a);
+        m_detailLoader->loadDetailLists(masters, detailDefs);
     }
     QHash<QUuid, Orvelo_Artikel> poolById;
     for (const Orvelo_Artikel &p : std::as_const(pool))
@@ -954,7 +972,10 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
     }
     // Outer packaging articles outside the list come with their texts, as
     // those in it do: the result does not depend on where a batch ends.
-    loadArticlesByEan(referenced, references, assortmentId, true);
+    const QStringList textDefs = OV_DataObjectManager::instance()->hasDataDef(QStringLiteral("ArtikelTextGroup"))
+                                     ? QStringList{QStringLiteral("ArtikelTextGroup")}
+                                     : QStringList();
+    loadArticlesByEan(referenced, references, assortmentId, textDefs);
     if (referenced.isEmpty() || packed.isEmpty())
         return;
     const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);

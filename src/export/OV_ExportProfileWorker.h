@@ -36,6 +36,7 @@ class Orvelo_Assortment_Db_Object;
 class Orvelo_DB_BaseObject;
 class Orveloxml_StreamWriter;
 class OV_ArticlePublishState_Db_Object;
+class OV_DynamicDbObject;
 class OV_ExportProfileEntry;
 
 class OV_ExportProfileWorker : public QObject
@@ -99,9 +100,10 @@ public:
     bool calculatePackagePrices(ArticleList &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticlesById);
     // Adds the assortment's articles of these EANs (over their pool
     // articles) that the cache does not hold yet, in slices of batchSize().
-    // With details the articles come with their detail lists and groups.
+    // The articles come with the detail lists of detailDefs (definition
+    // ids of "article"; none by default).
     void loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans, const QUuid &assortmentId,
-                           bool withDetails = false);
+                           const QStringList &detailDefs = QStringList());
     // EANs per statement of loadArticlesByEan: the driver's bound-value
     // limit - 2, at most 1000, at least 1.
     int batchSize() const;
@@ -165,5 +167,6 @@ private:
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortments;
     std::unique_ptr<OV_ArticlePublishState_Db_Object> m_publishStates;
+    std::unique_ptr<OV_DynamicDbObject> m_detailLoader;
     QHash<QString, Orvelo_DB_BaseObject *> m_tables;
 };
