@@ -214,6 +214,15 @@ Orvelo_DB_BaseObject *OV_ExportProfileWorker::dynamicTable(const QString &name)
     return table;
 }
 
+OV_DynamicDbObject *OV_ExportProfileWorker::detailLoader()
+{
+    if (!m_detailLoader) {
+        m_detailLoader = std::make_unique<OV_DynamicDbObject>();
+        m_detailLoader->setConnection(m_connection);
+    }
+    return m_detailLoader.get();
+}
+
 void OV_ExportProfileWorker::info(int type, int value1, int value2)
 {
     emit progressInfo(m_jobId, OV_WorkerInfo(type, value1, value2));
@@ -319,6 +328,15 @@ bool OV_ExportProfileWorker::createHeader(Orvelo_Assortment &assortment, Orvelo_
     return true;
 }
 
+void OV_ExportProfileWorker::setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header)
+{
+    Orvelo_Client_Db_Object clients;
+    clients.setConnection(m_connection);
+    const QList<Orvelo_Client> client = clients.select({assortment.clientId()}, Orvelo_Client_Db_Object::ById);
+    if (!client.isEmpty())
+        header.setAbsender(client.first().value(QStringLiteral("Name")).toString());
+}
+
 bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaExport, const QUuid &channelId,
                                           bool exportDeletedArticles, bool exportPackages, bool inheritPackages,
                                           Orvelo_Header &header, ArticleList &articles)
@@ -328,11 +346,7 @@ bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaE
         return false;
     createHeader(assortment, header);
 
-    Orvelo_Client_Db_Object clients;
-    clients.setConnection(m_connection);
-    const QList<Orvelo_Client> client = clients.select({assortment.clientId()}, Orvelo_Client_Db_Object::ById);
-    if (!client.isEmpty())
-        header.setAbsender(client.first().value(QStringLiteral("Name")).toString());
+    setSender(assortment, header);
 
     if (m_timer)
         info(OV_WorkerInfo::StepFinished, 2, jobTime());
@@ -901,17 +915,13 @@ void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &c
     if (withDetails) {
         // Only the detail lists asked for, for the hits and their pool
         // articles in one load.
-        if (!m_detailLoader) {
-            m_detailLoader = std::make_unique<OV_DynamicDbObject>();
-            m_detailLoader->setConnection(m_connection);
-        }
         OV_DynamicDbObject::MasterList masters;
         masters.reserve(found.size() + pool.size());
         for (Orvelo_Artikel &a : found)
             masters.append(&a);
         for (Orvelo_Artikel &a : pool)
             masters.append(&a);
-        m_detailLoader->loadDetailLists(masters, detailDefs);
+        detailLoader()->loadDetailLists(masters, detailDefs);
     }
     QHash<QUuid, Orvelo_Artikel> poolById;
     for (const Orvelo_Artikel &p : std::as_const(pool))

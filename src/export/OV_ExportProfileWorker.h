@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -116,6 +117,20 @@ public:
 
     // ---- groups ----
     bool writeGroups(const QUuid &assortmentId, Orveloxml_StreamWriter &writer);
+    // The entries of one price-tier (10) or calculation (20) group; other
+    // types write nothing.
+    bool writeGroup(const QUuid &groupId, int type, Orveloxml_StreamWriter &writer);
+    // A document with the group system and group map of the assortment
+    // alone, written to a temporary name next to job.outputFile (in
+    // job.pendingFile, for the publish step to rename). A run that writes
+    // no entry, or fails, leaves no file.
+    bool exportGroups(const QUuid &assortmentId, OV_PublishJob &job);
+    // Drops the rows whose "Id" is not in ids when restrict is set.
+    static void removeRowsNotIn(bool restrict, QList<OrveloItem> &rows, const QSet<QUuid> &ids);
+    void addPublishedGroupSystemEntries(const QList<OrveloItem> &rows, const QUuid &groupSystemId, const QString &mode,
+                                        OV_PublishJob &job) const;
+    void addPublishedGroupMapEntries(const QList<OrveloItem> &rows, const QUuid &groupMapId, const QString &mode,
+                                     OV_PublishJob &job) const;
     bool writeGroupMaps(const QUuid &assortmentId, OV_PublishJob &job, Orveloxml_StreamWriter &writer,
                         const Progress &progress);
     void writeRowsInBatches(Orveloxml_StreamWriter &writer, const QString &element, const QString &type,
@@ -150,6 +165,8 @@ private:
     bool packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
+    void setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header);
+    OV_DynamicDbObject *detailLoader();
     int jobTime() const;
 
     Orvelo_DB_Connection m_connection;
