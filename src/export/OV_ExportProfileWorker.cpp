@@ -731,6 +731,8 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
             collectPublishStates(assortmentId, batch, states, job);
         if (inheritTexts)
             inheritPackageTexts(batch, assortmentId);
+        completeClassifications(batch);
+        filterClassificationAttributes(batch);
         if (batch.isEmpty())
             continue;
 

@@ -115,6 +115,13 @@ public:
     void inheritPackageTexts(ArticleList &articles, const QUuid &assortmentId);
     static void copyFieldIfEmpty(Orvelo_Artikel &target, const Orvelo_Artikel &source, const QString &field);
 
+    // ---- classifications ----
+    // Class names into GroupDescription and property names into the
+    // attributes' Description, from the class-system dictionary.
+    void completeClassifications(ArticleList &articles);
+    // Keeps the attributes that have a value and that the class defines.
+    void filterClassificationAttributes(ArticleList &articles);
+
     // ---- groups ----
     bool writeGroups(const QUuid &assortmentId, Orveloxml_StreamWriter &writer);
     // The entries of one price-tier (10) or calculation (20) group; other
@@ -166,6 +173,20 @@ private:
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
     void setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header);
+    // A class of the dictionary; a null id when unknown.
+    struct ClassRow
+    {
+        QUuid id;
+        QString name;
+        QString translation;
+    };
+    QUuid classSystemIdOf(const QString &name);
+    ClassRow classOf(const QUuid &systemId, const QString &code);
+    // Property code -> name of the class's properties.
+    QHash<QString, QString> propertyNamesOf(const QUuid &systemId, const QUuid &classId);
+    // The property names of the class a classification row names; empty
+    // when the system or class is unknown.
+    QHash<QString, QString> classPropertiesOf(const OrveloItem &row);
     OV_DynamicDbObject *detailLoader();
     int jobTime() const;
 
@@ -186,4 +207,9 @@ private:
     std::unique_ptr<OV_ArticlePublishState_Db_Object> m_publishStates;
     std::unique_ptr<OV_DynamicDbObject> m_detailLoader;
     QHash<QString, Orvelo_DB_BaseObject *> m_tables;
+    // Class-system dictionary rows, kept for the worker's life (also when
+    // nothing was found).
+    QHash<QString, QUuid> m_classSystemsByName;
+    QHash<QString, ClassRow> m_classesByKey;
+    QHash<QString, QHash<QString, QString>> m_propertyNamesByKey;
 };
