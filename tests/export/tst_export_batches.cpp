@@ -11,6 +11,7 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "export/OV_ExportProfileWorker.h"
+#include "validation/OV_ValidationWorker.h"
 #include "xml/Orveloxml_StreamReader.h"
 #include "xml/Xsd_Info.h"
 
@@ -281,5 +282,102 @@ private Q_SLOTS:
     }
 };
 
+// "outer: index count unit; ..." of a package map, articles by their index
+// in the list.
+QString packageText(const OV_JSArticle::PackageMap &packages, const QList<Orvelo_Artikel> &list)
+{
+    QStringList outers(packages.keys());
+    outers.sort();
+    QStringList lines;
+    for (const QString &outer : std::as_const(outers)) {
+        QStringList entries;
+        for (const OV_JSArticle::PackageEntry &e : packages.value(outer)) {
+            qsizetype index = -1;
+            for (qsizetype i = 0; i < list.size(); ++i)
+                index = list.at(i).id() == e.articleId ? i : index;
+            entries.append(QStringLiteral("%1 %2 %3").arg(index).arg(e.count).arg(e.unit));
+        }
+        lines.append(outer + QStringLiteral(": ") + entries.join(QLatin1Char(',')));
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+class TestExportPackageMap : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString problem = ArticleGenerator::loadModel();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The packages the checks see: per outer EAN the packed articles in
+    // list order; articles without outer EAN are none.
+    void packagesOfList_data()
+    {
+        QTest::addColumn<QStringList>("outers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList{QString(), QString()} << QString();
+        QTest::newRow("two packages of one article, list order")
+            << QStringList{QString(), QStringLiteral("4006381333931"), QString(), QStringLiteral("4006381333931")}
+            << QStringLiteral("4006381333931: 1 2 Kart✓,3 4 Kart✓");
+        QTest::newRow("two outer EANs")
+            << QStringList{QStringLiteral("4006381333948"), QStringLiteral("4006381333931")}
+            << QStringLiteral("4006381333931: 1 2 Kart✓; 4006381333948: 0 1 Kart✓");
+    }
+    void packagesOfList()
+    {
+        QFETCH(QStringList, outers);
+        QFETCH(QString, expected);
+        QList<Orvelo_Artikel> list;
+        for (qsizetype i = 0; i < outers.size(); ++i) {
+            Orvelo_Artikel a;
+            a.setDataDef(QStringLiteral("article"));
+            a.setId(QUuid::createUuid());
+            a.setEan(ArticleGenerator::gtin13(400000000000LL + i));
+            if (!outers.at(i).isNull()) {
+                a.setValue(QStringLiteral("UMVERPACKUNGEAN"), outers.at(i));
+                a.setValue(QStringLiteral("UMVERPACKUNGANZAHL"), int(i + 1));
+                a.setValue(QStringLiteral("UMVERPACKUNGEINHEIT"), QStringLiteral("Kart✓"));
+            }
+            list.append(a);
+        }
+        QCOMPARE(packageText(OV_ValidationWorker::packagesOf(list), list), expected);
+    }
+
+    // A map handed to the validation is what its checks see, not the
+    // packages of the slice being validated; cleared, the slice's own again.
+    void handedMapWins()
+    {
+        QList<Orvelo_Artikel> whole;
+        for (int i = 0; i < 3; ++i) {
+            Orvelo_Artikel a;
+            a.setDataDef(QStringLiteral("article"));
+            a.setId(QUuid::createUuid());
+            a.setEan(ArticleGenerator::gtin13(400000000100LL + i));
+            if (i > 0) {
+                a.setValue(QStringLiteral("UMVERPACKUNGEAN"), whole.first().ean());
+                a.setValue(QStringLiteral("UMVERPACKUNGANZAHL"), 10 * i);
+            }
+            whole.append(a);
+        }
+        const OV_JSArticle::PackageMap all = OV_ValidationWorker::packagesOf(whole);
+        OV_ValidationWorker validation;
+        QVERIFY(validation.scriptArticle());
+        validation.setPackages(all);
+        QList<Orvelo_Artikel> slice{whole.at(0), whole.at(1)};
+        validation.validateArticles(slice, true);
+        QCOMPARE(packageText(validation.scriptArticle()->packages(), whole), packageText(all, whole));
+        validation.clearPackages();
+        slice = {whole.at(0), whole.at(1)};
+        validation.validateArticles(slice, true);
+        QCOMPARE(packageText(validation.scriptArticle()->packages(), whole),
+                 QStringLiteral("%1: 1 10 ").arg(whole.first().ean()));
+    }
+};
+
+IV_TEST_CLASS(TestExportPackageMap)
 IV_TEST_CLASS(TestExportBatches)
 #include "tst_export_batches.moc"
