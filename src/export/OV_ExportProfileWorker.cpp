@@ -760,7 +760,10 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     if (!guard)
         return true;
 
-    emit itemsProcessed(qMax(lastValue, 970));
+    if (lastValue < 970) {
+        lastValue = 970;
+        emit itemsProcessed(lastValue);
+    }
     emit sendLabelText(tr("Writing groups..."));
     writeGroups(assortmentId, writer);
     // A group map the data model lacks, or a job without channel, writes
