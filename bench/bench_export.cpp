@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -263,16 +264,26 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
         if (++errors <= 5)
             std::fprintf(stderr, "export error: %s\n", qPrintable(e.message()));
     });
-    // The time of each phase, by its label's first line.
-    QStringList phases;
+    // The time of each phase, by its label's first line without numbers
+    // (the export goes through its phases once per batch), summed up in
+    // order of first appearance.
+    QStringList phaseNames;
+    QHash<QString, qint64> phaseMs;
     QString phase;
     QElapsedTimer phaseTimer;
+    static const QRegularExpression digits(QStringLiteral("\\d+ "));
+    const auto closePhase = [&]() {
+        if (phase.isEmpty())
+            return;
+        if (!phaseMs.contains(phase))
+            phaseNames.append(phase);
+        phaseMs[phase] += phaseTimer.elapsed();
+    };
     QObject::connect(&publisher, &OV_AssortmentPublisher::sendLabelText, [&](const QString &label) {
-        const QString name = label.section(QLatin1Char('\n'), 0, 0);
+        const QString name = label.section(QLatin1Char('\n'), 0, 0).remove(digits);
         if (name == phase)
             return;
-        if (!phase.isEmpty())
-            phases.append(QStringLiteral("%1 %2 ms").arg(phase).arg(phaseTimer.elapsed()));
+        closePhase();
         phase = name;
         phaseTimer.restart();
     });
@@ -280,7 +291,10 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     timer.restart();
     phaseTimer.start();
     const bool ok = publisher.run(job) && publisher.publish(job);
-    phases.append(QStringLiteral("%1 %2 ms").arg(phase).arg(phaseTimer.elapsed()));
+    closePhase();
+    QStringList phases;
+    for (const QString &name : std::as_const(phaseNames))
+        phases.append(QStringLiteral("%1 %2 ms").arg(name).arg(phaseMs.value(name)));
     const qint64 exportMs = qMax<qint64>(1, timer.elapsed());
     exportMemory.stop();
     if (!ok) {

@@ -2,9 +2,11 @@
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/items/OV_Supplier.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Client.h"
+#include "db/OV_DynamicDbObject.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -141,6 +143,8 @@ void OV_ExportProfileWorker::setDbConnection(const Orvelo_DB_Connection &connect
         m_assortments->setConnection(m_connection);
     if (m_publishStates)
         m_publishStates->setConnection(m_connection);
+    if (m_detailLoader)
+        m_detailLoader->setConnection(m_connection);
     for (Orvelo_DB_BaseObject *table : std::as_const(m_tables))
         table->setConnection(m_connection);
 }
@@ -208,6 +212,15 @@ Orvelo_DB_BaseObject *OV_ExportProfileWorker::dynamicTable(const QString &name)
     table->setConnection(m_connection);
     m_tables.insert(name, table);
     return table;
+}
+
+OV_DynamicDbObject *OV_ExportProfileWorker::detailLoader()
+{
+    if (!m_detailLoader) {
+        m_detailLoader = std::make_unique<OV_DynamicDbObject>();
+        m_detailLoader->setConnection(m_connection);
+    }
+    return m_detailLoader.get();
 }
 
 void OV_ExportProfileWorker::info(int type, int value1, int value2)
@@ -315,6 +328,15 @@ bool OV_ExportProfileWorker::createHeader(Orvelo_Assortment &assortment, Orvelo_
     return true;
 }
 
+void OV_ExportProfileWorker::setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header)
+{
+    Orvelo_Client_Db_Object clients;
+    clients.setConnection(m_connection);
+    const QList<Orvelo_Client> client = clients.select({assortment.clientId()}, Orvelo_Client_Db_Object::ById);
+    if (!client.isEmpty())
+        header.setAbsender(client.first().value(QStringLiteral("Name")).toString());
+}
+
 bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaExport, const QUuid &channelId,
                                           bool exportDeletedArticles, bool exportPackages, bool inheritPackages,
                                           Orvelo_Header &header, ArticleList &articles)
@@ -324,11 +346,7 @@ bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaE
         return false;
     createHeader(assortment, header);
 
-    Orvelo_Client_Db_Object clients;
-    clients.setConnection(m_connection);
-    const QList<Orvelo_Client> client = clients.select({assortment.clientId()}, Orvelo_Client_Db_Object::ById);
-    if (!client.isEmpty())
-        header.setAbsender(client.first().value(QStringLiteral("Name")).toString());
+    setSender(assortment, header);
 
     if (m_timer)
         info(OV_WorkerInfo::StepFinished, 2, jobTime());
@@ -442,31 +460,39 @@ bool OV_ExportProfileWorker::inheritPoolPackages(ArticleList &articles)
 // ---------------------------------------------------------------------------
 // Articles
 
-bool OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, const ArticleList &articles,
-                                                  OV_PublishJob &job)
+bool OV_ExportProfileWorker::loadPublishStates(const QUuid &assortmentId, const OV_PublishJob &job,
+                                               PublishStates &states)
 {
     if (!m_publishStates) {
         m_publishStates = std::make_unique<OV_ArticlePublishState_Db_Object>();
         m_publishStates->setConnection(m_connection);
     }
     OV_ArticlePublishState_Db_Object *table = m_publishStates.get();
-    const OV_TableDef def = table->tableDef();
+    const int articleField = table->tableDef().fieldId(QStringLiteral("ArticleId"));
+    QList<OrveloItem> rows;
+    table->select(rows, {job.channelId, assortmentId}, ByChannelAndAssortment);
+    if (!checkTableError(table))
+        return false;
+    states.clear();
+    states.reserve(rows.size());
+    for (const OrveloItem &row : std::as_const(rows))
+        states.insert(uuidOf(row.value(articleField)), row);
+    return true;
+}
+
+void OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, const ArticleList &articles,
+                                                  const PublishStates &states, OV_PublishJob &job)
+{
+    const OV_TableDef def = m_publishStates->tableDef();
     const int articleField = def.fieldId(QStringLiteral("ArticleId"));
     const int channelField = def.fieldId(QStringLiteral("ChannelId"));
     const int assortmentField = def.fieldId(QStringLiteral("AssortmentId"));
     const int actionField = def.fieldId(QStringLiteral("PublishAction"));
     const int dateField = def.fieldId(QStringLiteral("PublishDate"));
-    QList<OrveloItem> rows;
-    table->select(rows, {job.channelId, assortmentId}, ByChannelAndAssortment);
-    if (!checkTableError(table))
-        return false;
-    QHash<QUuid, OrveloItem> byArticle;
-    for (const OrveloItem &row : std::as_const(rows))
-        byArticle.insert(uuidOf(row.value(articleField)), row);
     for (const Orvelo_Artikel &a : articles) {
         const int action = a.value(QStringLiteral("Deleted")).toBool() ? PublishedDeletedAction : PublishedAction;
-        auto it = byArticle.constFind(a.id());
-        if (it == byArticle.constEnd()) {
+        auto it = states.constFind(a.id());
+        if (it == states.constEnd()) {
             OrveloItem row;
             row.setDataDef(def.dataDefId());
             row.setValue(articleField, a.id());
@@ -483,7 +509,6 @@ bool OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, con
             job.changedPublishStates.append(row);
         }
     }
-    return true;
 }
 
 void OV_ExportProfileWorker::addPublishedArticles(const ArticleList &articles, OV_PublishJob &job) const
@@ -493,6 +518,68 @@ void OV_ExportProfileWorker::addPublishedArticles(const ArticleList &articles, O
     job.publishedArticles.reserve(job.publishedArticles.size() + articles.size());
     for (const Orvelo_Artikel &a : articles)
         job.publishedArticles.append({a.id(), a.ean(), a.createDate(), a.lastChanged()});
+}
+
+QHash<QString, Orvelo_Artikel> OV_ExportProfileWorker::originAssortmentArticles(const ArticleList &articles)
+{
+    m_hasOriginAssortment = false;
+    QHash<QString, Orvelo_Artikel> snapshot;
+    const int origin = OV_DataObjectManager::instance()->detailFieldId(QStringLiteral("article"),
+                                                                       QStringLiteral("URSPRUNGSSORTIMENT"));
+    for (const Orvelo_Artikel &a : articles) {
+        if (a.value(origin).toString().isEmpty())
+            continue;
+        m_hasOriginAssortment = true;
+        if (snapshot.contains(a.ean()))
+            continue;
+        Orvelo_Artikel copy = a;
+        copy.detach();
+        snapshot.insert(a.ean(), copy);
+    }
+    return snapshot;
+}
+
+void OV_ExportProfileWorker::restoreOriginArticles(ArticleList &articles,
+                                                   const QHash<QString, Orvelo_Artikel> &snapshot) const
+{
+    if (articles.isEmpty() || snapshot.isEmpty())
+        return;
+    const int origin = OV_DataObjectManager::instance()->detailFieldId(QStringLiteral("article"),
+                                                                       QStringLiteral("URSPRUNGSSORTIMENT"));
+    for (Orvelo_Artikel &a : articles) {
+        if (a.value(origin).toString().isEmpty())
+            continue;
+        const auto found = snapshot.constFind(a.ean());
+        if (found != snapshot.constEnd())
+            a = found.value();
+    }
+}
+
+bool OV_ExportProfileWorker::packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages)
+{
+    packages.clear();
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    for (qsizetype offset = 0; offset < articles.size(); offset += DetailSlice) {
+        ArticleList slice = articles.mid(offset, DetailSlice);
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &a : std::as_const(slice)) {
+            if (!a.baseArticleId().isNull())
+                baseIds.append(a.baseArticleId());
+        }
+        QHash<QUuid, Orvelo_Artikel> baseById;
+        if (!baseIds.isEmpty()) {
+            ArticleList bases;
+            if (!table->selectByIds(baseIds, bases, false) || !checkTableError(table))
+                return false;
+            for (const Orvelo_Artikel &b : std::as_const(bases))
+                baseById.insert(b.id(), b);
+        }
+        Orvelo_Artikel::resolveOriginAndPackages(slice, baseById, 2, merge);
+        const OV_JSArticle::PackageMap part = OV_ValidationWorker::packagesOf(slice);
+        for (auto it = part.cbegin(); it != part.cend(); ++it)
+            packages[it.key()].append(it.value());
+    }
+    return true;
 }
 
 QString OV_ExportProfileWorker::vatText(const QUuid &assortmentId, const OV_PublishJob &job)
@@ -511,108 +598,172 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     job.publishTime = QDateTime::currentDateTime();
     ArticleList work;
     work.swap(articles);
+    const int total = int(work.size());
     emit itemsToProcess(1000);
-    emit sendLabelText(tr("Loading data of %1 articles...").arg(work.size()));
 
-    QList<QUuid> baseIds;
-    for (const Orvelo_Artikel &a : std::as_const(work)) {
-        if (!a.baseArticleId().isNull())
-            baseIds.append(a.baseArticleId());
-    }
-    Orvelo_Artikel_Db_Object *table = articleTable();
-    // Details in slices: one load keeps its statements and lookups small.
-    ArticleList loaded;
-    loaded.reserve(work.size());
-    for (qsizetype offset = 0; offset < work.size(); offset += DetailSlice) {
-        ArticleList slice = work.mid(offset, DetailSlice);
-        if (!table->loadDynamicArticleData(slice)) {
-            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
-            return false;
+    // Progress: every batch moves the bar over its share of 0..970; the
+    // groups take the rest. A value is sent only when it changes.
+    int lastValue = -1;
+    const auto progress = [this, total, &lastValue](qsizetype offset, qsizetype size, double part) {
+        const int value = qMin(999, int(970.0 * (double(offset) + part * double(size)) / double(qMax(total, 1))));
+        if (value != lastValue) {
+            lastValue = value;
+            emit itemsProcessed(value);
         }
-        loaded.append(slice);
-    }
-    work.swap(loaded);
-    loaded.clear();
-    emit itemsProcessed(300);
-    emit sendLabelText(tr("Loading base articles..."));
-    ArticleList bases;
-    if (!table->selectByIds(baseIds, bases, true) || !checkTableError(table))
-        return false;
-    QHash<QUuid, Orvelo_Artikel> baseById;
-    for (const Orvelo_Artikel &b : std::as_const(bases))
-        baseById.insert(b.id(), b);
+    };
 
-    emit itemsProcessed(400);
-    emit sendLabelText(tr("Preparing articles..."));
-    if (job.calcPackagePrice) {
-        if (!calculatePackagePrices(work, baseById))
-            return false;
-        ArticleList baseList = baseById.values();
-        if (!calculatePackagePrices(baseList, {}))
-            return false;
-        for (const Orvelo_Artikel &b : std::as_const(baseList))
-            baseById.insert(b.id(), b);
-    }
-    Orvelo_Artikel::resolveOriginAndPackages(work, baseById, 2, false);
-
+    OV_ValidationWorker validation;
+    validation.setDbConnection(m_connection);
+    QList<QUuid> profiles;
+    bool merge = false;
     if (job.validate) {
-        emit itemsProcessed(420);
-        emit sendLabelText(tr("Validating %1 articles...").arg(work.size()));
-        OV_ValidationWorker validation;
-        validation.setDbConnection(m_connection);
-        const QList<QUuid> profiles = validation.loadTargetSystemProfiles(assortmentId);
+        emit sendLabelText(tr("Validating %1 articles...").arg(total));
+        profiles = validation.loadTargetSystemProfiles(assortmentId);
+        validation.setSkipDeleted(skipDeletedInValidation);
         if (!profiles.isEmpty()) {
-            validation.setSkipDeleted(skipDeletedInValidation);
-            const qsizetype before = work.size();
-            const QList<OV_ValidationError> findings = validation.validateArticles(work, true);
-            const int removed = int(before - work.size());
-            job.articleCount -= removed;
-            job.invalidArticleCount += removed;
-            job.validationReport = validation.validateAndReport(findings, assortmentId, profiles, job.publishCounter);
+            const QList<OV_ValidationProfileEntry> rows = validation.geValidationProfile(profiles.first());
+            merge = !rows.isEmpty() && rows.first().mergePoolAndAssortmentData();
+            // The checks see the packages of the whole list, not of the
+            // batch they run in.
+            OV_JSArticle::PackageMap packages;
+            if (!packageMapOf(work, merge, packages))
+                return false;
+            validation.setPackages(packages);
         }
     }
+    QList<OV_ValidationError> findings;
 
-    emit itemsProcessed(650);
-    emit sendLabelText(tr("Updating publish state..."));
-    if (m_updatePublishState && !collectPublishStates(assortmentId, work, job))
-        return false;
+    PublishStates states;
+    if (m_updatePublishState) {
+        emit sendLabelText(tr("Updating publish state..."));
+        if (!loadPublishStates(assortmentId, job, states))
+            return false;
+    }
+    const bool inheritTexts = job.inheritDataBaseProduct && (job.inheritPackages || job.exportPackages);
+    const QString vat = vatText(assortmentId, job);
 
-    if (job.inheritDataBaseProduct && (job.inheritPackages || job.exportPackages))
-        inheritPackageTexts(work, assortmentId);
-
-    if (work.isEmpty())
-        return true;
-
-    // The file is written under a temporary name in its target folder; the
-    // publish step renames it into place.
+    // The file is opened with the first article to write, under a
+    // temporary name in its target folder; the publish step renames it into
+    // place.
     const QFileInfo target(job.outputFile);
     QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + target.fileName()
                         + QStringLiteral(".XXXXXX.part"));
     file.setAutoRemove(false);
-    if (target.fileName().isEmpty() || !file.open()) {
-        reportError(OV_Error(tr("Can not open file : %1  for writing").arg(job.outputFile), QString(),
-                             OV_Error::WorkerErrorCode));
-        return false;
-    }
-    FileGuard guard(file.fileName());
+    std::unique_ptr<FileGuard> guard;
     Orveloxml_StreamWriter writer;
     writer.setArticleMode(m_mode);
     writer.schema = m_xsdInfo;
-    writer.setBufferedDevice(&file);
-    writer.writeStart(header);
-    emit itemsProcessed(700);
-    emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(0).arg(work.size()));
-    const int total = int(work.size());
-    connect(&writer, &Orveloxml_StreamWriter::bytesWritten, this, [this, total](int n) {
-        if (n % 100 == 0 || n == total) {
-            emit itemsProcessed(700 + int(qint64(270) * qMin(n, total) / qMax(total, 1)));
-            emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(n).arg(total));
+    int written = 0;
+    int removedSoFar = 0;
+    int lastLabel = -1;
+    qsizetype batchOffset = 0;
+    qsizetype batchSize = 0;
+    connect(&writer, &Orveloxml_StreamWriter::bytesWritten, this, [&](int n) {
+        progress(batchOffset, batchSize, 0.7 + 0.3 * double(n) / double(qMax<qsizetype>(batchSize, 1)));
+        // A batch's last article and the next batch's first give one label.
+        const int done = written + n;
+        const int toWrite = total - removedSoFar;
+        if (done != lastLabel && (done % 100 == 0 || done == toWrite)) {
+            lastLabel = done;
+            emit sendLabelText(tr("Writing OrveloXML...\n%1 of %2 articles").arg(done).arg(toWrite));
         }
     });
-    writer.writeArticles(work, baseById, m_trimTexts, vatText(assortmentId, job));
-    addPublishedArticles(work, job);
 
-    emit itemsProcessed(970);
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    for (qsizetype offset = 0; offset < work.size(); offset += DetailSlice) {
+        batchOffset = offset;
+        ArticleList batch = work.mid(offset, DetailSlice);
+        batchSize = batch.size();
+        // The list's own copies go now: the batch holds the only ones.
+        for (qsizetype i = offset; i < offset + batchSize; ++i)
+            work[i] = Orvelo_Artikel();
+        progress(offset, batchSize, 0.0);
+        emit sendLabelText(tr("Loading data of %1 articles...").arg(batchSize));
+        // The batch and its base articles load their details together: one
+        // detail load per batch.
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &a : std::as_const(batch)) {
+            if (!a.baseArticleId().isNull())
+                baseIds.append(a.baseArticleId());
+        }
+        ArticleList bases;
+        if (!baseIds.isEmpty() && (!table->selectByIds(baseIds, bases, false) || !checkTableError(table)))
+            return false;
+        batch.append(bases);
+        if (!table->loadDynamicArticleData(batch)) {
+            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+            return false;
+        }
+        QHash<QUuid, Orvelo_Artikel> baseById;
+        for (qsizetype i = batchSize; i < batch.size(); ++i)
+            baseById.insert(batch.at(i).id(), batch.at(i));
+        batch.resize(batchSize);
+        progress(offset, batchSize, 0.4);
+        emit sendLabelText(tr("Preparing articles..."));
+        if (job.calcPackagePrice) {
+            if (!calculatePackagePrices(batch, baseById))
+                return false;
+            ArticleList baseList = baseById.values();
+            if (!calculatePackagePrices(baseList, {}))
+                return false;
+            for (const Orvelo_Artikel &b : std::as_const(baseList))
+                baseById.insert(b.id(), b);
+        }
+        const QHash<QString, Orvelo_Artikel> snapshot = originAssortmentArticles(batch);
+        Orvelo_Artikel::resolveOriginAndPackages(batch, baseById, 2, merge);
+
+        if (!profiles.isEmpty()) {
+            progress(offset, batchSize, 0.42);
+            emit sendLabelText(tr("Validating %1 articles...").arg(batchSize));
+            const qsizetype before = batch.size();
+            findings.append(validation.validateArticles(batch, true));
+            const int removed = int(before - batch.size());
+            removedSoFar += removed;
+            job.articleCount -= removed;
+            job.invalidArticleCount += removed;
+        }
+        if (m_hasOriginAssortment)
+            restoreOriginArticles(batch, snapshot);
+
+        progress(offset, batchSize, 0.65);
+        emit sendLabelText(tr("Updating publish state..."));
+        if (m_updatePublishState)
+            collectPublishStates(assortmentId, batch, states, job);
+        if (inheritTexts)
+            inheritPackageTexts(batch, assortmentId);
+        completeClassifications(batch);
+        filterClassificationAttributes(batch);
+        if (batch.isEmpty())
+            continue;
+
+        if (!guard) {
+            if (target.fileName().isEmpty() || !file.open()) {
+                reportError(OV_Error(tr("Can not open file : %1  for writing").arg(job.outputFile), QString(),
+                                     OV_Error::WorkerErrorCode));
+                return false;
+            }
+            guard = std::make_unique<FileGuard>(file.fileName());
+            writer.setBufferedDevice(&file);
+            writer.writeStart(header);
+        }
+        progress(offset, batchSize, 0.7);
+        writer.writeArticles(batch, baseById, m_trimTexts, vat);
+        written += int(batch.size());
+        addPublishedArticles(batch, job);
+        if (writer.hasError())
+            break;
+    }
+    work.clear();
+
+    if (job.validate && !profiles.isEmpty())
+        job.validationReport = validation.validateAndReport(findings, assortmentId, profiles, job.publishCounter);
+    if (!guard)
+        return true;
+
+    if (lastValue < 970) {
+        lastValue = 970;
+        emit itemsProcessed(lastValue);
+    }
     emit sendLabelText(tr("Writing groups..."));
     writeGroups(assortmentId, writer);
     // A group map the data model lacks, or a job without channel, writes
@@ -632,7 +783,7 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     }
     file.close();
     job.pendingFile = file.fileName();
-    guard.release();
+    guard->release();
     emit itemsProcessed(1000);
     return true;
 }
@@ -739,7 +890,7 @@ bool OV_ExportProfileWorker::calculatePackagePrices(ArticleList &articles,
 }
 
 void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans,
-                                               const QUuid &assortmentId)
+                                               const QUuid &assortmentId, const QStringList &detailDefs)
 {
     if (eans.isEmpty())
         return;
@@ -765,6 +916,18 @@ void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &c
             table->selectByEans(slice, pool, poolId, false);
         }
     }
+    const bool withDetails = !detailDefs.isEmpty() && !(found.isEmpty() && pool.isEmpty());
+    if (withDetails) {
+        // Only the detail lists asked for, for the hits and their pool
+        // articles in one load.
+        OV_DynamicDbObject::MasterList masters;
+        masters.reserve(found.size() + pool.size());
+        for (Orvelo_Artikel &a : found)
+            masters.append(&a);
+        for (Orvelo_Artikel &a : pool)
+            masters.append(&a);
+        detailLoader()->loadDetailLists(masters, detailDefs);
+    }
     QHash<QUuid, Orvelo_Artikel> poolById;
     for (const Orvelo_Artikel &p : std::as_const(pool))
         poolById.insert(p.id(), p);
@@ -776,6 +939,16 @@ void OV_ExportProfileWorker::loadArticlesByEan(QHash<QString, Orvelo_Artikel> &c
             for (auto v = hit.values().cbegin(); v != hit.values().cend(); ++v) {
                 if (!isEmptyValue(v.value()))
                     merged.setValue(v.key(), v.value());
+            }
+            if (withDetails) {
+                OV_ListMap lists = merged.dynamicLists();
+                for (auto l = hit.dynamicLists().cbegin(); l != hit.dynamicLists().cend(); ++l)
+                    lists.insert(l.key(), l.value());
+                merged.setDynamicLists(lists);
+                QHash<OV_GroupKey, OV_GroupItem> groups;
+                for (auto g = hit.groups().cbegin(); g != hit.groups().cend(); ++g)
+                    groups.insert(g.key(), g.value());
+                merged.addGroups(groups);
             }
             hit = merged;
         }
@@ -812,7 +985,12 @@ void OV_ExportProfileWorker::inheritPackageTexts(ArticleList &articles, const QU
             references.append(outer);
         }
     }
-    loadArticlesByEan(referenced, references, assortmentId);
+    // Outer packaging articles outside the list come with their texts, as
+    // those in it do: the result does not depend on where a batch ends.
+    const QStringList textDefs = OV_DataObjectManager::instance()->hasDataDef(QStringLiteral("ArtikelTextGroup"))
+                                     ? QStringList{QStringLiteral("ArtikelTextGroup")}
+                                     : QStringList();
+    loadArticlesByEan(referenced, references, assortmentId, textDefs);
     if (referenced.isEmpty() || packed.isEmpty())
         return;
     const int textGroup = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);

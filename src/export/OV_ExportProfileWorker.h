@@ -16,6 +16,7 @@
 #include "db/Orvelo_DB_Connection.h"
 #include "export/OV_PublishSettings.h"
 #include "import/OV_WorkerInfo.h"
+#include "validation/OV_JSObjects.h"
 #include "xml/Orvelo_Header.h"
 #include "xml/Xsd_Info.h"
 
@@ -23,6 +24,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -35,6 +37,7 @@ class Orvelo_Assortment_Db_Object;
 class Orvelo_DB_BaseObject;
 class Orveloxml_StreamWriter;
 class OV_ArticlePublishState_Db_Object;
+class OV_DynamicDbObject;
 class OV_ExportProfileEntry;
 
 class OV_ExportProfileWorker : public QObject
@@ -49,7 +52,8 @@ public:
     static constexpr int PublishedDeletedAction = 30;
     // Group rows per writeItems call.
     static constexpr int GroupBatchSize = 500;
-    // Articles per detail load.
+    // Articles per batch of the article export: each batch is loaded with
+    // its details, completed, validated and written, then released.
     static constexpr int DetailSlice = 1000;
 
     explicit OV_ExportProfileWorker(QObject *parent = nullptr);
@@ -77,6 +81,13 @@ public:
                       Orvelo_Header &header, ArticleList &articles);
     // Appends the pool's packages of the articles' base articles.
     bool inheritPoolPackages(ArticleList &articles);
+    // Copies of the articles that come from an origin assortment, by EAN
+    // (the first of an EAN wins); sets hasOriginAssortment().
+    QHash<QString, Orvelo_Artikel> originAssortmentArticles(const ArticleList &articles);
+    // Puts the snapshot copies back in place of the articles of an origin
+    // assortment.
+    void restoreOriginArticles(ArticleList &articles, const QHash<QString, Orvelo_Artikel> &snapshot) const;
+    bool hasOriginAssortment() const { return m_hasOriginAssortment; }
 
     // ---- articles ----
     // Writes the file (job.outputFile's folder, temporary name in
@@ -90,7 +101,10 @@ public:
     bool calculatePackagePrices(ArticleList &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticlesById);
     // Adds the assortment's articles of these EANs (over their pool
     // articles) that the cache does not hold yet, in slices of batchSize().
-    void loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans, const QUuid &assortmentId);
+    // The articles come with the detail lists of detailDefs (definition
+    // ids of "article"; none by default).
+    void loadArticlesByEan(QHash<QString, Orvelo_Artikel> &cache, QStringList eans, const QUuid &assortmentId,
+                           const QStringList &detailDefs = QStringList());
     // EANs per statement of loadArticlesByEan: the driver's bound-value
     // limit - 2, at most 1000, at least 1.
     int batchSize() const;
@@ -101,8 +115,29 @@ public:
     void inheritPackageTexts(ArticleList &articles, const QUuid &assortmentId);
     static void copyFieldIfEmpty(Orvelo_Artikel &target, const Orvelo_Artikel &source, const QString &field);
 
+    // ---- classifications ----
+    // Class names into GroupDescription and property names into the
+    // attributes' Description, from the class-system dictionary.
+    void completeClassifications(ArticleList &articles);
+    // Keeps the attributes that have a value and that the class defines.
+    void filterClassificationAttributes(ArticleList &articles);
+
     // ---- groups ----
     bool writeGroups(const QUuid &assortmentId, Orveloxml_StreamWriter &writer);
+    // The entries of one price-tier (10) or calculation (20) group; other
+    // types write nothing.
+    bool writeGroup(const QUuid &groupId, int type, Orveloxml_StreamWriter &writer);
+    // A document with the group system and group map of the assortment
+    // alone, written to a temporary name next to job.outputFile (in
+    // job.pendingFile, for the publish step to rename). A run that writes
+    // no entry, or fails, leaves no file.
+    bool exportGroups(const QUuid &assortmentId, OV_PublishJob &job);
+    // Drops the rows whose "Id" is not in ids when restrict is set.
+    static void removeRowsNotIn(bool restrict, QList<OrveloItem> &rows, const QSet<QUuid> &ids);
+    void addPublishedGroupSystemEntries(const QList<OrveloItem> &rows, const QUuid &groupSystemId, const QString &mode,
+                                        OV_PublishJob &job) const;
+    void addPublishedGroupMapEntries(const QList<OrveloItem> &rows, const QUuid &groupMapId, const QString &mode,
+                                     OV_PublishJob &job) const;
     bool writeGroupMaps(const QUuid &assortmentId, OV_PublishJob &job, Orveloxml_StreamWriter &writer,
                         const Progress &progress);
     void writeRowsInBatches(Orveloxml_StreamWriter &writer, const QString &element, const QString &type,
@@ -128,9 +163,31 @@ private:
     Orvelo_Assortment_Db_Object *assortmentTable();
     Orvelo_DB_BaseObject *dynamicTable(const QString &name);
     void addPublishedArticles(const ArticleList &articles, OV_PublishJob &job) const;
-    bool collectPublishStates(const QUuid &assortmentId, const ArticleList &articles, OV_PublishJob &job);
+    using PublishStates = QHash<QUuid, OrveloItem>;
+    bool loadPublishStates(const QUuid &assortmentId, const OV_PublishJob &job, PublishStates &states);
+    void collectPublishStates(const QUuid &assortmentId, const ArticleList &articles, const PublishStates &states,
+                              OV_PublishJob &job);
+    // The packages the validation sees, over the whole list (read in
+    // slices against their base articles without details).
+    bool packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
+    void setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header);
+    // A class of the dictionary; a null id when unknown.
+    struct ClassRow
+    {
+        QUuid id;
+        QString name;
+        QString translation;
+    };
+    QUuid classSystemIdOf(const QString &name);
+    ClassRow classOf(const QUuid &systemId, const QString &code);
+    // Property code -> name of the class's properties.
+    QHash<QString, QString> propertyNamesOf(const QUuid &systemId, const QUuid &classId);
+    // The property names of the class a classification row names; empty
+    // when the system or class is unknown.
+    QHash<QString, QString> classPropertiesOf(const OrveloItem &row);
+    OV_DynamicDbObject *detailLoader();
     int jobTime() const;
 
     Orvelo_DB_Connection m_connection;
@@ -141,11 +198,18 @@ private:
     int m_progressBase = 0;
     int m_eanQueries = 0;
     int m_errorCount = 0;
+    bool m_hasOriginAssortment = false;
     bool m_updatePublishState = true;
     bool m_trimTexts = true;
     std::unique_ptr<QElapsedTimer> m_timer;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortments;
     std::unique_ptr<OV_ArticlePublishState_Db_Object> m_publishStates;
+    std::unique_ptr<OV_DynamicDbObject> m_detailLoader;
     QHash<QString, Orvelo_DB_BaseObject *> m_tables;
+    // Class-system dictionary rows, kept for the worker's life (also when
+    // nothing was found).
+    QHash<QString, QUuid> m_classSystemsByName;
+    QHash<QString, ClassRow> m_classesByKey;
+    QHash<QString, QHash<QString, QString>> m_propertyNamesByKey;
 };

@@ -199,6 +199,31 @@ QList<QUuid> OV_ValidationWorker::loadTargetSystemProfiles(const QUuid &assortme
     return profileIds;
 }
 
+OV_JSArticle::PackageMap OV_ValidationWorker::packagesOf(const QList<Orvelo_Artikel> &articles)
+{
+    OV_JSArticle::PackageMap packages;
+    for (const Orvelo_Artikel &article : articles) {
+        const QString outer = article.value(QStringLiteral("UMVERPACKUNGEAN")).toString();
+        if (outer.isEmpty())
+            continue;
+        packages[outer].append({article.id(), article.value(QStringLiteral("UMVERPACKUNGANZAHL")).toInt(),
+                                article.value(QStringLiteral("UMVERPACKUNGEINHEIT")).toString()});
+    }
+    return packages;
+}
+
+void OV_ValidationWorker::setPackages(const OV_JSArticle::PackageMap &packages)
+{
+    m_packages = packages;
+    m_fixedPackages = true;
+}
+
+void OV_ValidationWorker::clearPackages()
+{
+    m_packages.clear();
+    m_fixedPackages = false;
+}
+
 QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed)
 {
     if (!m_scriptArticle || articles.isEmpty())
@@ -207,14 +232,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
     if (m_scriptArticle->articleCache())
         m_scriptArticle->articleCache()->preload(articles);
 
-    OV_JSArticle::PackageMap packages;
-    for (const Orvelo_Artikel &article : std::as_const(articles)) {
-        const QString outer = article.value(QStringLiteral("UMVERPACKUNGEAN")).toString();
-        if (outer.isEmpty())
-            continue;
-        packages[outer].append({article.id(), article.value(QStringLiteral("UMVERPACKUNGANZAHL")).toInt(),
-                                article.value(QStringLiteral("UMVERPACKUNGEINHEIT")).toString()});
-    }
+    OV_JSArticle::PackageMap packages = m_fixedPackages ? m_packages : packagesOf(articles);
     for (auto it = packages.begin(); it != packages.end(); ++it) {
         if (m_cancelled.load())
             return {};

@@ -49,6 +49,13 @@ public:
     // The profiles of the assortment's target systems, installed.
     QList<QUuid> loadTargetSystemProfiles(const QUuid &assortmentId);
     void setSkipDeleted(bool on) { m_skipDeleted = on; }
+    // The packages the checks see (outer EAN -> packed articles): by default
+    // those of the list being validated; a caller that validates a long list
+    // in slices hands the map of the whole list here.
+    void setPackages(const OV_JSArticle::PackageMap &packages);
+    void clearPackages();
+    // Outer EAN -> the articles of the list packed in it, in list order.
+    static OV_JSArticle::PackageMap packagesOf(const QList<Orvelo_Artikel> &articles);
 
     // With keepPassed the list keeps only the passed (and skipped) articles.
     // A cancelled run gives no findings and leaves the list as it was.
@@ -93,5 +100,7 @@ private:
     OV_JSArticle *m_scriptArticle = nullptr;
     OV_Error m_lastError{OV_Error::WorkerErrorCode};
     bool m_skipDeleted = false;
+    bool m_fixedPackages = false;
+    OV_JSArticle::PackageMap m_packages;
     std::atomic<bool> m_cancelled{false};
 };

@@ -20,7 +20,8 @@ const QStringList kTables{
     QStringLiteral("PublishHistoryArticles"), QStringLiteral("PublishHistoryMedia"),
     QStringLiteral("PublishHistoryGroupSystemEntries"), QStringLiteral("PublishHistoryGroupMapEntries"),
     QStringLiteral("Groups"), QStringLiteral("GroupsEntry"), QStringLiteral("GroupSystem"),
-    QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupMap"), QStringLiteral("GroupMapEntry"),
+    QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupSystemEntryText"), QStringLiteral("GroupSystemEntryDocument"),
+    QStringLiteral("GroupMap"), QStringLiteral("GroupMapEntry"),
     QStringLiteral("AssortmentXGroupMap"), QStringLiteral("ExportProfiles"), QStringLiteral("ExportProfileEntries")};
 
 // Children first, so that foreign keys let the rows go.
@@ -30,7 +31,8 @@ const QStringList kClearOrder{
     QStringLiteral("PublishingActions"), QStringLiteral("PublishingChannels"), QStringLiteral("ArticlePublishState"),
     QStringLiteral("ArticlePublishStatehistory"), QStringLiteral("ExportProfileEntries"),
     QStringLiteral("ExportProfiles"), QStringLiteral("AssortmentXGroupMap"), QStringLiteral("GroupMapEntry"),
-    QStringLiteral("GroupMapEntryhistory"), QStringLiteral("GroupMap"), QStringLiteral("GroupSystemEntry"),
+    QStringLiteral("GroupMapEntryhistory"), QStringLiteral("GroupMap"), QStringLiteral("GroupSystemEntryText"),
+    QStringLiteral("GroupSystemEntryDocument"), QStringLiteral("GroupSystemEntry"),
     QStringLiteral("GroupSystemEntryhistory"), QStringLiteral("GroupSystem"), QStringLiteral("GroupsEntry"),
     QStringLiteral("Groups"), QStringLiteral("Texts"), QStringLiteral("Prices"), QStringLiteral("Medien"),
     QStringLiteral("ArticleAttributes"), QStringLiteral("Articlehistory"), QStringLiteral("Article"),

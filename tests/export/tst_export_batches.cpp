@@ -1,0 +1,383 @@
+// The article export works through the list in batches: what an article
+// gets must not depend on where a batch ends (texts of its outer packaging
+// article, the snapshot of articles from an origin assortment), and the
+// progress bar and label move forward over all batches once.
+
+#include "ExportFixture.h"
+#include "TestMain.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_GroupItem.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "export/OV_AssortmentPublisher.h"
+#include "export/OV_ExportProfileWorker.h"
+#include "validation/OV_ValidationWorker.h"
+#include "xml/Orveloxml_StreamReader.h"
+#include "xml/Xsd_Info.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using Texts = QMap<QString, QString>;
+
+int textGroupNo()
+{
+    return OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0);
+}
+
+// Language -> the article's text fields of that language, joined.
+Texts textsOf(const Orvelo_Artikel &a)
+{
+    Texts texts;
+    for (const OV_GroupItem &group : a.groupsOf(textGroupNo())) {
+        QStringList values;
+        for (const char *field : {"TEXT1", "TEXT2", "ARTIKELNAME", "FUNKTIONSBEZEICHNUNG"})
+            values.append(group.value(QString::fromLatin1(field)).toString());
+        texts.insert(group.value(QStringLiteral("SPRACHE")).toString(), values.join(QLatin1Char('|')));
+    }
+    return texts;
+}
+
+Orvelo_Artikel originArticle(const QString &ean, const QString &origin, const QString &name)
+{
+    Orvelo_Artikel a;
+    a.setDataDef(QStringLiteral("article"));
+    a.setId(QUuid::createUuid());
+    a.setEan(ean);
+    a.setValue(QStringLiteral("ARTIKELNAME"), name);
+    if (!origin.isNull())
+        a.setValue(QStringLiteral("URSPRUNGSSORTIMENT"), origin);
+    return a;
+}
+
+} // namespace
+
+class TestExportBatches : public QObject
+{
+    Q_OBJECT
+
+    ExportDb m_db;
+    QString m_problem;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_problem = m_db.setUp(QStringLiteral("exportbatch"));
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QVERIFY(textGroupNo() > 0);
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        m_db.dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(m_db.exportFolder()));
+        QVERIFY(QDir().mkpath(m_db.cookieFolder()));
+        m_db.setFolders(m_db.exportFolder(), m_db.cookieFolder());
+    }
+
+    void cleanupTestCase() { m_db.tearDown(); }
+
+    // A package without TEXT1 and without texts of its own takes both from
+    // its content article, whether the content article is in its batch or
+    // in an earlier one.
+    void packageTextsAcrossBatches_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::newRow("same batch") << 0;
+        QTest::newRow("content one batch earlier") << OV_ExportProfileWorker::DetailSlice;
+        QTest::newRow("package first, content in the next batch") << -OV_ExportProfileWorker::DetailSlice;
+    }
+    void packageTextsAcrossBatches()
+    {
+        QFETCH(int, gap);
+        const int fillers = qAbs(gap);
+        // About a tenth are packages: enough other articles to fill a batch.
+        QString error = m_db.seed(OV_ExportProfileWorker::DetailSlice + OV_ExportProfileWorker::DetailSlice / 4);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A package and its content article of the pool.
+        const ArticleGenerator::Article *package = nullptr;
+        const ArticleGenerator::Article *content = nullptr;
+        for (int index : std::as_const(m_db.data.packages)) {
+            for (const ArticleGenerator::Article &a : std::as_const(m_db.data.pool)) {
+                if (a.ean == m_db.data.pool.at(index).outerEan && a.outerEan.isEmpty())
+                    content = &a;
+            }
+            if (content) {
+                package = &m_db.data.pool.at(index);
+                break;
+            }
+        }
+        QVERIFY(package && content);
+        QVERIFY(!content->text.isEmpty());
+        error = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?")
+                              .arg(m_db.quote(QStringLiteral("Article")), m_db.quote(QStringLiteral("TEXT1")),
+                                   m_db.quote(QStringLiteral("Id"))),
+                          {m_db.sqlValue(package->id)});
+        if (error.isEmpty())
+            error = m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                  .arg(m_db.quote(QStringLiteral("Texts")), m_db.quote(QStringLiteral("ArticleId"))),
+                              {m_db.sqlValue(package->id)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        // The list: the first of the two, the fillers, the other one.
+        QList<QUuid> ids{gap >= 0 ? content->id : package->id};
+        for (const ArticleGenerator::Article &a : std::as_const(m_db.data.pool)) {
+            if (ids.size() > fillers)
+                break;
+            if (a.id != package->id && a.id != content->id && a.outerEan.isEmpty())
+                ids.append(a.id);
+        }
+        QCOMPARE(ids.size(), fillers + 1);
+        ids.append(gap >= 0 ? package->id : content->id);
+        Orvelo_Artikel_Db_Object table;
+        table.setConnection(m_db.connection);
+        QList<Orvelo_Artikel> rows;
+        QVERIFY(table.selectByIds(ids, rows, false));
+        QHash<QUuid, Orvelo_Artikel> byId;
+        for (const Orvelo_Artikel &a : std::as_const(rows))
+            byId.insert(a.id(), a);
+        QList<Orvelo_Artikel> list;
+        for (const QUuid &id : std::as_const(ids))
+            list.append(byId.value(id));
+        QCOMPARE(list.size(), ids.size());
+
+        OV_ExportProfileWorker worker;
+        worker.setDbConnection(m_db.connection);
+        worker.setXsdInfo(Xsd_Info::current());
+        worker.setMode(2);
+        worker.setUpdatePublishState(false);
+        QSignalSpy errors(&worker, &OV_ExportProfileWorker::jobError);
+        Orvelo_Assortment assortment;
+        QVERIFY(worker.loadAssortment(m_db.data.poolAssortmentId, assortment));
+        Orvelo_Header header;
+        QVERIFY(worker.createHeader(assortment, header));
+        OV_PublishJob job;
+        job.channelId = m_db.channelId;
+        job.assortmentId = m_db.data.poolAssortmentId;
+        job.outputFile = m_db.exportFolder() + QStringLiteral("/Stapel ✓.xml");
+        job.articleCount = int(list.size());
+        QVERIFY(worker.exportArticles(m_db.data.poolAssortmentId, header, list, job, false));
+        QVERIFY(list.isEmpty());
+        QCOMPARE(errors.count(), 0);
+
+        QFile file(job.pendingFile);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(job.pendingFile));
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        QVERIFY2(reader.read(&file), qPrintable(reader.errorText()));
+        QCOMPARE(reader.articleList.size(), ids.size());
+        Orvelo_Artikel readPackage;
+        Orvelo_Artikel readContent;
+        for (const Orvelo_Artikel &a : std::as_const(reader.articleList)) {
+            if (a.ean() == package->ean)
+                readPackage = a;
+            else if (a.ean() == content->ean)
+                readContent = a;
+        }
+        QCOMPARE(readPackage.ean(), package->ean);
+        QCOMPARE(readContent.ean(), content->ean);
+        QCOMPARE(readPackage.value(QStringLiteral("TEXT1")).toString(), readContent.value(QStringLiteral("TEXT1")).toString());
+        QVERIFY(!textsOf(readContent).isEmpty());
+        QCOMPARE(textsOf(readPackage), textsOf(readContent));
+        QFile::remove(job.pendingFile);
+    }
+
+    // More articles than one batch: the bar only moves forward, reaches
+    // 1000 once at the very end, and the label counts the written articles
+    // every 100 and at the last, each count once.
+    void progressOverBatches()
+    {
+        const int n = OV_ExportProfileWorker::DetailSlice + 250;
+        const QString error = m_db.seed(n);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        OV_PublishSettings job;
+        job.channelId = m_db.channelId;
+        job.assortmentId = m_db.data.poolAssortmentId;
+        job.articleExport = true;
+        job.exportDeletedArticles = true;
+        OV_AssortmentPublisher publisher;
+        publisher.setConnection(m_db.connection);
+        publisher.setXsdInfo(Xsd_Info::current());
+        publisher.setClientId(m_db.clientId);
+        QSignalSpy values(&publisher, &OV_AssortmentPublisher::itemsProcessed);
+        QSignalSpy labels(&publisher, &OV_AssortmentPublisher::sendLabelText);
+        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QCOMPARE(job.articleCount, n);
+
+        QList<int> bar;
+        for (const QList<QVariant> &call : std::as_const(values))
+            bar.append(call.at(0).toInt());
+        QVERIFY(!bar.isEmpty());
+        QCOMPARE(bar.last(), 1000);
+        QCOMPARE(bar.count(1000), 1);
+        for (qsizetype i = 1; i < bar.size(); ++i)
+            QVERIFY2(bar.at(i) >= bar.at(i - 1), qPrintable(QStringLiteral("%1 after %2").arg(bar.at(i)).arg(bar.at(i - 1))));
+
+        QList<int> counts;
+        const QString prefix = QStringLiteral("Writing OrveloXML...\n");
+        for (const QList<QVariant> &call : std::as_const(labels)) {
+            const QString text = call.at(0).toString();
+            if (!text.startsWith(prefix))
+                continue;
+            QCOMPARE(text.section(QLatin1Char(' '), -1), QStringLiteral("articles"));
+            QCOMPARE(text.mid(prefix.size()).section(QLatin1Char(' '), 2, 2).toInt(), n);
+            counts.append(text.mid(prefix.size()).section(QLatin1Char(' '), 0, 0).toInt());
+        }
+        QList<int> expected;
+        for (int done = 0; done < n; done += 100)
+            expected.append(done);
+        expected.append(n);
+        QCOMPARE(counts, expected);
+        QFile::remove(job.pendingFile);
+    }
+
+    // The snapshot holds the first article of each EAN that comes from an
+    // origin assortment; restoring puts those copies back and leaves every
+    // other article as it is.
+    void originSnapshot_data()
+    {
+        QTest::addColumn<QStringList>("origins");
+        QTest::addColumn<QStringList>("eans");
+        QTest::addColumn<QStringList>("expectedNames");
+        QTest::addColumn<bool>("hasOrigin");
+        const QString none;
+        QTest::newRow("none from an origin")
+            << QStringList{none, none} << QStringList{QStringLiteral("4006381333931"), QStringLiteral("4006381333948")}
+            << QStringList{QStringLiteral("geändert 0"), QStringLiteral("geändert 1")} << false;
+        QTest::newRow("one from an origin")
+            << QStringList{QStringLiteral("Ursprung Ö"), none} << QStringList{QStringLiteral("4006381333931"), QStringLiteral("4006381333948")}
+            << QStringList{QStringLiteral("vorher 0 ✓"), QStringLiteral("geändert 1")} << true;
+        QTest::newRow("same EAN twice: the first wins")
+            << QStringList{QStringLiteral("工具"), QStringLiteral("工具")} << QStringList{QStringLiteral("4006381333931"), QStringLiteral("4006381333931")}
+            << QStringList{QStringLiteral("vorher 0 ✓"), QStringLiteral("vorher 0 ✓")} << true;
+        QTest::newRow("empty origin text")
+            << QStringList{QString(QLatin1String("")), none} << QStringList{QStringLiteral("4006381333931"), QStringLiteral("4006381333948")}
+            << QStringList{QStringLiteral("geändert 0"), QStringLiteral("geändert 1")} << false;
+    }
+    void originSnapshot()
+    {
+        QFETCH(QStringList, origins);
+        QFETCH(QStringList, eans);
+        QFETCH(QStringList, expectedNames);
+        QFETCH(bool, hasOrigin);
+        QList<Orvelo_Artikel> list;
+        for (qsizetype i = 0; i < eans.size(); ++i)
+            list.append(originArticle(eans.at(i), origins.at(i), QStringLiteral("vorher %1 ✓").arg(i)));
+        OV_ExportProfileWorker worker;
+        const QHash<QString, Orvelo_Artikel> snapshot = worker.originAssortmentArticles(list);
+        QCOMPARE(worker.hasOriginAssortment(), hasOrigin);
+        // What the resolution does to the articles in between.
+        for (qsizetype i = 0; i < list.size(); ++i)
+            list[i].setValue(QStringLiteral("ARTIKELNAME"), QStringLiteral("geändert %1").arg(i));
+        worker.restoreOriginArticles(list, snapshot);
+        QStringList names;
+        for (const Orvelo_Artikel &a : std::as_const(list))
+            names.append(a.value(QStringLiteral("ARTIKELNAME")).toString());
+        QCOMPARE(names, expectedNames);
+    }
+};
+
+// "outer: index count unit; ..." of a package map, articles by their index
+// in the list.
+QString packageText(const OV_JSArticle::PackageMap &packages, const QList<Orvelo_Artikel> &list)
+{
+    QStringList outers(packages.keys());
+    outers.sort();
+    QStringList lines;
+    for (const QString &outer : std::as_const(outers)) {
+        QStringList entries;
+        for (const OV_JSArticle::PackageEntry &e : packages.value(outer)) {
+            qsizetype index = -1;
+            for (qsizetype i = 0; i < list.size(); ++i)
+                index = list.at(i).id() == e.articleId ? i : index;
+            entries.append(QStringLiteral("%1 %2 %3").arg(index).arg(e.count).arg(e.unit));
+        }
+        lines.append(outer + QStringLiteral(": ") + entries.join(QLatin1Char(',')));
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+class TestExportPackageMap : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString problem = ArticleGenerator::loadModel();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The packages the checks see: per outer EAN the packed articles in
+    // list order; articles without outer EAN are none.
+    void packagesOfList_data()
+    {
+        QTest::addColumn<QStringList>("outers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList{QString(), QString()} << QString();
+        QTest::newRow("two packages of one article, list order")
+            << QStringList{QString(), QStringLiteral("4006381333931"), QString(), QStringLiteral("4006381333931")}
+            << QStringLiteral("4006381333931: 1 2 Kart✓,3 4 Kart✓");
+        QTest::newRow("two outer EANs")
+            << QStringList{QStringLiteral("4006381333948"), QStringLiteral("4006381333931")}
+            << QStringLiteral("4006381333931: 1 2 Kart✓; 4006381333948: 0 1 Kart✓");
+    }
+    void packagesOfList()
+    {
+        QFETCH(QStringList, outers);
+        QFETCH(QString, expected);
+        QList<Orvelo_Artikel> list;
+        for (qsizetype i = 0; i < outers.size(); ++i) {
+            Orvelo_Artikel a;
+            a.setDataDef(QStringLiteral("article"));
+            a.setId(QUuid::createUuid());
+            a.setEan(ArticleGenerator::gtin13(400000000000LL + i));
+            if (!outers.at(i).isNull()) {
+                a.setValue(QStringLiteral("UMVERPACKUNGEAN"), outers.at(i));
+                a.setValue(QStringLiteral("UMVERPACKUNGANZAHL"), int(i + 1));
+                a.setValue(QStringLiteral("UMVERPACKUNGEINHEIT"), QStringLiteral("Kart✓"));
+            }
+            list.append(a);
+        }
+        QCOMPARE(packageText(OV_ValidationWorker::packagesOf(list), list), expected);
+    }
+
+    // A map handed to the validation is what its checks see, not the
+    // packages of the slice being validated; cleared, the slice's own again.
+    void handedMapWins()
+    {
+        QList<Orvelo_Artikel> whole;
+        for (int i = 0; i < 3; ++i) {
+            Orvelo_Artikel a;
+            a.setDataDef(QStringLiteral("article"));
+            a.setId(QUuid::createUuid());
+            a.setEan(ArticleGenerator::gtin13(400000000100LL + i));
+            if (i > 0) {
+                a.setValue(QStringLiteral("UMVERPACKUNGEAN"), whole.first().ean());
+                a.setValue(QStringLiteral("UMVERPACKUNGANZAHL"), 10 * i);
+            }
+            whole.append(a);
+        }
+        const OV_JSArticle::PackageMap all = OV_ValidationWorker::packagesOf(whole);
+        OV_ValidationWorker validation;
+        QVERIFY(validation.scriptArticle());
+        validation.setPackages(all);
+        QList<Orvelo_Artikel> slice{whole.at(0), whole.at(1)};
+        validation.validateArticles(slice, true);
+        QCOMPARE(packageText(validation.scriptArticle()->packages(), whole), packageText(all, whole));
+        validation.clearPackages();
+        slice = {whole.at(0), whole.at(1)};
+        validation.validateArticles(slice, true);
+        QCOMPARE(packageText(validation.scriptArticle()->packages(), whole),
+                 QStringLiteral("%1: 1 10 ").arg(whole.first().ean()));
+    }
+};
+
+IV_TEST_CLASS(TestExportPackageMap)
+IV_TEST_CLASS(TestExportBatches)
+#include "tst_export_batches.moc"
