@@ -13,6 +13,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "export/OV_ExportProfileWorker.h"
+#include "publishing/IvuStructure.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,18 +39,6 @@ std::unique_ptr<ItemTable> itemTable(const QString &name, const Orvelo_DB_Connec
     return std::unique_ptr<ItemTable>(typed);
 }
 
-QString folderOf(int kind)
-{
-    const QString setting = OV_PathSettings::instance()->value(kind).toString();
-    if (setting.isEmpty())
-        return QString();
-    if (!QDir().mkpath(setting) || !QFileInfo(setting).isDir())
-        return QString();
-    if (setting.endsWith(QLatin1Char('/')) || setting.endsWith(QLatin1Char('\\')))
-        return setting;
-    return setting + QLatin1Char('/');
-}
-
 bool renameReplacing(const QString &from, const QString &to, QString *error)
 {
     std::error_code ec;
@@ -64,6 +53,17 @@ bool renameReplacing(const QString &from, const QString &to, QString *error)
 OV_AssortmentPublisher::OV_AssortmentPublisher(QObject *parent) : QObject(parent) {}
 
 OV_AssortmentPublisher::~OV_AssortmentPublisher() = default;
+
+OV_AssortmentPublisher *OV_AssortmentPublisher::instance()
+{
+    static OV_AssortmentPublisher *const publisher = new OV_AssortmentPublisher;
+    return publisher;
+}
+
+OV_AssortmentPublisher *OV_AssortmentPublisher::create()
+{
+    return new OV_AssortmentPublisher;
+}
 
 void OV_AssortmentPublisher::reportError(const OV_Error &error)
 {
@@ -80,12 +80,12 @@ bool OV_AssortmentPublisher::fail(const QString &message)
 
 QString OV_AssortmentPublisher::exportFolder()
 {
-    return folderOf(OV_PathSettings::IvuExport);
+    return IvuStructure::exportFolder();
 }
 
 QString OV_AssortmentPublisher::cookieFolder()
 {
-    return folderOf(OV_PathSettings::IvuCookie);
+    return IvuStructure::preparedCookieFolder();
 }
 
 QString OV_AssortmentPublisher::productFileName(const QString &manufacturerCode, int reference)
@@ -201,6 +201,12 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     connect(&worker, &OV_ExportProfileWorker::itemsProcessed, this, &OV_AssortmentPublisher::itemsProcessed);
     connect(&worker, &OV_ExportProfileWorker::itemsToProcess, this, &OV_AssortmentPublisher::itemsToProcess);
     connect(&worker, &OV_ExportProfileWorker::sendLabelText, this, &OV_AssortmentPublisher::sendLabelText);
+    // The group entries travel only inside a product file; a redo of group
+    // entries alone would hand over the whole assortment.
+    if ((!settings.redoGroupSystemEntries.isEmpty() || !settings.redoGroupMapEntries.isEmpty())
+        && settings.restrictToArticleIds.isEmpty()) {
+        return fail(tr("Group entries can only be published again together with their products"));
+    }
     m_log.append(QStringLiteral("Loading products..."));
     emit sendLabelText(tr("Loading articles..."));
     Orvelo_Header header;

@@ -29,6 +29,13 @@ public:
     explicit OV_AssortmentPublisher(QObject *parent = nullptr);
     ~OV_AssortmentPublisher() override;
 
+    // The process-wide publisher; it owns the one settings record that the
+    // publishing dialog fills and both background steps work on.
+    static OV_AssortmentPublisher *instance();
+    // A new publisher without parent (the caller deletes it).
+    static OV_AssortmentPublisher *create();
+    OV_PublishSettings &settings() { return m_settings; }
+
     void setConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
     void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
     void setClientId(const QUuid &id) { m_clientId = id; }
@@ -80,4 +87,5 @@ private:
     QUuid m_jobId;
     QString m_lastError;
     QStringList m_log;
+    OV_PublishSettings m_settings;
 };
