@@ -165,6 +165,16 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
     settings.manufacturerCode = assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
     settings.partnerShortName = clientValue(QStringLiteral("PartnerShortname"));
     settings.publishCounter = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt() + 1;
+    if (settings.mediaExport) {
+        if (settings.partnerShortName.isEmpty()) {
+            fail(QStringLiteral("To export Media, Teilnehmerkurzname can't be empty."));
+            return finish(false);
+        }
+        // Media files are not copied here: the run goes on with the
+        // products, and says so.
+        reportError(OV_Error(tr("Media files are not handed over: copying media for publishing is not available"),
+                             QString(), OV_Error::WorkerErrorCode));
+    }
     if (settings.articleExport) {
         const QString folder = exportFolder();
         if (folder.isEmpty()) {
@@ -411,6 +421,16 @@ bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTim
     xml.writeEndElement();
     xml.writeEndDocument();
     return !xml.hasError() && file.commit();
+}
+
+void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
+{
+    if (!settings.pendingFile.isEmpty())
+        QFile::remove(settings.pendingFile);
+    settings.pendingFile.clear();
+    settings.newPublishStates.clear();
+    settings.changedPublishStates.clear();
+    settings.groupMapEntriesToMark.clear();
 }
 
 bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)

@@ -50,6 +50,9 @@ public:
     // prepare() with its log lines.
     bool run(OV_PublishSettings &settings);
     bool publish(OV_PublishSettings &settings);
+    // Drops what a preparation left for the publish step (the file under
+    // its temporary name and the pending rows), when no publish follows.
+    static void discardPrepared(OV_PublishSettings &settings);
 
     // The export and cookie folders of the path settings, created when
     // missing, with a trailing "/"; empty when unusable.

@@ -322,6 +322,7 @@ private Q_SLOTS:
         QTest::newRow("inactive channel") << QStringLiteral("inactive") << QStringLiteral("Channel %1 not active!");
         QTest::newRow("unknown channel") << QStringLiteral("channel") << QStringLiteral("Channel %1 not found!");
         QTest::newRow("unknown assortment") << QStringLiteral("assortment") << QStringLiteral("Assortment \"%1\" not found!");
+        QTest::newRow("media without partner short name") << QStringLiteral("media") << QStringLiteral("To export Media, Teilnehmerkurzname can't be empty.");
     }
     void preparationRefuses()
     {
@@ -337,11 +338,13 @@ private Q_SLOTS:
         } else if (fault == QStringLiteral("channel")) {
             named = QUuid::createUuid();
             settings().channelId = named;
+        } else if (fault == QStringLiteral("media")) {
+            settings().mediaExport = true;
         } else {
             named = QUuid::createUuid();
             settings().assortmentId = named;
         }
-        const QString expected = message.arg(named.toString(QUuid::WithoutBraces));
+        const QString expected = message.contains(QStringLiteral("%1")) ? message.arg(named.toString(QUuid::WithoutBraces)) : message;
         const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
         QVERIFY(!prep.ok);
         QCOMPARE(prep.text, expected);

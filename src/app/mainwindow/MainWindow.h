@@ -177,6 +177,11 @@ public slots:
     void on_actionxml_triggered();
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
+    // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
+    // assortment as a local exchange-XML file, written on a worker thread
+    // with a progress window.
+    void on_actionPublish_triggered();
+    void on_actionxmlExp_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
