@@ -190,6 +190,8 @@ void PublishingDialog::loadActions()
         m_actionsTable->select(rows, {m_assortmentId, m_channelId},
                                m_actionsTable->tableDef().whereNumber(QStringLiteral("byAssortmentIdAndChannelId")));
     m_actionsModel->setItems(rows);
+    for (int column = OV_PublishActionsModel::ColDate; column < OV_PublishActionsModel::ColButton; ++column)
+        ui->tvPublishingActions->resizeColumnToContents(column);
 }
 
 void PublishingDialog::loadReferenceNumber()
