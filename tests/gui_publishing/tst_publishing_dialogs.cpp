@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -51,8 +50,7 @@ T *child(QWidget *parent, const char *name)
 // Answers the windows a publish opens, from a timer: progress windows are
 // left to close themselves, the confirmation is accepted or cancelled, the
 // result dialog is read (and drawn when asked) and closed, message boxes
-// are recorded as "title|text" and answered, a save-file dialog gets the
-// file name.
+// are recorded as "title|text" and answered.
 class WindowUser : public QObject
 {
 public:
@@ -63,7 +61,6 @@ public:
     }
     bool continuePublish = true;
     int boxAnswer = QMessageBox::Ok;
-    QString saveAs;
     QString shotFile;
     QStringList boxes;
     QStringList windows;
@@ -100,9 +97,6 @@ private:
             if (!shotFile.isEmpty())
                 result->grab().save(shotFile);
             child<QPushButton>(result, "btOk")->click();
-        } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            files->selectFile(saveAs);
-            static_cast<QDialog *>(files)->accept();
         }
     }
     QTimer m_timer;
@@ -448,7 +442,7 @@ private Q_SLOTS:
                  QStringLiteral("Publish of 15.12.2026 21:05:09  |  Data exchange Ref. N° 12  |  State: Pending"));
     }
 
-    // The media tab exported through the save dialog: byte-order mark,
+    // The media tab exported as CSV: byte-order mark,
     // header, rows sorted by source, quoted where a field needs it.
     void historyCsvExportBytes_data()
     {
@@ -482,10 +476,11 @@ private Q_SLOTS:
         history.show();
         QTRY_VERIFY_WITH_TIMEOUT(history.isLoaded(1), 30000);
         child<QTabWidget>(&history, "tabWidget")->setCurrentIndex(1);
+        QVERIFY(child<QPushButton>(&history, "btExportCsv")->isEnabled());
         WindowUser user;
-        user.saveAs = m_dir->path() + QLatin1Char('/') + chosenName;
-        child<QPushButton>(&history, "btExportCsv")->click();
         const QString written = m_dir->path() + QLatin1Char('/') + writtenName;
+        QCOMPARE(PublishHistoryDialog::csvFileName(m_dir->path() + QLatin1Char('/') + chosenName), written);
+        QVERIFY(history.exportCsv(written));
         QCOMPARE(user.boxes, QStringList{QStringLiteral("Export publish history|4 rows exported to %1").arg(written)});
         QFile file(written);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -494,6 +489,13 @@ private Q_SLOTS:
                                     + QString(QStringLiteral("\"sa\"\"ge 工具.png\";D_;PNG\r\n")).toUtf8()
                                     + "\"zeile\nzwei.png\";B_;MD\r\n";
         QCOMPARE(file.readAll(), expected);
+
+        // A folder in place of the file: the error is shown, nothing written.
+        user.boxes.clear();
+        const QString folder = m_dir->path() + QStringLiteral("/ordner.csv");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!history.exportCsv(folder));
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("Export publish history|Can not open file : %1  for writing").arg(folder)});
     }
 };
 

@@ -342,24 +342,36 @@ void PublishHistoryDialog::on_btExportCsv_clicked()
                                  QStringLiteral("_GroupSystem.csv"), QStringLiteral("_GroupMap.csv")};
     const QString proposal = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
                              + m_exportBaseName + endings.at(tab);
-    QString fileName = QFileDialog::getSaveFileName(this, tr("Export publish history as csv"), proposal,
-                                                    tr("CSV files (*.csv)"));
-    if (fileName.isEmpty())
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export publish history as csv"), proposal,
+                                                        tr("CSV files (*.csv)"));
+    if (chosen.isEmpty())
         return;
-    if (!fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        fileName += QStringLiteral(".csv");
+    exportCsv(csvFileName(chosen));
+}
+
+QString PublishHistoryDialog::csvFileName(const QString &chosen)
+{
+    return chosen.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? chosen : chosen + QStringLiteral(".csv");
+}
+
+bool PublishHistoryDialog::exportCsv(const QString &fileName)
+{
+    const int tab = ui->tabWidget->currentIndex();
+    if (tab < 0 || tab >= TabCount)
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         QMessageBox::critical(this, tr("Export publish history"), tr("Can not open file : %1  for writing").arg(fileName));
-        return;
+        return false;
     }
     const QByteArray content = csvContent(m_proxies[tab]);
-    if (file.write(content) == content.size()) {
-        file.close();
-        QMessageBox::information(this, tr("Export publish history"),
-                                 tr("%1 rows exported to %2").arg(m_proxies[tab]->rowCount()).arg(fileName));
-    } else {
+    if (file.write(content) != content.size() || !file.flush()) {
         QMessageBox::critical(this, tr("Export publish history"),
                               tr("Error while writing file %1 : %2").arg(fileName, file.errorString()));
+        return false;
     }
+    file.close();
+    QMessageBox::information(this, tr("Export publish history"),
+                             tr("%1 rows exported to %2").arg(m_proxies[tab]->rowCount()).arg(fileName));
+    return true;
 }

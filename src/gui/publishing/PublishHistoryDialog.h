@@ -42,6 +42,11 @@ public:
     // The shown rows of a model as CSV: UTF-8 byte-order mark, a header
     // line, ";" between fields, CR LF after every line.
     static QByteArray csvContent(const QAbstractItemModel *model);
+    // The chosen name with ".csv" appended unless it ends so (any case).
+    static QString csvFileName(const QString &chosen);
+    // Writes the current tab's shown rows into the file and tells the
+    // outcome in a message box; false when nothing (or not all) was written.
+    bool exportCsv(const QString &fileName);
 
 public Q_SLOTS:
     void on_edFilter_textChanged(const QString &text);
