@@ -268,7 +268,8 @@ private Q_SLOTS:
                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
-                                  QStringLiteral("actionxml"), QStringLiteral("actionManage_codes")};
+                                  QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
+                                  QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());
@@ -289,6 +290,7 @@ private Q_SLOTS:
                                           << QStringLiteral("DialogEditAssortments");
         QTest::newRow("edit suppliers") << QStringLiteral("actionSupplier") << QStringLiteral("EditSupplierDialog");
         QTest::newRow("code lists") << QStringLiteral("actionManage_codes") << QStringLiteral("EditCodeListDialog");
+        QTest::newRow("publish") << QStringLiteral("actionPublish") << QStringLiteral("PublishingDialog");
     }
     void dialogActions()
     {

@@ -74,7 +74,8 @@ const QStringList &mainWindowWiredActions()
                                    QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                    QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                    QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
-                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes")};
+                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
+                                   QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp")};
     return names;
 }
 

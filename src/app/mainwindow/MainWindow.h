@@ -184,6 +184,9 @@ public slots:
     // with a progress window.
     void on_actionPublish_triggered();
     void on_actionxmlExp_triggered();
+    // Writes the assortment into the file on a worker thread while a
+    // progress window runs; tells the outcome in a message box.
+    bool exportAssortmentXml(const QString &fileName, const QUuid &assortmentId);
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.

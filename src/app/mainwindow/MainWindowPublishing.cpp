@@ -58,7 +58,11 @@ void MainWindow::on_actionxmlExp_triggered()
     const QString fileName = QFileDialog::getSaveFileName(this, tr("Export XML"), proposal);
     if (fileName.isEmpty())
         return;
+    exportAssortmentXml(fileName, assortment.id());
+}
 
+bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assortmentId)
+{
     QProgressDialog progress(tr("Exporting XML..."), QString(), 0, 0, this);
     progress.setWindowTitle(tr("Orvelo® Itemvault - Export Assortment"));
     progress.setWindowModality(Qt::WindowModal);
@@ -68,7 +72,6 @@ void MainWindow::on_actionxmlExp_triggered()
     QStringList errors;
     const Orvelo_DB_Connection base = ORV_Db_Controller::instance()->connection();
     const Xsd_Info schema = Xsd_Info::current();
-    const QUuid assortmentId = assortment.id();
     QFutureWatcher<bool> watcher;
     bool finished = false;
     connect(&watcher, &QFutureWatcher<bool>::finished, &progress, [&finished, &progress] {
@@ -106,8 +109,9 @@ void MainWindow::on_actionxmlExp_triggered()
         progress.exec();
     if (watcher.result()) {
         QMessageBox::information(this, tr("Information"), tr("XML file successfully exported.\n \"%1\"").arg(fileName));
-        return;
+        return true;
     }
     QMessageBox::critical(this, tr("Error"),
                           tr("The XML export of \"%1\" failed:\n%2").arg(fileName, errors.join(QLatin1Char('\n'))));
+    return false;
 }
