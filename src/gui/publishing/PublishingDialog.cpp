@@ -522,9 +522,12 @@ void PublishingDialog::redo(const OrveloItem &action, int mode, const QSet<QUuid
     s.channelId = OV_SqlDialect::variantToUuid(publishingRowValue(action, QStringLiteral("ChannelId")));
     s.articleExport = mode != PublishHistoryDialog::RedoMedia;
     s.mediaExport = mode == PublishHistoryDialog::RedoMedia;
-    // A redo hands over the chosen rows whatever their publish state.
+    // A redo hands over the chosen rows whatever their publish state, the
+    // deleted ones too (they were chosen by hand).
     s.deltaExport = false;
     s.mediaDeltaExport = false;
+    s.exportDeletedArticles = true;
+    s.exportDeletedMedia = true;
     if (mode == PublishHistoryDialog::RedoArticles)
         s.restrictToArticleIds = ids;
     else if (mode == PublishHistoryDialog::RedoMedia)

@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QSet>
 
 namespace {
 
@@ -67,6 +68,9 @@ public:
     QStringList resultFields;
     QStringList resultErrors;
     QStringList continueErrors;
+    // Rows of the history's article list to redo (0: close the history).
+    int redoRows = 0;
+    QSet<QUuid> historyRedoIds;
 
 private:
     void act()
@@ -75,6 +79,10 @@ private:
         if (!modal || !modal->isVisible() || modal->property("ivSeen").toBool())
             return;
         if (qobject_cast<QProgressDialog *>(modal))
+            return;
+        // A history is answered once its articles are there.
+        auto *history = qobject_cast<PublishHistoryDialog *>(modal);
+        if (history && !history->isLoaded(PublishHistoryDialog::TabArticles))
             return;
         modal->setProperty("ivSeen", true);
         windows << QString::fromLatin1(modal->metaObject()->className());
@@ -87,6 +95,17 @@ private:
                 b->click();
             else
                 box->done(0);
+        } else if (history) {
+            auto *view = history->findChild<QTreeView *>(QStringLiteral("tvArticles"));
+            historyRedoIds.clear();
+            for (int row = 0; row < redoRows && row < view->model()->rowCount(); ++row) {
+                view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                historyRedoIds.insert(QUuid(view->model()->index(row, 0).data().toString()));
+            }
+            // Queued: the redo asks in a box of its own, which this timer
+            // answers once this call has returned.
+            QMetaObject::invokeMethod(history->findChild<QPushButton *>(QString::fromLatin1(redoRows > 0 ? "btRedo" : "btClose")),
+                                      &QAbstractButton::click, Qt::QueuedConnection);
         } else if (auto *confirm = qobject_cast<ContinuePublishDialog *>(modal)) {
             continueErrors = static_cast<QStringListModel *>(child<QListView>(confirm, "lvErrors")->model())->stringList();
             child<QPushButton>(confirm, continuePublish ? "btPiublish" : "btCancel")->click();
@@ -416,6 +435,128 @@ private Q_SLOTS:
         QCOMPARE(history.redoMode(), int(PublishHistoryDialog::RedoArticles));
         QCOMPARE(history.redoArticleIds(), chosen);
         QVERIFY(history.redoMediaSources().isEmpty());
+    }
+
+    // The reference number typed over: asked, stored, and the next
+    // publish carries it; a "No" stores nothing.
+    void overwrittenReferenceNumber_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << 19 << QStringLiteral("Ü-Kürzel_20.xml");
+        QTest::newRow("no") << int(QMessageBox::No) << 6 << QStringLiteral("Ü-Kürzel_7.xml");
+    }
+    void overwrittenReferenceNumber()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, stored);
+        QFETCH(QString, file);
+        auto dialog = openDialog();
+        dialog->show();
+        auto *spin = child<QSpinBox>(dialog.get(), "sbDataExchangeRefNo");
+        {
+            WindowUser user;
+            user.boxAnswer = answer;
+            spin->setValue(19);
+            emit spin->editingFinished();
+            QCOMPARE(user.boxes, QStringList{QStringLiteral("Orvelo Itemvault - Publish|You are overwriting the Data Ref. Nr.. Continue?")});
+        }
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("DATENAUSTAUSCHREFERENZ"), q("Assortments"), q("Id")),
+                             {m_db.uuid(m_data.assortmentId)})
+                     .toInt(),
+                 stored);
+        {
+            // The same number again asks nothing.
+            WindowUser user;
+            emit spin->editingFinished();
+            QCOMPARE(user.boxes.size(), answer == QMessageBox::Yes ? 0 : 1);
+        }
+        child<QRadioButton>(dialog.get(), "products_complete_rb")->click();
+        WindowUser user;
+        child<QPushButton>(dialog.get(), "publishBtn")->click();
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
+        QCOMPARE(filesIn(exportFolder()), QStringList{file});
+    }
+
+    // A second channel: changing it shows its own (no) actions and last
+    // publish; the reference number stays.
+    void channelChangeReloadsActions()
+    {
+        const QUuid other = QUuid::createUuid();
+        QCOMPARE(m_db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)").arg(q("PublishingChannels"), q("Id"), q("Name"), q("Active")),
+                           {m_db.uuid(other), QStringLiteral("Katalog 工具"), true}),
+                 QString());
+        auto dialog = openDialog();
+        auto *channels = child<QComboBox>(dialog.get(), "ChannelCb");
+        QCOMPARE(channels->count(), 2);
+        const int otherRow = channels->findText(QStringLiteral("Katalog 工具"));
+        const int firstRow = 1 - otherRow;
+        channels->setCurrentIndex(firstRow);
+        child<QRadioButton>(dialog.get(), "products_complete_rb")->click();
+        {
+            WindowUser user;
+            child<QPushButton>(dialog.get(), "publishBtn")->click();
+            QCOMPARE(user.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
+        }
+        QCOMPARE(dialog->actionsModel()->rowCount(), 1);
+        QVERIFY(!child<QLineEdit>(dialog.get(), "tbLastPublish")->text().isEmpty());
+        channels->setCurrentIndex(otherRow);
+        QCOMPARE(dialog->channelId(), other);
+        QCOMPARE(dialog->actionsModel()->rowCount(), 0);
+        QCOMPARE(child<QLineEdit>(dialog.get(), "tbLastPublish")->text(), QString());
+        QCOMPARE(child<QSpinBox>(dialog.get(), "sbDataExchangeRefNo")->value(), 8);
+        channels->setCurrentIndex(firstRow);
+        QCOMPARE(dialog->actionsModel()->rowCount(), 1);
+    }
+
+    // Delta (the opening mode) hands over the live articles only; a redo
+    // chosen in the history of that action, opened by a double click on
+    // its row, publishes exactly the chosen articles as a new action.
+    void deltaPublishThenRedoFromHistory()
+    {
+        auto dialog = openDialog();
+        dialog->show();
+        {
+            WindowUser user;
+            child<QPushButton>(dialog.get(), "publishBtn")->click();
+            QCOMPARE(user.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
+            // Nothing was published before: every article goes out.
+            QCOMPARE(user.resultFields.value(0), QString::number(m_data.assortment.size()));
+            QCOMPARE(user.resultFields.value(3), QStringLiteral("Delta"));
+        }
+        {
+            auto *view = child<QTreeView>(dialog.get(), "tvPublishingActions");
+            QCOMPARE(view->model()->rowCount(), 1);
+            WindowUser user;
+            user.redoRows = 2;
+            user.boxAnswer = QMessageBox::Yes;
+            // A double click on the state column edits it and opens nothing.
+            emit view->doubleClicked(view->model()->index(0, OV_PublishActionsModel::ColState));
+            QTest::qWait(100);
+            QCOMPARE(user.windows, QStringList());
+            emit view->doubleClicked(view->model()->index(0, OV_PublishActionsModel::ColArticleCount));
+            QTRY_VERIFY2_WITH_TIMEOUT(user.boxes.contains(QStringLiteral("Publish finished|The publish has finished.")),
+                                      qPrintable(user.windows.join(QLatin1Char(',')) + QLatin1Char('/') + user.boxes.join(QLatin1Char(','))), 60000);
+            QCOMPARE(user.historyRedoIds.size(), 2);
+            QCOMPARE(user.resultFields.value(0), QStringLiteral("2"));
+            // A redo is a complete publish of the chosen rows.
+            QCOMPARE(user.resultFields.value(3), QStringLiteral("Complete"));
+            QCOMPARE(dialog->actionsModel()->rowCount(), 2);
+            QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles"),
+                                q("PublishingActionId") + QStringLiteral(" IN (SELECT %1 FROM %2 WHERE %3 = ?)").arg(q("Id"), q("PublishingActions"), q("PublishCounter")),
+                                {8}),
+                     2);
+            QCOMPARE(filesIn(exportFolder()), (QStringList{QStringLiteral("Ü-Kürzel_7.xml"), QStringLiteral("Ü-Kürzel_8.xml")}));
+        }
+        // Another delta finds nothing changed: nothing is handed over.
+        WindowUser again;
+        child<QPushButton>(dialog.get(), "publishBtn")->click();
+        QCOMPARE(again.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
+        QCOMPARE(again.resultFields.value(0), QStringLiteral("0"));
+        QCOMPARE(dialog->actionsModel()->rowCount(), 2);
+        QCOMPARE(filesIn(exportFolder()).size(), 2);
+        QCOMPARE(filesIn(cookieFolder()).size(), 2);
     }
 
     void historyWithoutRows()
