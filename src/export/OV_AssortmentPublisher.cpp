@@ -488,7 +488,9 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         if (ok) {
             Orvelo_Artikel_Db_Object articles;
             articles.setConnection(m_connection);
-            if (!articles.updateArticlePublishState(QUuid()))
+            // Only the published assortment's articles: another client's
+            // or assortment's pending states are not this publication's.
+            if (!articles.updateArticlePublishState(settings.assortmentId))
                 ok = fail(articles.lastError());
         }
         if (ok && !settings.groupMapEntriesToMark.isEmpty()) {

@@ -412,6 +412,38 @@ private Q_SLOTS:
         QCOMPARE(reference(), 41);
     }
 
+    // The publish flags change for the published assortment only: a pool
+    // article with a publish state of its own (another assortment, as
+    // another client's would be) stays as it was.
+    void publishFlagsStayInTheAssortment()
+    {
+        const ArticleGenerator::Article &other = m_db.data.pool.first();
+        QCOMPARE(m_db.insertRow(QStringLiteral("ArticlePublishState"), {{QStringLiteral("ArticleId"), other.id},
+                                                                        {QStringLiteral("ChannelId"), m_db.channelId},
+                                                                        {QStringLiteral("AssortmentId"), m_db.data.poolAssortmentId},
+                                                                        {QStringLiteral("PublishAction"), 20},
+                                                                        {QStringLiteral("PublishDate"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}}),
+                 QString());
+        const QString published = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(m_db.quote(QStringLiteral("Published")), m_db.quote(QStringLiteral("Article")),
+                                           m_db.quote(QStringLiteral("Id")));
+        const QVariant before = m_db.scalar(published, {other.id});
+        QVERIFY(!before.toBool());
+        prepareOptions(m_db.data.assortmentId, true, false);
+        QVERIFY(runStep(OV_AssortmentPublisher_Async::Prepare).ok);
+        const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+        QVERIFY2(pub.ok, qPrintable(pub.text));
+        QVERIFY(!m_db.scalar(published, {other.id}).toBool());
+        // The published assortment's live articles are marked.
+        const ArticleGenerator::Article *live = nullptr;
+        for (const ArticleGenerator::Article &a : m_db.data.assortment) {
+            if (!a.deleted && !live)
+                live = &a;
+        }
+        QVERIFY(live);
+        QVERIFY(m_db.scalar(published, {live->id}).toBool());
+    }
+
     // A redo of chosen articles publishes exactly those.
     void redoRestrictsToChosenArticles()
     {
