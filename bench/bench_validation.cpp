@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -168,10 +169,10 @@ int main(int argc, char **argv)
         if (workers == 1 && cores == 1 && singleRate > 0)
             break;
         // Each worker gets a slice of the articles, a connection and engine
-        // of its own; only the validation itself is timed.
+        // of its own, and loads its articles itself as the runner does (no
+        // item data shared between the threads); only the validation itself
+        // is timed.
         std::vector<QList<Orvelo_Artikel>> slices(workers);
-        for (int i = 0; i < articleCount; ++i)
-            slices[i % workers].append(loaded.articles.at(i));
         std::atomic<int> ready{0};
         std::atomic<bool> go{false};
         std::vector<double> seconds(workers, 0);
@@ -181,6 +182,15 @@ int main(int argc, char **argv)
             threads.emplace_back([&, w] {
                 Orvelo_DB_Connection own = connection;
                 const QString name = own.cloneConnection();
+                {
+                    Loaded mine;
+                    if (loadArticles(own, assortmentId, &mine)) {
+                        std::sort(mine.articles.begin(), mine.articles.end(),
+                                  [](const Orvelo_Artikel &l, const Orvelo_Artikel &r) { return l.ean() < r.ean(); });
+                        for (int i = w; i < mine.articles.size(); i += workers)
+                            slices[w].append(mine.articles.at(i));
+                    }
+                }
                 {
                     OV_ValidationWorker worker;
                     worker.setDbConnection(own);

@@ -35,3 +35,18 @@ $articles->write_string(5, 1, 'Gap');
 $prices->write_string(0, 0, 'EAN');
 $prices->write_number(1, 0, 1234567);
 $book->close() or die "cannot close: $!";
+
+# A clean supplier workbook: header row, then articles whose EANs all pass
+# the check digit (the console and worker imports end without errors).
+my $supplier = Spreadsheet::WriteExcel->new("$dir/supplier.xls") or die "cannot write: $!";
+my $sheet = $supplier->add_worksheet('Artikel');
+$sheet->write_string(0, 0, 'GTIN');
+$sheet->write_string(0, 1, 'Bezeichnung');
+$sheet->write_string(0, 2, 'Artikelnummer');
+$sheet->write_number(1, 0, 4012345000054);
+$sheet->write_string(1, 1, "Gr\x{00fc}\x{00df}e \x{2013} \x{5200}");
+$sheet->write_string(1, 2, 'XL-1');
+$sheet->write_number(2, 0, 4012345000061);
+$sheet->write_string(2, 1, "S\x{00e4}ge");
+$sheet->write_string(2, 2, 'XL-2');
+$supplier->close() or die "cannot close: $!";

@@ -32,7 +32,12 @@ bool OV_BasicArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QM
     const QUuid id = row->id();
     if (id == m_excludedArticleId)
         return false;
-    if (!m_allowedIds.contains(m_matchArticleIds ? id : row->baseArticleId()))
+    // A row stands for its base article; a row holding rows below it (the
+    // base row put above the articles based on it) stands for itself.
+    QUuid key = id;
+    if (!m_matchArticleIds && !sourceModel()->hasChildren(sourceModel()->index(sourceRow, 0, sourceParent)))
+        key = row->baseArticleId();
+    if (!m_allowedIds.contains(key))
         return false;
     return m_searchPattern.isEmpty() || m_searchPattern.matchesAnyField(*row, m_searchFieldIds);
 }

@@ -35,6 +35,8 @@ struct OV_ImportCSVWorker::Block
     QList<Orvelo_Artikel> deletions;
     QStringList flagIds;
     QString assortmentText;
+    // EANs of files whose entry recovers deleted articles.
+    QSet<QString> recoverEans;
 };
 
 namespace {
@@ -150,6 +152,9 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
     m_profileAssortmentId = profile.value(OV_ImportProfile::FieldAssortmentId).toUuid();
     m_entryLogRows.clear();
     m_entriesWithoutFiles.clear();
+    m_consistencyCheck = profile.value(OV_ImportProfile::FieldConsistencyCheck).toBool();
+    m_deleteOldPrices = profile.value(OV_ImportProfile::FieldDeleteOldPrices).toBool();
+    m_dataStatusCheck = profile.value(OV_ImportProfile::FieldDataStatusCheck).toBool();
     m_sqlFilePath = profile.value(OV_ImportProfile::FieldSqlfilePath).toString();
     m_sqlExecution = profile.value(OV_ImportProfile::FieldSqlExecution).toInt();
     const QString defaultFolder =
@@ -304,6 +309,21 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
     } else {
         closeBlock(lastDeletes, ordered.last());
     }
+    // The profile's maintenance steps follow the last block.
+    const std::pair<bool, OV_ImportCsvEntry::Operation> checks[] = {
+        {m_consistencyCheck, OV_ImportCsvEntry::ConsistencyCheck},
+        {m_deleteOldPrices, OV_ImportCsvEntry::DeleteOldPrices},
+        {m_dataStatusCheck, OV_ImportCsvEntry::CalculateDataStatus}};
+    for (const auto &[wanted, operation] : checks) {
+        if (!wanted)
+            continue;
+        OV_ImportCsvEntry check;
+        check.setOperation(operation);
+        check.setActive(!ordered.isEmpty() && blockActive);
+        check.setAssortmentId(blockAssortment);
+        check.setAssortment(blockText);
+        rows.append(check);
+    }
     return true;
 }
 
@@ -412,26 +432,30 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
             ok = loadAssortmentRow(i, row, block);
             break;
         case OV_ImportCsvEntry::ImportFile:
-            ok = importFileRow(i, row, block);
+            ok = row.articleXGroup() ? importGroupMapRow(i, row) : importFileRow(i, row, block);
             break;
         case OV_ImportCsvEntry::SaveData:
         case OV_ImportCsvEntry::DeleteProducts:
             ok = saveBlock(i, row, block);
             break;
         case OV_ImportCsvEntry::OperationNone:
-            if (row.xmlImport() && !row.filePath().isEmpty()) {
-                // Exchange-XML and partner files run through the XML import.
+            if (row.xmlImport() && !row.filePath().isEmpty() && OV_ImportWorker::partnerImportEnabled()) {
                 OV_ImportError error;
                 error.setErrorType(FileErrorType);
                 error.setFileName(row.fileName());
-                error.setMessage(OV_ImportWorker::partnerImportEnabled()
-                                     ? tr("Partner XML files are not imported by this program: %1")
-                                           .arg(row.fileName())
-                                     : tr("XML files are imported through the XML import: %1")
-                                           .arg(row.fileName()));
+                error.setMessage(tr("Partner XML files are not imported by this program: %1").arg(row.fileName()));
                 reportRowErrors(i, row, {error});
                 ok = false;
+            } else if (row.xmlImport() && !row.filePath().isEmpty()) {
+                ok = importXmlFileRow(i, row);
+            } else if (!row.status().isEmpty()) {
+                Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, row.status(), i));
             }
+            break;
+        case OV_ImportCsvEntry::ConsistencyCheck:
+        case OV_ImportCsvEntry::DeleteOldPrices:
+        case OV_ImportCsvEntry::CalculateDataStatus:
+            ok = runMaintenanceRow(i, row);
             break;
         default:
             row.setStatus(tr("not available"));
@@ -446,7 +470,9 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
             m_runErrors.append(jobErrorRecord(row.status()));
         }
         row.setDuration(timer.elapsed());
-        finishLogEntry(i, row.changedItems(), rowErrors);
+        // An exchange-XML file's log entry counts its new articles too.
+        const bool xmlFile = row.operation() == OV_ImportCsvEntry::OperationNone && row.xmlImport();
+        finishLogEntry(i, xmlFile ? row.newItems() + row.changedItems() : row.changedItems(), rowErrors);
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(1, row.status(), int(timer.elapsed()), i));
         setValue(i + 1);
     }
@@ -589,6 +615,10 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         }
         incoming = kept;
     }
+    if (row.recoverDeletedArticles()) {
+        for (const Orvelo_Artikel &article : std::as_const(incoming))
+            block.recoverEans.insert(article.ean());
+    }
     for (const Orvelo_Artikel &article : std::as_const(incoming)) {
         auto it = block.articles.find(article.ean());
         if (it == block.articles.end()) {
@@ -600,6 +630,76 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
     }
     row.setItemsProcessed(int(incoming.size()));
     row.setStatus(tr("Finished"));
+    return true;
+}
+
+bool OV_ImportCSVWorker::recoverDeletedArticles(Block &block, int *changedCount)
+{
+    QList<Orvelo_Artikel> named;
+    named.reserve(block.recoverEans.size());
+    for (const QString &ean : std::as_const(block.recoverEans)) {
+        Orvelo_Artikel article;
+        article.setEan(ean);
+        named.append(article);
+    }
+    // The target's deleted articles the files name again; their pool
+    // articles follow. With the pool as target, the pool articles.
+    Orvelo_Assortment where = block.targetIsPool ? block.pool : block.target;
+    QHash<QString, Orvelo_Artikel> stored;
+    if (!loadExistingArticles(named, where, &stored, false))
+        return false;
+    QList<QUuid> ids;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (it.value().value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())
+            ids.append(it.value().id());
+    }
+    if (ids.isEmpty())
+        return true;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const bool ok = table->updateArticlePublishState(ids, Orvelo_Artikel_Db_Object::revivedPoolState, QDateTime())
+                    && (block.targetIsPool
+                        || (table->updateOuterPackagingState(ids, QDateTime())
+                            && table->updatePoolArticleDeleteState(ids)));
+    if (!ok) {
+        setJobError(jobId(), OV_Error(tr("Deleted articles could not be recovered: %1").arg(table->lastError()),
+                                      table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+        return false;
+    }
+    *changedCount += int(ids.size());
+    return true;
+}
+
+bool OV_ImportCSVWorker::saveDeletions(Block &block, int *changedCount)
+{
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    auto failed = [&]() {
+        setJobError(jobId(), OV_Error(tr("SQL Error: %1").arg(table->lastError()), table->lastErrorDetail(),
+                                      OV_Error::WorkerErrorCode));
+        return false;
+    };
+    QList<Orvelo_Artikel> rows = block.deletions;
+    QList<QUuid> ids;
+    for (const Orvelo_Artikel &article : std::as_const(block.deletions)) {
+        ids.append(article.id());
+        // An article of its own takes the references to it along; a
+        // reference goes alone.
+        if (!article.baseArticleId().isNull())
+            continue;
+        Orvelo_Artikel_Db_Object::ArticleList references;
+        if (!table->select(references, {QVariant(article.id())}, Orvelo_Artikel_Db_Object::WhereBaseArticle))
+            return failed();
+        for (Orvelo_Artikel &reference : references) {
+            if (reference.id() == article.id()
+                || reference.value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())
+                continue;
+            Orvelo_Artikel_Db_Object::markArticleDeleted(reference);
+            rows.append(reference);
+            ids.append(reference.id());
+        }
+    }
+    if (!table->saveArticles(rows) || !table->markGroupMapEntriesDeleted(ids))
+        return failed();
+    *changedCount += int(rows.size());
     return true;
 }
 
@@ -627,16 +727,10 @@ bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &blo
             if (ok && !block.targetIsPool)
                 ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
         }
-        if (ok && !block.deletions.isEmpty()) {
-            Orvelo_Artikel_Db_Object *table = articleTable();
-            if (!table->saveArticles(block.deletions)) {
-                setJobError(jobId(), OV_Error(tr("SQL Error: %1").arg(table->lastError()),
-                                              table->lastErrorDetail(), OV_Error::WorkerErrorCode));
-                ok = false;
-            } else {
-                changedCount += int(block.deletions.size());
-            }
-        }
+        if (ok && !block.recoverEans.isEmpty())
+            ok = recoverDeletedArticles(block, &changedCount);
+        if (ok && !block.deletions.isEmpty())
+            ok = saveDeletions(block, &changedCount);
         if (!ok)
             scope.fail();
         if (!scope.end())

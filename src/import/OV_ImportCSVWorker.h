@@ -25,8 +25,10 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
+class OV_ImportXMLWorker;
 class OV_ImportLog_Db_Object;
 class OV_ImportLogEntry_Db_Object;
 class OV_Mapping_Db_Object;
@@ -73,6 +75,17 @@ public:
     // Thread-safe; read between job rows.
     void cancel() { m_cancelled = true; }
 
+    // ---- maintenance steps a profile may run after its files ----
+    // The jobs live above the import layer; the program installs them once
+    // at start-up, before any worker runs. A step gets the worker's
+    // connection and the pool id and returns false with the reason in
+    // *error. A row whose step is not installed only reports that.
+    using MaintenanceStep =
+        std::function<bool(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error)>;
+    static void setConsistencyCheck(const MaintenanceStep &step);
+    static void setPricesCleanup(const MaintenanceStep &step);
+    static void setDataStatusCalculation(const MaintenanceStep &step);
+
     // ---- job rows of a profile ----
     // False only when the profile could not be read; rows are appended.
     bool buildJobRows(const QUuid &profileId, QList<OV_ImportCsvEntry> &rows, OV_ImportProfile &profile);
@@ -94,6 +107,10 @@ public:
     bool fillArticle(Orvelo_Artikel &article, const OV_MappingDefinition &mapping,
                      const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row, const QString &ean,
                      QList<OV_ImportError> &errors);
+    // Rows whose list columns (mapping entries with a list separator) hold
+    // several values become one row per value index; a list column with
+    // fewer values than another repeats its first value.
+    static QList<QStringList> splitListColumns(const QList<ORVMapEntry> &entries, const QList<QStringList> &rows);
     // The mapping with the id; false (error tells why) when there is none.
     bool loadMappingDefinition(const QUuid &mappingId, OV_MappingDefinition &mapping, QString *error);
 
@@ -139,6 +156,16 @@ private:
     bool loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block);
     bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block);
     bool saveBlock(int index, OV_ImportCsvEntry &row, Block &block);
+    // Undeletes the block's deleted target articles that its files named
+    // (state "recovered"), with their outer packagings and pool articles.
+    bool recoverDeletedArticles(Block &block, int *changedCount);
+    // Writes the block's deleted articles with the references to deleted
+    // articles of their own, and marks their group-map entries deleted.
+    bool saveDeletions(Block &block, int *changedCount);
+    bool importXmlFileRow(int index, OV_ImportCsvEntry &row);
+    bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
+    bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);
+    OV_ImportXMLWorker *xmlWorker();
     bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping, QList<QStringList> &rows,
                   QString *error);
     void reportRowErrors(int index, OV_ImportCsvEntry &row, const QList<OV_ImportError> &errors);
@@ -170,4 +197,8 @@ private:
     OrveloItem m_importLog;
     QHash<int, OrveloItem> m_importLogEntries;
     bool m_runCompleted = false;
+    bool m_consistencyCheck = false;
+    bool m_deleteOldPrices = false;
+    bool m_dataStatusCheck = false;
+    std::unique_ptr<OV_ImportXMLWorker> m_xmlWorker;
 };

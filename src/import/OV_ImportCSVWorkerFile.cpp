@@ -192,12 +192,19 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     for (const OV_ImportColumnDef &c : mapping.constValues())
         columns.insert(c.id(), c);
 
-    const int step = qMax(1, int(keep.size()) / 3);
-    setDetailMaximum(int(keep.size()));
+    QList<QStringList> kept;
+    kept.reserve(keep.size());
+    for (int r : std::as_const(keep))
+        kept.append(rows.at(r));
+    rows.clear();
+    kept = splitListColumns(mapping.mappingEntries(), kept);
+
+    const int step = qMax(1, int(kept.size()) / 3);
+    setDetailMaximum(int(kept.size()));
     int processed = 0;
     // From the last row to the first, so that a later row's values win.
-    for (int k = int(keep.size()) - 1; k >= 0; --k) {
-        const QStringList &cells = rows.at(keep.at(k));
+    for (int k = int(kept.size()) - 1; k >= 0; --k) {
+        const QStringList &cells = kept.at(k);
         QString ean = cells.at(eanColumn).trimmed();
         if (row.addLeadingZeros())
             ean = csvfile::withLeadingZeros(ean);

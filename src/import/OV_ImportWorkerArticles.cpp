@@ -319,7 +319,10 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
     QHash<QString, Orvelo_Artikel> poolArticles;
     if (!loadExistingArticles(articles, assortment, &targets, false))
         return false;
-    if (!loadExistingArticles(articles, pool, &poolArticles, false))
+    // Only links to the pool by EAN read the pool; the other two modes link
+    // to the sources themselves.
+    const bool linksByPool = !linkSourcesToTarget && !sourcesAreBase;
+    if (linksByPool && !loadExistingArticles(articles, pool, &poolArticles, false))
         return false;
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -419,7 +422,9 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
     if (!flags.isEmpty()) {
         OV_ArticleXFlags_DB_Object flagTable;
         flagTable.setConnection(dbConnection());
-        if (!flagTable.insertOrUpdate(flags, -1, {})) {
+        // A flag the base article has already is matched by both keys.
+        const int byArticleAndFlag = 2;
+        if (!flagTable.insertOrUpdate(flags, byArticleAndFlag, {})) {
             scope.fail();
             scope.end();
             reportTableError(flagTable.lastError(), flagTable.lastErrorDetail());

@@ -72,6 +72,9 @@ public:
     bool importGroupSystem(const QUuid &assortmentId, QList<OrveloItem> &entries, QUuid &groupSystemId);
     bool importGroupMap(const QUuid &assortmentId, QList<OrveloItem> &entries, const QUuid &groupSystemId);
     bool importGroups(const QUuid &assortmentId, int type, QList<OrveloItem> &entries);
+    // The map of the group system the assortment is linked to (null when
+    // none); false when the lookup failed.
+    bool linkedGroupMap(const QUuid &assortmentId, const QUuid &groupSystemId, QUuid &groupMapId);
 
 public Q_SLOTS:
     void importXMLFile(const QString &filePathName, const Xsd_Info &XSDInfo, const QUuid &jobId,
@@ -82,6 +85,14 @@ public Q_SLOTS:
     // back what it wrote.
     void cancel() { m_cancelled.store(true); }
 
+protected:
+    bool groupError(const QString &message, OV_DynamicDbObject *table);
+    // Merges the entries into the stored ones of the key values and saves
+    // the new and changed ones; with merged set, hands them over unsaved.
+    bool mergeAndSave(OV_DynamicDbObject *table, const QVariantList &keyValues, QList<OrveloItem> &entries,
+                      const QString &errorText, QList<OrveloItem> *merged = nullptr);
+    bool saveMerged(OV_DynamicDbObject *table, QList<OrveloItem> &items, const QString &errorText);
+
 private:
     bool readXmlFile(const QString &filePathName, Orveloxml_StreamReader &reader, Orvelo_Assortment &assortment);
     bool runImport(const QString &filePathName, Orveloxml_StreamReader &reader, Orvelo_Assortment &assortment,
@@ -89,12 +100,7 @@ private:
     bool referenceImport(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment, bool targetIsPool,
                          bool incomingAreBase, bool withRecovery, bool recoverDeletedArticles);
     bool importGroupData(Orveloxml_StreamReader &reader, Orvelo_Assortment &assortment);
-    bool groupError(const QString &message, OV_DynamicDbObject *table);
-    // Merges the entries into the stored ones of the key values and saves
-    // the new and changed ones; with merged set, hands them over unsaved.
-    bool mergeAndSave(OV_DynamicDbObject *table, const QVariantList &keyValues, QList<OrveloItem> &entries,
-                      const QString &errorText, QList<OrveloItem> *merged = nullptr);
-    bool saveMerged(OV_DynamicDbObject *table, QList<OrveloItem> &items, const QString &errorText);
+
     int elapsed() const;
     void step(int type, const QString &text);
     bool cancelled();

@@ -8,6 +8,9 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/OV_ArticleStatements.h"
+
+#include <QSqlQuery>
 
 #include <QDateTime>
 
@@ -135,13 +138,19 @@ bool OV_ImportXMLWorker::importGroupMap(const QUuid &assortmentId, QList<OrveloI
 {
     const QString name = assortmentId.toString(QUuid::WithoutBraces);
     OV_DynamicDbObject *maps = tableObject(QStringLiteral("GroupMap"));
-    QList<OrveloItem> found;
-    if (!maps->select(found, QVariantList{name}))
-        return groupError(tr("select GroupMap error : %1"), maps);
     QUuid groupMapId;
-    if (!found.isEmpty() && xmlgroups::uuidOf(found.first(), QStringLiteral("GroupSystemId")) == groupSystemId) {
-        groupMapId = xmlgroups::uuidOf(found.first(), QStringLiteral("Id"));
-    } else {
+    // The map the assortment is linked to for the group system, whatever
+    // its name; else the one named after the assortment.
+    if (!linkedGroupMap(assortmentId, groupSystemId, groupMapId))
+        return groupError(tr("select GroupMap error : %1"), maps);
+    if (groupMapId.isNull()) {
+        QList<OrveloItem> found;
+        if (!maps->select(found, QVariantList{name}))
+            return groupError(tr("select GroupMap error : %1"), maps);
+        if (!found.isEmpty() && xmlgroups::uuidOf(found.first(), QStringLiteral("GroupSystemId")) == groupSystemId)
+            groupMapId = xmlgroups::uuidOf(found.first(), QStringLiteral("Id"));
+    }
+    if (groupMapId.isNull()) {
         // A map of another group system stays as it is; the assortment
         // moves to the new one below.
         groupMapId = QUuid::createUuid();
@@ -204,6 +213,22 @@ bool OV_ImportXMLWorker::importGroupMap(const QUuid &assortmentId, QList<OrveloI
         ok = links->insertItem(link);
     }
     return ok || groupError(tr("update AssortmentXGroupMap error : %1"), links);
+}
+
+bool OV_ImportXMLWorker::linkedGroupMap(const QUuid &assortmentId, const QUuid &groupSystemId, QUuid &groupMapId)
+{
+    OV_DynamicDbObject *maps = tableObject(QStringLiteral("GroupMap"));
+    OV_ArticleStatements sql(*maps);
+    const QString select = QStringLiteral("SELECT m.%1 FROM %2 m INNER JOIN %3 x ON m.%1 = x.%4 WHERE x.%5 = ? AND m.%6 = ?")
+                               .arg(sql.quote(QStringLiteral("Id")), sql.quote(QStringLiteral("GroupMap")),
+                                    sql.quote(QStringLiteral("AssortmentXGroupMap")), sql.quote(QStringLiteral("GroupMapId")),
+                                    sql.quote(QStringLiteral("AssortmentId")), sql.quote(QStringLiteral("GroupSystemId")));
+    groupMapId = QUuid();
+    return sql.select(QStringLiteral("select GroupMap:"), select, {sql.uuid(assortmentId), sql.uuid(groupSystemId)},
+                      [&](const QSqlQuery &q) {
+                          if (groupMapId.isNull())
+                              groupMapId = OV_SqlDialect::variantToUuid(q.value(0));
+                      });
 }
 
 bool OV_ImportXMLWorker::importGroups(const QUuid &assortmentId, int type, QList<OrveloItem> &entries)

@@ -8,6 +8,7 @@
 #include "validation/OV_ScriptWatchdog.h"
 
 #include <QJSEngine>
+#include <QMetaMethod>
 #include <QSettings>
 
 #include <algorithm>
@@ -15,10 +16,12 @@
 namespace {
 namespace jsobjects {
 
-// Hands a new wrapper to the engine's garbage collector.
-QObject *scriptOwned(QObject *object)
+// A new wrapper for a script, deleted with its owner (not by the
+// collector).
+QObject *ownedBy(QObject *owner, QObject *object)
 {
-    QJSEngine::setObjectOwnership(object, QJSEngine::JavaScriptOwnership);
+    object->setParent(owner);
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     return object;
 }
 
@@ -102,7 +105,7 @@ QObject *OV_JSItem::getList(const QString &key)
     auto *list = new OV_JSListItem;
     if (m_item)
         list->setItems(m_item->list(key));
-    return scriptOwned(list);
+    return ownedBy(wrapperOwner(), list);
 }
 
 QObject *OV_JSItem::getHash(const QString &key, const QString &hashKey)
@@ -110,7 +113,7 @@ QObject *OV_JSItem::getHash(const QString &key, const QString &hashKey)
     auto *hash = new OV_JSHashItem;
     if (m_item)
         hash->setItems(hashKey, m_item->list(key));
-    return scriptOwned(hash);
+    return ownedBy(wrapperOwner(), hash);
 }
 
 QObject *OV_JSItem::getGroup(const QString &key)
@@ -124,7 +127,7 @@ QObject *OV_JSItem::getGroup(const QString &key)
             entries.append(std::make_shared<OV_GroupItem>(group));
         list->setItems(std::move(entries));
     }
-    return scriptOwned(list);
+    return ownedBy(wrapperOwner(), list);
 }
 
 QString OV_JSItem::childInfo()
@@ -172,15 +175,16 @@ int OV_JSListItem::count() const
 
 QObject *OV_JSListItem::at(int i) const
 {
+    auto *self = const_cast<OV_JSListItem *>(this);
     if (i < 0 || i >= m_items.size())
-        return scriptOwned(new QObject);
+        return ownedBy(self, new QObject);
     // Loops call at(i) for every entry of every list a check reads: one
     // wrapper per entry keeps the engine's heap (and its collections) small.
     if (m_wrappers.size() != m_items.size())
         m_wrappers.resize(m_items.size());
     QPointer<QObject> &wrapper = m_wrappers[i];
     if (!wrapper)
-        wrapper = scriptOwned(new OV_JSItem(m_items.at(i), const_cast<OV_JSListItem *>(this)));
+        wrapper = ownedBy(self, new OV_JSItem(m_items.at(i)));
     return wrapper.data();
 }
 
@@ -211,10 +215,11 @@ QVariant OV_JSHashItem::value(const QVariant &key, const QString &dataDefKey) co
 
 QObject *OV_JSHashItem::item(const QVariant &key) const
 {
+    auto *self = const_cast<OV_JSHashItem *>(this);
     const auto found = m_entries.constFind(key);
     if (found == m_entries.cend())
-        return scriptOwned(new OV_JSItem);
-    return scriptOwned(new OV_JSItem(OV_JSItem::copyOf(*found.value())));
+        return ownedBy(self, new OV_JSItem);
+    return ownedBy(self, new OV_JSItem(OV_JSItem::copyOf(*found.value())));
 }
 
 int OV_JSHashItem::count() const
@@ -326,7 +331,7 @@ bool OV_JSArticle::addVariable(const QString &var)
     return true;
 }
 
-QObject *OV_JSArticle::wrapFound(const Orvelo_Artikel *article) const
+QObject *OV_JSArticle::wrapFound(const Orvelo_Artikel *article)
 {
     if (!article || article->id().isNull())
         return nullptr;
@@ -335,7 +340,26 @@ QObject *OV_JSArticle::wrapFound(const Orvelo_Artikel *article) const
     wrapper->keep(own);
     wrapper->m_articleId = own->id();
     wrapper->m_ean = own->ean();
-    return scriptOwned(wrapper);
+    return ownedBy(wrapperOwner(), wrapper);
+}
+
+QObject *OV_JSArticle::wrapperOwner()
+{
+    if (!m_wrappers)
+        m_wrappers = new QObject(this);
+    return m_wrappers;
+}
+
+void OV_JSArticle::dropWrappers()
+{
+    // Deleted at once: a script that kept one sees an empty object later.
+    delete m_wrappers;
+    m_wrappers = nullptr;
+}
+
+int OV_JSArticle::wrapperCount() const
+{
+    return m_wrappers ? int(m_wrappers->findChildren<QObject *>().size()) : 0;
 }
 
 QObject *OV_JSArticle::getArticle(const QString &ean)
@@ -371,6 +395,7 @@ QObject *OV_JSArticle::getPackage(int index)
 
 void OV_JSArticle::setArticle(Orvelo_Artikel *article, QJSEngine *engine)
 {
+    dropWrappers();
     m_item = article;
     m_own.reset();
     m_articleId = article ? article->id() : QUuid();
@@ -429,15 +454,40 @@ bool OV_JSArticle::runChecks()
 
 namespace OV_ValidationScript {
 
+namespace {
+
+// "Article" as a plain object holding the article's script methods, each
+// looked up once: a method read from a QObject wrapper is a new function
+// object on every access, and checks read them for every call.
+QJSValue scriptArticleObject(QJSEngine &engine, OV_JSArticle *article)
+{
+    const QJSValue wrapped = engine.newQObject(article);
+    QJSValue object = engine.newObject();
+    const QMetaObject *meta = article->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.access() == QMetaMethod::Private || method.methodType() == QMetaMethod::Constructor)
+            continue;
+        const QString name = QString::fromLatin1(method.name());
+        if (!object.hasOwnProperty(name))
+            object.setProperty(name, wrapped.property(name));
+    }
+    return object;
+}
+
+} // namespace
+
 Globals install(QJSEngine &engine, bool consoleOn)
 {
     Globals globals;
     globals.article = new OV_JSArticle;
     globals.article->setEngine(&engine);
     globals.article->setTimeLimit(configuredTimeLimit());
-    QJSEngine::setObjectOwnership(globals.article, QJSEngine::JavaScriptOwnership);
+    // Goes with the engine.
+    globals.article->setParent(&engine);
+    QJSEngine::setObjectOwnership(globals.article, QJSEngine::CppOwnership);
     QJSValue global = engine.globalObject();
-    global.setProperty(QStringLiteral("Article"), engine.newQObject(globals.article));
+    global.setProperty(QStringLiteral("Article"), scriptArticleObject(engine, globals.article));
     engine.evaluate(QStringLiteral("var getData=Article.getData;"), QString(), 1);
     globals.console = new OV_JSLogger;
     globals.console->setEnabled(consoleOn);

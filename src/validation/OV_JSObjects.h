@@ -53,6 +53,10 @@ Q_SIGNALS:
 
 protected:
     void keep(std::shared_ptr<OrveloItem> own);
+    // The owner of the wrappers this item hands to scripts: they live until
+    // their owner goes, never waiting for the collector's deferred deletes
+    // (which pile up on a thread that runs no event loop meanwhile).
+    virtual QObject *wrapperOwner() { return this; }
 
     OrveloItem *m_item = nullptr;
     std::shared_ptr<OrveloItem> m_own;
@@ -168,15 +172,22 @@ public:
 
     // Calls every check for the current article; false when one failed.
     bool runChecks();
+    // The wrappers handed to scripts since the article was last set (they
+    // are deleted when the next article is set).
+    int wrapperCount() const;
 
     static QString timedOutMessage();
 
 Q_SIGNALS:
     void errorAdded(const QString &error);
 
+protected:
+    QObject *wrapperOwner() override;
+
 private:
     OV_ValidationError newFinding(const QString &message, int errorId) const;
-    QObject *wrapFound(const Orvelo_Artikel *article) const;
+    QObject *wrapFound(const Orvelo_Artikel *article);
+    void dropWrappers();
     QString errorText(const QJSValue &value) const;
 
     OV_ArticleCache *m_articleCache = nullptr;
@@ -192,6 +203,8 @@ private:
     bool m_errorRecorded = false;
 
     QJSEngine *m_engine = nullptr;
+    // Owner of the wrappers of the current article.
+    QObject *m_wrappers = nullptr;
     int m_timeLimitMs = 0;
     std::unique_ptr<OV_ScriptWatchdog> m_watchdog;
 };

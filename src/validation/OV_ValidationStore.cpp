@@ -245,3 +245,19 @@ bool OV_ValidationStore::unlink(const QUuid &profileId, const QUuid &groupId)
     return note(m_links->deleteRecords(rowOf(link, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment),
                 m_links->lastError());
 }
+
+bool OV_ValidationStore::moveLink(const OV_ValidationProfileToGroup &from, const OV_ValidationProfileToGroup &to)
+{
+    OV_TransactionScope scope(m_connection);
+    bool ok = scope.ok()
+        && m_links->deleteRecords(rowOf(from, linkColumns), OV_ValidationProfileToGroup_Db_Object::WhereAssignment);
+    QString error = m_links->lastError();
+    if (ok) {
+        ok = m_links->insertOrUpdate({rowOf(to, linkColumns)});
+        error = m_links->lastError();
+    }
+    if (!ok)
+        scope.fail();
+    ok = scope.end() && ok;
+    return note(ok, error.isEmpty() ? scope.lastError() : error);
+}

@@ -46,6 +46,9 @@ public:
     bool removeGroup(const QUuid &id);
     bool removeCheck(const QUuid &id);
     bool unlink(const QUuid &profileId, const QUuid &groupId);
+    // Replaces one link by another in one transaction: on failure the old
+    // link stays.
+    bool moveLink(const OV_ValidationProfileToGroup &from, const OV_ValidationProfileToGroup &to);
 
     QString lastError() const { return m_lastError; }
 

@@ -40,6 +40,15 @@ OV_ValidationWorker::OV_ValidationWorker()
 {
     const OV_ValidationScript::Globals globals = OV_ValidationScript::install(m_engine, false);
     m_scriptArticle = globals.article;
+    // Every check call leaves short-lived objects only. Without objects that
+    // stay, the collector hands each emptied heap chunk back to the system
+    // and the next calls fault it in again (page faults and TLB flushes on
+    // every core of the process, so parallel workers slow each other down).
+    // A sparse set of kept objects holds the chunks, whose free slots are
+    // then reused; it is invisible to scripts (no global names it).
+    m_heapAnchors = m_engine.evaluate(QStringLiteral(
+        "(function () { var kept = []; for (var i = 0; i < 131072; ++i) {"
+        " var o = { n: i }; if ((i & 63) === 0) kept.push(o); } return kept; })()"));
 }
 
 OV_ValidationWorker::~OV_ValidationWorker()
@@ -217,8 +226,6 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
     Q_EMIT setLabelText(tr("Validating articles..."));
 
     const int total = int(articles.size());
-    const bool onMainThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
     QList<Orvelo_Artikel> passed;
     for (int j = 0; j < total; ++j) {
         if (m_cancelled.load())
@@ -233,15 +240,9 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
         }
         if (keepPassed && ok)
             passed.append(article);
-        // The engine hands the wrappers it collected to deleteLater; a worker
-        // thread has no event loop to run them, so they would pile up for
-        // the whole run and every collection would walk them again.
-        if (!onMainThread && (j & 15) == 15)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    if (!onMainThread)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The article under test must not outlive the caller's list.
+    // The article under test (and the wrappers of its last checks) must not
+    // outlive the caller's list.
     m_scriptArticle->setArticle(nullptr, nullptr);
     if (m_cancelled.load()) {
         m_scriptArticle->clearFindings();

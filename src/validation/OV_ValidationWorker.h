@@ -88,6 +88,8 @@ private:
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
     std::unique_ptr<OV_ArticleCache> m_articleCache;
     QJSEngine m_engine;
+    // Objects that keep the engine's heap chunks in use (see constructor).
+    QJSValue m_heapAnchors;
     OV_JSArticle *m_scriptArticle = nullptr;
     OV_Error m_lastError{OV_Error::WorkerErrorCode};
     bool m_skipDeleted = false;

@@ -1,15 +1,9 @@
 #pragma once
-// A test database on the run's back end with the whole schema, and a small
-// class-system dictionary written through the table objects:
-//
-// system S1 (version as given), classes P ("21000000", "Tools", German text
-// "Werkzeug") and K ("21010000", "Drills", below P); unit U1 "mm"; data
-// types REAL ("Double"), STR ("String"), BOOL ("Bool"), BAD ("Invalid",
-// code "NO_TYPE"); properties of K: LEN (length 10, unit U1, REAL,
-// mandatory), COL (STR, values V1 red and V2 blue; in K itself only V1), YN
-// (BOOL, values CAA016 and CAA017), MAT (STR, no values).
+// A test database on the run's back end with the whole schema, and the
+// small class-system dictionary of ClassDictionary (system name "ECLASS").
 
 #include "BackendFixture.h"
+#include "ClassDictionary.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QHash>
@@ -24,7 +18,7 @@ class ClassSystemDb
 {
 public:
     // Property codes of the dictionary.
-    static QString code(const char *property) { return QStringLiteral("0173-1#02-") + QLatin1String(property); }
+    static QString code(const char *property) { return ClassDictionary::code(property); }
 
     // Error or empty.
     QString setUp(const QString &prefix);
@@ -46,5 +40,5 @@ public:
     QList<Orvelo_DB_BaseObject *> tables;
 
 private:
-    QHash<QString, QUuid> m_ids;
+    ClassDictionary m_dictionary;
 };

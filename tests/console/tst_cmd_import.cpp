@@ -1,13 +1,15 @@
 // "OrvItemvaultCmd import" on every back end: a profile seeded from the
 // committed fixture imports quoted CSV, fixed-length, .xls and .xlsx files
 // into the pool and the supplier's assortment, on the main thread and with
-// -t; bad rows end with 2, an unknown profile with -100 (156).
+// -t; bad rows end with 2, an unknown profile with -100 (156). Exchange-XML
+// entries of a profile run in the same job.
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "ConsoleHome.h"
 #include "ImportProfileSeed.h"
 #include "TestMain.h"
+#include "XmlImportFiles.h"
 
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
@@ -127,13 +129,16 @@ class TestCmdImport : public QObject
         return QString();
     }
 
-    QString seedProfile(const QString &source, const QString &name = QString())
+    QString seedProfile(const QString &source, const QString &name = QString(), const QStringList &optional = {},
+                        const QString &flagIds = QString())
     {
         Orvelo_DB_Connection connection = open();
         ImportProfileSeed::Options options;
         options.assortmentId = m_targetId;
         options.importPath = source;
         options.profileName = name;
+        options.optional = optional;
+        options.flagIds = flagIds;
         ImportProfileSeed::Seeded seeded;
         const QString error = ImportProfileSeed::seed(connection, options, &seeded);
         connection.close();
@@ -227,6 +232,88 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article")), articles);
         QCOMPARE(count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(count(QStringLiteral("ImportLog")), 2);
+    }
+
+    // A row of "Flags" the entries give their articles; error or empty.
+    QString addFlag(const QUuid &flagId)
+    {
+        Orvelo_DB_Connection connection = open();
+        const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
+        const QString error = BackendFixture::exec(
+            connection.database(),
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(d.quote(QStringLiteral("Flags")), d.quote(QStringLiteral("Id"))),
+            {d.uuidValue(flagId)});
+        connection.close();
+        return error;
+    }
+
+    // Every kind of source in one profile, all rows clean: the run ends with
+    // 0 and leaves pool articles, their references, flag rows, a completed
+    // import log with one entry per file and the change log; a re-run adds
+    // no article and no history row, on this thread and with -t.
+    void allKindsEndWithZero_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("main thread") << QStringList();
+        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
+    }
+
+    void allKindsEndWithZero()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeSources(source));
+        // The committed clean workbook in place of the one with bad rows.
+        QVERIFY(QFile::remove(source + QStringLiteral("/alt.xls")));
+        QVERIFY(QFile::copy(QStringLiteral(IV_SOURCE_DIR "/tests/import_reader/data/supplier.xls"),
+                            source + QStringLiteral("/lieferant.xls")));
+        QVERIFY(writeFile(source + QStringLiteral("/katalog.xml"),
+                          XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles)));
+        const QUuid flag = QUuid::createUuid();
+        QCOMPARE(addFlag(flag), QString());
+        QCOMPARE(seedProfile(source, QStringLiteral("Alle Arten"), {QStringLiteral("xml")}, flag.toString()), QString());
+        const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Alle Arten"), DbProfile,
+                                                  QStringLiteral("-l"), log}
+                                      + options;
+        const CmdRun run = m_home->run(arguments);
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == 0, qPrintable(run.err));
+
+        // Supplier files: A, B (csv), C (fixed), D (xlsx), two (xls); the
+        // exchange file: three, A among them.
+        const QStringList supplierEans{kEanA, kEanB, kEanC, kEanD, QStringLiteral("4012345000054"),
+                                       QStringLiteral("4012345000061")};
+        QSet<QString> poolEans(supplierEans.cbegin(), supplierEans.cend());
+        for (const XmlImportFiles::Article &a : XmlImportFiles::kArticles)
+            poolEans.insert(a.ean);
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}),
+                 int(poolEans.size()));
+        const auto &d = OV_SqlDialect::dialect(m_fixture.expectedKind());
+        const QString referenced = QStringLiteral(" r WHERE r.%1 = ? AND EXISTS (SELECT 1 FROM %2 p WHERE p.%3 = r.%4 "
+                                                  "AND p.%1 = ? AND p.%5 = r.%5)")
+                                       .arg(d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("Article")),
+                                            d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("BaseArticleId")),
+                                            d.quote(QStringLiteral("EAN")));
+        QCOMPARE(count(QStringLiteral("Article"), referenced, {m_targetId, m_poolId}), int(supplierEans.size()));
+        QCOMPARE(count(QStringLiteral("ArticleXFlag"), whereIs(QStringLiteral("FlagId")), {flag}),
+                 int(supplierEans.size()));
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
+        const QStringList files = QDir(source).entryList(QDir::Files);
+        QCOMPARE(count(QStringLiteral("ImportLogEntries")), int(files.size()));
+        for (const QString &file : files)
+            QCOMPARE(count(QStringLiteral("ImportLogEntries"), whereIs(QStringLiteral("FileName")), {file}), 1);
+        QVERIFY(!QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files).isEmpty());
+
+        const int articles = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
+        const CmdRun again = m_home->run(arguments);
+        QVERIFY2(again.shellCode == 0, qPrintable(again.err));
+        QCOMPARE(count(QStringLiteral("Article")), articles);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 2);
     }
 
     // Clean files end with 0 and the source folder of the command line

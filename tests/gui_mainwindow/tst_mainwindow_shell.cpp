@@ -269,7 +269,8 @@ private Q_SLOTS:
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
-                                  QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp")};
+                                  QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
+                                  QStringLiteral("actioncsv_txt")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());

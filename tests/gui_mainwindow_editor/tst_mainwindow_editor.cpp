@@ -4,6 +4,7 @@
 // the editor's actions on marked articles write all of them or nothing.
 
 #include "ArticleGenerator.h"
+#include "ClassDictionary.h"
 #include "BackendFixture.h"
 #include "MainWindowFixture.h"
 #include "SkipGuard.h"
@@ -17,6 +18,7 @@
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Assortment.h"
 #include "db/ORV_Db_Controller.h"
 #include "models/KQ_LaguageListFilterProxyModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -37,6 +39,13 @@
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
+#include "gui/editor/uikit/OV_ItemDelegate.h"
+#include "gui/articletools/OV_MultivalentValuesDialog.h"
+#include "gui/articletools/insertDeleteEntriesDialog.h"
+#include "db/Orvelo_DB_Object.h"
+#include "db/tables/OV_ClassSystemClassesXProperties.h"
+#include "db/tables/OV_ClassSystemPropertiesXValues.h"
+#include "db/tables/OV_ClassSystemProperty_Db_Object.h"
 
 #include "ui_MainWindow.h"
 
@@ -60,6 +69,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QComboBox>
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -155,6 +171,8 @@ class MainWindowEditorHostTest : public QObject
     ArticleGenerator::Dataset data;
     std::unique_ptr<MainWindow> window;
     bool m_classSeeded = false;
+    ClassDictionary m_dictionary;
+    bool m_dictionarySeeded = false;
     QUuid m_classId;
     QUuid m_attributeId;
 
@@ -184,6 +202,30 @@ class MainWindowEditorHostTest : public QObject
         qWarning() << "wanted" << id << "current row" << editorHostRowId(view->currentIndex()) << "editor"
                    << (article ? article->value(QStringLiteral("Id")).toUuid() : QUuid());
         return false;
+    }
+
+    // Makes the row at the path of ids (a base row, then its variant)
+    // current and waits until the editor shows its article.
+    bool showArticlePath(const QList<QUuid> &path)
+    {
+        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+            return false;
+        QTreeView *view = articleView();
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
+        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
+            editorHostListModel().indexOfPath(path));
+        if (proxy && proxy != &MainController::instance()->articleListProxy)
+            row = proxy->mapFromSource(row);
+        if (!row.isValid())
+            return false;
+        view->setCurrentIndex(row);
+        const QUuid id = path.last();
+        return QTest::qWaitFor(
+            [id] {
+                const OrveloItem *article = editorHost().itemObject().article();
+                return article && article->value(QStringLiteral("Id")).toUuid() == id;
+            },
+            20000);
     }
 
     // Whether a row below the row is an article whose base article is the
@@ -381,6 +423,9 @@ private Q_SLOTS:
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("mweditor")) ? QString() : fixture.problem());
         QCOMPARE(ArticleGenerator::loadModel(), QString());
+        // The class-system tables of this run's own schema (dropped with the
+        // test database): the tests write a class dictionary.
+        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
         window = std::make_unique<MainWindow>(fixture.connectionText());
         MainController *controller = MainController::instance();
         QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); }, 20000));
@@ -924,11 +969,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fromTree");
         QTest::addColumn<bool>("dropValues");
         QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("opened"); // dialogs shown, each with no row
         QTest::newRow("no value in any language")
             << QStringLiteral("AAF001") << true << true
-            << QStringList{QStringLiteral("First single entry|Please set first a unique entry.")};
-        QTest::newRow("value only in English") << QStringLiteral("AAF002") << true << false << QStringList();
-        QTest::newRow("from the class table") << QStringLiteral("AAF001") << false << true << QStringList();
+            << QStringList{QStringLiteral("First single entry|Please set first a unique entry.")} << 0;
+        QTest::newRow("value only in English") << QStringLiteral("AAF002") << true << false << QStringList() << 1;
+        QTest::newRow("from the class table") << QStringLiteral("AAF001") << false << true << QStringList() << 0;
     }
     void multivalentValuesRefusals()
     {
@@ -936,6 +982,7 @@ private Q_SLOTS:
         QFETCH(bool, fromTree);
         QFETCH(bool, dropValues);
         QFETCH(QStringList, boxes);
+        QFETCH(int, opened);
         const QList<QUuid> ids = shownArticles();
         const QUuid article = ids.value(23);
         const QUuid classId = QUuid::createUuid();
@@ -958,10 +1005,17 @@ private Q_SLOTS:
                      QString());
         tree->selectionModel()->select(row.siblingAtColumn(8), QItemSelectionModel::ClearAndSelect);
         QWidget *control = fromTree ? static_cast<QWidget *>(tree) : tableFor(QStringLiteral("Classification"));
+        int rows = -1;
+        DialogDriver<OV_MultivalentValuesDialog> driver({[&rows](OV_MultivalentValuesDialog *dialog) {
+            rows = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"))->model()->rowCount();
+            dialog->reject();
+        }});
         EditorHostAnswers answering({});
         emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
                                                         OV_Actions::InsertMultivalentValues, control);
         QCOMPARE(answering.boxes, boxes);
+        QCOMPARE(driver.shown, opened);
+        QCOMPARE(rows, opened ? 0 : -1);
     }
 
     // A double click in the attribute tree opens only the values of a
@@ -1421,6 +1475,907 @@ private Q_SLOTS:
         // The other tests see no code list.
         QVERIFY2(M::instance()->deleteRecords(mapping, -1), qPrintable(M::instance()->lastError()));
         OV_ClassSystemManager::instance()->reloadCodeListMappings();
+    }
+
+private:
+    // ---- reference-list entries and multivalent values ----
+
+    // The articles without outer packaging (the ones the insert/delete
+    // dialog offers in the pool), in list order, from the end of the list:
+    // the tests above use the first rows.
+    QList<QUuid> plainArticlesFromEnd() const
+    {
+        QHash<QUuid, ArticleGenerator::Article> byId;
+        for (const ArticleGenerator::Article &article : data.all())
+            byId.insert(article.id, article);
+        QList<QUuid> plain;
+        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+            return plain;
+        const QList<QUuid> ids = shownArticles();
+        for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
+            const ArticleGenerator::Article article = byId.value(*it);
+            if (!article.id.isNull() && article.outerEan.isEmpty() && !article.deleted && !article.ean.isEmpty())
+                plain.append(*it);
+        }
+        return plain;
+    }
+
+    QString eanOf(const QUuid &id) const
+    {
+        for (const ArticleGenerator::Article &article : data.all())
+            if (article.id == id)
+                return article.ean;
+        return QString();
+    }
+
+    static int eanTypeOf(const QString &list)
+    {
+        static const QHash<QString, int> types{{QStringLiteral("Komponenten"), 14},
+                                               {QStringLiteral("ZubehoerEAN"), 12},
+                                               {QStringLiteral("CrossSelling"), 13},
+                                               {QStringLiteral("HauptArtikel"), 10}};
+        return types.value(list, -1);
+    }
+
+    // The stored entries of a reference list: "EAN" ("EAN x quantity" for
+    // components), sorted.
+    QStringList storedEntries(const QUuid &article, const QString &list)
+    {
+        QStringList lines;
+        for (const OrveloItem &entry : editorHostStored({article}).value(article).list(list)) {
+            QString line = entry.value(QStringLiteral("EAN")).toString();
+            if (list == QLatin1String("Komponenten"))
+                line += QStringLiteral(" x ") + entry.value(QStringLiteral("Anzahl")).toString();
+            lines << line;
+        }
+        lines.sort();
+        return lines;
+    }
+
+    // Runs the steps, one per timer tick, on the modal dialog of the type
+    // once it is the active modal window; with no step left it rejects the
+    // dialog. Message boxes on top of it are left to EditorHostAnswers.
+    template<typename Dialog>
+    class DialogDriver
+    {
+    public:
+        using Step = std::function<void(Dialog *)>;
+        explicit DialogDriver(QList<Step> steps) : m_steps(std::move(steps))
+        {
+            QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+            m_timer.start(20);
+        }
+        int shown = 0;
+        QStringList titles;
+
+    private:
+        void tick()
+        {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || m_busy)
+                return;
+            if (dialog != m_last) {
+                m_last = dialog;
+                ++shown;
+                titles << dialog->windowTitle();
+            }
+            m_busy = true;
+            if (m_steps.isEmpty())
+                dialog->reject();
+            else
+                m_steps.takeFirst()(dialog);
+            m_busy = false;
+        }
+        QList<Step> m_steps;
+        QTimer m_timer;
+        QPointer<Dialog> m_last;
+        bool m_busy = false;
+    };
+
+    // Ticks or unticks the dialog's row of the EAN; false when not offered.
+    static bool tickInDialog(insertDeleteEntriesDialog *dialog, const QString &ean, bool on)
+    {
+        auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("tvArticles"));
+        QAbstractItemModel *model = tree ? tree->model() : nullptr;
+        if (!model)
+            return false;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(OV_ArticleListItem::FieldEan).toString() == ean)
+                return model->setData(index, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        }
+        return false;
+    }
+
+    static QStringList tickedInDialog(insertDeleteEntriesDialog *dialog)
+    {
+        auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("tvArticles"));
+        QStringList eans;
+        for (int row = 0; tree && row < tree->model()->rowCount(); ++row) {
+            const QModelIndex index = tree->model()->index(row, 0);
+            if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                eans << index.data(OV_ArticleListItem::FieldEan).toString();
+        }
+        eans.sort();
+        return eans;
+    }
+
+private Q_SLOTS:
+    // The insert/delete dialog of a reference list, from the list action and
+    // from a double click: after Init the existing entries are ticked;
+    // ticking adds an entry with the EAN (components with quantity 1),
+    // unticking removes it, a product already listed or with the current
+    // product's EAN adds nothing; nothing ticked on an empty list is refused.
+    void insertDeleteEntriesSetsList_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QList<int>>("initial");
+        QTest::addColumn<int>("sameEan"); // article given the product's EAN, -1 none
+        QTest::addColumn<QList<int>>("tick");
+        QTest::addColumn<QList<int>>("untick");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<bool>("saved");
+        using L = QList<int>;
+        QTest::newRow("components: ticked products added with quantity 1")
+            << QStringLiteral("Komponenten") << false << 0 << L{} << -1 << L{1, 2} << L{} << L{1, 2} << true;
+        QTest::newRow("accessories by double click: unticked entry removed")
+            << QStringLiteral("ZubehoerEAN") << true << 3 << L{4, 5} << -1 << L{} << L{4} << L{5} << true;
+        QTest::newRow("cross selling: listed product adds no second entry")
+            << QStringLiteral("CrossSelling") << false << 6 << L{7} << -1 << L{7, 8} << L{} << L{7, 8} << true;
+        QTest::newRow("main article: all unticked after Init removes every entry")
+            << QStringLiteral("HauptArtikel") << true << 9 << L{1, 2} << -1 << L{} << L{1, 2} << L{} << true;
+        QTest::newRow("components: a product with the own EAN is skipped")
+            << QStringLiteral("Komponenten") << false << 10 << L{} << 11 << L{11, 4} << L{} << L{4} << true;
+        QTest::newRow("nothing ticked on an empty list: refused")
+            << QStringLiteral("Komponenten") << true << 8 << L{} << -1 << L{} << L{} << L{} << false;
+    }
+    void insertDeleteEntriesSetsList()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, doubleClick);
+        QFETCH(int, product);
+        QFETCH(QList<int>, initial);
+        QFETCH(int, sameEan);
+        QFETCH(QList<int>, tick);
+        QFETCH(QList<int>, untick);
+        QFETCH(QList<int>, expected);
+        QFETCH(bool, saved);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY2(plain.size() >= 12, "too few articles without outer packaging");
+        const QUuid productId = plain.at(product);
+        const QString productEan = eanOf(productId);
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {productId.toRfc4122(), eanTypeOf(list)}),
+                 QString());
+        for (int position : initial)
+            QCOMPARE(BackendFixture::exec(
+                         db, QStringLiteral("INSERT INTO EANList (ArticleId, EANType, EAN, Anzahl) VALUES (?, ?, ?, ?)"),
+                         {productId.toRfc4122(), eanTypeOf(list), eanOf(plain.at(position)), 3}),
+                     QString());
+        QHash<int, QString> eans;
+        for (int i = 0; i < plain.size(); ++i)
+            eans.insert(i, eanOf(plain.at(i)));
+        if (sameEan >= 0) {
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
+                                          {productEan, plain.at(sameEan).toRfc4122()}),
+                     QString());
+            eans.insert(sameEan, productEan);
+        }
+        window->reloadArticleList();
+        QVERIFY(showArticle(productId));
+
+        QStringList initiallyTicked;
+        QStringList missing;
+        using Driver = DialogDriver<insertDeleteEntriesDialog>;
+        const auto press = [](const char *name) {
+            return [name](insertDeleteEntriesDialog *dialog) {
+                dialog->findChild<QPushButton *>(QLatin1String(name))->click();
+            };
+        };
+        Driver driver({[&](insertDeleteEntriesDialog *dialog) {
+                           initiallyTicked = tickedInDialog(dialog);
+                           for (int position : tick)
+                               if (!tickInDialog(dialog, eans.value(position), true))
+                                   missing << eans.value(position);
+                           for (int position : untick)
+                               if (!tickInDialog(dialog, eans.value(position), false))
+                                   missing << eans.value(position);
+                       },
+                       press("save_btn"), press("cancel_btn")});
+        EditorHostAnswers answering({});
+        if (doubleClick) {
+            OV_TableView *view = tableFor(list);
+            QVERIFY2(view, qPrintable(list));
+            emit view->tableViewDoubleClicked(list);
+        } else {
+            emit editorHost().itemObject().localActionEvent(list, QString(), nullptr, OV_Actions::InsertDeleteEntry,
+                                                            tableFor(list));
+        }
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(driver.titles, QStringList{QStringLiteral("Orvelo® Itemvault - Insert/Delete %1").arg(list)});
+        QCOMPARE(missing, QStringList());
+        QStringList initialEans;
+        for (int position : initial)
+            initialEans << eans.value(position);
+        initialEans.sort();
+        QCOMPARE(initiallyTicked, initialEans);
+        QCOMPARE(answering.boxes,
+                 QStringList{saved ? QStringLiteral("Success Saving %1|Adding/Deleting %1 to article %2 succeeded.")
+                                         .arg(list, productEan)
+                                   : QStringLiteral("Insert/Delete Entries|Please select at least one product.")});
+        QStringList wanted;
+        for (int position : expected) {
+            QString line = eans.value(position);
+            if (list == QLatin1String("Komponenten"))
+                line += QStringLiteral(" x ") + (initial.contains(position) ? QStringLiteral("3") : QStringLiteral("1"));
+            wanted << line;
+        }
+        wanted.sort();
+        QCOMPARE(storedEntries(productId, list), wanted);
+        if (sameEan >= 0)
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
+                                          {eanOf(plain.at(sameEan)), plain.at(sameEan).toRfc4122()}),
+                     QString());
+    }
+
+    // A second Save in the same run starts from what the first one wrote:
+    // no entry is written twice and a removed one stays removed.
+    void insertDeleteEntriesSavedTwice()
+    {
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const QUuid productId = plain.at(5);
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {productId.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten"))}),
+                 QString());
+        window->reloadArticleList();
+        QVERIFY(showArticle(productId));
+        const QString first = eanOf(plain.at(6));
+        const QString second = eanOf(plain.at(7));
+        const auto press = [](insertDeleteEntriesDialog *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("save_btn"))->click();
+        };
+        DialogDriver<insertDeleteEntriesDialog> driver(
+            {[&](insertDeleteEntriesDialog *dialog) {
+                 QVERIFY(tickInDialog(dialog, first, true));
+                 QVERIFY(tickInDialog(dialog, second, true));
+             },
+             press, [&](insertDeleteEntriesDialog *dialog) { QVERIFY(tickInDialog(dialog, first, false)); }, press,
+             press});
+        EditorHostAnswers answering({});
+        window->insertDeleteEntries(QStringLiteral("Komponenten"));
+        QCOMPARE(driver.shown, 1);
+        const QString success = QStringLiteral("Success Saving Komponenten|Adding/Deleting Komponenten to article %1 "
+                                               "succeeded.")
+                                    .arg(eanOf(productId));
+        QCOMPARE(answering.boxes, (QStringList{success, success, success}));
+        QCOMPARE(storedEntries(productId, QStringLiteral("Komponenten")), QStringList{second + QStringLiteral(" x 1")});
+    }
+
+    // Only the reference lists open the dialog on a double click (in any
+    // letter case); without a current article the window says so.
+    void referenceListDoubleClick_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("withArticle");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("media list") << QStringLiteral("Medien") << true << 0 << QStringList();
+        QTest::newRow("upper-case reference list") << QStringLiteral("ZUBEHOER") << true << 1 << QStringList();
+        QTest::newRow("reference list without article")
+            << QStringLiteral("Komponenten") << false << 0
+            << QStringList{QStringLiteral("No product selected|No Product is selected. Please select a product.")};
+    }
+    void referenceListDoubleClick()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, withArticle);
+        QFETCH(int, shown);
+        QFETCH(QStringList, boxes);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(!plain.isEmpty());
+        window->reloadArticleList();
+        if (withArticle)
+            QVERIFY(showArticle(plain.first()));
+        else
+            QVERIFY(!window->currentArticle());
+        DialogDriver<insertDeleteEntriesDialog> driver({});
+        EditorHostAnswers answering({});
+        window->tableViewDoubleClicked(list);
+        QCOMPARE(driver.shown, shown);
+        QCOMPARE(answering.boxes, boxes);
+    }
+
+private:
+    // The class-system dictionary of the fixture, named as the seeded
+    // classification rows name their system; YN3 holds both yes/no codes
+    // and one more value.
+    QString seedDictionaryOnce()
+    {
+        if (m_dictionarySeeded)
+            return QString();
+        m_dictionarySeeded = true;
+        QString error = m_dictionary.seed(dictionarySystem(), QStringLiteral("5.1"));
+        const QUuid system = m_dictionary.id("S1");
+        const auto add = [&error](Orvelo_DB_BaseObject *table, const QList<std::pair<int, QVariant>> &values) {
+            if (error.isEmpty())
+                error = ClassDictionary::insert(table, values);
+        };
+        add(OV_ClassSystemProperty_Db_Object::instance(),
+            {{10306, m_dictionary.id("YN3")},
+             {10307, system},
+             {10308, QStringLiteral("YN3")},
+             {10309, ClassDictionary::code("YN3")},
+             {10311, QStringLiteral("Ja/Nein/Vielleicht")},
+             {10315, false},
+             {10316, m_dictionary.id("BOOL")},
+             {10318, 10}});
+        for (const char *value : {"F", "T", "V1"})
+            add(OV_ClassSystemPropertiesXValues::instance(), {{10306, QUuid::createUuid()},
+                                                              {10307, system},
+                                                              {10308, m_dictionary.id("YN3")},
+                                                              {10309, m_dictionary.id(value)}});
+        add(OV_ClassSystemClassesXProperties::instance(), {{10306, QUuid::createUuid()},
+                                                           {10307, system},
+                                                           {10308, m_dictionary.id("K")},
+                                                           {10309, m_dictionary.id("YN3")},
+                                                           {10310, false},
+                                                           {10312, 5}});
+        return error;
+    }
+    static QString dictionarySystem() { return QStringLiteral("ECLASS-5.1"); }
+    static QString drillsClass() { return QStringLiteral("21010000"); }
+
+    // The attribute of the dictionary's class, stored for the article with
+    // the values "language|sequence|value"; the article keeps no other
+    // classification. Shows it and returns the tree's row, invalid on failure.
+    QModelIndex showDictionaryAttribute(const QUuid &article, const QString &property, const QUuid &attributeId,
+                                        const QStringList &values)
+    {
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QString error = seedDictionaryOnce();
+        if (error.isEmpty())
+            error = BackendFixture::exec(db, QStringLiteral("DELETE FROM Classification WHERE ArticleId = ?"),
+                                         {article.toRfc4122()});
+        const QUuid classId = QUuid::createUuid();
+        if (error.isEmpty())
+            error = BackendFixture::exec(
+                db, QStringLiteral("INSERT INTO Classification (Id, ArticleId, System, GroupId) VALUES (?, ?, ?, ?)"),
+                {classId.toRfc4122(), article.toRfc4122(), dictionarySystem(), drillsClass()});
+        if (error.isEmpty())
+            error = BackendFixture::exec(
+                db,
+                QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, AttributeId, Sequence, "
+                               "Multivalent) VALUES (?, ?, ?, ?, ?)"),
+                {attributeId.toRfc4122(), classId.toRfc4122(), property, 1, 0});
+        for (const QString &value : values) {
+            const QStringList parts = value.split(QLatin1Char('|'));
+            if (error.isEmpty())
+                error = BackendFixture::exec(
+                    db,
+                    QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, Language, Sequence, Value) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {QUuid::createUuid().toRfc4122(), attributeId.toRfc4122(), parts.value(0), parts.value(1).toInt(),
+                     parts.mid(2).join(QLatin1Char('|'))});
+        }
+        if (!error.isEmpty()) {
+            qWarning() << "seeding failed:" << error;
+            return QModelIndex();
+        }
+        if (!showClassification(article, classId))
+            return QModelIndex();
+        QModelIndex row;
+        if (!QTest::qWaitFor([&] { return (row = attributeRow(attributeTree()->model(), property)).isValid(); }, 5000))
+            qWarning() << "attribute not shown:" << property;
+        return row;
+    }
+
+    // The tree's first language column and its language ({-1, ""} when
+    // none), and a second language not shown first; lines written with the
+    // placeholders "L1|" and "L2|" take them.
+    struct Languages
+    {
+        int column = -1;
+        QString first;
+        QString second;
+        QStringList apply(const QStringList &lines) const
+        {
+            QStringList result;
+            for (QString line : lines) {
+                if (line.startsWith(QLatin1String("L1|")))
+                    line = first + line.mid(2);
+                else if (line.startsWith(QLatin1String("L2|")))
+                    line = second + line.mid(2);
+                result << line;
+            }
+            result.sort();
+            return result;
+        }
+    };
+    Languages shownLanguages() const
+    {
+        Languages languages;
+        QAbstractItemModel *model = attributeTree()->model();
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(model);
+        auto *attributes = qobject_cast<OV_ClassificationAttributeModel_2 *>(proxy ? proxy->sourceModel() : model);
+        for (int column = 0; attributes && column < model->columnCount(); ++column) {
+            const QString language = attributes->languageOfColumn(column + 1);
+            if (!language.isEmpty()) {
+                languages.column = column;
+                languages.first = language;
+                break;
+            }
+        }
+        languages.second = languages.first == QLatin1String("EN") ? QStringLiteral("FR") : QStringLiteral("EN");
+        return languages;
+    }
+
+    // The stored values of an attribute: "language|sequence|value", sorted.
+    static QStringList storedValueLines(const QUuid &attributeId)
+    {
+        auto *table = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(
+            OV_DataObjectManager::instance()->getDbObject(QStringLiteral("AttributesValues")));
+        QList<OrveloItem> rows;
+        if (!table
+            || !table->selectByValues(rows, {{QStringLiteral("InternalAttrId"), QVariantList{attributeId}}}, 1, -1))
+            return {QStringLiteral("not read")};
+        QStringList lines;
+        for (const OrveloItem &row : rows)
+            lines << row.value(QStringLiteral("Language")).toString() + QLatin1Char('|')
+                    + row.value(QStringLiteral("Sequence")).toString() + QLatin1Char('|')
+                    + row.value(QStringLiteral("Value")).toString();
+        lines.sort();
+        return lines;
+    }
+
+    // The dialog's row showing the text (value-list mode: starting with the
+    // code); invalid when none.
+    static QModelIndex multivalentRow(OV_MultivalentValuesDialog *dialog, const QString &text, bool listMode)
+    {
+        auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+        QAbstractItemModel *model = table->model();
+        const int column = listMode ? 1 : 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString shown = model->index(row, column).data().toString();
+            if (listMode ? shown.startsWith(text + QStringLiteral(" - ")) : shown == text)
+                return model->index(row, listMode ? 0 : column);
+        }
+        return QModelIndex();
+    }
+
+private Q_SLOTS:
+    // "Insert multivalent values" on an attribute that has a value: the
+    // dialog edits the values of the column's language and writes them on
+    // OK. Free mode (no allowed values): typed rows, trimmed, numbered after
+    // the highest number of the language. Value-list mode: ticking stores
+    // the value's code, unticking deletes it; values outside the list stay.
+    void multivalentValuesWritten_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<bool>("listMode");
+        QTest::addColumn<QStringList>("expected");
+        const QString red = QStringLiteral("0173-1#07-WAA001");
+        const QString blue = QStringLiteral("0173-1#07-WAA002");
+        const QString mat = ClassDictionary::code("MAT");
+        const QString col = ClassDictionary::code("COL");
+        QTest::newRow("free: typed value trimmed and numbered after the language's highest")
+            << mat << QStringList{"L1|1|Stahl", "L1|4|Eisen ✓", "L2|9|steel"}
+            << QStringList{QStringLiteral("add: \tKupfer — 銅  ")} << false
+            << QStringList{"L1|1|Stahl", "L1|4|Eisen ✓", "L1|5|Kupfer — 銅", "L2|9|steel"};
+        QTest::newRow("free: two new values numbered in turn")
+            << mat << QStringList{"L1|2|a"} << QStringList{"add:b", "add:c 🙂"} << false
+            << QStringList{"L1|2|a", "L1|3|b", "L1|4|c 🙂"};
+        QTest::newRow("free: cleared value deleted")
+            << mat << QStringList{"L1|1|a", "L1|2|b"} << QStringList{"set:a:"} << false << QStringList{"L1|2|b"};
+        QTest::newRow("free: changed value updated")
+            << mat << QStringList{"L1|1|alt"} << QStringList{"set:alt:neu ü"} << false << QStringList{"L1|1|neu ü"};
+        QTest::newRow("free: added and cleared again leaves the table")
+            << mat << QStringList{"L1|1|a"} << QStringList{"add:tmp", "set:tmp:"} << false << QStringList{"L1|1|a"};
+        QTest::newRow("free: delete button removes the row")
+            << mat << QStringList{"L1|1|a", "L1|2|b"} << QStringList{"delete:a"} << false << QStringList{"L1|2|b"};
+        QTest::newRow("list: ticking stores the code")
+            << col << QStringList{"L1|1|" + red} << QStringList{"tick:" + blue} << true
+            << QStringList{"L1|1|" + red, "L1|2|" + blue};
+        QTest::newRow("list: unticking deletes the value")
+            << col << QStringList{"L1|1|" + red, "L1|2|" + blue} << QStringList{"untick:" + red} << true
+            << QStringList{"L1|2|" + blue};
+        QTest::newRow("list: ticked and unticked again leaves the table")
+            << col << QStringList{"L1|1|" + red} << QStringList{"tick:" + blue, "untick:" + blue} << true
+            << QStringList{"L1|1|" + red};
+        QTest::newRow("list: a value outside the list stays")
+            << col << QStringList{"L1|1|frei ✎", "L1|2|" + red} << QStringList{"untick:" + red} << true
+            << QStringList{"L1|1|frei ✎"};
+    }
+    void multivalentValuesWritten()
+    {
+        QFETCH(QString, property);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, edits);
+        QFETCH(bool, listMode);
+        QFETCH(QStringList, expected);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const QUuid attributeId = QUuid::createUuid();
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
+        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId, languages.apply(stored));
+        QVERIFY(row.isValid());
+        QTreeView *tree = attributeTree();
+        tree->selectionModel()->select(row.siblingAtColumn(column), QItemSelectionModel::ClearAndSelect);
+
+        QStringList failed;
+        bool addShown = false;
+        using Dialog = OV_MultivalentValuesDialog;
+        DialogDriver<Dialog> driver({[&](Dialog *dialog) {
+                                         addShown = !dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->isHidden();
+                                         auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+                                         for (const QString &edit : edits) {
+                                             const QStringList parts = edit.split(QLatin1Char(':'));
+                                             const QString verb = parts.first();
+                                             bool ok = false;
+                                             if (verb == QLatin1String("add")) {
+                                                 dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->click();
+                                                 // The sorted table shows the new, empty row first.
+                                                 const QModelIndex fresh = multivalentRow(dialog, QString(), false);
+                                                 ok = fresh.isValid()
+                                                     && table->model()->setData(fresh, parts.mid(1).join(QLatin1Char(':')));
+                                             } else if (verb == QLatin1String("set")) {
+                                                 const QModelIndex cell = multivalentRow(dialog, parts.value(1), false);
+                                                 ok = cell.isValid() && table->model()->setData(cell, parts.value(2));
+                                             } else if (verb == QLatin1String("delete")) {
+                                                 const QModelIndex cell = multivalentRow(dialog, parts.value(1), false);
+                                                 table->setCurrentIndex(cell);
+                                                 const int before = table->model()->rowCount();
+                                                 dialog->findChild<QPushButton *>(QStringLiteral("pbDelete"))->click();
+                                                 ok = cell.isValid() && table->model()->rowCount() == before - 1;
+                                             } else {
+                                                 const QModelIndex cell =
+                                                     multivalentRow(dialog, parts.mid(1).join(QLatin1Char(':')), true);
+                                                 ok = cell.isValid()
+                                                     && table->model()->setData(
+                                                         cell, verb == QLatin1String("tick") ? Qt::Checked : Qt::Unchecked,
+                                                         Qt::CheckStateRole);
+                                             }
+                                             if (!ok)
+                                                 failed << edit;
+                                         }
+                                     },
+                                     [](Dialog *dialog) {
+                                         dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
+                                     }});
+        EditorHostAnswers answering({});
+        emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                        OV_Actions::InsertMultivalentValues, tree);
+        QCOMPARE(answering.boxes, QStringList());
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(failed, QStringList());
+        QCOMPARE(addShown, !listMode);
+        QCOMPARE(storedValueLines(attributeId), languages.apply(expected));
+    }
+
+    // Yes/no attributes (exactly the two yes/no codes) are refused before
+    // the dialog opens; an attribute with both codes and one more value is
+    // not. Closing the dialog without OK writes nothing.
+    void multivalentYesNoRefused_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("yes/no") << ClassDictionary::code("YN") << 0
+                                << QStringList{QStringLiteral("No yes no field|Yes/No attributes cannot be multivalent!")};
+        QTest::newRow("yes, no and one more") << ClassDictionary::code("YN3") << 1 << QStringList();
+    }
+    void multivalentYesNoRefused()
+    {
+        QFETCH(QString, property);
+        QFETCH(int, shown);
+        QFETCH(QStringList, boxes);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const QUuid attributeId = QUuid::createUuid();
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
+        const QStringList stored = languages.apply({QStringLiteral("L1|1|CAA017")});
+        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId, stored);
+        QVERIFY(row.isValid());
+        QTreeView *tree = attributeTree();
+        tree->selectionModel()->select(row.siblingAtColumn(column), QItemSelectionModel::ClearAndSelect);
+        // A tick the dialog shows is taken away, then the window closed.
+        DialogDriver<OV_MultivalentValuesDialog> driver({[](OV_MultivalentValuesDialog *dialog) {
+            auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+            const QModelIndex cell = multivalentRow(dialog, QStringLiteral("CAA017"), true);
+            if (cell.isValid())
+                table->model()->setData(cell, Qt::Unchecked, Qt::CheckStateRole);
+        }});
+        EditorHostAnswers answering({});
+        emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                        OV_Actions::InsertMultivalentValues, tree);
+        QCOMPARE(answering.boxes, boxes);
+        QCOMPARE(driver.shown, shown);
+        QCOMPARE(storedValueLines(attributeId), stored);
+    }
+
+    // A double click in the attribute tree opens the values of a class
+    // attribute with several values in the language, not of one with a
+    // single value.
+    void treeDoubleClickOpensMultivalentValues_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("single value") << QStringList{"L1|1|Holz"} << 0;
+        QTest::newRow("two values") << QStringList{"L1|1|Holz", "L1|2|Glas 🪟"} << 1;
+    }
+    void treeDoubleClickOpensMultivalentValues()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(int, shown);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
+        const QUuid attributeId = QUuid::createUuid();
+        const QModelIndex row =
+            showDictionaryAttribute(plain.at(11), ClassDictionary::code("MAT"), attributeId, languages.apply(stored));
+        QVERIFY(row.isValid());
+        QTreeView *tree = attributeTree();
+        tree->selectionModel()->select(row.siblingAtColumn(column), QItemSelectionModel::ClearAndSelect);
+        DialogDriver<OV_MultivalentValuesDialog> driver({});
+        EditorHostAnswers answering({});
+        emit qobject_cast<OV_TreeView *>(tree)->treeViewDoubleClick(tree);
+        QCOMPARE(answering.boxes, QStringList());
+        QCOMPARE(driver.shown, shown);
+        QCOMPARE(storedValueLines(attributeId), languages.apply(stored));
+    }
+
+    // Clearing a value in the tree, through the cell editor or the
+    // delegate's removal request: the value row goes, and with the last
+    // value the attribute row as well.
+    void attributeValueCleared_data()
+    {
+        QTest::addColumn<bool>("request");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("attributes");
+        QTest::newRow("cell editor, only value") << false << QStringList{"L1|1|Zink ⚙"} << QStringList() << 0;
+        QTest::newRow("cell editor, other language stays")
+            << false << QStringList{"L1|1|Zink ⚙", "L2|1|zinc"} << QStringList{"L2|1|zinc"} << 1;
+        QTest::newRow("removal request, only value") << true << QStringList{"L1|1|Zink ⚙"} << QStringList() << 0;
+    }
+    void attributeValueCleared()
+    {
+        QFETCH(bool, request);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, left);
+        QFETCH(int, attributes);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const int column = languages.column;
+        const QUuid attributeId = QUuid::createUuid();
+        const QModelIndex row = showDictionaryAttribute(plain.at(10), ClassDictionary::code("MAT"), attributeId,
+                                                        languages.apply(stored));
+        QVERIFY(row.isValid());
+        QTreeView *tree = attributeTree();
+        const QModelIndex cell = row.siblingAtColumn(column);
+        QCOMPARE(cell.data().toString(), QStringLiteral("Zink ⚙"));
+        auto *delegate = qobject_cast<OV_ItemDelegate *>(tree->itemDelegateForIndex(cell));
+        QVERIFY(delegate);
+        EditorHostAnswers answering({});
+        if (request) {
+            emit delegate->removeClassificationValue(cell);
+        } else {
+            QLineEdit cleared;
+            delegate->setModelData(&cleared, tree->model(), cell);
+        }
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const auto attributeRows = [&] {
+            return BackendFixture::scalar(db, QStringLiteral("SELECT COUNT(*) FROM ClassificationAttributes WHERE Id = ?"),
+                                          {attributeId.toRfc4122()})
+                .toInt();
+        };
+        QTRY_COMPARE(storedValueLines(attributeId), languages.apply(left));
+        QCOMPARE(attributeRows(), attributes);
+        QCOMPARE(answering.boxes, QStringList());
+    }
+
+private:
+    // The database refuses the operation ("INSERT" or "UPDATE") on rows of
+    // the table whose condition on NEW holds; dropped by dropInsertRefusal.
+    QString refuseInsertInto(const QString &table, const QString &condition,
+                             const QString &operation = QStringLiteral("INSERT"))
+    {
+        const QString sql = fixture.backend() == BackendFixture::Sqlite
+            ? QStringLiteral("CREATE TRIGGER ivEditorHostRefuseInsert BEFORE %3 ON %1 WHEN %2 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                  .arg(table, condition, operation)
+            : QStringLiteral("CREATE TRIGGER ivEditorHostRefuseInsert BEFORE %3 ON %1 FOR EACH ROW BEGIN "
+                             "IF %2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
+                  .arg(table, condition, operation);
+        return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(), sql);
+    }
+    QString dropInsertRefusal()
+    {
+        return BackendFixture::exec(ORV_Db_Controller::instance()->connection().database(),
+                                    QStringLiteral("DROP TRIGGER IF EXISTS ivEditorHostRefuseInsert"));
+    }
+
+private Q_SLOTS:
+    // A refused write changes nothing: in the insert/delete dialog the
+    // removal of one entry and the insert of another are undone together,
+    // and the failure is shown, not the success box.
+    void insertDeleteEntriesFailedSaveWritesNothing()
+    {
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const QUuid productId = plain.at(1);
+        const QString kept = eanOf(plain.at(2));
+        const QString refused = eanOf(plain.at(3));
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {productId.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten"))}),
+                 QString());
+        QCOMPARE(BackendFixture::exec(
+                     db, QStringLiteral("INSERT INTO EANList (ArticleId, EANType, EAN, Anzahl) VALUES (?, ?, ?, ?)"),
+                     {productId.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten")), kept, 2}),
+                 QString());
+        QCOMPARE(refuseInsertInto(QStringLiteral("EANList"), QStringLiteral("NEW.EAN = '%1'").arg(refused)), QString());
+        const auto dropAgain = qScopeGuard([this] { QCOMPARE(dropInsertRefusal(), QString()); });
+        window->reloadArticleList();
+        QVERIFY(showArticle(productId));
+        DialogDriver<insertDeleteEntriesDialog> driver(
+            {[&](insertDeleteEntriesDialog *dialog) {
+                 QVERIFY(tickInDialog(dialog, kept, false));
+                 QVERIFY(tickInDialog(dialog, refused, true));
+                 dialog->findChild<QPushButton *>(QStringLiteral("save_btn"))->click();
+             }});
+        EditorHostAnswers answering({});
+        window->insertDeleteEntries(QStringLiteral("Komponenten"));
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(answering.boxes.size(), 1);
+        QVERIFY2(answering.boxes.first().startsWith(QStringLiteral("Error Saving Komponenten|")),
+                 qPrintable(answering.boxes.first()));
+        QVERIFY2(answering.boxes.first().contains(QStringLiteral("refused by test")), qPrintable(answering.boxes.first()));
+        QCOMPARE(storedEntries(productId, QStringLiteral("Komponenten")), QStringList{kept + QStringLiteral(" x 2")});
+    }
+
+    // The multivalent dialog writes all or nothing: a refused write undoes
+    // the writes of the same OK before it (an insert before a refused
+    // update, an insert and an update before a refused delete), and says why.
+    void multivalentFailedWriteWritesNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("insert refused") << QStringLiteral("INSERT") << QStringLiteral("NEW.Value = 'neu ✓'")
+                                        << QStringLiteral("Error|Error while insert into db:\n");
+        QTest::newRow("update refused after an insert")
+            << QStringLiteral("UPDATE") << QStringLiteral("NEW.Value = 'geändert'")
+            << QStringLiteral("Error|Error while insert into db:\n");
+    }
+    void multivalentFailedWriteWritesNothing()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, condition);
+        QFETCH(QString, box);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const QUuid attributeId = QUuid::createUuid();
+        const QStringList stored = languages.apply({QStringLiteral("L1|1|alt"), QStringLiteral("L1|2|weg")});
+        const QModelIndex row =
+            showDictionaryAttribute(plain.at(11), ClassDictionary::code("MAT"), attributeId, stored);
+        QVERIFY(row.isValid());
+        QCOMPARE(refuseInsertInto(QStringLiteral("AttributesValues"), condition, operation), QString());
+        const auto dropAgain = qScopeGuard([this] { QCOMPARE(dropInsertRefusal(), QString()); });
+        QTreeView *tree = attributeTree();
+        tree->selectionModel()->select(row.siblingAtColumn(languages.column), QItemSelectionModel::ClearAndSelect);
+        using Dialog = OV_MultivalentValuesDialog;
+        DialogDriver<Dialog> driver({[](Dialog *dialog) {
+            auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("alt"), false),
+                                            QStringLiteral("geändert")));
+            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("weg"), false), QString()));
+            dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->click();
+            QVERIFY(table->model()->setData(multivalentRow(dialog, QString(), false), QStringLiteral("neu ✓")));
+            dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
+        }});
+        EditorHostAnswers answering({});
+        emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                        OV_Actions::InsertMultivalentValues, tree);
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(answering.boxes.size(), 1);
+        QVERIFY2(answering.boxes.first().startsWith(box), qPrintable(answering.boxes.first()));
+        QCOMPARE(storedValueLines(attributeId), stored);
+    }
+
+    // In an assortment other than the pool (shown with the pool first: base
+    // rows with their variants below) the dialog offers the base articles of
+    // the assortment's articles, not the pool articles outside it; ticked
+    // ones are added by their EAN.
+    void insertDeleteEntriesInAssortment()
+    {
+        QHash<QUuid, ArticleGenerator::Article> byId;
+        for (const ArticleGenerator::Article &article : data.all())
+            byId.insert(article.id, article);
+        // Assortment articles with distinct usable base articles.
+        QList<ArticleGenerator::Article> offered;
+        QSet<QUuid> bases;
+        for (const ArticleGenerator::Article &article : data.assortment) {
+            const ArticleGenerator::Article base = byId.value(article.baseArticleId);
+            if (!article.deleted && !base.id.isNull() && base.outerEan.isEmpty() && !base.deleted
+                && !base.ean.isEmpty() && !bases.contains(base.id))
+                offered.append(article);
+            bases.insert(article.baseArticleId);
+        }
+        QVERIFY2(offered.size() >= 3, "too few assortment articles");
+        QString outside;
+        for (const ArticleGenerator::Article &article : data.pool)
+            if (!bases.contains(article.id) && article.outerEan.isEmpty() && !article.deleted && outside.isEmpty())
+                outside = article.ean;
+        QVERIFY2(!outside.isEmpty(), "every pool article is in the assortment");
+        const QString firstBase = byId.value(offered.at(1).baseArticleId).ean;
+        const QString secondBase = byId.value(offered.at(2).baseArticleId).ean;
+
+        // The assortment list as stored now: the generator wrote the second
+        // assortment after the window read it.
+        const QUuid shownBefore = window->currentAssortmentId();
+        MainController::instance()->updateAssortmentModel();
+        QComboBox *assortments = window->form()->cbAssortments;
+        const auto indexOf = [assortments](const QUuid &id) {
+            for (int i = 0; i < assortments->count(); ++i)
+                if (assortments->model()->index(i, 0).data(Orvelo_Assortment::FieldIdUuid).toUuid() == id)
+                    return i;
+            return -1;
+        };
+        const int index = indexOf(data.assortmentId);
+        QVERIFY(index >= 0);
+        const auto back = qScopeGuard([&] {
+            assortments->setCurrentIndex(indexOf(shownBefore));
+            QVERIFY(QTest::qWaitFor([&] { return window->currentAssortmentId() == shownBefore; }, 20000));
+            QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        });
+        assortments->setCurrentIndex(index);
+        QTRY_COMPARE(window->currentAssortmentId(), data.assortmentId);
+        const ArticleGenerator::Article product = offered.at(0);
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {product.id.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten"))}),
+                 QString());
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(showArticlePath({product.baseArticleId, product.id}));
+        bool outsideOffered = true;
+        QStringList missing;
+        DialogDriver<insertDeleteEntriesDialog> driver(
+            {[&](insertDeleteEntriesDialog *dialog) {
+                 outsideOffered = tickInDialog(dialog, outside, true);
+                 for (const QString &ean : {firstBase, secondBase})
+                     if (!tickInDialog(dialog, ean, true))
+                         missing << ean;
+                 dialog->findChild<QPushButton *>(QStringLiteral("save_btn"))->click();
+             }});
+        EditorHostAnswers answering({});
+        window->insertDeleteEntries(QStringLiteral("Komponenten"));
+        QCOMPARE(driver.shown, 1);
+        QVERIFY(!outsideOffered);
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(answering.boxes,
+                 QStringList{QStringLiteral("Success Saving Komponenten|Adding/Deleting Komponenten to article %1 "
+                                            "succeeded.")
+                                 .arg(product.ean)});
+        QStringList wanted{firstBase + QStringLiteral(" x 1"), secondBase + QStringLiteral(" x 1")};
+        wanted.sort();
+        QCOMPARE(storedEntries(product.id, QStringLiteral("Komponenten")), wanted);
     }
 };
 

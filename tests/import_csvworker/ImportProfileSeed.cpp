@@ -89,9 +89,9 @@ QString seed(Orvelo_DB_Connection &connection, const Options &options, Seeded *s
     profile.setValue(OV_ImportProfile::FieldSqlfilePath, options.sqlFile);
     profile.setValue(OV_ImportProfile::FieldSqlExecution, options.sqlExecution);
     profile.setValue(OV_ImportProfile::FieldActive, p.value(QStringLiteral("Active")).toBool(true));
-    profile.setValue(OV_ImportProfile::FieldConsistencyCheck, false);
-    profile.setValue(OV_ImportProfile::FieldDeleteOldPrices, false);
-    profile.setValue(OV_ImportProfile::FieldDataStatusCheck, false);
+    profile.setValue(OV_ImportProfile::FieldConsistencyCheck, options.consistencyCheck);
+    profile.setValue(OV_ImportProfile::FieldDeleteOldPrices, options.deleteOldPrices);
+    profile.setValue(OV_ImportProfile::FieldDataStatusCheck, options.dataStatusCheck);
     OV_ImportProfile_DB_Object profiles;
     profiles.setConnection(connection);
     if (!profiles.insertItem(profile))
@@ -104,6 +104,9 @@ QString seed(Orvelo_DB_Connection &connection, const Options &options, Seeded *s
         const QJsonObject e = value.toObject();
         const QString key = e.value(QStringLiteral("mapping")).toString();
         if (!options.onlyMapping.isEmpty() && key != options.onlyMapping)
+            continue;
+        if (e.value(QStringLiteral("optional")).toBool() && key != options.onlyMapping
+            && !options.optional.contains(key))
             continue;
         E entry;
         const QUuid id = QUuid::createUuid();
@@ -123,14 +126,14 @@ QString seed(Orvelo_DB_Connection &connection, const Options &options, Seeded *s
         entry.setValue(E::FieldXmlImport, e.value(QStringLiteral("XmlImport")).toBool());
         entry.setValue(E::FieldAssortmentNotFromHeader, false);
         entry.setValue(E::FieldCheckCodelistEntries, false);
-        entry.setValue(E::FieldRecoverDeletedArticles, false);
+        entry.setValue(E::FieldRecoverDeletedArticles, options.recoverDeleted);
         entry.setValue(E::FieldAddLeadingZeros, e.value(QStringLiteral("AddLeadingZeros")).toBool());
         entry.setValue(E::FieldDelProdsNotInMaster, false);
         entry.setValue(E::FieldDelPackagesByDelBaseProd, false);
         entry.setValue(E::FieldDescription, key);
         entry.setValue(E::FieldFlags, options.flagIds);
-        entry.setValue(E::FieldArticleXGroupImport, false);
-        entry.setValue(E::FieldArticleXGroupOption, 0);
+        entry.setValue(E::FieldArticleXGroupImport, options.groupMapOption >= 0);
+        entry.setValue(E::FieldArticleXGroupOption, qMax(0, options.groupMapOption));
         if (!entries.insertItem(entry))
             return QStringLiteral("profile entry: ") + entries.lastError();
         seeded->entries.append(id);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 namespace ImportProfileSeed {
@@ -30,6 +31,15 @@ struct Options
     int action = -1;       // -1: the fixture's
     QString sqlFile;
     int sqlExecution = 0;
+    // Entries marked "optional" in the fixture (exchange XML, list columns)
+    // are seeded only when their mapping key is named here or in onlyMapping.
+    QStringList optional;
+    bool recoverDeleted = false;
+    bool consistencyCheck = false;
+    bool deleteOldPrices = false;
+    bool dataStatusCheck = false;
+    // 0 and up: the entries import group-map files with this option.
+    int groupMapOption = -1;
 };
 
 // The committed fixture.

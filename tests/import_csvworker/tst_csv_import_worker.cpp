@@ -6,17 +6,21 @@
 #include "ImportProfileSeed.h"
 #include "ImportWorkerFixture.h"
 #include "TestMain.h"
+#include "XmlImportFiles.h"
 
 #include "db/OV_SqlValue.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/Orvelo_Db_Creator.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,7 +41,8 @@ const QString kBadEan = QStringLiteral("4012345000024");
 
 using Names = QMap<QString, QString>;
 
-const QStringList kLogTables{QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
+const QStringList kLogTables{QStringLiteral("GroupMapEntry"), QStringLiteral("AssortmentXGroupMap"),
+                             QStringLiteral("GroupMap"), QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
                              QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportProfiles"),
                              QStringLiteral("Mappings")};
 
@@ -121,7 +126,8 @@ class TestCsvImportWorker : public QObject
     QString seedProfile(const ImportProfileSeed::Options &given, ImportProfileSeed::Seeded *seeded)
     {
         ImportProfileSeed::Options options = given;
-        options.assortmentId = targetId;
+        if (options.assortmentId.isNull())
+            options.assortmentId = targetId;
         options.importPath = sourceDir();
         if (options.flagIds.isEmpty())
             options.flagIds = flagId.toString();
@@ -192,7 +198,9 @@ private Q_SLOTS:
         for (const QString &table : {QStringLiteral("Mappings"), QStringLiteral("ImportProfiles"),
                                      QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportLog"),
                                      QStringLiteral("ImportLogEntries"), QStringLiteral("GroupSystem"), QStringLiteral("GroupMap"),
-                                     QStringLiteral("GroupMapEntry")}) {
+                                     QStringLiteral("GroupMapEntry"), QStringLiteral("ArticlePublishState"),
+                                     QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupSystemEntryText"),
+                                     QStringLiteral("GroupSystemEntryDocument"), QStringLiteral("AssortmentXGroupMap")}) {
             if (problem.isEmpty())
                 problem = db.createTable(table);
         }
@@ -214,6 +222,15 @@ private Q_SLOTS:
         QCOMPARE(addAssortment(targetId, QStringLiteral("LIEF-Ü")), QString());
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir().mkpath(sourceDir()));
+    }
+
+    // Process-wide switches a failed test may have left set.
+    void cleanup()
+    {
+        OV_ImportWorker::setPartnerImportEnabled(false);
+        OV_ImportCSVWorker::setConsistencyCheck({});
+        OV_ImportCSVWorker::setPricesCleanup({});
+        OV_ImportCSVWorker::setDataStatusCalculation({});
     }
 
     void cleanupTestCase() { db.tearDown(); }
@@ -434,6 +451,57 @@ private Q_SLOTS:
         QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), 0);
     }
 
+    // Deleting from an assortment marks only its reference; deleting from
+    // the pool takes the references of every assortment along. What the
+    // file does not name stays.
+    void deleteCascades_data()
+    {
+        QTest::addColumn<bool>("fromPool");
+        QTest::newRow("a reference goes alone") << false;
+        QTest::newRow("a pool article takes its references along") << true;
+    }
+
+    void deleteCascades()
+    {
+        QFETCH(bool, fromPool);
+        const QUuid secondId = QUuid::createUuid();
+        QCOMPARE(addAssortment(secondId, QStringLiteral("ZWEI – 二")), QString());
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        for (const auto &[assortment, name] : {std::pair{targetId, QStringLiteral("eins")},
+                                               std::pair{secondId, QStringLiteral("zwei")}}) {
+            ImportProfileSeed::Seeded seeded;
+            options.assortmentId = assortment;
+            options.profileName = name;
+            QCOMPARE(seedProfile(options, &seeded), QString());
+            auto worker = run(seeded.profileId);
+            QVERIFY(worker);
+            QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        }
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/weg.csv"), QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n").arg(kEanA).toUtf8()));
+        ImportProfileSeed::Seeded deleting;
+        options.assortmentId = fromPool ? poolId : targetId;
+        options.profileName = QStringLiteral("löschen");
+        options.action = OV_ImportCSVWorker::ActionDelete;
+        QCOMPARE(seedProfile(options, &deleting), QString());
+        const int history = count(QStringLiteral("Articlehistory"));
+        auto worker = run(deleting.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 0);
+
+        const int deleted = fromPool ? 1 : 0;
+        QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), deleted);
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanA).toInt(), 1);
+        QCOMPARE(names(secondId, QStringLiteral("Deleted")).value(kEanA).toInt(), deleted);
+        for (const QUuid &assortment : {poolId, targetId, secondId})
+            QCOMPARE(names(assortment, QStringLiteral("Deleted")).value(kEanB).toInt(), 0);
+        // Every row marked deleted has its history row.
+        QCOMPARE(count(QStringLiteral("Articlehistory")) - history, fromPool ? 3 : 1);
+    }
+
     // Identical rows: the later one is imported, one error names both.
     void duplicateRows()
     {
@@ -640,6 +708,427 @@ private Q_SLOTS:
         const Names deleted = names(targetId, QStringLiteral("Deleted"));
         QCOMPARE(deleted.value(kEanA).toInt(), 0);
         QCOMPARE(deleted.value(kEanB).toInt(), deletedB);
+    }
+
+    // Exchange-XML entries run inside the profile's job: pool articles,
+    // references in the file's assortment, one log entry per file; a file
+    // that cannot be imported is reported and the other files go on.
+    void exchangeXmlEntries_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("withCsv");
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QStringList>("xmlEans");
+        QTest::addColumn<QString>("message");
+        const QByteArray exchange = XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles);
+        QStringList all;
+        for (const XmlImportFiles::Article &a : XmlImportFiles::kArticles)
+            all.append(a.ean);
+        QTest::newRow("exchange file alone") << QStringLiteral("katalog.xml") << exchange << false << false << all
+                                             << QString();
+        QTest::newRow("exchange file beside a csv file")
+            << QStringLiteral("katalog.xml") << exchange << true << false << all << QString();
+        QTest::newRow("suffix in capitals") << QStringLiteral("KATALOG.XML") << exchange << true << false
+                                            << QStringList() << QStringLiteral("No valid file name!");
+        QTest::newRow("file cut short") << QStringLiteral("kaputt.xml") << exchange.left(exchange.size() / 2) << true
+                                        << false << QStringList() << QStringLiteral("kaputt.xml");
+        QTest::newRow("partner import switched on")
+            << QStringLiteral("katalog.xml") << exchange << true << true << QStringList()
+            << QStringLiteral("Partner XML files are not imported by this program: katalog.xml");
+    }
+
+    void exchangeXmlEntries()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, withCsv);
+        QFETCH(bool, partner);
+        QFETCH(QStringList, xmlEans);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(sourceDir() + QLatin1Char('/') + file, content));
+        if (withCsv)
+            QVERIFY(writeFile(sourceDir() + QStringLiteral("/lieferung.csv"), quotedCsv()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = withCsv ? QString() : QStringLiteral("xml");
+        options.optional = {QStringLiteral("xml")};
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        OV_ImportWorker::setPartnerImportEnabled(partner);
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message() + QLatin1Char(' ') + e.fileName());
+        if (message.isEmpty()) {
+            QCOMPARE(messages, QStringList());
+        } else {
+            QVERIFY(worker->jobErrorCount() > 0);
+            QVERIFY2(messages.join(QLatin1Char('\n')).contains(message), qPrintable(messages.join(QLatin1Char('\n'))));
+        }
+        QSet<QString> expected(xmlEans.cbegin(), xmlEans.cend());
+        if (withCsv)
+            expected += QSet<QString>{kEanA, kEanB, kEanC};
+        const Names pool = names(poolId);
+        QCOMPARE(QSet<QString>(pool.keyBegin(), pool.keyEnd()), expected);
+        // The exchange file's articles are referenced from its assortment.
+        QCOMPARE(referencesIn(XmlImportFiles::kShopGln), int(xmlEans.size()));
+        QCOMPARE(count(QStringLiteral("ImportLogEntries"), where(QStringLiteral("FileName")), {file}), 1);
+        QCOMPARE(count(QStringLiteral("ImportLog"), where(QStringLiteral("Completed")), {true}), 1);
+
+        const int articles = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
+        auto again = run(seeded.profileId);
+        OV_ImportWorker::setPartnerImportEnabled(false);
+        QVERIFY(again);
+        QCOMPARE(again->jobErrorCount(), worker->jobErrorCount());
+        QCOMPARE(count(QStringLiteral("Article")), articles);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+    }
+
+    // "Group:EAN" of the group-map entries not deleted, sorted.
+    QStringList liveGroupPairs()
+    {
+        const auto &d = db.fixture.dialect();
+        QSqlQuery q(db.connection.database());
+        q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(d.quote(QStringLiteral("Group")), d.quote(QStringLiteral("EAN")),
+                           d.quote(QStringLiteral("GroupMapEntry")), d.quote(QStringLiteral("Deleted"))));
+        q.addBindValue(bound({false}).first());
+        QStringList out;
+        if (!q.exec())
+            qWarning() << q.lastError().text();
+        while (q.next())
+            out.append(q.value(0).toString() + QLatin1Char(':') + q.value(1).toString());
+        out.sort();
+        return out;
+    }
+
+    // Group-map entries of a profile: a file of "Group;EAN" lines assigns
+    // the assortment's articles to the leaves of its group system (created,
+    // soft-deleted, or both by the entry's option); lines naming no leaf or
+    // no article of the assortment are skipped; a bad file is reported and
+    // writes nothing.
+    void groupMapEntries_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("secondOption");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("live");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("renamedMap");
+        const QString e0 = XmlImportFiles::kArticles.at(0).ean;
+        const QString e1 = XmlImportFiles::kArticles.at(1).ean;
+        const QString e2 = XmlImportFiles::kArticles.at(2).ean;
+        const QString created = QStringLiteral("Group;EAN\nL1;%1\nL2; %2 \nN1;%3\nL1;%1\nX9;%3\nL1;4012345000016\n")
+                                    .arg(e0, e1, e2);
+        const QStringList both{QStringLiteral("L1:") + e0, QStringLiteral("L2:") + e1};
+        QTest::newRow("create: leaves only, each pair once")
+            << QStringLiteral("zuordnung.csv") << created << -1 << QString() << both << QString() << false;
+        QTest::newRow("delete the file's pairs")
+            << QStringLiteral("zuordnung.csv") << created << 1 << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0)
+            << QStringList{QStringLiteral("L2:") + e1} << QString() << false;
+        QTest::newRow("delete all, then create")
+            << QStringLiteral("zuordnung.csv") << created << 2 << QStringLiteral("Group;EAN\r\nL2;%1\r\n").arg(e2)
+            << QStringList{QStringLiteral("L2:") + e2} << QString() << false;
+        QTest::newRow("a deleted pair named again is live")
+            << QStringLiteral("zuordnung.csv") << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0) << 2
+            << QStringLiteral("Group;EAN\nL1;%1\n").arg(e0) << QStringList{QStringLiteral("L1:") + e0} << QString() << false;
+        QTest::newRow("header not the template")
+            << QStringLiteral("zuordnung.csv") << QStringLiteral("Gruppe;EAN\nL1;%1\n").arg(e0) << -1 << QString()
+            << QStringList() << QStringLiteral("Wrong csv format!\nPlease use the template.") << false;
+        QTest::newRow("suffix in capitals") << QStringLiteral("ZUORDNUNG.CSV") << created << -1 << QString()
+                                            << QStringList() << QStringLiteral("No CSV file!") << false;
+        QTest::newRow("the assortment's map under another name")
+            << QStringLiteral("zuordnung.csv") << created << -1 << QString() << both << QString() << true;
+    }
+
+    void groupMapEntries()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, first);
+        QFETCH(int, secondOption);
+        QFETCH(QString, second);
+        QFETCH(QStringList, live);
+        QFETCH(QString, message);
+        QFETCH(bool, renamedMap);
+        // The assortment, its articles and its group system from an
+        // exchange file: a root, two leaves and an inner node.
+        const QString groups = QStringLiteral(
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>WZ</GRUPPENID><GRUPPENNAME>Werkzeug – 工具</GRUPPENNAME>"
+            "<GRUPPENTYP>root</GRUPPENTYP></GRUPPENSYSTEM>\n"
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>N1</GRUPPENID><GRUPPENNAME>Hand</GRUPPENNAME>"
+            "<GRUPPENTYP>node</GRUPPENTYP><PARENT>WZ</PARENT></GRUPPENSYSTEM>\n"
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>L1</GRUPPENID><GRUPPENNAME>Schraubendreher ✓</GRUPPENNAME>"
+            "<GRUPPENTYP>leaf</GRUPPENTYP><PARENT>N1</PARENT></GRUPPENSYSTEM>\n"
+            "<GRUPPENSYSTEM mode=\"new\"><GRUPPENID>L2</GRUPPENID><GRUPPENNAME>Zangen ø</GRUPPENNAME>"
+            "<GRUPPENTYP>leaf</GRUPPENTYP><PARENT>N1</PARENT></GRUPPENSYSTEM>\n");
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/katalog.xml"),
+                          XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles, groups)));
+        ImportProfileSeed::Seeded exchange;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("xml");
+        options.profileName = QStringLiteral("katalog");
+        QCOMPARE(seedProfile(options, &exchange), QString());
+        auto loaded = run(exchange.profileId);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->runErrors().isEmpty() ? QString() : loaded->runErrors().first().message(), QString());
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/katalog.xml")));
+        const QUuid shop = OV_SqlDialect::variantToUuid(
+            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(db.fixture.dialect().quote(QStringLiteral("Id")),
+                               db.fixture.dialect().quote(QStringLiteral("Assortments")),
+                               db.fixture.dialect().quote(QStringLiteral("AssortmentID"))),
+                      {XmlImportFiles::kShopGln}));
+        QVERIFY(!shop.isNull());
+        QCOMPARE(count(QStringLiteral("GroupMap")), 1);
+        if (renamedMap)
+            QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ?")
+                                 .arg(db.fixture.dialect().quote(QStringLiteral("GroupMap")),
+                                      db.fixture.dialect().quote(QStringLiteral("Name"))),
+                             {QStringLiteral("Karte – vom Editor")}),
+                     QString());
+
+        auto importMap = [&](const QString &content, int option, const QString &name) {
+            const QString path = sourceDir() + QLatin1Char('/') + file;
+            QFile::remove(path);
+            ImportProfileSeed::Seeded seeded;
+            ImportProfileSeed::Options o;
+            o.onlyMapping = QStringLiteral("csv");
+            o.profileName = name;
+            o.assortmentId = shop;
+            o.groupMapOption = option;
+            if (!writeFile(path, content.toUtf8()) || !seedProfile(o, &seeded).isEmpty())
+                return std::pair{std::unique_ptr<OV_ImportCSVWorker>(), QUuid()};
+            return std::pair{run(seeded.profileId), seeded.profileId};
+        };
+        auto [worker, profile] = importMap(first, 0, QStringLiteral("zuordnen"));
+        QVERIFY(worker);
+        if (secondOption >= 0) {
+            QCOMPARE(worker->jobErrorCount(), 0);
+            std::tie(worker, profile) = importMap(second, secondOption, QStringLiteral("ändern"));
+            QVERIFY(worker);
+        }
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(liveGroupPairs(), live);
+        // The entries went into the assortment's one map.
+        QCOMPARE(count(QStringLiteral("GroupMap")), 1);
+        // No article was touched by the group-map rows.
+        QCOMPARE(count(QStringLiteral("Article"), where(QStringLiteral("AssortmentId")), {shop}),
+                 int(XmlImportFiles::kArticles.size()));
+
+        // The same file again adds no entry.
+        const int entries = count(QStringLiteral("GroupMapEntry"));
+        QVERIFY(run(profile));
+        QCOMPARE(count(QStringLiteral("GroupMapEntry")), entries);
+        QCOMPARE(liveGroupPairs(), live);
+    }
+
+    // Articles of the assortment with the code that reference the pool
+    // article of their EAN.
+    int referencesIn(const QString &assortmentCode)
+    {
+        const auto &d = db.fixture.dialect();
+        const QString referenced =
+            QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%7 = p.%7 JOIN %4 s ON r.%5 = s.%3 "
+                           "WHERE p.%5 = ? AND s.%6 = ?")
+                .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                     d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Assortments")),
+                     d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("AssortmentID")),
+                     d.quote(QStringLiteral("EAN")));
+        return db.scalar(referenced, {poolId, assortmentCode}).toInt();
+    }
+
+    // An exchange-XML row imports into the assortment of the file's header,
+    // or, when its entry says so, into the row's own assortment; a row that
+    // should name one and does not is refused.
+    void exchangeXmlTarget_data()
+    {
+        QTest::addColumn<bool>("notFromHeader");
+        QTest::addColumn<bool>("withAssortment");
+        QTest::addColumn<QString>("referencedIn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the header's assortment") << false << true << XmlImportFiles::kShopGln << QString();
+        QTest::newRow("the row's assortment") << true << true << QStringLiteral("LIEF-Ü") << QString();
+        QTest::newRow("no assortment given")
+            << true << false << QString() << QStringLiteral("Assortment is not valid or not set correctly.");
+    }
+
+    void exchangeXmlTarget()
+    {
+        QFETCH(bool, notFromHeader);
+        QFETCH(bool, withAssortment);
+        QFETCH(QString, referencedIn);
+        QFETCH(QString, message);
+        const QString path = sourceDir() + QStringLiteral("/katalog – ü.xml");
+        QVERIFY(writeFile(path, XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles)));
+        OV_ImportCsvEntry row;
+        row.setXmlImport(true);
+        row.setFilePath(path);
+        row.setFileName(QFileInfo(path).fileName());
+        row.setAssortmentNotFromHeader(notFromHeader);
+        if (withAssortment)
+            row.setAssortmentId(targetId);
+        QList<OV_ImportCsvEntry> rows{row};
+        auto worker = newWorker();
+        worker->runEntries(rows);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        const int expected = referencedIn.isEmpty() ? 0 : int(XmlImportFiles::kArticles.size());
+        QCOMPARE(names(poolId).size(), expected);
+        if (!referencedIn.isEmpty())
+            QCOMPARE(referencesIn(referencedIn), expected);
+        QCOMPARE(rows.first().newItems(), expected);
+    }
+
+    // A profile's maintenance options add their rows after the last block;
+    // a step the program did not install is reported, not failed; an
+    // installed one runs on the worker's connection for the pool.
+    void maintenanceRows_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("expectedMessages");
+        QTest::newRow("not installed") << false << QString() << QStringList();
+        QTest::newRow("installed, succeeds") << true << QString() << QStringList();
+        QTest::newRow("installed, fails with a reason")
+            << true << QStringLiteral("Sperre – 锁")
+            << QStringList{QStringLiteral("consistency check failed: Sperre – 锁"),
+                           QStringLiteral("delete old prices failed: Sperre – 锁"),
+                           QStringLiteral("calculate data status failed: Sperre – 锁")};
+    }
+
+    void maintenanceRows()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, failure);
+        QFETCH(QStringList, expectedMessages);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), quotedCsv()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.consistencyCheck = true;
+        options.deleteOldPrices = true;
+        options.dataStatusCheck = true;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+
+        QStringList calls;
+        auto step = [&](const QString &name) -> OV_ImportCSVWorker::MaintenanceStep {
+            if (!installed)
+                return {};
+            return [&calls, &failure, name, this](Orvelo_DB_Connection &connection, const QUuid &pool,
+                                                  QString *error) {
+                calls.append(name + (pool == poolId && connection.isOpen() ? QString() : QStringLiteral(" ?")));
+                *error = failure;
+                return failure.isEmpty();
+            };
+        };
+        OV_ImportCSVWorker::setConsistencyCheck(step(QStringLiteral("consistency")));
+        OV_ImportCSVWorker::setPricesCleanup(step(QStringLiteral("prices")));
+        OV_ImportCSVWorker::setDataStatusCalculation(step(QStringLiteral("status")));
+        QList<OV_ImportCsvEntry> rows;
+        auto worker = run(seeded.profileId, &rows);
+        QVERIFY(worker);
+
+        QList<int> operations;
+        for (const OV_ImportCsvEntry &row : std::as_const(rows))
+            operations.append(row.operation());
+        QCOMPARE(operations, (QList<int>{1, 2, 6, 3, 4, 5}));
+        QCOMPARE(calls, installed ? (QStringList{QStringLiteral("consistency"), QStringLiteral("prices"),
+                                                 QStringLiteral("status")})
+                                  : QStringList());
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(messages, expectedMessages);
+        QCOMPARE(worker->jobErrorCount(), int(expectedMessages.size()));
+        if (!installed)
+            QVERIFY2(rows.last().status().endsWith(QStringLiteral("not available")), qPrintable(rows.last().status()));
+        // The files were imported whatever the steps did.
+        QCOMPARE(names(poolId).size(), 3);
+    }
+
+    // A list column of EANs gives one article per value, each with the
+    // value of the same index in the other list column.
+    void listColumnsImport()
+    {
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/mehrfach.lst"),
+                          QStringLiteral("GTINs;Bezeichnung;Nummern\n%1|%2;Schraube ø 5 – 螺丝;S-1|S-2\n%3;Mutter;M-1\n")
+                              .arg(kEanA, kEanB, kEanC)
+                              .toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("list");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().size(), 0);
+        QCOMPARE(names(poolId), (Names{{kEanA, QStringLiteral("Schraube ø 5 – 螺丝")},
+                                       {kEanB, QStringLiteral("Schraube ø 5 – 螺丝")},
+                                       {kEanC, QStringLiteral("Mutter")}}));
+        QCOMPARE(names(poolId, QStringLiteral("ARTIKELNUMMERHST")),
+                 (Names{{kEanA, QStringLiteral("S-1")}, {kEanB, QStringLiteral("S-2")}, {kEanC, QStringLiteral("M-1")}}));
+    }
+
+    // An entry that recovers deleted articles undeletes the references its
+    // file names again (and their pool articles); without it they stay
+    // deleted. Either way a second run writes nothing.
+    void recoverDeleted_data()
+    {
+        QTest::addColumn<bool>("recover");
+        QTest::addColumn<bool>("poolDeleted");
+        QTest::newRow("reference deleted, not recovered") << false << false;
+        QTest::newRow("reference deleted, recovered") << true << false;
+        QTest::newRow("reference and pool article deleted, not recovered") << false << true;
+        QTest::newRow("reference and pool article deleted, recovered") << true << true;
+    }
+
+    void recoverDeleted()
+    {
+        QFETCH(bool, recover);
+        QFETCH(bool, poolDeleted);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded first;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("anlegen");
+        QCOMPARE(seedProfile(options, &first), QString());
+        QVERIFY(run(first.profileId));
+        const auto &d = db.fixture.dialect();
+        const QString markDeleted = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                                        .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("Deleted")),
+                                             d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("AssortmentId")));
+        QCOMPARE(db.exec(markDeleted, {true, kEanA, targetId}), QString());
+        if (poolDeleted)
+            QCOMPARE(db.exec(markDeleted, {true, kEanA, poolId}), QString());
+
+        ImportProfileSeed::Seeded second;
+        options.profileName = QStringLiteral("wieder");
+        options.recoverDeleted = recover;
+        QCOMPARE(seedProfile(options, &second), QString());
+        auto worker = run(second.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanA).toInt(), recover ? 0 : 1);
+        QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), poolDeleted && !recover ? 1 : 0);
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")).value(kEanB).toInt(), 0);
+        if (recover)
+            QCOMPARE(names(targetId, QStringLiteral("ArticleState")).value(kEanA).toInt(),
+                     Orvelo_Artikel_Db_Object::revivedPoolState);
+
+        const int history = count(QStringLiteral("Articlehistory"));
+        const Names states = names(targetId, QStringLiteral("Deleted"));
+        QVERIFY(run(second.profileId));
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(names(targetId, QStringLiteral("Deleted")), states);
     }
 };
 

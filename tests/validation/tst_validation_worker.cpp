@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "ValidationDb.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -14,11 +15,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
@@ -308,6 +312,65 @@ private Q_SLOTS:
             messages.append(f.ean() + QLatin1Char(' ') + f.error());
         messages.sort();
         QCOMPARE(messages, (QStringList{"1 check timed out", "1 ok?", "2 check timed out", "2 ok?"}));
+    }
+
+    // A run on the main thread without an event loop (as the console runs
+    // it): the wrappers a check gets are freed when the next article comes,
+    // so their number stays that of one article however long the run.
+    void wrappersGoWithTheirArticle_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("articleCount");
+        const QString list = QStringLiteral("(function(){ var l = Article.getList('Referenz'); l.at(0); l.at(1);"
+                                            " Article.addError('n', 1); return true; })");
+        const QString hash = QStringLiteral("(function(){ var h = Article.getHash('Referenz', 'Code'); h.item('a');"
+                                            " h.item('fehlt'); Article.addError('n', 1); return true; })");
+        const QString nested = QStringLiteral("(function(){ Article.getGroup('KeineGruppe');"
+                                              " Article.getList('Referenz').at(0).getList('Referenz');"
+                                              " Article.addError('n', 1); return true; })");
+        for (int n : {3, 120}) {
+            QTest::addRow("list entries, %d articles", n) << list << n;
+            QTest::addRow("hash items, %d articles", n) << hash << n;
+            QTest::addRow("nested lists, %d articles", n) << nested << n;
+        }
+    }
+    void wrappersGoWithTheirArticle()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, articleCount);
+        const int refNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Referenz"));
+        QVERIFY(refNo >= 0);
+        OV_ValidationWorker worker;
+        install(worker, {makeCheck(QUuid(), QStringLiteral("Wrapper ✓"), script)});
+        QList<Orvelo_Artikel> articles;
+        for (int i = 0; i < articleCount; ++i) {
+            Orvelo_Artikel article = memoryArticle(QStringLiteral("400%1").arg(i));
+            OrveloItem first(QStringLiteral("Referenz"));
+            first.setValue(QStringLiteral("Code"), QStringLiteral("a"));
+            OrveloItem second(QStringLiteral("Referenz"));
+            second.setValue(QStringLiteral("Code"), QStringLiteral("Größe 日本"));
+            article.appendList(refNo, {first, second});
+            articles << article;
+        }
+        // Seen from inside each check: the wrappers alive at that moment and
+        // every wrapper made so far.
+        OV_JSArticle *scripted = worker.scriptArticle();
+        QList<int> alive;
+        QList<QPointer<QObject>> made;
+        connect(scripted, &OV_JSArticle::errorAdded, this, [&] {
+            alive << scripted->wrapperCount();
+            for (QObject *child : scripted->findChildren<QObject *>())
+                made << QPointer<QObject>(child);
+        });
+        const QList<OV_ValidationError> findings = worker.validateArticles(articles, false);
+        QCOMPARE(findings.size(), articleCount);
+        QCOMPARE(alive.size(), articleCount);
+        QVERIFY(alive.first() > 0);
+        QCOMPARE(*std::max_element(alive.cbegin(), alive.cend()), alive.first());
+        // Nothing waits for an event loop: every wrapper is gone already.
+        QCOMPARE(scripted->wrapperCount(), 0);
+        for (const QPointer<QObject> &object : std::as_const(made))
+            QVERIFY(object.isNull());
     }
 
     void profileWithoutChecksPassesAll()

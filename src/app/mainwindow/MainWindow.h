@@ -23,6 +23,7 @@
 #include <QUuid>
 
 class QAction;
+class ORVMapEntry;
 class QDialog;
 class QActionGroup;
 class QLabel;
@@ -72,6 +73,10 @@ public:
     QPushButton *disableExpertSearchButton() const { return m_pBtDisableExpertSearch; }
     QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
+    // CSV export (MainWindowCsvExport.cpp): the current assortment by the
+    // mapping entries into the target file, on the thread pool with a
+    // progress dialog; the outcome is shown once that dialog has closed.
+    void exportCsvFile(const QString &target, const QList<ORVMapEntry> &entries);
     QString currentAssortmentGln() const { return m_currentAssortmentGln; }
     bool assortmentChanged() const { return m_assortmentChanged; }
     QUuid currentArticleId() const { return m_currentArticleId; }
@@ -187,6 +192,10 @@ public slots:
     // Writes the assortment into the file on a worker thread while a
     // progress window runs; tells the outcome in a message box.
     bool exportAssortmentXml(const QString &fileName, const QUuid &assortmentId);
+    // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
+    // current assortment by a mapping of the mapping list, on the thread
+    // pool with a progress dialog.
+    void on_actioncsv_txt_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
@@ -228,6 +237,14 @@ public slots:
     // A double click in the attribute tree: a multi-valued attribute opens
     // its values.
     void treeViewDoubleClick(QWidget *widget);
+
+    // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
+    // Insert/Delete Entry (21): the entries of a reference list of the
+    // current article, set by ticking the articles they refer to.
+    void insertDeleteEntries(const QString &dataDefId);
+    // A double click on an editor table: the reference lists open their
+    // insert/delete dialog, other lists nothing.
+    void tableViewDoubleClicked(const QString &dataDefId);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -11,6 +11,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "gui/articletools/OV_MultivalentValuesDialog.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ClassSystemDelegateSource.h"
 #include "gui/editor/OV_EClasses.h"
@@ -121,6 +122,7 @@ void MainWindow::connectEditor()
     connect(binding, &OV_ItemObject::customAction, this, &MainWindow::UICustomAction);
     connect(binding, &OV_ItemObject::currentClassificationChanged, this, &MainWindow::currentClassificationChanged);
     connect(binding, &OV_ItemObject::treeViewDoubleClickWithWidget, this, &MainWindow::treeViewDoubleClick);
+    connect(binding, &OV_ItemObject::tableViewDoubleClicked, this, &MainWindow::tableViewDoubleClicked);
 }
 
 UIWidgetsDialog *MainWindow::guiEditor() const
@@ -223,7 +225,6 @@ void MainWindow::setEditorArticle(Orvelo_Artikel *article)
 void MainWindow::localActionEvent(const QString &dataDefId, const QString &, OV_DataDefinitionParameterList *,
                                   int actionId, QWidget *pWidget)
 {
-    Q_UNUSED(dataDefId)
     if (!mainWindowEditor().itemObject().article())
         return;
     if (actionId == OV_Actions::CopyEClassValues)
@@ -236,6 +237,8 @@ void MainWindow::localActionEvent(const QString &dataDefId, const QString &, OV_
         copyClassification(pWidget, false);
     else if (actionId == OV_Actions::CopyEClassClassWithValues)
         copyClassification(pWidget, true);
+    else if (actionId == OV_Actions::InsertDeleteEntry)
+        insertDeleteEntries(dataDefId);
     else if (actionId == OV_Actions::CopyListItems) {
         auto *view = qobject_cast<OV_TableView *>(pWidget);
         if (!view)
@@ -446,8 +449,17 @@ void MainWindow::insertMultivalentValue(QWidget *pWidget)
         QMessageBox::information(this, tr("No yes no field"), tr("Yes/No attributes cannot be multivalent!"));
         return;
     }
-    // The values of the column's language go to the editing dialog, which
-    // is not part of this window yet; the tree shows the stored state again.
+    // The dialog edits the values of the column's language and writes them
+    // itself; the tree shows the stored state again afterwards.
+    QList<OrveloItem> languageValues;
+    for (const OrveloItem &value : std::as_const(values))
+        if (value.value(QStringLiteral("Language")).toString() == language)
+            languageValues.append(value);
+    {
+        OV_MultivalentValuesDialog dialog(attribute, attribute.value(QStringLiteral("Id")).toUuid(), language,
+                                          languageValues, this);
+        dialog.exec();
+    }
     model->updateModelData();
 }
 

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
@@ -1421,7 +1422,17 @@ void OV_ItemObject::sl_classificationClassChanged(const QModelIndex &current)
 
 void OV_ItemObject::deleteClassificationAttributeValue(const QModelIndex &index)
 {
-    Q_UNUSED(index)
+    // The cell's value goes as if cleared in its editor: the model deletes
+    // the value row, and the attribute row with its last value.
+    QModelIndex cell = index;
+    const QAbstractItemModel *model = cell.model();
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model)) {
+        cell = proxy->mapToSource(cell);
+        model = proxy->sourceModel();
+    }
+    auto *attributes = qobject_cast<OV_ClassificationAttributeModel_2 *>(const_cast<QAbstractItemModel *>(model));
+    if (attributes && cell.isValid() && cell.row() < attributes->rowCount(cell.parent()))
+        attributes->setData(cell, QVariant(), Qt::EditRole);
     expandClassificationTrees();
 }
 

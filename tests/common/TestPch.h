@@ -1,0 +1,29 @@
+#pragma once
+// Headers nearly every test file includes, compiled once for all of them.
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
