@@ -323,6 +323,7 @@ private Q_SLOTS:
         QTest::newRow("unknown channel") << QStringLiteral("channel") << QStringLiteral("Channel %1 not found!");
         QTest::newRow("unknown assortment") << QStringLiteral("assortment") << QStringLiteral("Assortment \"%1\" not found!");
         QTest::newRow("media without partner short name") << QStringLiteral("media") << QStringLiteral("To export Media, Teilnehmerkurzname can't be empty.");
+        QTest::newRow("group entries alone") << QStringLiteral("groups") << QStringLiteral("Group entries can only be published again together with their products");
     }
     void preparationRefuses()
     {
@@ -340,6 +341,9 @@ private Q_SLOTS:
             settings().channelId = named;
         } else if (fault == QStringLiteral("media")) {
             settings().mediaExport = true;
+        } else if (fault == QStringLiteral("groups")) {
+            // Would otherwise hand over the whole assortment.
+            settings().redoGroupMapEntries = {m_db.mapEntries.value(0)};
         } else {
             named = QUuid::createUuid();
             settings().assortmentId = named;
