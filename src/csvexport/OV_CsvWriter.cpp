@@ -132,6 +132,28 @@ bool encodeCsvLine(const QStringList &values, const QString &encoding, QByteArra
     return true;
 }
 
+void appendExactCsvLine(const QStringList &values, QByteArray &out)
+{
+    bool first = true;
+    for (const QString &value : values) {
+        if (!first)
+            out.append(';');
+        first = false;
+        const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
+                            || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+        if (!quoted) {
+            out.append(value.toUtf8());
+            continue;
+        }
+        QString text = value;
+        text.replace(QLatin1String("\""), QLatin1String("\"\""));
+        out.append('"');
+        out.append(text.toUtf8());
+        out.append('"');
+    }
+    out.append("\r\n");
+}
+
 } // namespace OV_CsvWriter
 
 bool writeCsvLine(QIODevice *device, const QStringList &values, const QString &encoding)

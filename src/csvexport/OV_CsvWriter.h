@@ -24,6 +24,11 @@ QString canonicalEncoding(const QString &name);
 // One line's bytes; false (and nothing in out) for an unknown encoding.
 bool encodeCsvLine(const QStringList &values, const QString &encoding, QByteArray &out);
 
+// One UTF-8 line with the fields as they are: a field holding ";", a
+// double quote, a line feed or a carriage return is put in double quotes
+// with its own quotes doubled; CR LF after the last field.
+void appendExactCsvLine(const QStringList &values, QByteArray &out);
+
 } // namespace OV_CsvWriter
 
 // Writes one line. False, writing nothing, when the encoding is unknown.

@@ -13,6 +13,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "export/OV_ExportProfileWorker.h"
+#include "publishing/IvuStructure.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,18 +39,6 @@ std::unique_ptr<ItemTable> itemTable(const QString &name, const Orvelo_DB_Connec
     return std::unique_ptr<ItemTable>(typed);
 }
 
-QString folderOf(int kind)
-{
-    const QString setting = OV_PathSettings::instance()->value(kind).toString();
-    if (setting.isEmpty())
-        return QString();
-    if (!QDir().mkpath(setting) || !QFileInfo(setting).isDir())
-        return QString();
-    if (setting.endsWith(QLatin1Char('/')) || setting.endsWith(QLatin1Char('\\')))
-        return setting;
-    return setting + QLatin1Char('/');
-}
-
 bool renameReplacing(const QString &from, const QString &to, QString *error)
 {
     std::error_code ec;
@@ -64,6 +53,17 @@ bool renameReplacing(const QString &from, const QString &to, QString *error)
 OV_AssortmentPublisher::OV_AssortmentPublisher(QObject *parent) : QObject(parent) {}
 
 OV_AssortmentPublisher::~OV_AssortmentPublisher() = default;
+
+OV_AssortmentPublisher *OV_AssortmentPublisher::instance()
+{
+    static OV_AssortmentPublisher *const publisher = new OV_AssortmentPublisher;
+    return publisher;
+}
+
+OV_AssortmentPublisher *OV_AssortmentPublisher::create()
+{
+    return new OV_AssortmentPublisher;
+}
 
 void OV_AssortmentPublisher::reportError(const OV_Error &error)
 {
@@ -80,12 +80,12 @@ bool OV_AssortmentPublisher::fail(const QString &message)
 
 QString OV_AssortmentPublisher::exportFolder()
 {
-    return folderOf(OV_PathSettings::IvuExport);
+    return IvuStructure::exportFolder();
 }
 
 QString OV_AssortmentPublisher::cookieFolder()
 {
-    return folderOf(OV_PathSettings::IvuCookie);
+    return IvuStructure::preparedCookieFolder();
 }
 
 QString OV_AssortmentPublisher::productFileName(const QString &manufacturerCode, int reference)
@@ -165,6 +165,16 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
     settings.manufacturerCode = assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
     settings.partnerShortName = clientValue(QStringLiteral("PartnerShortname"));
     settings.publishCounter = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt() + 1;
+    if (settings.mediaExport) {
+        if (settings.partnerShortName.isEmpty()) {
+            fail(QStringLiteral("To export Media, Teilnehmerkurzname can't be empty."));
+            return finish(false);
+        }
+        // Media files are not copied here: the run goes on with the
+        // products, and says so.
+        reportError(OV_Error(tr("Media files are not handed over: copying media for publishing is not available"),
+                             QString(), OV_Error::WorkerErrorCode));
+    }
     if (settings.articleExport) {
         const QString folder = exportFolder();
         if (folder.isEmpty()) {
@@ -201,6 +211,12 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     connect(&worker, &OV_ExportProfileWorker::itemsProcessed, this, &OV_AssortmentPublisher::itemsProcessed);
     connect(&worker, &OV_ExportProfileWorker::itemsToProcess, this, &OV_AssortmentPublisher::itemsToProcess);
     connect(&worker, &OV_ExportProfileWorker::sendLabelText, this, &OV_AssortmentPublisher::sendLabelText);
+    // The group entries travel only inside a product file; a redo of group
+    // entries alone would hand over the whole assortment.
+    if ((!settings.redoGroupSystemEntries.isEmpty() || !settings.redoGroupMapEntries.isEmpty())
+        && settings.restrictToArticleIds.isEmpty()) {
+        return fail(tr("Group entries can only be published again together with their products"));
+    }
     m_log.append(QStringLiteral("Loading products..."));
     emit sendLabelText(tr("Loading articles..."));
     Orvelo_Header header;
@@ -407,6 +423,16 @@ bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTim
     return !xml.hasError() && file.commit();
 }
 
+void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
+{
+    if (!settings.pendingFile.isEmpty())
+        QFile::remove(settings.pendingFile);
+    settings.pendingFile.clear();
+    settings.newPublishStates.clear();
+    settings.changedPublishStates.clear();
+    settings.groupMapEntriesToMark.clear();
+}
+
 bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
 {
     emit sendLabelText(tr("Publishing data..."));
@@ -462,7 +488,9 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         if (ok) {
             Orvelo_Artikel_Db_Object articles;
             articles.setConnection(m_connection);
-            if (!articles.updateArticlePublishState(QUuid()))
+            // Only the published assortment's articles: another client's
+            // or assortment's pending states are not this publication's.
+            if (!articles.updateArticlePublishState(settings.assortmentId))
                 ok = fail(articles.lastError());
         }
         if (ok && !settings.groupMapEntriesToMark.isEmpty()) {

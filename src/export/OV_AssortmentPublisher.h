@@ -29,6 +29,13 @@ public:
     explicit OV_AssortmentPublisher(QObject *parent = nullptr);
     ~OV_AssortmentPublisher() override;
 
+    // The process-wide publisher; it owns the one settings record that the
+    // publishing dialog fills and both background steps work on.
+    static OV_AssortmentPublisher *instance();
+    // A new publisher without parent (the caller deletes it).
+    static OV_AssortmentPublisher *create();
+    OV_PublishSettings &settings() { return m_settings; }
+
     void setConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
     void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
     void setClientId(const QUuid &id) { m_clientId = id; }
@@ -43,6 +50,9 @@ public:
     // prepare() with its log lines.
     bool run(OV_PublishSettings &settings);
     bool publish(OV_PublishSettings &settings);
+    // Drops what a preparation left for the publish step (the file under
+    // its temporary name and the pending rows), when no publish follows.
+    static void discardPrepared(OV_PublishSettings &settings);
 
     // The export and cookie folders of the path settings, created when
     // missing, with a trailing "/"; empty when unusable.
@@ -80,4 +90,5 @@ private:
     QUuid m_jobId;
     QString m_lastError;
     QStringList m_log;
+    OV_PublishSettings m_settings;
 };

@@ -146,6 +146,12 @@ public:
 
     void reportError(const OV_Error &error);
 
+    // The whole assortment (deleted articles and packages included) into
+    // fileName, written under a temporary name beside it and renamed into
+    // place; nothing is recorded as published and the reference number
+    // stays. False, with the error reported, when nothing was written.
+    bool exportAssortment(const QString &fileName, const QUuid &assortmentId);
+
 public Q_SLOTS:
     void exportProfile(const QUuid &profileId, const QUuid &jobId);
     bool exportProfileEntry(const OV_ExportProfileEntry &entry);

@@ -9,6 +9,9 @@
 #include "profiles/OV_ExportProfileEntry.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -86,4 +89,38 @@ bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &ent
     if (!publisher.run(job))
         return false;
     return publisher.publish(job);
+}
+
+bool OV_ExportProfileWorker::exportAssortment(const QString &fileName, const QUuid &assortmentId)
+{
+    const bool recordStates = m_updatePublishState;
+    m_updatePublishState = false;
+    OV_PublishJob job;
+    job.assortmentId = assortmentId;
+    job.outputFile = fileName;
+    Orvelo_Header header;
+    ArticleList articles;
+    const auto failWith = [this](const QString &text) {
+        reportError(OV_Error(text, QString(), OV_Error::WorkerErrorCode));
+        return false;
+    };
+    bool ok = loadArticles(assortmentId, false, QUuid(), true, true, false, header, articles);
+    if (!ok && m_lastError.message().isEmpty())
+        failWith(tr("Can not load the articles of the assortment"));
+    if (ok && articles.isEmpty())
+        ok = failWith(tr("The assortment has no articles to export"));
+    ok = ok && exportArticles(assortmentId, header, articles, job, false);
+    if (ok && job.pendingFile.isEmpty())
+        ok = failWith(tr("No article of the assortment could be exported"));
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(job.pendingFile.toStdString()),
+                                std::filesystem::path(fileName.toStdString()), ec);
+        if (ec) {
+            QFile::remove(job.pendingFile);
+            ok = failWith(tr("Can not move %1 to %2: %3").arg(job.pendingFile, fileName, QString::fromStdString(ec.message())));
+        }
+    }
+    m_updatePublishState = recordStates;
+    return ok;
 }

@@ -269,6 +269,7 @@ private Q_SLOTS:
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
+                                  QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
                                   QStringLiteral("actioncsv_txt")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
@@ -290,6 +291,7 @@ private Q_SLOTS:
                                           << QStringLiteral("DialogEditAssortments");
         QTest::newRow("edit suppliers") << QStringLiteral("actionSupplier") << QStringLiteral("EditSupplierDialog");
         QTest::newRow("code lists") << QStringLiteral("actionManage_codes") << QStringLiteral("EditCodeListDialog");
+        QTest::newRow("publish") << QStringLiteral("actionPublish") << QStringLiteral("PublishingDialog");
     }
     void dialogActions()
     {

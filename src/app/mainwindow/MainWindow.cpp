@@ -75,6 +75,7 @@ const QStringList &mainWindowWiredActions()
                                    QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                    QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
                                    QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
+                                   QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
                                    QStringLiteral("actioncsv_txt")};
     return names;
 }

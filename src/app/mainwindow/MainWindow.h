@@ -184,6 +184,14 @@ public slots:
     void importXmlFiles(const QStringList &files);
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
+    // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
+    // assortment as a local exchange-XML file, written on a worker thread
+    // with a progress window.
+    void on_actionPublish_triggered();
+    void on_actionxmlExp_triggered();
+    // Writes the assortment into the file on a worker thread while a
+    // progress window runs; tells the outcome in a message box.
+    bool exportAssortmentXml(const QString &fileName, const QUuid &assortmentId);
     // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
     // current assortment by a mapping of the mapping list, on the thread
     // pool with a progress dialog.

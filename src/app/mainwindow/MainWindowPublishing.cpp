@@ -1,0 +1,117 @@
+// Publishing and the local exchange-XML export started from the main
+// window's menu.
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+
+#include "core/OV_PathHelper.h"
+#include "core/shell/OV_PathSettings.h"
+#include "db/ORV_Db_Controller.h"
+#include "export/OV_ExportProfileWorker.h"
+#include "gui/publishing/PublishingDialog.h"
+#include "xml/Xsd_Info.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSqlDatabase>
+#include <QtConcurrent/QtConcurrentRun>
+
+void MainWindow::on_actionPublish_triggered()
+{
+    PublishingDialog dialog(this, &MainController::instance()->publishAssortmentProxyModel);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
+
+void MainWindow::on_actionxmlExp_triggered()
+{
+    const QList<Orvelo_Assortment> assortments = MainController::instance()->assortmentModel.rows;
+    if (assortments.isEmpty())
+        return;
+    QStringList names;
+    for (const Orvelo_Assortment &a : assortments)
+        names.append(a.label().isEmpty() ? a.name() : a.label());
+    QInputDialog choose(this);
+    choose.setWindowTitle(tr("Orvelo® Itemvault - Export Assortment"));
+    choose.setLabelText(tr("Assortment:"));
+    choose.setComboBoxItems(names);
+    choose.setComboBoxEditable(false);
+    if (choose.exec() != QDialog::Accepted)
+        return;
+    auto *box = choose.findChild<QComboBox *>();
+    const int index = box ? box->currentIndex() : int(names.indexOf(choose.textValue()));
+    if (index < 0 || index >= assortments.size())
+        return;
+    const Orvelo_Assortment assortment = assortments.at(index);
+
+    const QString code = assortment.herstellerKuerzel();
+    const QString name = code.isEmpty()
+        ? QString()
+        : OV_PathHelper::joinParts({code, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))})
+            + QStringLiteral(".xml");
+    const QString proposal = OV_PathSettings::instance()->value(OV_PathSettings::ExportXML).toString() + QLatin1Char('/') + name;
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export XML"), proposal);
+    if (fileName.isEmpty())
+        return;
+    exportAssortmentXml(fileName, assortment.id());
+}
+
+bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assortmentId)
+{
+    QProgressDialog progress(tr("Exporting XML..."), QString(), 0, 0, this);
+    progress.setWindowTitle(tr("Orvelo® Itemvault - Export Assortment"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    QStringList errors;
+    const Orvelo_DB_Connection base = ORV_Db_Controller::instance()->connection();
+    const Xsd_Info schema = Xsd_Info::current();
+    QFutureWatcher<bool> watcher;
+    bool finished = false;
+    connect(&watcher, &QFutureWatcher<bool>::finished, &progress, [&finished, &progress] {
+        finished = true;
+        progress.done(0);
+    });
+    QProgressDialog *shown = &progress;
+    QStringList *collected = &errors;
+    watcher.setFuture(QtConcurrent::run([base, schema, fileName, assortmentId, shown, collected]() {
+        Orvelo_DB_Connection own = base;
+        const QString cloneName = own.cloneConnection();
+        if (cloneName.isEmpty()) {
+            const QString text = own.lastError();
+            QMetaObject::invokeMethod(shown, [collected, text] { collected->append(text); }, Qt::QueuedConnection);
+            return false;
+        }
+        bool ok = false;
+        {
+            OV_ExportProfileWorker worker;
+            worker.setXsdInfo(schema);
+            worker.setDbConnection(own);
+            connect(&worker, &OV_ExportProfileWorker::itemsToProcess, shown, &QProgressDialog::setMaximum, Qt::QueuedConnection);
+            connect(&worker, &OV_ExportProfileWorker::itemsProcessed, shown, &QProgressDialog::setValue, Qt::QueuedConnection);
+            connect(&worker, &OV_ExportProfileWorker::sendLabelText, shown, &QProgressDialog::setLabelText, Qt::QueuedConnection);
+            connect(&worker, &OV_ExportProfileWorker::jobError, shown,
+                    [collected](const QUuid &, const OV_Error &error) { collected->append(error.message()); },
+                    Qt::QueuedConnection);
+            ok = worker.exportAssortment(fileName, assortmentId);
+        }
+        own = Orvelo_DB_Connection();
+        QSqlDatabase::removeDatabase(cloneName);
+        return ok;
+    }));
+    while (!finished)
+        progress.exec();
+    if (watcher.result()) {
+        QMessageBox::information(this, tr("Information"), tr("XML file successfully exported.\n \"%1\"").arg(fileName));
+        return true;
+    }
+    QMessageBox::critical(this, tr("Error"),
+                          tr("The XML export of \"%1\" failed:\n%2").arg(fileName, errors.join(QLatin1Char('\n'))));
+    return false;
+}

@@ -1,0 +1,139 @@
+// The publishing entries of the real main window: "Single Publish" opens
+// the publishing dialog over the controller's assortments, and the local
+// XML export writes an assortment on a worker thread while its progress
+// window runs, telling the outcome.
+
+#include "MainWindowFixture.h"
+#include "TestMain.h"
+
+#include "ArticleGenerator.h"
+#include "app/MainController.h"
+#include "db/ORV_Db_Controller.h"
+#include "gui/publishing/PublishingDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Records the windows that open modally and closes them: the publishing
+// dialog through its Cancel button, message boxes with Ok.
+class MenuUser : public QObject
+{
+public:
+    MenuUser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &MenuUser::act);
+        m_timer.start(10);
+    }
+    QStringList boxes;
+    bool progressSeen = false;
+    bool publishingDialogWasWindow = false;
+    int assortmentsOffered = -1;
+    QString publishingTitle;
+
+private:
+    void act()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (qobject_cast<QProgressDialog *>(modal)) {
+            progressSeen = true;
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            box->done(QMessageBox::Ok);
+        } else if (auto *dialog = qobject_cast<PublishingDialog *>(modal)) {
+            publishingTitle = dialog->windowTitle();
+            publishingDialogWasWindow = dialog->windowFlags().testFlag(Qt::Window);
+            assortmentsOffered = dialog->findChild<QComboBox *>(QStringLiteral("AssortmentCb"))->count();
+            dialog->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
+        }
+    }
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestPublishingMenu : public QObject
+{
+    Q_OBJECT
+    MainWindowFixture m_fixture;
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(ArticleGenerator::loadModel(), QString());
+    }
+
+    void singlePublishOpensTheDialog()
+    {
+        auto w = m_fixture.open();
+        QAction *action = w->findChild<QAction *>(QStringLiteral("actionPublish"));
+        QVERIFY(action && action->isEnabled());
+        MenuUser user;
+        QTimer::singleShot(60000, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        action->trigger();
+        QCOMPARE(user.publishingTitle, QStringLiteral("Orvelo® Itemvault - Publish Assortment"));
+        QVERIFY(user.publishingDialogWasWindow);
+        // The controller's publishable assortments (the pool is not one).
+        QCOMPARE(user.assortmentsOffered, MainController::instance()->publishAssortmentProxyModel.rowCount());
+        QVERIFY(w->close());
+    }
+
+    // The pool with generated articles into a file; then into a folder that
+    // does not exist.
+    void localXmlExport()
+    {
+        auto w = m_fixture.open();
+        const QUuid pool = MainController::instance()->poolAssortmentId();
+        QVERIFY(!pool.isNull());
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 9;
+        profile.clientId = ORV_Db_Controller::instance()->clientId();
+        profile.poolAssortmentId = pool;
+        profile.assortmentPercent = 0;
+        const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+        QCOMPARE(ArticleGenerator::write(ORV_Db_Controller::instance()->connection(), data), QString());
+
+        const QString file = m_dir.path() + QStringLiteral("/Pool Ä 工具.xml");
+        {
+            MenuUser user;
+            QVERIFY(w->exportAssortmentXml(file, pool));
+            QCOMPARE(user.boxes, QStringList{QStringLiteral("Information|XML file successfully exported.\n \"%1\"").arg(file)});
+            QVERIFY(user.progressSeen);
+        }
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray content = written.readAll();
+        for (const ArticleGenerator::Article &a : data.pool)
+            QVERIFY2(content.contains(a.ean.toUtf8()), qPrintable(a.ean));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pool Ä 工具.xml")});
+
+        const QString missing = m_dir.path() + QStringLiteral("/fehlt/x.xml");
+        MenuUser user;
+        QVERIFY(!w->exportAssortmentXml(missing, pool));
+        QCOMPARE(user.boxes.size(), 1);
+        QVERIFY2(user.boxes.first().startsWith(QStringLiteral("Error|The XML export of \"%1\" failed:\n").arg(missing))
+                     && user.boxes.first().contains(QStringLiteral("Can not open file : %1  for writing").arg(missing)),
+                 qPrintable(user.boxes.first()));
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY(w->close());
+    }
+};
+
+IV_TEST_CLASS(TestPublishingMenu)
+#include "tst_publishing_menu.moc"

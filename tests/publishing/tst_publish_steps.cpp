@@ -1,0 +1,528 @@
+// The two publishing steps as the publishing dialog runs them: background
+// jobs on the process-wide publisher's settings. A publish writes the
+// product file, one publishing action with its history rows, the channel
+// stamp, the reference number and the upload cookie; a failure on the way
+// leaves none of them. The actions model shows the stored actions.
+
+#include "ExportFixture.h"
+#include "TestMain.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_UuidValue.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "export/OV_AssortmentPublisher.h"
+#include "publishing/OV_AssortmentPublisher_Async.h"
+#include "publishing/OV_PublishActionsModel.h"
+#include "xml/Orveloxml_StreamReader.h"
+#include "xml/Xsd_Info.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QThreadPool>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+struct StepResult
+{
+    int finishedCount = 0;
+    bool ok = false;
+    QString text;
+    QStringList errors;
+    int doneCount = 0;
+    int maximum = -1;
+    int lastValue = -1;
+};
+
+using ItemTable = Orvelo_DB_Object<OrveloItem>;
+
+} // namespace
+
+class TestPublishSteps : public QObject
+{
+    Q_OBJECT
+
+    ExportDb m_db;
+    QString m_problem;
+
+    OV_PublishSettings &settings() { return OV_AssortmentPublisher::instance()->settings(); }
+
+    QString where(const QString &column) const { return QStringLiteral(" WHERE ") + m_db.quote(column) + QStringLiteral(" = ?"); }
+
+    // Runs one step on the global thread pool and collects what reached
+    // this thread through queued connections.
+    StepResult runStep(int mode)
+    {
+        StepResult r;
+        auto *job = new OV_AssortmentPublisher_Async(mode);
+        job->setConnection(m_db.connection);
+        job->setXsdInfo(Xsd_Info::current());
+        job->setClientId(m_db.clientId);
+        QObject context;
+        const auto finished = [&r](bool ok, const QString &text) {
+            ++r.finishedCount;
+            r.ok = ok;
+            r.text = text;
+        };
+        connect(job, &OV_AssortmentPublisher_Async::prepFinished, &context, finished, Qt::QueuedConnection);
+        connect(job, &OV_AssortmentPublisher_Async::publishFinished, &context, finished, Qt::QueuedConnection);
+        connect(job, &OV_AssortmentPublisher_Async::jobError, &context,
+                [&r](const QUuid &, const OV_Error &e) { r.errors.append(e.message()); }, Qt::QueuedConnection);
+        connect(job, &OV_AssortmentPublisher_Async::done, &context, [&r] { ++r.doneCount; }, Qt::QueuedConnection);
+        connect(job, &OV_AssortmentPublisher_Async::itemsToProcess, &context, [&r](int v) { r.maximum = v; },
+                Qt::QueuedConnection);
+        connect(job, &OV_AssortmentPublisher_Async::itemsProcessed, &context, [&r](int v) { r.lastValue = v; },
+                Qt::QueuedConnection);
+        QThreadPool::globalInstance()->start(job);
+        QDeadlineTimer deadline(180000);
+        while (r.doneCount == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThreadPool::globalInstance()->waitForDone(30000);
+        QCoreApplication::processEvents();
+        return r;
+    }
+
+    void prepareOptions(const QUuid &assortmentId, bool products, bool delta)
+    {
+        OV_PublishSettings &s = settings();
+        s = OV_PublishSettings();
+        s.channelId = m_db.channelId;
+        s.assortmentId = assortmentId;
+        s.articleExport = products;
+        s.deltaExport = delta;
+    }
+
+    int reference()
+    {
+        return m_db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("DATENAUSTAUSCHREFERENZ")),
+                                                                   m_db.quote(QStringLiteral("Assortments")))
+                               + where(QStringLiteral("Id")),
+                           {m_db.data.assortmentId})
+            .toInt();
+    }
+
+    QList<OrveloItem> storedActions()
+    {
+        std::unique_ptr<Orvelo_DB_BaseObject> base(OV_DataObjectManager::instance()->createDbObject(QStringLiteral("PublishingActions")));
+        auto *table = dynamic_cast<ItemTable *>(base.get());
+        if (!table)
+            return {};
+        table->setConnection(m_db.connection);
+        QList<OrveloItem> rows;
+        table->select(rows, {m_db.data.assortmentId, m_db.channelId},
+                      table->tableDef().whereNumber(QStringLiteral("byAssortmentIdAndChannelId")));
+        return rows;
+    }
+
+    static QVariant field(const OrveloItem &row, const QString &name)
+    {
+        return row.value(row.dataDef().fieldIdsByName().value(name, -1));
+    }
+
+    // The EANs of the articles in an exchange file.
+    static QSet<QString> eansInFile(const QString &path, QString *problem)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *problem = QStringLiteral("cannot open ") + path;
+            return {};
+        }
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        if (!reader.read(&file)) {
+            *problem = reader.errorText();
+            return {};
+        }
+        QSet<QString> eans;
+        for (const Orvelo_Artikel &a : reader.articleList)
+            eans.insert(a.ean());
+        return eans;
+    }
+
+    // The cookie's elements in order, "name=text".
+    static QStringList cookieElements(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("cannot open")};
+        QXmlStreamReader xml(&file);
+        QStringList out;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() != QLatin1String("acPointerExport"))
+                out.append(xml.name().toString() + QLatin1Char('=') + xml.readElementText());
+            else if (xml.isStartElement())
+                out.append(xml.name().toString());
+        }
+        if (xml.hasError())
+            out.append(QStringLiteral("error: ") + xml.errorString());
+        return out;
+    }
+
+    QSet<QString> historyEans(const QUuid &actionId)
+    {
+        QSqlQuery q(m_db.connection.database());
+        q.prepare(QStringLiteral("SELECT %1, %2 FROM %3").arg(m_db.quote(QStringLiteral("EAN")), m_db.quote(QStringLiteral("ArticleId")),
+                                                              m_db.quote(QStringLiteral("PublishHistoryArticles")))
+                  + where(QStringLiteral("PublishingActionId")));
+        q.addBindValue(m_db.sqlValue(actionId));
+        QSet<QString> eans;
+        if (!q.exec())
+            return {QStringLiteral("query failed: ") + q.lastError().text()};
+        while (q.next())
+            eans.insert(q.value(0).toString());
+        return eans;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_problem = m_db.setUp(QStringLiteral("publishing"));
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        m_db.dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(m_db.exportFolder()));
+        QVERIFY(QDir().mkpath(m_db.cookieFolder()));
+        m_db.setFolders(m_db.exportFolder(), m_db.cookieFolder());
+        const QString error = m_db.seed(16);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void cleanupTestCase() { m_db.tearDown(); }
+
+    void publishWritesActionHistoryAndCookie_data()
+    {
+        QTest::addColumn<bool>("delta");
+        QTest::newRow("complete") << false;
+        QTest::newRow("delta") << true;
+    }
+    void publishWritesActionHistoryAndCookie()
+    {
+        QFETCH(bool, delta);
+        prepareOptions(m_db.data.assortmentId, true, delta);
+        const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY2(prep.ok, qPrintable(prep.text + prep.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(prep.finishedCount, 1);
+        QCOMPARE(prep.doneCount, 1);
+        // Prepared, not yet published: no file under the final name, no row.
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()).filter(QStringLiteral(".xml")).filter(QRegularExpression(QStringLiteral("^Ö_K✓_42\\.xml$"))),
+                 QStringList());
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
+        const int articles = settings().articleCount;
+        QVERIFY(articles > 0);
+
+        const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+        QVERIFY2(pub.ok, qPrintable(pub.text + pub.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(pub.errors, QStringList());
+        QCOMPARE(pub.maximum, 100);
+        QCOMPARE(pub.lastValue, 100);
+
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList{QStringLiteral("Ö_K✓_42.xml")});
+        QString problem;
+        const QSet<QString> fileEans = eansInFile(m_db.exportFolder() + QStringLiteral("/Ö_K✓_42.xml"), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(int(fileEans.size()), articles);
+
+        const QList<OrveloItem> actions = storedActions();
+        QCOMPARE(actions.size(), 1);
+        const OrveloItem &action = actions.first();
+        QCOMPARE(field(action, QStringLiteral("State")).toString(), QStringLiteral("Pending"));
+        QVERIFY(!field(action, QStringLiteral("ConfirmationDate")).toDateTime().isValid());
+        QCOMPARE(field(action, QStringLiteral("Delta")).toBool(), delta);
+        QCOMPARE(field(action, QStringLiteral("ArticleUpload")).toBool(), true);
+        QCOMPARE(field(action, QStringLiteral("MediaUpload")).toBool(), false);
+        QCOMPARE(field(action, QStringLiteral("ArticleCount")).toInt(), articles);
+        QCOMPARE(field(action, QStringLiteral("MediaCount")).toInt(), 0);
+        QCOMPARE(field(action, QStringLiteral("PublishCounter")).toInt(), 42);
+        QCOMPARE(reference(), 42);
+        const QUuid actionId = OV_UuidValue::read(field(action, QStringLiteral("Id")));
+        QCOMPARE(historyEans(actionId), fileEans);
+
+        // The channel carries the action's time.
+        const QDateTime stamped = m_db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("LastPublished")),
+                                                                                     m_db.quote(QStringLiteral("PublishingChannels")))
+                                                  + where(QStringLiteral("Id")),
+                                              {m_db.channelId})
+                                      .toDateTime();
+        QCOMPARE(stamped.toString(QStringLiteral("yyyyMMddhhmmss")),
+                 field(action, QStringLiteral("Date")).toDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+
+        const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
+        QCOMPARE(cookies.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Ö_K✓_42_\\d{14}\\.ivuploadcookie$")).match(cookies.first()).hasMatch(),
+                 qPrintable(cookies.first()));
+        const QStringList elements = cookieElements(m_db.cookieFolder() + QLatin1Char('/') + cookies.first());
+        QCOMPARE(elements.size(), 10);
+        QCOMPARE(elements.mid(0, 5), (QStringList{QStringLiteral("acPointerExport"), QStringLiteral("Anwender=Händler Süd 🛠"),
+                                                  QStringLiteral("TeilnehmerKurzName="), QStringLiteral("Herstellerkuerzel=Ö/K✓"),
+                                                  QStringLiteral("Referenznummer=42")}));
+        QVERIFY(elements.at(5).startsWith(QStringLiteral("Datum=")));
+        QCOMPARE(elements.at(6), QStringLiteral("Komplettimport=-"));
+        QCOMPARE(elements.at(7), QStringLiteral("XMLExportPfad=") + m_db.exportFolder() + QLatin1Char('/'));
+        QCOMPARE(elements.at(8), QStringLiteral("XMLExportFile=Ö_K✓_42.xml"));
+        QCOMPARE(elements.at(9), QStringLiteral("MedienExportPfad="));
+    }
+
+    // Two runs of one assortment and channel: two actions with their own
+    // history, the second one number higher.
+    void secondRunCountsOn()
+    {
+        for (int run = 0; run < 2; ++run) {
+            prepareOptions(m_db.data.assortmentId, true, false);
+            const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+            QVERIFY2(prep.ok, qPrintable(prep.text));
+            const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+            QVERIFY2(pub.ok, qPrintable(pub.text));
+        }
+        const QList<OrveloItem> actions = storedActions();
+        QCOMPARE(actions.size(), 2);
+        QSet<int> counters;
+        for (const OrveloItem &a : actions) {
+            counters.insert(field(a, QStringLiteral("PublishCounter")).toInt());
+            const QUuid id = OV_UuidValue::read(field(a, QStringLiteral("Id")));
+            QCOMPARE(int(historyEans(id).size()), field(a, QStringLiteral("ArticleCount")).toInt());
+        }
+        QCOMPARE(counters, (QSet<int>{42, 43}));
+        QCOMPARE(reference(), 43);
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), (QStringList{QStringLiteral("Ö_K✓_42.xml"), QStringLiteral("Ö_K✓_43.xml")}));
+        QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()).size(), 2);
+    }
+
+    void nothingChosenHandsOverNothing()
+    {
+        prepareOptions(m_db.data.assortmentId, false, false);
+        const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY2(prep.ok, qPrintable(prep.text));
+        const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+        QVERIFY2(pub.ok, qPrintable(pub.text));
+        QCOMPARE(pub.lastValue, 100);
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+        QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()), QStringList());
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
+        QCOMPARE(reference(), 41);
+    }
+
+    void preparationRefuses_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("inactive channel") << QStringLiteral("inactive") << QStringLiteral("Channel %1 not active!");
+        QTest::newRow("unknown channel") << QStringLiteral("channel") << QStringLiteral("Channel %1 not found!");
+        QTest::newRow("unknown assortment") << QStringLiteral("assortment") << QStringLiteral("Assortment \"%1\" not found!");
+        QTest::newRow("media without partner short name") << QStringLiteral("media") << QStringLiteral("To export Media, Teilnehmerkurzname can't be empty.");
+        QTest::newRow("group entries alone") << QStringLiteral("groups") << QStringLiteral("Group entries can only be published again together with their products");
+    }
+    void preparationRefuses()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        prepareOptions(m_db.data.assortmentId, true, false);
+        QUuid named = m_db.channelId;
+        if (fault == QStringLiteral("inactive")) {
+            QCOMPARE(m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(m_db.quote(QStringLiteral("PublishingChannels")),
+                                                                          m_db.quote(QStringLiteral("Active"))),
+                               {false}),
+                     QString());
+        } else if (fault == QStringLiteral("channel")) {
+            named = QUuid::createUuid();
+            settings().channelId = named;
+        } else if (fault == QStringLiteral("media")) {
+            settings().mediaExport = true;
+        } else if (fault == QStringLiteral("groups")) {
+            // Would otherwise hand over the whole assortment.
+            settings().redoGroupMapEntries = {m_db.mapEntries.value(0)};
+        } else {
+            named = QUuid::createUuid();
+            settings().assortmentId = named;
+        }
+        const QString expected = message.contains(QStringLiteral("%1")) ? message.arg(named.toString(QUuid::WithoutBraces)) : message;
+        const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY(!prep.ok);
+        QCOMPARE(prep.text, expected);
+        QCOMPARE(prep.errors, QStringList{expected});
+        QCOMPARE(prep.doneCount, 1);
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+        QCOMPARE(settings().articleCount, 0);
+    }
+
+    // A failure in the publish step, after the file was written under its
+    // temporary name, leaves no file, no cookie and no row; the error is
+    // the step's text, not "finished".
+    void failedPublishLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("history insert fails") << QStringLiteral("history") << QStringLiteral("Error while adding Publish History Articles to DB : ");
+        QTest::newRow("action insert fails") << QStringLiteral("action") << QStringLiteral("Error while adding Publishing Action to DB : ");
+        QTest::newRow("cookie folder is a file") << QStringLiteral("cookie") << QStringLiteral("Can not write upload information (Cookie)");
+    }
+    void failedPublishLeavesNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        prepareOptions(m_db.data.assortmentId, true, false);
+        const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY2(prep.ok, qPrintable(prep.text));
+        QString dropped;
+        if (fault == QStringLiteral("cookie")) {
+            const QString blocker = m_db.dir->path() + QStringLiteral("/blocker");
+            QFile block(blocker);
+            QVERIFY(block.open(QIODevice::WriteOnly));
+            block.close();
+            m_db.setFolders(m_db.exportFolder(), blocker);
+        } else {
+            dropped = fault == QStringLiteral("history") ? QStringLiteral("PublishHistoryArticles") : QStringLiteral("PublishHistoryMedia");
+            if (fault == QStringLiteral("action")) {
+                // The actions' children first, then the actions themselves.
+                for (const QString &t : {QStringLiteral("PublishHistoryArticles"), QStringLiteral("PublishHistoryMedia"),
+                                         QStringLiteral("PublishHistoryGroupSystemEntries"), QStringLiteral("PublishHistoryGroupMapEntries"),
+                                         QStringLiteral("PublishingActions")})
+                    QCOMPARE(m_db.exec(QStringLiteral("DROP TABLE ") + m_db.quote(t)), QString());
+            } else {
+                QCOMPARE(m_db.exec(QStringLiteral("DROP TABLE ") + m_db.quote(dropped)), QString());
+            }
+        }
+        const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+        if (fault == QStringLiteral("action")) {
+            for (const QString &t : {QStringLiteral("PublishingActions"), QStringLiteral("PublishHistoryArticles"),
+                                     QStringLiteral("PublishHistoryMedia"), QStringLiteral("PublishHistoryGroupSystemEntries"),
+                                     QStringLiteral("PublishHistoryGroupMapEntries")})
+                QCOMPARE(m_db.createTable(t), QString());
+        } else if (!dropped.isEmpty()) {
+            QCOMPARE(m_db.createTable(dropped), QString());
+        }
+        QVERIFY(!pub.ok);
+        QVERIFY2(pub.text.startsWith(message), qPrintable(pub.text));
+        QVERIFY(!pub.errors.isEmpty());
+        QCOMPARE(pub.doneCount, 1);
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+        QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()), QStringList());
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), 0);
+        QCOMPARE(reference(), 41);
+    }
+
+    // The publish flags change for the published assortment only: a pool
+    // article with a publish state of its own (another assortment, as
+    // another client's would be) stays as it was.
+    void publishFlagsStayInTheAssortment()
+    {
+        const ArticleGenerator::Article &other = m_db.data.pool.first();
+        QCOMPARE(m_db.insertRow(QStringLiteral("ArticlePublishState"), {{QStringLiteral("ArticleId"), other.id},
+                                                                        {QStringLiteral("ChannelId"), m_db.channelId},
+                                                                        {QStringLiteral("AssortmentId"), m_db.data.poolAssortmentId},
+                                                                        {QStringLiteral("PublishAction"), 20},
+                                                                        {QStringLiteral("PublishDate"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}}),
+                 QString());
+        const QString published = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(m_db.quote(QStringLiteral("Published")), m_db.quote(QStringLiteral("Article")),
+                                           m_db.quote(QStringLiteral("Id")));
+        const QVariant before = m_db.scalar(published, {other.id});
+        QVERIFY(!before.toBool());
+        prepareOptions(m_db.data.assortmentId, true, false);
+        QVERIFY(runStep(OV_AssortmentPublisher_Async::Prepare).ok);
+        const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+        QVERIFY2(pub.ok, qPrintable(pub.text));
+        QVERIFY(!m_db.scalar(published, {other.id}).toBool());
+        // The published assortment's live articles are marked.
+        const ArticleGenerator::Article *live = nullptr;
+        for (const ArticleGenerator::Article &a : m_db.data.assortment) {
+            if (!a.deleted && !live)
+                live = &a;
+        }
+        QVERIFY(live);
+        QVERIFY(m_db.scalar(published, {live->id}).toBool());
+    }
+
+    // A redo of chosen articles publishes exactly those.
+    void redoRestrictsToChosenArticles()
+    {
+        QList<QUuid> chosen;
+        QSet<QString> chosenEans;
+        for (const ArticleGenerator::Article &a : m_db.data.assortment) {
+            if (!a.deleted && chosen.size() < 2 && !chosenEans.contains(a.ean)) {
+                chosen.append(a.id);
+                chosenEans.insert(a.ean);
+            }
+        }
+        QCOMPARE(chosen.size(), 2);
+        prepareOptions(m_db.data.assortmentId, true, false);
+        settings().restrictToArticleIds = QSet<QUuid>(chosen.cbegin(), chosen.cend());
+        const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY2(prep.ok, qPrintable(prep.text));
+        QCOMPARE(settings().articleCount, 2);
+        const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+        QVERIFY2(pub.ok, qPrintable(pub.text));
+        QString problem;
+        QCOMPARE(eansInFile(m_db.exportFolder() + QStringLiteral("/Ö_K✓_42.xml"), &problem), chosenEans);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QList<OrveloItem> actions = storedActions();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(historyEans(OV_UuidValue::read(field(actions.first(), QStringLiteral("Id")))), chosenEans);
+    }
+
+    // The actions model over stored actions: fixed columns and headers,
+    // stored flags as check states that cannot be clicked, "State" the
+    // only editable column and written back.
+    void actionsModelShowsStoredActions()
+    {
+        prepareOptions(m_db.data.assortmentId, true, true);
+        QVERIFY(runStep(OV_AssortmentPublisher_Async::Prepare).ok);
+        QVERIFY(runStep(OV_AssortmentPublisher_Async::Publish).ok);
+
+        std::unique_ptr<Orvelo_DB_BaseObject> base(OV_DataObjectManager::instance()->createDbObject(QStringLiteral("PublishingActions")));
+        auto *table = dynamic_cast<ItemTable *>(base.get());
+        QVERIFY(table);
+        table->setConnection(m_db.connection);
+        OV_PublishActionsModel model;
+        model.dbObject = table;
+        model.setItems(storedActions());
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.columnCount(), 12);
+        const QStringList headers = {QStringLiteral("Action Id"), QStringLiteral("Date"), QStringLiteral("State"),
+                                     QStringLiteral("Confirmation date"), QStringLiteral("Delta"), QStringLiteral("Article upload"),
+                                     QStringLiteral("Article count"), QStringLiteral("Invalid Articles"), QStringLiteral("Media upload"),
+                                     QStringLiteral("Media count"), QStringLiteral("Data exchange Ref. N°"), QString()};
+        for (int c = 0; c < headers.size(); ++c)
+            QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), headers.at(c));
+
+        const auto at = [&model](int column, int role = Qt::DisplayRole) { return model.index(0, column).data(role); };
+        QCOMPARE(at(OV_PublishActionsModel::ColState).toString(), QStringLiteral("Pending"));
+        QCOMPARE(at(OV_PublishActionsModel::ColPublishCounter).toInt(), 42);
+        QCOMPARE(at(OV_PublishActionsModel::ColArticleCount).toInt(), settings().articleCount);
+        QCOMPARE(at(OV_PublishActionsModel::ColDelta, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(at(OV_PublishActionsModel::ColArticleUpload, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(at(OV_PublishActionsModel::ColMediaUpload, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!at(OV_PublishActionsModel::ColButton).isValid());
+        QVERIFY(!at(OV_PublishActionsModel::ColArticleCount, Qt::CheckStateRole).isValid());
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const Qt::ItemFlags f = model.flags(model.index(0, c));
+            QVERIFY(f.testFlag(Qt::ItemIsEnabled));
+            QVERIFY(!f.testFlag(Qt::ItemIsUserCheckable));
+            QCOMPARE(f.testFlag(Qt::ItemIsEditable), c == OV_PublishActionsModel::ColState);
+        }
+        QCOMPARE(model.flags(QModelIndex()), Qt::ItemFlags());
+
+        // A confirmed state goes to the database.
+        QVERIFY(model.setData(model.index(0, OV_PublishActionsModel::ColState), QStringLiteral("Confirmed ✓")));
+        QCOMPARE(model.lastError, QString());
+        QCOMPARE(field(storedActions().first(), QStringLiteral("State")).toString(), QStringLiteral("Confirmed ✓"));
+    }
+};
+
+IV_TEST_CLASS(TestPublishSteps)
+#include "tst_publish_steps.moc"
