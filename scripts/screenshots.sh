@@ -47,3 +47,9 @@ start refused connect --profile MySQL 127.0.0.1 1 itemvault nobody not-a-passwor
 cp "$work"/sqlite/*.png "$out/"
 cp "$work/refused/message-wrong-login-info.png" "$out/"
 ls -1 "$out"
+
+# The windows drawn by their own offscreen tests: validation, code lists,
+# publishing.
+for part in validation codelists publishing; do
+  "$root/scripts/screenshots-$part.sh"
+done
