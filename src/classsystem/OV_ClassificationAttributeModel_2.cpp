@@ -6,6 +6,7 @@
 #include "core/Uuid.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_DefinitionLookup.h"
+#include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/tables/OV_ClassSystemClassesXProperties.h"
 
@@ -480,12 +481,78 @@ bool OV_ClassificationAttributeModel_2::saveItem(OV_TreeItem *item)
     auto *row = static_cast<OV_ClassificationAttribute_2 *>(item);
     if (!row)
         return false;
+    const QString attributeId = row->attributeItem().value(s_attributeId).toString();
+    const QHash<QString, OV_TreeItemPtr> entries = row->languageEntries();
+
+    // The writes below change payloads the model shares; a failed save puts
+    // back detached copies taken here.
+    auto detached = [](OrveloItem copy) {
+        copy.detach();
+        return copy;
+    };
+    const OrveloItem rowRecord = detached(row->attributeItem());
+    QList<QPair<OV_ClassificationAttribute_2 *, OrveloItem>> entryItems;
+    for (const OV_TreeItemPtr &pointer : entries) {
+        auto *entry = static_cast<OV_ClassificationAttribute_2 *>(pointer.data());
+        entryItems.append({entry, detached(entry->item())});
+    }
+    const auto indexed = m_index.constFind(attributeId);
+    const bool wasIndexed = indexed != m_index.constEnd();
+    const int indexedRow = wasIndexed ? indexed.value() : -1;
+    const OrveloItem indexedRecord = wasIndexed ? detached(m_records.at(indexedRow)) : OrveloItem();
+
+    bool valuesChanged = false;
+    bool attributeDeleted = false;
+    QUuid deletedId;
+    bool saved = false;
+    {
+        Orvelo_DB_BaseObject *anyTable = m_valuesTable;
+        if (!anyTable)
+            anyTable = classattrmodel::tableObject(classattrmodel::attributeTable);
+        if (!anyTable) {
+            reportMissingTable(classattrmodel::valuesTable);
+            return false;
+        }
+        OV_TransactionScope scope(anyTable->connection());
+        saved = writeItem(row, entries, &valuesChanged, &attributeDeleted, &deletedId);
+        if (!saved)
+            scope.fail();
+        if (!scope.end() && saved) {
+            saved = false;
+            Q_EMIT error(QStringLiteral("transaction failed: ") + scope.lastError(), QString(), -1);
+        }
+    }
+    if (!saved) {
+        for (const auto &entry : std::as_const(entryItems))
+            entry.first->setItem(entry.second);
+        row->setAttributeItem(rowRecord);
+        if (wasIndexed) {
+            m_records[indexedRow] = indexedRecord;
+        } else {
+            const auto added = m_index.constFind(attributeId);
+            if (added != m_index.constEnd()) {
+                m_records.removeAt(added.value());
+                m_index.erase(added);
+            }
+        }
+        return false;
+    }
+    if (attributeDeleted)
+        m_storedValues.remove(deletedId);
+    if (valuesChanged)
+        Q_EMIT classificationAttribValueChanged();
+    return true;
+}
+
+bool OV_ClassificationAttributeModel_2::writeItem(OV_ClassificationAttribute_2 *row,
+                                                  const QHash<QString, OV_TreeItemPtr> &entries,
+                                                  bool *valuesChanged, bool *attributeDeleted, QUuid *deletedId)
+{
     const int idField = OrveloItem(classattrmodel::attributeDef).fieldId(QStringLiteral("Id"));
     const int valueIdField = classattrmodel::valueId(QStringLiteral("Id"));
     const int valueParentField = classattrmodel::valueId(QStringLiteral("InternalAttrId"));
     OrveloItem record = row->attributeItem();
     const QString attributeId = record.value(s_attributeId).toString();
-    const QHash<QString, OV_TreeItemPtr> entries = row->languageEntries();
     int entryCount = int(entries.size());
 
     // Edited entries; their current values count as unchanged from here.
@@ -499,6 +566,12 @@ bool OV_ClassificationAttributeModel_2::saveItem(OV_TreeItem *item)
         entry->setItem(value);
         edited.append(entry);
     }
+
+    auto failed = [this](Orvelo_DB_BaseObject *table, const QString &what) {
+        if (!reportSqlError(table))
+            Q_EMIT error(what, QString(), -1);
+        return false;
+    };
 
     if (!edited.isEmpty()) {
         const auto indexed = m_index.constFind(attributeId);
@@ -516,11 +589,8 @@ bool OV_ClassificationAttributeModel_2::saveItem(OV_TreeItem *item)
             if (m_parentField != -1)
                 record.setValueShared(m_parentField, m_parentValue);
             record.setState(OrveloItem::StateNew);
-            if (!attributes->insertItem(record)) {
-                if (!reportSqlError(attributes))
-                    Q_EMIT error(QStringLiteral("insert of the attribute failed"), QString(), -1);
-                return false;
-            }
+            if (!attributes->insertItem(record))
+                return failed(attributes, QStringLiteral("insert of the attribute failed"));
             record.setState(OrveloItem::StateUnchanged);
             if (indexed == m_index.constEnd()) {
                 m_records.append(record);
@@ -553,24 +623,24 @@ bool OV_ClassificationAttributeModel_2::saveItem(OV_TreeItem *item)
             return false;
         }
         if (!inserts.isEmpty()) {
-            if (!m_valuesTable->insertMulti(inserts) && reportSqlError(m_valuesTable))
-                return false;
+            if (!m_valuesTable->insertMulti(inserts))
+                return failed(m_valuesTable, QStringLiteral("insert of the attribute values failed"));
             for (OrveloItem &value : inserts)
                 value.setState(OrveloItem::StateUnchanged);
-            Q_EMIT classificationAttribValueChanged();
+            *valuesChanged = true;
         }
         if (!updates.isEmpty()) {
-            if (!m_valuesTable->updateWithHistory(updates, createUuid(1)) && reportSqlError(m_valuesTable))
-                return false;
-            Q_EMIT classificationAttribValueChanged();
+            if (!m_valuesTable->updateWithHistory(updates, createUuid(1)))
+                return failed(m_valuesTable, QStringLiteral("update of the attribute values failed"));
+            *valuesChanged = true;
         }
         if (!deletes.isEmpty()) {
             for (OrveloItem &value : deletes) {
-                if (!m_valuesTable->deleteRecords(value, -1) && reportSqlError(m_valuesTable))
-                    return false;
+                if (!m_valuesTable->deleteRecords(value, -1))
+                    return failed(m_valuesTable, QStringLiteral("delete of the attribute values failed"));
                 value.setState(OrveloItem::StateNew);
             }
-            Q_EMIT classificationAttribValueChanged();
+            *valuesChanged = true;
         }
     }
     if (entryCount != 0)
@@ -585,10 +655,11 @@ bool OV_ClassificationAttributeModel_2::saveItem(OV_TreeItem *item)
         reportMissingTable(classattrmodel::attributeDef);
         return false;
     }
-    if (!attributes->deleteRecords(record, -1) && reportSqlError(attributes))
-        return false;
+    if (!attributes->deleteRecords(record, -1))
+        return failed(attributes, QStringLiteral("delete of the attribute failed"));
     record.setValueShared(idField, QUuid());
-    m_storedValues.remove(id);
+    *attributeDeleted = true;
+    *deletedId = id;
     return true;
 }
 

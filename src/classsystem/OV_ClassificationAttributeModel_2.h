@@ -30,6 +30,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // One transaction: on failure the database and the row stay as they were.
     bool saveItem(OV_TreeItem *item) override;
     void setItems(const QList<OrveloItem> &records) override;
     QList<OrveloItem> items() const override;
@@ -81,6 +82,9 @@ private:
     void rebuildIndex();
     OV_ClassificationAttribute_2 *rowNode(const QModelIndex &index) const;
     bool reportSqlError(Orvelo_DB_BaseObject *table);
+    // The statements of saveItem, run inside its transaction.
+    bool writeItem(OV_ClassificationAttribute_2 *row, const QHash<QString, OV_TreeItemPtr> &entries,
+                   bool *valuesChanged, bool *attributeDeleted, QUuid *deletedId);
     void reportMissingTable(const QString &name);
     QString dataTypeText(const OV_ClassificationAttribute_2 *row) const;
 

@@ -21,6 +21,28 @@ const QString length = ClassSystemDb::code("LEN");
 const QString yesNo = ClassSystemDb::code("YN");
 const QString material = ClassSystemDb::code("MAT");
 
+// Renames a table out of the way for the scope's lifetime.
+struct TableAway
+{
+    ClassSystemDb &db;
+    QString table;
+    QString problem;
+    TableAway(ClassSystemDb &database, const QString &name) : db(database), table(name)
+    {
+        problem = rename(table, table + QStringLiteral("_away"));
+    }
+    ~TableAway()
+    {
+        if (problem.isEmpty())
+            rename(table + QStringLiteral("_away"), table);
+    }
+    QString rename(const QString &from, const QString &to)
+    {
+        return BackendFixture::exec(db.connection.database(), QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                                                                  .arg(db.sqlTable(from), db.sqlTable(to)));
+    }
+};
+
 } // namespace
 
 class TestAttributeTreeModel : public QObject
@@ -202,6 +224,69 @@ private Q_SLOTS:
             QVERIFY(m->setData(m->index(row, 8), QStringLiteral("blau")));
             QCOMPARE(storedAttributes(), 1);
             QCOMPARE(storedValues(), 1);
+        }
+    }
+
+    // A write that fails part-way (a table taken away for the moment) leaves
+    // the stored rows as they were, and the row keeps its edit pending so the
+    // next save writes it in full.
+    void failedSaveWritesNothing_data()
+    {
+        QTest::addColumn<QString>("missingTable");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<int>("attributesAfterRetry");
+        QTest::addColumn<QString>("valueAfterRetry");
+        const QString values = QStringLiteral("AttributesValues");
+        const QString attributes = QStringLiteral("ClassificationAttributes");
+        QTest::newRow("first value, attribute inserted before the value fails")
+            << values << QString() << QVariant(QStringLiteral("Grün 🌿")) << 1 << QStringLiteral("Grün 🌿");
+        QTest::newRow("changed value") << values << QStringLiteral("rot") << QVariant(QStringLiteral("青 \t blau"))
+                                       << 1 << QStringLiteral("青 \t blau");
+        QTest::newRow("cleared value, value deleted before the attribute delete fails")
+            << attributes << QStringLiteral("rot") << QVariant() << 0 << QString();
+    }
+    void failedSaveWritesNothing()
+    {
+        QFETCH(QString, missingTable);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, typed);
+        QFETCH(int, attributesAfterRetry);
+        QFETCH(QString, valueAfterRetry);
+        if (!stored.isEmpty())
+            QVERIFY(AttributeData::addAttribute(classification, colour, {{QStringLiteral("DE"), stored}}).isEmpty());
+        const int attributesBefore = storedAttributes();
+        const int valuesBefore = storedValues();
+        auto m = model();
+        const int row = rowOf(*m, colour);
+        QSignalSpy errors(m.get(), &OV_ClassificationAttributeModel_2::error);
+        QSignalSpy changed(m.get(), &OV_ClassificationAttributeModel_2::classificationAttribValueChanged);
+        {
+            TableAway away(db, missingTable);
+            QVERIFY2(away.problem.isEmpty(), qPrintable(away.problem));
+            m->setData(m->index(row, 8), typed);
+        }
+        QVERIFY(errors.count() > 0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(storedAttributes(), attributesBefore);
+        QCOMPARE(storedValues(), valuesBefore);
+        if (!stored.isEmpty())
+            QCOMPARE(db.count(QStringLiteral("AttributesValues"), QStringLiteral("Value = ?"), {stored}), 1);
+
+        // With the table back the pending edit is written as a whole.
+        errors.clear();
+        m->setData(m->index(row, 8), typed);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(storedAttributes(), attributesAfterRetry);
+        const QList<OrveloItem> back = AttributeData::records(classification);
+        QCOMPARE(back.size(), attributesAfterRetry);
+        QCOMPARE(storedValues(), valueAfterRetry.isNull() ? 0 : 1);
+        if (!valueAfterRetry.isNull()) {
+            // The value hangs on the attribute row that was stored.
+            const QList<OrveloItem> values = back.first().list(QStringLiteral("ClassAttribValues"));
+            QCOMPARE(values.size(), 1);
+            QCOMPARE(values.first().value(QStringLiteral("Value")).toString(), valueAfterRetry);
         }
     }
 

@@ -172,6 +172,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("mweditors")) ? QString() : fixture.problem());
+        // The class-system tables go to this run's own schema, dropped with
+        // the test database, not to the shared default one.
+        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
         window = openWindow();
         MainController *controller = MainController::instance();
         QVERIFY(controller->isConnected());

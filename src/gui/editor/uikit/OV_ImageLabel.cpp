@@ -39,6 +39,14 @@ QImage imageLabelReadFile(const QString &path, const QSize &size)
     return reader.read();
 }
 
+// Setting a style sheet polishes the widget again even when the text is
+// the same; the editor sets the label on every article it shows.
+void imageLabelSetStyleSheet(QLabel *label, const QString &styleSheet)
+{
+    if (label->styleSheet() != styleSheet)
+        label->setStyleSheet(styleSheet);
+}
+
 bool imageLabelIsWebAddress(const QString &source)
 {
     static const QRegularExpression web(QStringLiteral("^http.*"),
@@ -95,13 +103,13 @@ void OV_ImageLabel::setImage(const QString &source)
     m_loading = false;
     OV_ImportMediaController *controller = mediaController();
     if (!controller) {
-        setStyleSheet(QString());
+        imageLabelSetStyleSheet(this, QString());
         setText(QStringLiteral("MediaController not set !!"));
         return;
     }
     m_source = source;
     clear();
-    setStyleSheet(QString());
+    imageLabelSetStyleSheet(this, QString());
     if (source.isEmpty())
         return;
     const int serial = m_requestSerial;
@@ -152,13 +160,13 @@ void OV_ImageLabel::finishLoad(int serial, const QPixmap &pixmap, const QString 
         return;
     m_loading = false;
     if (pixmap.isNull()) {
-        setStyleSheet(QString());
+        imageLabelSetStyleSheet(this, QString());
         setText(failure);
         Q_EMIT imageLoaded(false);
         return;
     }
     setPixmap(pixmap.scaled(targetSize(), Qt::KeepAspectRatio, Qt::FastTransformation));
-    setStyleSheet(pixmap.hasAlphaChannel() ? checkerboardStyleSheet() : QString());
+    imageLabelSetStyleSheet(this, pixmap.hasAlphaChannel() ? checkerboardStyleSheet() : QString());
     Q_EMIT imageLoaded(true);
 }
 
