@@ -35,11 +35,11 @@ QString ORVConnectSettings::problem() const
     if (baseUrl.isEmpty())
         return QStringLiteral("The web-service address (%1/BaseUrl) is not set.").arg(group());
     const QUrl url(baseUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !baseUrl.endsWith(QLatin1Char('/')))
-        return QStringLiteral("The web-service address %1 is no address ending with \"/\".").arg(baseUrl);
     const QString refused = refusedUrlReason(url);
     if (!refused.isEmpty())
         return refused;
+    if (!baseUrl.endsWith(QLatin1Char('/')))
+        return QStringLiteral("The web-service address %1 does not end with \"/\".").arg(baseUrl);
     if (!isApiKey(apiKey))
         return QStringLiteral("The API key (%1/ApiKey) must be 40 upper-case hexadecimal characters.").arg(group());
     if (!scramblerKey.isEmpty() && !OV_TextCipher::isWellFormedKey(scramblerKey))

@@ -55,7 +55,7 @@ bool ORVInterface::storeToken(const QString &token, const QDateTime &expiry)
     m_lastStoreError.clear();
     Orvelo_Client_Db_Object *clients = Orvelo_Client_Db_Object::instance();
     QList<Orvelo_Client> rows;
-    if (!clients->select(rows, {}, -1, 1)) {
+    if (!clients->select(rows, {}, -2, 1)) {
         m_lastStoreError = clients->lastError();
         return false;
     }
