@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTimer>
 #include <QUrl>
@@ -31,6 +32,12 @@ enum ItemField { ItemRun = 1, ItemEan = 2, ItemDone = 3 };
 QString segment(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArray(), QByteArrayLiteral(".")));
+}
+
+bool isGtinText(const QString &text)
+{
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Za-z_-]{1,40}")));
+    return form.match(text).hasMatch();
 }
 
 } // namespace syncmanager
@@ -306,8 +313,9 @@ QStringList Orvelo_Sync_Manager::readChanges(QNetworkReply *reply)
     QStringList gtins;
     for (const QJsonValue &value : document.object().value(QStringLiteral("changedGTINs")).toArray()) {
         const QString gtin = value.isString() ? value.toString().trimmed() : value.toVariant().toString();
-        // The column holds 40 characters; longer texts are no GTIN.
-        if (gtin.isEmpty() || gtin.size() > 40) {
+        // A GTIN is a short code of digits (letters, "-" and "_" are let
+        // through); anything else could change the request path.
+        if (!isGtinText(gtin)) {
             log(tr("changed article refused : %1").arg(gtin.left(60)));
             continue;
         }

@@ -60,6 +60,13 @@ LoopbackResponse LoopbackResponse::never()
     return r;
 }
 
+LoopbackResponse LoopbackResponse::drop()
+{
+    LoopbackResponse r;
+    r.dropped = true;
+    return r;
+}
+
 LoopbackServer::LoopbackServer(QObject *parent)
     : QObject(parent)
 {
@@ -165,6 +172,10 @@ void LoopbackServer::onReadable(QTcpSocket *socket)
 
 void LoopbackServer::answer(QTcpSocket *socket, const LoopbackResponse &response)
 {
+    if (response.dropped) {
+        socket->abort();
+        return;
+    }
     if (response.silent) {
         m_silent.append(socket);
         return;

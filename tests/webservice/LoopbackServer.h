@@ -37,11 +37,14 @@ struct LoopbackResponse
     QList<std::pair<QByteArray, QByteArray>> headers;
     // Keeps the connection open without an answer.
     bool silent = false;
+    // Closes the connection without an answer.
+    bool dropped = false;
 
     static LoopbackResponse json(const QByteArray &body, int status = 200);
     static LoopbackResponse xml(const QByteArray &body);
     static LoopbackResponse redirect(const QByteArray &location, int status = 302);
     static LoopbackResponse never();
+    static LoopbackResponse drop();
 };
 
 class LoopbackServer : public QObject

@@ -6,6 +6,7 @@
 #include "BackendFixture.h"
 #include "FakePlugin.h"
 #include "TestMain.h"
+#include "WebDatabase.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Client.h"
@@ -172,14 +173,9 @@ private Q_SLOTS:
         QVERIFY(home.isValid());
         oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));
-        fixture.setUp(QStringLiteral("heartbeat"));
+        const QUuid client = WebTest::openDatabase(fixture, controller, QStringLiteral("heartbeat"));
         IV_REQUIRE_BACKEND(fixture);
-        OV_SqlDialect::setSqlDialect(fixture.expectedKind());
-        OV_DataObjectManager::instance()->load();
-        controller = new ORV_Db_Controller;
-        controller->connection() = fixture.open();
-        QVERIFY2(controller->connection().isOpen(), qPrintable(controller->connection().lastError()));
-        QVERIFY2(controller->createOrUpgradeSchema(), qPrintable(controller->errorText()));
+        QVERIFY2(!client.isNull(), qPrintable(controller ? controller->errorText() : fixture.problem()));
         plugin = new FakePlugin;
         ORVInterface::instance()->setPlugin(plugin);
         ORVInterface::instance()->setConnectionTexts(
@@ -208,14 +204,6 @@ private Q_SLOTS:
     void tokenStoredEnciphered()
     {
         QFETCH(QString, token);
-        if (clients().isEmpty()) {
-            Orvelo_Client client;
-            client.setValue(int(Orvelo_Client::FieldId), QUuid::createUuid());
-            client.setValue(int(Orvelo_Client::FieldClientId), QStringLiteral("TEST"));
-            client.setValue(int(Orvelo_Client::FieldName), QStringLiteral("Prüfmandant"));
-            QVERIFY2(Orvelo_Client_Db_Object::instance()->insertItem(client),
-                     qPrintable(Orvelo_Client_Db_Object::instance()->lastError()));
-        }
         const QDateTime expiry = QDateTime(QDate(2027, 1, 15), QTime(8, 30, 15));
         const int calls = int(plugin->initialised.size());
         ORVInterface::instance()->init_success(token, expiry);

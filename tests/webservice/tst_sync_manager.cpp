@@ -1,0 +1,451 @@
+// The assortment synchronisation against the loopback server on every back
+// end: a changed article updates its stored row, the next run asks for the
+// changes since the last one, a failed article request does not stall the
+// run (the article stays pending and the next run fetches it), GTINs that
+// could change the request path are refused, and a stop request ends a run.
+// Also the code-list download with its import through the code-list update.
+
+#include "BackendFixture.h"
+#include "LoopbackServer.h"
+#include "TestMain.h"
+#include "WebDatabase.h"
+#include "WebTestSupport.h"
+
+#include "classsystem/OV_Codelist_Update.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_AssortmentSync.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/items/Orvelo_Client.h"
+#include "core/shell/OV_PathSettings.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/tables/OV_AssortmentSync_Db_Object.h"
+#include "db/tables/OV_AssortmentSync_Items_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+#include "publishing/ORVConnect.h"
+#include "publishing/OV_Codelist_Download_Execute.h"
+#include "publishing/OV_Codelist_Downloader.h"
+#include "publishing/Orvelo_Sync_Manager.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace WebTest;
+
+namespace {
+
+using S = OV_AssortmentSync;
+enum ItemField { ItemEan = 2, ItemDone = 3 };
+
+QByteArray articleXml(const QString &ean, const QString &text)
+{
+    return (QStringLiteral("<ARTIKEL mode=\"update\"><EAN>%1</EAN><TEXT1>%2</TEXT1></ARTIKEL>").arg(ean, text)).toUtf8();
+}
+
+QByteArray changes(const QStringList &gtins)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("changedGTINs"), QJsonArray::fromStringList(gtins)}}).toJson();
+}
+
+} // namespace
+
+class TestSyncManager : public QObject
+{
+    Q_OBJECT
+    BackendFixture fixture;
+    ORV_Db_Controller *controller = nullptr;
+    LoopbackServer server;
+    QTemporaryDir home;
+    QByteArray oldHome;
+    QUuid clientId;
+    QUuid assortmentId;
+    const QString gln = QStringLiteral("4012345000009");
+
+    QString articlePath(const QString &gtin) const
+    {
+        return QStringLiteral("/service/v2/articles/") + gln + QLatin1Char('/') + gtin + QStringLiteral("/orveloxml");
+    }
+    QByteArray changesTarget(const QString &modified) const
+    {
+        return (QStringLiteral("/service/v2/articles/") + gln + QStringLiteral("/changes?modified=") + modified).toUtf8();
+    }
+    QList<Orvelo_Artikel> stored(const QString &ean)
+    {
+        QList<Orvelo_Artikel> out;
+        if (!Orvelo_Artikel_Db_Object::instance()->selectByEans({ean}, out, assortmentId, false))
+            qWarning("%s", qPrintable(Orvelo_Artikel_Db_Object::instance()->lastError()));
+        return out;
+    }
+    QList<OV_AssortmentSync> records() { return OV_AssortmentSync_Db_Object::instance()->select({assortmentId}, 1); }
+    // EAN -> done of the run's items.
+    QMap<QString, bool> items(const QUuid &run)
+    {
+        QMap<QString, bool> result;
+        for (const OrveloItem &item : OV_AssortmentSync_Items_Db_Object::instance()->select({run}))
+            result.insert(item.value(ItemEan).toString(), item.value(ItemDone).toBool());
+        return result;
+    }
+    int requestsFor(const QString &target)
+    {
+        return int(server.targets().count(target.toUtf8()));
+    }
+    // Runs one synchronisation to its end; false when it did not end.
+    bool runSync(Orvelo_Sync_Manager &manager)
+    {
+        QSignalSpy finished(&manager, &Orvelo_Sync_Manager::loadAssortmentfinished);
+        manager.getAssortments();
+        return finished.size() == 1 || finished.wait(30000);
+    }
+    void prepare(Orvelo_Sync_Manager &manager, ORVConnect &client)
+    {
+        QVERIFY(manager.init(QStringLiteral(":/files/OrveloSchema.xsd"), false));
+        manager.setWebClient(&client);
+        manager.setConnection(controller->connection());
+        manager.setClientId(clientId);
+    }
+    QString exec(const QString &sql)
+    {
+        return BackendFixture::exec(controller->connection().database(), sql);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        clientId = openDatabase(fixture, controller, QStringLiteral("websync"));
+        IV_REQUIRE_BACKEND(fixture);
+        QVERIFY2(!clientId.isNull(), qPrintable(controller ? controller->errorText() : fixture.problem()));
+        QVERIFY(server.start());
+        Orvelo_Assortment assortment;
+        assortmentId = QUuid::createUuid();
+        assortment.setId(assortmentId);
+        assortment.setGln(gln);
+        assortment.setClientId(clientId);
+        assortment.setValue(Orvelo_Assortment::FieldName, QStringLiteral("Synchronsortiment ä"));
+        assortment.setValue(Orvelo_Assortment::FieldAutoSync, true);
+        QVERIFY2(Orvelo_Assortment_Db_Object::instance()->insertItem(assortment),
+                 qPrintable(Orvelo_Assortment_Db_Object::instance()->lastError()));
+    }
+    void cleanupTestCase()
+    {
+        if (controller) {
+            controller->closeConnection();
+            delete controller;
+        }
+        fixture.tearDown();
+        qputenv("HOME", oldHome);
+    }
+    void init()
+    {
+        QVERIFY(controller);
+        const OV_SqlDialect &d = fixture.dialect();
+        for (const char *table : {"AssortmentSyncItems", "AssortmentSync", "Article"})
+            QCOMPARE(exec(QStringLiteral("DELETE FROM ") + d.quote(QLatin1String(table))), QString());
+        server.clearRoutes();
+        server.clearRequests();
+        server.route("/service/v2/customers", LoopbackResponse::json("{\"businessRelations\":[]}"));
+    }
+
+    // The first run asks for every change, stores the articles and closes
+    // its record; the next run asks for the changes since that record ended,
+    // and a changed article updates its row instead of adding one.
+    void changedArticleUpdatesItsRow()
+    {
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        const QString a = QStringLiteral("4006381333931");
+        const QString b = QStringLiteral("4012345678901");
+        server.route(changesTarget(QStringLiteral("0")), LoopbackResponse::json(changes({a, b})));
+        server.route(articlePath(a).toUtf8(), LoopbackResponse::xml(articleXml(a, QStringLiteral("alt"))));
+        server.route(articlePath(b).toUtf8(), LoopbackResponse::xml(articleXml(b, QStringLiteral("Zweiter 中文"))));
+        QVERIFY(runSync(manager));
+        QCOMPARE(server.targets(), (QList<QByteArray>{"/service/v2/customers", changesTarget(QStringLiteral("0")),
+                                                       articlePath(a).toUtf8(), articlePath(b).toUtf8()}));
+        for (const LoopbackRequest &request : server.requests())
+            QVERIFY(request.hasHeader("X-ORV-APIKEY"));
+        QCOMPARE(server.requests().at(2).header("Accept-Type"), QByteArray("application/xml"));
+        QCOMPARE(stored(a).size(), 1);
+        QCOMPARE(stored(a).first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("alt"));
+        QCOMPARE(stored(b).first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("Zweiter 中文"));
+        QList<OV_AssortmentSync> runs = records();
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(runs.first().value(S::FieldDone).toBool());
+        const QDateTime end = runs.first().value(S::FieldEnd).toDateTime();
+        QVERIFY(end.isValid());
+        QCOMPARE(items(runs.first().value(S::FieldId).toUuid()), (QMap<QString, bool>{{a, true}, {b, true}}));
+        const QUuid articleId = stored(a).first().id();
+
+        server.clearRequests();
+        const QString modified = QString::number(end.toSecsSinceEpoch() * 1000);
+        server.route(changesTarget(modified), LoopbackResponse::json(changes({a})));
+        server.route(articlePath(a).toUtf8(), LoopbackResponse::xml(articleXml(a, QStringLiteral("Grüße 🌍 neu"))));
+        QVERIFY(runSync(manager));
+        QCOMPARE(server.targets(), (QList<QByteArray>{"/service/v2/customers", changesTarget(modified),
+                                                       articlePath(a).toUtf8()}));
+        QVERIFY(modified.endsWith(QLatin1String("000")));
+        const QList<Orvelo_Artikel> after = stored(a);
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(after.first().id(), articleId);
+        QCOMPARE(after.first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("Grüße 🌍 neu"));
+        runs = records();
+        QCOMPARE(runs.size(), 2);
+        for (const OV_AssortmentSync &run : std::as_const(runs))
+            QVERIFY(run.value(S::FieldDone).toBool());
+    }
+
+    // A failed article request is tried once more; an article that still
+    // fails stays pending, the run ends all the same and its record stays
+    // open; the next run continues with the pending article without asking
+    // for changes.
+    void failedRequestDoesNotStall_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("server error") << 0;
+        QTest::newRow("server never answers") << 1;
+        QTest::newRow("answer without the article") << 2;
+        QTest::newRow("connection closed without answer") << 3;
+    }
+    void failedRequestDoesNotStall()
+    {
+        QFETCH(int, kind);
+        ORVConnect client(settingsFor(server, 400));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        const QString good = QStringLiteral("4006381333931");
+        const QString bad = QStringLiteral("4012345678901");
+        server.route(changesTarget(QStringLiteral("0")), LoopbackResponse::json(changes({bad, good})));
+        server.route(articlePath(good).toUtf8(), LoopbackResponse::xml(articleXml(good, QStringLiteral("gut"))));
+        LoopbackResponse failing;
+        switch (kind) {
+        case 0:
+            failing = LoopbackResponse::json("{\"error\":\"Datenbank weg\"}", 500);
+            break;
+        case 1:
+            failing = LoopbackResponse::never();
+            break;
+        case 2:
+            failing = LoopbackResponse::xml(articleXml(good, QStringLiteral("falscher Artikel")));
+            break;
+        default:
+            failing = LoopbackResponse::drop();
+            break;
+        }
+        server.route(articlePath(bad).toUtf8(), failing);
+        QSignalSpy log(&manager, &Orvelo_Sync_Manager::syncLogMessage);
+        QVERIFY(runSync(manager));
+        // Qt's HTTP layer itself sends a GET again once when the connection
+        // closes before any answer.
+        if (kind == 3)
+            QVERIFY(requestsFor(articlePath(bad)) >= Orvelo_Sync_Manager::articleAttempts);
+        else
+            QCOMPARE(requestsFor(articlePath(bad)), Orvelo_Sync_Manager::articleAttempts);
+        QCOMPARE(stored(good).size(), 1);
+        QList<OV_AssortmentSync> runs = records();
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(!runs.first().value(S::FieldDone).toBool());
+        const QUuid run = runs.first().value(S::FieldId).toUuid();
+        QCOMPARE(items(run), (QMap<QString, bool>{{bad, false}, {good, true}}));
+        bool pendingLogged = false;
+        for (const QList<QVariant> &line : std::as_const(log))
+            pendingLogged = pendingLogged || line.value(0).toString().contains(bad);
+        QVERIFY(pendingLogged);
+
+        // Answered now: the next run fetches what was left.
+        ORVConnect again(settingsFor(server, 400));
+        Orvelo_Sync_Manager next;
+        prepare(next, again);
+        server.clearRequests();
+        server.route(articlePath(bad).toUtf8(), LoopbackResponse::xml(articleXml(bad, QStringLiteral("endlich"))));
+        QVERIFY(runSync(next));
+        for (const QByteArray &target : server.targets())
+            QVERIFY2(!target.contains("/changes"), target.constData());
+        QCOMPARE(stored(bad).size(), 1);
+        QCOMPARE(stored(bad).first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("endlich"));
+        runs = records();
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(runs.first().value(S::FieldDone).toBool());
+        QCOMPARE(items(run).value(bad), true);
+    }
+
+    // Texts from the service that are no GTIN never reach a request path;
+    // an empty change list writes no record.
+    void changeListsFromTheService_data()
+    {
+        QTest::addColumn<QStringList>("gtins");
+        QTest::addColumn<QStringList>("fetched");
+        QTest::newRow("empty") << QStringList() << QStringList();
+        QTest::newRow("path characters refused")
+            << QStringList{QStringLiteral("../../customers?x=1"), QStringLiteral("4006381333931"),
+                           QStringLiteral("40063%2F81"), QStringLiteral("ä4006"), QStringLiteral("1 2")}
+            << QStringList{QStringLiteral("4006381333931")};
+        QTest::newRow("too long refused") << QStringList{QString(41, QLatin1Char('4')), QStringLiteral("4012345678901")}
+                                          << QStringList{QStringLiteral("4012345678901")};
+    }
+    void changeListsFromTheService()
+    {
+        QFETCH(QStringList, gtins);
+        QFETCH(QStringList, fetched);
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        server.route(changesTarget(QStringLiteral("0")), LoopbackResponse::json(changes(gtins)));
+        for (const QString &gtin : std::as_const(fetched))
+            server.route(articlePath(gtin).toUtf8(), LoopbackResponse::xml(articleXml(gtin, QStringLiteral("x"))));
+        QVERIFY(runSync(manager));
+        QList<QByteArray> expected{"/service/v2/customers", changesTarget(QStringLiteral("0"))};
+        for (const QString &gtin : std::as_const(fetched))
+            expected.append(articlePath(gtin).toUtf8());
+        QCOMPARE(server.targets(), expected);
+        const QList<OV_AssortmentSync> runs = records();
+        QCOMPARE(runs.size(), fetched.isEmpty() ? 0 : 1);
+        if (!runs.isEmpty())
+            QCOMPARE(items(runs.first().value(S::FieldId).toUuid()).keys(), fetched);
+    }
+
+    // A client without AutoSync assortments: the run says so and ends after
+    // the customers request.
+    void nothingToSynchronise()
+    {
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        manager.setClientId(QUuid::createUuid());
+        QSignalSpy log(&manager, &Orvelo_Sync_Manager::syncLogMessage);
+        QVERIFY(runSync(manager));
+        QCOMPARE(server.targets(), QList<QByteArray>{"/service/v2/customers"});
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.last().value(0).toString(), QStringLiteral("No Assortments to Sync ...."));
+    }
+
+    // A failed customers request is reported and the assortments are
+    // synchronised all the same.
+    void customersFailureContinues()
+    {
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        server.route("/service/v2/customers", LoopbackResponse::json("{\"error\":\"gesperrt\"}", 403));
+        server.route(changesTarget(QStringLiteral("0")), LoopbackResponse::json(changes({})));
+        QSignalSpy errors(&manager, &Orvelo_Sync_Manager::error);
+        QVERIFY(runSync(manager));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().value(0).toInt(), int(Orvelo_Sync_Manager::RequestError));
+        QVERIFY(server.targets().contains(changesTarget(QStringLiteral("0"))));
+    }
+
+    // A stop request ends the run at its next step and tells the listeners.
+    void stopRequestEndsTheRun()
+    {
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        QSignalSpy running(&manager, &Orvelo_Sync_Manager::SyncRunningChanged);
+        manager.startSync();
+        QVERIFY(manager.isRunning());
+        manager.requestStop();
+        QSignalSpy log(&manager, &Orvelo_Sync_Manager::syncLogMessage);
+        manager.getAssortments();
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isInRun(), 15000);
+        QVERIFY(!manager.isRunning());
+        QCOMPARE(running.size(), 2);
+        QCOMPARE(running.last().value(0).toBool(), false);
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.last().value(0).toString(), QStringLiteral("sync stopped..."));
+        QVERIFY(!server.targets().contains(changesTarget(QStringLiteral("0"))));
+    }
+};
+
+class TestCodelistDownloadImport : public QObject
+{
+    Q_OBJECT
+    BackendFixture fixture;
+    ORV_Db_Controller *controller = nullptr;
+    LoopbackServer server;
+    QTemporaryDir system;
+
+    QStringList storedListNames()
+    {
+        QStringList names;
+        for (const OrveloItem &list : OV_CodeList_Db_Object::instance()->select({}, -1))
+            names << list.value(OV_CodeList_Db_Object::FieldName).toString();
+        names.sort();
+        return names;
+    }
+    static QByteArray document(const QString &version, const QString &listName)
+    {
+        const QJsonObject entry{{"sequence", 1}, {"code", "rot"}, {"iso2", ""}, {"description", "Rot – 赤"}};
+        const QJsonObject list{{"key", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                               {"name", listName},
+                               {"description", listName},
+                               {"type", "system"},
+                               {"codes", QJsonArray{entry}}};
+        return QJsonDocument(QJsonObject{{"version", version}, {"codeLists", QJsonArray{list}}, {"mappings", QJsonArray{}}})
+            .toJson();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(system.isValid());
+        openDatabase(fixture, controller, QStringLiteral("webcodes"));
+        IV_REQUIRE_BACKEND(fixture);
+        QVERIFY(controller && controller->connection().isOpen());
+        QVERIFY(server.start());
+        OV_PathSettings::instance()->setValue(OV_PathSettings::SystemPath, system.path());
+    }
+    void cleanupTestCase()
+    {
+        if (controller) {
+            controller->closeConnection();
+            delete controller;
+        }
+        fixture.tearDown();
+    }
+
+    // A downloaded newer file replaces the lists and is deleted after the
+    // import; a failed download keeps the lists and says that nothing came.
+    void downloadAndImport_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("200") << 200 << true;
+        QTest::newRow("404") << 404 << false;
+        QTest::newRow("500 with a code-list body") << 500 << false;
+    }
+    void downloadAndImport()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, imported);
+        const QStringList before = storedListNames();
+        QVERIFY(!before.isEmpty());
+        const QString name = QStringLiteral("Farben 🎨 %1").arg(status);
+        server.route("/codelists.json", LoopbackResponse::json(document(QStringLiteral("999"), name), status));
+        OV_Codelist_Update update;
+        update.Type = QStringLiteral("codelist");
+        update.Version = QStringLiteral("998");
+        update.Url = server.url(QStringLiteral("/codelists.json"));
+        const bool ok = OV_Codelist_Download_Execute::downloadAndImport(update);
+        QCOMPARE(ok, imported);
+        QCOMPARE(update.errorText().isEmpty(), imported);
+        QCOMPARE(storedListNames(), imported ? QStringList{name} : before);
+        if (!imported)
+            QVERIFY2(update.errorText().startsWith(QLatin1String("No codelist file downloaded.")),
+                     qPrintable(update.errorText()));
+        QCOMPARE(QDir(OV_Codelist_Downloader::downloadFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+IV_TEST_CLASS(TestSyncManager)
+IV_TEST_CLASS(TestCodelistDownloadImport)
+#include "tst_sync_manager.moc"
