@@ -104,6 +104,8 @@ private Q_SLOTS:
         QTest::newRow("404") << QStringLiteral("loopback:/files/fehlt.json") << QStringLiteral("Error:") << 1;
         QTest::newRow("500 with a JSON body") << QStringLiteral("loopback:/files/kaputt.json") << QStringLiteral("Error:") << 1;
         QTest::newRow("302 without a target") << QStringLiteral("loopback:/files/leer.json") << QStringLiteral("Error:") << 1;
+        QTest::newRow("304 with a body") << QStringLiteral("loopback:/files/alt.json") << QStringLiteral("Error:") << 1;
+        QTest::newRow("399 with a body") << QStringLiteral("loopback:/files/neu.json") << QStringLiteral("Error:") << 1;
         QTest::newRow("redirect to ftp") << QStringLiteral("loopback:/files/ftp.json") << QStringLiteral("Error:") << 1;
         QTest::newRow("http to another host") << QStringLiteral("http://codelists.example.com/codelists.json")
                                               << QStringLiteral("https") << 0;
@@ -119,6 +121,8 @@ private Q_SLOTS:
         server.route("/files/fehlt.json", LoopbackResponse::json("{\"error\":\"nicht da\"}", 404));
         server.route("/files/kaputt.json", LoopbackResponse::json("{\"version\":\"99\",\"codeLists\":[]}", 500));
         server.route("/files/leer.json", LoopbackResponse::json("{\"version\":\"99\"}", 302));
+        server.route("/files/alt.json", LoopbackResponse::json("{\"version\":\"98\"}", 304));
+        server.route("/files/neu.json", LoopbackResponse::json("{\"version\":\"97\"}", 399));
         server.route("/files/ftp.json", LoopbackResponse::redirect("ftp://127.0.0.1/codelists.json"));
         LoopbackServer closed;
         QVERIFY(closed.start());
