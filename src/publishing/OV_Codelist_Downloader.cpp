@@ -1,5 +1,6 @@
 #include "publishing/OV_Codelist_Downloader.h"
 
+#include "core/OV_PathHelper.h"
 #include "core/shell/OV_PathSettings.h"
 #include "publishing/ORVConnectSettings.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryFile>
 
 OV_Codelist_Downloader::OV_Codelist_Downloader(QObject *parent)
     : QObject(parent)
@@ -73,25 +73,6 @@ void OV_Codelist_Downloader::start(const QString &address)
     });
 }
 
-QString OV_Codelist_Downloader::moveToFreeName(const QString &temporaryPath, QString *problem)
-{
-    const QString base = fileNameAt(QDateTime::currentDateTime());
-    const QString stem = base.chopped(int(qstrlen(".json")));
-    // QFile::rename never replaces an existing file: the first free name wins,
-    // also against a download running at the same time.
-    for (int n = 1; n <= 1000; ++n) {
-        const QString name = n == 1 ? base : stem + QStringLiteral("_%1.json").arg(n);
-        const QString target = QDir(m_folder).filePath(name);
-        if (QFileInfo::exists(target))
-            continue;
-        QFile file(temporaryPath);
-        if (file.rename(target))
-            return QFileInfo(target).absoluteFilePath();
-        *problem = file.errorString();
-    }
-    return QString();
-}
-
 void OV_Codelist_Downloader::fileDownloaded(QNetworkReply *pReply)
 {
     pReply->deleteLater();
@@ -109,24 +90,15 @@ void OV_Codelist_Downloader::fileDownloaded(QNetworkReply *pReply)
         return;
     }
     const QByteArray body = pReply->readAll();
-    QTemporaryFile temporary(QDir(m_folder).filePath(QStringLiteral("codelists_XXXXXX.part")));
-    if (!temporary.open()) {
-        fail(tr("Could not create Codelist: %1").arg(temporary.errorString()));
-        return;
-    }
-    if (temporary.write(body) != body.size() || !temporary.flush()) {
-        fail(tr("Could not create Codelist: %1").arg(temporary.errorString()));
-        return;
-    }
-    temporary.close();
+    // Written to a temporary file and renamed into place; a name already
+    // taken (a download of the same second) gets "-2", "-3", ...
     QString problem;
-    const QString saved = moveToFreeName(temporary.fileName(), &problem);
+    const QString saved = OV_PathHelper::writeNewFile(
+        QDir(m_folder).filePath(fileNameAt(QDateTime::currentDateTime())), body, &problem);
     if (saved.isEmpty()) {
         fail(tr("Could not create Codelist: %1").arg(problem));
         return;
     }
-    // Moved away: nothing left for the temporary file to remove.
-    temporary.setAutoRemove(false);
     m_savedPath = saved;
     Q_EMIT downloaded(1);
     Q_EMIT done(saved);

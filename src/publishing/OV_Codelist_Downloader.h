@@ -5,7 +5,7 @@
 // The answer is written to a temporary file of that folder and renamed into
 // place only when it arrived whole with a 2xx status: a failed or refused
 // download leaves no file. A second download within the same second gets a
-// name of its own ("..._2.json", "..._3.json", ...).
+// name of its own ("...-2.json", "...-3.json", ...).
 //
 // Lives on the download thread: the request, the reply and fileDownloaded
 // all run there.
@@ -52,9 +52,6 @@ Q_SIGNALS:
 
 private:
     void fail(const QString &text);
-    // Moves the written temporary file to the first free name; its path,
-    // empty when no name was free.
-    QString moveToFreeName(const QString &temporaryPath, QString *problem);
 
     QNetworkAccessManager *m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;

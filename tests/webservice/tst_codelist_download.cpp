@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(d.donePaths, QStringList{d.path});
         QCOMPARE(QFileInfo(d.path).absolutePath(), QFileInfo(folder()).absoluteFilePath());
         static const QRegularExpression name(QRegularExpression::anchoredPattern(
-            QStringLiteral("codelists_\\d{2}-\\d{2}-\\d{4}--\\d{2}-\\d{2}-\\d{2}(_\\d+)?\\.json")));
+            QStringLiteral("codelists_\\d{2}-\\d{2}-\\d{4}--\\d{2}-\\d{2}-\\d{2}(-\\d+)?\\.json")));
         QVERIFY2(name.match(QFileInfo(d.path).fileName()).hasMatch(), qPrintable(d.path));
         QCOMPARE(readAll(d.path), body);
         QCOMPARE(folderEntries(folder()), QStringList{QFileInfo(d.path).fileName()});
