@@ -1,5 +1,6 @@
 #include "publishing/Orvelo_Sync_Manager.h"
 
+#include "core/OV_PathHelper.h"
 #include "core/Uuid.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -12,6 +13,9 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -523,6 +527,8 @@ bool Orvelo_Sync_Manager::loadNextArticleFinished(QNetworkReply *pReply)
 
 bool Orvelo_Sync_Manager::setArticlesDone(const QList<Orvelo_Artikel> &artikelList)
 {
+    if (!openTables())
+        return false;
     QList<OrveloItem> rows;
     for (const Orvelo_Artikel &article : artikelList) {
         OrveloItem row;
@@ -536,4 +542,97 @@ bool Orvelo_Sync_Manager::setArticlesDone(const QList<Orvelo_Artikel> &artikelLi
         return false;
     }
     return true;
+}
+
+// ---- media of synchronised articles ----
+
+bool Orvelo_Sync_Manager::startMediaDownload(const MediaJob &job)
+{
+    if (job.media.isEmpty() || job.articles.isEmpty())
+        return false;
+    return requestMedia(std::make_shared<MediaJob>(job));
+}
+
+bool Orvelo_Sync_Manager::requestMedia(const std::shared_ptr<MediaJob> &job)
+{
+    while (!job->media.isEmpty()) {
+        const QString source = job->media.first().value(int(Orvelo_Medien::FieldQuelle)).toString();
+        QNetworkReply *reply = m_webClient ? m_webClient->getWithToken(source) : nullptr;
+        if (reply) {
+            m_downloadJobs.insert(reply, job);
+            connect(reply, &QNetworkReply::finished, this, &Orvelo_Sync_Manager::downloadMediaFinished);
+            return true;
+        }
+        log(m_webClient ? m_webClient->lastError() : tr("No web client."));
+        job->media.removeFirst();
+    }
+    setArticlesDone(job->articles);
+    Q_EMIT mediaJobFinished();
+    if (m_inRun)
+        continueAssortment();
+    return false;
+}
+
+QString Orvelo_Sync_Manager::mediaFolder(const MediaJob &job) const
+{
+    QString relative = job.folderTemplate;
+    const Orvelo_Artikel &article = job.articles.first();
+    for (const auto &[placeholder, field] : job.placeholders) {
+        if (placeholder.isEmpty())
+            continue;
+        // A value is one folder name: separators and leading dots cannot move it.
+        relative.replace(placeholder, OV_PathHelper::cleanPart(article.value(field).toString()));
+    }
+    return m_syncDir + relative;
+}
+
+void Orvelo_Sync_Manager::saveMedia(const MediaJob &job, const QByteArray &bytes)
+{
+    const QString folder = mediaFolder(job);
+    if (m_syncDir.isEmpty() || !OV_PathHelper::isInside(m_syncDir, folder)) {
+        log(tr("The media folder %1 lies outside the synchronisation folder").arg(folder));
+        return;
+    }
+    QDir().mkpath(folder);
+    if (!QDir(folder).exists()) {
+        log(tr("The media folder %1 could not be created").arg(folder));
+        return;
+    }
+    const QUrl source(job.media.first().value(int(Orvelo_Medien::FieldQuelle)).toString());
+    const QString name = OV_PathHelper::cleanPart(source.fileName(QUrl::FullyDecoded), 200);
+    const QString path = OV_PathHelper::childPath(folder, name);
+    if (path.isEmpty()) {
+        log(tr("The media file %1 would lie outside its folder").arg(name));
+        return;
+    }
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+        return;
+    existing.close();
+    // Written whole or not at all.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        log(tr("The media file %1 could not be written: %2").arg(path, file.errorString()));
+        return;
+    }
+    log(QStringLiteral("File %1 downloaded").arg(path));
+}
+
+void Orvelo_Sync_Manager::downloadMediaFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    reply->deleteLater();
+    const std::shared_ptr<MediaJob> job = m_downloadJobs.take(reply);
+    QByteArray body;
+    const int status = ORVConnect::replyBody(reply, body);
+    if (!ORVConnect::isSuccess(status))
+        log(ORVConnect::replyErrorText(body));
+    if (!job || job->media.isEmpty())
+        return;
+    if (ORVConnect::isSuccess(status))
+        saveMedia(*job, body);
+    job->media.removeFirst();
+    requestMedia(job);
 }

@@ -20,6 +20,7 @@
 #include "core/items/OV_AssortmentSync.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
+#include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "xml/Xsd_Info.h"
 
@@ -75,6 +76,32 @@ public:
     // A run is going (from getAssortments to loadAssortmentfinished or a stop).
     bool isInRun() const { return m_inRun; }
 
+    // The base folder of downloaded media and the relative folder template
+    // below it (the local settings "syncDir" and "syncDirTemplate").
+    QString syncDir() const { return m_syncDir; }
+    void setSyncDir(const QString &dir) { m_syncDir = dir; }
+    QString syncDirTemplate() const { return m_syncDirTemplate; }
+    void setSyncDirTemplate(const QString &text) { m_syncDirTemplate = text; }
+
+    // Media files of synchronised articles: each media's QUELLE URL is
+    // fetched (getWithToken) one after the other and saved in the folder
+    // syncDir + template, the placeholders of the template replaced by the
+    // named fields of the first article (each value one folder name: it
+    // cannot add levels or leave the folder). When the last media is
+    // handled the articles are marked done and mediaJobFinished follows.
+    struct MediaJob
+    {
+        QList<Orvelo_Medien> media;
+        QList<Orvelo_Artikel> articles;
+        QString folderTemplate;
+        // placeholder text -> article field name
+        QList<std::pair<QString, QString>> placeholders;
+    };
+    // False when no request went out (no media, no articles, or every
+    // address refused).
+    bool startMediaDownload(const MediaJob &job);
+    int pendingMediaJobs() const { return int(m_downloadJobs.size()); }
+
     QString lastError() const { return m_lastError; }
     int lastErrorCode() const { return m_lastErrorCode; }
     // The business relations of the last customers reply.
@@ -94,6 +121,8 @@ public Q_SLOTS:
     // requested article was not stored.
     bool loadNextArticleFinished(QNetworkReply *pReply);
     bool setArticlesDone(const QList<Orvelo_Artikel> &artikelList);
+    // The reply of a media request that sent finished().
+    void downloadMediaFinished();
 
 Q_SIGNALS:
     void syncLogMessage(QString message);
@@ -102,6 +131,7 @@ Q_SIGNALS:
     void SyncRunningChanged(bool bRunning);
     void assortmentUpdated(Orvelo_Assortment entry);
     void loadAssortmentfinished();
+    void mediaJobFinished();
 
 private:
     bool openTables();
@@ -118,6 +148,9 @@ private:
     void continueAssortment();
     void finishAssortment();
     bool storeArticle(Orvelo_Artikel &article);
+    bool requestMedia(const std::shared_ptr<MediaJob> &job);
+    QString mediaFolder(const MediaJob &job) const;
+    void saveMedia(const MediaJob &job, const QByteArray &bytes);
 
     Xsd_Info m_schema;
     Orvelo_DB_Connection m_mainConnection;
@@ -146,4 +179,7 @@ private:
     QUuid m_clientId;
     QPointer<ORVConnect> m_webClient;
     QList<ORV_BusinessRelation> m_relations;
+    QString m_syncDir;
+    QString m_syncDirTemplate;
+    QHash<QNetworkReply *, std::shared_ptr<MediaJob>> m_downloadJobs;
 };

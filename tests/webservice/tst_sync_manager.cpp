@@ -17,6 +17,8 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
+#include "core/OV_PathHelper.h"
+#include "core/items/Orvelo_Medien.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_AssortmentSync_Db_Object.h"
@@ -31,6 +33,8 @@
 #include "publishing/Orvelo_Sync_Manager.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -363,6 +367,120 @@ private Q_SLOTS:
         QVERIFY(!log.isEmpty());
         QCOMPARE(log.last().value(0).toString(), QStringLiteral("sync stopped..."));
         QVERIFY(!server.targets().contains(changesTarget(QStringLiteral("0"))));
+    }
+
+    // Media of synchronised articles land one after the other in the
+    // template's folder below the synchronisation folder; a failed download
+    // is passed over, a file with the same bytes is not written again, and
+    // no article value moves a file out of the synchronisation folder.
+    void mediaFiles_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<int>("downloadedLines");
+        QTest::addColumn<bool>("sameBytesBefore");
+        QTest::addColumn<bool>("plainFolder");
+        QTest::newRow("two files") << QStringLiteral("Müller & Söhne")
+                                   << QStringList{QStringLiteral("/media/bild%201.jpg"), QStringLiteral("/media/daten.pdf")}
+                                   << QStringList{QStringLiteral("bild 1.jpg"), QStringLiteral("daten.pdf")} << 2 << false
+                                   << true;
+        QTest::newRow("failed first goes on")
+            << QStringLiteral("Größe 中") << QStringList{QStringLiteral("/media/fehlt.jpg"), QStringLiteral("/media/daten.pdf")}
+            << QStringList{QStringLiteral("daten.pdf")} << 1 << false << true;
+        QTest::newRow("same bytes not written again") << QStringLiteral("Alt") << QStringList{QStringLiteral("/media/daten.pdf")}
+                                                      << QStringList{QStringLiteral("daten.pdf")} << 0 << true << true;
+        QTest::newRow("maker with path characters")
+            << QStringLiteral("../../ausbruch") << QStringList{QStringLiteral("/media/daten.pdf")}
+            << QStringList{QStringLiteral("daten.pdf")} << 1 << false << false;
+        QTest::newRow("file name of dots") << QStringLiteral("Punkte") << QStringList{QStringLiteral("/media/%2E%2E")}
+                                           << QStringList{QStringLiteral("_")} << 1 << false << true;
+    }
+    void mediaFiles()
+    {
+        QFETCH(QString, maker);
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, saved);
+        QFETCH(int, downloadedLines);
+        QFETCH(bool, sameBytesBefore);
+        QFETCH(bool, plainFolder);
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString syncDir = base.filePath(QStringLiteral("sync"));
+        QVERIFY(QDir().mkpath(syncDir));
+        const QByteArray picture("\x89PNG\r\n\x1a\nbild", 12);
+        const QByteArray pdf("%PDF-1.4 Daten äöü");
+        server.route("/media/bild%201.jpg", LoopbackResponse::xml(picture));
+        server.route("/media/daten.pdf", LoopbackResponse::xml(pdf));
+        // Whatever the dotted path becomes on its way, it is answered.
+        server.setFallback([pdf](const LoopbackRequest &) { return LoopbackResponse::xml(pdf); });
+        server.route("/media/fehlt.jpg", LoopbackResponse::json("{\"error\":\"Bild fehlt\"}", 404));
+
+        const QString ean = QStringLiteral("4006381333931");
+        const QString plain = syncDir + QLatin1Char('/') + maker + QLatin1Char('/') + ean;
+        QDateTime before;
+        if (sameBytesBefore) {
+            QVERIFY(QDir().mkpath(plain));
+            QFile file(plain + QStringLiteral("/daten.pdf"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf);
+            QVERIFY(file.flush());
+            before = QDateTime::currentDateTime().addDays(-3);
+            QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
+        }
+
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        manager.setSyncDir(syncDir);
+        Orvelo_Sync_Manager::MediaJob job;
+        Orvelo_Artikel article;
+        article.setEan(ean);
+        article.setValue(QStringLiteral("HERSTELLER"), maker);
+        job.articles = {article};
+        for (const QString &source : std::as_const(sources)) {
+            Orvelo_Medien media;
+            media.setValue(int(Orvelo_Medien::FieldQuelle), server.url(source));
+            job.media.append(media);
+        }
+        job.folderTemplate = QStringLiteral("/{HERSTELLER}/{EAN}/");
+        job.placeholders = {{QStringLiteral("{HERSTELLER}"), QStringLiteral("HERSTELLER")},
+                            {QStringLiteral("{EAN}"), QStringLiteral("EAN")}};
+        QSignalSpy finished(&manager, &Orvelo_Sync_Manager::mediaJobFinished);
+        QSignalSpy log(&manager, &Orvelo_Sync_Manager::syncLogMessage);
+        QVERIFY(manager.startMediaDownload(job));
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(manager.pendingMediaJobs(), 0);
+        QCOMPARE(int(server.requests().size()), int(sources.size()));
+
+        QStringList written;
+        QString folder;
+        QDirIterator it(base.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QVERIFY2(OV_PathHelper::isInside(syncDir, path), qPrintable(path));
+            written << QFileInfo(path).fileName();
+            folder = QFileInfo(path).absolutePath();
+        }
+        written.sort();
+        QCOMPARE(written, saved);
+        QCOMPARE(QFileInfo(folder).fileName(), ean);
+        if (plainFolder)
+            QCOMPARE(folder, QFileInfo(plain).absoluteFilePath());
+        if (sameBytesBefore)
+            QCOMPARE(QFileInfo(plain + QStringLiteral("/daten.pdf")).lastModified(), before);
+        int lines = 0;
+        for (const QList<QVariant> &line : std::as_const(log)) {
+            const QString text = line.value(0).toString();
+            if (text.startsWith(QLatin1String("File ")) && text.endsWith(QLatin1String(" downloaded")))
+                ++lines;
+        }
+        QCOMPARE(lines, downloadedLines);
+        if (saved.contains(QStringLiteral("bild 1.jpg"))) {
+            QFile file(folder + QStringLiteral("/bild 1.jpg"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), picture);
+        }
     }
 };
 
