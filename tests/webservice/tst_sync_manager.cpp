@@ -97,6 +97,16 @@ class TestSyncManager : public QObject
             result.insert(item.value(ItemEan).toString(), item.value(ItemDone).toBool());
         return result;
     }
+    // The requests of a run: the customers and changes requests in their
+    // order, then the article requests sorted (the pending items of a run
+    // come in no particular order).
+    QList<QByteArray> runTargets() const
+    {
+        QList<QByteArray> targets = server.targets();
+        const qsizetype head = qMin<qsizetype>(2, targets.size());
+        std::sort(targets.begin() + head, targets.end());
+        return targets;
+    }
     int requestsFor(const QString &target)
     {
         return int(server.targets().count(target.toUtf8()));
@@ -174,11 +184,12 @@ private Q_SLOTS:
         server.route(articlePath(a).toUtf8(), LoopbackResponse::xml(articleXml(a, QStringLiteral("alt"))));
         server.route(articlePath(b).toUtf8(), LoopbackResponse::xml(articleXml(b, QStringLiteral("Zweiter 中文"))));
         QVERIFY(runSync(manager));
-        QCOMPARE(server.targets(), (QList<QByteArray>{"/service/v2/customers", changesTarget(QStringLiteral("0")),
-                                                       articlePath(a).toUtf8(), articlePath(b).toUtf8()}));
+        QCOMPARE(runTargets(), (QList<QByteArray>{"/service/v2/customers", changesTarget(QStringLiteral("0")),
+                                                   articlePath(a).toUtf8(), articlePath(b).toUtf8()}));
         for (const LoopbackRequest &request : server.requests())
             QVERIFY(request.hasHeader("X-ORV-APIKEY"));
-        QCOMPARE(server.requests().at(2).header("Accept-Type"), QByteArray("application/xml"));
+        for (const LoopbackRequest &request : server.requests().mid(2))
+            QCOMPARE(request.header("Accept-Type"), QByteArray("application/xml"));
         QCOMPARE(stored(a).size(), 1);
         QCOMPARE(stored(a).first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("alt"));
         QCOMPARE(stored(b).first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("Zweiter 中文"));
@@ -310,7 +321,7 @@ private Q_SLOTS:
         QList<QByteArray> expected{"/service/v2/customers", changesTarget(QStringLiteral("0"))};
         for (const QString &gtin : std::as_const(fetched))
             expected.append(articlePath(gtin).toUtf8());
-        QCOMPARE(server.targets(), expected);
+        QCOMPARE(runTargets(), expected);
         const QList<OV_AssortmentSync> runs = records();
         QCOMPARE(runs.size(), fetched.isEmpty() ? 0 : 1);
         if (!runs.isEmpty())
