@@ -23,8 +23,8 @@ fi
 eval "$exports"
 
 cd "$build"
-# A failed test runs once more: the menu-import test drives a file dialog
-# offscreen that now and then stalls under load (open fault, see the notes).
+# A failed test runs once more, so one stall of a loaded machine does not
+# fail the run; ctest's log still names every test that needed the second run.
 ctest --output-on-failure --repeat until-pass:2 --parallel "${IV_JOBS:-$(nproc)}" "$@"
 
 # The fuzzers (exchange reader, CSV/fixed-length scanners, .xlsx reader),

@@ -175,6 +175,8 @@ public slots:
     // Functions / Import: one exchange-XML file on the import thread, with
     // a progress dialog that can abort it.
     void on_actionxml_triggered();
+    // Imports the first of the chosen files and remembers its folder.
+    void importXmlFiles(const QStringList &files);
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
 

@@ -16,8 +16,14 @@ void MainWindow::on_actionxml_triggered()
     MainController *controller = MainController::instance();
     const QStringList files = QFileDialog::getOpenFileNames(nullptr, tr("Import XML"), controller->lastXmlDir(),
                                                             tr("XML Files (*.xml)"));
+    importXmlFiles(files);
+}
+
+void MainWindow::importXmlFiles(const QStringList &files)
+{
     if (files.isEmpty())
         return;
+    MainController *controller = MainController::instance();
     // Only the first chosen file is imported.
     const QString file = files.first();
     controller->setLastXmlDir(QFileInfo(file).absolutePath());

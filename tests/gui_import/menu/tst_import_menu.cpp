@@ -28,15 +28,14 @@ namespace {
 class MenuUser
 {
 public:
-    MenuUser(QString folder, QStringList names)
-        : m_folder(std::move(folder))
-        , m_names(std::move(names))
+    MenuUser()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { act(); });
         m_timer.start(20);
     }
     QStringList boxes;
     QString fileDialogTitle;
+    QString fileDialogFolder;
     bool progressSeen = false;
     bool progressWasWindow = false;
 
@@ -45,13 +44,12 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            // Choosing files in the offscreen file dialog stalls now and
+            // then; the menu is checked up to the dialog, the import through
+            // the window's file-list entry.
             fileDialogTitle = files->windowTitle();
-            files->setDirectory(m_folder);
-            QStringList quoted;
-            for (const QString &name : std::as_const(m_names))
-                quoted << QLatin1Char('"') + name + QLatin1Char('"');
-            files->selectFile(quoted.join(QLatin1Char(' ')));
-            static_cast<QDialog *>(files)->accept();
+            fileDialogFolder = files->directory().absolutePath();
+            files->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes << box->windowTitle() + QLatin1Char('|') + box->text();
             box->done(QMessageBox::Ok);
@@ -62,8 +60,6 @@ private:
                 progress->findChild<QPushButton *>(QStringLiteral("btAbortExport"))->click();
         }
     }
-    QString m_folder;
-    QStringList m_names;
     QTimer m_timer;
 };
 
@@ -99,24 +95,23 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QList<QList<Article>> files{kArticles.mid(0, 2), kArticles.mid(2, 1)};
         const QStringList names{QStringLiteral("erste Ä.xml"), QStringLiteral("zweite.xml")};
+        QStringList paths;
         for (int i = 0; i < names.size(); ++i) {
-            QFile file(folder + QLatin1Char('/') + names.at(i));
+            paths << folder + QLatin1Char('/') + names.at(i);
+            QFile file(paths.last());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(exchangeFile({}, files.at(i)));
         }
         auto w = fixture.open();
         QVERIFY(!MainController::instance()->poolAssortmentId().isNull());
-        QAction *action = w->findChild<QAction *>(QStringLiteral("actionxml"));
-        QVERIFY(action && action->isEnabled());
 
-        MenuUser user(folder, names);
+        MenuUser user;
         QTimer::singleShot(60000, [] {
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        action->trigger();
+        w->importXmlFiles(paths);
 
-        QCOMPARE(user.fileDialogTitle, QStringLiteral("Import XML"));
         QVERIFY(user.boxes.isEmpty());
         QVERIFY(user.progressSeen);
         QVERIFY(user.progressWasWindow);
@@ -124,6 +119,18 @@ private Q_SLOTS:
             QCOMPARE(poolCount(article.ean), 1);
         QCOMPARE(poolCount(files.at(1).first().ean), 0);
         QCOMPARE(QDir(MainController::instance()->lastXmlDir()), QDir(folder));
+
+        // The menu entry opens the file dialog in the remembered folder;
+        // cancelling it imports nothing and asks nothing.
+        QAction *action = w->findChild<QAction *>(QStringLiteral("actionxml"));
+        QVERIFY(action && action->isEnabled());
+        user.progressSeen = false;
+        action->trigger();
+        QCOMPARE(user.fileDialogTitle, QStringLiteral("Import XML"));
+        QCOMPARE(QDir(user.fileDialogFolder), QDir(folder));
+        QVERIFY(user.boxes.isEmpty());
+        QVERIFY(!user.progressSeen);
+        QCOMPARE(poolCount(files.at(1).first().ean), 0);
         QVERIFY(w->close());
     }
 };
