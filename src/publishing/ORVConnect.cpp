@@ -10,6 +10,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 ORVConnect::ORVConnect(QObject *parent)
     : ORVConnect(ORVConnectSettings::load(), parent)
 {
@@ -154,14 +156,24 @@ void ORVConnect::applicationLoginFinished()
     if (!reply)
         return;
     QByteArray body;
-    const bool ok = isSuccess(replyBody(reply, body));
-    m_loggedIn = ok;
+    bool ok = isSuccess(replyBody(reply, body));
+    QString message = QString::fromUtf8(body);
     if (ok) {
         const QString token = QJsonDocument::fromJson(body).object().value(QStringLiteral("token")).toString();
-        m_applicationToken = token;
-        m_requestToken = token;
+        // The token becomes a header value: line breaks would add headers.
+        const bool usable = std::none_of(token.cbegin(), token.cend(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() > 0xff;
+        });
+        if (usable) {
+            m_applicationToken = token;
+            m_requestToken = token;
+        } else {
+            ok = false;
+            message = tr("The token of the login answer cannot be sent as a header.");
+        }
     }
-    Q_EMIT applicationLoginResult(ok, QString::fromUtf8(body));
+    m_loggedIn = ok;
+    Q_EMIT applicationLoginResult(ok, message);
     reply->deleteLater();
 }
 

@@ -47,8 +47,6 @@ bool isGtinText(const QString &text)
 } // namespace syncmanager
 } // namespace
 
-using namespace syncmanager;
-
 Orvelo_Sync_Manager::Orvelo_Sync_Manager(QObject *parent)
     : QObject(parent)
 {
@@ -221,7 +219,7 @@ void Orvelo_Sync_Manager::loadNextAssortment()
 
 QString Orvelo_Sync_Manager::changesPath(const QString &gln, qint64 modified) const
 {
-    return QStringLiteral("v2/articles/") + segment(gln) + QStringLiteral("/changes?modified=")
+    return QStringLiteral("v2/articles/") + syncmanager::segment(gln) + QStringLiteral("/changes?modified=")
            + QString::number(modified);
 }
 
@@ -319,7 +317,7 @@ QStringList Orvelo_Sync_Manager::readChanges(QNetworkReply *reply)
         const QString gtin = value.isString() ? value.toString().trimmed() : value.toVariant().toString();
         // A GTIN is a short code of digits (letters, "-" and "_" are let
         // through); anything else could change the request path.
-        if (!isGtinText(gtin)) {
+        if (!syncmanager::isGtinText(gtin)) {
             log(tr("changed article refused : %1").arg(gtin.left(60)));
             continue;
         }
@@ -382,8 +380,8 @@ void Orvelo_Sync_Manager::loadSyncItems(const QUuid &assortmentId, const QString
     if (!m_itemsTable->select(items, {syncId}))
         reportError(DatabaseError, tr("sync items read error : %1").arg(m_itemsTable->lastError()));
     for (const OrveloItem &item : std::as_const(items)) {
-        if (!item.value(ItemDone).toBool())
-            m_gtinQueue.append(item.value(ItemEan).toString());
+        if (!item.value(syncmanager::ItemDone).toBool())
+            m_gtinQueue.append(item.value(syncmanager::ItemEan).toString());
     }
     m_currentGln = gln;
     m_currentSyncId = syncId;
@@ -412,8 +410,8 @@ void Orvelo_Sync_Manager::loadNextArticle()
     const QString gtin = m_gtinQueue.takeFirst();
     log(tr("Sync article %1 ").arg(gtin));
     QNetworkReply *reply =
-        m_webClient ? m_webClient->get(QStringLiteral("v2/articles/") + segment(m_currentGln) + QLatin1Char('/')
-                                           + segment(gtin) + QStringLiteral("/orveloxml"),
+        m_webClient ? m_webClient->get(QStringLiteral("v2/articles/") + syncmanager::segment(m_currentGln) + QLatin1Char('/')
+                                           + syncmanager::segment(gtin) + QStringLiteral("/orveloxml"),
                                        {{QByteArrayLiteral("Accept-Type"), QByteArrayLiteral("application/xml")}})
                     : nullptr;
     if (!reply) {
@@ -532,9 +530,9 @@ bool Orvelo_Sync_Manager::setArticlesDone(const QList<Orvelo_Artikel> &artikelLi
     QList<OrveloItem> rows;
     for (const Orvelo_Artikel &article : artikelList) {
         OrveloItem row;
-        row.setValue(ItemRun, m_currentSyncId);
-        row.setValue(ItemEan, article.ean());
-        row.setValue(ItemDone, true);
+        row.setValue(syncmanager::ItemRun, m_currentSyncId);
+        row.setValue(syncmanager::ItemEan, article.ean());
+        row.setValue(syncmanager::ItemDone, true);
         rows.append(row);
     }
     if (!m_itemsTable->update(rows, 0)) {

@@ -305,6 +305,13 @@ private Q_SLOTS:
                                         << QStringLiteral("{\"token\":\"app-7\"}") << QStringLiteral("app-7");
         QTest::newRow("application refused") << false << 401 << denied << false << QString::fromUtf8(denied)
                                              << QString();
+        QTest::newRow("application token with a line break")
+            << false << 200 << QByteArray("{\"token\":\"abc\\r\\nX-Evil: 1\"}") << false
+            << QStringLiteral("The token of the login answer cannot be sent as a header.") << QString();
+        QTest::newRow("application token beyond Latin-1") << false << 200
+                                                          << QStringLiteral("{\"token\":\"tök€n\"}").toUtf8() << false
+                                                          << QStringLiteral("The token of the login answer cannot be sent as a header.")
+                                                          << QString();
     }
     void loginReplies()
     {
