@@ -359,6 +359,30 @@ private Q_SLOTS:
         QVERIFY(server.targets().contains(changesTarget(QStringLiteral("0"))));
     }
 
+    // Started with its timer, the manager runs on each tick while no run is
+    // going; a stop request ends it at the next tick and the runs stop.
+    void timerRunsUntilStopped()
+    {
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        QVERIFY(manager.init(QStringLiteral(":/files/OrveloSchema.xsd"), true));
+        manager.setWebClient(&client);
+        manager.setConnection(controller->connection());
+        manager.setClientId(clientId);
+        server.route(changesTarget(QStringLiteral("0")), LoopbackResponse::json(changes({})));
+        QSignalSpy finished(&manager, &Orvelo_Sync_Manager::loadAssortmentfinished);
+        QSignalSpy running(&manager, &Orvelo_Sync_Manager::SyncRunningChanged);
+        manager.startSync();
+        QVERIFY(finished.wait(4 * Orvelo_Sync_Manager::timerIntervalMs));
+        QCOMPARE(server.targets().first(), QByteArray("/service/v2/customers"));
+        manager.requestStop();
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isRunning(), 4 * Orvelo_Sync_Manager::timerIntervalMs);
+        QCOMPARE(running.last().value(0).toBool(), false);
+        const qsizetype requests = server.requests().size();
+        QTest::qWait(Orvelo_Sync_Manager::timerIntervalMs + 500);
+        QCOMPARE(server.requests().size(), requests);
+    }
+
     // A stop request ends the run at its next step and tells the listeners.
     void stopRequestEndsTheRun()
     {
