@@ -50,6 +50,18 @@ Download download(const QString &address)
     return d;
 }
 
+// What a progress dialog offers the download: setValue and canceled.
+class FakeProgress : public QObject
+{
+    Q_OBJECT
+public:
+    QList<int> values;
+public Q_SLOTS:
+    void setValue(int value) { values.append(value); }
+Q_SIGNALS:
+    void canceled();
+};
+
 } // namespace
 
 class TestCodelistDownload : public QObject
@@ -140,6 +152,38 @@ private Q_SLOTS:
         QVERIFY2(d.errors.first().contains(errorPart), qPrintable(d.errors.first()));
         QCOMPARE(folderEntries(folder()), QStringList());
         QCOMPARE(int(server.requests().size()), requests);
+    }
+
+    // With a progress object the download reports to it, and its cancel
+    // ends a download the server never answers: nothing is saved and no
+    // error follows.
+    void progressAndCancel_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("answered") << false;
+        QTest::newRow("cancelled while waiting") << true;
+    }
+    void progressAndCancel()
+    {
+        QFETCH(bool, cancel);
+        if (cancel)
+            server.setFallback([](const LoopbackRequest &) { return LoopbackResponse::never(); });
+        else
+            server.route("/files/codelists.json", LoopbackResponse::json("{\"version\":\"3\"}"));
+        FakeProgress progress;
+        OV_Codelist_Download_Execute executor;
+        QStringList errors;
+        connect(&executor, &OV_Codelist_Download_Execute::error, this, [&errors](const QString &e) { errors << e; });
+        if (cancel) {
+            connect(&server, &LoopbackServer::requestReceived, &progress, &FakeProgress::canceled,
+                    Qt::QueuedConnection);
+        }
+        const QString path = executor.start(server.url(QStringLiteral("/files/codelists.json")), &progress);
+        QCOMPARE(path.isEmpty(), cancel);
+        QCOMPARE(progress.values, cancel ? QList<int>() : QList<int>{1});
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(folderEntries(folder()), cancel ? QStringList() : QStringList{QFileInfo(path).fileName()});
+        disconnect(&server, &LoopbackServer::requestReceived, nullptr, nullptr);
     }
 
     // Files of earlier downloads keep their content: a download that finds
