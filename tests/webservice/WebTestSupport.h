@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the web-service tests: client settings for a loopback
+// Shared helpers of the web-service tests: client settings for a loopback
 // server and waiting for a reply with its outcome read while it exists.
 
 #include "LoopbackServer.h"
