@@ -2,12 +2,15 @@
 
 #include "core/OV_PathHelper.h"
 #include "core/Uuid.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_AssortmentSync_Db_Object.h"
 #include "db/tables/OV_AssortmentSync_Items_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportWorker.h"
 #include "publishing/ORVConnect.h"
 #include "xml/Orveloxml_StreamReader.h"
 
@@ -42,6 +45,24 @@ bool isGtinText(const QString &text)
 {
     static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Za-z_-]{1,40}")));
     return form.match(text).hasMatch();
+}
+
+// Groups (the texts of one language, say) of a kind the answer brings but
+// not under their key go with their entries: the answer replaces the kind.
+void dropGroupsNotIn(Orvelo_Artikel &stored, const Orvelo_Artikel &incoming)
+{
+    QSet<int> kinds;
+    QSet<OV_GroupKey> keys;
+    for (const OV_GroupItem &group : incoming.groups()) {
+        kinds.insert(group.dataDefNo());
+        keys.insert(group.groupKey());
+    }
+    for (int kind : std::as_const(kinds)) {
+        for (OV_GroupItem *group : stored.groupList(kind)) {
+            if (group->state() != OrveloItem::StateNew && !keys.contains(group->groupKey()))
+                group->setState(OrveloItem::StateRemove);
+        }
+    }
 }
 
 } // namespace syncmanager
@@ -475,16 +496,37 @@ void Orvelo_Sync_Manager::finishAssortment()
     loadNextAssortment();
 }
 
-bool Orvelo_Sync_Manager::storeArticle(Orvelo_Artikel &article)
+bool Orvelo_Sync_Manager::storeArticles(QList<Orvelo_Artikel> &articles, QString &failure)
 {
-    article.setAssortmentId(m_currentAssortmentId);
-    // A stored article of the same EAN takes the new values.
+    // Stored articles of the same EANs take the new values; each detail list
+    // the answer brings replaces the stored one, as an import that replaces
+    // details does.
     QList<Orvelo_Artikel> stored;
-    if (!m_articleTable->selectByEans({article.ean()}, stored, m_currentAssortmentId, false))
+    if (!m_articleTable->selectByArticleEans(articles, stored, m_currentAssortmentId, true)) {
+        failure = m_articleTable->lastError();
         return false;
-    if (!stored.isEmpty())
-        article.setId(stored.first().id());
-    return m_articleTable->saveSyncedArticle(article);
+    }
+    QHash<QString, Orvelo_Artikel> existing;
+    for (const Orvelo_Artikel &article : std::as_const(stored))
+        existing.insert(article.ean(), article);
+    for (const Orvelo_Artikel &article : std::as_const(articles)) {
+        const auto found = existing.find(article.ean());
+        if (found != existing.end())
+            syncmanager::dropGroupsNotIn(found.value(), article);
+    }
+    QList<Orvelo_Artikel> toSave = OV_ImportWorker::mergeArticles(
+        m_currentAssortmentId, &existing, articles, OrveloItem::OptionReplaceDetails, nullptr, nullptr);
+    // The articles, their detail rows and their items done: all or nothing.
+    OV_TransactionScope scope(m_ownConnection);
+    if (!toSave.isEmpty() && !m_articleTable->saveArticles(toSave))
+        failure = m_articleTable->lastError();
+    else if (!setArticlesDone(articles))
+        failure = m_itemsTable->lastError();
+    if (!failure.isEmpty())
+        scope.fail();
+    if (!scope.end() && failure.isEmpty())
+        failure = scope.lastError().isEmpty() ? tr("transaction failed") : scope.lastError();
+    return failure.isEmpty();
 }
 
 bool Orvelo_Sync_Manager::loadNextArticleFinished(QNetworkReply *pReply)
@@ -506,21 +548,27 @@ bool Orvelo_Sync_Manager::loadNextArticleFinished(QNetworkReply *pReply)
     reader.schema = m_schema;
     reader.readArticles(body);
     const QString requested = pReply->property("gtin").toString();
-    QList<Orvelo_Artikel> saved;
-    bool requestedStored = false;
-    for (Orvelo_Artikel &article : reader.articleList) {
-        if (!storeArticle(article)) {
-            reportError(ArticleStoreError, tr("changed article read error : %1").arg(m_articleTable->lastError()));
-            continue;
-        }
-        saved.append(article);
-        requestedStored = requestedStored || article.ean() == requested;
-    }
-    if (reader.articleList.isEmpty())
-        log(tr("load article error : %1").arg(tr("the answer holds no article %1").arg(requested)));
-    if (!saved.isEmpty() && !setArticlesDone(saved))
+    if (!reader.errorText().isEmpty()) {
+        // A cut or broken answer stores nothing, not even its first articles.
+        log(tr("load article error : %1").arg(reader.errorText()));
         return false;
-    return requestedStored;
+    }
+    if (reader.articleList.isEmpty()) {
+        log(tr("load article error : %1").arg(tr("the answer holds no article %1").arg(requested)));
+        return false;
+    }
+    if (!openTables())
+        return false;
+    QString failure;
+    if (!storeArticles(reader.articleList, failure)) {
+        reportError(ArticleStoreError, tr("changed article read error : %1").arg(failure));
+        return false;
+    }
+    for (const Orvelo_Artikel &article : std::as_const(reader.articleList)) {
+        if (article.ean() == requested)
+            return true;
+    }
+    return false;
 }
 
 bool Orvelo_Sync_Manager::setArticlesDone(const QList<Orvelo_Artikel> &artikelList)

@@ -4,7 +4,8 @@
 // by assortment for the GTINs changed since the last run, records them as
 // pending items ("AssortmentSync", "AssortmentSyncItems"), fetches each
 // changed article as exchange XML, stores it in the assortment (a stored
-// article of the same EAN is updated) and marks its item done.
+// article of the same EAN is updated, each detail list of the answer
+// replaces its stored rows) and marks its item done, all in one transaction.
 //
 // Runs never stall: a failed article request is tried once more at the end
 // of the queue; an article that still fails stays pending, the assortment's
@@ -147,7 +148,9 @@ private:
     void articleFailed(const QString &gtin);
     void continueAssortment();
     void finishAssortment();
-    bool storeArticle(Orvelo_Artikel &article);
+    // Stores the articles of one answer with their detail lists and marks
+    // their items done in one transaction; false with the reason.
+    bool storeArticles(QList<Orvelo_Artikel> &articles, QString &failure);
     bool requestMedia(const std::shared_ptr<MediaJob> &job);
     QString mediaFolder(const MediaJob &job) const;
     void saveMedia(const MediaJob &job, const QByteArray &bytes);

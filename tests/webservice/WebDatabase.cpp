@@ -1,5 +1,7 @@
 #include "WebDatabase.h"
 
+#include "ArticleGenerator.h"
+
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Client.h"
 #include "db/ORV_Db_Controller.h"
@@ -18,6 +20,13 @@ QUuid WebTest::openDatabase(BackendFixture &fixture, ORV_Db_Controller *&control
     controller->connection() = fixture.open();
     if (!controller->connection().isOpen() || !controller->createOrUpgradeSchema())
         return QUuid();
+    // The language list as the program seeds it: texts of synchronised
+    // articles refer to it.
+    QString error;
+    if (ArticleGenerator::textLanguages(controller->connection(), &error).isEmpty()) {
+        qWarning("%s", qPrintable(error));
+        return QUuid();
+    }
     const QList<Orvelo_Client> clients = Orvelo_Client_Db_Object::instance()->select({}, -2);
     if (!clients.isEmpty())
         return clients.first().value(int(Orvelo_Client::FieldId)).toUuid();

@@ -19,6 +19,8 @@
 #include "core/items/Orvelo_Client.h"
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Medien.h"
+#include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_AssortmentSync_Db_Object.h"
@@ -31,6 +33,7 @@
 #include "publishing/OV_Codelist_Download_Execute.h"
 #include "publishing/OV_Codelist_Downloader.h"
 #include "publishing/Orvelo_Sync_Manager.h"
+#include "xml/Orveloxml_StreamReader.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -59,7 +62,80 @@ QByteArray changes(const QStringList &gtins)
     return QJsonDocument(QJsonObject{{QStringLiteral("changedGTINs"), QJsonArray::fromStringList(gtins)}}).toJson();
 }
 
+// The detail lists of an article answer: texts by language code, sales
+// prices by country, media by source.
+struct Details
+{
+    QList<std::pair<QString, QString>> texts;
+    QList<std::pair<QString, QString>> prices;
+    QStringList media;
+};
+
+QByteArray articleWithDetails(const QString &ean, const QString &text, const Details &details)
+{
+    QString xml = QStringLiteral("<ARTIKEL mode=\"update\"><EAN>%1</EAN><TEXT1>%2</TEXT1>").arg(ean, text.toHtmlEscaped());
+    int sequence = 0;
+    for (const QString &source : details.media)
+        xml += QStringLiteral("<MEDIEN><DOKUMENTART>BILD</DOKUMENTART><QUELLE>%1</QUELLE><REIHENFOLGE>%2</REIHENFOLGE></MEDIEN>")
+                   .arg(source.toHtmlEscaped())
+                   .arg(++sequence);
+    for (const auto &[language, value] : details.texts)
+        xml += QStringLiteral("<ARTIKELTEXTE><SPRACHE>%1</SPRACHE><TEXT1>%2</TEXT1></ARTIKELTEXTE>")
+                   .arg(language, value.toHtmlEscaped());
+    for (const auto &[country, price] : details.prices)
+        xml += QStringLiteral("<VK_PREIS><LAND>%1</LAND><GUELTIGKEITSBEGINN>01012024</GUELTIGKEITSBEGINN>"
+                              "<UMSATZSTEUER>19.00</UMSATZSTEUER><WAEHRUNG>EUR</WAEHRUNG><PREIS>%2</PREIS>"
+                              "<PREISBASIS>1</PREISBASIS><MASSEINHEIT>PCE</MASSEINHEIT><UNTERGRENZE>1.00</UNTERGRENZE>"
+                              "</VK_PREIS>")
+                   .arg(country, price);
+    return (xml + QStringLiteral("</ARTIKEL>")).toUtf8();
+}
+
+// Definition name -> the sorted rows of an article's detail lists and group
+// entries, each row as its values without keys, ids and times.
+QMap<QString, QStringList> detailRows(const Orvelo_Artikel &article)
+{
+    static const QSet<QString> skipped{QStringLiteral("ArticleId"), QStringLiteral("Id"), QStringLiteral("Changed"),
+                                       QStringLiteral("Sequence")};
+    const auto text = [](const OrveloItem &row) {
+        QStringList values;
+        const QHash<int, QString> names = row.fieldNamesById();
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            const QString &name = it.value();
+            const QVariant value = row.value(it.key());
+            if (!skipped.contains(name) && value.isValid() && !value.isNull() && !value.toString().isEmpty())
+                values << name + QLatin1Char('=') + value.toString();
+        }
+        values.sort();
+        return values.join(QLatin1Char(';'));
+    };
+    QMap<QString, QStringList> rows;
+    const OV_ListMap &lists = article.dynamicLists();
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
+        for (const OrveloItem &row : it.value())
+            rows[row.dataDefName()] << text(row);
+    }
+    for (const OV_GroupItem &group : article.groups()) {
+        for (const OrveloItem &entry : group.items())
+            rows[entry.dataDefName()] << text(entry);
+    }
+    for (QStringList &list : rows)
+        list.sort();
+    return rows;
+}
+
+// The detail rows the exchange reader makes of an answer.
+QMap<QString, QStringList> answerRows(const QByteArray &answer)
+{
+    Orveloxml_StreamReader reader;
+    reader.schema = Xsd_Info::current();
+    reader.readArticles(answer);
+    return reader.articleList.size() == 1 ? detailRows(reader.articleList.first()) : QMap<QString, QStringList>();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Details)
 
 class TestSyncManager : public QObject
 {
@@ -85,6 +161,13 @@ class TestSyncManager : public QObject
     {
         QList<Orvelo_Artikel> out;
         if (!Orvelo_Artikel_Db_Object::instance()->selectByEans({ean}, out, assortmentId, false))
+            qWarning("%s", qPrintable(Orvelo_Artikel_Db_Object::instance()->lastError()));
+        return out;
+    }
+    QList<Orvelo_Artikel> withDetails(const QString &ean)
+    {
+        QList<Orvelo_Artikel> out;
+        if (!Orvelo_Artikel_Db_Object::instance()->selectByEans({ean}, out, assortmentId, true))
             qWarning("%s", qPrintable(Orvelo_Artikel_Db_Object::instance()->lastError()));
         return out;
     }
@@ -217,6 +300,162 @@ private Q_SLOTS:
         QCOMPARE(runs.size(), 2);
         for (const OV_AssortmentSync &run : std::as_const(runs))
             QVERIFY(run.value(S::FieldDone).toBool());
+    }
+
+    // Each detail list an answer brings replaces the stored rows of the
+    // article: changed texts, prices and media take the place of the old
+    // ones, rows an answer no longer has go, and the same answer twice
+    // leaves one row each.
+    void detailListsReplaced_data()
+    {
+        QTest::addColumn<Details>("first");
+        QTest::addColumn<Details>("second");
+        const Details base{{{QStringLiteral("EN"), QStringLiteral("Screwdriver 5.5")}},
+                           {{QStringLiteral("DE"), QStringLiteral("6.99")}},
+                           {QStringLiteral("bild_1.jpg")}};
+        QTest::newRow("texts prices media changed")
+            << base
+            << Details{{{QStringLiteral("EN"), QStringLiteral("Screwdriver – new 🔧")},
+                        {QStringLiteral("FR"), QStringLiteral("Tournevis à fente")}},
+                       {{QStringLiteral("DE"), QStringLiteral("7.49")}},
+                       {QStringLiteral("bild_2.jpg")}};
+        QTest::newRow("same answer twice") << base << base;
+        QTest::newRow("fewer rows")
+            << Details{{{QStringLiteral("EN"), QStringLiteral("Screwdriver")}, {QStringLiteral("ZH"), QStringLiteral("螺丝刀")}},
+                       {{QStringLiteral("DE"), QStringLiteral("6.99")}, {QStringLiteral("AT"), QStringLiteral("7.19")}},
+                       {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}}
+            << Details{{{QStringLiteral("ZH"), QStringLiteral("螺丝刀")}},
+                       {{QStringLiteral("AT"), QStringLiteral("7.29")}},
+                       {QStringLiteral("b.jpg")}};
+    }
+    void detailListsReplaced()
+    {
+        QFETCH(Details, first);
+        QFETCH(Details, second);
+        ORVConnect client(settingsFor(server));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        QSignalSpy errors(&manager, &Orvelo_Sync_Manager::error);
+        const QString ean = QStringLiteral("4006381333931");
+        const QByteArray before = articleWithDetails(ean, QStringLiteral("alt"), first);
+        const QByteArray after = articleWithDetails(ean, QStringLiteral("neu ü"), second);
+        server.route(changesTarget(QStringLiteral("0")), LoopbackResponse::json(changes({ean})));
+        server.route(articlePath(ean).toUtf8(), LoopbackResponse::xml(before));
+        QVERIFY(runSync(manager));
+        QList<Orvelo_Artikel> stored = withDetails(ean);
+        QCOMPARE(stored.size(), 1);
+        const QMap<QString, QStringList> expectedBefore = answerRows(before);
+        QVERIFY(expectedBefore.contains(QStringLiteral("TextEntry")));
+        QVERIFY(expectedBefore.contains(QStringLiteral("VK_PREIS")));
+        QVERIFY(expectedBefore.contains(QStringLiteral("Medien")));
+        for (const QStringList &rows : expectedBefore) {
+            for (const QString &row : rows)
+                QVERIFY2(row.contains(QLatin1Char('=')), qPrintable(row));
+        }
+        QCOMPARE(detailRows(stored.first()), expectedBefore);
+        const QUuid articleId = stored.first().id();
+
+        for (int run = 0; run < 2; ++run) {
+            server.clearRoutes();
+            server.route("/service/v2/customers", LoopbackResponse::json("{\"businessRelations\":[]}"));
+            server.setFallback([ean, after](const LoopbackRequest &request) {
+                return request.target.contains("/changes") ? LoopbackResponse::json(changes({ean}))
+                                                            : LoopbackResponse::xml(after);
+            });
+            QVERIFY(runSync(manager));
+            stored = withDetails(ean);
+            QCOMPARE(stored.size(), 1);
+            QCOMPARE(stored.first().id(), articleId);
+            QCOMPARE(stored.first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("neu ü"));
+            QCOMPARE(detailRows(stored.first()), answerRows(after));
+        }
+        QCOMPARE(errors.size(), 0);
+        for (const OV_AssortmentSync &record : records())
+            QVERIFY(record.value(S::FieldDone).toBool());
+    }
+
+    // A run that cannot store an article leaves the stored article with all
+    // its detail rows as they were, and the article pending; the next run
+    // replaces them.
+    void failedStoreKeepsOldRows_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("price insert refused") << QStringLiteral("trigger");
+        QTest::newRow("server error") << QStringLiteral("server");
+        QTest::newRow("answer cut off") << QStringLiteral("cut");
+    }
+    void failedStoreKeepsOldRows()
+    {
+        QFETCH(QString, fault);
+        const QString ean = QStringLiteral("4012345678901");
+        const Details old{{{QStringLiteral("EN"), QStringLiteral("Pliers ø 18")}},
+                          {{QStringLiteral("DE"), QStringLiteral("12.50")}},
+                          {QStringLiteral("zange.jpg")}};
+        // The price of another country: inserted, not updated.
+        const Details changed{{{QStringLiteral("EN"), QStringLiteral("Pliers ø 20")}, {QStringLiteral("DE"), QStringLiteral("Zange")}},
+                              {{QStringLiteral("AT"), QStringLiteral("13.90")}},
+                              {QStringLiteral("zange_neu.jpg")}};
+        const QByteArray before = articleWithDetails(ean, QStringLiteral("Zange alt"), old);
+        const QByteArray after = articleWithDetails(ean, QStringLiteral("Zange neu"), changed);
+        ORVConnect client(settingsFor(server, 2000));
+        Orvelo_Sync_Manager manager;
+        prepare(manager, client);
+        server.route(changesTarget(QStringLiteral("0")), LoopbackResponse::json(changes({ean})));
+        server.route(articlePath(ean).toUtf8(), LoopbackResponse::xml(before));
+        QVERIFY(runSync(manager));
+        const QList<Orvelo_Artikel> first = withDetails(ean);
+        QCOMPARE(first.size(), 1);
+        const QMap<QString, QStringList> oldRows = detailRows(first.first());
+        QCOMPARE(oldRows, answerRows(before));
+
+        server.clearRoutes();
+        server.route("/service/v2/customers", LoopbackResponse::json("{\"businessRelations\":[]}"));
+        const QString changesSince = QString::number(records().first().value(S::FieldEnd).toDateTime().toSecsSinceEpoch() * 1000);
+        server.route(changesTarget(changesSince), LoopbackResponse::json(changes({ean})));
+        const QString trigger = QStringLiteral("ivsync_refuse_price");
+        const QString priceTable = OV_DataObjectManager::instance()->dataDef(QStringLiteral("VK_PREIS")).tableName();
+        QVERIFY(!priceTable.isEmpty());
+        const OV_SqlDialect &d = fixture.dialect();
+        if (fault == QStringLiteral("trigger")) {
+            server.route(articlePath(ean).toUtf8(), LoopbackResponse::xml(after));
+            const QString create =
+                fixture.expectedKind() == OV_SqlDialect::Sqlite
+                    ? QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    : QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                                     "SET MESSAGE_TEXT = 'refused'");
+            QCOMPARE(exec(create.arg(trigger, d.quote(priceTable))), QString());
+        } else if (fault == QStringLiteral("server")) {
+            server.route(articlePath(ean).toUtf8(), LoopbackResponse::json("{\"error\":\"Wartung\"}", 503));
+        } else {
+            server.route(articlePath(ean).toUtf8(), LoopbackResponse::xml(after.left(after.size() / 2)));
+        }
+        QSignalSpy errors(&manager, &Orvelo_Sync_Manager::error);
+        const bool ended = runSync(manager);
+        if (fault == QStringLiteral("trigger"))
+            QCOMPARE(exec(QStringLiteral("DROP TRIGGER ") + trigger), QString());
+        QVERIFY(ended);
+        const QList<Orvelo_Artikel> kept = withDetails(ean);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("Zange alt"));
+        QCOMPARE(detailRows(kept.first()), oldRows);
+        if (fault == QStringLiteral("trigger")) {
+            QVERIFY(!errors.isEmpty());
+            QCOMPARE(errors.first().value(0).toInt(), int(Orvelo_Sync_Manager::ArticleStoreError));
+        }
+        QList<OV_AssortmentSync> runs = records();
+        QCOMPARE(runs.size(), 2);
+        const QUuid open = runs.first().value(S::FieldDone).toBool() ? runs.last().value(S::FieldId).toUuid()
+                                                                     : runs.first().value(S::FieldId).toUuid();
+        QCOMPARE(items(open), (QMap<QString, bool>{{ean, false}}));
+
+        // Answered (and storable) now: the next run replaces the rows.
+        server.route(articlePath(ean).toUtf8(), LoopbackResponse::xml(after));
+        QVERIFY(runSync(manager));
+        const QList<Orvelo_Artikel> replaced = withDetails(ean);
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(replaced.first().value(QStringLiteral("TEXT1")).toString(), QStringLiteral("Zange neu"));
+        QCOMPARE(detailRows(replaced.first()), answerRows(after));
+        QCOMPARE(items(open), (QMap<QString, bool>{{ean, true}}));
     }
 
     // A failed article request is tried once more; an article that still
