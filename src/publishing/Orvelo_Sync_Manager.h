@@ -23,6 +23,7 @@
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
+#include "publishing/ORVConnect.h"
 #include "xml/Xsd_Info.h"
 
 #include <QHash>
@@ -36,7 +37,6 @@
 
 #include <memory>
 
-class ORVConnect;
 class OV_AssortmentSync_Db_Object;
 class OV_AssortmentSync_Items_Db_Object;
 class Orvelo_Artikel_Db_Object;
