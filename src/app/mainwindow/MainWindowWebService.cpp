@@ -31,11 +31,27 @@ bool MainWindow::onGetConfigSuccess(QString type, QString version, QString url)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
+    // The file is imported when it is newer than the stored lists (the
+    // configuration's version only decided whether to ask).
+    QString error;
+    const QString stored = OV_Codelist_Update::storedVersion(&error);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, tr("Codelists"), error);
+        return false;
+    }
+    update.Version = stored;
     // The download waits in a local event loop: the window keeps painting.
     if (!OV_Codelist_Download_Execute::downloadAndImport(update)) {
         QMessageBox::warning(this, tr("Codelists"), update.errorText());
         return false;
     }
-    QMessageBox::information(this, tr("Codelists"), tr("The codelists were updated to version %1.").arg(version));
+    const QString now = OV_Codelist_Update::storedVersion(&error);
+    if (!error.isEmpty() || now == stored) {
+        QMessageBox::information(this, tr("Codelists"),
+                                 error.isEmpty() ? tr("The downloaded codelists are not newer than the stored ones.")
+                                                 : error);
+        return false;
+    }
+    QMessageBox::information(this, tr("Codelists"), tr("The codelists were updated to version %1.").arg(now));
     return true;
 }
