@@ -37,6 +37,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "publishing/ORVConnect.h"
+#include "publishing/Orvelo_Sync_Manager.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,7 +158,9 @@ MainController::MainController(QObject *parent)
     , dbController(ORV_Db_Controller::instance())
     , m_flagEntriesModel(nullptr)
     , defaultViewDefinition(std::make_unique<OV_ViewDefinition>())
+    , m_webClient(std::make_unique<ORVConnect>(ORVConnectSettings::load()))
 {
+    connect(m_webClient.get(), &ORVConnect::backendLoginResult, this, &MainController::backendLoginResult);
     OV_Logger::removeOldInternalLogs(90);
     connect(OV_DataObjectManager::instance(), &OV_DataObjectManager::error, this, &MainController::error,
             Qt::QueuedConnection);
@@ -307,7 +312,33 @@ void MainController::dbConnected(bool ok)
     flagEntriesModel();
     Q_EMIT assortmentLoaded();
     ensurePublishingChannel();
+    setupSyncManager();
     finishAttempt(connected);
+    startSyncWhenReady();
+}
+
+void MainController::setupSyncManager()
+{
+    m_webClient->setSettings(ORVConnectSettings::load());
+    // A new manager: it clones the connection it is given on first use.
+    if (m_syncManager)
+        m_syncManager->requestStop();
+    m_syncManager = std::make_unique<Orvelo_Sync_Manager>();
+    m_syncManager->init(QStringLiteral(":/files/OrveloSchema.xsd"), true);
+    m_syncManager->setWebClient(m_webClient.get());
+    connect(m_syncManager.get(), &Orvelo_Sync_Manager::syncLogMessage, this, &MainController::addLogMessage);
+    connect(m_syncManager.get(), &Orvelo_Sync_Manager::error, this, &MainController::error);
+    m_syncManager->setConnection(dbController->connection());
+    m_syncManager->setClientId(clientId());
+    const auto settings = localSettings();
+    m_syncManager->setSyncDir(settings->value(QStringLiteral("syncDir")).toString());
+    m_syncManager->setSyncDirTemplate(settings->value(QStringLiteral("syncDirTemplate")).toString());
+}
+
+void MainController::startSyncWhenReady()
+{
+    if (connected && loggedIn && autoSync && m_syncManager && !m_syncManager->isRunning())
+        m_syncManager->startSync();
 }
 
 bool MainController::refuseCollation()
@@ -725,4 +756,5 @@ void MainController::addLogMessage(QString message)
 void MainController::backendLoginResult(bool ok, QString)
 {
     loggedIn = ok;
+    startSyncWhenReady();
 }

@@ -36,7 +36,9 @@
 
 #include <memory>
 
+class ORVConnect;
 class ORV_Db_Controller;
+class Orvelo_Sync_Manager;
 class QThreadPool;
 class QWidget;
 
@@ -117,6 +119,16 @@ public:
 
     // Top-level rows of the loaded article list.
     int articleCount() const { return articleListModel.rowCount(); }
+
+    // ---- web service ----
+    // The web-service client (made with the controller, its settings read
+    // again on every connect) and the assortment synchronisation (made
+    // anew on every accepted connect, null before).
+    ORVConnect *webClient() const { return m_webClient.get(); }
+    Orvelo_Sync_Manager *syncManager() const { return m_syncManager.get(); }
+    // Automatic synchronisation once connected and logged in to the
+    // backend; off, nothing turns it on.
+    bool autoSync = false;
 
     // ---- shared models ----
     OV_ArticleCache articleCache;
@@ -212,4 +224,10 @@ private:
     bool m_connectionPending = false;
     OV_ArticleListItemCache *m_pArticleListItemCache = nullptr;
     std::unique_ptr<OV_ImportXMLController> m_xmlImportController;
+    // Web service: the manager on the current connection and client; the
+    // synchronisation starts when connected, logged in and autoSync is on.
+    void setupSyncManager();
+    void startSyncWhenReady();
+    std::unique_ptr<ORVConnect> m_webClient;
+    std::unique_ptr<Orvelo_Sync_Manager> m_syncManager;
 };

@@ -167,9 +167,9 @@ public:
                                    QHash<QString, Orvelo_Artikel> *existing, bool loadDetails);
     // The new and changed articles to save; unchanged ones are left out.
     // The imported articles receive the ids they are saved under.
-    QList<Orvelo_Artikel> mergeArticles(const QUuid &assortmentId, QHash<QString, Orvelo_Artikel> *existing,
-                                        QList<Orvelo_Artikel> &articles, int replaceOption, int *newCount,
-                                        int *changedCount);
+    static QList<Orvelo_Artikel> mergeArticles(const QUuid &assortmentId, QHash<QString, Orvelo_Artikel> *existing,
+                                               QList<Orvelo_Artikel> &articles, int replaceOption,
+                                               int *newCount, int *changedCount);
     // Detail items merged by the key fields of their definition.
     QList<OrveloItem> mergeItemsByKey(const QList<OrveloItem> &existing, const QList<OrveloItem> &incoming,
                                       int importAction, int replaceOption);

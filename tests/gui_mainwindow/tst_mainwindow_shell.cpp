@@ -264,6 +264,7 @@ private Q_SLOTS:
                 enabled.insert(a->objectName());
         }
         const QSet<QString> wired{QStringLiteral("actionQuit"), QStringLiteral("actionRefresh"),
+                                  QStringLiteral("actionSynchronisation"),
                                   QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),

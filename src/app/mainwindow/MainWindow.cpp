@@ -70,6 +70,7 @@ const QString mainWindowToolbarKey = QStringLiteral("ToolbarSettings/ShowToolbar
 const QStringList &mainWindowWiredActions()
 {
     static const QStringList names{QStringLiteral("actionQuit"), QStringLiteral("actionRefresh"),
+                                   QStringLiteral("actionSynchronisation"),
                                    QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
                                    QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
                                    QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),

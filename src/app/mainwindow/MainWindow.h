@@ -197,6 +197,15 @@ public slots:
     // pool with a progress dialog.
     void on_actioncsv_txt_triggered();
 
+    // ---- web service (MainWindowWebService.cpp) ----
+    // Debug / Synchronisation: Start, Stop and the log of the controller's
+    // assortment synchronisation.
+    void on_actionSynchronisation_triggered();
+    // A code-list configuration: when it is newer than the stored lists the
+    // user is asked, and on yes it is downloaded and imported; true when
+    // the lists were updated.
+    bool onGetConfigSuccess(QString type, QString version, QString url);
+
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.
     void loadUi();

@@ -1,0 +1,57 @@
+// The web service in the main window: the synchronisation dialog and the
+// question whether to take a newer code-list configuration.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include "app/MainController.h"
+#include "classsystem/OV_Codelist_Update.h"
+#include "gui/sync/OV_SyncDialog.h"
+#include "publishing/OV_Codelist_Download_Execute.h"
+
+#include <QMessageBox>
+
+void MainWindow::on_actionSynchronisation_triggered()
+{
+    MainController *controller = MainController::instance();
+    OV_SyncDialog dialog(controller->syncManager(), &controller->logModel, this);
+    dialog.exec();
+}
+
+bool MainWindow::onGetConfigSuccess(QString type, QString version, QString url)
+{
+    OV_Codelist_Update update;
+    update.Type = type;
+    update.Version = version;
+    update.Url = url;
+    if (!update.checkForUpdate())
+        return false;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Codelists"),
+        tr("New update for codelists with version %1 was found. Do you want to update the DB?").arg(version),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    // The file is imported when it is newer than the stored lists (the
+    // configuration's version only decided whether to ask).
+    QString error;
+    const QString stored = OV_Codelist_Update::storedVersion(&error);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, tr("Codelists"), error);
+        return false;
+    }
+    update.Version = stored;
+    // The download waits in a local event loop: the window keeps painting.
+    if (!OV_Codelist_Download_Execute::downloadAndImport(update)) {
+        QMessageBox::warning(this, tr("Codelists"), update.errorText());
+        return false;
+    }
+    const QString now = OV_Codelist_Update::storedVersion(&error);
+    if (!error.isEmpty() || now == stored) {
+        QMessageBox::information(this, tr("Codelists"),
+                                 error.isEmpty() ? tr("The downloaded codelists are not newer than the stored ones.")
+                                                 : error);
+        return false;
+    }
+    QMessageBox::information(this, tr("Codelists"), tr("The codelists were updated to version %1.").arg(now));
+    return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// A small HTTP/1.1 server of the tests on 127.0.0.1 (a port the system
+// picks): answers each GET by the route of its path (path and query as
+// sent), records every request with its headers in arrival order, and closes
+// the connection after each answer. A request whose head exceeds
+// maxRequestBytes is answered with 431 and dropped.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+
+class QTcpSocket;
+
+struct LoopbackRequest
+{
+    QByteArray method;
+    QByteArray target;   // path and query as sent
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    // The names in arrival order.
+    QList<QByteArray> headerNames() const;
+};
+
+struct LoopbackResponse
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    // Keeps the connection open without an answer.
+    bool silent = false;
+    // Closes the connection without an answer.
+    bool dropped = false;
+
+    static LoopbackResponse json(const QByteArray &body, int status = 200);
+    static LoopbackResponse xml(const QByteArray &body);
+    static LoopbackResponse redirect(const QByteArray &location, int status = 302);
+    static LoopbackResponse never();
+    static LoopbackResponse drop();
+};
+
+class LoopbackServer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int maxRequestBytes = 16 * 1024;
+    using Handler = std::function<LoopbackResponse(const LoopbackRequest &)>;
+
+    explicit LoopbackServer(QObject *parent = nullptr);
+    ~LoopbackServer() override;
+
+    bool start();
+    void stop();
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" + path.
+    QString url(const QString &path = QString()) const;
+
+    // Exact target (path with query); a handler sees every request that no
+    // fixed route answers.
+    void route(const QByteArray &target, const LoopbackResponse &response);
+    void setFallback(Handler handler) { m_fallback = std::move(handler); }
+    void clearRoutes();
+
+    const QList<LoopbackRequest> &requests() const { return m_requests; }
+    QList<QByteArray> targets() const;
+    void clearRequests() { m_requests.clear(); }
+
+Q_SIGNALS:
+    void requestReceived();
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const LoopbackResponse &response);
+
+    QTcpServer m_server;
+    QHash<QByteArray, LoopbackResponse> m_routes;
+    Handler m_fallback;
+    QList<LoopbackRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_silent;
+};
