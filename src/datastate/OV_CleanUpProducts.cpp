@@ -118,7 +118,8 @@ bool OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QS
         QVariantList bound;
         for (const QUuid &id : chunk)
             bound.append(OV_SqlValue::toSql(QVariant(id), QMetaType::QUuid, dialect, driver));
-        bound.append(filterValues);
+        for (const QVariant &value : filterValues)
+            bound.append(OV_SqlValue::toSql(value, QMetaType::UnknownType, dialect, driver));
         const QString where = QStringLiteral(" WHERE ArticleId IN (") + placeholders(chunk.size())
                               + QStringLiteral(") ") + tail;
         QSqlQuery copy(m_connection.database());

@@ -87,6 +87,12 @@ QVariant OV_DataStateArticle::uuidValue(const QUuid &id) const
                               OV_SqlDriver(m_connection.driverName()));
 }
 
+QVariant OV_DataStateArticle::bindable(const QVariant &value) const
+{
+    return OV_SqlValue::toSql(value, QMetaType::UnknownType, OV_SqlDialect::dialect(m_connection.dialectKind()),
+                              OV_SqlDriver(m_connection.driverName()));
+}
+
 OV_DataStateArticle::Found OV_DataStateArticle::finds(const QString &sql, const QVariantList &values,
                                                       const QString &ean, const QString &method)
 {
@@ -96,7 +102,7 @@ OV_DataStateArticle::Found OV_DataStateArticle::finds(const QString &sql, const 
         return Found::PrepareFailed;
     }
     for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
+        query.bindValue(i, bindable(values.at(i)));
     if (!query.exec())
         return Found::No;
     return query.next() ? Found::Yes : Found::No;
@@ -217,8 +223,8 @@ bool OV_DataStateArticle::geteClassMainVersionPropertiesTest(const Orvelo_Artike
             return found;
         }
         query.bindValue(0, uuidValue(id));
-        query.bindValue(1, QString(QLatin1String("")));
-        query.bindValue(2, m_mainVersion);
+        query.bindValue(1, bindable(QString(QLatin1String(""))));
+        query.bindValue(2, bindable(m_mainVersion));
         query.bindValue(3, uuidValue(m_classificationId));
         if (!query.exec())
             return found;

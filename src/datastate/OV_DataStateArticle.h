@@ -78,6 +78,8 @@ private:
     // or not prepared (reported under method).
     Found finds(const QString &sql, const QVariantList &values, const QString &ean, const QString &method);
     QVariant uuidValue(const QUuid &id) const;
+    // A value in the form the connection's driver binds it.
+    QVariant bindable(const QVariant &value) const;
     bool saveAlone(Orvelo_Artikel &article);
     void error(const QString &ean, const QString &method, const QString &text);
 

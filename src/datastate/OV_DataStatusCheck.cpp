@@ -227,11 +227,11 @@ bool OV_DataStatusCheck::readFindings(const QList<QUuid> &ids, ChunkFindings &f)
         }
         int position = 0;
         for (const QVariant &v : before)
-            query.bindValue(position++, v);
+            query.bindValue(position++, OV_SqlValue::toSql(v, QMetaType::UnknownType, dialect, driver));
         for (const QVariant &v : idValues)
             query.bindValue(position++, v);
         for (const QVariant &v : after)
-            query.bindValue(position++, v);
+            query.bindValue(position++, OV_SqlValue::toSql(v, QMetaType::UnknownType, dialect, driver));
         if (!query.exec()) {
             m_lastError = query.lastError().text();
             return false;
