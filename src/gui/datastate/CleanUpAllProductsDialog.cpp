@@ -81,9 +81,11 @@ void CleanUpAllProductsDialog::on_execute_btn_clicked()
     QList<QUuid> ids;
     QSet<QUuid> seen;
     for (const Orvelo_Artikel &article : articles) {
-        if (!seen.contains(article.id())) {
-            seen.insert(article.id());
-            ids.append(article.id());
+        // The key column as read, whatever the article fields were set up as.
+        const QUuid id = OV_SqlDialect::variantToUuid(article.value(Orvelo_Artikel_Db_Object::FieldId));
+        if (!id.isNull() && !seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
         }
     }
     execute(ids);
