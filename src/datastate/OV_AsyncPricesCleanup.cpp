@@ -13,7 +13,7 @@ OV_AsyncPricesCleanup::OV_AsyncPricesCleanup(const Orvelo_DB_Connection &connect
 
 void OV_AsyncPricesCleanup::cancel()
 {
-    m_cancelled = true;
+    *m_cancelled = true;
 }
 
 void OV_AsyncPricesCleanup::run()
@@ -35,7 +35,7 @@ void OV_AsyncPricesCleanup::run()
         connect(&worker, &OV_PricesCleanupWorker::finished, this, &OV_AsyncPricesCleanup::finished,
                 Qt::DirectConnection);
         connect(&worker, &OV_PricesCleanupWorker::error, this, &OV_AsyncPricesCleanup::error, Qt::DirectConnection);
-        worker.setCancelFlag(&m_cancelled);
+        worker.setCancelFlag(m_cancelled.get());
         worker.cleanUpPrices(own);
     }
     own.close();

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <memory>
 
 class OV_PricesCleanupWorker;
 
@@ -26,6 +27,9 @@ public:
     void run() override;
     // Stops the run before its next batch (thread-safe).
     void cancel();
+    // The flag cancel() sets; it outlives the job (the pool deletes the job
+    // after its run), so a caller may keep it to cancel later.
+    std::shared_ptr<std::atomic_bool> cancelFlag() const { return m_cancelled; }
 
 Q_SIGNALS:
     void setMax(uint max);
@@ -37,5 +41,5 @@ Q_SIGNALS:
 private:
     Orvelo_DB_Connection m_connection;
     QUuid m_clientId;
-    std::atomic_bool m_cancelled {false};
+    std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
 };

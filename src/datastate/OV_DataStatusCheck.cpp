@@ -197,7 +197,7 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
     const int chunks = int((articles.size() + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
     int done = 0;
-    for (qsizetype from = 0; from < articles.size() && !m_cancelled; from += chunkSize) {
+    for (qsizetype from = 0; from < articles.size() && !wasCancelled(); from += chunkSize) {
         QList<Orvelo_Artikel *> chunk;
         for (qsizetype i = from; i < qMin(articles.size(), from + chunkSize); ++i) {
             if (!articles[i].id().isNull())

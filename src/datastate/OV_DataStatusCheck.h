@@ -61,7 +61,9 @@ public:
 
     // Stops a running batch calculation after its current chunk.
     void cancel() { m_cancelled = true; }
-    bool wasCancelled() const { return m_cancelled; }
+    // A flag of the caller that stops the run as cancel() does.
+    void setCancelFlag(const std::atomic_bool *flag) { m_externalCancel = flag; }
+    bool wasCancelled() const { return m_cancelled || (m_externalCancel && *m_externalCancel); }
     QString lastError() const { return m_lastError; }
 
     // First classification row of the class system of the article, or of
@@ -100,6 +102,7 @@ private:
     QHash<QString, QSet<QString>> m_mandatory;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
     std::atomic_bool m_cancelled {false};
+    const std::atomic_bool *m_externalCancel = nullptr;
     QString m_lastError;
     QHash<QUuid, QList<QString>> m_classIdPassed;
     QList<QUuid> m_propertiesPassed;
