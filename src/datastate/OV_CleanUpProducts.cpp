@@ -1,5 +1,6 @@
 #include "datastate/OV_CleanUpProducts.h"
 
+#include "datastate/OV_HistoryCopy.h"
 #include "core/items/Orvelo_Text.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_SqlValue.h"
@@ -64,37 +65,12 @@ bool OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QS
     table.setConnection(m_connection);
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
     const OV_SqlDriver driver(m_connection.driverName());
-    Orvelo_DB_BaseObject *history = table.historyObject();
-    // The history row of a deleted row: its columns, the change date and id.
-    QStringList sourceNames;
-    for (const OV_SqlField &field : table.fields()) {
-        if (!field.name().contains(QLatin1Char('.')))
-            sourceNames.append(field.name());
-    }
-    QStringList targetColumns;
-    QStringList selectList;
-    QVariantList changeValues;
+    OV_HistoryCopy history(table);
     const QUuid changeId = QUuid::createUuid();
     const QDateTime changeDate = QDateTime::currentDateTime();
-    for (const OV_SqlField &field : history->fields()) {
-        const QString name = field.name();
-        const int fieldId = history->tableDef().fieldId(name);
-        if (fieldId == Orvelo_DB_BaseObject::changeIdFieldId) {
-            selectList.append(QStringLiteral("?"));
-            changeValues.append(table.uuidToSqlValue(changeId));
-        } else if (fieldId == Orvelo_DB_BaseObject::changeDateFieldId) {
-            selectList.append(QStringLiteral("?"));
-            changeValues.append(changeDate);
-        } else if (sourceNames.contains(name)) {
-            selectList.append(dialect.quote(name));
-        } else {
-            continue;
-        }
-        targetColumns.append(dialect.quote(name));
-    }
     // Ids per statement within the server's limit of bound values.
     const int limit = dialect.maxBoundValues();
-    const int room = limit > 0 ? limit - int(filterValues.size() + changeValues.size()) - 1 : 1000;
+    const int room = limit > 0 ? limit - int(filterValues.size()) - 3 : 1000;
     const int perStatement = std::max(1, std::min(1000, room));
 
     QList<QUuid> ids;
@@ -122,20 +98,12 @@ bool OV_CleanUpProducts::deleteWithHistory(Orvelo_DB_BaseObject &table, const QS
             bound.append(OV_SqlValue::toSql(value, QMetaType::UnknownType, dialect, driver));
         const QString where = QStringLiteral(" WHERE ArticleId IN (") + placeholders(chunk.size())
                               + QStringLiteral(") ") + tail;
-        QSqlQuery copy(m_connection.database());
-        if (!copy.prepare(QStringLiteral("INSERT INTO ") + dialect.quote(history->tableName()) + QStringLiteral(" (")
-                          + targetColumns.join(QLatin1Char(',')) + QStringLiteral(") SELECT ")
-                          + selectList.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
-                          + dialect.quote(table.tableName()) + where))
-            return fail(copy);
-        int position = 0;
-        for (const QVariant &value : std::as_const(changeValues))
-            copy.bindValue(position++, value);
-        for (const QVariant &value : std::as_const(bound))
-            copy.bindValue(position++, value);
-        if (!copy.exec())
-            return fail(copy);
-        const int copied = copy.numRowsAffected();
+        int copied = -1;
+        if (!history.copy(where, bound, changeId, changeDate, &copied, &errorText)) {
+            scope.fail();
+            scope.end();
+            return false;
+        }
         QSqlQuery remove(m_connection.database());
         if (!remove.prepare(deleteStatementHead(table.tableName(), chunk) + tail))
             return fail(remove);

@@ -2,6 +2,7 @@
 
 #include "datastate/OV_DataStateArticle.h"
 #include "datastate/OV_DataStateRules.h"
+#include "datastate/OV_HistoryCopy.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -9,12 +10,15 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-const QString outerEanFilter = QStringLiteral("(Article.UMVERPACKUNGEAN=? or Article.UMVERPACKUNGEAN is NULL)");
+// Empty or NULL, written so that no server picks the UMVERPACKUNGEAN index
+// over the id list (an OR over that index reads nearly the whole table).
+const QString outerEanFilter = QStringLiteral("COALESCE(Article.UMVERPACKUNGEAN,'')=?");
 
 } // namespace
 
@@ -354,10 +358,9 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
     };
     if (!readFindings(ids, f))
         return failChunk();
+
     const bool mainIsBase = m_mainVersion.toLower() == OV_DataStateRules::baseClassSystem.toLower();
     const QDateTime now = QDateTime::currentDateTime();
-    QList<Orvelo_Artikel> rows;
-    rows.reserve(chunk.size());
     for (Orvelo_Artikel *article : std::as_const(chunk)) {
         const QUuid id = article->id();
         const QUuid baseId = article->baseArticleId();
@@ -431,24 +434,65 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
             m_mediaPassed.append(id);
         article->setValue(OV_DataStateRules::articleStateFieldId, status);
         article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
-        article->setState(OrveloItem::StateModified, false);
-        rows.append(*article);
         states.insert(id, status);
     }
+    if (!saveStates(chunk, states, now))
+        return failChunk();
+    const QString time = OV_DataStateArticle::messageTime();
+    for (const Orvelo_Artikel *article : std::as_const(chunk)) {
+        emit articleDataStatusSuccessMsg(
+            time, article->ean(), QStringLiteral("updateArticleStateDB(...)"),
+            OV_DataStateArticle::tr("DataStatus of article %1 successfully saved in DB.").arg(article->ean()));
+    }
+    return true;
+}
+
+bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states,
+                                    const QDateTime &now)
+{
+    // One UPDATE per state, then the chunk's history rows with the new
+    // values, in one transaction.
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
+    const OV_SqlDriver driver(m_connection.driverName());
+    QMap<int, QVariantList> byState;
+    QVariantList all;
+    for (const Orvelo_Artikel *article : chunk) {
+        const QVariant id = OV_SqlValue::toSql(QVariant(article->id()), QMetaType::QUuid, dialect, driver);
+        byState[states.value(article->id())].append(id);
+        all.append(id);
+    }
     OV_TransactionScope scope(m_connection);
-    if (!articleTable()->saveItems(rows)) {
-        scope.fail();
-        m_lastError = articleTable()->lastError();
+    const QVariant time = OV_SqlValue::toSql(now, QMetaType::QDateTime, dialect, driver);
+    const QString tableName = dialect.quote(table->tableName());
+    for (auto it = byState.cbegin(); it != byState.cend() && scope.ok(); ++it) {
+        QSqlQuery update(m_connection.database());
+        if (!update.prepare(QStringLiteral("UPDATE %1 SET PFLEGESTATUS = ?, LastDataStatusCalc = ? WHERE Id IN (%2)")
+                                .arg(tableName, OV_DataStateRules::placeholders(int(it.value().size()))))) {
+            m_lastError = update.lastError().text();
+            scope.fail();
+            break;
+        }
+        update.bindValue(0, it.key());
+        update.bindValue(1, time);
+        int position = 2;
+        for (const QVariant &id : it.value())
+            update.bindValue(position++, id);
+        if (!update.exec()) {
+            m_lastError = update.lastError().text();
+            scope.fail();
+        }
+    }
+    if (scope.ok()) {
+        OV_HistoryCopy history(*table);
+        if (!history.copy(QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(int(all.size()))), all,
+                          QUuid::createUuid(), now, nullptr, &m_lastError))
+            scope.fail();
     }
     if (!scope.end()) {
         if (m_lastError.isEmpty())
             m_lastError = scope.lastError();
-        return failChunk();
-    }
-    for (const Orvelo_Artikel *article : std::as_const(chunk)) {
-        emit articleDataStatusSuccessMsg(
-            OV_DataStateArticle::messageTime(), article->ean(), QStringLiteral("updateArticleStateDB(...)"),
-            OV_DataStateArticle::tr("DataStatus of article %1 successfully saved in DB.").arg(article->ean()));
+        return false;
     }
     return true;
 }
@@ -459,12 +503,31 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
     check.setEClassMainVersion(mainVersion);
+    // The tests need the id, the base article and the EAN only.
     QList<Orvelo_Artikel> articles;
-    for (qsizetype from = 0; from < ids.size(); from += Orvelo_Artikel_Db_Object::keyChunk) {
-        if (!check.articleTable()->selectByIds(ids.mid(from, Orvelo_Artikel_Db_Object::keyChunk), articles, false)) {
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    const OV_SqlDriver driver(connection.driverName());
+    const int perStatement = chunkSize * 2;
+    for (qsizetype from = 0; from < ids.size(); from += perStatement) {
+        const QList<QUuid> chunk = ids.mid(from, perStatement);
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT Id, BaseArticleId, EAN FROM %1 WHERE Id IN (%2)")
+                          .arg(dialect.quote(check.articleTable()->tableName()),
+                               OV_DataStateRules::placeholders(int(chunk.size()))));
+        for (int i = 0; i < chunk.size(); ++i)
+            query.bindValue(i, OV_SqlValue::toSql(QVariant(chunk.at(i)), QMetaType::QUuid, dialect, driver));
+        if (!query.exec()) {
             if (error)
-                *error = check.articleTable()->lastError();
+                *error = query.lastError().text();
             return false;
+        }
+        while (query.next()) {
+            Orvelo_Artikel article;
+            article.setId(OV_SqlDialect::variantToUuid(query.value(0)));
+            article.setBaseArticleId(OV_SqlDialect::variantToUuid(query.value(1)));
+            article.setEan(OV_SqlDriver::readValue(query.value(2), QMetaType::QString).toString());
+            articles.append(article);
         }
     }
     const QHash<QUuid, int> result = check.calculate(articles);

@@ -11,6 +11,7 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -32,8 +33,9 @@ public:
     // article id -> ClassificationLookup
     using ClassificationHash = QHash<QUuid, ClassificationLookup>;
 
-    // Article ids per statement of the batch calculation.
-    static constexpr int chunkSize = 400;
+    // Articles per chunk of the batch calculation: with their base articles
+    // at most 980 ids per statement, below what SQLite binds quickly.
+    static constexpr int chunkSize = 490;
 
     OV_DataStatusCheck();
     ~OV_DataStatusCheck() override;
@@ -91,6 +93,7 @@ private:
     struct ChunkFindings;
     bool calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states);
     bool readFindings(const QList<QUuid> &ids, ChunkFindings &findings);
+    bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
 
