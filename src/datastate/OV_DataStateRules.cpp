@@ -70,7 +70,7 @@ QString OV_DataStateRules::classIdSql(OV_SqlDialect::Kind kind)
     }
     return QStringLiteral("select Article.Id from Article INNER JOIN Classification ON "
                           "Classification.ArticleId=Article.Id where Article.Id=? and "
-                          "(Article.UMVERPACKUNGEAN=? or Article.UMVERPACKUNGEAN is NULL) and %1=? and "
+                          "COALESCE(Article.UMVERPACKUNGEAN,'')=? and %1=? and "
                           "%2!=? and %2!=? and %2!=? and Classification.System=? ")
         .arg(length, position);
 }
@@ -81,7 +81,7 @@ QString OV_DataStateRules::propertiesSql()
         "select AttributeId,Value from Article inner join Classification on Classification.ArticleId=Article.Id "
         "inner Join ClassificationAttributes on ClassificationAttributes.InternalClassId=Classification.Id "
         "inner Join AttributesValues on AttributesValues.InternalAttrId=ClassificationAttributes.Id "
-        "where Article.Id= ? and (Article.UMVERPACKUNGEAN=? or Article.UMVERPACKUNGEAN is NULL) and "
+        "where Article.Id= ? and COALESCE(Article.UMVERPACKUNGEAN,'')=? and "
         "Classification.System=? and ClassificationAttributes.InternalClassId= ?");
 }
 
@@ -89,7 +89,7 @@ QString OV_DataStateRules::mediaTextsSql()
 {
     return QStringLiteral(
         "select Article.Id from Article inner join Texts on Article.Id=Texts.ArticleId where Article.Id=? and "
-        "(Article.UMVERPACKUNGEAN=? or Article.UMVERPACKUNGEAN is NULL) and Texts.LanguageId=? and "
+        "COALESCE(Article.UMVERPACKUNGEAN,'')=? and Texts.LanguageId=? and "
         "Texts.TextGroupId=? and Texts.TextTypeId in(?,?,?,?) and Texts.Text!='' Group By Article.Id "
         "HAVING COUNT(DISTINCT Texts.TextTypeId)=4");
 }
@@ -98,7 +98,7 @@ QString OV_DataStateRules::imagesSql()
 {
     return QStringLiteral(
         "select Article.Id from Article INNER JOIN Medien ON Medien.ArticleId= Article.Id where Article.Id=? and "
-        "(Article.UMVERPACKUNGEAN=? or Article.UMVERPACKUNGEAN is NULL) and Medien.DOKUMENTART=? and "
+        "COALESCE(Article.UMVERPACKUNGEAN,'')=? and Medien.DOKUMENTART=? and "
         "Medien.DOKUMENTTYP=? and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')");
 }
 
@@ -107,7 +107,7 @@ QString OV_DataStateRules::imagesFreeTextSql()
     return QStringLiteral(
         "select Article.Id from Article INNER JOIN Medien ON Medien.ArticleId=Article.Id INNER JOIN "
         "MedienVerwendung ON MedienVerwendung.ArticleId=Article.Id where Article.Id=? and "
-        "(Article.UMVERPACKUNGEAN=? or Article.UMVERPACKUNGEAN is NULL) and Medien.DOKUMENTART=? and "
+        "COALESCE(Article.UMVERPACKUNGEAN,'')=? and Medien.DOKUMENTART=? and "
         "MedienVerwendung.LanguageId=? and (MedienVerwendung.FREITEXT IS NOT NULL and "
         "MedienVerwendung.FREITEXT!='') and Medien.ArticleId = MedienVerwendung.ArticleId and "
         "Medien.Sequence = MedienVerwendung.MedienSeq");

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QMetaMethod>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -438,6 +439,10 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
     }
     if (!saveStates(chunk, states, now))
         return failChunk();
+    // One message per article, built only when someone listens.
+    static const QMetaMethod successSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::articleDataStatusSuccessMsg);
+    if (!isSignalConnected(successSignal))
+        return true;
     const QString time = OV_DataStateArticle::messageTime();
     for (const Orvelo_Artikel *article : std::as_const(chunk)) {
         emit articleDataStatusSuccessMsg(
