@@ -10,6 +10,8 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QMetaMethod>
 #include <QSqlError>
@@ -542,4 +544,44 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     if (!ok && error)
         *error = check.lastError();
     return ok;
+}
+
+QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                              const QUuid &clientId)
+{
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    const OV_SqlDriver driver(connection.driverName());
+    QSqlQuery query(connection.database());
+    if (clientId.isNull())
+        query.prepare(QStringLiteral("SELECT c.clientSettings FROM Clients c INNER JOIN Assortments a ON a.ClientId = c.Id "
+                                     "WHERE a.Id = ?"));
+    else
+        query.prepare(QStringLiteral("SELECT clientSettings FROM Clients WHERE Id = ?"));
+    query.bindValue(0, OV_SqlValue::toSql(QVariant(clientId.isNull() ? assortmentId : clientId), QMetaType::QUuid,
+                                          dialect, driver));
+    if (!query.exec() || !query.next())
+        return QString();
+    const QJsonObject settings = QJsonDocument::fromJson(query.value(0).toByteArray()).object();
+    return settings.value(QStringLiteral("eClassMainVersion")).toString();
+}
+
+bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                            QString *error)
+{
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT Id FROM Article WHERE AssortmentId = ?"));
+    query.bindValue(0, OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect,
+                                          OV_SqlDriver(connection.driverName())));
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    QList<QUuid> ids;
+    while (query.next())
+        ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
+    query.finish();
+    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, error);
 }

@@ -61,6 +61,16 @@ public:
     static bool calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
                                     const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states = nullptr);
 
+    // The step of an import profile: every article of the assortment (the
+    // pool) with the main version of the assortment's client; false with
+    // the reason in error.
+    static bool calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId, QString *error);
+    // The ECLASS main version in the settings of the client that owns the
+    // assortment (the key "eClassMainVersion" of its clientSettings), or of
+    // the client itself when clientId is given; empty when none is set.
+    static QString clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                     const QUuid &clientId = QUuid());
+
     // Stops a running batch calculation after its current chunk.
     void cancel() { m_cancelled = true; }
     // A flag of the caller that stops the run as cancel() does.

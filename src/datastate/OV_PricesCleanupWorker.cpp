@@ -335,3 +335,30 @@ void OV_PricesCleanupWorker::cleanUpPrices(Orvelo_DB_Connection connection)
         emit error(tr("Error while deleting prices from DB: %1").arg(exceptionText(nullptr)));
     }
 }
+
+bool OV_PricesCleanupWorker::cleanUpForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                              QString *error)
+{
+    QSqlQuery query(connection.database());
+    query.prepare(QStringLiteral("SELECT ClientId FROM Assortments WHERE Id = ?"));
+    query.bindValue(0, OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid,
+                                          OV_SqlDialect::dialect(connection.dialectKind()),
+                                          OV_SqlDriver(connection.driverName())));
+    if (!query.exec() || !query.next()) {
+        if (error)
+            *error = query.lastError().text().isEmpty() ? tr("The assortment %1 was not found.").arg(assortmentId.toString())
+                                                        : query.lastError().text();
+        return false;
+    }
+    OV_PricesCleanupWorker worker;
+    worker.setClientId(OV_SqlDialect::variantToUuid(query.value(0)));
+    query.finish();
+    QString failure;
+    connect(&worker, &OV_PricesCleanupWorker::error, &worker, [&failure](const QString &message) { failure = message; });
+    worker.cleanUpPrices(connection);
+    if (failure.isEmpty() || failure == tr("No prices were found to be cleaned up."))
+        return true;
+    if (error)
+        *error = failure;
+    return false;
+}

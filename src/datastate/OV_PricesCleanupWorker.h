@@ -48,6 +48,9 @@ public:
 
     // The run, on a connection that belongs to the calling thread.
     void cleanUpPrices(Orvelo_DB_Connection connection);
+    // The step of an import profile, on the import's connection: the prices
+    // of the client that owns the assortment; nothing to clean is no error.
+    static bool cleanUpForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId, QString *error);
 
     // The steps, public for their callers' tests.
     QList<OV_Price> loadPrices(Orvelo_DB_Connection &connection, QString *error);

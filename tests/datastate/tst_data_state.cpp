@@ -337,6 +337,44 @@ private Q_SLOTS:
         }
     }
 
+    // The import step: every article of the assortment, with the main
+    // version from the settings of the assortment's client.
+    void importStep_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("main version set") << QByteArray(R"({"eClassMainVersion":"ECLASS 11.1","CalcDataStatus":true})") << 15;
+        QTest::newRow("no main version") << QByteArray("{}") << 12;
+    }
+
+    void importStep()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, expected);
+        QVERIFY(BackendFixture::exec(db.connection.database(),
+                                     QStringLiteral("UPDATE %1 SET clientSettings = ? WHERE Id = ?").arg(db.sqlTable(QStringLiteral("Clients"))),
+                                     {db.sqlValue(settings), db.sqlValue(db.clientId)})
+                    .isEmpty());
+        const QString p1 = QStringLiteral("0173-1#02-AAA001");
+        const QString p2 = QStringLiteral("0173-1#02-AAA002");
+        const QUuid complete = build(false, false, false,
+                                     {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")},
+                                     {QStringLiteral("own|") + p1 + QStringLiteral("|1"), QStringLiteral("own|") + p2 + QStringLiteral("|2")},
+                                     {QStringLiteral("own|de|all")}, {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|PNG")},
+                                     {QStringLiteral("own|de|Ansicht")});
+        const QUuid bare = db.addArticle(pool, QStringLiteral("4006381333979"));
+        const QUuid elsewhere = db.addArticle(db.addAssortment(db.clientId, QStringLiteral("4012345000017")),
+                                              QStringLiteral("4006381333986"));
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(OV_DataStatusCheck::clientMainVersion(db.connection, pool).isEmpty(), expected != 15);
+        QString error;
+        QVERIFY2(OV_DataStatusCheck::calculateForImport(db.connection, pool, &error), qPrintable(error));
+        QCOMPARE(storedState(complete).toInt(), expected);
+        QCOMPARE(storedState(bare).toInt(), 0);
+        QVERIFY(!storedState(bare).isNull());
+        QVERIFY(storedState(elsewhere).isNull());
+    }
+
     // The messages: errors with their method, then the success of the save.
     void messages()
     {

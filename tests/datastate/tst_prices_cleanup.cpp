@@ -222,6 +222,25 @@ private Q_SLOTS:
         }
     }
 
+    // The import step cleans the prices of the client owning the assortment;
+    // nothing to clean is no failure.
+    void importStep()
+    {
+        const QUuid mine = db.addArticle(pool, QStringLiteral("4006381333931"));
+        const QUuid theirs = db.addArticle(otherPool, QStringLiteral("4006381333955"));
+        QString error;
+        QVERIFY2(Worker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
+        for (const QUuid &id : {mine, theirs}) {
+            db.addPrice(id, 1, 2, QStringLiteral("CH"), QDate::currentDate().addDays(-50));
+            db.addPrice(id, 2, 2, QStringLiteral("CH"), QDate::currentDate().addDays(-5));
+        }
+        QVERIFY2(Worker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
+        QCOMPARE(priceCount(mine), 1);
+        QCOMPARE(priceCount(theirs), 2);
+        QVERIFY(!Worker::cleanUpForImport(db.connection, QUuid::createUuid(), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
     // The database name reaches the statement only as a plain identifier.
     void databaseNameIsChecked()
     {

@@ -10,14 +10,11 @@
 #include "datastate/OV_DataStatusCheck.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
-#include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/datastate/CleanUpAllProductsDialog.h"
 #include "gui/datastate/CleanupSelectedProductsListsDialog.h"
 #include "gui/datastate/DataStatusProgressDialog.h"
 
 #include <QFutureWatcher>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -29,23 +26,6 @@
 #include <memory>
 
 namespace {
-
-// The current client's ECLASS main version from its settings ("" when none).
-QString eClassMainVersion()
-{
-    ORV_Db_Controller *controller = ORV_Db_Controller::instance();
-    Orvelo_Client_Db_Object clients;
-    clients.setConnection(controller->connection());
-    const QList<Orvelo_Client> rows = clients.select({});
-    for (const Orvelo_Client &row : rows) {
-        if (row.id() != controller->clientId())
-            continue;
-        const QJsonObject settings = QJsonDocument::fromJson(row.value(Orvelo_Client::FieldClientSettings).toByteArray())
-                                         .object();
-        return settings.value(QStringLiteral("eClassMainVersion")).toString();
-    }
-    return QString();
-}
 
 QProgressDialog *jobProgress(QWidget *parent, const QString &label)
 {
@@ -186,7 +166,7 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         progress->show();
     });
     const Orvelo_DB_Connection main = db->connection();
-    const QString version = eClassMainVersion();
+    const QString version = OV_DataStatusCheck::clientMainVersion(db->connection(), QUuid(), db->clientId());
     const QUuid assortmentId = m_currentAssortmentId;
     QPointer<QProgressDialog> progressPointer(progress);
     auto *watcher = new QFutureWatcher<QHash<QUuid, int>>(this);
