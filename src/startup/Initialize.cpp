@@ -4,6 +4,9 @@
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_Codelist_Update.h"
 #include "core/items/OrveloItem.h"
+#include "datastate/OV_DataStatusCheck.h"
+#include "datastate/OV_PricesCleanupWorker.h"
+#include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
 #include "import/OV_ImportXMLWorker.h"
 #include "import/OV_ImportXMLWorkerThread.h"
@@ -21,6 +24,9 @@ void initialize()
     OrveloItem::setValidListValuesSource(&OV_ClassSystemManager::validCodes);
     // The CSV import controller runs its jobs on the CSV worker thread.
     OV_ImportCSVWorkerThread::install();
+    // A profile's maintenance rows: data status and prices clean-up.
+    OV_ImportCSVWorker::setDataStatusCalculation(&OV_DataStatusCheck::calculateForImport);
+    OV_ImportCSVWorker::setPricesCleanup(&OV_PricesCleanupWorker::cleanUpForImport);
     // The exchange-XML import thread makes its workers here.
     OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
     // The built-in code lists go into every new or older database once its

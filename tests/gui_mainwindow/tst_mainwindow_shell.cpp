@@ -271,7 +271,9 @@ private Q_SLOTS:
                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
                                   QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
-                                  QStringLiteral("actioncsv_txt")};
+                                  QStringLiteral("actioncsv_txt"),
+                                  QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),
+                                  QStringLiteral("actionAssortment_Data_Status")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());

@@ -77,7 +77,9 @@ const QStringList &mainWindowWiredActions()
                                    QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
                                    QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
                                    QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
-                                   QStringLiteral("actioncsv_txt")};
+                                   QStringLiteral("actioncsv_txt"),
+                                   QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),
+                                   QStringLiteral("actionAssortment_Data_Status")};
     return names;
 }
 

@@ -205,6 +205,16 @@ public slots:
     // user is asked, and on yes it is downloaded and imported; true when
     // the lists were updated.
     bool onGetConfigSuccess(QString type, QString version, QString url);
+    // Data state and clean-up jobs (MainWindowCleanup.cpp).
+    void on_actionCleanPrices_triggered();
+    void priceCleanupFinished(uint amountDeleted);
+    void priceCleanupError(QString message);
+    void on_actionClean_up_lists_all_products_triggered();
+    // "Clean up lists" of the articles selected in the list.
+    void cleanUpSelectedProductsLists();
+    // The data state of the current assortment's articles, on a worker
+    // thread with progress, cancel and the message list.
+    void on_actionAssortment_Data_Status_triggered();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.

@@ -1,0 +1,124 @@
+#pragma once
+// Calculates the data state (PFLEGESTATUS) of a list of articles.
+//
+// checkArticles() tests article by article with OV_DataStateArticle.
+// calculate() / checkAssortment() give the same states for many articles at
+// once: each of the five tests is one statement per chunk of article ids
+// (the articles and their base articles), the states are saved per chunk in
+// one transaction with history rows. calculateArticleIds() is the entry point
+// for callers outside the user interface (imports).
+
+#include "core/items/Orvelo_Artikel.h"
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+
+class Orvelo_Artikel_Db_Object;
+
+class OV_DataStatusCheck : public QObject
+{
+    Q_OBJECT
+public:
+    // class-system name -> classification row id -> GroupId
+    using ClassificationLookup = QHash<QString, QHash<QUuid, QString>>;
+    // article id -> ClassificationLookup
+    using ClassificationHash = QHash<QUuid, ClassificationLookup>;
+
+    // Articles per chunk of the batch calculation: with their base articles
+    // at most 980 ids per statement, below what SQLite binds quickly.
+    static constexpr int chunkSize = 490;
+
+    OV_DataStatusCheck();
+    ~OV_DataStatusCheck() override;
+
+    void setAssortmentId(const QUuid &id) { m_assortmentId = id; }
+    void setEClassMainVersion(const QString &version) { m_mainVersion = version; }
+    void setDbConnection(const Orvelo_DB_Connection &connection);
+    void setArticleList(const QList<Orvelo_Artikel> &articles);
+    void setArticleClassificationHash(const ClassificationHash &hash) { m_classifications = hash; }
+
+    // Batch run over the article list: started, progress, result, done.
+    void checkAssortment();
+    // Article by article; finished(states) at the end.
+    void checkArticles(const QList<Orvelo_Artikel> &articles);
+    void checkArticles(const QList<Orvelo_Artikel> &articles, QHash<QUuid, int> &result);
+
+    // Batch calculation of the given articles; article id -> saved state, -1
+    // for the articles of a chunk whose save failed. Articles keep the new
+    // values.
+    QHash<QUuid, int> calculate(QList<Orvelo_Artikel> &articles);
+    // Loads the articles by id and calculates them; false (error set) when
+    // a read or a save failed.
+    static bool calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
+                                    const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states = nullptr);
+
+    // The step of an import profile: every article of the assortment (the
+    // pool) with the main version of the assortment's client; false with
+    // the reason in error.
+    static bool calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId, QString *error);
+    // The ECLASS main version in the settings of the client that owns the
+    // assortment (the key "eClassMainVersion" of its clientSettings), or of
+    // the client itself when clientId is given; empty when none is set.
+    static QString clientMainVersion(Orvelo_DB_Connection &connection, const QUuid &assortmentId,
+                                     const QUuid &clientId = QUuid());
+
+    // Stops a running batch calculation after its current chunk.
+    void cancel() { m_cancelled = true; }
+    // A flag of the caller that stops the run as cancel() does.
+    void setCancelFlag(const std::atomic_bool *flag) { m_externalCancel = flag; }
+    bool wasCancelled() const { return m_cancelled || (m_externalCancel && *m_externalCancel); }
+    QString lastError() const { return m_lastError; }
+
+    // First classification row of the class system of the article, or of
+    // its base article when the article has no classification row at all.
+    ClassificationLookup articleClassification(const Orvelo_Artikel &article, const QString &systemName);
+    static QUuid firstClassificationId(const ClassificationLookup &lookup);
+    static QString firstGroupId(const ClassificationLookup &lookup);
+
+Q_SIGNALS:
+    void setMaximum(int maximum);
+    void progressValueChanged(int progressValue);
+    void progressTextChanged(QString text);
+    void done();
+    void started();
+    // Ids passing the class id test (with the tested classification GroupId),
+    // the properties test, the media texts test and the media data test.
+    void result(QHash<QUuid, QList<QString>> classIdPassed, QList<QUuid> propertiesPassed,
+                QList<QUuid> mediaTextsPassed, QList<QUuid> mediaDataPassed);
+    void finished(QHash<QUuid, int> result);
+    void articleDataStatusErrorMsg(QString time, QString articleEAN, QString method, QString error);
+    void articleDataStatusInfoMsg(QString time, QString articleEAN, QString method, QString error);
+    void articleDataStatusSuccessMsg(QString time, QString articleEAN, QString method, QString error);
+
+private:
+    struct ChunkFindings;
+    bool calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states);
+    bool readFindings(const QList<QUuid> &ids, ChunkFindings &findings);
+    bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
+    Orvelo_Artikel_Db_Object *articleTable();
+    void message(const QString &ean, const QString &text);
+
+    QUuid m_assortmentId;
+    QString m_mainVersion;
+    Orvelo_DB_Connection m_connection;
+    QList<Orvelo_Artikel> m_articles;
+    ClassificationHash m_classifications;
+    QHash<QString, QSet<QString>> m_mandatory;
+    std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
+    std::atomic_bool m_cancelled {false};
+    const std::atomic_bool *m_externalCancel = nullptr;
+    QString m_lastError;
+    QHash<QUuid, QList<QString>> m_classIdPassed;
+    QList<QUuid> m_propertiesPassed;
+    QList<QUuid> m_textsPassed;
+    QList<QUuid> m_mediaPassed;
+};

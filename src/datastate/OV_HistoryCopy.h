@@ -1,0 +1,33 @@
+#pragma once
+// Writes the history rows of the rows of a tracked table that a condition
+// selects, in one INSERT ... SELECT: the rows' columns with the change id and
+// date. Run before a delete it keeps what is deleted; run after an update it
+// records the new values, as the table objects' updates with history do.
+
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariantList>
+
+class Orvelo_DB_BaseObject;
+
+class OV_HistoryCopy
+{
+public:
+    // table: the tracked table's object (its connection is used).
+    explicit OV_HistoryCopy(Orvelo_DB_BaseObject &table);
+
+    // where: " WHERE ..." with "?" for values (in the driver's form).
+    // copied: rows written (-1 when the driver cannot tell).
+    bool copy(const QString &where, const QVariantList &values, const QUuid &changeId, const QDateTime &changeDate,
+              int *copied, QString *error);
+
+private:
+    Orvelo_DB_BaseObject &m_table;
+    QString m_insertHead;  // INSERT INTO history (...) SELECT
+    QStringList m_select;  // the select list, "?" for the change columns
+    QList<int> m_changeOrder; // change field ids in the order of their "?"
+};

@@ -1,0 +1,439 @@
+// The data state of articles: each bit from a table of article cases, worked
+// out article by article and in one batch, both saved with a history row.
+
+#include "DataStateDb.h"
+#include "TestMain.h"
+#include "datastate/OV_DataStateArticle.h"
+#include "datastate/OV_DataStatusCheck.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString mainVersion = QStringLiteral("ECLASS 11.1");
+const QString baseSystem = QStringLiteral("eClass 6.2");
+const QString drillClass = QStringLiteral("27010101");
+
+} // namespace
+
+class TestDataState : public QObject
+{
+    Q_OBJECT
+
+    DataStateDb db;
+    QUuid pool;
+
+    // Builds one case. Tokens start with the owner, "own" or "base":
+    // classifications "own|<system>|<GroupId>"; values "own|<code>|<value>"
+    // (on the owner's first main-version classification); texts
+    // "own|de|all" or "own|<lang>|<type>|<text>"; media
+    // "own|<kind>|<type>[|<source>]"; usages "own|<lang>|<free text>" (on the
+    // owner's first KMZ medium).
+    QUuid build(bool withBase, bool ownOuter, bool baseOuter, const QStringList &classifications,
+                const QStringList &values, const QStringList &texts, const QStringList &media,
+                const QStringList &usages)
+    {
+        QUuid base;
+        if (withBase)
+            base = db.addArticle(pool, QStringLiteral("4006381333931"), QUuid(),
+                                 baseOuter ? QStringLiteral("4006381333948") : QString());
+        const QUuid own = db.addArticle(pool, QStringLiteral("4006381333955"), base,
+                                        ownOuter ? QStringLiteral("4006381333962") : QString());
+        const auto owner = [&](const QString &token) { return token == QLatin1String("base") ? base : own; };
+        QHash<QUuid, QUuid> mainClassification;
+        for (const QString &row : classifications) {
+            const QStringList p = row.split(QLatin1Char('|'));
+            const QUuid id = db.addClassification(owner(p[0]), p[1], p[2]);
+            if (p[1] == mainVersion && !mainClassification.contains(owner(p[0])))
+                mainClassification.insert(owner(p[0]), id);
+        }
+        for (const QString &row : values) {
+            const QStringList p = row.split(QLatin1Char('|'));
+            db.addValue(mainClassification.value(owner(p[0])), p[1], p[2]);
+        }
+        for (const QString &row : texts) {
+            const QStringList p = row.split(QLatin1Char('|'));
+            const int language = p[1] == QLatin1String("de") ? db.germanId : db.englishId;
+            if (p[2] == QLatin1String("all")) {
+                db.addText(owner(p[0]), language, 20, 386, QStringLiteral("Akku-Bohrschrauber"));
+                db.addText(owner(p[0]), language, 20, 390, QStringLiteral("Kurz: 18 V, 2 Gänge"));
+                db.addText(owner(p[0]), language, 20, 388, QStringLiteral("Lang: für Holz & Metall 🔧"));
+                db.addText(owner(p[0]), language, 20, 389, QStringLiteral("Getrennt:\tÜbersicht"));
+            } else {
+                db.addText(owner(p[0]), language, 20, p[2].toInt(), p[3]);
+            }
+        }
+        QHash<QUuid, int> sequence;
+        QHash<QUuid, int> firstKmz;
+        for (const QString &row : media) {
+            const QStringList p = row.split(QLatin1Char('|'));
+            const QUuid id = owner(p[0]);
+            const int seq = ++sequence[id];
+            db.addMedium(id, seq, p[1], p[2], p.size() > 3 ? p[3] : QStringLiteral("bilder/äöü 图片.png"));
+            if (p[1] == QLatin1String("KMZ") && !firstKmz.contains(id))
+                firstKmz.insert(id, seq);
+        }
+        for (const QString &row : usages) {
+            const QStringList p = row.split(QLatin1Char('|'));
+            const QUuid id = owner(p[0]);
+            db.addUsage(id, firstKmz.value(id, 1), p[1] == QLatin1String("de") ? db.germanId : db.englishId, p[2]);
+        }
+        return own;
+    }
+
+    Orvelo_Artikel load(const QUuid &id)
+    {
+        Orvelo_Artikel_Db_Object table;
+        table.setConnection(db.connection);
+        QList<Orvelo_Artikel> rows;
+        table.selectByIds({id}, rows, false);
+        return rows.value(0);
+    }
+
+    QVariant storedState(const QUuid &id)
+    {
+        return db.scalar(QStringLiteral("SELECT PFLEGESTATUS FROM %1 WHERE Id = ?").arg(db.sqlTable(QStringLiteral("Article"))),
+                         {id});
+    }
+
+    int historyRows(const QUuid &id)
+    {
+        return db.count(QStringLiteral("Articlehistory"), QStringLiteral("Id = ?"), {id});
+    }
+
+private Q_SLOTS:
+    void initTestCase() { IV_REQUIRE_NO_PROBLEM(db.setUp(QStringLiteral("datastate"))); }
+    void cleanupTestCase() { db.tearDown(); }
+
+    void init()
+    {
+        db.clear();
+        pool = db.addAssortment(db.clientId, QStringLiteral("POOL"));
+        db.addClass(mainVersion, drillClass, {{QStringLiteral("0173-1#02-AAA001"), true},
+                                              {QStringLiteral("0173-1#02-AAA002"), true},
+                                              {QStringLiteral("0173-1#02-AAA003"), false}});
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+    }
+
+    void statusBits_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("withBase");
+        QTest::addColumn<bool>("ownOuter");
+        QTest::addColumn<bool>("baseOuter");
+        QTest::addColumn<QStringList>("classifications");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("media");
+        QTest::addColumn<QStringList>("usages");
+        QTest::addColumn<int>("expected");
+
+        const QString p1 = QStringLiteral("0173-1#02-AAA001");
+        const QString p2 = QStringLiteral("0173-1#02-AAA002");
+        const QStringList bothSystems {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")};
+        const QStringList valued {QStringLiteral("own|") + p1 + QStringLiteral("|10 mm"),
+                                  QStringLiteral("own|") + p2 + QStringLiteral("|Stahl")};
+        const QStringList texts {QStringLiteral("own|de|all")};
+        const QStringList images {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|SVG")};
+        const QStringList freeText {QStringLiteral("own|de|Vorderansicht – 正面")};
+        const QStringList none;
+
+        QTest::newRow("nothing") << mainVersion << false << false << false << none << none << none << none << none << 0;
+        QTest::newRow("everything") << mainVersion << false << false << false << bothSystems << valued << texts
+                                    << images << freeText << 15;
+        // Class id (bit 1) needs a qualifying row in eClass 6.2 and in the
+        // main version; the properties test (bit 2) passes only with every
+        // mandatory property valued.
+        QTest::newRow("class ids, properties missing")
+            << mainVersion << false << false << false << bothSystems << none << none << none << none << 1;
+        QTest::newRow("only the main version row")
+            << mainVersion << false << false << false << QStringList {QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 2;
+        // The class id test compares the system as the server does; the
+        // classification row for the properties is looked up by exact name.
+        QTest::newRow("main version eClass 6.2 in other case needs one row")
+            << QStringLiteral("ECLASS 6.2") << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27010101")} << none << none << none << none << 1;
+        QTest::newRow("main version eClass 6.2 as written")
+            << QStringLiteral("eClass 6.2") << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27010101")} << none << none << none << none << 3;
+        QTest::newRow("00 at position 3 does not qualify")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27000101"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 2;
+        QTest::newRow("00 at position 7 does not qualify")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27010100"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 2;
+        QTest::newRow("first 00 at position 2 qualifies despite a later one at 5")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|20010000"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 3;
+        QTest::newRow("seven characters never qualify")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|2701010"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 2;
+        QTest::newRow("nine characters never qualify")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|270101011"), QStringLiteral("own|ECLASS 11.1|27010101")}
+            << valued << none << none << none << 2;
+        QTest::newRow("class id rows split between article and base article")
+            << mainVersion << true << false << false
+            << QStringList {QStringLiteral("base|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")}
+            << valued << none << none << none << 3;
+        QTest::newRow("an empty mandatory value is not found")
+            << mainVersion << false << false << false << bothSystems
+            << QStringList {QStringLiteral("own|") + p1 + QStringLiteral("|10 mm"), QStringLiteral("own|") + p2 + QStringLiteral("|")}
+            << none << none << none << 1;
+        QTest::newRow("a mandatory code valued twice counts once")
+            << mainVersion << false << false << false << bothSystems
+            << QStringList {QStringLiteral("own|") + p1 + QStringLiteral("|10 mm"), QStringLiteral("own|") + p1 + QStringLiteral("|12 mm")}
+            << none << none << none << 1;
+        QTest::newRow("a class without dictionary entry has no mandatory property")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27020202")} << none
+            << none << none << none << 3;
+        QTest::newRow("properties from the base article's classification")
+            << mainVersion << true << false << false
+            << QStringList {QStringLiteral("base|eClass 6.2|27010101"), QStringLiteral("base|ECLASS 11.1|27010101")}
+            << QStringList {QStringLiteral("base|") + p1 + QStringLiteral("|10 mm"), QStringLiteral("base|") + p2 + QStringLiteral("|Stahl")}
+            << none << none << none << 3;
+        // German media texts (bit 4): all four types, German, not empty.
+        QTest::newRow("German media texts") << mainVersion << false << false << false << none << none << texts << none
+                                            << none << 4;
+        QTest::newRow("English media texts do not count")
+            << mainVersion << false << false << false << none << none << QStringList {QStringLiteral("own|en|all")} << none
+            << none << 0;
+        QTest::newRow("three of four text types")
+            << mainVersion << false << false << false << none << none
+            << QStringList {QStringLiteral("own|de|386|Titel"), QStringLiteral("own|de|390|Kurz"), QStringLiteral("own|de|388|Lang")}
+            << none << none << 0;
+        QTest::newRow("one empty text")
+            << mainVersion << false << false << false << none << none
+            << QStringList {QStringLiteral("own|de|386|Titel"), QStringLiteral("own|de|390|Kurz"), QStringLiteral("own|de|388|Lang"),
+                            QStringLiteral("own|de|389|")}
+            << none << none << 0;
+        QTest::newRow("texts of the base article") << mainVersion << true << false << false << none << none
+                                                   << QStringList {QStringLiteral("base|de|all")} << none << none << 4;
+        // Media data (bit 8): images by the rule and a German free text.
+        QTest::newRow("KMZ PNG and HLO SVG with free text")
+            << mainVersion << false << false << false << none << none << none << images << freeText << 8;
+        QTest::newRow("images without free text") << mainVersion << false << false << false << none << none << none
+                                                  << images << none << 0;
+        QTest::newRow("KMZ PNG alone") << mainVersion << false << false << false << none << none << none
+                                       << QStringList {QStringLiteral("own|KMZ|PNG")} << freeText << 0;
+        QTest::newRow("KMZ JPG without EPS")
+            << mainVersion << false << false << false << none << none << none
+            << QStringList {QStringLiteral("own|KMZ|JPG"), QStringLiteral("own|HLO|PNG")} << freeText << 0;
+        QTest::newRow("KMZ JPG and EPS with MLO JPG only")
+            << mainVersion << false << false << false << none << none << none
+            << QStringList {QStringLiteral("own|KMZ|JPG"), QStringLiteral("own|KMZ|EPS"), QStringLiteral("own|MLO|JPG")} << freeText
+            << 0;
+        QTest::newRow("KMZ JPG and EPS with MLO JPG and EPS")
+            << mainVersion << false << false << false << none << none << none
+            << QStringList {QStringLiteral("own|KMZ|JPG"), QStringLiteral("own|KMZ|EPS"), QStringLiteral("own|MLO|JPG"),
+                            QStringLiteral("own|MLO|EPS")}
+            << freeText << 8;
+        QTest::newRow("a medium without source does not count")
+            << mainVersion << false << false << false << none << none << none
+            << QStringList {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|SVG|")} << freeText << 0;
+        QTest::newRow("images partly on the base article")
+            << mainVersion << true << false << false << none << none << none
+            << QStringList {QStringLiteral("own|KMZ|PNG"), QStringLiteral("base|MLO|SVG")} << freeText << 8;
+        QTest::newRow("English free text does not count")
+            << mainVersion << false << false << false << none << none << none << images
+            << QStringList {QStringLiteral("own|en|Front view")} << 0;
+        // A package (UMVERPACKUNGEAN set) gets its bits from its base article only.
+        QTest::newRow("package's own rows do not count")
+            << mainVersion << false << true << false << bothSystems << valued << texts << images << freeText << 0;
+        QTest::newRow("package takes the base article's rows")
+            << mainVersion << true << true << false
+            << QStringList {QStringLiteral("base|eClass 6.2|27010101"), QStringLiteral("base|ECLASS 11.1|27010101")}
+            << QStringList {QStringLiteral("base|") + p1 + QStringLiteral("|10 mm"), QStringLiteral("base|") + p2 + QStringLiteral("|Stahl")}
+            << QStringList {QStringLiteral("base|de|all")} << QStringList {QStringLiteral("base|KMZ|PNG"), QStringLiteral("base|HLO|PNG")}
+            << QStringList {QStringLiteral("base|de|Seitenansicht")} << 15;
+        QTest::newRow("base article that is a package itself gives nothing")
+            << mainVersion << true << true << true << QStringList {QStringLiteral("base|eClass 6.2|27010101")} << none
+            << QStringList {QStringLiteral("base|de|all")} << QStringList {QStringLiteral("base|KMZ|PNG"), QStringLiteral("base|HLO|PNG")}
+            << QStringList {QStringLiteral("base|de|Seitenansicht")} << 0;
+        QTest::newRow("no main version: only texts and media")
+            << QString() << false << false << false << bothSystems << valued << texts << images << freeText << 12;
+    }
+
+    void statusBits()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, withBase);
+        QFETCH(bool, ownOuter);
+        QFETCH(bool, baseOuter);
+        QFETCH(QStringList, classifications);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, media);
+        QFETCH(QStringList, usages);
+        QFETCH(int, expected);
+        const QUuid id = build(withBase, ownOuter, baseOuter, classifications, values, texts, media, usages);
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+
+        // Article by article.
+        OV_DataStatusCheck single;
+        single.setDbConnection(db.connection);
+        single.setEClassMainVersion(version);
+        QSignalSpy finished(&single, &OV_DataStatusCheck::finished);
+        single.checkArticles({load(id)});
+        QCOMPARE(finished.size(), 1);
+        using States = QHash<QUuid, int>;
+        QCOMPARE(finished.first().first().value<States>().value(id, -2), expected);
+        QCOMPARE(storedState(id).toInt(), expected);
+        QCOMPARE(historyRows(id), 1);
+
+        // The batch calculation gives the same state.
+        QVERIFY(BackendFixture::exec(db.connection.database(),
+                                     QStringLiteral("UPDATE %1 SET PFLEGESTATUS = NULL").arg(db.sqlTable(QStringLiteral("Article"))))
+                    .isEmpty());
+        QString error;
+        QHash<QUuid, int> states;
+        QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, version, {id}, &error, &states),
+                 qPrintable(error));
+        QCOMPARE(states.value(id, -2), expected);
+        QCOMPARE(storedState(id).toInt(), expected);
+        QVERIFY(!db.scalar(QStringLiteral("SELECT LastDataStatusCalc FROM %1 WHERE Id = ?")
+                               .arg(db.sqlTable(QStringLiteral("Article"))),
+                           {id})
+                     .isNull());
+        QCOMPARE(historyRows(id), 2);
+    }
+
+    // Chunks of the batch calculation: articles beyond the first chunk get
+    // their own states, not their neighbours'.
+    void batchAcrossChunks()
+    {
+        QList<QUuid> ids;
+        QSet<QUuid> withTexts;
+        const int n = OV_DataStatusCheck::chunkSize + 37;
+        for (int i = 0; i < n; ++i) {
+            const QUuid id = db.addArticle(pool, QStringLiteral("40063813%1").arg(i, 5, 10, QLatin1Char('0')));
+            ids.append(id);
+            if (i % 3 == 1) {
+                db.addText(id, db.germanId, 20, 386, QStringLiteral("Titel %1").arg(i));
+                db.addText(id, db.germanId, 20, 390, QStringLiteral("Kurz"));
+                db.addText(id, db.germanId, 20, 388, QStringLiteral("Lang"));
+                db.addText(id, db.germanId, 20, 389, QStringLiteral("Getrennt"));
+                withTexts.insert(id);
+            }
+        }
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        QString error;
+        QHash<QUuid, int> states;
+        QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
+                 qPrintable(error));
+        QCOMPARE(states.size(), n);
+        for (const QUuid &id : std::as_const(ids)) {
+            const int expected = withTexts.contains(id) ? 4 : 0;
+            QCOMPARE(states.value(id), expected);
+            QCOMPARE(storedState(id).toInt(), expected);
+        }
+    }
+
+    // The import step: every article of the assortment, with the main
+    // version from the settings of the assortment's client.
+    void importStep_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("main version set") << QByteArray(R"({"eClassMainVersion":"ECLASS 11.1","CalcDataStatus":true})") << 15;
+        QTest::newRow("no main version") << QByteArray("{}") << 12;
+    }
+
+    void importStep()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, expected);
+        QVERIFY(BackendFixture::exec(db.connection.database(),
+                                     QStringLiteral("UPDATE %1 SET clientSettings = ? WHERE Id = ?").arg(db.sqlTable(QStringLiteral("Clients"))),
+                                     {db.sqlValue(settings), db.sqlValue(db.clientId)})
+                    .isEmpty());
+        const QString p1 = QStringLiteral("0173-1#02-AAA001");
+        const QString p2 = QStringLiteral("0173-1#02-AAA002");
+        const QUuid complete = build(false, false, false,
+                                     {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")},
+                                     {QStringLiteral("own|") + p1 + QStringLiteral("|1"), QStringLiteral("own|") + p2 + QStringLiteral("|2")},
+                                     {QStringLiteral("own|de|all")}, {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|PNG")},
+                                     {QStringLiteral("own|de|Ansicht")});
+        const QUuid bare = db.addArticle(pool, QStringLiteral("4006381333979"));
+        const QUuid elsewhere = db.addArticle(db.addAssortment(db.clientId, QStringLiteral("4012345000017")),
+                                              QStringLiteral("4006381333986"));
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(OV_DataStatusCheck::clientMainVersion(db.connection, pool).isEmpty(), expected != 15);
+        QString error;
+        QVERIFY2(OV_DataStatusCheck::calculateForImport(db.connection, pool, &error), qPrintable(error));
+        QCOMPARE(storedState(complete).toInt(), expected);
+        QCOMPARE(storedState(bare).toInt(), 0);
+        QVERIFY(!storedState(bare).isNull());
+        QVERIFY(storedState(elsewhere).isNull());
+    }
+
+    // The messages: errors with their method, then the success of the save.
+    void messages()
+    {
+        const QUuid id = build(false, false, false, {}, {}, {}, {}, {});
+        OV_DataStateArticle tester;
+        tester.setDbConnection(db.connection);
+        QSignalSpy errors(&tester, &OV_DataStateArticle::articleDataStatusErrorMsg);
+        QSignalSpy successes(&tester, &OV_DataStateArticle::articleDataStatusSuccessMsg);
+        Orvelo_Artikel article = load(id);
+        QCOMPARE(tester.calculateDataStatus(article), 0);
+        QStringList methods;
+        for (const QList<QVariant> &e : std::as_const(errors)) {
+            methods.append(e.at(2).toString());
+            QCOMPARE(e.at(1).toString(), QStringLiteral("4006381333955"));
+            QVERIFY(QDateTime::fromString(e.at(0).toString().left(16), QStringLiteral("yyyy-MM-dd hh:mm")).isValid());
+        }
+        QCOMPARE(methods, (QStringList {QStringLiteral("OV_DataStateArticle::geteClassTestDB"),
+                                        QStringLiteral("OV_DataStateArticle::geteClassMainVersionPropertiesTest")}));
+        QCOMPARE(successes.size(), 1);
+        QCOMPARE(successes.first().at(3).toString(),
+                 QStringLiteral("DataStatus of article 4006381333955 successfully saved in DB."));
+        const auto tested = tester.testedClassifications();
+        QVERIFY(tested.contains(id));
+    }
+
+    // Reset by EAN: within the given assortment; a null assortment means all.
+    void resetByEan_data()
+    {
+        QTest::addColumn<bool>("inFirst");
+        QTest::addColumn<QString>("ean");
+        QTest::addColumn<QList<bool>>("reset");
+        QTest::newRow("first assortment only") << true << QStringLiteral("4006381333931") << QList<bool> {true, false, false};
+        QTest::newRow("every assortment") << false << QStringLiteral("4006381333931") << QList<bool> {true, true, false};
+        QTest::newRow("unknown EAN") << false << QStringLiteral("0000000000000") << QList<bool> {false, false, false};
+    }
+
+    void resetByEan()
+    {
+        QFETCH(bool, inFirst);
+        QFETCH(QString, ean);
+        QFETCH(QList<bool>, reset);
+        const QUuid second = db.addAssortment(db.clientId, QStringLiteral("4012345000017"));
+        const QList<QUuid> ids {db.addArticle(pool, QStringLiteral("4006381333931")),
+                                db.addArticle(second, QStringLiteral("4006381333931")),
+                                db.addArticle(pool, QStringLiteral("4006381333948"))};
+        QVERIFY(BackendFixture::exec(db.connection.database(),
+                                     QStringLiteral("UPDATE %1 SET PFLEGESTATUS = 7").arg(db.sqlTable(QStringLiteral("Article"))))
+                    .isEmpty());
+        OV_DataStateArticle tester;
+        tester.setDbConnection(db.connection);
+        tester.resetArticleStatesByEan(ean, inFirst ? pool : QUuid());
+        for (int i = 0; i < ids.size(); ++i) {
+            QCOMPARE(storedState(ids[i]).isNull(), reset[i]);
+            QCOMPARE(historyRows(ids[i]), reset[i] ? 1 : 0);
+            if (!reset[i])
+                QCOMPARE(storedState(ids[i]).toInt(), 7);
+        }
+    }
+};
+
+IV_TEST_CLASS(TestDataState)
+#include "tst_data_state.moc"
