@@ -135,9 +135,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         m_runAssortments = &assortments;
 
         const bool pool = isPoolAssortment(assortmentId);
+        // Pool articles have no base to fill them in: a mapping of plain
+        // article fields needs only its own columns.
+        if (pool)
+            m_runColumns = mappedArticleColumns(entries, articles);
         Q_EMIT setDialogText(tr("Laoding articles..."));
         QString error;
         QList<Orvelo_Artikel> toLoad = loadExportArticles(assortmentId, pool, articleType, packagingType, error);
+        m_runColumns.clear();
         QList<Orvelo_Artikel> exportList;
         if (!error.isEmpty()) {
             fail(tr("Can not load articles, error %1").arg(error));
@@ -223,7 +228,15 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
     const bool byPackaging = packagingType == PackagingBaseOnly || packagingType == PackagingPackagesOnly;
     if (!byPackaging) {
         bool ok = false;
-        if (packagingType != PackagingAll)
+        if (!m_runColumns.isEmpty() && table == m_runArticles) {
+            using A = Orvelo_Artikel_Db_Object;
+            if (packagingType == PackagingAll && articleType == ArticlesAll)
+                ok = table->selectColumns(result, m_runColumns, {assortmentId}, A::WhereAssortment);
+            else if (packagingType == PackagingAll && articleType == ArticlesDeleted)
+                ok = table->selectColumns(result, m_runColumns, {assortmentId, false}, A::WhereAssortmentDeleted);
+            else
+                ok = table->selectColumns(result, m_runColumns, {assortmentId, false}, A::WhereAssortmentActive);
+        } else if (packagingType != PackagingAll)
             ok = table->selectActiveAssortmentArticles(result, assortmentId);
         else if (articleType == ArticlesAll)
             ok = table->selectAssortmentArticles(result, assortmentId);
@@ -272,6 +285,59 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
         error = table->lastError();
     result.append(loaded);
     return result;
+}
+
+QStringList OV_ImportExportController::mappedArticleColumns(const QList<ORVMapEntry> &entries,
+                                                            const Orvelo_Artikel_Db_Object &table)
+{
+    Orvelo_Artikel probe;
+    if (!table.dataDefinitionId().isNull())
+        probe.setDataDef(table.dataDefinitionId());
+    const QHash<QString, int> &definitionIds = probe.dataDef().fieldIdsByName();
+    // Field id -> column of the table.
+    QHash<int, QString> columnById;
+    const OV_TableDef tableDef = table.tableDef();
+    const QHash<QString, int> &tableIds = tableDef.fieldIdsByName();
+    for (auto it = tableIds.cbegin(); it != tableIds.cend(); ++it)
+        columnById.insert(it.value(), it.key());
+    QStringList columns;
+    for (const ORVMapEntry &entry : entries) {
+        if (entry.parentDataDefs().size() != 2 || !entry.childList().isEmpty()
+            || entry.columnName().count(QLatin1Char(',')) > 1)
+            return {};
+        const int id = definitionIds.value(entry.dataDefinition(), 0);
+        if (id == 0)
+            continue; // no field of the article: its cells stay empty either way
+        const auto column = columnById.constFind(id);
+        if (column == columnById.cend())
+            return {};
+        if (!columns.contains(*column))
+            columns.append(*column);
+    }
+    if (columns.isEmpty())
+        return columns;
+    // Without an order the server may read an index that holds every column
+    // asked for, in that index's order; a column outside the indexes keeps
+    // the whole-row reading's way and so its order.
+    QSet<QString> indexed;
+    for (const OV_IndexDef &index : std::as_const(tableDef.indexList())) {
+        for (const QString &name : index.fieldNames())
+            indexed.insert(name);
+    }
+    for (const OV_SqlField &key : std::as_const(tableDef.primaryKey()))
+        indexed.insert(key.name());
+    const bool covered = std::all_of(columns.cbegin(), columns.cend(),
+                                     [&indexed](const QString &name) { return indexed.contains(name); });
+    if (covered) {
+        const QList<OV_SqlField> fields = tableDef.fields();
+        const auto outside = std::find_if(fields.cbegin(), fields.cend(), [&indexed](const OV_SqlField &field) {
+            return !indexed.contains(field.name()) && !field.name().contains(QLatin1Char('.'));
+        });
+        if (outside == fields.cend())
+            return {};
+        columns.append(outside->name());
+    }
+    return columns;
 }
 
 // ---------------------------------------------------------------- files

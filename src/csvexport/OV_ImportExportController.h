@@ -123,6 +123,10 @@ Q_SIGNALS:
 
 private:
     QVariant leafValue(const OrveloItem &item, const ORVMapEntry &entry, bool groupMode) const;
+    // The article columns a mapping of plain article fields reads (by the
+    // article definition's field ids); empty when it needs more than those
+    // (detail lists, fields that are no column), then whole rows are read.
+    static QStringList mappedArticleColumns(const QList<ORVMapEntry> &entries, const Orvelo_Artikel_Db_Object &table);
     bool fail(const QString &message);
     // The article and assortment objects of one export on the thread's
     // connection.
@@ -134,6 +138,8 @@ private:
     // The tables of the running export (the thread's own, or the members).
     Orvelo_Artikel_Db_Object *m_runArticles = nullptr;
     Orvelo_Assortment_Db_Object *m_runAssortments = nullptr;
+    // Columns the running export reads of the assortment's articles (all when empty).
+    QStringList m_runColumns;
     QHash<QString, int> m_attributeCounts;
     QHash<QString, int> m_valueCounts;
     QStringList m_systemOrder;

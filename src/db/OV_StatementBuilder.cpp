@@ -196,11 +196,28 @@ QString OV_StatementBuilder::selectSql(int whereDefId, int limit, int offset,
     return text + order + m_dialect.pagingClause(from, limit, !order.isEmpty());
 }
 
+QString OV_StatementBuilder::selectColumnsSql(const QList<OV_SqlField> &columns, int whereDefId) const
+{
+    const QString joins = joinSql(whereDefId);
+    QString text = QStringLiteral("SELECT ") + columnListSql(columns, !joins.isEmpty())
+                   + joinedColumnsSql(whereDefId) + QStringLiteral(" FROM ") + tableReference();
+    if (!joins.isEmpty())
+        text += QLatin1Char(' ') + joins;
+    text += whereWithFiltersSql(whereDefId, {});
+    const QString order = orderBySql(whereDefId);
+    return text + order + m_dialect.pagingClause(-1, -1, !order.isEmpty());
+}
+
 QString OV_StatementBuilder::columnListSql(int whereDefId, bool withTablePrefix) const
+{
+    return columnListSql(selectFields(whereDefId), withTablePrefix);
+}
+
+QString OV_StatementBuilder::columnListSql(const QList<OV_SqlField> &selected, bool withTablePrefix) const
 {
     const QString prefix = withTablePrefix ? quotedPath(m_tableName) + QLatin1Char('.') : QString();
     QStringList columns;
-    for (const OV_SqlField &column : selectFields(whereDefId)) {
+    for (const OV_SqlField &column : selected) {
         // A column of another table is named with its table ("table.column").
         const QString name = column.name().contains(QLatin1Char('.')) ? quotedPath(column.name())
                                                                        : prefix + m_dialect.quote(column.name());

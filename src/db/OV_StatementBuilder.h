@@ -75,7 +75,11 @@ public:
     QString probeSql() const;
     QString selectSql(int whereDefId, int limit, int offset, const QStringList &orderFields,
                       bool descending, const QList<OV_WhereElement> &filters) const;
+    // selectSql reading only the given columns of the table (plus the where
+    // definition's joined columns); the names are the caller's to check.
+    QString selectColumnsSql(const QList<OV_SqlField> &columns, int whereDefId) const;
     QString columnListSql(int whereDefId, bool withTablePrefix) const;
+    QString columnListSql(const QList<OV_SqlField> &columns, bool withTablePrefix) const;
     QString joinedColumnsSql(int whereDefId) const;
     QString joinSql(int whereDefId) const;
     QString selectWhereSql(int whereDefId) const;

@@ -1,5 +1,7 @@
 #include "db/Orvelo_DB_BaseObject.h"
 
+#include "core/datadef/OV_Identifier.h"
+
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_ForeignKeyAction.h"
@@ -1119,6 +1121,14 @@ bool Orvelo_DB_BaseObject::readRows(QSqlQuery &query, const QList<OV_SqlField> &
 bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                                     const QList<OV_WhereElement> &filters, const RowSink &sink)
 {
+    return loadRows(sql, whereDefId, values, filters, selectFields(whereDefId) + joinFields(whereDefId),
+                    selectFieldIds(whereDefId) + joinFieldIds(whereDefId), sink);
+}
+
+bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QVariantList &values,
+                                    const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
+                                    const QList<int> &ids, const RowSink &sink)
+{
     m_lastError.clear();
     const QString prefix = QStringLiteral("select error -a3:");
     if (!databaseOpen()) {
@@ -1137,11 +1147,44 @@ bool Orvelo_DB_BaseObject::loadRows(const QString &sql, int whereDefId, const QV
         return false;
     }
     emit itemsToProcess(query.size());
-    const QList<OV_SqlField> columns = selectFields(whereDefId) + joinFields(whereDefId);
-    const QList<int> ids = selectFieldIds(whereDefId) + joinFieldIds(whereDefId);
     if (readRows(query, columns, ids, true, sink))
         emit itemsProcessed(query.size());
     return true;
+}
+
+bool Orvelo_DB_BaseObject::selectColumnRows(const QStringList &columnNames, const QVariantList &values,
+                                            int whereDefId, const RowSink &sink)
+{
+    const QList<OV_SqlField> available = selectFields(whereDefId);
+    const QHash<QString, int> &fieldIds = tableDefinition.fieldIdsByName();
+    QList<OV_SqlField> columns;
+    QList<int> ids;
+    QSet<QString> taken;
+    for (const QString &name : columnNames) {
+        const auto found = std::find_if(available.cbegin(), available.cend(),
+                                        [&name](const OV_SqlField &column) { return column.name() == name; });
+        if (!OV_Identifier::isPlain(name) || found == available.cend() || !fieldIds.contains(name)) {
+            m_errorKind = OtherError;
+            m_lastError = QStringLiteral("select error -a3:")
+                          + (OV_Identifier::isPlain(name)
+                                 ? QStringLiteral("no column %1 in %2").arg(name, tableName())
+                                 : OV_Identifier::refusal(QStringLiteral("column"), name));
+            return false;
+        }
+        if (taken.contains(name))
+            continue;
+        taken.insert(name);
+        columns.append(*found);
+        ids.append(fieldIds.value(name));
+    }
+    if (columns.isEmpty()) {
+        m_errorKind = OtherError;
+        m_lastError = QStringLiteral("select error -a3:no column to read from %1").arg(tableName());
+        return false;
+    }
+    const QString sql = statements().selectColumnsSql(columns, whereDefId);
+    return loadRows(sql, whereDefId, values, {}, columns + joinFields(whereDefId), ids + joinFieldIds(whereDefId),
+                    sink);
 }
 
 bool Orvelo_DB_BaseObject::provenEmpty()

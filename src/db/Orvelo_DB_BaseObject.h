@@ -240,6 +240,13 @@ public:
                     const QList<OV_WhereElement> &filters, const RowSink &sink);
     bool selectRowsByValues(const QHash<QString, QVariantList> &values, int count, int whereDefId,
                             const RowSink &sink);
+    // selectRows without paging or filters that reads only the named columns
+    // (and the where definition's joined columns): the items get no other
+    // values. Each name must be a plain identifier naming a column of the
+    // where definition's select list; otherwise nothing is read (false, last
+    // error names the column).
+    bool selectColumnRows(const QStringList &columnNames, const QVariantList &values, int whereDefId,
+                          const RowSink &sink);
     // A one-row probe found the table empty (false when it cannot tell).
     bool provenEmpty();
 
@@ -311,6 +318,10 @@ private:
     // SELECT of a where definition, each row into a new item from sink.
     bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                   const QList<OV_WhereElement> &filters, const RowSink &sink);
+    // loadRows reading the given columns (with their field ids).
+    bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
+                  const QList<OV_WhereElement> &filters, const QList<OV_SqlField> &columns,
+                  const QList<int> &ids, const RowSink &sink);
     void bindSelectValues(QSqlQuery &query, int whereDefId, const QVariantList &values,
                           const QList<OV_WhereElement> &filters) const;
     // false when the cancel flag stopped the reading.

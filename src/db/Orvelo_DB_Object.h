@@ -115,6 +115,16 @@ public:
             out.append(items);
         return ok;
     }
+    // select reading only the named columns (see selectColumnRows).
+    bool selectColumns(QList<DbItem> &out, const QStringList &columnNames, const QVariantList &values,
+                       int whereDefId = -1)
+    {
+        QList<DbItem> items;
+        const bool ok = selectColumnRows(columnNames, values, whereDefId, sinkFor(items));
+        if (ok)
+            out.append(items);
+        return ok;
+    }
     QList<DbItem> selectByValues(const QHash<QString, QVariantList> &values, int count,
                                  int whereDefId)
     {

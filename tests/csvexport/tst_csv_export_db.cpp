@@ -241,6 +241,67 @@ private Q_SLOTS:
                                      QStringLiteral("text:Exporting separate CSV files...")}));
     }
 
+    // The export reads only the columns a plain mapping names: its file is
+    // the one whole rows give, for every filter.
+    void exportFileMatchesWholeRows_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("packaging");
+        QTest::addColumn<QStringList>("paths");
+        const QStringList plain{kEan, kName, QStringLiteral("article,MARKENNAME"),
+                                QStringLiteral("article,UMVERPACKUNGEAN")};
+        for (bool pool : {true, false}) {
+            for (int type : {100, 200, 300}) {
+                for (int packaging : {1000, 3000, 5000})
+                    QTest::addRow("%s type %d packaging %d", pool ? "pool" : "assortment", type, packaging)
+                        << pool << type << packaging << plain;
+            }
+        }
+        QTest::newRow("field named twice") << true << 100 << 1000 << QStringList{kName, kEan, kName};
+        QTest::newRow("no such field") << true << 100 << 1000 << QStringList{kEan, QStringLiteral("article,KEIN_FELD")};
+        QTest::newRow("unsafe field name") << true << 100 << 1000
+                                           << QStringList{kEan, QStringLiteral("article,EAN\" FROM x; --")};
+        QTest::newRow("with a detail column") << true << 100 << 1000
+                                              << QStringList{kEan, kName, QStringLiteral("article,Medien,QUELLE")};
+    }
+    void exportFileMatchesWholeRows()
+    {
+        QFETCH(bool, pool);
+        QFETCH(int, type);
+        QFETCH(int, packaging);
+        QFETCH(QStringList, paths);
+        const QUuid assortment = pool ? db.data.poolAssortmentId : db.data.assortmentId;
+        const QList<ORVMapEntry> entries = mapping(paths);
+        const QString target = dir.filePath(QStringLiteral("columns.csv"));
+        const QString whole = dir.filePath(QStringLiteral("whole.csv"));
+        QFile::remove(target);
+        QFile::remove(whole);
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        if (!c.exportCsv(target, entries, assortment, QStringLiteral("UTF8"), type, packaging)) {
+            // Only an empty selection may fail, and then says so.
+            QVERIFY(expected(pool, type, packaging).isEmpty());
+            QCOMPARE(c.lastMessage(), QStringLiteral("no articles to export"));
+            return;
+        }
+        QString error;
+        const QList<Orvelo_Artikel> rows = c.loadExportArticles(assortment, pool, type, packaging, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!rows.isEmpty());
+        if (!pool) {
+            // Assortment articles are read whole with their base: compare
+            // only the lines (the file's own test covers the values).
+            QCOMPARE(fileLines(target).size(), rows.size() + 1);
+            return;
+        }
+        QVERIFY2(c.writeMainCsv(whole, rows, entries, QStringLiteral("UTF8")), qPrintable(c.lastMessage()));
+        const QByteArray bytes = fileBytes(target);
+        QVERIFY(bytes.count('\n') > 1);
+        QCOMPARE(bytes, fileBytes(whole));
+    }
+
     void classificationFromTheDatabase()
     {
         const Article &a = db.data.pool.at(1);

@@ -203,6 +203,116 @@ private Q_SLOTS:
         }
     }
 
+    // A select of named columns reads the rows of the full select and only
+    // those columns; the join's columns come with them.
+    void selectColumns_data()
+    {
+        QTest::addColumn<int>("whereDefId");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QList<int>>("fieldIds");
+        QTest::newRow("two of the table") << -1 << QVariantList{} << QStringList{"EAN", "Name"}
+                                          << QList<int>{ArticleEan, ArticleName};
+        QTest::newRow("one, named twice") << -1 << QVariantList{} << QStringList{"Price", "Price"}
+                                          << QList<int>{ArticlePrice};
+        QTest::newRow("typed columns") << -1 << QVariantList{} << QStringList{"Changed", "Active", "Id", "Stock"}
+                                       << QList<int>{ArticleId, ArticleActive, ArticleStock, ArticleChanged};
+        QTest::newRow("bound value") << int(ByEan) << QVariantList{QStringLiteral("Ü2")} << QStringList{"Name"}
+                                     << QList<int>{ArticleName};
+        QTest::newRow("own select list and order") << int(InStock) << QVariantList{2} << QStringList{"Name"}
+                                                   << QList<int>{ArticleName};
+        QTest::newRow("with a default") << int(Inactive) << QVariantList{} << QStringList{"Secret"}
+                                        << QList<int>{ArticleSecret};
+    }
+    void selectColumns()
+    {
+        QFETCH(int, whereDefId);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, columns);
+        QFETCH(QList<int>, fieldIds);
+        QList<OrveloItem> items{article("Ü1", "Grüße 😀", 1.25, 1, "geheim"), article("Ü2", "日本語", 2.5, 7),
+                                article("Ü3", QString(), 0, 3), article("Ü4", "tab\there", -4, 9, "s")};
+        items[3].setValue(ArticleActive, false);
+        items[0].setValue(ArticleChanged, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
+        QVERIFY2(articles().insertMulti(items), qPrintable(articles().lastError()));
+        const QList<OrveloItem> full = articles().select(values, whereDefId);
+        QVERIFY2(articles().lastError().isEmpty(), qPrintable(articles().lastError()));
+        QVERIFY(!full.isEmpty());
+        QList<OrveloItem> some;
+        QVERIFY2(articles().selectColumns(some, columns, values, whereDefId), qPrintable(articles().lastError()));
+        QCOMPARE(some.size(), full.size());
+        for (qsizetype i = 0; i < full.size(); ++i) {
+            QList<int> read = some.at(i).values().keys();
+            std::sort(read.begin(), read.end());
+            QList<int> expected = fieldIds;
+            std::sort(expected.begin(), expected.end());
+            QCOMPARE(read, expected);
+            for (int id : std::as_const(fieldIds))
+                QCOMPARE(some.at(i).value(id), full.at(i).value(id));
+        }
+        // The row order is the full select's: compare by a column both read.
+        if (fieldIds.contains(int(ArticleName))) {
+            for (qsizetype i = 0; i < full.size(); ++i)
+                QCOMPARE(some.at(i).value(ArticleName), full.at(i).value(ArticleName));
+        }
+    }
+
+    void selectColumnsWithJoin()
+    {
+        OrveloItem active = article("J1");
+        QVERIFY(articles().insertMulti({active}));
+        const QUuid a = active.value(ArticleId).toUuid();
+        QVERIFY(backend.texts->insertMulti({text(a, "de", "zwei"), text(a, "de", "eins")}));
+        QList<OrveloItem> rows;
+        QVERIFY2(backend.texts->selectColumns(rows, {QStringLiteral("Body")}, {true, QStringLiteral("de")},
+                                              WithArticle),
+                 qPrintable(backend.texts->lastError()));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value(TextBody).toString(), QStringLiteral("eins"));
+        QCOMPARE(rows.at(1).value(TextArticleEan).toString(), QStringLiteral("J1"));
+        QVERIFY(!rows.at(0).values().contains(TextArticleId));
+        QVERIFY(!rows.at(0).values().contains(TextLang));
+    }
+
+    // Names from outside never reach the statement: unknown, unsafe or
+    // outside the where definition's select list, nothing is read.
+    void selectColumnsRefused_data()
+    {
+        QTest::addColumn<int>("whereDefId");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("unknown") << -1 << QStringList{"EAN", "NoColumn"} << QStringLiteral("NoColumn");
+        QTest::newRow("case differs") << -1 << QStringList{"ean"} << QStringLiteral("ean");
+        QTest::newRow("statement in a name") << -1 << QStringList{"Name FROM TstArticle; DROP TABLE TstText; --"}
+                                             << QStringLiteral("DROP TABLE");
+        QTest::newRow("quote") << -1 << QStringList{"Name\"", "EAN"} << QStringLiteral("Name\"");
+        QTest::newRow("backtick") << -1 << QStringList{"`Name`"} << QStringLiteral("`Name`");
+        QTest::newRow("qualified") << -1 << QStringList{"TstArticle.Name"} << QStringLiteral("TstArticle.Name");
+        QTest::newRow("umlaut") << -1 << QStringList{"Nämé"} << QStringLiteral("Nämé");
+        QTest::newRow("control character") << -1 << QStringList{"Na\nme"} << QStringLiteral("Na\nme");
+        QTest::newRow("empty name") << -1 << QStringList{QString()} << QString();
+        QTest::newRow("no columns") << -1 << QStringList{} << QStringLiteral("TstArticle");
+        QTest::newRow("not in the select list") << int(InStock) << QStringList{"Price"} << QStringLiteral("Price");
+    }
+    void selectColumnsRefused()
+    {
+        QFETCH(int, whereDefId);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, named);
+        QVERIFY(articles().insertMulti({article("R1", "kept", 1, 4)}));
+        QList<OrveloItem> out{article("before")};
+        QVERIFY(!articles().selectColumns(out, columns, {1}, whereDefId));
+        QCOMPARE(out.size(), 1);
+        const QString error = articles().lastError();
+        QVERIFY2(error.startsWith(QStringLiteral("select error -a3:")), qPrintable(error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral(" sql: ")), qPrintable(error));
+        // Both tables and the row are still there.
+        QCOMPARE(Backend::eans(articles().select({})), QStringList{"R1"});
+        QVERIFY(backend.texts->select({true, QStringLiteral("de")}, WithArticle).isEmpty());
+        QVERIFY2(backend.texts->lastError().isEmpty(), qPrintable(backend.texts->lastError()));
+    }
+
     // The join's condition is bound first, then the table's own.
     void selectWithJoin()
     {
