@@ -1,5 +1,6 @@
 #include "gui/publishing/PublishHistoryDialog.h"
 
+#include "core/datadef/OV_DataDef.h"
 #include "csvexport/OV_CsvWriter.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_SqlValue.h"
