@@ -4,6 +4,7 @@
 // rows) in articles/s against the target of 10000/s, and for comparison the
 // article-by-article calculation over a sample of the same articles.
 #include "ArticleGenerator.h"
+#include "BenchPool.h"
 #include "BenchSupport.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "datastate/OV_DataStatusCheck.h"
@@ -24,36 +25,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Itemvault::initialize();
     const int n = benchRowCount(app.arguments(), 100000);
-    const QString model = ArticleGenerator::loadModel();
-    if (!model.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(model));
-        return 1;
-    }
     QTemporaryDir dir;
     ORV_Db_Controller controller;
-    if (!benchOpenDatabase(controller, QStringLiteral("sqlite"),
-                           OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite")))))
+    ArticleGenerator::Dataset data;
+    if (!benchSqlitePool(controller, dir, n, data))
         return 1;
     Orvelo_DB_Connection &connection = controller.connection();
-
-    ArticleGenerator::Profile profile;
-    profile.poolArticles = n;
-    profile.clientId = controller.clientId();
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(connection);
-    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
     QElapsedTimer clock;
     clock.start();
-    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
-    const QString written = ArticleGenerator::write(connection, data);
-    if (!written.isEmpty()) {
-        std::fprintf(stderr, "write: %s\n", qPrintable(written));
-        return 1;
-    }
     QList<QUuid> ids;
     for (const ArticleGenerator::Article &article : data.all())
         ids.append(article.id);
-    std::printf("%lld articles written in %.1f s\n", qlonglong(ids.size()), clock.elapsed() / 1000.0);
 
     const QString version = QStringLiteral("ECLASS 11.1");
     {

@@ -7,6 +7,7 @@
 // fields its check reads most (a field test and a comparison), which is
 // what the script engine's overhead is measured against.
 #include "ArticleGenerator.h"
+#include "BenchPool.h"
 #include "BenchSupport.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
@@ -77,34 +78,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Itemvault::initialize();
     const int n = benchRowCount(app.arguments(), 100000);
-    const QString model = ArticleGenerator::loadModel();
-    if (!model.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(model));
-        return 1;
-    }
     QTemporaryDir dir;
     ORV_Db_Controller controller;
-    if (!benchOpenDatabase(controller, QStringLiteral("sqlite"),
-                           OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite")))))
+    ArticleGenerator::Dataset data;
+    if (!benchSqlitePool(controller, dir, n, data))
         return 1;
     Orvelo_DB_Connection &connection = controller.connection();
-
-    // Articles.
-    ArticleGenerator::Profile profile;
-    profile.poolArticles = n;
-    profile.clientId = controller.clientId();
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(connection);
-    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
     QElapsedTimer clock;
     clock.start();
-    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
-    const QString written = ArticleGenerator::write(connection, data);
-    if (!written.isEmpty()) {
-        std::fprintf(stderr, "write: %s\n", qPrintable(written));
-        return 1;
-    }
-    std::printf("%d articles written in %.1f s\n", n, clock.elapsed() / 1000.0);
 
     // The built-in profile, stored.
     OV_ValidationProfileEntry builtin;
