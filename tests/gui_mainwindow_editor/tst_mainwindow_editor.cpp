@@ -183,10 +183,25 @@ class MainWindowEditorHostTest : public QObject
     {
         if (!QTest::qWaitFor(editorHostListLoaded, 20000))
             return false;
+        return showRow(editorHostListModel().indexOfArticle(id), id);
+    }
+
+    // Makes the row at the path of ids (a base row, then its variant)
+    // current and waits until the editor shows its article.
+    bool showArticlePath(const QList<QUuid> &path)
+    {
+        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+            return false;
+        return showRow(editorHostListModel().indexOfPath(path), path.last());
+    }
+
+    // Makes the view's row of the list model's row current and waits until
+    // the editor shows the article id.
+    bool showRow(const QModelIndex &sourceRow, const QUuid &id)
+    {
         QTreeView *view = articleView();
         auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
-        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
-            editorHostListModel().indexOfArticle(id));
+        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(sourceRow);
         if (proxy && proxy != &MainController::instance()->articleListProxy)
             row = proxy->mapFromSource(row);
         if (!row.isValid())
@@ -202,30 +217,6 @@ class MainWindowEditorHostTest : public QObject
         qWarning() << "wanted" << id << "current row" << editorHostRowId(view->currentIndex()) << "editor"
                    << (article ? article->value(QStringLiteral("Id")).toUuid() : QUuid());
         return false;
-    }
-
-    // Makes the row at the path of ids (a base row, then its variant)
-    // current and waits until the editor shows its article.
-    bool showArticlePath(const QList<QUuid> &path)
-    {
-        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
-            return false;
-        QTreeView *view = articleView();
-        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
-        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
-            editorHostListModel().indexOfPath(path));
-        if (proxy && proxy != &MainController::instance()->articleListProxy)
-            row = proxy->mapFromSource(row);
-        if (!row.isValid())
-            return false;
-        view->setCurrentIndex(row);
-        const QUuid id = path.last();
-        return QTest::qWaitFor(
-            [id] {
-                const OrveloItem *article = editorHost().itemObject().article();
-                return article && article->value(QStringLiteral("Id")).toUuid() == id;
-            },
-            20000);
     }
 
     // Whether a row below the row is an article whose base article is the
