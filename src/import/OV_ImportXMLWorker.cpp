@@ -61,6 +61,36 @@ void OV_ImportXMLWorker::step(int type, const QString &text)
     emit progressInfo(jobId(), OV_WorkerInfo(type, text, type == OV_WorkerInfo::StepFinished ? elapsed() : 0));
 }
 
+namespace {
+
+OV_ImportXMLWorker::ConsistencyCheckStep &consistencyCheckStep()
+{
+    static OV_ImportXMLWorker::ConsistencyCheckStep step;
+    return step;
+}
+
+} // namespace
+
+void OV_ImportXMLWorker::setConsistencyCheck(const ConsistencyCheckStep &step)
+{
+    consistencyCheckStep() = step;
+}
+
+bool OV_ImportXMLWorker::runConsistencyCheck()
+{
+    const ConsistencyCheckStep &check = consistencyCheckStep();
+    if (!check) {
+        emit progressInfo(jobId(), OV_WorkerInfo(tr("consistency check: not available")));
+        return true;
+    }
+    emit progressInfo(jobId(), OV_WorkerInfo(tr("consistency check ...")));
+    QString problem;
+    if (check(dbConnection(), poolId(), &problem))
+        return true;
+    setJobError(jobId(), OV_Error(tr("consistency check failed: %1").arg(problem), QString(), OV_Error::WorkerErrorCode));
+    return false;
+}
+
 bool OV_ImportXMLWorker::cancelled()
 {
     return m_cancelled.load();
@@ -94,7 +124,6 @@ void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_In
         return;
     }
     m_running = true;
-    Q_UNUSED(consistencyCheck)
     setErrorList(importErrors);
     setJobId(jobId);
     m_skipDialoge = skipDialoge;
@@ -130,6 +159,8 @@ void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_In
         }
         if (ok)
             emit assortmentUpdated(assortment.id());
+        if (ok && consistencyCheck)
+            ok = runConsistencyCheck();
     }
     m_lastRunSucceeded = ok;
     setValue(3);

@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 
 class OV_DynamicDbObject;
 class Orvelo_Sortiment;
@@ -76,6 +77,13 @@ public:
     // none); false when the lookup failed.
     bool linkedGroupMap(const QUuid &assortmentId, const QUuid &groupSystemId, QUuid &groupMapId);
 
+    // The consistency check a caller may ask for after an import: the
+    // program installs it at start-up (it lives above the import layer) and
+    // it runs on the worker's connection with the worker's pool id.
+    using ConsistencyCheckStep = std::function<bool(Orvelo_DB_Connection &connection, const QUuid &poolId,
+                                                    QString *error)>;
+    static void setConsistencyCheck(const ConsistencyCheckStep &step);
+
 public Q_SLOTS:
     void importXMLFile(const QString &filePathName, const Xsd_Info &XSDInfo, const QUuid &jobId,
                        QList<OV_ImportError> *importErrors = nullptr, bool skipDialoge = false,
@@ -94,6 +102,9 @@ protected:
     bool saveMerged(OV_DynamicDbObject *table, QList<OrveloItem> &items, const QString &errorText);
 
 private:
+    // The installed consistency check after a committed import; false
+    // after reporting its failure.
+    bool runConsistencyCheck();
     bool readXmlFile(const QString &filePathName, Orveloxml_StreamReader &reader, Orvelo_Assortment &assortment);
     bool runImport(const QString &filePathName, Orveloxml_StreamReader &reader, Orvelo_Assortment &assortment,
                    const OV_ImportCsvEntry *entry, const QUuid &assortmentId);

@@ -4,6 +4,7 @@
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_Codelist_Update.h"
 #include "core/items/OrveloItem.h"
+#include "datastate/OV_ConsistencyCheck.h"
 #include "datastate/OV_DataStatusCheck.h"
 #include "datastate/OV_PricesCleanupWorker.h"
 #include "import/OV_ImportCSVWorker.h"
@@ -24,9 +25,13 @@ void initialize()
     OrveloItem::setValidListValuesSource(&OV_ClassSystemManager::validCodes);
     // The CSV import controller runs its jobs on the CSV worker thread.
     OV_ImportCSVWorkerThread::install();
-    // A profile's maintenance rows: data status and prices clean-up.
+    // A profile's maintenance rows: data status, prices clean-up and consistency check.
     OV_ImportCSVWorker::setDataStatusCalculation(&OV_DataStatusCheck::calculateForImport);
     OV_ImportCSVWorker::setPricesCleanup(&OV_PricesCleanupWorker::cleanUpForImport);
+    // The consistency check of a profile's row and of an exchange-XML import
+    // that asks for it, on the worker's own connection.
+    OV_ImportCSVWorker::setConsistencyCheck(&OV_ConsistencyCheck::checkForImport);
+    OV_ImportXMLWorker::setConsistencyCheck(&OV_ConsistencyCheck::checkForImport);
     // The exchange-XML import thread makes its workers here.
     OV_ImportXMLWorkerThread::setWorkerFactory([] { return new OV_ImportXMLWorker; });
     // The built-in code lists go into every new or older database once its

@@ -66,8 +66,10 @@ QVariant DataStateDb::sqlValue(const QVariant &value) const
 void DataStateDb::clear()
 {
     errors.clear();
+    groupMapId = QUuid();
     for (const char *name :
-         {"AttributesValues", "ClassificationAttributes", "Classification", "MedienVerwendung", "Medien", "Texts",
+         {"Referenz", "EANList", "GroupMapEntryhistory", "GroupMapEntry", "GroupMap", "GroupSystem",
+          "ClassificationAttributeshistory", "AttributesValues", "ClassificationAttributes", "Classification", "MedienVerwendung", "Medien", "Texts",
           "Prices", "Priceshistory", "Medienhistory", "Textshistory", "Articlehistory", "Article", "Assortments",
           "sys_class_class_x_property", "sys_class_system_properties", "sys_class_system_classes",
           "sys_class_system"}) {
@@ -248,4 +250,56 @@ void DataStateDb::addClass(const QString &systemName, const QString &classCode,
                                                               {QStringLiteral("Mandatory"), mandatory},
                                                               {QStringLiteral("Sequence"), ++sequence}});
     }
+}
+
+void DataStateDb::markDeleted(const QUuid &articleId)
+{
+    const QString error = BackendFixture::exec(
+        connection.database(),
+        QStringLiteral("UPDATE %1 SET Deleted = ? WHERE Id = ?").arg(sqlTable(QStringLiteral("Article"))),
+        {sqlValue(true), sqlValue(articleId)});
+    if (!error.isEmpty())
+        errors.append(QStringLiteral("markDeleted: ") + error);
+}
+
+QUuid DataStateDb::addReference(const QUuid &articleId, const QString &code, const QString &number)
+{
+    const QUuid id = QUuid::createUuid();
+    insert(QStringLiteral("Referenz"), {{QStringLiteral("Id"), id},
+                                        {QStringLiteral("ArticleId"), articleId},
+                                        {QStringLiteral("Code"), code},
+                                        {QStringLiteral("Number"), number}});
+    return id;
+}
+
+void DataStateDb::addEanEntry(const QUuid &articleId, int type, const QString &ean)
+{
+    insert(QStringLiteral("EANList"), {{QStringLiteral("ArticleId"), articleId},
+                                       {QStringLiteral("EANType"), type},
+                                       {QStringLiteral("EAN"), ean}});
+}
+
+QUuid DataStateDb::addGroupMapEntry(const QUuid &articleId, const QString &ean, const QString &group, int deleted,
+                                    const QDateTime &deleteDate)
+{
+    if (groupMapId.isNull()) {
+        const QUuid systemId = QUuid::createUuid();
+        insert(QStringLiteral("GroupSystem"), {{QStringLiteral("Id"), systemId},
+                                               {QStringLiteral("Name"), QStringLiteral("Warengruppen Ä/Ö")}});
+        groupMapId = QUuid::createUuid();
+        insert(QStringLiteral("GroupMap"), {{QStringLiteral("Id"), groupMapId},
+                                            {QStringLiteral("GroupSystemId"), systemId},
+                                            {QStringLiteral("Name"), QStringLiteral("Karte")}});
+    }
+    const QUuid id = QUuid::createUuid();
+    Values values {{QStringLiteral("Id"), id},
+                   {QStringLiteral("GroupMapId"), groupMapId},
+                   {QStringLiteral("EAN"), ean},
+                   {QStringLiteral("Group"), group},
+                   {QStringLiteral("ArticleId"), articleId},
+                   {QStringLiteral("Deleted"), deleted}};
+    if (deleteDate.isValid())
+        values.append({QStringLiteral("DeleteDate"), deleteDate});
+    insert(QStringLiteral("GroupMapEntry"), values);
+    return id;
 }

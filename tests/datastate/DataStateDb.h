@@ -6,6 +6,7 @@
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,15 @@ public:
     void addUsage(const QUuid &articleId, int mediumSequence, int languageId, const QString &freeText);
     void addPrice(const QUuid &articleId, int sequence, int priceType, const QString &country, const QDate &validFrom,
                   double lowerBound = 0, double price = 9.99);
+    // Marks the article deleted.
+    void markDeleted(const QUuid &articleId);
+    // A reference of the article to another article's EAN; its id.
+    QUuid addReference(const QUuid &articleId, const QString &code, const QString &number);
+    void addEanEntry(const QUuid &articleId, int type, const QString &ean);
+    // A group-map entry of the article in a map of a group system made on
+    // first use; its id. deleteDate only with a mark.
+    QUuid addGroupMapEntry(const QUuid &articleId, const QString &ean, const QString &group, int deleted,
+                           const QDateTime &deleteDate = QDateTime());
     // A class of a class system with its properties (code -> mandatory).
     void addClass(const QString &systemName, const QString &classCode, const QList<std::pair<QString, bool>> &properties);
 
@@ -59,4 +69,5 @@ public:
     int englishId = -1;
     QUuid clientId;
     QUuid otherClientId;
+    QUuid groupMapId;
 };

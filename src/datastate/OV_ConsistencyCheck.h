@@ -1,0 +1,106 @@
+#pragma once
+// Repairs rows that still point at deleted articles: in the client's article
+// pool the references and the EAN list entries (main article, accessory,
+// cross selling, components) naming a deleted pool article's EAN, in the
+// client's other assortments the group-map entries of deleted articles,
+// which are marked deleted. Every step is reported as a progress text and
+// collected into the log.
+//
+// A run is one transaction on its connection: when a step fails, nothing of
+// the run stays and the log says so. An EAN that a live pool article still
+// carries names that article, not the deleted one: its rows stay.
+
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+
+class Orvelo_Artikel;
+
+class OV_ConsistencyCheck : public QObject
+{
+    Q_OBJECT
+public:
+    // EAN list types of references to other articles; the others (the
+    // article's own further EANs, non-public GLNs) are never touched.
+    static const QList<int> &referenceEanTypes();
+
+    OV_ConsistencyCheck();
+    ~OV_ConsistencyCheck() override;
+
+    // The check of the main window, made on first use, kept for the process.
+    static OV_ConsistencyCheck *instance();
+
+    // Every progress text of every run of this object, one per line.
+    QString log() const;
+
+    // The connection of the thread that runs the check; the program's main
+    // connection when none is given.
+    void setConnection(const Orvelo_DB_Connection &connection);
+    // Back to the program's main connection (drops the given one).
+    void useMainConnection();
+    // The client whose assortments checkCurrentClient() loads; the database
+    // controller's current client when null.
+    void setClientId(const QUuid &clientId) { m_clientId = clientId; }
+
+    // The whole check for the pool and the other assortments (id -> name).
+    // False when a step failed and the run's changes were rolled back.
+    bool checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments);
+    // Loads the client's pool and assortments, then checkAll.
+    bool checkCurrentClient();
+    // Why the last run was rolled back; empty after a run that stands.
+    QString lastError() const { return m_error; }
+
+    // The step of an import profile on the worker's connection: the client
+    // that owns the pool is checked.
+    static bool checkForImport(Orvelo_DB_Connection &connection, const QUuid &poolId, QString *error);
+
+    // ---- steps, public for their tests ----
+    // Pool id and other assortments (id -> name) of the client.
+    void loadAssortments(QUuid &poolId, QHash<QUuid, QString> &assortments);
+    QList<QUuid> articleIds(const QUuid &assortmentId);
+    QList<Orvelo_Artikel> deletedArticles(const QUuid &assortmentId);
+    bool checkPool(const QUuid &poolId);
+    bool checkReferences(const Orvelo_Artikel &article, const QSet<QUuid> &poolArticleIds);
+    bool checkEanList(const Orvelo_Artikel &article, const QSet<QUuid> &poolArticleIds);
+    void checkAssortments(const QHash<QUuid, QString> &assortments);
+    bool checkGroupMapEntries(const Orvelo_Artikel &article);
+    void appendToLog(const QString &text);
+
+Q_SIGNALS:
+    void setMaximum(int maximum);
+    void setValue(int value);
+    void setLabelText(QString text);
+    void canceled();
+    void progressValueChanged(int progressValue);
+    void progressTextChanged(QString text);
+    void finished();
+
+private:
+    // Reports the text (progress and log).
+    void say(const QString &text);
+    void advance(int step);
+    // Marks the run failed with the first reason.
+    void fail(const QString &reason);
+    // The table objects of the run, bound to its connection.
+    struct Tables;
+    Tables &tables();
+
+    mutable QMutex m_logLock;
+    QString m_log;
+    Orvelo_DB_Connection m_connection;
+    bool m_ownConnection = false;
+    QUuid m_clientId;
+    std::unique_ptr<Tables> m_tables;
+    QSet<QString> m_liveEans;
+    QString m_error;
+    int m_counter = 0;
+    int m_value = 0;
+};
