@@ -156,6 +156,7 @@ private Q_SLOTS:
         }
         QCOMPARE(texts, (QStringList{QStringLiteral("Add Products To Assortment"), QStringLiteral("Delete Products"),
                                      QStringLiteral("Recover Products"), QStringLiteral("Enable edit product"),
+                                     QStringLiteral("Clean up lists"),
                                      QStringLiteral("-"), QStringLiteral("Mark Selected Products"),
                                      QStringLiteral("Mark Shown Products"), QStringLiteral("Unmark All Products"),
                                      QStringLiteral("-"), QStringLiteral("Expand All"),
@@ -164,6 +165,7 @@ private Q_SLOTS:
         QCOMPARE(enabled.at(1), editable);
         QCOMPARE(enabled.at(2), true);
         QCOMPARE(enabled.at(3), !editable);
+        QCOMPARE(enabled.at(4), editable);
         w->runArticleMenuEntry(MainWindow::MenuEnableEdit);
         QVERIFY(w->form()->ArtikelTab->isEnabled());
     }

@@ -273,7 +273,9 @@ private Q_SLOTS:
                                   QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
                                   QStringLiteral("actioncsv_txt"),
                                   QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),
-                                  QStringLiteral("actionAssortment_Data_Status")};
+                                  QStringLiteral("actionAssortment_Data_Status"),
+                                  QStringLiteral("actionClean_up_classification_properties"),
+                                  QStringLiteral("actionConsistency_check")};
         QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
         QVERIFY(!w->form()->actionReplace->isEnabled());

@@ -79,7 +79,9 @@ const QStringList &mainWindowWiredActions()
                                    QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
                                    QStringLiteral("actioncsv_txt"),
                                    QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),
-                                   QStringLiteral("actionAssortment_Data_Status")};
+                                   QStringLiteral("actionAssortment_Data_Status"),
+                                   QStringLiteral("actionClean_up_classification_properties"),
+                                   QStringLiteral("actionConsistency_check")};
     return names;
 }
 

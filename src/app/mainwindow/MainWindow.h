@@ -102,7 +102,8 @@ public:
         MenuMarkShown,
         MenuUnmarkAll,
         MenuExpandAll,
-        MenuCollapseAll
+        MenuCollapseAll,
+        MenuCleanUpLists
     };
     // The menu with its entries enabled for the current state; the caller
     // owns it.
@@ -215,6 +216,14 @@ public slots:
     // The data state of the current assortment's articles, on a worker
     // thread with progress, cancel and the message list.
     void on_actionAssortment_Data_Status_triggered();
+    // Classification clean-up and consistency check (MainWindowCleanup.cpp):
+    // asked first, run off the main thread behind a progress dialog that
+    // cannot be cancelled or closed, reported at the end.
+    void on_actionClean_up_classification_properties_triggered();
+    void classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting);
+    void classificationCleanupError(QString message);
+    void on_actionConsistency_check_triggered();
+    void runConsistencyCheck();
 
     // ---- generated article editor ----
     // Builds the editor from the UI description into ArtikelTab.

@@ -27,16 +27,25 @@
 
 namespace {
 
-const char *const articleMenuTexts[] = {
-    QT_TRANSLATE_NOOP("MainWindow", "Add Products To Assortment"),
-    QT_TRANSLATE_NOOP("MainWindow", "Delete Products"),
-    QT_TRANSLATE_NOOP("MainWindow", "Recover Products"),
-    QT_TRANSLATE_NOOP("MainWindow", "Enable edit product"),
-    QT_TRANSLATE_NOOP("MainWindow", "Mark Selected Products"),
-    QT_TRANSLATE_NOOP("MainWindow", "Mark Shown Products"),
-    QT_TRANSLATE_NOOP("MainWindow", "Unmark All Products"),
-    QT_TRANSLATE_NOOP("MainWindow", "Expand All"),
-    QT_TRANSLATE_NOOP("MainWindow", "Collpase All")};
+struct ArticleMenuItem
+{
+    const char *text;
+    int entry;
+    bool separatorBefore;
+    bool translated;
+};
+
+const ArticleMenuItem articleMenuItems[] = {
+    {QT_TRANSLATE_NOOP("MainWindow", "Add Products To Assortment"), MainWindow::MenuAddToAssortment, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Delete Products"), MainWindow::MenuDelete, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Recover Products"), MainWindow::MenuRecover, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Enable edit product"), MainWindow::MenuEnableEdit, false, true},
+    {"Clean up lists", MainWindow::MenuCleanUpLists, false, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Mark Selected Products"), MainWindow::MenuMarkSelected, true, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Mark Shown Products"), MainWindow::MenuMarkShown, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Unmark All Products"), MainWindow::MenuUnmarkAll, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Expand All"), MainWindow::MenuExpandAll, true, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Collpase All"), MainWindow::MenuCollapseAll, false, true}};
 
 QString deleteTitle()
 {
@@ -76,12 +85,11 @@ QList<QUuid> MainWindow::selectedArticleIds() const
 QMenu *MainWindow::buildArticleContextMenu()
 {
     auto *menu = new QMenu;
-    int entry = 0;
-    for (const char *text : articleMenuTexts) {
-        if (entry == 4 || entry == 7)
+    for (const ArticleMenuItem &item : articleMenuItems) {
+        if (item.separatorBefore)
             menu->addSeparator();
-        QAction *action = menu->addAction(tr(text));
-        action->setData(entry++);
+        QAction *action = menu->addAction(item.translated ? tr(item.text) : QString::fromLatin1(item.text));
+        action->setData(item.entry);
     }
     const QList<QAction *> actions = menu->actions();
     const auto entryAction = [&actions](int number) {
@@ -96,6 +104,7 @@ QMenu *MainWindow::buildArticleContextMenu()
     const bool editable = ui->ArtikelTab->isEnabled();
     entryAction(MenuAddToAssortment)->setEnabled(editable);
     entryAction(MenuDelete)->setEnabled(editable);
+    entryAction(MenuCleanUpLists)->setEnabled(editable);
     entryAction(MenuEnableEdit)->setEnabled(!editable);
     return menu;
 }
@@ -103,8 +112,13 @@ QMenu *MainWindow::buildArticleContextMenu()
 void MainWindow::ShowAddDeleteProductContextMenu(const QPoint &pos)
 {
     std::unique_ptr<QMenu> menu(buildArticleContextMenu());
-    if (QAction *chosen = menu->exec(ui->tvArticles->mapToGlobal(pos)))
-        runArticleMenuEntry(chosen->data().toInt());
+    if (QAction *chosen = menu->exec(ui->tvArticles->mapToGlobal(pos))) {
+        const int entry = chosen->data().toInt();
+        // The list clean-up without a selected row does nothing at all.
+        if (entry == MenuCleanUpLists && selectedArticleIds().isEmpty())
+            return;
+        runArticleMenuEntry(entry);
+    }
     if (!listModel()->isLoading())
         showArticleCount();
 }
@@ -123,6 +137,9 @@ void MainWindow::runArticleMenuEntry(int entry)
         break;
     case MenuEnableEdit:
         ui->ArtikelTab->setEnabled(true);
+        break;
+    case MenuCleanUpLists:
+        cleanUpSelectedProductsLists();
         break;
     case MenuMarkSelected:
         listProxy()->checkIndexes(ui->tvArticles->selectionModel()->selectedIndexes());

@@ -5,7 +5,10 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "core/items/Orvelo_Artikel.h"
+#include "datastate/OV_AsyncForeingClassificationPropertiesCleanup.h"
 #include "datastate/OV_AsyncPricesCleanup.h"
+#include "datastate/OV_ConsistencyCheck.h"
+#include "datastate/OV_ConsistencyCheck_Thread.h"
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_DataStatusCheck.h"
 #include "db/ORV_Db_Controller.h"
@@ -14,7 +17,9 @@
 #include "gui/datastate/CleanupSelectedProductsListsDialog.h"
 #include "gui/datastate/DataStatusProgressDialog.h"
 
+#include <QCloseEvent>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -38,6 +43,46 @@ QProgressDialog *jobProgress(QWidget *parent, const QString &label)
     progress->setAutoReset(false);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     return progress;
+}
+
+// Keeps a progress dialog open while its job runs: neither Escape nor a
+// close request ends the dialog's loop before the job has finished.
+class KeepOpenWhileRunning : public QObject
+{
+public:
+    explicit KeepOpenWhileRunning(QWidget *dialog)
+        : QObject(dialog)
+    {
+        dialog->installEventFilter(this);
+    }
+    // The job has ended: the dialog may close now.
+    void release() { m_running = false; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_running) {
+            if (event->type() == QEvent::Close) {
+                event->ignore();
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_running = true;
+};
+
+// "Success"/"Errors" and one line per entry, CR LF after each.
+QString cleanupDetails(const QString &heading, const QList<QString> &entries)
+{
+    QString text = heading + QStringLiteral("\r\n");
+    for (const QString &entry : entries)
+        text += entry + QStringLiteral("\r\n");
+    return text;
 }
 
 } // namespace
@@ -220,4 +265,107 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         return states;
     }));
     progress->exec();
+}
+
+void MainWindow::on_actionClean_up_classification_properties_triggered()
+{
+    if (QMessageBox::question(this, tr("Clean up classification properties"),
+                              tr("Are you sure you want to delete all classification foreign properties of every "
+                                 "article?\nThis action cannot be canceled or undone."),
+                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Cancel)
+        return;
+    QProgressDialog *progress = jobProgress(this, tr("Fetching classification foreign properties from database..."));
+    progress->setCancelButton(nullptr);
+    auto *keepOpen = new KeepOpenWhileRunning(progress);
+    const auto done = [progress, keepOpen] {
+        keepOpen->release();
+        progress->close();
+    };
+    auto *job = new OV_AsyncForeingClassificationPropertiesCleanup(ORV_Db_Controller::instance()->connection());
+    job->setAssortmentId(MainController::instance()->poolAssortmentId());
+    using Job = OV_AsyncForeingClassificationPropertiesCleanup;
+    connect(job, &Job::finished, this, &MainWindow::classificationCleanupFinished, Qt::QueuedConnection);
+    connect(job, &Job::finished, progress, done, Qt::QueuedConnection);
+    connect(job, &Job::error, this, &MainWindow::classificationCleanupError, Qt::QueuedConnection);
+    connect(job, &Job::error, progress, done, Qt::QueuedConnection);
+    connect(job, &Job::setMax, progress, [progress](uint max) { progress->setMaximum(int(max)); }, Qt::QueuedConnection);
+    connect(job, &Job::setLabel, progress, &QProgressDialog::setLabelText, Qt::QueuedConnection);
+    connect(job, &Job::progress, progress, [progress](uint value) { progress->setValue(int(value)); },
+            Qt::QueuedConnection);
+    QThreadPool::globalInstance()->start(job);
+    progress->exec();
+}
+
+void MainWindow::classificationCleanupFinished(QList<QString> success, QList<QString> errorsDeleting)
+{
+    QMessageBox box;
+    box.setWindowTitle(tr("Delete classification foreign properties"));
+    box.setStandardButtons(QMessageBox::Ok);
+    if (success.isEmpty() && errorsDeleting.isEmpty()) {
+        box.setIcon(QMessageBox::Information);
+        box.setText(tr("No classification foreign properties found."));
+    } else if (errorsDeleting.isEmpty()) {
+        box.setText(tr("Successfully deleted %1 classification foreign properties.").arg(success.size()));
+        box.setDetailedText(cleanupDetails(QStringLiteral("Success"), success));
+    } else if (success.isEmpty()) {
+        box.setText(tr("%1 records couldn't be deleted.").arg(errorsDeleting.size()));
+        box.setDetailedText(cleanupDetails(QStringLiteral("Errors"), errorsDeleting));
+    } else {
+        box.setText(tr("Successfully deleted %1 classification foreign properties.\r\n %2 records couldn't be deleted.")
+                        .arg(success.size())
+                        .arg(errorsDeleting.size()));
+        box.setDetailedText(cleanupDetails(QStringLiteral("Success"), success)
+                            + cleanupDetails(QStringLiteral("Errors"), errorsDeleting));
+    }
+    box.exec();
+}
+
+void MainWindow::classificationCleanupError(QString message)
+{
+    QMessageBox::critical(this, tr("Error while cleaning classification properties"),
+                          tr("Error while cleaning up classification properties: %1").arg(message), QMessageBox::Ok);
+}
+
+void MainWindow::on_actionConsistency_check_triggered()
+{
+    if (QMessageBox::question(this, tr("Consistency Check"), tr("Do you want to check consistency and delete invalid data?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    runConsistencyCheck();
+}
+
+void MainWindow::runConsistencyCheck()
+{
+    MainController *controller = MainController::instance();
+    const QUuid poolId = controller->poolAssortmentId();
+    QHash<QUuid, QString> assortments;
+    for (const Orvelo_Assortment &assortment : std::as_const(controller->assortmentModel.rows)) {
+        if (assortment.id() != poolId)
+            assortments.insert(assortment.id(), assortment.name());
+    }
+    QProgressDialog progress(this);
+    progress.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    // The check cannot be stopped: its Cancel button stays disabled.
+    auto *cancel = new QPushButton(tr("Cancel"), &progress);
+    cancel->setEnabled(false);
+    progress.setCancelButton(cancel);
+    auto *keepOpen = new KeepOpenWhileRunning(&progress);
+    auto *thread = new OV_ConsistencyCheck_Thread(&progress);
+    thread->poolAssortmentId = poolId;
+    thread->assortments = assortments;
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater, Qt::QueuedConnection);
+    connect(thread, &QThread::finished, &progress, [&progress, keepOpen] {
+        keepOpen->release();
+        progress.close();
+    }, Qt::QueuedConnection);
+    thread->start(QThread::InheritPriority);
+    progress.exec();
+
+    QMessageBox box(QMessageBox::Information, tr("Consistency Check"), tr("Consistency check finished"));
+    box.setDetailedText(OV_ConsistencyCheck::instance()->log());
+    box.exec();
 }
