@@ -457,6 +457,61 @@ private Q_SLOTS:
         QCOMPARE(errorList.first().fileName(), QStringLiteral("Ziel ß.xml"));
         QCOMPARE(db.count(QStringLiteral("Article")), 0);
     }
+
+    // The consistency check a caller asks for runs once after a committed
+    // import, on the worker's connection with its pool; its failure fails
+    // the run; without an installed check the run says so and succeeds.
+    void consistencyCheckAfterImport_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("not asked") << false << true << QString() << 0 << true;
+        QTest::newRow("asked, passes") << true << true << QString() << 1 << true;
+        QTest::newRow("asked, fails") << true << true << QStringLiteral("Sperre – 锁") << 1 << false;
+        QTest::newRow("asked, not installed") << true << false << QString() << 0 << true;
+    }
+    void consistencyCheckAfterImport()
+    {
+        QFETCH(bool, asked);
+        QFETCH(bool, installed);
+        QFETCH(QString, failure);
+        QFETCH(int, calls);
+        QFETCH(bool, succeeded);
+        int called = 0;
+        bool rightPlace = true;
+        if (installed) {
+            OV_ImportXMLWorker::setConsistencyCheck(
+                [&](Orvelo_DB_Connection &connection, const QUuid &pool, QString *error) {
+                    ++called;
+                    // The import is committed when the check runs.
+                    rightPlace = rightPlace && connection.isOpen() && pool == poolId && articlesIn(poolId) == 1;
+                    *error = failure;
+                    return failure.isEmpty();
+                });
+        }
+        const QString path = writeFile(QStringLiteral("Prüfung.xml"), exchangeFile({}, kArticles.mid(0, 1)));
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        QSignalSpy progress(worker.get(), &OV_ImportWorker::progressInfo);
+        worker->importXMLFile(path, Xsd_Info::current(), QUuid::createUuid(), nullptr, true, nullptr, asked);
+        OV_ImportXMLWorker::setConsistencyCheck({});
+        QCOMPARE(called, calls);
+        QVERIFY(rightPlace);
+        QCOMPARE(worker->lastRunSucceeded(), succeeded);
+        QCOMPARE(articlesIn(poolId), 1);
+        if (!failure.isEmpty()) {
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.first().at(1).value<OV_Error>().message(), QStringLiteral("consistency check failed: ") + failure);
+        }
+        bool notAvailable = false;
+        for (const QList<QVariant> &signal : std::as_const(progress))
+            notAvailable = notAvailable
+                           || signal.at(1).value<OV_WorkerInfo>().text() == QStringLiteral("consistency check: not available");
+        QCOMPARE(notAvailable, asked && !installed);
+    }
 };
 
 IV_TEST_CLASS(TestXmlImportWorker)
