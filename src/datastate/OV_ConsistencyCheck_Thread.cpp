@@ -9,6 +9,9 @@ OV_ConsistencyCheck_Thread::OV_ConsistencyCheck_Thread(QObject *progressReceiver
     : m_receiver(progressReceiver)
     , m_connection(ORV_Db_Controller::instance()->connection())
 {
+    // The process-wide check belongs to the caller's thread, not to this
+    // one, which ends after the run.
+    OV_ConsistencyCheck::instance();
 }
 
 void OV_ConsistencyCheck_Thread::run()
