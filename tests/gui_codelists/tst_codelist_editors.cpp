@@ -583,6 +583,54 @@ private Q_SLOTS:
         }
     }
 
+    // "delete mapping" of the mappings page asks and deletes the stored
+    // mapping at once; a code-list row is no mapping; a failed delete says
+    // so and keeps the row.
+    void deleteMappingFromPage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("gone");
+        const QString title = QStringLiteral("Orvelo Itemvault - Delete CodelistMapping|");
+        const QString question = title + QStringLiteral("Do you really want to delete the selected GRÖSSE_📏 CodelistMapping?");
+        QTest::newRow("yes") << QStringLiteral("yes") << QStringList{question} << true;
+        QTest::newRow("no") << QStringLiteral("no") << QStringList{question} << false;
+        QTest::newRow("code-list row") << QStringLiteral("list") << QStringList{} << false;
+        QTest::newRow("delete fails") << QStringLiteral("fails")
+                                      << QStringList{question, title + QStringLiteral("Error: Codelistmapping can't be deleted")} << false;
+    }
+    void deleteMappingFromPage()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, gone);
+        const QUuid list = addList(QStringLiteral("Größen"), L::UserList, {{QStringLiteral("M"), QStringLiteral("Mittel")}});
+        const QUuid group = addGroup(QStringLiteral("Mode"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("GRÖSSE_📏"));
+        EditCodeListDialog dialog;
+        dialog.editCodeListMappingGroup(group);
+        FormMapCodeListsToDatatype *page = dialog.mappingPage();
+        QAbstractItemModel *tree = child<QTreeView>(page, "tvCodeLists")->model();
+        QModelIndex listRow;
+        for (int r = 0; r < tree->rowCount(); ++r) {
+            if (tree->index(r, 0).data().toString() == QStringLiteral("Größen"))
+                listRow = tree->index(r, 0);
+        }
+        QVERIFY(listRow.isValid());
+        QCOMPARE(tree->rowCount(listRow), 1);
+        const QModelIndex target = how == QStringLiteral("list") ? listRow : tree->index(0, 2, listRow);
+        ModalAnswerer answer(how == QStringLiteral("no") ? QMessageBox::No : QMessageBox::Yes);
+        bool deleted = false;
+        if (how == QStringLiteral("fails"))
+            QCOMPARE(withoutTable("CodeListMappings", [&] { deleted = page->deleteMapping(target); }), QString());
+        else
+            deleted = page->deleteMapping(target);
+        QCOMPARE(deleted, gone);
+        QCOMPARE(answer.seen, boxes);
+        QCOMPARE(tree->rowCount(listRow), gone ? 0 : 1);
+        QCOMPARE(groupMappings(group), gone ? QStringList() : QStringList{QStringLiteral("Artikel.GRÖSSE_📏")});
+    }
+
     // A CSV file becomes a list through the project's tokenizer: quoted
     // fields lose their quotes and may hold the separator.
     void csvImport_data()

@@ -6,6 +6,8 @@
 #include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
 
 FormMapCodeListsToDatatype::FormMapCodeListsToDatatype(QWidget *parent)
     : QWidget(parent)
@@ -22,6 +24,8 @@ FormMapCodeListsToDatatype::FormMapCodeListsToDatatype(QWidget *parent)
     ui->tvCodeLists->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->tvCodeLists->viewport()->setAcceptDrops(true);
     ui->tvCodeLists->installEventFilter(this);
+    connect(ui->tvCodeLists, &QWidget::customContextMenuRequested, this,
+            &FormMapCodeListsToDatatype::ShowDeleteCodelistContextMenu);
     // The data definitions' tree the rest of the program shows.
     m_dataItems.setSourceModel(OV_DataDefinitionItemSortFilterProxyModel::instance()->sourceModel());
     ui->tvDataItems->setModel(&m_dataItems);
@@ -69,6 +73,40 @@ bool FormMapCodeListsToDatatype::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FormMapCodeListsToDatatype::ShowDeleteCodelistContextMenu(const QPoint &pos)
+{
+    const QPersistentModelIndex index(ui->tvCodeLists->indexAt(pos));
+    QMenu menu(this);
+    QAction *remove = menu.addAction(QStringLiteral("delete mapping"));
+    if (menu.exec(ui->tvCodeLists->viewport()->mapToGlobal(pos)) == remove)
+        deleteMapping(index);
+}
+
+bool FormMapCodeListsToDatatype::deleteMapping(const QModelIndex &index)
+{
+    using M = OV_CodeListMapping_Db_Object;
+    if (!index.isValid() || !index.parent().isValid())
+        return false;
+    const QModelIndex row = index.sibling(index.row(), 0);
+    const OV_CodeListTreeItem *node = m_tree.node(row);
+    if (!node || !node->hasMapping())
+        return false;
+    const OrveloItem mapping = node->mapping();
+    const QString title = QStringLiteral("Orvelo Itemvault - Delete CodelistMapping");
+    if (QMessageBox::question(this, title,
+                              tr("Do you really want to delete the selected %1 CodelistMapping?")
+                                  .arg(mapping.value(M::FieldFieldName).toString()),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    if (!M::instance()->deleteRecords(mapping, M::WhereById)) {
+        QMessageBox::critical(this, title, tr("Error: Codelistmapping can't be deleted"));
+        return false;
+    }
+    m_tree.removeRows(row.row(), 1, row.parent());
+    return true;
 }
 
 void FormMapCodeListsToDatatype::on_btSave_clicked()

@@ -32,6 +32,9 @@ public:
     OV_MapExportDataProxyModel *dataItemsModel() { return &m_dataItems; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Asks, then deletes the mapping of the row from the database and the
+    // page; rows that are no mapping are left alone. True when deleted.
+    bool deleteMapping(const QModelIndex &index);
 
 Q_SIGNALS:
     void save();
@@ -41,6 +44,7 @@ public Q_SLOTS:
     void on_btSave_clicked();
     void on_btCancel_clicked();
     void on_edSearchDataItems_textChanged(const QString &text);
+    void ShowDeleteCodelistContextMenu(const QPoint &pos);
 
 private:
     Ui::FormMapCodeListsToDatatype *ui;
