@@ -333,6 +333,15 @@ void MainController::setupSyncManager()
     const auto settings = localSettings();
     m_syncManager->setSyncDir(settings->value(QStringLiteral("syncDir")).toString());
     m_syncManager->setSyncDirTemplate(settings->value(QStringLiteral("syncDirTemplate")).toString());
+    // Folders edited later (the synchronisation dialog) are kept for the
+    // next start.
+    connect(m_syncManager.get(), &Orvelo_Sync_Manager::syncFoldersChanged, this,
+            [](const QString &dir, const QString &dirTemplate) {
+                const auto store = localSettings();
+                store->setValue(QStringLiteral("syncDir"), dir);
+                store->setValue(QStringLiteral("syncDirTemplate"), dirTemplate);
+                store->sync();
+            });
 }
 
 void MainController::startSyncWhenReady()

@@ -1,5 +1,15 @@
 #include "classsystem/OV_CodeListChoiceModel.h"
 
+#include <QDataStream>
+#include <QIODevice>
+#include <QJsonDocument>
+#include <QMimeData>
+
+#include <algorithm>
+
+const QString OV_CodeListChoiceModel::EntriesMimeType = QStringLiteral("OV_CodeListEntry");
+const QString OV_CodeListChoiceModel::RowsMimeType = QStringLiteral("ovIndexRows");
+
 OV_CodeListChoiceModel::OV_CodeListChoiceModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -82,12 +92,102 @@ QVariant OV_CodeListChoiceModel::headerData(int section, Qt::Orientation orienta
 
 Qt::ItemFlags OV_CodeListChoiceModel::flags(const QModelIndex &index) const
 {
+    // Below the last row entries can be dropped (appended).
     if (!index.isValid())
-        return Qt::NoItemFlags;
+        return m_readOnly ? Qt::NoItemFlags : Qt::ItemIsDropEnabled;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (!m_readOnly && index.column() >= 1 && index.column() <= 3)
         result |= Qt::ItemIsEditable;
+    if (!m_readOnly)
+        result |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     return result;
+}
+
+QStringList OV_CodeListChoiceModel::mimeTypes() const
+{
+    return {EntriesMimeType, RowsMimeType};
+}
+
+Qt::DropActions OV_CodeListChoiceModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions OV_CodeListChoiceModel::supportedDragActions() const
+{
+    return Qt::MoveAction;
+}
+
+QMimeData *OV_CodeListChoiceModel::mimeData(const QModelIndexList &indexes) const
+{
+    // A selected row arrives once per column.
+    QList<qint32> rows;
+    QList<OV_CodeListEntry> entries;
+    for (const QModelIndex &index : indexes) {
+        if (!index.isValid() || index.model() != this || index.row() >= m_entries.size()
+            || rows.contains(qint32(index.row())))
+            continue;
+        rows.append(qint32(index.row()));
+        entries.append(m_entries.at(index.row()));
+    }
+    auto *data = new QMimeData;
+    QByteArray rowBytes;
+    QDataStream out(&rowBytes, QIODevice::WriteOnly);
+    out << rows;
+    data->setData(RowsMimeType, rowBytes);
+    data->setData(EntriesMimeType, QJsonDocument(OV_CodeListEntry::listToJson(entries)).toJson(QJsonDocument::Compact));
+    return data;
+}
+
+bool OV_CodeListChoiceModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                          const QModelIndex &parent)
+{
+    // Only a move within an editable list: the rows of the drag are this
+    // model's rows.
+    if (action != Qt::MoveAction || !data || m_readOnly || !data->hasFormat(EntriesMimeType))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(data->data(EntriesMimeType));
+    if (!document.isArray())
+        return false;
+    QList<OV_CodeListEntry> dropped;
+    OV_CodeListEntry::listFromJson(document.array(), dropped);
+    if (dropped.isEmpty())
+        return false;
+    QList<qint32> rows;
+    if (data->hasFormat(RowsMimeType)) {
+        QDataStream in(data->data(RowsMimeType));
+        in >> rows;
+        if (in.status() != QDataStream::Ok)
+            rows.clear();
+    }
+    int target = row;
+    if (target < 0)
+        target = parent.isValid() ? parent.row() : int(m_entries.size());
+    target = qBound(0, target, int(m_entries.size()));
+
+    // The dragged rows leave first, from the bottom up; the entries then
+    // go in at the drop row as it was before (the end when the list got
+    // shorter than that).
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const int r = *it;
+        if (r < 0 || r >= m_entries.size())
+            continue;
+        beginRemoveRows(QModelIndex(), r, r);
+        m_entries.removeAt(r);
+        endRemoveRows();
+    }
+    const int insertAt = qBound(0, target, int(m_entries.size()));
+    beginInsertRows(QModelIndex(), insertAt, insertAt + int(dropped.size()) - 1);
+    for (int i = 0; i < dropped.size(); ++i)
+        m_entries.insert(insertAt + i, dropped.at(i));
+    endInsertRows();
+    for (int i = 0; i < m_entries.size(); ++i)
+        m_entries[i].setSequence(i + 1);
+    if (!m_entries.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_entries.size()) - 1, 4));
+    return true;
 }
 
 bool OV_CodeListChoiceModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -11,6 +11,11 @@
 // role 357 gives the code and role 360 the display text. Read-only unless
 // switched: then code, description and sequence are editable and rows can
 // be inserted and removed (the code index is not kept up to date by edits).
+// Editable, its rows can be reordered by drag and drop: the drag carries the
+// entries ("OV_CodeListEntry", a JSON array) and their rows ("ovIndexRows");
+// a move drop takes the rows out and puts the entries in before the row
+// under the cursor (at the end below the last row), then numbers the
+// sequences 1..n in row order.
 class OV_CodeListChoiceModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,6 +32,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+
+    static const QString EntriesMimeType;
+    static const QString RowsMimeType;
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }

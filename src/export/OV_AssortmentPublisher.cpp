@@ -211,11 +211,23 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     connect(&worker, &OV_ExportProfileWorker::itemsProcessed, this, &OV_AssortmentPublisher::itemsProcessed);
     connect(&worker, &OV_ExportProfileWorker::itemsToProcess, this, &OV_AssortmentPublisher::itemsToProcess);
     connect(&worker, &OV_ExportProfileWorker::sendLabelText, this, &OV_AssortmentPublisher::sendLabelText);
-    // The group entries travel only inside a product file; a redo of group
-    // entries alone would hand over the whole assortment.
-    if ((!settings.redoGroupSystemEntries.isEmpty() || !settings.redoGroupMapEntries.isEmpty())
-        && settings.restrictToArticleIds.isEmpty()) {
-        return fail(tr("Group entries can only be published again together with their products"));
+    // A redo of group entries hands over a document with those entries
+    // alone, no products.
+    if (!settings.redoGroupSystemEntries.isEmpty() || !settings.redoGroupMapEntries.isEmpty()) {
+        m_log.append(QStringLiteral("Redo publish of %1 group system entries and %2 group map entries")
+                         .arg(settings.redoGroupSystemEntries.size())
+                         .arg(settings.redoGroupMapEntries.size()));
+        if (!worker.exportGroups(settings.assortmentId, settings)) {
+            // The worker reported its own error already.
+            m_lastError = worker.lastError().message();
+            if (m_lastError.isEmpty())
+                return fail(tr("The group entries of assortment \"%1\" could not be written")
+                                .arg(settings.assortmentId.toString(QUuid::WithoutBraces)));
+            m_log.append(QStringLiteral("Error while writing OrveloXML: '") + m_lastError + QLatin1Char('\''));
+            return false;
+        }
+        m_log.append(QStringLiteral("Done writing %1 group entries").arg(settings.groupEntryCount));
+        return true;
     }
     m_log.append(QStringLiteral("Loading products..."));
     emit sendLabelText(tr("Loading articles..."));
@@ -407,7 +419,8 @@ bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTim
     xml.writeTextElement(QStringLiteral("Referenznummer"), QString::number(settings.publishCounter));
     xml.writeTextElement(QStringLiteral("Datum"), time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     xml.writeTextElement(QStringLiteral("Komplettimport"), QStringLiteral("-"));
-    const bool products = settings.articleExport && (!settings.deltaExport || settings.articleCount > 0);
+    const bool products = settings.articleExport
+                          && (!settings.deltaExport || settings.articleCount > 0 || settings.groupEntryCount > 0);
     const QFileInfo product(settings.outputFile);
     xml.writeTextElement(QStringLiteral("XMLExportPfad"), products ? exportFolder() : QString());
     xml.writeTextElement(QStringLiteral("XMLExportFile"), products ? product.fileName() : QString());

@@ -134,6 +134,22 @@ void Orvelo_Sync_Manager::reportError(int code, const QString &text)
 
 // ---- timer and stop ----
 
+void Orvelo_Sync_Manager::setSyncDir(const QString &dir)
+{
+    if (dir == m_syncDir)
+        return;
+    m_syncDir = dir;
+    Q_EMIT syncFoldersChanged(m_syncDir, m_syncDirTemplate);
+}
+
+void Orvelo_Sync_Manager::setSyncDirTemplate(const QString &text)
+{
+    if (text == m_syncDirTemplate)
+        return;
+    m_syncDirTemplate = text;
+    Q_EMIT syncFoldersChanged(m_syncDir, m_syncDirTemplate);
+}
+
 void Orvelo_Sync_Manager::startSync()
 {
     m_stopRequested = false;

@@ -78,11 +78,12 @@ public:
     bool isInRun() const { return m_inRun; }
 
     // The base folder of downloaded media and the relative folder template
-    // below it (the local settings "syncDir" and "syncDirTemplate").
+    // below it (the local settings "syncDir" and "syncDirTemplate"); a
+    // change is announced with syncFoldersChanged, for the owner to store.
     QString syncDir() const { return m_syncDir; }
-    void setSyncDir(const QString &dir) { m_syncDir = dir; }
+    void setSyncDir(const QString &dir);
     QString syncDirTemplate() const { return m_syncDirTemplate; }
-    void setSyncDirTemplate(const QString &text) { m_syncDirTemplate = text; }
+    void setSyncDirTemplate(const QString &text);
 
     // Media files of synchronised articles: each media's QUELLE URL is
     // fetched (getWithToken) one after the other and saved in the folder
@@ -133,6 +134,7 @@ Q_SIGNALS:
     void assortmentUpdated(Orvelo_Assortment entry);
     void loadAssortmentfinished();
     void mediaJobFinished();
+    void syncFoldersChanged(const QString &dir, const QString &dirTemplate);
 
 private:
     bool openTables();

@@ -15,6 +15,10 @@
 #include "gui/codelists/EditCodeListDialog.h"
 #include "gui/codelists/FormEditCodeListMappingGroups.h"
 #include "gui/codelists/FormEditCodeLists.h"
+#include "gui/codelists/FormMapCodeListsToDatatype.h"
+#include "codelists/OV_CodeListDataDefModel.h"
+#include "datadefadmin/OV_DataDefinitionItem.h"
+#include "datadefadmin/OV_MapExportDataProxyModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,6 +28,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QStackedWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -448,6 +454,181 @@ private Q_SLOTS:
         QCOMPARE(storedCodes(id).size(), 2);
         QVERIFY(form.save());
         QCOMPARE(storedCodes(id), (QStringList {QStringLiteral("0=new entry"), QStringLiteral("N=Neu")}));
+    }
+
+    // Entries moved by drag and drop in the editor are stored in their new
+    // order, numbered from 1, with Save.
+    void entriesReorderedByDragAndDrop_data()
+    {
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<int>("onto");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("last onto first") << 2 << 0 << QStringList{"S=Stahl 🔩", "A=Aluminium", "K=Kunststoff 塑料"};
+        QTest::newRow("first below the rows") << 0 << -1 << QStringList{"K=Kunststoff 塑料", "S=Stahl 🔩", "A=Aluminium"};
+    }
+    void entriesReorderedByDragAndDrop()
+    {
+        QFETCH(int, dragged);
+        QFETCH(int, onto);
+        QFETCH(QStringList, stored);
+        const QUuid id = addList(QStringLiteral("Werkstoffe"), L::UserList,
+                                 {{QStringLiteral("A"), QStringLiteral("Aluminium")},
+                                  {QStringLiteral("K"), QStringLiteral("Kunststoff 塑料")},
+                                  {QStringLiteral("S"), QStringLiteral("Stahl 🔩")}});
+        FormEditCodeLists form;
+        form.show();
+        QVERIFY(form.showList(id));
+        auto *entries = child<QAbstractItemView>(&form, "tvCodeListEntries");
+        QCOMPARE(entries->dragDropMode(), QAbstractItemView::InternalMove);
+        QAbstractItemModel *model = entries->model();
+        QModelIndexList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << model->index(dragged, c);
+        std::unique_ptr<QMimeData> data(model->mimeData(row));
+        QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, -1, -1, onto < 0 ? QModelIndex() : model->index(onto, 0)));
+        QVERIFY(form.isModified());
+        QCOMPARE(storedCodes(id).first(), QStringLiteral("A=Aluminium"));
+        QVERIFY(form.save());
+        QCOMPARE(storedCodes(id), stored);
+        QList<int> sequences;
+        for (const OV_CodeListEntry &entry : OV_CodeListRecords::entries(storedList(id)))
+            sequences << entry.sequence();
+        QCOMPARE(sequences, (QList<int>{1, 2, 3}));
+    }
+
+    // The mappings page of a group: data items dropped on a code list and
+    // a mapping taken off with the Delete key reach the database with Save,
+    // replacing what was stored; Cancel writes nothing. Either way the
+    // groups show again with what is stored.
+    void dataItemsDroppedOnCodeList_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("save") << true << false;
+        QTest::newRow("cancel") << false << false;
+        QTest::newRow("save fails, then succeeds") << true << true;
+    }
+    void dataItemsDroppedOnCodeList()
+    {
+        QFETCH(bool, save);
+        QFETCH(bool, failing);
+        const QUuid list = addList(QStringLiteral("Farben ✓"), L::UserList, {{QStringLiteral("R"), QStringLiteral("Rot")}});
+        const QUuid group = addGroup(QStringLiteral("Textil 🧵"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("FARBE"));
+        EditCodeListDialog dialog;
+        dialog.show();
+        QVERIFY(dialog.groupsPage()->showGroup(group));
+        child<QPushButton>(dialog.groupsPage(), "btEditMappings")->click();
+        auto *stack = child<QStackedWidget>(&dialog, "stackedWidget");
+        FormMapCodeListsToDatatype *page = dialog.mappingPage();
+        QCOMPARE(stack->currentWidget(), page);
+        QCOMPARE(page->groupId(), group);
+
+        auto *codeLists = child<QTreeView>(page, "tvCodeLists");
+        QAbstractItemModel *tree = codeLists->model();
+        QModelIndex listRow;
+        for (int r = 0; r < tree->rowCount(); ++r) {
+            if (tree->index(r, 0).data().toString() == QStringLiteral("Farben ✓"))
+                listRow = tree->index(r, 0);
+        }
+        QVERIFY(listRow.isValid());
+        QCOMPARE(tree->rowCount(listRow), 1);
+        QCOMPARE(tree->index(0, 2, listRow).data().toString(), QStringLiteral("FARBE"));
+
+        // A leaf data item of the top definition, dragged out of the field
+        // tree.
+        auto *items = child<QTreeView>(page, "tvDataItems");
+        QAbstractItemModel *fields = items->model();
+        const QModelIndex top = fields->index(0, 0);
+        QModelIndex leaf;
+        for (int r = 0; r < fields->rowCount(top) && !leaf.isValid(); ++r) {
+            if (!fields->hasChildren(fields->index(r, 0, top)))
+                leaf = fields->index(r, 0, top);
+        }
+        QVERIFY(leaf.isValid());
+        const QStringList path = leaf.data(OV_DataDefinitionItem::FieldNamePath).toStringList();
+        QCOMPARE(path.size(), 2);
+        std::unique_ptr<QMimeData> data(fields->mimeData({leaf}));
+        QVERIFY(tree->canDropMimeData(data.get(), Qt::CopyAction, -1, 0, listRow));
+        QVERIFY(tree->dropMimeData(data.get(), Qt::CopyAction, -1, 0, listRow));
+        QCOMPARE(tree->rowCount(listRow), 2);
+        // The stored mapping off the page.
+        codeLists->setCurrentIndex(tree->index(0, 0, listRow));
+        QTest::keyClick(codeLists, Qt::Key_Delete);
+        QCOMPARE(tree->rowCount(listRow), 1);
+        QCOMPARE(groupMappings(group), QStringList{QStringLiteral("Artikel.FARBE")});
+
+        if (failing) {
+            // The page stays with the user's changes and says why.
+            ModalAnswerer answer;
+            QCOMPARE(withoutTable("CodeListMappings", [&] { child<QPushButton>(page, "btSave")->click(); }), QString());
+            QCOMPARE(answer.seen.size(), 1);
+            QVERIFY2(answer.seen.first().startsWith(QStringLiteral("error|can not save codelist mapping, error : ")),
+                     qPrintable(answer.seen.first()));
+            QCOMPARE(stack->currentWidget(), page);
+            QCOMPARE(tree->rowCount(listRow), 1);
+            QCOMPARE(groupMappings(group), QStringList{QStringLiteral("Artikel.FARBE")});
+        }
+        child<QPushButton>(page, save ? "btSave" : "btCancel")->click();
+        QCOMPARE(stack->currentWidget(), dialog.groupsPage());
+        const QStringList expected = save ? QStringList{path.join(QLatin1Char('.'))} : QStringList{QStringLiteral("Artikel.FARBE")};
+        QCOMPARE(groupMappings(group), expected);
+        auto *shown = child<QTreeView>(dialog.groupsPage(), "tvCodeListMappingEntries");
+        QCOMPARE(shown->model()->rowCount(), 1);
+        QCOMPARE(shown->model()->index(0, 2).data().toString(), save ? path.last() : QStringLiteral("FARBE"));
+        if (save) {
+            const OrveloItem stored = M::instance()->select({group}, M::WhereByGroup).first();
+            QCOMPARE(stored.value(M::FieldCodeListId).toUuid(), list);
+            QVERIFY(!stored.value(M::FieldId).toUuid().isNull());
+        }
+    }
+
+    // "delete mapping" of the mappings page asks and deletes the stored
+    // mapping at once; a code-list row is no mapping; a failed delete says
+    // so and keeps the row.
+    void deleteMappingFromPage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("gone");
+        const QString title = QStringLiteral("Orvelo Itemvault - Delete CodelistMapping|");
+        const QString question = title + QStringLiteral("Do you really want to delete the selected GRÖSSE_📏 CodelistMapping?");
+        QTest::newRow("yes") << QStringLiteral("yes") << QStringList{question} << true;
+        QTest::newRow("no") << QStringLiteral("no") << QStringList{question} << false;
+        QTest::newRow("code-list row") << QStringLiteral("list") << QStringList{} << false;
+        QTest::newRow("delete fails") << QStringLiteral("fails")
+                                      << QStringList{question, title + QStringLiteral("Error: Codelistmapping can't be deleted")} << false;
+    }
+    void deleteMappingFromPage()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, gone);
+        const QUuid list = addList(QStringLiteral("Größen"), L::UserList, {{QStringLiteral("M"), QStringLiteral("Mittel")}});
+        const QUuid group = addGroup(QStringLiteral("Mode"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("GRÖSSE_📏"));
+        EditCodeListDialog dialog;
+        dialog.editCodeListMappingGroup(group);
+        FormMapCodeListsToDatatype *page = dialog.mappingPage();
+        QAbstractItemModel *tree = child<QTreeView>(page, "tvCodeLists")->model();
+        QModelIndex listRow;
+        for (int r = 0; r < tree->rowCount(); ++r) {
+            if (tree->index(r, 0).data().toString() == QStringLiteral("Größen"))
+                listRow = tree->index(r, 0);
+        }
+        QVERIFY(listRow.isValid());
+        QCOMPARE(tree->rowCount(listRow), 1);
+        const QModelIndex target = how == QStringLiteral("list") ? listRow : tree->index(0, 2, listRow);
+        ModalAnswerer answer(how == QStringLiteral("no") ? QMessageBox::No : QMessageBox::Yes);
+        bool deleted = false;
+        if (how == QStringLiteral("fails"))
+            QCOMPARE(withoutTable("CodeListMappings", [&] { deleted = page->deleteMapping(target); }), QString());
+        else
+            deleted = page->deleteMapping(target);
+        QCOMPARE(deleted, gone);
+        QCOMPARE(answer.seen, boxes);
+        QCOMPARE(tree->rowCount(listRow), gone ? 0 : 1);
+        QCOMPARE(groupMappings(group), gone ? QStringList() : QStringList{QStringLiteral("Artikel.GRÖSSE_📏")});
     }
 
     // A CSV file becomes a list through the project's tokenizer: quoted

@@ -183,6 +183,28 @@ class TestPublishSteps : public QObject
         return eans;
     }
 
+    // The entry ids of one of the history tables for an action.
+    QSet<QUuid> historyEntryIds(const QString &table, const QString &column, const QUuid &actionId)
+    {
+        QSqlQuery q(m_db.connection.database());
+        q.prepare(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(column), m_db.quote(table)) + where(QStringLiteral("PublishingActionId")));
+        q.addBindValue(m_db.sqlValue(actionId));
+        QSet<QUuid> ids;
+        if (!q.exec())
+            return {QUuid::createUuid()};
+        while (q.next())
+            ids.insert(OV_UuidValue::read(q.value(0)));
+        return ids;
+    }
+
+    QUuid groupSystemEntry(const QString &groupId)
+    {
+        return OV_UuidValue::read(m_db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("Id")),
+                                                                                     m_db.quote(QStringLiteral("GroupSystemEntry")))
+                                                  + where(QStringLiteral("GroupId")),
+                                              {groupId}));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -323,7 +345,6 @@ private Q_SLOTS:
         QTest::newRow("unknown channel") << QStringLiteral("channel") << QStringLiteral("Channel %1 not found!");
         QTest::newRow("unknown assortment") << QStringLiteral("assortment") << QStringLiteral("Assortment \"%1\" not found!");
         QTest::newRow("media without partner short name") << QStringLiteral("media") << QStringLiteral("To export Media, Teilnehmerkurzname can't be empty.");
-        QTest::newRow("group entries alone") << QStringLiteral("groups") << QStringLiteral("Group entries can only be published again together with their products");
     }
     void preparationRefuses()
     {
@@ -341,9 +362,6 @@ private Q_SLOTS:
             settings().channelId = named;
         } else if (fault == QStringLiteral("media")) {
             settings().mediaExport = true;
-        } else if (fault == QStringLiteral("groups")) {
-            // Would otherwise hand over the whole assortment.
-            settings().redoGroupMapEntries = {m_db.mapEntries.value(0)};
         } else {
             named = QUuid::createUuid();
             settings().assortmentId = named;
@@ -473,6 +491,93 @@ private Q_SLOTS:
         const QList<OrveloItem> actions = storedActions();
         QCOMPARE(actions.size(), 1);
         QCOMPARE(historyEans(OV_UuidValue::read(field(actions.first(), QStringLiteral("Id")))), chosenEans);
+    }
+
+    // A redo of group entries hands over a document with those entries and
+    // no article; the action counts no article and no medium, and history
+    // rows are written for the redone entries alone. A group-map entry
+    // deleted and not yet published (Deleted 1) is marked as published (2).
+    void groupRedoWritesOnlyGroupEntries_data()
+    {
+        QTest::addColumn<QStringList>("systemGroups");
+        QTest::addColumn<QList<int>>("mapStates");
+        QTest::addColumn<int>("written");
+        QTest::newRow("one group system entry") << QStringList{QStringLiteral("G-ÄÖ 1")} << QList<int>{} << 1;
+        QTest::newRow("deleted group system entry") << QStringList{QStringLiteral("G-工具 2")} << QList<int>{} << 1;
+        QTest::newRow("group map entries") << QStringList{} << QList<int>{0, 1} << 2;
+        QTest::newRow("unknown entry writes nothing") << QStringList{QStringLiteral("kein Eintrag ✗")} << QList<int>{} << 0;
+    }
+    void groupRedoWritesOnlyGroupEntries()
+    {
+        QFETCH(QStringList, systemGroups);
+        QFETCH(QList<int>, mapStates);
+        QFETCH(int, written);
+        QSet<QUuid> systemIds;
+        for (const QString &group : std::as_const(systemGroups))
+            systemIds.insert(group.startsWith(QStringLiteral("kein")) ? QUuid::createUuid() : groupSystemEntry(group));
+        QSet<QUuid> mapIds;
+        for (int state : std::as_const(mapStates))
+            mapIds.insert(m_db.mapEntries.value(state));
+        QVERIFY(!systemIds.contains(QUuid()));
+
+        prepareOptions(m_db.data.assortmentId, true, false);
+        settings().redoGroupSystemEntries = systemIds;
+        settings().redoGroupMapEntries = mapIds;
+        const StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY2(prep.ok, qPrintable(prep.text + prep.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(prep.errors, QStringList());
+        QCOMPARE(settings().articleCount, 0);
+        QCOMPARE(settings().groupEntryCount, written);
+        QCOMPARE(settings().publishedArticles.size(), 0);
+        const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+        QVERIFY2(pub.ok, qPrintable(pub.text + pub.errors.join(QLatin1Char('\n'))));
+
+        const QList<OrveloItem> actions = storedActions();
+        if (written == 0) {
+            // Nothing to hand over: no file, no cookie, no action.
+            QCOMPARE(actions.size(), 0);
+            QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+            QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()), QStringList());
+            QCOMPARE(reference(), 41);
+            return;
+        }
+        QCOMPARE(actions.size(), 1);
+        const OrveloItem &action = actions.first();
+        QCOMPARE(field(action, QStringLiteral("ArticleCount")).toInt(), 0);
+        QCOMPARE(field(action, QStringLiteral("MediaCount")).toInt(), 0);
+        QCOMPARE(field(action, QStringLiteral("PublishCounter")).toInt(), 42);
+        QCOMPARE(reference(), 42);
+        const QUuid actionId = OV_UuidValue::read(field(action, QStringLiteral("Id")));
+        QCOMPARE(historyEans(actionId), QSet<QString>());
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryMedia")), 0);
+        QCOMPARE(historyEntryIds(QStringLiteral("PublishHistoryGroupSystemEntries"), QStringLiteral("GroupSystemEntryId"), actionId),
+                 systemIds);
+        QCOMPARE(historyEntryIds(QStringLiteral("PublishHistoryGroupMapEntries"), QStringLiteral("GroupMapEntryId"), actionId),
+                 mapIds);
+
+        // The document: valid, no article, the chosen entries only.
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList{QStringLiteral("Ö_K✓_42.xml")});
+        const QString file = m_db.exportFolder() + QStringLiteral("/Ö_K✓_42.xml");
+        const QString problems = xmllintProblems(file);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        QVERIFY2(reader.read(&in), qPrintable(reader.errorText()));
+        QCOMPARE(reader.articleList.size(), 0);
+        QCOMPARE(reader.groupSystemEntries.size(), systemIds.size());
+        QCOMPARE(reader.groupMapEntries.size(), mapIds.size());
+        const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
+        QCOMPARE(cookies.size(), 1);
+        QVERIFY(cookieElements(m_db.cookieFolder() + QLatin1Char('/') + cookies.first()).contains(QStringLiteral("XMLExportFile=Ö_K✓_42.xml")));
+
+        // The published deletion is marked; the entry that was never
+        // deleted stays as it was.
+        const QString deleted = QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("Deleted")), m_db.quote(QStringLiteral("GroupMapEntry")))
+                                + where(QStringLiteral("Id"));
+        QCOMPARE(m_db.scalar(deleted, {m_db.mapEntries.value(1)}).toInt(), mapIds.isEmpty() ? 1 : 2);
+        QCOMPARE(m_db.scalar(deleted, {m_db.mapEntries.value(0)}).toInt(), 0);
     }
 
     // The actions model over stored actions: fixed columns and headers,

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Answers every modal message box with the given button (Ok when the box
@@ -170,6 +172,79 @@ private Q_SLOTS:
                                     QStringLiteral("sync stopped...")})
             QVERIFY2(shownLog.contains(line), qPrintable(shownLog.join(QLatin1Char('\n'))));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.join(QLatin1Char('\n'))));
+        QVERIFY(w->close());
+    }
+
+    // The folder and the template typed into the synchronisation dialog
+    // reach the controller's synchronisation, are kept in the local
+    // settings and come back with the next start of the window.
+    void synchronisationFoldersPersist_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("folderTemplate");
+        QTest::newRow("umlauts and blanks") << QStringLiteral("/tmp/Sync Übergabe/Medien") << QStringLiteral("$HERSTELLER$/$EAN$");
+        QTest::newRow("emoji and CJK") << QStringLiteral("/tmp/同步 🛠") << QStringLiteral("Bilder 画像/$EAN$");
+        QTest::newRow("emptied") << QString() << QString();
+    }
+    void synchronisationFoldersPersist()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, folderTemplate);
+        const auto editInDialog = [](MainWindow *w, const std::function<void(Ui::OV_SyncDialog *)> &step) {
+            bool seen = false;
+            QTimer finder;
+            QObject::connect(&finder, &QTimer::timeout, [&] {
+                auto *dialog = w->findChild<OV_SyncDialog *>();
+                if (!dialog || !dialog->isVisible() || seen)
+                    return;
+                seen = true;
+                finder.stop();
+                step(dialog->form());
+                dialog->reject();
+            });
+            finder.start(20);
+            w->form()->actionSynchronisation->trigger();
+            return seen;
+        };
+        {
+            // Something else first, so that every row changes the values.
+            QSettings local(QStringLiteral("ORVNetwork"), QStringLiteral("ORVSync"));
+            local.beginGroup(QStringLiteral("local"));
+            local.setValue(QStringLiteral("syncDir"), QStringLiteral("/tmp/vorher"));
+            local.setValue(QStringLiteral("syncDirTemplate"), QStringLiteral("vorher/$EAN$"));
+            local.sync();
+        }
+        {
+            auto w = fixture.open();
+            QVERIFY(MainController::instance()->isConnected());
+            QVERIFY(editInDialog(w.get(), [&](Ui::OV_SyncDialog *form) {
+                QCOMPARE(form->edSyncDir->text(), QStringLiteral("/tmp/vorher"));
+                form->edSyncDir->setText(folder);
+                Q_EMIT form->edSyncDir->editingFinished();
+                form->edSyncDirTemplate->setText(folderTemplate);
+                Q_EMIT form->edSyncDirTemplate->editingFinished();
+            }));
+            Orvelo_Sync_Manager *manager = MainController::instance()->syncManager();
+            QVERIFY(manager);
+            QCOMPARE(manager->syncDir(), folder);
+            QCOMPARE(manager->syncDirTemplate(), folderTemplate);
+            QVERIFY(w->close());
+        }
+        {
+            QSettings local(QStringLiteral("ORVNetwork"), QStringLiteral("ORVSync"));
+            local.beginGroup(QStringLiteral("local"));
+            QCOMPARE(local.value(QStringLiteral("syncDir")).toString(), folder);
+            QCOMPARE(local.value(QStringLiteral("syncDirTemplate")).toString(), folderTemplate);
+        }
+        // The next start shows them again.
+        auto w = fixture.open();
+        QVERIFY(MainController::instance()->isConnected());
+        QCOMPARE(MainController::instance()->syncManager()->syncDir(), folder);
+        QStringList shown;
+        QVERIFY(editInDialog(w.get(), [&](Ui::OV_SyncDialog *form) {
+            shown << form->edSyncDir->text() << form->edSyncDirTemplate->text();
+        }));
+        QCOMPARE(shown, (QStringList{folder, folderTemplate}));
         QVERIFY(w->close());
     }
 

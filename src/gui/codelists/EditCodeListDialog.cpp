@@ -3,6 +3,13 @@
 
 #include "gui/codelists/FormEditCodeListMappingGroups.h"
 #include "gui/codelists/FormEditCodeLists.h"
+#include "gui/codelists/FormMapCodeListsToDatatype.h"
+
+#include "classsystem/OV_ClassSystemManager.h"
+#include "db/OV_TransactionScope.h"
+#include "db/tables/OV_CodeListMapping_Db_Object.h"
+
+#include <QMessageBox>
 
 EditCodeListDialog::EditCodeListDialog(QWidget *parent)
     : QDialog(parent)
@@ -11,6 +18,10 @@ EditCodeListDialog::EditCodeListDialog(QWidget *parent)
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     connect(ui->MappingGroups, &FormEditCodeListMappingGroups::requestClose, this, &EditCodeListDialog::requestClose);
+    connect(ui->MappingGroups, &FormEditCodeListMappingGroups::editCodeListMappingGroup, this,
+            &EditCodeListDialog::editCodeListMappingGroup);
+    connect(ui->MappingEntries, &FormMapCodeListsToDatatype::save, this, &EditCodeListDialog::saveMappingEntries);
+    connect(ui->MappingEntries, &FormMapCodeListsToDatatype::cancel, this, &EditCodeListDialog::cancelMappingEntries);
     // Lists added or removed on one tab show on the other.
     connect(ui->Tab, &QTabWidget::currentChanged, this, [this](int index) {
         if (ui->Tab->widget(index) == ui->CodeListMappingGroups && ui->CodeListEditor->save())
@@ -33,6 +44,48 @@ FormEditCodeListMappingGroups *EditCodeListDialog::groupsPage() const
 FormEditCodeLists *EditCodeListDialog::codeListsPage() const
 {
     return ui->CodeListEditor;
+}
+
+FormMapCodeListsToDatatype *EditCodeListDialog::mappingPage() const
+{
+    return ui->MappingEntries;
+}
+
+void EditCodeListDialog::editCodeListMappingGroup(const QUuid &id)
+{
+    using M = OV_CodeListMapping_Db_Object;
+    const QList<OrveloItem> mappings = M::instance()->select({id}, M::WhereByGroup);
+    ui->MappingEntries->setGroupId(id);
+    ui->MappingEntries->loadMappings(mappings);
+    ui->stackedWidget->setCurrentWidget(ui->MappingEntries);
+}
+
+bool EditCodeListDialog::saveMappingEntries()
+{
+    const QUuid id = ui->MappingEntries->groupId();
+    QString error;
+    {
+        OV_TransactionScope scope(OV_CodeListMapping_Db_Object::instance()->connection());
+        error = FormEditCodeListMappingGroups::replaceMappings(id, ui->MappingEntries->collectMappings());
+        if (!error.isEmpty())
+            scope.fail();
+        if (!scope.end() && error.isEmpty())
+            error = scope.lastError();
+    }
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, tr("error"), tr("can not save codelist mapping, error : %1").arg(error));
+        return false;
+    }
+    OV_ClassSystemManager::instance()->reloadCodeListMappings();
+    cancelMappingEntries();
+    return true;
+}
+
+void EditCodeListDialog::cancelMappingEntries()
+{
+    ui->stackedWidget->setCurrentWidget(ui->MappingGroups);
+    // The group shows what is stored.
+    ui->MappingGroups->reloadGroup();
 }
 
 void EditCodeListDialog::requestClose()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QUuid>
 
 namespace Ui {
 class EditCodeListDialog;
@@ -8,6 +9,7 @@ class EditCodeListDialog;
 
 class FormEditCodeListMappingGroups;
 class FormEditCodeLists;
+class FormMapCodeListsToDatatype;
 
 // Everything about code lists: the mapping groups with their mappings on
 // the first tab, the code lists themselves on the second. Closing writes
@@ -21,11 +23,19 @@ public:
 
     FormEditCodeListMappingGroups *groupsPage() const;
     FormEditCodeLists *codeListsPage() const;
+    FormMapCodeListsToDatatype *mappingPage() const;
 
     void done(int result) override;
 
 public Q_SLOTS:
     void requestClose();
+    // The mappings page of a group; Save there writes the page's mappings
+    // of the group (and only those), Cancel writes nothing. Either way the
+    // groups show again, unless the write failed: then the page stays with
+    // the user's changes.
+    void editCodeListMappingGroup(const QUuid &id);
+    bool saveMappingEntries();
+    void cancelMappingEntries();
 
 private:
     Ui::EditCodeListDialog *ui;

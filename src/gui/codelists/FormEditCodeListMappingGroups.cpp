@@ -54,6 +54,8 @@ FormEditCodeListMappingGroups::FormEditCodeListMappingGroups(QWidget *parent)
     connect(ui->edCodelistGrouName, &QLineEdit::textEdited, this, &FormEditCodeListMappingGroups::markModified);
     connect(ui->type_cb, &QComboBox::currentIndexChanged, this, &FormEditCodeListMappingGroups::markModified);
     connect(&m_mappings, &QStandardItemModel::itemChanged, this, &FormEditCodeListMappingGroups::markModified);
+    connect(ui->tvMappingGroups, &QAbstractItemView::doubleClicked, this,
+            &FormEditCodeListMappingGroups::on_btEditMappings_clicked);
     loadGroups();
 }
 
@@ -209,14 +211,10 @@ bool FormEditCodeListMappingGroups::save()
     QString error;
     {
         OV_TransactionScope scope(G::instance()->connection());
-        OrveloItem byGroup;
-        byGroup.setValue(M::FieldGroupId, m_groupId);
         if (!G::instance()->update(QList<OrveloItem> {group}))
             error = G::instance()->lastError();
-        else if (!M::instance()->deleteRecords(byGroup, M::WhereByGroup))
-            error = M::instance()->lastError();
-        else if (!mappings.isEmpty() && !M::instance()->insert(mappings))
-            error = M::instance()->lastError();
+        else
+            error = replaceMappings(m_groupId, mappings);
         if (!error.isEmpty())
             scope.fail();
         if (!scope.end() && error.isEmpty())
@@ -238,6 +236,34 @@ bool FormEditCodeListMappingGroups::save()
     setModified(false);
     OV_ClassSystemManager::instance()->reloadCodeListMappings();
     return true;
+}
+
+QString FormEditCodeListMappingGroups::replaceMappings(const QUuid &groupId, const QList<OrveloItem> &mappings)
+{
+    OrveloItem byGroup;
+    byGroup.setValue(M::FieldGroupId, groupId);
+    if (!M::instance()->deleteRecords(byGroup, M::WhereByGroup))
+        return M::instance()->lastError();
+    if (!mappings.isEmpty() && !M::instance()->insert(mappings))
+        return M::instance()->lastError();
+    return QString();
+}
+
+void FormEditCodeListMappingGroups::reloadGroup()
+{
+    const QModelIndex current = ui->tvMappingGroups->currentIndex();
+    if (current.isValid())
+        showGroupRow(current);
+}
+
+void FormEditCodeListMappingGroups::on_btEditMappings_clicked()
+{
+    if (m_groupId.isNull()) {
+        QMessageBox::critical(this, tr("Edit group"), tr("Please select a group to edit."));
+        return;
+    }
+    if (save())
+        Q_EMIT editCodeListMappingGroup(m_groupId);
 }
 
 void FormEditCodeListMappingGroups::on_btSaveGroup_clicked()

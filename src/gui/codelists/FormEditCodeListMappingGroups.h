@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/items/OrveloItem.h"
+
 #include <QHash>
 #include <QStandardItemModel>
 #include <QUuid>
@@ -31,9 +33,16 @@ public:
     // What the buttons do with the files the user chose.
     void exportGroup(const QString &path);
     void importFiles(const QStringList &paths);
+    // Shows the current group as stored (its unsaved changes are dropped).
+    void reloadGroup();
+    // Replaces the stored mappings of the group by these, in the caller's
+    // transaction; the error or empty.
+    static QString replaceMappings(const QUuid &groupId, const QList<OrveloItem> &mappings);
 
 Q_SIGNALS:
     void requestClose();
+    // The mappings page of the group is asked for (pending changes written).
+    void editCodeListMappingGroup(const QUuid &id);
 
 public Q_SLOTS:
     void currentGroupChanged(const QModelIndex &current, const QModelIndex &previous);
@@ -45,6 +54,7 @@ public Q_SLOTS:
     void on_btDeleteMapping_clicked();
     void on_btSaveGroup_clicked();
     void on_btClose_clicked();
+    void on_btEditMappings_clicked();
 
 private:
     enum Role { IdRole = 356, ListRole = 357, TypeRole = 360, FreeContentRole = 361, RadioRole = 362 };

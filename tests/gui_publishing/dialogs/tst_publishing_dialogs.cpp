@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -68,8 +69,10 @@ public:
     QStringList resultFields;
     QStringList resultErrors;
     QStringList continueErrors;
-    // Rows of the history's article list to redo (0: close the history).
+    // Rows of a history list to redo (0: close the history), and the tab
+    // of that list.
     int redoRows = 0;
+    int redoTab = PublishHistoryDialog::TabArticles;
     QSet<QUuid> historyRedoIds;
 
 private:
@@ -82,7 +85,7 @@ private:
             return;
         // A history is answered once its articles are there.
         auto *history = qobject_cast<PublishHistoryDialog *>(modal);
-        if (history && !history->isLoaded(PublishHistoryDialog::TabArticles))
+        if (history && !history->isLoaded(redoTab))
             return;
         modal->setProperty("ivSeen", true);
         windows << QString::fromLatin1(modal->metaObject()->className());
@@ -96,11 +99,16 @@ private:
             else
                 box->done(0);
         } else if (history) {
-            auto *view = history->findChild<QTreeView *>(QStringLiteral("tvArticles"));
+            const char *views[] = {"tvArticles", "tvMedia", "tvGroupSystem", "tvGroupMap"};
+            history->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(redoTab);
+            auto *view = history->findChild<QTreeView *>(QString::fromLatin1(views[redoTab]));
             historyRedoIds.clear();
             for (int row = 0; row < redoRows && row < view->model()->rowCount(); ++row) {
-                view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-                historyRedoIds.insert(QUuid(view->model()->index(row, 0).data().toString()));
+                const QModelIndex first = view->model()->index(row, 0);
+                view->selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                // Group entries are chosen by their entry id.
+                historyRedoIds.insert(redoTab == PublishHistoryDialog::TabArticles ? QUuid(first.data().toString())
+                                                                                   : first.data(Qt::UserRole + 1).toUuid());
             }
             // Queued: the redo asks in a box of its own, which this timer
             // answers once this call has returned.
@@ -557,6 +565,104 @@ private Q_SLOTS:
         QCOMPARE(dialog->actionsModel()->rowCount(), 2);
         QCOMPARE(filesIn(exportFolder()).size(), 2);
         QCOMPARE(filesIn(cookieFolder()).size(), 2);
+    }
+
+    // A redo chosen on a group tab of the history hands over the chosen
+    // group entries alone: a new action without articles or media, history
+    // rows for those entries only, and a document without articles.
+    void groupRedoFromHistory_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("idColumn");
+        QTest::newRow("group system") << int(PublishHistoryDialog::TabGroupSystem)
+                                      << QStringLiteral("PublishHistoryGroupSystemEntries") << QStringLiteral("GroupSystemEntryId");
+        QTest::newRow("group map") << int(PublishHistoryDialog::TabGroupMap) << QStringLiteral("PublishHistoryGroupMapEntries")
+                                   << QStringLiteral("GroupMapEntryId");
+    }
+    void groupRedoFromHistory()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, table);
+        QFETCH(QString, idColumn);
+        const QStringList groupTables = {QStringLiteral("GroupSystem"), QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupMap"),
+                                         QStringLiteral("GroupMapEntry"), QStringLiteral("AssortmentXGroupMap")};
+        QCOMPARE(m_db.clear(groupTables), QString());
+        const auto cleanUp = qScopeGuard([&] { m_db.clear(groupTables); });
+        // A group system with two entries, its group map with two articles,
+        // linked to the assortment.
+        const QUuid system = QUuid::createUuid();
+        const QUuid map = QUuid::createUuid();
+        const auto insert = [this](const QString &tableName, const QList<std::pair<QString, QVariant>> &values) {
+            QStringList columns;
+            QStringList marks;
+            QVariantList bound;
+            for (const auto &[column, value] : values) {
+                columns << m_db.dialect().quote(column);
+                marks << QStringLiteral("?");
+                bound << (value.metaType().id() == QMetaType::QUuid ? m_db.uuid(value.toUuid()) : value);
+            }
+            return m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(m_db.dialect().quote(tableName), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                             bound);
+        };
+        QCOMPARE(insert(QStringLiteral("GroupSystem"), {{"Id", system}, {"Name", QStringLiteral("Sortiment Ä")}}), QString());
+        for (const QString &group : {QStringLiteral("G-Öl 1"), QStringLiteral("G-工具 2")})
+            QCOMPARE(insert(QStringLiteral("GroupSystemEntry"), {{"Id", QUuid::createUuid()}, {"GroupSystemId", system},
+                                                                 {"GroupId", group}, {"GroupName", QString(group + QStringLiteral(" 🛠"))}}),
+                     QString());
+        QCOMPARE(insert(QStringLiteral("GroupMap"), {{"Id", map}, {"GroupSystemId", system}, {"Name", QStringLiteral("Zuordnung")}}), QString());
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(insert(QStringLiteral("GroupMapEntry"), {{"Id", QUuid::createUuid()}, {"GroupMapId", map},
+                                                              {"EAN", m_data.assortment.at(i).ean}, {"Group", QStringLiteral("G-Öl 1")},
+                                                              {"ArticleId", m_data.assortment.at(i).id}}),
+                     QString());
+        QCOMPARE(insert(QStringLiteral("AssortmentXGroupMap"), {{"AssortmentId", m_data.assortmentId}, {"GroupMapId", map}}), QString());
+
+        auto dialog = openDialog();
+        dialog->show();
+        child<QRadioButton>(dialog.get(), "products_complete_rb")->click();
+        {
+            WindowUser user;
+            child<QPushButton>(dialog.get(), "publishBtn")->click();
+            QCOMPARE(user.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
+        }
+        QCOMPARE(m_db.count(table), 2);
+        {
+            auto *view = child<QTreeView>(dialog.get(), "tvPublishingActions");
+            WindowUser user;
+            user.redoTab = tab;
+            user.redoRows = 1;
+            user.boxAnswer = QMessageBox::Yes;
+            emit view->doubleClicked(view->model()->index(0, OV_PublishActionsModel::ColArticleCount));
+            QTRY_VERIFY2_WITH_TIMEOUT(user.boxes.contains(QStringLiteral("Publish finished|The publish has finished.")),
+                                      qPrintable(user.windows.join(QLatin1Char(',')) + QLatin1Char('/') + user.boxes.join(QLatin1Char(','))), 60000);
+            QVERIFY2(user.boxes.first().startsWith(QStringLiteral("Redo publish|Publish 1 group")), qPrintable(user.boxes.first()));
+            QCOMPARE(user.historyRedoIds.size(), 1);
+            QVERIFY(!user.historyRedoIds.contains(QUuid()));
+            QCOMPARE(user.resultFields.value(0), QStringLiteral("0"));
+            QCOMPARE(dialog->actionsModel()->rowCount(), 2);
+
+            // The redo's action: no article, no medium, one history row of
+            // the chosen entry and nothing else.
+            const QString ofRedo = q("PublishingActionId") + QStringLiteral(" IN (SELECT %1 FROM %2 WHERE %3 = ?)").arg(q("Id"), q("PublishingActions"), q("PublishCounter"));
+            QCOMPARE(m_db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("ArticleCount"), q("PublishingActions"), q("PublishCounter")), {8}).toInt(), 0);
+            QCOMPARE(m_db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("MediaCount"), q("PublishingActions"), q("PublishCounter")), {8}).toInt(), 0);
+            QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles"), ofRedo, {8}), 0);
+            QCOMPARE(m_db.count(table, ofRedo, {8}), 1);
+            const QString other = table == QLatin1String("PublishHistoryGroupMapEntries") ? QStringLiteral("PublishHistoryGroupSystemEntries")
+                                                                                          : QStringLiteral("PublishHistoryGroupMapEntries");
+            QCOMPARE(m_db.count(other, ofRedo, {8}), 0);
+            QCOMPARE(m_db.count(table, ofRedo + QStringLiteral(" AND ") + q(idColumn.toLatin1().constData()) + QStringLiteral(" = ?"),
+                                {8, m_db.uuid(*user.historyRedoIds.cbegin())}),
+                     1);
+        }
+        QCOMPARE(filesIn(exportFolder()), (QStringList{QStringLiteral("Ü-Kürzel_7.xml"), QStringLiteral("Ü-Kürzel_8.xml")}));
+        QFile redone(exportFolder() + QStringLiteral("/Ü-Kürzel_8.xml"));
+        QVERIFY(redone.open(QIODevice::ReadOnly));
+        const QByteArray xml = redone.readAll();
+        QVERIFY(!xml.contains("<ARTIKEL>") && !xml.contains("<ARTIKEL "));
+        QCOMPARE(int(xml.count(tab == PublishHistoryDialog::TabGroupSystem ? "<GRUPPENSYSTEM " : "<ARTIKELGRUPPENMAP ")), 1);
     }
 
     void historyWithoutRows()

@@ -1,0 +1,125 @@
+#include "gui/codelists/FormMapCodeListsToDatatype.h"
+#include "ui_FormMapCodeListsToDatatype.h"
+
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
+#include "db/tables/OV_CodeListMapping_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+
+FormMapCodeListsToDatatype::FormMapCodeListsToDatatype(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::FormMapCodeListsToDatatype)
+{
+    ui->setupUi(this);
+    const QIcon save(QStringLiteral(":/images/Icons/other_rightspacer/save.png"));
+    if (!save.isNull())
+        ui->btSave->setIcon(save);
+    const QIcon cancel(QStringLiteral(":/images/Icons/other_rightspacer/cancel.png"));
+    if (!cancel.isNull())
+        ui->btCancel->setIcon(cancel);
+    ui->tvCodeLists->setModel(&m_tree);
+    ui->tvCodeLists->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->tvCodeLists->viewport()->setAcceptDrops(true);
+    ui->tvCodeLists->installEventFilter(this);
+    connect(ui->tvCodeLists, &QWidget::customContextMenuRequested, this,
+            &FormMapCodeListsToDatatype::ShowDeleteCodelistContextMenu);
+    // The data definitions' tree the rest of the program shows.
+    m_dataItems.setSourceModel(OV_DataDefinitionItemSortFilterProxyModel::instance()->sourceModel());
+    ui->tvDataItems->setModel(&m_dataItems);
+    ui->tvDataItems->setColumnWidth(0, 210);
+    ui->tvDataItems->sortByColumn(0, Qt::AscendingOrder);
+}
+
+FormMapCodeListsToDatatype::~FormMapCodeListsToDatatype()
+{
+    delete ui;
+}
+
+void FormMapCodeListsToDatatype::setGroupId(const QUuid &id)
+{
+    m_groupId = id;
+    m_tree.setCurrentGroup(id);
+}
+
+void FormMapCodeListsToDatatype::loadMappings(const QList<OrveloItem> &mappings)
+{
+    using L = OV_CodeList_Db_Object;
+    auto *root = new OV_CodeListTreeItem;
+    for (const OrveloItem &list : L::instance()->select({}, -1))
+        root->ensureCodeListNode(list.value(L::FieldName).toString(), list.value(L::FieldId).toUuid());
+    m_tree.setRootItem(root);
+    m_tree.setMappings(mappings);
+}
+
+QList<OrveloItem> FormMapCodeListsToDatatype::collectMappings() const
+{
+    QList<OrveloItem> mappings = m_tree.mappings();
+    for (OrveloItem &mapping : mappings)
+        mapping.setValue(OV_CodeListMapping_Db_Object::FieldGroupId, m_groupId);
+    return mappings;
+}
+
+bool FormMapCodeListsToDatatype::eventFilter(QObject *watched, QEvent *event)
+{
+    // Delete takes the current mapping off the page (code lists stay).
+    if (watched == ui->tvCodeLists && event->type() == QEvent::KeyRelease
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        const QModelIndex current = ui->tvCodeLists->currentIndex();
+        if (current.isValid())
+            m_tree.removeRows(current.row(), 1, current.parent());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormMapCodeListsToDatatype::ShowDeleteCodelistContextMenu(const QPoint &pos)
+{
+    const QPersistentModelIndex index(ui->tvCodeLists->indexAt(pos));
+    QMenu menu(this);
+    QAction *remove = menu.addAction(QStringLiteral("delete mapping"));
+    if (menu.exec(ui->tvCodeLists->viewport()->mapToGlobal(pos)) == remove)
+        deleteMapping(index);
+}
+
+bool FormMapCodeListsToDatatype::deleteMapping(const QModelIndex &index)
+{
+    using M = OV_CodeListMapping_Db_Object;
+    if (!index.isValid() || !index.parent().isValid())
+        return false;
+    const QModelIndex row = index.sibling(index.row(), 0);
+    const OV_CodeListTreeItem *node = m_tree.node(row);
+    if (!node || !node->hasMapping())
+        return false;
+    const OrveloItem mapping = node->mapping();
+    const QString title = QStringLiteral("Orvelo Itemvault - Delete CodelistMapping");
+    if (QMessageBox::question(this, title,
+                              tr("Do you really want to delete the selected %1 CodelistMapping?")
+                                  .arg(mapping.value(M::FieldFieldName).toString()),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    if (!M::instance()->deleteRecords(mapping, M::WhereById)) {
+        QMessageBox::critical(this, title, tr("Error: Codelistmapping can't be deleted"));
+        return false;
+    }
+    m_tree.removeRows(row.row(), 1, row.parent());
+    return true;
+}
+
+void FormMapCodeListsToDatatype::on_btSave_clicked()
+{
+    Q_EMIT save();
+}
+
+void FormMapCodeListsToDatatype::on_btCancel_clicked()
+{
+    Q_EMIT cancel();
+}
+
+void FormMapCodeListsToDatatype::on_edSearchDataItems_textChanged(const QString &text)
+{
+    m_dataItems.setFilterText(text.isEmpty() ? QString() : QLatin1Char('*') + text + QLatin1Char('*'));
+}
