@@ -270,6 +270,7 @@ private Q_SLOTS:
                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
+                                  QStringLiteral("actionImport_eClass"),
                                   QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
                                   QStringLiteral("actioncsv_txt"),
                                   QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),

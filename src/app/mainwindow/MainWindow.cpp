@@ -76,6 +76,7 @@ const QStringList &mainWindowWiredActions()
                                    QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
                                    QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
                                    QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
+                                   QStringLiteral("actionImport_eClass"),
                                    QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
                                    QStringLiteral("actioncsv_txt"),
                                    QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),

@@ -183,6 +183,14 @@ public slots:
     void on_actionxml_triggered();
     // Imports the first of the chosen files and remembers its folder.
     void importXmlFiles(const QStringList &files);
+    // ---- eClass import (MainWindowEClassImport.cpp) ----
+    // Functions / Import eClass: ECLASS values of a CSV file into the
+    // classification data of the article pool.
+    void on_actionImport_eClass_triggered();
+    // Imports the file on a worker thread while a progress dialog shows,
+    // then tells the outcome in a message box and, on success, reloads the
+    // article list. True when the import succeeded.
+    bool importEClassFile(const QString &fileName);
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
     // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
