@@ -131,6 +131,8 @@ void Orvelo_Medien_DB_Object::defineWheres()
 {
     using namespace OV_TableDeclaration;
     OV_TableDef &def = tableDefinition;
+    // Detail loads select by the article: without this the whole table is read.
+    def.addWhere(QStringLiteral("ArticleId"), -1);
     def.addUpdateWhere(QStringLiteral("ArticleId"), -1);
     def.addUpdateWhere(QStringLiteral("Sequence"), -1);
     addEqualWhere(def, WhereArticle, {QStringLiteral("ArticleId")});
