@@ -63,7 +63,12 @@ void OV_ImportXMLWorker::step(int type, const QString &text)
 
 bool OV_ImportXMLWorker::cancelled()
 {
-    return m_cancelled.load();
+    return stopRequested();
+}
+
+bool OV_ImportXMLWorker::stopRequested() const
+{
+    return m_cancelled.load() || (m_ownerCancelled && m_ownerCancelled->load());
 }
 
 void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_Info &XSDInfo, const QUuid &jobId,
