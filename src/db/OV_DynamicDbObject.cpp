@@ -527,8 +527,8 @@ bool OV_DynamicDbObject::insertNewItems(const RowsByDefinition &added, const QUu
             return false;
         }
         const bool inserted = historyForNewRows
-                                  ? table->insertWithHistoryRows(changeId, table->rowsPerInsert(-1), rows, -1, KeyMap())
-                                  : table->insertMulti(table->rowsPerInsert(-1), rows, -1, KeyMap());
+                                  ? table->insertWithHistoryRows(changeId, -1, rows, -1, KeyMap())
+                                  : table->insertMulti(-1, rows, -1, KeyMap());
         if (!inserted)
             return failWith(*table);
     }

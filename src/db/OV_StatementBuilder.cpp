@@ -427,6 +427,45 @@ QString OV_StatementBuilder::insertMultiSql(int whereDefId, int rowCount) const
            + repeated(group, rowCount, QStringLiteral(","));
 }
 
+QString OV_StatementBuilder::insertMultiSql(int whereDefId, int rowCount, const QSet<int> &nullFieldIds,
+                                            QList<int> *boundFieldIds) const
+{
+    const QHash<QString, int> &ids = m_tableDef.fieldIdsByName();
+    QStringList values;
+    QList<int> bound;
+    for (const OV_SqlField &column : writtenColumns(selectFields(whereDefId))) {
+        if (!column.valueExpression().isEmpty()) {
+            values.append(column.valueExpression());
+            bound.append(column.valueFieldIds());
+            continue;
+        }
+        const int id = ids.value(column.name(), 0);
+        if (nullFieldIds.contains(id)) {
+            values.append(QStringLiteral("NULL"));
+        } else {
+            values.append(QStringLiteral("?"));
+            bound.append(id);
+        }
+    }
+    if (boundFieldIds)
+        *boundFieldIds = bound;
+    const QString group = QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO ") + tableReference() + QStringLiteral(" (")
+           + insertColumnListSql(whereDefId) + QStringLiteral(") VALUES ")
+           + repeated(group, qMax(1, rowCount), QStringLiteral(","));
+}
+
+QList<int> OV_StatementBuilder::plainInsertFieldIds(int whereDefId) const
+{
+    const QHash<QString, int> &ids = m_tableDef.fieldIdsByName();
+    QList<int> result;
+    for (const OV_SqlField &column : writtenColumns(selectFields(whereDefId))) {
+        if (column.valueExpression().isEmpty())
+            result.append(ids.value(column.name(), 0));
+    }
+    return result;
+}
+
 QString OV_StatementBuilder::updateSetListSql(const QList<OV_SqlField> &columns) const
 {
     QStringList parts;

@@ -19,6 +19,7 @@
 #include "core/datadef/OV_WhereElement.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -109,6 +110,14 @@ public:
     QString insertValueListSql(int whereDefId) const;
     // rowCount groups of values; none below 1.
     QString insertMultiSql(int whereDefId, int rowCount) const;
+    // The same with NULL written for the plain columns of nullFieldIds (no
+    // marker of their own); boundFieldIds receives the field ids its markers
+    // bind per row, in order.
+    QString insertMultiSql(int whereDefId, int rowCount, const QSet<int> &nullFieldIds,
+                           QList<int> *boundFieldIds) const;
+    // The field ids of the plain written columns (no value expression), the
+    // ones such a statement may write as NULL.
+    QList<int> plainInsertFieldIds(int whereDefId) const;
     QString updateSetListSql(const QList<OV_SqlField> &columns) const;
     QString updateSql(int whereDefId) const;
     // The UPDATE of the given columns (as updateSql, other SET list).

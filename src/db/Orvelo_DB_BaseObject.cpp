@@ -1,5 +1,6 @@
 #include "db/Orvelo_DB_BaseObject.h"
 
+#include "core/QtCompat.h"
 #include "core/datadef/OV_Identifier.h"
 
 #include "core/datadef/OV_DataDef.h"
@@ -553,13 +554,11 @@ void Orvelo_DB_BaseObject::reportSqlErrorForItems(const QSqlQuery *query, const 
 }
 
 void Orvelo_DB_BaseObject::reportInsertFailure(const QSqlQuery &query, const QString &prefix,
-                                               const RowList &rows, int whereDefId,
+                                               const RowList &rows, const QList<int> &boundIds,
                                                const KeyMap &keyMap, const QString &separator)
 {
     reportSqlErrorForItems(&query, prefix, rows);
-    m_lastErrorDetail += OV_ErrorDetail(tableDefinition)
-                             .insertBlock(insertFieldIds(whereDefId), keyMap, query.boundValues(),
-                                          separator);
+    m_lastErrorDetail += OV_ErrorDetail(tableDefinition).insertBlock(boundIds, keyMap, query.boundValues(), separator);
 }
 
 // ---- binding and progress ----
@@ -654,7 +653,7 @@ bool Orvelo_DB_BaseObject::insertListRows(const RowList &rows, int whereDefId, c
 
 bool Orvelo_DB_BaseObject::insertMultiRows(const RowList &rows, int whereDefId, const KeyMap &keyMap)
 {
-    return insertMultiRows(rowsPerInsert(whereDefId), rows, whereDefId, keyMap);
+    return insertMultiRows(-1, rows, whereDefId, keyMap);
 }
 
 bool Orvelo_DB_BaseObject::insertMultiRows(int rowsPerStatement, const RowList &rows,
@@ -677,21 +676,52 @@ bool Orvelo_DB_BaseObject::retryRowByRow(const RowList &rows, int firstRow, int 
     return insertRows(query, rows.mid(firstRow), whereDefId, keyMap);
 }
 
+QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const
+{
+    // The plain columns without a value in any row; a key-map value counts
+    // for every row.
+    QList<int> open;
+    for (int id : statements().plainInsertFieldIds(whereDefId)) {
+        const auto fixed = keyMap.constFind(id);
+        if (fixed == keyMap.constEnd() || Qt5Compat::isNull(fixed.value()))
+            open.append(id);
+    }
+    for (const OrveloItem *row : rows) {
+        if (open.isEmpty())
+            break;
+        for (qsizetype j = 0; j < open.size();) {
+            if (keyMap.contains(open.at(j)) || Qt5Compat::isNull(row->value(open.at(j)))) {
+                ++j;
+                continue;
+            }
+            open[j] = open.last();
+            open.removeLast();
+        }
+    }
+    return QSet<int>(open.cbegin(), open.cend());
+}
+
 bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList &rows,
                                              int whereDefId, const KeyMap &keyMap)
 {
-    const QList<int> ids = insertFieldIds(whereDefId);
-    if (ids.isEmpty()) {
+    if (insertFieldIds(whereDefId).isEmpty()) {
         m_errorKind = OtherError;
         m_lastError = objectPrefix + QStringLiteral("insertMulti: table %1 has no column to insert")
                                          .arg(tableName());
         return false;
     }
+    // Columns null in every row are written as NULL instead of being bound:
+    // fewer values per row, more rows per statement, and one statement text
+    // for all calls with rows of the same shape.
+    const QSet<int> nullIds = nullInsertFieldIds(rows, whereDefId, keyMap);
+    const OV_StatementBuilder builder = statements();
+    QList<int> ids; // bound per row
+    builder.insertMultiSql(whereDefId, 1, nullIds, &ids);
     const QList<QMetaType::Type> types = columnTypes(ids);
     const int k = int(ids.size());
     const int n = int(rows.size());
     // Never more rows than the dialect's limits allow; -1: as many as they allow.
-    const int limit = rowsPerInsert(whereDefId);
+    const int limit = this->rowsPerStatement(qMax(1, k));
     const int perStatement = rowsPerStatement > 0 ? qMin(rowsPerStatement, limit) : limit;
     const int full = perStatement * (n / perStatement);
     const OV_SqlDialect &d = dialect();
@@ -702,16 +732,12 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     int sinceReport = 0;
 
     if (full > 0) {
-        const QString sql = insertMultiSql(whereDefId, perStatement);
-        if (!m_insertMulti || m_insertMulti->sql != sql || m_insertMulti->connectionName != db.connectionName()
-            || !reuse) {
-            m_insertMulti.reset(new HeldStatement{sql, db.connectionName(), std::make_unique<QSqlQuery>(db)});
-            if (!m_insertMulti->query->prepare(sql)) {
-                reportSqlErrorForItems(m_insertMulti->query.get(),
-                                       objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
-                m_insertMulti.reset();
-                return false;
-            }
+        const QString sql = builder.insertMultiSql(whereDefId, perStatement, nullIds, nullptr);
+        if (!HeldStatement::hold(m_insertMulti, sql, db, reuse)) {
+            reportSqlErrorForItems(m_insertMulti->query.get(),
+                                   objectPrefix + QStringLiteral("insertMulti -2 prepare"), rows);
+            m_insertMulti.reset();
+            return false;
         }
         QSqlQuery &query = *m_insertMulti->query;
         for (int first = 0; first < full; first += perStatement) {
@@ -730,7 +756,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
                 return true;
             }
             reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 2: error "),
-                                rows.mid(first, perStatement), whereDefId, keyMap, QStringLiteral(","));
+                                rows.mid(first, perStatement), ids, keyMap, QStringLiteral(","));
             return false;
         }
     }
@@ -738,7 +764,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     const int rest = n - full;
     if (rest > 0) {
         QSqlQuery query(db);
-        if (!query.prepare(insertMultiSql(whereDefId, rest))) {
+        if (!query.prepare(builder.insertMultiSql(whereDefId, rest, nullIds, nullptr))) {
             setSqlError(objectPrefix + QStringLiteral("insert (prepare) : error "), query);
             return false;
         }
@@ -752,7 +778,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
                 return true;
             }
             reportInsertFailure(query, objectPrefix + QStringLiteral("insertMulti - 4: error "),
-                                rows.mid(full), whereDefId, keyMap, QStringLiteral(";"));
+                                rows.mid(full), ids, keyMap, QStringLiteral(";"));
             return false;
         }
     }
@@ -892,7 +918,7 @@ bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &ch
     KeyMap values = keyMap;
     values.insert(changeIdFieldId, uuidToSqlValue(changeId));
     values.insert(changeDateFieldId, QDateTime::currentDateTime());
-    if (history->insertMultiRows(history->rowsPerInsert(whereDefId), rows, whereDefId, values))
+    if (history->insertMultiRows(-1, rows, whereDefId, values))
         return true;
     m_errorKind = history->errorKind();
     m_lastErrorDetail = history->lastErrorDetail();
@@ -965,7 +991,7 @@ bool Orvelo_DB_BaseObject::saveRows(const RowList &rows, int *insertedCount, int
     if (!databaseOpen())
         return false;
     return inTransaction([&]() {
-        return insertMultiRows(rowsPerInsert(-1), added, -1, KeyMap())
+        return insertMultiRows(-1, added, -1, KeyMap())
                && updateWithHistoryRows(modified, QUuid::createUuid(), KeyMap(), -1);
     });
 }

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -312,7 +313,9 @@ private:
                            const KeyMap &keyMap);
     bool retryRowByRow(const RowList &rows, int firstRow, int whereDefId, const KeyMap &keyMap);
     void reportInsertFailure(const QSqlQuery &query, const QString &prefix, const RowList &rows,
-                             int whereDefId, const KeyMap &keyMap, const QString &separator);
+                             const QList<int> &boundIds, const KeyMap &keyMap, const QString &separator);
+    // The plain insert columns null in every row (and not set by keyMap).
+    QSet<int> nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const;
     bool writeHistoryRows(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap,
                           int whereDefId);
     // SELECT of a where definition, each row into a new item from sink.

@@ -22,21 +22,48 @@
 
 #include <algorithm>
 
+// The files of a block in file order: consecutive merging files share one
+// step, a deleting file starts a step of its own. The block saves its steps
+// in this order, so a later file acts on what the earlier ones left.
+struct OV_ImportCSVWorker::BlockStep
+{
+    bool deletes = false;
+    // Merging: file articles by EAN, in the order first met.
+    QHash<QString, Orvelo_Artikel> articles;
+    QStringList order;
+    // Merging: EANs of files whose entry recovers deleted articles.
+    QSet<QString> recoverEans;
+    // Deleting: EANs of the articles to mark deleted.
+    QStringList deleteEans;
+};
+
 struct OV_ImportCSVWorker::Block
 {
     Orvelo_Assortment pool;
     Orvelo_Assortment target;
     bool targetIsPool = true;
     bool loaded = false;
-    // File articles of the block by EAN, in the order first met.
-    QHash<QString, Orvelo_Artikel> articles;
-    QStringList order;
-    // Stored articles marked deleted by the block's files.
-    QList<Orvelo_Artikel> deletions;
+    QList<BlockStep> steps;
     QStringList flagIds;
     QString assortmentText;
-    // EANs of files whose entry recovers deleted articles.
-    QSet<QString> recoverEans;
+
+    // The last step if it is of the kind, else a new one.
+    BlockStep &stepFor(bool deletes)
+    {
+        if (steps.isEmpty() || steps.last().deletes != deletes) {
+            steps.append(BlockStep());
+            steps.last().deletes = deletes;
+        }
+        return steps.last();
+    }
+    // An earlier merging step of the block brings the EAN.
+    bool merges(const QString &ean) const
+    {
+        return std::any_of(steps.cbegin(), steps.cend(),
+                           [&ean](const BlockStep &step) { return !step.deletes && step.articles.contains(ean); });
+    }
+    // The assortment whose articles the block deletes.
+    const Orvelo_Assortment &deletedFrom() const { return targetIsPool ? pool : target; }
 };
 
 namespace {
@@ -583,19 +610,19 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
             return false;
         }
         if (action == ActionDelete) {
-            int deleted = 0;
-            for (auto it = stored.begin(); it != stored.end(); ++it) {
-                Orvelo_Artikel article = it.value();
-                if (article.value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())
-                    continue;
-                article.detach();
-                Orvelo_Artikel_Db_Object::markArticleDeleted(article);
-                block.deletions.append(article);
-                ++deleted;
-            }
+            // Stored articles not deleted yet, and those an earlier file of
+            // the block brings: the save marks them as they are by then.
+            QStringList eans;
             QList<OV_ImportError> missing;
             for (const Orvelo_Artikel &a : std::as_const(incoming)) {
-                if (stored.contains(a.ean()))
+                const auto found = stored.constFind(a.ean());
+                if (block.merges(a.ean())
+                    || (found != stored.constEnd()
+                        && !found.value().value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())) {
+                    eans.append(a.ean());
+                    continue;
+                }
+                if (found != stored.constEnd())
                     continue;
                 OV_ImportError error;
                 error.setErrorType(0);
@@ -604,7 +631,8 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
                 missing.append(error);
             }
             reportRowErrors(index, row, missing);
-            row.setChangedItems(deleted);
+            block.stepFor(true).deleteEans += eans;
+            row.setChangedItems(int(eans.size()));
             row.setStatus(tr("Finished"));
             return true;
         }
@@ -615,15 +643,16 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         }
         incoming = kept;
     }
+    BlockStep &step = block.stepFor(false);
     if (row.recoverDeletedArticles()) {
         for (const Orvelo_Artikel &article : std::as_const(incoming))
-            block.recoverEans.insert(article.ean());
+            step.recoverEans.insert(article.ean());
     }
     for (const Orvelo_Artikel &article : std::as_const(incoming)) {
-        auto it = block.articles.find(article.ean());
-        if (it == block.articles.end()) {
-            block.articles.insert(article.ean(), article);
-            block.order.append(article.ean());
+        auto it = step.articles.find(article.ean());
+        if (it == step.articles.end()) {
+            step.articles.insert(article.ean(), article);
+            step.order.append(article.ean());
         } else {
             OrveloItem::mergeFromItem(it.value(), article, 1, false);
         }
@@ -633,18 +662,18 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
     return true;
 }
 
-bool OV_ImportCSVWorker::recoverDeletedArticles(Block &block, int *changedCount)
+bool OV_ImportCSVWorker::recoverDeletedArticles(const Block &block, const BlockStep &step, int *changedCount)
 {
     QList<Orvelo_Artikel> named;
-    named.reserve(block.recoverEans.size());
-    for (const QString &ean : std::as_const(block.recoverEans)) {
+    named.reserve(step.recoverEans.size());
+    for (const QString &ean : std::as_const(step.recoverEans)) {
         Orvelo_Artikel article;
         article.setEan(ean);
         named.append(article);
     }
     // The target's deleted articles the files name again; their pool
     // articles follow. With the pool as target, the pool articles.
-    Orvelo_Assortment where = block.targetIsPool ? block.pool : block.target;
+    Orvelo_Assortment where = block.deletedFrom();
     QHash<QString, Orvelo_Artikel> stored;
     if (!loadExistingArticles(named, where, &stored, false))
         return false;
@@ -669,7 +698,7 @@ bool OV_ImportCSVWorker::recoverDeletedArticles(Block &block, int *changedCount)
     return true;
 }
 
-bool OV_ImportCSVWorker::saveDeletions(Block &block, int *changedCount)
+bool OV_ImportCSVWorker::saveDeletions(const Block &block, const BlockStep &step, int *changedCount)
 {
     Orvelo_Artikel_Db_Object *table = articleTable();
     auto failed = [&]() {
@@ -677,9 +706,38 @@ bool OV_ImportCSVWorker::saveDeletions(Block &block, int *changedCount)
                                       OV_Error::WorkerErrorCode));
         return false;
     };
-    QList<Orvelo_Artikel> rows = block.deletions;
+    if (step.deleteEans.isEmpty())
+        return true;
+    // The articles as the earlier steps of the block left them.
+    QList<Orvelo_Artikel> named;
+    named.reserve(step.deleteEans.size());
+    for (const QString &ean : step.deleteEans) {
+        Orvelo_Artikel article;
+        article.setEan(ean);
+        named.append(article);
+    }
+    Orvelo_Assortment where = block.deletedFrom();
+    QHash<QString, Orvelo_Artikel> stored;
+    if (!loadExistingArticles(named, where, &stored, false))
+        return false;
+    QList<Orvelo_Artikel> deletions;
+    QSet<QString> taken;
+    for (const QString &ean : step.deleteEans) {
+        const auto found = stored.constFind(ean);
+        if (found == stored.constEnd() || taken.contains(ean)
+            || found.value().value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())
+            continue;
+        taken.insert(ean);
+        Orvelo_Artikel article = found.value();
+        article.detach();
+        Orvelo_Artikel_Db_Object::markArticleDeleted(article);
+        deletions.append(article);
+    }
+    if (deletions.isEmpty())
+        return true;
+    QList<Orvelo_Artikel> rows = deletions;
     QList<QUuid> ids;
-    for (const Orvelo_Artikel &article : std::as_const(block.deletions)) {
+    for (const Orvelo_Artikel &article : std::as_const(deletions)) {
         ids.append(article.id());
         // An article of its own takes the references to it along; a
         // reference goes alone.
@@ -709,28 +767,41 @@ bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &blo
         row.setStatus(tr("Finished"));
         return true;
     }
-    QList<Orvelo_Artikel> articles;
-    articles.reserve(block.order.size());
-    for (const QString &ean : std::as_const(block.order))
-        articles.append(block.articles.value(ean));
-
     int newCount = 0;
     int changedCount = 0;
+    int processed = 0;
     QString logName = block.assortmentText;
+    bool logWritten = false;
     bool ok = true;
     {
-        // The pool articles, their references, flags and deletions stand
-        // or fall together.
+        // The pool articles, their references, flags and deletions of all
+        // steps stand or fall together; the steps run in file order.
         OV_TransactionScope scope(dbConnection());
-        if (!articles.isEmpty()) {
-            ok = importArticles(articles, block.pool, logName, &newCount, &changedCount);
-            if (ok && !block.targetIsPool)
-                ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
+        for (const BlockStep &step : std::as_const(block.steps)) {
+            if (!ok)
+                break;
+            if (step.deletes) {
+                ok = saveDeletions(block, step, &changedCount);
+                continue;
+            }
+            QList<Orvelo_Artikel> articles;
+            articles.reserve(step.order.size());
+            for (const QString &ean : std::as_const(step.order))
+                articles.append(step.articles.value(ean));
+            processed += int(articles.size());
+            if (!articles.isEmpty()) {
+                // The first step's log names the block's import log.
+                QString stepLog = block.assortmentText;
+                ok = importArticles(articles, block.pool, stepLog, &newCount, &changedCount);
+                if (!logWritten)
+                    logName = stepLog;
+                logWritten = true;
+                if (ok && !block.targetIsPool)
+                    ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
+            }
+            if (ok && !step.recoverEans.isEmpty())
+                ok = recoverDeletedArticles(block, step, &changedCount);
         }
-        if (ok && !block.recoverEans.isEmpty())
-            ok = recoverDeletedArticles(block, &changedCount);
-        if (ok && !block.deletions.isEmpty())
-            ok = saveDeletions(block, &changedCount);
         if (!ok)
             scope.fail();
         if (!scope.end())
@@ -740,8 +811,8 @@ bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &blo
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(15, logName, index));
     row.setNewItems(ok ? newCount : 0);
     row.setChangedItems(ok ? changedCount : 0);
-    row.setItemsProcessed(int(articles.size()));
-    Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, index, int(articles.size()), row.newItems(), row.changedItems(),
+    row.setItemsProcessed(processed);
+    Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, index, processed, row.newItems(), row.changedItems(),
                                                row.errors()));
     if (ok && (newCount > 0 || changedCount > 0))
         Q_EMIT refresh_articles(newCount, changedCount);

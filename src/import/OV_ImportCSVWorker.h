@@ -72,7 +72,8 @@ public:
         m_sqlFilePath = path;
         m_sqlExecution = execution;
     }
-    // Thread-safe; read between job rows.
+    // Thread-safe; read between job rows, and by an exchange-XML row at
+    // its next article.
     void cancel() { m_cancelled = true; }
 
     // ---- maintenance steps a profile may run after its files ----
@@ -153,15 +154,17 @@ public Q_SLOTS:
 
 private:
     struct Block;
+    struct BlockStep;
     bool loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block);
     bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block);
     bool saveBlock(int index, OV_ImportCsvEntry &row, Block &block);
-    // Undeletes the block's deleted target articles that its files named
+    // Undeletes the step's deleted target articles that its files named
     // (state "recovered"), with their outer packagings and pool articles.
-    bool recoverDeletedArticles(Block &block, int *changedCount);
-    // Writes the block's deleted articles with the references to deleted
-    // articles of their own, and marks their group-map entries deleted.
-    bool saveDeletions(Block &block, int *changedCount);
+    bool recoverDeletedArticles(const Block &block, const BlockStep &step, int *changedCount);
+    // Marks the step's articles deleted as they are stored now and writes
+    // them with the references to deleted articles of their own, and marks
+    // their group-map entries deleted.
+    bool saveDeletions(const Block &block, const BlockStep &step, int *changedCount);
     bool importXmlFileRow(int index, OV_ImportCsvEntry &row);
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);

@@ -108,6 +108,7 @@ OV_ImportXMLWorker *OV_ImportCSVWorker::xmlWorker()
 {
     if (!m_xmlWorker) {
         m_xmlWorker = std::make_unique<OV_ImportXMLWorker>();
+        m_xmlWorker->setCancelFlag(&m_cancelled);
         connect(m_xmlWorker.get(), &OV_ImportWorker::refresh_articles, this, &OV_ImportWorker::refresh_articles);
         // Its texts and detail progress show under the row; its own job
         // start, end and overall progress belong to the row, not the run.
@@ -183,6 +184,11 @@ bool OV_ImportCSVWorker::importXmlFileRow(int index, OV_ImportCsvEntry &row)
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, tr("Done loading XML ..."), index));
 
     const bool ok = xml->lastRunSucceeded();
+    if (!ok && m_cancelled) {
+        // Rolled back by the cancel: the run ends, no error of the row.
+        row.setStatus(tr("Import cancelled, nothing was written."));
+        return true;
+    }
     row.setItemsProcessed(ok ? xml->articleCount() : 0);
     row.setNewItems(ok ? xml->newArticleCount() : 0);
     row.setChangedItems(ok ? xml->changedArticleCount() : 0);

@@ -198,6 +198,9 @@ public Q_SLOTS:
     void setPoolId(const QUuid &poolId) { m_poolId = poolId; }
 
 protected:
+    // True when the running job is to stop; the article loops ask it per
+    // article. The base never stops.
+    virtual bool stopRequested() const { return false; }
     // Saves merged articles in one transaction; a failure writes the error
     // log and reports the table's error.
     bool saveMergedArticles(QList<Orvelo_Artikel> &toSave, const Orvelo_Assortment &assortment);

@@ -101,6 +101,8 @@ int OV_ImportWorker::validateArticles(QList<Orvelo_Artikel> &articles, QList<Orv
     QSet<QString> eansWith;
     for (qsizetype i = 0; i < articles.size(); ++i) {
         emitProgress(OV_WorkerInfo::DetailValue, int(i));
+        if (stopRequested())
+            return ValidationAborted;
         Orvelo_Artikel &article = articles[i];
         const QString ean = article.value(importcheck::eanField).toString();
         QHash<QString, QStringList> missing;

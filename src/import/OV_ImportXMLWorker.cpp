@@ -93,7 +93,12 @@ bool OV_ImportXMLWorker::runConsistencyCheck()
 
 bool OV_ImportXMLWorker::cancelled()
 {
-    return m_cancelled.load();
+    return stopRequested();
+}
+
+bool OV_ImportXMLWorker::stopRequested() const
+{
+    return m_cancelled.load() || (m_ownerCancelled && m_ownerCancelled->load());
 }
 
 void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_Info &XSDInfo, const QUuid &jobId,

@@ -89,9 +89,13 @@ public Q_SLOTS:
                        QList<OV_ImportError> *importErrors = nullptr, bool skipDialoge = false,
                        const OV_ImportCsvEntry *entry = nullptr, bool consistencyCheck = false,
                        const QUuid &assortmentId = QUuid());
-    // Thread-safe: the running import stops at its next step and rolls
-    // back what it wrote.
+    // Thread-safe: the running import stops at its next article or step
+    // and rolls back what it wrote.
     void cancel() { m_cancelled.store(true); }
+    // A flag of the owner (a profile run) that cancels this worker's
+    // imports as its own cancel does; null for none. The flag must outlive
+    // the imports it is set for.
+    void setCancelFlag(const std::atomic_bool *flag) { m_ownerCancelled = flag; }
 
 protected:
     bool groupError(const QString &message, OV_DynamicDbObject *table);
@@ -115,6 +119,7 @@ private:
     int elapsed() const;
     void step(int type, const QString &text);
     bool cancelled();
+    bool stopRequested() const override;
 
     int m_newArticleCount = 0;
     int m_changedArticleCount = 0;
@@ -128,5 +133,6 @@ private:
     Xsd_Info m_schema;
     QElapsedTimer *m_elapsedTimer = nullptr;
     std::atomic<bool> m_cancelled{false};
+    const std::atomic_bool *m_ownerCancelled = nullptr;
     bool m_running = false;
 };

@@ -156,6 +156,85 @@ private Q_SLOTS:
         QCOMPARE(last.value(ArticleStock), items.last().value(ArticleStock));
     }
 
+    // Multi-row inserts of rows with missing values, several statement
+    // sizes and shapes one after another on the same table object: a value
+    // missing in the item is stored as NULL (not the column's default), a
+    // value given is stored as given. Each row: "ean;name;stock;active;secret",
+    // "~" for a missing value.
+    void insertMultiStoresMissingValuesAsNull_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("rowsPerStatement");
+        const QStringList sparse{"N1;~;~;~;~", "N2;~;~;~;~", "N3;~;~;~;~"};
+        const QStringList mixed{"M1;Grüne Äpfel;~;~;~", "M2;~;7;~;~", "M3;~;~;0;~", "M4;数据 🍏;~;~;geheim"};
+        QTest::newRow("every optional value missing, defaults not applied") << sparse << 2;
+        QTest::newRow("each column set in one row only") << mixed << 0;
+        QTest::newRow("each column set in one row only, one row a statement") << mixed << 1;
+        QTest::newRow("an empty text and a zero stay values") << QStringList{"Z1;;0;0;", "Z2;~;~;~;~"} << 0;
+        QTest::newRow("control characters and a long text")
+            << QStringList{QStringLiteral("C1;tab\tline\nend;1;1;~"),
+                           QStringLiteral("C2;") + QString(80, QChar(0x00fc)) + QStringLiteral(";~;~;~")}
+            << 2;
+    }
+    void insertMultiStoresMissingValuesAsNull()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, rowsPerStatement);
+        const QList<int> fields{ArticleName, ArticleStock, ArticleActive, ArticleSecret};
+        auto itemsOf = [&](const QString &prefix) {
+            QList<OrveloItem> items;
+            for (const QString &spec : rows) {
+                const QStringList parts = spec.split(QLatin1Char(';'));
+                OrveloItem item;
+                item.setValue(ArticleId, QUuid::createUuid());
+                item.setValue(ArticleEan, QString(prefix + parts.at(0)));
+                for (int f = 0; f < fields.size(); ++f) {
+                    const QString value = parts.at(f + 1);
+                    if (value == QLatin1String("~"))
+                        continue;
+                    if (fields.at(f) == ArticleStock)
+                        item.setValue(ArticleStock, value.toInt());
+                    else if (fields.at(f) == ArticleActive)
+                        item.setValue(ArticleActive, value == QLatin1String("1"));
+                    else
+                        item.setValue(fields.at(f), value);
+                }
+                items.append(item);
+            }
+            return items;
+        };
+        // A fully set row first, so that the table object last held another shape.
+        QVERIFY2(articles().insertMulti({article(QStringLiteral("FULL"), QStringLiteral("voll"), 1.5, 3,
+                                                 QStringLiteral("s"))}),
+                 qPrintable(articles().lastError()));
+        QList<OrveloItem> expected;
+        for (const QString &prefix : {QStringLiteral("A"), QStringLiteral("B")}) {
+            const QList<OrveloItem> items = itemsOf(prefix);
+            const bool ok = rowsPerStatement == 0 ? articles().insertMulti(items)
+                                                  : articles().insertMulti(rowsPerStatement, items);
+            QVERIFY2(ok, qPrintable(articles().lastError()));
+            expected += items;
+        }
+        QCOMPARE(backend.count(QStringLiteral("TstArticle")), 1 + expected.size());
+        for (const OrveloItem &item : std::as_const(expected)) {
+            const QString ean = item.value(ArticleEan).toString();
+            const OrveloItem read = stored(ean);
+            QCOMPARE(read.value(ArticleId).toUuid(), item.value(ArticleId).toUuid());
+            for (int field : fields) {
+                const QVariant want = item.value(field);
+                const QVariant got = read.value(field);
+                QVERIFY2(Qt5Compat::isNull(got) == Qt5Compat::isNull(want),
+                         qPrintable(QStringLiteral("%1 field %2: stored %3").arg(ean).arg(field).arg(got.toString())));
+                if (!Qt5Compat::isNull(want))
+                    QCOMPARE(got.toString(), want.toString());
+            }
+            QVERIFY(Qt5Compat::isNull(read.value(ArticlePrice)));
+        }
+        const OrveloItem full = stored(QStringLiteral("FULL"));
+        QCOMPARE(full.value(ArticleName).toString(), QStringLiteral("voll"));
+        QCOMPARE(full.value(ArticleStock).toInt(), 3);
+    }
+
     void select_data()
     {
         QTest::addColumn<QVariantList>("values");

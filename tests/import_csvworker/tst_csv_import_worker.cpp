@@ -451,6 +451,109 @@ private Q_SLOTS:
         QCOMPARE(names(poolId, QStringLiteral("Deleted")).value(kEanA).toInt(), 0);
     }
 
+    // One block of several files saves them in file order: an update and a
+    // delete of one article, or a new article and its delete, give the
+    // result of the files one after the other, whichever comes first.
+    // Each file: "action:EAN=name,EAN=name"; A and B are stored as "alt".
+    void blockKeepsFileOrder_data()
+    {
+        QTest::addColumn<bool>("intoPool");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<Names>("expectedNames");
+        QTest::addColumn<Names>("expectedDeleted");
+        QTest::addColumn<int>("errors");
+        const QString update = QString::number(OV_ImportCSVWorker::ActionUpdate);
+        const QString remove = QString::number(OV_ImportCSVWorker::ActionDelete);
+        const QString create = QString::number(OV_ImportCSVWorker::ActionCreate);
+        const QString both = QString::number(OV_ImportCSVWorker::ActionUpdateCreate);
+        const QString a = kEanA;
+        const QString c = kEanC;
+        QTest::newRow("pool: update, then delete")
+            << true << QStringList{update + ":" + a + "=neu – ü", remove + ":" + a + "=x"}
+            << Names{{a, "neu – ü"}, {kEanB, "alt"}} << Names{{a, "1"}, {kEanB, "0"}} << 0;
+        QTest::newRow("pool: delete, then update")
+            << true << QStringList{remove + ":" + a + "=x", update + ":" + a + "=neu 😀"}
+            << Names{{a, "neu 😀"}, {kEanB, "alt"}} << Names{{a, "1"}, {kEanB, "0"}} << 0;
+        QTest::newRow("pool: update, delete, update again")
+            << true << QStringList{update + ":" + a + "=eins", remove + ":" + a + "=x", both + ":" + a + "=drei,"
+                                                                                         + kEanB + "=zwei"}
+            << Names{{a, "drei"}, {kEanB, "zwei"}} << Names{{a, "1"}, {kEanB, "0"}} << 0;
+        QTest::newRow("assortment: new article, then its delete")
+            << false << QStringList{create + ":" + c + "=neu C", remove + ":" + c + "=x"}
+            << Names{{a, "alt"}, {kEanB, "alt"}, {c, "neu C"}} << Names{{a, "0"}, {kEanB, "0"}, {c, "1"}} << 0;
+        QTest::newRow("assortment: delete of an unknown article, then the new one")
+            << false << QStringList{remove + ":" + c + "=x", create + ":" + c + "=neu C"}
+            << Names{{a, "alt"}, {kEanB, "alt"}, {c, "neu C"}} << Names{{a, "0"}, {kEanB, "0"}, {c, "0"}} << 1;
+    }
+    void blockKeepsFileOrder()
+    {
+        QFETCH(bool, intoPool);
+        QFETCH(QStringList, files);
+        QFETCH(Names, expectedNames);
+        QFETCH(Names, expectedDeleted);
+        QFETCH(int, errors);
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        const QUuid mapping = seeded.mappings.value(QStringLiteral("csv"));
+        const QUuid assortment = intoPool ? poolId : targetId;
+        // One block: the load row, a row per file, the save row.
+        auto block = [&](const QStringList &specs, const QString &prefix) {
+            QList<OV_ImportCsvEntry> rows;
+            OV_ImportCsvEntry load;
+            load.setOperation(OV_ImportCsvEntry::LoadAssortment);
+            load.setAssortmentId(assortment);
+            rows.append(load);
+            for (int f = 0; f < specs.size(); ++f) {
+                const QString action = specs.at(f).section(QLatin1Char(':'), 0, 0);
+                QString content = QStringLiteral("GTIN;Bezeichnung;Artikelnummer\n");
+                for (const QString &pair : specs.at(f).section(QLatin1Char(':'), 1).split(QLatin1Char(','))) {
+                    if (!pair.isEmpty())
+                        content += pair.section(QLatin1Char('='), 0, 0) + QLatin1Char(';')
+                                   + pair.section(QLatin1Char('='), 1) + QStringLiteral(";N\n");
+                }
+                const QString path = sourceDir() + QStringLiteral("/%1-%2.csv").arg(prefix).arg(f);
+                if (!writeFile(path, content.toUtf8()))
+                    return QList<OV_ImportCsvEntry>();
+                OV_ImportCsvEntry row;
+                row.setOperation(OV_ImportCsvEntry::ImportFile);
+                row.setFilePath(path);
+                row.setFileName(QFileInfo(path).fileName());
+                row.setAssortmentId(assortment);
+                row.setMappingId(mapping);
+                row.setAction(action.toInt());
+                rows.append(row);
+            }
+            OV_ImportCsvEntry save;
+            save.setOperation(OV_ImportCsvEntry::SaveData);
+            save.setAssortmentId(assortment);
+            rows.append(save);
+            return rows;
+        };
+        QList<OV_ImportCsvEntry> first =
+            block({QString::number(OV_ImportCSVWorker::ActionUpdateCreate) + QLatin1Char(':') + kEanA
+                   + QStringLiteral("=alt,") + kEanB + QStringLiteral("=alt")},
+                  QStringLiteral("vorher"));
+        QVERIFY(!first.isEmpty());
+        QVERIFY(newWorker()->runEntries(first));
+
+        QList<OV_ImportCsvEntry> rows = block(files, QStringLiteral("block"));
+        QVERIFY(!rows.isEmpty());
+        auto worker = newWorker();
+        worker->runEntries(rows);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(worker->jobErrorCount(), errors);
+        QVERIFY2(messages.size() == errors, qPrintable(messages.join(QLatin1Char('|'))));
+        QCOMPARE(names(poolId), expectedNames);
+        Names deleted = names(assortment, QStringLiteral("Deleted"));
+        for (QString &flag : deleted)
+            flag = QString::number(flag.toInt());
+        QCOMPARE(deleted, expectedDeleted);
+    }
+
     // Deleting from an assortment marks only its reference; deleting from
     // the pool takes the references of every assortment along. What the
     // file does not name stays.
@@ -785,6 +888,74 @@ private Q_SLOTS:
         QCOMPARE(again->jobErrorCount(), worker->jobErrorCount());
         QCOMPARE(count(QStringLiteral("Article")), articles);
         QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+    }
+
+    // Cancelling the profile run while an exchange-XML row runs stops that
+    // row at its next article: the row is rolled back, the rows after it
+    // do not run, and the run says it was cancelled without errors. The
+    // same worker imports everything on its next run.
+    void cancelDuringExchangeXmlRow_data()
+    {
+        QTest::addColumn<int>("cancelAtType");
+        QTest::addColumn<int>("cancelAtValue");
+        QTest::newRow("while reading the file") << int(OV_WorkerInfo::DetailValue) << -1;
+        QTest::newRow("while checking its articles")
+            << int(OV_WorkerInfo::DetailMaximum) << int(XmlImportFiles::kArticles.size());
+    }
+    void cancelDuringExchangeXmlRow()
+    {
+        QFETCH(int, cancelAtType);
+        QFETCH(int, cancelAtValue);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/katalog.xml"),
+                          XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles)));
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/lieferung.csv"), quotedCsv()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.optional = {QStringLiteral("xml")};
+        QCOMPARE(seedProfile(options, &seeded), QString());
+
+        auto worker = newWorker();
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+        bool inXmlRow = false;
+        bool cancelled = false;
+        int detailValuesAfterCancel = 0;
+        QStringList finishedAfterCancel;
+        connect(worker.get(), &OV_ImportWorker::progressInfo, this, [&](const QUuid &, const OV_WorkerInfo &info) {
+            if (info.type() == OV_WorkerInfo::LogText && info.text() == QLatin1String("Loading XML ..."))
+                inXmlRow = true;
+            if (cancelled && info.type() == OV_WorkerInfo::DetailValue)
+                ++detailValuesAfterCancel;
+            if (cancelled && info.type() == OV_WorkerInfo::RowFinished)
+                finishedAfterCancel.append(info.text());
+            if (inXmlRow && !cancelled && info.type() == cancelAtType
+                && (cancelAtValue < 0 || info.value1() == cancelAtValue)) {
+                worker->cancel();
+                cancelled = true;
+            }
+        });
+        QVERIFY(!worker->runEntries(rows));
+        QVERIFY(cancelled);
+        QCOMPARE(worker->jobErrorCount(), 0);
+        QCOMPARE(worker->runErrors().size(), 0);
+        // Nothing of the exchange file, nor of the block saved after it.
+        QCOMPARE(count(QStringLiteral("Article")), 0);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), 0);
+        QCOMPARE(count(QStringLiteral("ImportLog"), where(QStringLiteral("Completed")), {false}), 1);
+        // Only the cancelled row finished; it stopped at its next article.
+        QCOMPARE(finishedAfterCancel, QStringList{QStringLiteral("Import cancelled, nothing was written.")});
+        if (cancelAtType == OV_WorkerInfo::DetailMaximum)
+            QVERIFY2(detailValuesAfterCancel <= 1, qPrintable(QString::number(detailValuesAfterCancel)));
+
+        worker->disconnect(this);
+        QList<OV_ImportCsvEntry> again;
+        QVERIFY(worker->buildJobRows(seeded.profileId, again));
+        QVERIFY(worker->runEntries(again));
+        QSet<QString> expected{kEanA, kEanB, kEanC};
+        for (const XmlImportFiles::Article &a : XmlImportFiles::kArticles)
+            expected.insert(a.ean);
+        const Names pool = names(poolId);
+        QCOMPARE(QSet<QString>(pool.keyBegin(), pool.keyEnd()), expected);
     }
 
     // "Group:EAN" of the group-map entries not deleted, sorted.

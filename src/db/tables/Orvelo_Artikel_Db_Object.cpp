@@ -791,7 +791,7 @@ bool Orvelo_Artikel_Db_Object::saveArticleRows(ArticleList &items, int *newCount
         *modifiedCount = int(modified.size());
     const QUuid changeId = QUuid::createUuid();
     return inTransaction([&]() {
-        if (!added.isEmpty() && !insertWithHistoryRows(changeId, rowsPerInsert(-1), added, -1, KeyMap()))
+        if (!added.isEmpty() && !insertWithHistoryRows(changeId, -1, added, -1, KeyMap()))
             return false;
         if (!updateWithHistoryRows(modified, changeId, KeyMap(), -1))
             return false;
