@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 namespace jsobjects {
@@ -24,6 +25,9 @@ QObject *ownedBy(QObject *owner, QObject *object)
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     return object;
 }
+
+// Handles of handed-out entries: generation * slots + index.
+constexpr double handleSlots = 2097152.0;
 
 bool holdsKey(const QVariant &value)
 {
@@ -268,6 +272,7 @@ QJSValue OV_JSArticle::evaluate(const QString &script, bool *timedOut)
 {
     if (!m_engine)
         return QJSValue();
+    resetScriptItems();
     m_watchdog->arm(m_timeLimitMs);
     const QJSValue result = m_engine->evaluate(script, QString(), 1);
     const bool fired = m_watchdog->disarm();
@@ -278,6 +283,7 @@ QJSValue OV_JSArticle::evaluate(const QString &script, bool *timedOut)
 
 QJSValue OV_JSArticle::call(QJSValue function, bool *timedOut)
 {
+    resetScriptItems();
     if (m_watchdog)
         m_watchdog->arm(m_timeLimitMs);
     const QJSValue result = function.call();
@@ -355,11 +361,134 @@ void OV_JSArticle::dropWrappers()
     // Deleted at once: a script that kept one sees an empty object later.
     delete m_wrappers;
     m_wrappers = nullptr;
+    // Entries kept by a script name no item from now on.
+    m_handed.clear();
+    m_handedLists.clear();
+    m_handedGroups.clear();
+    ++m_generation;
 }
 
 int OV_JSArticle::wrapperCount() const
 {
-    return m_wrappers ? int(m_wrappers->findChildren<QObject *>().size()) : 0;
+    return int(m_handed.size()) + (m_wrappers ? int(m_wrappers->findChildren<QObject *>().size()) : 0);
+}
+
+void OV_JSArticle::resetScriptItems()
+{
+    if (m_scriptReset.isCallable())
+        m_scriptReset.call();
+}
+
+const OrveloItem *OV_JSArticle::handedItem(double handle) const
+{
+    if (handle == -1)
+        return m_item;
+    if (!(handle >= 0))
+        return nullptr;
+    const double generation = std::floor(handle / handleSlots);
+    if (generation != double(m_generation))
+        return nullptr;
+    const double index = handle - generation * handleSlots;
+    if (index != std::floor(index) || index >= double(m_handed.size()))
+        return nullptr;
+    const HandedEntry &entry = m_handed[size_t(index)];
+    if (entry.group)
+        return &m_handedGroups[size_t(entry.list)].at(entry.pos);
+    return &m_handedLists[size_t(entry.list)].at(entry.pos);
+}
+
+OrveloItem *OV_JSArticle::handedItemForWrite(double handle)
+{
+    if (handle == -1)
+        return m_item;
+    if (!handedItem(handle))
+        return nullptr;
+    const HandedEntry &entry = m_handed[size_t(handle - double(m_generation) * handleSlots)];
+    if (entry.group)
+        return &m_handedGroups[size_t(entry.list)][entry.pos];
+    return &m_handedLists[size_t(entry.list)][entry.pos];
+}
+
+template<typename Item>
+QVariantList OV_JSArticle::handOut(std::vector<QList<Item>> &store, QList<Item> entries, bool group)
+{
+    const int count = int(entries.size());
+    if (count == 0 || m_handed.size() + size_t(count) > size_t(handleSlots))
+        return {QVariant(0.0), QVariant(0)};
+    const double first = double(m_generation) * handleSlots + double(m_handed.size());
+    const int list = int(store.size());
+    store.push_back(std::move(entries));
+    for (int i = 0; i < count; ++i)
+        m_handed.push_back({list, i, group});
+    return {QVariant(first), QVariant(count)};
+}
+
+QVariant OV_JSArticle::itemValue(double handle, const QString &key)
+{
+    const OrveloItem *item = handedItem(handle);
+    return item ? item->value(key) : QVariant();
+}
+
+QVariantList OV_JSArticle::itemList(double handle, const QString &key)
+{
+    const OrveloItem *item = handedItem(handle);
+    return handOut(m_handedLists, item ? item->list(key) : QList<OrveloItem>(), false);
+}
+
+QVariantList OV_JSArticle::itemGroup(double handle, const QString &key)
+{
+    const OrveloItem *item = handedItem(handle);
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    QList<OV_GroupItem> groups;
+    if (item && manager->hasDataDef(key))
+        groups = item->groupsOf(manager->dataDefNo(key));
+    return handOut(m_handedGroups, std::move(groups), true);
+}
+
+bool OV_JSArticle::itemSetData(double handle, const QString &key, const QVariant &value)
+{
+    if (handle == -1)
+        return setData(key, value);
+    OrveloItem *item = handedItemForWrite(handle);
+    return item && item->setValue(key, value);
+}
+
+bool OV_JSArticle::itemChangeData(double handle, const QString &key, const QVariant &value)
+{
+    if (handle == -1)
+        return changeData(key, value);
+    OrveloItem *item = handedItemForWrite(handle);
+    return item && item->changeValue(key, value, true);
+}
+
+QObject *OV_JSArticle::itemHash(double handle, const QString &key, const QString &hashKey)
+{
+    const OrveloItem *item = handedItem(handle);
+    auto *hash = new OV_JSHashItem;
+    if (item)
+        hash->setItems(hashKey, item->list(key));
+    return ownedBy(wrapperOwner(), hash);
+}
+
+QString OV_JSArticle::itemChildInfo(double handle)
+{
+    const OrveloItem *item = handedItem(handle);
+    if (!item)
+        return QString();
+    OV_JSItem probe(const_cast<OrveloItem *>(item));
+    return probe.childInfo();
+}
+
+QObject *OV_JSArticle::plainObject()
+{
+    return ownedBy(wrapperOwner(), new QObject);
+}
+
+bool OV_JSArticle::isItemAccess(const QByteArray &methodName)
+{
+    static const QSet<QByteArray> names{"itemValue",      "itemList", "itemGroup",     "itemSetData",
+                                        "itemChangeData", "itemHash", "itemChildInfo", "plainObject"};
+    return names.contains(methodName);
 }
 
 QObject *OV_JSArticle::getArticle(const QString &ean)
@@ -396,6 +525,7 @@ QObject *OV_JSArticle::getPackage(int index)
 void OV_JSArticle::setArticle(Orvelo_Artikel *article, QJSEngine *engine)
 {
     dropWrappers();
+    resetScriptItems();
     m_item = article;
     m_own.reset();
     m_articleId = article ? article->id() : QUuid();
@@ -420,6 +550,7 @@ QString OV_JSArticle::errorText(const QJSValue &value) const
 
 bool OV_JSArticle::runChecks()
 {
+    resetScriptItems();
     bool passed = true;
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
         m_errorRecorded = false;
@@ -459,14 +590,14 @@ namespace {
 // "Article" as a plain object holding the article's script methods, each
 // looked up once: a method read from a QObject wrapper is a new function
 // object on every access, and checks read them for every call.
-QJSValue scriptArticleObject(QJSEngine &engine, OV_JSArticle *article)
+QJSValue scriptArticleObject(QJSEngine &engine, const QJSValue &wrapped, const OV_JSArticle *article)
 {
-    const QJSValue wrapped = engine.newQObject(article);
     QJSValue object = engine.newObject();
     const QMetaObject *meta = article->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.access() == QMetaMethod::Private || method.methodType() == QMetaMethod::Constructor)
+        if (method.access() == QMetaMethod::Private || method.methodType() == QMetaMethod::Constructor
+            || OV_JSArticle::isItemAccess(method.name()))
             continue;
         const QString name = QString::fromLatin1(method.name());
         if (!object.hasOwnProperty(name))
@@ -474,6 +605,70 @@ QJSValue scriptArticleObject(QJSEngine &engine, OV_JSArticle *article)
     }
     return object;
 }
+
+// The items a check reads, as plain script objects: a QObject handed to the
+// engine takes a process-wide lock when it is wrapped, so lists and their
+// entries are plain objects over handles, and values of plain types are
+// kept once read (until the item is written or the article changes).
+// Everything else goes to the native methods as before. Gives the function
+// that forgets the kept values.
+const char *const itemFacade = R"JS((function (host, article) {
+    function plain(v) { var t = typeof v; return v === null || (t !== "object" && t !== "function"); }
+    function none() { return Object.create(null); }
+    function cached(memo, key, fetch) {
+        if (typeof key !== "string")
+            return fetch(key);
+        var v = memo[key];
+        if (v !== undefined || key in memo)
+            return v;
+        v = fetch(key);
+        if (plain(v))
+            memo[key] = v;
+        return v;
+    }
+    function forward(method, h, args) {
+        var a = [h];
+        for (var i = 0; i < args.length; ++i)
+            a.push(args[i]);
+        return method.apply(host, a);
+    }
+    function list(pair) {
+        var first = pair[0], n = pair[1], made = [];
+        return {
+            count: function () { return n; },
+            at: function (i) {
+                if (!arguments.length)
+                    return host.itemList();
+                var k = i | 0;
+                if (k < 0 || k >= n)
+                    return host.plainObject();
+                return made[k] || (made[k] = item(first + k));
+            }
+        };
+    }
+    function item(h) {
+        var memo = none();
+        function fetch(key) { return host.itemValue(h, key); }
+        return {
+            setData: function () { memo = none(); return forward(host.itemSetData, h, arguments); },
+            changeData: function () { memo = none(); return forward(host.itemChangeData, h, arguments); },
+            getData: function (key) { return arguments.length === 1 ? cached(memo, key, fetch) : forward(host.itemValue, h, arguments); },
+            getList: function (key) { return arguments.length ? list(host.itemList(h, key)) : host.itemList(h); },
+            getHash: function () { return forward(host.itemHash, h, arguments); },
+            getGroup: function (key) { return arguments.length ? list(host.itemGroup(h, key)) : host.itemGroup(h); },
+            childInfo: function () { return host.itemChildInfo(h); }
+        };
+    }
+    var memo = none();
+    var getData = article.getData, setData = article.setData, changeData = article.changeData;
+    var getList = article.getList, getGroup = article.getGroup;
+    article.getData = function (key) { return arguments.length === 1 ? cached(memo, key, getData) : getData.apply(null, arguments); };
+    article.setData = function () { memo = none(); return setData.apply(null, arguments); };
+    article.changeData = function () { memo = none(); return changeData.apply(null, arguments); };
+    article.getList = function (key) { return arguments.length ? list(host.itemList(-1, key)) : getList(); };
+    article.getGroup = function (key) { return arguments.length ? list(host.itemGroup(-1, key)) : getGroup(); };
+    return function () { memo = none(); };
+}))JS";
 
 } // namespace
 
@@ -487,7 +682,10 @@ Globals install(QJSEngine &engine, bool consoleOn)
     globals.article->setParent(&engine);
     QJSEngine::setObjectOwnership(globals.article, QJSEngine::CppOwnership);
     QJSValue global = engine.globalObject();
-    global.setProperty(QStringLiteral("Article"), scriptArticleObject(engine, globals.article));
+    const QJSValue wrapped = engine.newQObject(globals.article);
+    const QJSValue article = scriptArticleObject(engine, wrapped, globals.article);
+    globals.article->setScriptReset(engine.evaluate(QString::fromLatin1(itemFacade)).call({wrapped, article}));
+    global.setProperty(QStringLiteral("Article"), article);
     engine.evaluate(QStringLiteral("var getData=Article.getData;"), QString(), 1);
     globals.console = new OV_JSLogger;
     globals.console->setEnabled(consoleOn);

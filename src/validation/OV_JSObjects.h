@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/OV_GroupItem.h"
 #include "core/items/OV_ValidationError.h"
 #include "core/items/OrveloItem.h"
 #include "validation/OV_ValidationDefEntry.h"
@@ -17,6 +18,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class OV_ArticleCache;
 class OV_ScriptWatchdog;
@@ -143,6 +145,24 @@ public:
     Q_INVOKABLE int packageCount();
     Q_INVOKABLE QObject *getPackage(int index);
 
+    // ---- item access of the script side's plain objects (not methods of
+    // the script's Article) ----
+    // Items are named by handles: -1 the article under test, others the
+    // list and group entries handed out since the article was set (a
+    // handle of an earlier article names no item).
+    Q_INVOKABLE QVariant itemValue(double handle, const QString &key);
+    // [first handle, count] of a copy of the item's list or group entries.
+    Q_INVOKABLE QVariantList itemList(double handle, const QString &key);
+    Q_INVOKABLE QVariantList itemGroup(double handle, const QString &key);
+    Q_INVOKABLE bool itemSetData(double handle, const QString &key, const QVariant &value);
+    Q_INVOKABLE bool itemChangeData(double handle, const QString &key, const QVariant &value);
+    Q_INVOKABLE QObject *itemHash(double handle, const QString &key, const QString &hashKey);
+    Q_INVOKABLE QString itemChildInfo(double handle);
+    // The plain object of an index outside a list.
+    Q_INVOKABLE QObject *plainObject();
+    // The names of the methods above.
+    static bool isItemAccess(const QByteArray &methodName);
+
     // ---- for the owner (not script-visible) ----
     void setArticle(Orvelo_Artikel *article, QJSEngine *engine);
     void setAssortmentId(const QUuid &id) { m_assortmentId = id; }
@@ -172,9 +192,11 @@ public:
 
     // Calls every check for the current article; false when one failed.
     bool runChecks();
-    // The wrappers handed to scripts since the article was last set (they
-    // are deleted when the next article is set).
+    // The wrappers and list entries handed to scripts since the article was
+    // last set (they are dropped when the next article is set).
     int wrapperCount() const;
+    // The script side's function that forgets the values it read.
+    void setScriptReset(const QJSValue &reset) { m_scriptReset = reset; }
 
     static QString timedOutMessage();
 
@@ -189,6 +211,11 @@ private:
     QObject *wrapFound(const Orvelo_Artikel *article);
     void dropWrappers();
     QString errorText(const QJSValue &value) const;
+    void resetScriptItems();
+    const OrveloItem *handedItem(double handle) const;
+    OrveloItem *handedItemForWrite(double handle);
+    template<typename Item>
+    QVariantList handOut(std::vector<QList<Item>> &store, QList<Item> entries, bool group);
 
     OV_ArticleCache *m_articleCache = nullptr;
     QMap<QUuid, QJSValue> m_checks;
@@ -207,6 +234,20 @@ private:
     QObject *m_wrappers = nullptr;
     int m_timeLimitMs = 0;
     std::unique_ptr<OV_ScriptWatchdog> m_watchdog;
+
+    // List and group entries handed to scripts for the current article:
+    // copies taken when the script asked, named by handle.
+    struct HandedEntry
+    {
+        int list = 0;
+        int pos = 0;
+        bool group = false;
+    };
+    std::vector<QList<OrveloItem>> m_handedLists;
+    std::vector<QList<OV_GroupItem>> m_handedGroups;
+    std::vector<HandedEntry> m_handed;
+    quint32 m_generation = 1;
+    QJSValue m_scriptReset;
 };
 
 // Sets up an engine for checks: the globals Article, orvconsole, getData and
