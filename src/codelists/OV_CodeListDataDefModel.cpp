@@ -172,7 +172,10 @@ bool OV_CodeListDataDefModel::dropMimeData(const QMimeData *data, Qt::DropAction
         const QStringList parts = it.key().split(QLatin1Char(','));
         const QString field = parts.last();
         const QString dataDef = parts.size() > 1 ? parts.at(parts.size() - 2) : QString();
-        if (dataDef.isEmpty() || field.isEmpty() || !manager->hasDataDef(dataDef))
+        // Only fields the definition has: a mapping of another name would
+        // never apply.
+        if (dataDef.isEmpty() || field.isEmpty() || !manager->hasDataDef(dataDef)
+            || !manager->dataDef(dataDef).fieldIdsByName().contains(field))
             continue;
         OrveloItem mapping;
         mapping.setValue(M::FieldId, createUuid());

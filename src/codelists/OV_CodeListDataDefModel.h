@@ -1,10 +1,11 @@
 #pragma once
 // The code lists as top rows with the mappings of the current mapping group
 // below them; columns: the list's name, the mapping's DataDefId and its
-// FieldName. Data-definition fields dropped onto a code-list row
-// ("ovDataType": a hash from "definition,...,field" to bool) become new
-// mappings of the current group there; they stay in memory until the owner
-// writes mappings(). Removing rows removes mapping rows only.
+// FieldName. Data-definition fields (of a known definition, known there)
+// dropped onto a code-list row ("ovDataType": a hash from
+// "definition,...,field" to bool) become new mappings of the current group
+// there; they stay in memory until the owner writes mappings(). Removing
+// rows removes mapping rows only.
 
 #include "codelists/OV_CodeListTreeItem.h"
 

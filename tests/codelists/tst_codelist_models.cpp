@@ -221,6 +221,8 @@ private Q_SLOTS:
                                               << QStringList{kept} << QStringList{};
         QTest::newRow("unknown definition adds nothing") << QStringList{"article,Unbekannt ☃,FELD"} << -1 << QList<int>{1}
                                                          << true << QStringList{kept} << QStringList{};
+        QTest::newRow("unknown field adds nothing") << QStringList{"article,KEIN_FELD ✗", "article,EAN"} << -1 << QList<int>{1}
+                                                    << true << QStringList{kept} << QStringList{"article.EAN"};
         QTest::newRow("a single part adds nothing") << QStringList{"EAN"} << -1 << QList<int>{0} << true << QStringList{kept}
                                                     << QStringList{};
         QTest::newRow("onto a mapping row: its list") << QStringList{"article,TEXT1"} << -1 << QList<int>{0, 0} << true
