@@ -13,11 +13,15 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -43,6 +47,8 @@ public:
     QList<SeenBox> boxes;
     QString fileDialogTitle;
     QString progressTitle;
+    // Run once when the progress dialog is first seen.
+    std::function<void()> onProgress;
 
 private:
     void act()
@@ -56,6 +62,8 @@ private:
             box->done(QMessageBox::Ok);
         } else if (auto *progress = qobject_cast<QProgressDialog *>(modal)) {
             progressTitle = progress->windowTitle();
+            if (onProgress)
+                std::exchange(onProgress, nullptr)();
         }
     }
     QTimer m_timer;
@@ -195,6 +203,38 @@ private Q_SLOTS:
     {
         QCOMPARE(storedValue(QStringLiteral("4006381333931"), QStringLiteral("0173-1#02-AAA001#001")),
                  QStringLiteral("Größe 🔩 螺丝"));
+    }
+
+    // The import waits for a lock another connection holds on the database;
+    // only the main thread's event loop can release it: the window keeps
+    // running (and shows the progress dialog) while the import works.
+    void windowRunsWhileTheImportWaits()
+    {
+        QCOMPARE(addPoolArticle(QStringLiteral("4005556667778")), QString());
+        const QString file = writeFile(QStringLiteral("GTIN;System;GroupId;AttributeId;Value\n"
+                                                      "4005556667778;ECLASS-13.0;27-14-11-01;0173-1#02-AAA001#001;wartend\n"));
+        const QString name = QStringLiteral("eclass-lock-holder");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            holder.setDatabaseName(fixture.databaseFile());
+            QVERIFY(holder.open());
+            QSqlQuery lock(holder);
+            QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+            EClassMenuUser user;
+            bool released = false;
+            user.onProgress = [&lock, &released] { released = lock.exec(QStringLiteral("COMMIT")); };
+            const bool imported = window->importEClassFile(file);
+            if (!released)
+                lock.exec(QStringLiteral("COMMIT"));
+            QVERIFY(released);
+            QCOMPARE(user.progressTitle, QStringLiteral("Import eClass"));
+            QVERIFY(imported);
+            QCOMPARE(user.boxes.size(), 1);
+            QCOMPARE(user.boxes.first().text, QStringLiteral("eClass import finished"));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(storedValue(QStringLiteral("4005556667778"), QStringLiteral("0173-1#02-AAA001#001")),
+                 QStringLiteral("wartend"));
     }
 
     // Without an article pool nothing is asked and nothing imported.
