@@ -216,6 +216,13 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
     return states;
 }
 
+int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection)
+{
+    // Qt's SQLite driver names every "?" and SQLite matches each name
+    // against all before it: long id lists cost quadratic time there.
+    return connection.dialectKind() == OV_SqlDialect::Sqlite ? 200 : chunkSize * 2;
+}
+
 bool OV_DataStatusCheck::readFindings(const QList<QUuid> &ids, ChunkFindings &f)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
@@ -359,8 +366,13 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
         }
         return false;
     };
-    if (!readFindings(ids, f))
-        return failChunk();
+    // The ids go to the server in slices: every row of an article comes
+    // with its own id, so the findings add up.
+    const int slice = idsPerStatement(m_connection);
+    for (qsizetype from = 0; from < ids.size(); from += slice) {
+        if (!readFindings(ids.mid(from, slice), f))
+            return failChunk();
+    }
 
     const bool mainIsBase = m_mainVersion.toLower() == OV_DataStateRules::baseClassSystem.toLower();
     const QDateTime now = QDateTime::currentDateTime();
@@ -472,28 +484,35 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
     OV_TransactionScope scope(m_connection);
     const QVariant time = OV_SqlValue::toSql(now, QMetaType::QDateTime, dialect, driver);
     const QString tableName = dialect.quote(table->tableName());
+    const int slice = idsPerStatement(m_connection);
     for (auto it = byState.cbegin(); it != byState.cend() && scope.ok(); ++it) {
-        QSqlQuery update(m_connection.database());
-        if (!update.prepare(QStringLiteral("UPDATE %1 SET PFLEGESTATUS = ?, LastDataStatusCalc = ? WHERE Id IN (%2)")
-                                .arg(tableName, OV_DataStateRules::placeholders(int(it.value().size()))))) {
-            m_lastError = update.lastError().text();
-            scope.fail();
-            break;
-        }
-        update.bindValue(0, it.key());
-        update.bindValue(1, time);
-        int position = 2;
-        for (const QVariant &id : it.value())
-            update.bindValue(position++, id);
-        if (!update.exec()) {
-            m_lastError = update.lastError().text();
-            scope.fail();
+        for (qsizetype from = 0; from < it.value().size() && scope.ok(); from += slice) {
+            const QVariantList ids = it.value().mid(from, slice);
+            QSqlQuery update(m_connection.database());
+            if (!update.prepare(QStringLiteral("UPDATE %1 SET PFLEGESTATUS = ?, LastDataStatusCalc = ? WHERE Id IN (%2)")
+                                    .arg(tableName, OV_DataStateRules::placeholders(int(ids.size()))))) {
+                m_lastError = update.lastError().text();
+                scope.fail();
+                break;
+            }
+            update.bindValue(0, it.key());
+            update.bindValue(1, time);
+            int position = 2;
+            for (const QVariant &id : ids)
+                update.bindValue(position++, id);
+            if (!update.exec()) {
+                m_lastError = update.lastError().text();
+                scope.fail();
+            }
         }
     }
-    if (scope.ok()) {
-        OV_HistoryCopy history(*table);
-        if (!history.copy(QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(int(all.size()))), all,
-                          QUuid::createUuid(), now, nullptr, &m_lastError))
+    // One change of the history for the chunk, however many statements.
+    const QUuid changeId = QUuid::createUuid();
+    OV_HistoryCopy history(*table);
+    for (qsizetype from = 0; from < all.size() && scope.ok(); from += slice) {
+        const QVariantList ids = all.mid(from, slice);
+        if (!history.copy(QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(int(ids.size()))), ids,
+                          changeId, now, nullptr, &m_lastError))
             scope.fail();
     }
     if (!scope.end()) {
@@ -514,7 +533,7 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     QList<Orvelo_Artikel> articles;
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     const OV_SqlDriver driver(connection.driverName());
-    const int perStatement = chunkSize * 2;
+    const int perStatement = idsPerStatement(connection);
     for (qsizetype from = 0; from < ids.size(); from += perStatement) {
         const QList<QUuid> chunk = ids.mid(from, perStatement);
         QSqlQuery query(connection.database());

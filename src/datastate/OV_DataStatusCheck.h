@@ -102,6 +102,8 @@ Q_SIGNALS:
 private:
     struct ChunkFindings;
     bool calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states);
+    // Ids bound in one statement of the batch calculation's reads.
+    static int idsPerStatement(Orvelo_DB_Connection &connection);
     bool readFindings(const QList<QUuid> &ids, ChunkFindings &findings);
     bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();

@@ -244,6 +244,8 @@ OV_TableDef OV_DdlBuilder::historyDefinition(const OV_TableDef &tableDef, const 
             indexColumns.append(key.name());
     }
     history.addIndex(OV_IndexDef(tableName + QStringLiteral("_changes_idx"), indexColumns, false));
+    // The rows of one change are read back by its id (update from history).
+    history.addIndex(OV_IndexDef(tableName + QStringLiteral("_changeid_idx"), {changeIdColumn}, false));
 
     if (createHistoryForeignKey) {
         const QList<OV_ForeignKeyDef> keys = tableDef.foreignKeys();

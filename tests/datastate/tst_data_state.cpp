@@ -330,11 +330,19 @@ private Q_SLOTS:
         QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
                  qPrintable(error));
         QCOMPARE(states.size(), n);
+        QSet<QString> changes;
         for (const QUuid &id : std::as_const(ids)) {
             const int expected = withTexts.contains(id) ? 4 : 0;
             QCOMPARE(states.value(id), expected);
             QCOMPARE(storedState(id).toInt(), expected);
+            // One history row per article, and one change per chunk however
+            // the chunk's statements are cut.
+            QCOMPARE(historyRows(id), 1);
+            changes.insert(db.scalar(QStringLiteral("SELECT ChangeId FROM Articlehistory WHERE Id = ?"), {id})
+                               .toByteArray()
+                               .toHex());
         }
+        QCOMPARE(changes.size(), (n + OV_DataStatusCheck::chunkSize - 1) / OV_DataStatusCheck::chunkSize);
     }
 
     // The import step: every article of the assortment, with the main

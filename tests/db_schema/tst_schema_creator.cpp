@@ -417,7 +417,8 @@ private Q_SLOTS:
         QVERIFY2(historyCreate.contains(QStringLiteral("PRIMARY KEY (\"Id\",\"GroupId\",\"ChangeId\")")), qPrintable(historyCreate));
         QVERIFY2(!historyCreate.contains(QStringLiteral("FOREIGN KEY")), qPrintable(historyCreate));
         QCOMPARE(history.createIndexSql(),
-                 QStringList{QStringLiteral("CREATE INDEX \"ConfigItems_changes_idx\" ON \"ConfigItemshistory\" (\"Id\" ASC,\"GroupId\" ASC)")});
+                 (QStringList{QStringLiteral("CREATE INDEX \"ConfigItems_changes_idx\" ON \"ConfigItemshistory\" (\"Id\" ASC,\"GroupId\" ASC)"),
+                              QStringLiteral("CREATE INDEX \"ConfigItems_changeid_idx\" ON \"ConfigItemshistory\" (\"ChangeId\" ASC)")}));
     }
 
     void cascadePaths_data()

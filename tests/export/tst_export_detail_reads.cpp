@@ -9,6 +9,9 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_SchemaInspector.h"
+#include "db/Orvelo_Db_Creator.h"
+#include "db/tables/OV_TableObjects.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDriver.h"
 
@@ -47,6 +50,38 @@ QStringList detailDefinitions()
     }
     found.sort();
     return found;
+}
+
+// The server's plan of a statement, one text per step; indexed when a step
+// names an index and none scans the whole table.
+QStringList planOf(ExportDb &db, const QString &sql, const QVariantList &values, bool *indexed)
+{
+    QSqlQuery query(db.connection.database());
+    const bool sqlite = db.connection.dialectKind() == OV_SqlDialect::Sqlite;
+    *indexed = false;
+    if (!query.prepare((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql))
+        return {query.lastError().text()};
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, db.sqlValue(values.at(i)));
+    if (!query.exec())
+        return {query.lastError().text()};
+    QStringList plan;
+    bool named = false;
+    bool scan = false;
+    while (query.next()) {
+        if (sqlite) {
+            const QString step = query.value(QStringLiteral("detail")).toString();
+            plan.append(step);
+            named = named || step.contains(QLatin1String("USING"));
+            scan = scan || (step.startsWith(QLatin1String("SCAN")) && !step.contains(QLatin1String("INDEX")));
+        } else {
+            const QString keys = query.value(QStringLiteral("possible_keys")).toString();
+            plan.append(query.value(QStringLiteral("table")).toString() + QStringLiteral(": ") + keys);
+            named = named || !keys.isEmpty();
+        }
+    }
+    *indexed = named && !scan;
+    return plan;
 }
 
 // The detail table's link columns of a definition, sorted as the detail
@@ -123,32 +158,96 @@ private Q_SLOTS:
                  qPrintable(sql));
 
         // The plan: values of the link columns' types, as the load binds them.
-        QSqlQuery query(m_db.connection.database());
-        const bool sqlite = m_db.connection.dialectKind() == OV_SqlDialect::Sqlite;
-        QVERIFY2(query.prepare((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql),
-                 qPrintable(query.lastError().text()));
+        QVariantList values;
         const int placeholders = int(sql.count(QLatin1Char('?')));
         for (int i = 0; i < placeholders; ++i)
-            query.bindValue(i, m_db.sqlValue(i % 2 ? QVariant(QUuid::createUuid()) : QVariant(i)));
-        QVERIFY2(query.exec(), qPrintable(query.lastError().text() + QStringLiteral("\n") + sql));
-        QStringList plan;
+            values.append(i % 2 ? QVariant(QUuid::createUuid()) : QVariant(i));
         bool indexed = false;
-        bool scan = false;
-        while (query.next()) {
-            if (sqlite) {
-                const QString step = query.value(QStringLiteral("detail")).toString();
-                plan.append(step);
-                indexed = indexed || step.contains(QLatin1String("USING"));
-                scan = scan || (step.startsWith(QLatin1String("SCAN")) && !step.contains(QLatin1String("INDEX")));
-            } else {
-                const QString keys = query.value(QStringLiteral("possible_keys")).toString();
-                plan.append(query.value(QStringLiteral("table")).toString() + QStringLiteral(": ") + keys);
-                indexed = indexed || !keys.isEmpty();
-            }
+        const QStringList plan = planOf(m_db, sql, values, &indexed);
+        QVERIFY2(indexed, qPrintable(plan.join(QStringLiteral("; ")) + QStringLiteral("\n") + sql));
+    }
+};
+
+// Saving with history writes the rows of one change to the history table and
+// reads them back by the change's id: that read must not scan the history,
+// which grows with every save. A database made before the index gets it when
+// the schema is brought up to date.
+class TestHistoryChangeIndex : public QObject
+{
+    Q_OBJECT
+
+    ExportDb m_db;
+    QString m_problem;
+
+    Orvelo_DB_BaseObject *historyOf(const QString &table, std::unique_ptr<Orvelo_DB_BaseObject> &owner)
+    {
+        Orvelo_DB_BaseObject *object = OV_TableObjects::instance(table);
+        if (!object) {
+            owner.reset(OV_DataObjectManager::instance()->createDbObject(table));
+            object = owner.get();
         }
-        QVERIFY2(indexed && !scan, qPrintable(plan.join(QStringLiteral("; ")) + QStringLiteral("\n") + sql));
+        if (!object)
+            return nullptr;
+        object->setConnection(m_db.connection);
+        return object->historyObject();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_problem = m_db.setUp(QStringLiteral("historychange"));
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+    }
+
+    void cleanupTestCase() { m_db.tearDown(); }
+
+    void changeIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char *table : {"Article", "ArticlePublishState", "Texts", "Prices", "Medien", "GroupMapEntry"})
+            QTest::newRow(table) << QString::fromLatin1(table);
+    }
+
+    void changeIndex()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QFETCH(QString, table);
+        const QString created = m_db.createTable(table);
+        QVERIFY2(created.isEmpty(), qPrintable(created));
+        std::unique_ptr<Orvelo_DB_BaseObject> owner;
+        Orvelo_DB_BaseObject *history = historyOf(table, owner);
+        QVERIFY(history);
+        const QString historyTable = history->tableName();
+        const QString index = table + QStringLiteral("_changeid_idx");
+        const auto indexes = [&]() {
+            QSet<QString> names;
+            OV_SchemaInspector inspector(m_db.connection.database(), m_db.fixture.dialect());
+            inspector.indexNames(QString(), historyTable, names);
+            return names;
+        };
+        QVERIFY2(indexes().contains(index), qPrintable(indexes().values().join(QLatin1Char(' '))));
+
+        const QString read = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                 .arg(m_db.quote(historyTable), m_db.quote(QStringLiteral("ChangeId")));
+        bool indexed = false;
+        QStringList plan = planOf(m_db, read, {QUuid::createUuid()}, &indexed);
+        QVERIFY2(indexed, qPrintable(plan.join(QStringLiteral("; "))));
+
+        // An older database: the index is missing until the schema check.
+        const bool sqlite = m_db.connection.dialectKind() == OV_SqlDialect::Sqlite;
+        const QString drop = sqlite ? QStringLiteral("DROP INDEX %1").arg(m_db.quote(index))
+                                    : QStringLiteral("DROP INDEX %1 ON %2").arg(m_db.quote(index), m_db.quote(historyTable));
+        const QString dropped = m_db.exec(drop);
+        QVERIFY2(dropped.isEmpty(), qPrintable(dropped));
+        QVERIFY(!indexes().contains(index));
+        Orvelo_Db_Creator creator(m_db.connection);
+        QVERIFY2(creator.createIndex(history), qPrintable(creator.lastError()));
+        QVERIFY(indexes().contains(index));
+        plan = planOf(m_db, read, {QUuid::createUuid()}, &indexed);
+        QVERIFY2(indexed, qPrintable(plan.join(QStringLiteral("; "))));
     }
 };
 
 IV_TEST_CLASS(TestExportDetailReads)
+IV_TEST_CLASS(TestHistoryChangeIndex)
 #include "tst_export_detail_reads.moc"

@@ -23,9 +23,9 @@ void OV_ArticleXFlags_DB_Object::defineTable()
     OV_TableDef &def = tableDefinition;
     def.addPrimaryKeyField(QStringLiteral("ArticleId"), 10306, QMetaType::QUuid);
     def.addPrimaryKeyField(QStringLiteral("FlagId"), 10307, QMetaType::QUuid);
-    // Detail loads of articles select by the article.
-    addEqualWhere(def, -1, {QStringLiteral("ArticleId")});
     addEqualWhere(def, 0, {QStringLiteral("ArticleId")});
+    // Detail loads of articles select by the article.
+    def.setDetailWhereDefId(0);
     addEqualWhere(def, 1, {QStringLiteral("FlagId")});
     addEqualWhere(def, 2, {QStringLiteral("ArticleId"), QStringLiteral("FlagId")});
     addEqualWhere(def, 3, {QStringLiteral("ArticleId")});

@@ -131,11 +131,11 @@ void Orvelo_Medien_DB_Object::defineWheres()
 {
     using namespace OV_TableDeclaration;
     OV_TableDef &def = tableDefinition;
-    // Detail loads select by the article: without this the whole table is read.
-    def.addWhere(QStringLiteral("ArticleId"), -1);
     def.addUpdateWhere(QStringLiteral("ArticleId"), -1);
     def.addUpdateWhere(QStringLiteral("Sequence"), -1);
     addEqualWhere(def, WhereArticle, {QStringLiteral("ArticleId")});
+    // Detail loads select by the article (the default where reads all rows).
+    def.setDetailWhereDefId(WhereArticle);
     def.addUpdateWhere(QStringLiteral("ArticleId"), WhereArticleKey);
     OV_WhereElement byEan(QStringLiteral("ArticleId"), OV_WhereElement::Equal);
     byEan.literal = articleByEan;
