@@ -14,7 +14,8 @@
 // wrote (pool articles, their references and the history rows) with prepared
 // multi-row INSERTs in one transaction. Printed: both rates, a "ratio" line
 // per back end (raw time / import time), the time of an unchanged re-import
-// (which writes no row) and the peak memory of the import.
+// (which writes no row), the same three as CPU times of this process (the
+// server's work on MariaDB not included) and the peak memory of the import.
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -36,6 +37,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -83,6 +85,15 @@ bool writeSource(const QString &path, qint64 n)
         out << sourceRow(i).join(QLatin1Char(';')) << '\n';
     out.flush();
     return file.error() == QFile::NoError;
+}
+
+// CPU time of the process in ns: on a busy machine the wall times vary with
+// the load, the CPU times much less.
+qint64 cpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 qint64 statusKb(const char *field)
@@ -355,13 +366,17 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
 
     const qint64 rssBefore = statusKb("VmRSS");
     resetPeak();
+    qint64 cpu = cpuNs();
     const qint64 importNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
+    const qint64 importCpuNs = cpuNs() - cpu;
     const qint64 peakKb = statusKb("VmHWM") - rssBefore;
     if (importNs < 0)
         return false;
     const int articles = count(controller.connection(), QStringLiteral("Article"));
     const int history = count(controller.connection(), QStringLiteral("Articlehistory"));
+    cpu = cpuNs();
     const qint64 againNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
+    const qint64 againCpuNs = cpuNs() - cpu;
     const int articlesAfter = count(controller.connection(), QStringLiteral("Article"));
     const int historyAfter = count(controller.connection(), QStringLiteral("Articlehistory"));
     if (againNs < 0)
@@ -371,7 +386,9 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
         std::fprintf(stderr, "%s: clearing the articles failed\n", qPrintable(label));
         return false;
     }
+    cpu = cpuNs();
     const qint64 rawNs = runRaw(controller.connection(), file, poolId, targetId, history);
+    const qint64 rawCpuNs = cpuNs() - cpu;
     if (rawNs < 0) {
         std::fprintf(stderr, "%s: raw baseline failed\n", qPrintable(label));
         return false;
@@ -386,6 +403,9 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     std::printf("%s unchanged re-import: %.0f ms, %.2f of the first import, rows written: %d\n", qPrintable(label),
                 againNs / 1e6, double(againNs) / double(importNs),
                 (articlesAfter - articles) + (historyAfter - history));
+    std::printf("%s cpu: import %.0f ms, raw %.0f ms, cpu ratio %.2f, re-import %.0f ms = %.2f of the import\n",
+                qPrintable(label), importCpuNs / 1e6, rawCpuNs / 1e6, double(rawCpuNs) / double(qMax<qint64>(1, importCpuNs)),
+                againCpuNs / 1e6, double(againCpuNs) / double(qMax<qint64>(1, importCpuNs)));
     std::printf("%s peak memory of the import: %.1f MB\n", qPrintable(label), peakKb / 1024.0);
     return true;
 }
