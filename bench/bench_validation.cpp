@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -34,6 +36,15 @@
 #include <vector>
 
 namespace {
+
+// CPU seconds of the calling thread (a rate per CPU second holds on a busy
+// machine, where the wall clock also counts other processes' turns).
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 struct Loaded
 {
@@ -157,6 +168,7 @@ int main(int argc, char **argv)
         std::atomic<int> ready{0};
         std::atomic<bool> go{false};
         std::vector<double> seconds(workers, 0);
+        std::vector<double> cpuSeconds(workers, 0);
         std::vector<qint64> runs(workers, 0);
         std::vector<std::thread> threads;
         for (int w = 0; w < workers; ++w) {
@@ -182,8 +194,10 @@ int main(int argc, char **argv)
                         std::this_thread::yield();
                     QElapsedTimer t;
                     t.start();
+                    const double cpu = threadCpuSeconds();
                     worker.validateArticles(slices[w], false);
                     seconds[w] = t.nsecsElapsed() / 1e9;
+                    cpuSeconds[w] = threadCpuSeconds() - cpu;
                     runs[w] = qint64(slices[w].size()) * checkCount;
                 }
                 own = Orvelo_DB_Connection();
@@ -200,11 +214,14 @@ int main(int argc, char **argv)
             t.join();
         const double wallSeconds = wall.nsecsElapsed() / 1e9;
         qint64 totalRuns = 0;
-        for (qint64 r : runs)
-            totalRuns += r;
+        double totalCpu = 0;
+        for (int w = 0; w < workers; ++w) {
+            totalRuns += runs[w];
+            totalCpu += cpuSeconds[w];
+        }
         const double rate = totalRuns / wallSeconds;
-        std::printf("%.0f check runs/s per core (%d worker%s, %.2f s)\n", rate / workers, workers,
-                    workers == 1 ? "" : "s", wallSeconds);
+        std::printf("%.0f check runs/s per core (%d worker%s, %.2f s; %.0f per CPU second)\n", rate / workers,
+                    workers, workers == 1 ? "" : "s", wallSeconds, totalRuns / std::max(1e-9, totalCpu));
         if (workers == 1)
             singleRate = rate;
         else
@@ -227,13 +244,17 @@ int main(int argc, char **argv)
         });
     }
     clock.restart();
+    const double baselineCpu = threadCpuSeconds();
     qint64 failed = 0;
     for (const Orvelo_Artikel &article : std::as_const(loaded.articles))
         for (const auto &lambda : lambdas)
             failed += lambda(article) ? 0 : 1;
     const double baselineSeconds = std::max(1e-9, clock.nsecsElapsed() / 1e9);
     const double baselineRate = double(articleCount) * double(lambdas.size()) / baselineSeconds;
-    std::printf("%.0f check runs/s per core (C++ lambdas, %lld failed)\n", baselineRate, failed);
+    const double baselineCpuRate =
+        double(articleCount) * double(lambdas.size()) / std::max(1e-9, threadCpuSeconds() - baselineCpu);
+    std::printf("%.0f check runs/s per core (C++ lambdas, %lld failed; %.0f per CPU second)\n", baselineRate, failed,
+                baselineCpuRate);
     std::printf("engine at %.1f %% of the lambda baseline\n", 100.0 * singleRate / baselineRate);
     return 0;
 }

@@ -35,10 +35,40 @@ QTextCodec *codecFor(Encoding encoding)
     }
 }
 
+// True when simplified() gives the text as it is.
+bool isSimplified(const QString &text)
+{
+    bool afterSpace = true;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (afterSpace || c != QLatin1Char(' '))
+                return false;
+            afterSpace = true;
+        } else {
+            afterSpace = false;
+        }
+    }
+    return !afterSpace || text.isEmpty();
+}
+
 void appendText(QByteArray &out, const QString &text, Encoding encoding)
 {
     if (encoding == Encoding::Utf8) {
-        out.append(text.toUtf8());
+        // ASCII as it is, without a converted copy.
+        const ushort *chars = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        while (i < n && chars[i] < 0x80)
+            ++i;
+        if (i < n) {
+            out.append(text.toUtf8());
+            return;
+        }
+        const qsizetype at = out.size();
+        out.resize(at + n);
+        char *to = out.data() + at;
+        for (i = 0; i < n; ++i)
+            to[i] = char(chars[i]);
         return;
     }
     QTextCodec *codec = codecFor(encoding);
@@ -119,7 +149,7 @@ bool encodeCsvLine(const QStringList &values, const QString &encoding, QByteArra
         if (value.isEmpty())
             continue;
         const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'));
-        QString text = value.simplified();
+        QString text = isSimplified(value) ? value : value.simplified();
         if (quoted) {
             text.replace(QLatin1String("\""), QLatin1String("\"\""));
             out.append('"');

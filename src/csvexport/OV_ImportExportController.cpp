@@ -370,11 +370,45 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
         return fail(tr("can not open file %1!").arg(target));
     if (!writeCsvLine(file.device(), header, encoding))
         return fail(tr("Unknown encoding %1").arg(encoding));
-    for (const Orvelo_Artikel &article : articles) {
-        OV_CsvRow row;
-        buildMainCsvRow(row, article, root);
-        writeCsvRows(row, file.device(), int(header.size()), encoding);
+    // A mapping of plain article fields gives one line per article: its
+    // cells in the order the row builder files them, without the row tree.
+    QList<QPair<int, QString>> plainCells;
+    bool plain = true;
+    for (const auto &group : entryGroups(root)) {
+        if (group.second.isEmpty() || depthOf(group.second.first()) != 2)
+            continue;
+        for (const ORVMapEntry &child : group.second) {
+            if (!child.childList().isEmpty() || depthOf(child) > 2)
+                plain = false;
+            plainCells.append({child.column(), child.dataDefinition()});
+        }
     }
+    const int columnCount = int(header.size());
+    QByteArray bytes;
+    QStringList line;
+    for (const Orvelo_Artikel &article : articles) {
+        if (!plain) {
+            OV_CsvRow row;
+            buildMainCsvRow(row, article, root);
+            writeCsvRows(row, file.device(), columnCount, encoding);
+            continue;
+        }
+        line.fill(QString(), columnCount);
+        for (const auto &cell : std::as_const(plainCells)) {
+            if (cell.first < 0)
+                continue;
+            while (line.size() <= cell.first)
+                line.append(QString());
+            line[cell.first] = article.value(cell.second).toString();
+        }
+        OV_CsvWriter::encodeCsvLine(line, encoding, bytes);
+        if (bytes.size() >= 65536) {
+            file.device()->write(bytes);
+            bytes.resize(0);
+        }
+    }
+    if (!bytes.isEmpty())
+        file.device()->write(bytes);
     if (!file.commit())
         return fail(tr("can not write file %1: %2").arg(target, file.errorString()));
     return true;

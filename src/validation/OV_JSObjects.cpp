@@ -299,21 +299,53 @@ void OV_JSArticle::addVariables(const QStringList &names)
         m_variables.insert(name);
 }
 
-OV_ValidationError OV_JSArticle::newFinding(const QString &message, int errorId) const
+void OV_JSArticle::setChecks(const QMap<QUuid, QJSValue> &checks)
 {
-    OV_ValidationError finding;
-    const OV_ValidationDefEntry definition = m_definitions.value(m_currentCheckId);
-    finding.setValue(OV_ValidationError::FieldEan, m_ean);
-    finding.setValue(OV_ValidationError::FieldArticleId, m_articleId);
+    m_checks = checks;
+    m_runStale = true;
+    m_currentDefinition = nullptr;
+}
+
+void OV_JSArticle::setDefinitions(const QHash<QUuid, OV_ValidationDefEntry> &definitions)
+{
+    m_definitions = definitions;
+    m_runStale = true;
+    m_currentDefinition = nullptr;
+}
+
+bool OV_JSArticle::setData(const QString &key, const QVariant &value)
+{
+    m_findingBaseSet = false;
+    return OV_JSItem::setData(key, value);
+}
+
+bool OV_JSArticle::changeData(const QString &key, const QVariant &value)
+{
+    m_findingBaseSet = false;
+    return OV_JSItem::changeData(key, value);
+}
+
+OV_ValidationError OV_JSArticle::newFinding(const QString &message, int errorId)
+{
+    if (!m_findingBaseSet) {
+        m_findingBase = OV_ValidationError();
+        m_findingBase.setValue(OV_ValidationError::FieldEan, m_ean);
+        m_findingBase.setValue(OV_ValidationError::FieldArticleId, m_articleId);
+        if (m_item) {
+            m_findingBase.setValue(OV_ValidationError::FieldManufacturerNumber,
+                                   m_item->value(QStringLiteral("ARTIKELNUMMERHST")));
+            m_findingBase.setValue(OV_ValidationError::FieldText1, m_item->value(QStringLiteral("TEXT1")));
+        }
+        m_findingBaseSet = true;
+    }
+    OV_ValidationError finding = m_findingBase;
+    const OV_ValidationDefEntry definition =
+        m_currentDefinition ? *m_currentDefinition : m_definitions.value(m_currentCheckId);
     finding.setValue(OV_ValidationError::FieldEntryId, m_currentCheckId);
     finding.setValue(OV_ValidationError::FieldEntryName, definition.name());
     finding.setValue(OV_ValidationError::FieldError, message);
     finding.setValue(OV_ValidationError::FieldCustomerError, definition.customErrorMessage());
     finding.setValue(OV_ValidationError::FieldErrorId, errorId);
-    if (m_item) {
-        finding.setValue(OV_ValidationError::FieldManufacturerNumber, m_item->value(QStringLiteral("ARTIKELNUMMERHST")));
-        finding.setValue(OV_ValidationError::FieldText1, m_item->value(QStringLiteral("TEXT1")));
-    }
     return finding;
 }
 
@@ -526,6 +558,7 @@ void OV_JSArticle::setArticle(Orvelo_Artikel *article, QJSEngine *engine)
 {
     dropWrappers();
     resetScriptItems();
+    m_findingBaseSet = false;
     m_item = article;
     m_own.reset();
     m_articleId = article ? article->id() : QUuid();
@@ -551,14 +584,23 @@ QString OV_JSArticle::errorText(const QJSValue &value) const
 bool OV_JSArticle::runChecks()
 {
     resetScriptItems();
+    m_findingBaseSet = false;
+    if (m_runStale) {
+        m_currentDefinition = nullptr;
+        m_run.clear();
+        m_run.reserve(size_t(m_checks.size()));
+        for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
+            m_run.push_back({it.key(), it.value(), m_definitions.value(it.key())});
+        m_runStale = false;
+    }
     bool passed = true;
-    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+    for (const RunEntry &check : m_run) {
         m_errorRecorded = false;
-        m_currentCheckId = it.key();
-        QJSValue function = it.value();
+        m_currentCheckId = check.id;
+        m_currentDefinition = &check.definition;
         if (m_watchdog)
             m_watchdog->arm(m_timeLimitMs);
-        const QJSValue result = function.call();
+        const QJSValue result = check.function.call();
         const bool timedOut = m_watchdog && m_watchdog->disarm();
         if (timedOut) {
             addError(timedOutMessage(), -1);
@@ -568,10 +610,8 @@ bool OV_JSArticle::runChecks()
         if (result.isBool()) {
             if (result.toBool())
                 continue;
-            if (!m_errorRecorded) {
-                const OV_ValidationDefEntry definition = m_definitions.value(m_currentCheckId);
-                m_findings.append(newFinding(definition.errorMessage(), -1));
-            }
+            if (!m_errorRecorded)
+                m_findings.append(newFinding(check.definition.errorMessage(), -1));
             passed = false;
             continue;
         }

@@ -138,6 +138,9 @@ public:
     ~OV_JSArticle() override;
 
     Q_INVOKABLE void addError(const QString &message, int ErrorId);
+    // The article's own fields of later findings follow a write.
+    bool setData(const QString &key, const QVariant &value) override;
+    bool changeData(const QString &key, const QVariant &value) override;
     Q_INVOKABLE bool isVariable(const QString &var);
     Q_INVOKABLE bool addVariable(const QString &var);
     Q_INVOKABLE QObject *getArticle(const QString &ean);
@@ -169,8 +172,8 @@ public:
     QUuid assortmentId() const { return m_assortmentId; }
     void setArticleCache(OV_ArticleCache *cache) { m_articleCache = cache; }
     OV_ArticleCache *articleCache() const { return m_articleCache; }
-    void setChecks(const QMap<QUuid, QJSValue> &checks) { m_checks = checks; }
-    void setDefinitions(const QHash<QUuid, OV_ValidationDefEntry> &definitions) { m_definitions = definitions; }
+    void setChecks(const QMap<QUuid, QJSValue> &checks);
+    void setDefinitions(const QHash<QUuid, OV_ValidationDefEntry> &definitions);
     void setPackages(const PackageMap &packages) { m_packages = packages; }
     PackageMap packages() const { return m_packages; }
     QSet<QString> variables() const { return m_variables; }
@@ -207,7 +210,7 @@ protected:
     QObject *wrapperOwner() override;
 
 private:
-    OV_ValidationError newFinding(const QString &message, int errorId) const;
+    OV_ValidationError newFinding(const QString &message, int errorId);
     QObject *wrapFound(const Orvelo_Artikel *article);
     void dropWrappers();
     QString errorText(const QJSValue &value) const;
@@ -228,6 +231,20 @@ private:
     QString m_ean;
     QList<OV_ValidationError> m_findings;
     bool m_errorRecorded = false;
+    // The checks in call order with their definitions (rebuilt after a
+    // change of either), and the definition of the check being called.
+    struct RunEntry
+    {
+        QUuid id;
+        QJSValue function;
+        OV_ValidationDefEntry definition;
+    };
+    std::vector<RunEntry> m_run;
+    bool m_runStale = true;
+    const OV_ValidationDefEntry *m_currentDefinition = nullptr;
+    // The article's fields of its findings, taken at its first finding.
+    OV_ValidationError m_findingBase;
+    bool m_findingBaseSet = false;
 
     QJSEngine *m_engine = nullptr;
     // Owner of the wrappers of the current article.

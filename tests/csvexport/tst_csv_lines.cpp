@@ -57,6 +57,19 @@ private Q_SLOTS:
             << QStringList{"5\" ; 6\""} << "UTF8" << QByteArray("\"5\"\" ; 6\"\"\"\r\n");
         QTest::newRow("white space simplified")
             << QStringList{"  Zeile 1 \r\n\tZeile 2  "} << "UTF8" << QByteArray("Zeile 1 Zeile 2\r\n");
+        QTest::newRow("double blank inside") << QStringList{"a  b", "x"} << "UTF8" << QByteArray("a b;x\r\n");
+        QTest::newRow("single tab inside") << QStringList{"a\tb"} << "UTF8" << QByteArray("a b\r\n");
+        QTest::newRow("leading blank") << QStringList{" a"} << "UTF8" << QByteArray("a\r\n");
+        QTest::newRow("trailing blank") << QStringList{"a b "} << "UTF8" << QByteArray("a b\r\n");
+        QTest::newRow("only blanks") << QStringList{"   ", "z"} << "UTF8" << QByteArray(";z\r\n");
+        QTest::newRow("no-break space becomes a blank")
+            << QStringList{QStringLiteral("5\u00A0kg")} << "UTF8" << QByteArray("5 kg\r\n");
+        QTest::newRow("single blanks kept, umlaut last")
+            << QStringList{QStringLiteral("Maß und Öl ä")} << "UTF8" << QByteArray("Ma\xC3\x9F und \xC3\x96l \xC3\xA4\r\n");
+        QTest::newRow("ASCII edge and control character")
+            << QStringList{QStringLiteral("\x7F\x01~")} << "UTF8" << QByteArray("\x7F\x01~\r\n");
+        QTest::newRow("cp1252 double blank") << QStringList{QStringLiteral("ä  ö")} << "ANSI(CP1252)"
+                                             << QByteArray("\xE4 \xF6\r\n");
         QTest::newRow("empty vector") << QStringList{} << "UTF8" << QByteArray("\r\n");
         QTest::newRow("only empty fields") << QStringList{"", "", ""} << "UTF8" << QByteArray(";;\r\n");
         QTest::newRow("cp1252 a-umlaut") << QStringList{ae} << "ANSI(CP1252)" << QByteArray("\xE4\r\n");
