@@ -15,9 +15,30 @@ void OV_UiFlagsModel::setCurrentArticleId(QUuid currentArticleId)
 {
     m_currentArticleId = currentArticleId;
     m_articleFlagIds.clear();
-    if (currentArticleId.isNull() || !m_articleFlags)
+    m_articleFlagsRead = currentArticleId.isNull() || !m_articleFlags;
+}
+
+void OV_UiFlagsModel::setArticleFlagTable(Orvelo_DB_Object<OrveloItem> *table)
+{
+    // Flags still to read come from the table they were asked of.
+    readArticleFlags();
+    m_articleFlags = table;
+}
+
+QList<QUuid> OV_UiFlagsModel::articleFlagIds() const
+{
+    readArticleFlags();
+    return m_articleFlagIds;
+}
+
+void OV_UiFlagsModel::readArticleFlags() const
+{
+    if (m_articleFlagsRead)
         return;
-    const QList<OrveloItem> stored = m_articleFlags->select({currentArticleId}, 0);
+    m_articleFlagsRead = true;
+    if (!m_articleFlags)
+        return;
+    const QList<OrveloItem> stored = m_articleFlags->select({m_currentArticleId}, 0);
     for (const OrveloItem &row : stored) {
         const QUuid flagId = row.value(FieldFlagId).toUuid();
         if (!flagId.isNull() && !m_articleFlagIds.contains(flagId))
@@ -58,9 +79,11 @@ QVariant OV_UiFlagsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rows.size())
         return QVariant();
     const OV_FlagEntry &row = rows.at(index.row());
-    if (index.column() == 0 && role == Qt::CheckStateRole)
+    if (index.column() == 0 && role == Qt::CheckStateRole) {
+        readArticleFlags();
         return m_articleFlagIds.contains(row.value(OV_FlagEntry::FieldId).toUuid()) ? int(Qt::Checked)
                                                                                       : int(Qt::Unchecked);
+    }
     if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::EditRole))
         return row.value(OV_FlagEntry::FieldFlag);
     return OV_ItemModel<OV_FlagEntry>::data(index, role);
@@ -92,6 +115,7 @@ bool OV_UiFlagsModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     const bool on = value.toBool();
     const QUuid flagId = rows.at(index.row()).value(OV_FlagEntry::FieldId).toUuid();
+    readArticleFlags();
     // The state it already has is not written again (no second row).
     if (m_articleFlagIds.contains(flagId) == on)
         return true;

@@ -23,9 +23,9 @@ public:
 
     // The table the article's flags are read from and written to (the
     // process-wide "ArticleXFlag" object unless set).
-    void setArticleFlagTable(Orvelo_DB_Object<OrveloItem> *table) { m_articleFlags = table; }
+    void setArticleFlagTable(Orvelo_DB_Object<OrveloItem> *table);
     void setSectionHeader(int section, const QString &text) { m_sectionHeaders.insert(section, text); }
-    QList<QUuid> articleFlagIds() const { return m_articleFlagIds; }
+    QList<QUuid> articleFlagIds() const;
     QUuid currentArticleId() const { return m_currentArticleId; }
 
     void setItemList(const QList<OrveloItem> &items) override;
@@ -39,7 +39,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 public Q_SLOTS:
-    // Reads the flags of that article; a null id clears them.
+    // The flags of that article, read when first asked for (a list that is
+    // not shown reads nothing); a null id clears them.
     void setCurrentArticleId(QUuid currentArticleId);
     // The flags the next setItems shows.
     void setFlagEntriesFromSignal(QList<OV_FlagEntry> flagEntries);
@@ -49,10 +50,13 @@ Q_SIGNALS:
 
 private:
     bool writeFlag(const QUuid &flagId, bool on);
+    // Reads the current article's flags unless they were read.
+    void readArticleFlags() const;
 
     QHash<int, QString> m_sectionHeaders;
     QUuid m_currentArticleId;
-    QList<QUuid> m_articleFlagIds;
+    mutable QList<QUuid> m_articleFlagIds;
+    mutable bool m_articleFlagsRead = true;
     QList<OV_FlagEntry> m_flagEntries;
     Orvelo_DB_Object<OrveloItem> *m_articleFlags;
 };

@@ -131,6 +131,64 @@ private slots:
         QCOMPARE(boxes.boxes, QStringList());
     }
 
+    // The ticks are those stored for the article set last, whether the
+    // list was shown during the changes or only afterwards; a tick then
+    // goes to that article alone.
+    void ticksFollowTheArticleSetLast_data()
+    {
+        QTest::addColumn<bool>("shownWhileChanging");
+        QTest::addColumn<bool>("variantLast");
+        QTest::newRow("shown, plain last") << true << false;
+        QTest::newRow("shown, variant last") << true << true;
+        QTest::newRow("hidden, plain last") << false << false;
+        QTest::newRow("hidden, variant last") << false << true;
+    }
+    void ticksFollowTheArticleSetLast()
+    {
+        QFETCH(bool, shownWhileChanging);
+        QFETCH(bool, variantLast);
+        const QUuid plain = m_db.plainId();
+        const QUuid variant = m_db.variantId();
+        QCOMPARE(m_db.exec(QStringLiteral("DELETE FROM ArticleXFlag WHERE ArticleId = ?"), {variant}), QString());
+        // Plain: flag 0; variant: flag 1; flag 2 on neither.
+        const QList<QPair<QUuid, int>> links{{plain, 0}, {variant, 1}};
+        for (const auto &link : links)
+            QCOMPARE(m_db.exec(QStringLiteral("INSERT INTO ArticleXFlag (ArticleId, FlagId) VALUES (?, ?)"),
+                               {link.first, m_flags.at(link.second).value(OV_FlagEntry::FieldId)}),
+                     QString());
+        if (!shownWhileChanging)
+            m_view->hide();
+        const QList<QUuid> order = variantLast ? QList<QUuid>{variant, plain, variant} : QList<QUuid>{variant, plain};
+        for (const QUuid &id : order)
+            m_binding->setArticle(m_db.load(id), Orvelo_Artikel::idFieldId());
+        m_view->show();
+
+        const QUuid last = order.last();
+        const QList<int> expected = variantLast ? QList<int>{1} : QList<int>{0};
+        QList<int> ticked;
+        for (int row = 0; row < m_flags.size(); ++row) {
+            if (shownTicked(row))
+                ticked.append(row);
+        }
+        QCOMPARE(ticked, expected);
+
+        EditorBoxCloser boxes;
+        const int untickedRow = 2;
+        QVERIFY(tick(untickedRow, true));
+        auto count = [this](const QUuid &article, int row) {
+            return m_db
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM ArticleXFlag WHERE ArticleId = ? AND FlagId = ?"),
+                        {article, m_flags.at(row).value(OV_FlagEntry::FieldId)})
+                .toInt();
+        };
+        const QUuid other = last == plain ? variant : plain;
+        QCOMPARE(count(last, untickedRow), 1);
+        QCOMPARE(count(other, untickedRow), 0);
+        QVERIFY(shownTicked(untickedRow));
+        QCOMPARE(boxes.boxes, QStringList());
+        QCOMPARE(m_db.exec(QStringLiteral("DELETE FROM ArticleXFlag WHERE ArticleId = ?"), {variant}), QString());
+    }
+
     void refusedTickChangesNothing_data()
     {
         QTest::addColumn<QString>("table");

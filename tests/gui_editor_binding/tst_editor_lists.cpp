@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,11 +72,16 @@ private:
     // Gives the article its media rows, each with its usage rows.
     void addMedia(Orvelo_Artikel *article, const QList<int> &mainImageRows = {})
     {
+        addMediaRows(article, editorMediaRows(), mainImageRows);
+    }
+    void addMediaRows(Orvelo_Artikel *article, const QList<EditorMediaRow> &mediaRows,
+                      const QList<int> &mainImageRows = {})
+    {
         OV_DataObjectManager *manager = OV_DataObjectManager::instance();
         const int mediaNo = manager->dataDefNo(QStringLiteral("Medien"));
         const int usageNo = manager->dataDefNo(QStringLiteral("MedienVerwendung"));
         QList<OrveloItem> media;
-        for (const EditorMediaRow &r : editorMediaRows()) {
+        for (const EditorMediaRow &r : mediaRows) {
             OrveloItem row(QStringLiteral("Medien"));
             row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE")), r.source);
             row.setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTART")), r.kind);
@@ -219,6 +225,164 @@ private slots:
         m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
         QCOMPARE(m_media->currentIndex().row(), 2);
         QCOMPARE(m_source->text(), editorMediaRows().at(2).source);
+    }
+
+    // Two articles in turn: the list, its current row, the row's control and
+    // the child list always show the article just set, whether the row
+    // count stays or changes.
+    void listsFollowEachArticle_data()
+    {
+        QTest::addColumn<int>("firstRows");
+        QTest::addColumn<int>("secondRows");
+        QTest::addColumn<int>("chosenInFirst");
+        QTest::addColumn<int>("currentInSecond");
+
+        QTest::newRow("same count, first row") << 3 << 3 << 0 << 0;
+        QTest::newRow("same count, remembered row") << 3 << 3 << 2 << 2;
+        QTest::newRow("more rows") << 2 << 3 << 1 << 1;
+        QTest::newRow("fewer rows, remembered row gone") << 3 << 2 << 2 << 0;
+        QTest::newRow("none, then rows") << 0 << 3 << -1 << 0;
+        QTest::newRow("rows, then none") << 3 << 0 << 1 << -1;
+    }
+    void listsFollowEachArticle()
+    {
+        QFETCH(int, firstRows);
+        QFETCH(int, secondRows);
+        QFETCH(int, chosenInFirst);
+        QFETCH(int, currentInSecond);
+
+        // The second article's rows differ from the first's in every text.
+        auto rowsOf = [](int count, const QString &mark) {
+            QList<EditorMediaRow> rows;
+            for (int i = 0; i < count; ++i) {
+                EditorMediaRow row = editorMediaRows().at(i);
+                row.source = mark + row.source;
+                for (QString &usage : row.usages)
+                    usage = mark + usage;
+                row.usages.append(mark + QStringLiteral("Verwendung %1").arg(i));
+                rows.append(row);
+            }
+            return rows;
+        };
+        const QList<EditorMediaRow> first = rowsOf(firstRows, QStringLiteral("eins/"));
+        const QList<EditorMediaRow> second = rowsOf(secondRows, QStringLiteral("zwei – 二/"));
+        Orvelo_Artikel *one = m_db.load(m_db.plainId());
+        Orvelo_Artikel *two = m_db.load(m_db.plainId());
+        QVERIFY(one && two && one != two);
+        addMediaRows(one, first);
+        addMediaRows(two, second);
+
+        m_binding->setArticle(one, Orvelo_Artikel::idFieldId());
+        if (chosenInFirst >= 0)
+            m_media->setCurrentIndex(m_media->model()->index(chosenInFirst, 0));
+        m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
+
+        QCOMPARE(m_media->model()->rowCount(), secondRows);
+        QCOMPARE(m_media->currentIndex().row(), currentInSecond);
+        const int sourceId = editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE"));
+        for (int row = 0; row < secondRows; ++row) {
+            auto *item = m_media->model()->index(row, 0).data(Qt::UserRole).value<OrveloItem *>();
+            QVERIFY(item);
+            QCOMPARE(item->value(sourceId).toString(), second.at(row).source);
+        }
+        if (currentInSecond < 0) {
+            QCOMPARE(m_source->text(), QString());
+            QCOMPARE(m_usage->model()->rowCount(), 0);
+            return;
+        }
+        const EditorMediaRow &shown = second.at(currentInSecond);
+        QCOMPARE(m_source->text(), shown.source);
+        QCOMPARE(m_usage->model()->rowCount(), shown.usages.size());
+        QCOMPARE(m_usage->currentIndex().row(), 0);
+        QCOMPARE(m_freeText->text(), shown.usages.first());
+        QCOMPARE(m_media->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(m_media->selectionModel()->selectedRows().first().row(), currentInSecond);
+    }
+
+    // A list scrolled away from its current first row shows that row again
+    // after the next article, as the row becomes current once more.
+    void nextArticleScrollsToCurrentRow()
+    {
+        QList<EditorMediaRow> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.append({QStringLiteral("bild-%1-ö.png").arg(i), QStringLiteral("B_00"), {}});
+        Orvelo_Artikel *one = m_db.load(m_db.plainId());
+        Orvelo_Artikel *two = m_db.load(m_db.plainId());
+        QVERIFY(one && two);
+        addMediaRows(one, rows);
+        addMediaRows(two, rows);
+        m_media->resize(300, 120);
+        m_binding->setArticle(one, Orvelo_Artikel::idFieldId());
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QScrollBar *bar = m_media->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QCOMPARE(m_media->currentIndex().row(), 0);
+        m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->currentIndex().row(), 0);
+        QCOMPARE(bar->value(), 0);
+    }
+
+    // Column widths follow the rows' contents. A list on a hidden page takes
+    // them when it is shown: the same widths a list shown all along has, also
+    // when the article it was hidden for had no rows after one that had.
+    void hiddenListTakesContentWidthsWhenShown_data()
+    {
+        QTest::addColumn<QList<int>>("rowCounts");
+        QTest::addColumn<bool>("shownBetween");
+
+        QTest::newRow("one article") << QList<int>{3} << false;
+        QTest::newRow("rows, then none") << QList<int>{3, 0} << false;
+        QTest::newRow("rows, none, fewer rows") << QList<int>{3, 0, 1} << false;
+        QTest::newRow("none, then rows") << QList<int>{0, 2} << false;
+        QTest::newRow("shown, hidden, rows then none") << QList<int>{1, 3, 0} << true;
+        QTest::newRow("long rows, then short ones") << QList<int>{3, 1} << false;
+    }
+    void hiddenListTakesContentWidthsWhenShown()
+    {
+        QFETCH(QList<int>, rowCounts);
+        QFETCH(bool, shownBetween);
+
+        // A second media list on a page of its own, hidden, and the
+        // reference list, shown all along.
+        auto *page = new QWidget(m_form.get());
+        auto *hidden = new OV_TableView(page);
+        m_binding->connectTableView(entry(QStringLiteral("Medien"), QStringLiteral("ID_MedienSeite"), QString()),
+                                    hidden);
+        page->hide();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(m_media->isVisible());
+
+        auto widths = [](const QTableView *view) {
+            QList<int> result;
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                result.append(view->columnWidth(c));
+            return result;
+        };
+        for (qsizetype step = 0; step < rowCounts.size(); ++step) {
+            // Each article's texts are longer than the next one's.
+            QList<EditorMediaRow> rows;
+            const QString filler(int(rowCounts.size() - step) * 12, QChar(0x00C4));
+            for (int i = 0; i < rowCounts.at(step); ++i) {
+                EditorMediaRow row = editorMediaRows().at(i);
+                row.source = filler + row.source;
+                row.kind = filler + row.kind;
+                rows.append(row);
+            }
+            Orvelo_Artikel *article = m_db.load(m_db.plainId());
+            QVERIFY(article);
+            addMediaRows(article, rows);
+            m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+            if (shownBetween && step == 0) {
+                page->show();
+                QCOMPARE(widths(hidden), widths(m_media));
+                page->hide();
+            }
+        }
+        page->show();
+        QVERIFY(hidden->isVisible());
+        QCOMPARE(hidden->model(), m_media->model());
+        QCOMPARE(widths(hidden), widths(m_media));
     }
 
     void insertDeleteAskForAlternativeItems_data()

@@ -524,6 +524,7 @@ void OV_ItemObject::clearBindings()
     m_treeViews.clear();
     m_classificationTrees.clear();
     m_pendingAttributes.clear();
+    m_pendingResizes.clear();
     // The UI parameters keep their values: a rebuilt form shows the same
     // language as before.
 }
@@ -601,12 +602,15 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
         OV_DynamicObjectModel *model = it.value();
         if (!m_article || !details.contains(it.key())) {
+            settlePendingResizes(model);
             model->setItems({});
             continue;
         }
         // The flag tells whether the rows are the article's own.
         bool own = false;
         const QList<OrveloItem> rows = m_article->list(it.key(), &own);
+        if (rows.isEmpty())
+            settlePendingResizes(model);
         model->setItems(rows);
         model->setReadOnly(own);
         model->setParentValue(parentValue);
@@ -615,7 +619,11 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
     }
     for (auto it = m_classModels.cbegin(); it != m_classModels.cend(); ++it) {
         it.value()->setParentValue(parentValue);
-        it.value()->setItems(m_article && details.contains(it.key()) ? m_article->list(it.key()) : QList<OrveloItem>());
+        const QList<OrveloItem> rows =
+            m_article && details.contains(it.key()) ? m_article->list(it.key()) : QList<OrveloItem>();
+        if (rows.isEmpty())
+            settlePendingResizes(it.value());
+        it.value()->setItems(rows);
     }
     if (!m_article) {
         m_pendingAttributes.clear();
@@ -945,6 +953,15 @@ void OV_ItemObject::editingFinished()
 
 bool OV_ItemObject::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && !m_pendingResizes.isEmpty()) {
+        const auto pending = m_pendingResizes.find(static_cast<QAbstractItemView *>(watched));
+        if (pending != m_pendingResizes.end()) {
+            QPointer<QAbstractItemView> view = pending.value();
+            m_pendingResizes.erase(pending);
+            if (auto *table = qobject_cast<QTableView *>(view.data()))
+                table->resizeColumnsToContents();
+        }
+    }
     if (event->type() == QEvent::Show && !m_pendingAttributes.isEmpty()) {
         if (auto *tree = qobject_cast<OV_TreeView *>(watched))
             fillPendingAttributes(qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model()));
@@ -1244,9 +1261,12 @@ void OV_ItemObject::showFlags()
     // The flags of the article are read before the rows are set.
     emit currentArticleIdForFlags(m_article ? m_article->value(QStringLiteral("Id")).toUuid() : QUuid());
     emit flagEntriesSignal(m_flagEntries);
-    for (OV_UiFlagsModel *model : std::as_const(m_flagModels))
+    for (OV_UiFlagsModel *model : std::as_const(m_flagModels)) {
+        if (!m_article || m_flagEntries.isEmpty())
+            settlePendingResizes(model);
         model->setItems(m_article ? QList<OrveloItem>(m_flagEntries.cbegin(), m_flagEntries.cend())
                                   : QList<OrveloItem>());
+    }
 }
 
 void OV_ItemObject::attachTableObject(int dataDefNo, OV_DynamicObjectModel *model)
@@ -1583,12 +1603,19 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
     m_entries.insert(selection, entry);
     connect(selection, &QItemSelectionModel::currentChanged, this,
             [this, selection, classification](const QModelIndex &current) {
-                if (classification)
-                    currentClassificationEntryChanged(current);
-                tableViewCurrentChangedIn(selection, current);
-                if (classification)
-                    emit currentClassificationChanged(current);
+                currentRowShown(selection, current, classification);
             });
+    // Hidden views take their column widths when shown.
+    view->installEventFilter(this);
+}
+
+void OV_ItemObject::currentRowShown(QItemSelectionModel *selection, const QModelIndex &current, bool classification)
+{
+    if (classification)
+        currentClassificationEntryChanged(current);
+    tableViewCurrentChangedIn(selection, current);
+    if (classification)
+        emit currentClassificationChanged(current);
 }
 
 void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
@@ -1601,10 +1628,48 @@ void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
             showListRow(entry.listModelId(), nullptr, false);
         return;
     }
-    view->selectionModel()->setCurrentIndex(model->index(itemObjectFirstShownRow(m_viewBindings.value(view), model), 0),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QItemSelectionModel *selection = view->selectionModel();
+    const QModelIndex first = model->index(itemObjectFirstShownRow(m_viewBindings.value(view), model), 0);
+    // Rows replaced in place keep the current index: no change signal then,
+    // so the row is shown here as a change would show it.
+    const bool unchanged = selection->currentIndex() == first;
+    selection->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (unchanged) {
+        if (view->isVisible() && view->hasAutoScroll())
+            view->scrollTo(first);
+        const OV_UiBinding *binding = m_viewBindings.value(view);
+        const bool classification =
+            binding && OV_DataObjectManager::instance()->dataDefName(binding->dataDefNo()) == QLatin1String("Classification");
+        currentRowShown(selection, first, classification);
+    }
     if (auto *table = qobject_cast<QTableView *>(view))
+        resizeColumnsWhenShown(table);
+}
+
+void OV_ItemObject::resizeColumnsWhenShown(QTableView *table)
+{
+    if (table->isVisible()) {
+        m_pendingResizes.remove(table);
         table->resizeColumnsToContents();
+        return;
+    }
+    m_pendingResizes.insert(table, table);
+}
+
+void OV_ItemObject::settlePendingResizes(const QAbstractItemModel *model)
+{
+    if (m_pendingResizes.isEmpty() || !model || model->rowCount() == 0)
+        return;
+    for (auto it = m_pendingResizes.begin(); it != m_pendingResizes.end();) {
+        QAbstractItemView *view = it.value();
+        if (view && view->model() != model) {
+            ++it;
+            continue;
+        }
+        if (auto *table = qobject_cast<QTableView *>(view))
+            table->resizeColumnsToContents();
+        it = m_pendingResizes.erase(it);
+    }
 }
 
 void OV_ItemObject::tableViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -1662,7 +1727,10 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
                 continue;
             }
             OV_DynamicObjectModel *model = detailModel(binding->dataDefNo());
-            model->setItems(row ? row->list(binding->dataDefNo()) : QList<OrveloItem>());
+            const QList<OrveloItem> rows = row ? row->list(binding->dataDefNo()) : QList<OrveloItem>();
+            if (rows.isEmpty())
+                settlePendingResizes(model);
+            model->setItems(rows);
             model->setReadOnly(own);
             model->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
             setListParent(model, row);

@@ -47,6 +47,7 @@ class OV_ImageLabel;
 class QMimeData;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTextEdit;
 class QWidget;
 
@@ -248,6 +249,14 @@ private:
     // Shows a row (null: none) in the controls and child lists of a list.
     void showListRow(const QString &listModelId, OrveloItem *row, bool own);
     void selectFirstRow(QAbstractItemView *view);
+    // The current row of a list shown in its child lists and controls (what
+    // a change of the current row runs).
+    void currentRowShown(QItemSelectionModel *selection, const QModelIndex &current, bool classification);
+    // Columns take the width of their contents; a hidden view takes it when
+    // it is shown (the same widths, without the cost per article).
+    void resizeColumnsWhenShown(QTableView *table);
+    // Before a model loses its rows: pending widths from the rows it had.
+    void settlePendingResizes(const QAbstractItemModel *model);
     void restoreSelections();
     void storeListsInArticle();
 
@@ -317,6 +326,8 @@ private:
     // The creation state of the text being saved; -1 for other values.
     int m_pendingCreationState = -1;
     QString m_rowWriteError;
+    // Hidden table views whose columns take their contents' widths when shown.
+    QHash<QAbstractItemView *, QPointer<QAbstractItemView>> m_pendingResizes;
     // The number of rows each article list had when it was shown.
     QHash<int, qsizetype> m_shownRowCounts;
 };

@@ -5,6 +5,21 @@ OV_ItemObjectRowsModel::OV_ItemObjectRowsModel(QObject *parent)
 {
 }
 
+void OV_ItemObjectRowsModel::setItems(const QList<OrveloItem> &items)
+{
+    if (items.size() != rows.size()) {
+        OV_DynamicObjectModel::setItems(items);
+        return;
+    }
+    QList<OrveloItem> replaced;
+    replaced.reserve(items.size());
+    for (const OrveloItem &item : items)
+        replaced.append(fromItem(item));
+    rows = replaced;
+    if (!rows.isEmpty() && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(int(rows.size()) - 1, columnCount() - 1), {});
+}
+
 bool OV_ItemObjectRowsModel::runWrite(int row, const std::function<bool()> &write)
 {
     // The row as it was (state included, which is written in place).

@@ -18,6 +18,10 @@ public:
 
     void setWriter(const Writer &writer) { m_writer = writer; }
 
+    // The rows of another article or parent row: a list of the same length
+    // is replaced in place (a data change; the views keep their header,
+    // current row and scroll position), any other inside a model reset.
+    void setItems(const QList<OrveloItem> &items) override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool submitRow(int row) override;
     bool deleteRow(int row) override;
