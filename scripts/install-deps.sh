@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ make pkg-config ccache
+  # the linker (links the test executables several times faster)
+  lld
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-5compat-dev
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc

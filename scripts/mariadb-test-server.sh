@@ -38,6 +38,11 @@ LOG="$DIR/mysqld.log"
 # ever removed (when the server cannot start on it).
 MARKER="$DIR/data.created-by-itemvault"
 
+# The databases are throwaway: no flush to disk at each commit and no
+# doublewrite buffer (the tests create and drop many small databases).
+SPEED_OPTIONS=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0
+               --innodb-flush-method=nosync)
+
 log() { echo "mariadb-test-server: $*" >&2; }
 
 need() {
@@ -106,7 +111,7 @@ launch() {
     --port="$PORT" --bind-address="$HOST" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_bin \
     --max-allowed-packet=256M --pid-file="$PIDFILE" --log-error="$LOG" \
-    </dev/null >/dev/null 2>&1 &
+    "${SPEED_OPTIONS[@]}" </dev/null >/dev/null 2>&1 &
   local pid=$! _
   for _ in $(seq 1 60); do
     ping_server && return 0

@@ -22,6 +22,20 @@ fi
 # shellcheck disable=SC1090
 eval "$exports"
 
+# Test files and SQLite databases go to memory when it has room: a sync at
+# each commit costs nothing there (it was half of a SQLite test's time).
+# IV_TEST_TMPDIR names another folder.
+tmp_root="${IV_TEST_TMPDIR:-}"
+if [ -z "$tmp_root" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  shm_kb="$(df -Pk /dev/shm | awk 'NR==2 {print $4}')"
+  [ "${shm_kb:-0}" -ge $((2 * 1024 * 1024)) ] && tmp_root=/dev/shm
+fi
+if [ -n "$tmp_root" ]; then
+  TMPDIR="$(mktemp -d "$tmp_root/itemvault-tests.XXXXXX")"
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
+
 cd "$build"
 # A failed test runs once more, so one stall of a loaded machine does not
 # fail the run; ctest's log still names every test that needed the second run.

@@ -29,8 +29,8 @@
 
 namespace {
 
-const QString DbProfile = QStringLiteral("Exportdatenbank");
-const QString ProfileName = QStringLiteral("Export Ä ✓");
+const QString ExportDbProfile = QStringLiteral("Exportdatenbank");
+const QString ExportProfileName = QStringLiteral("Export Ä ✓");
 const QString ProbeWord = QStringLiteral("exportprobe");
 
 } // namespace
@@ -44,7 +44,7 @@ class TestCmdExport : public QObject
     QString m_problem;
     QUuid m_assortmentId;
 
-    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, DbProfile); }
+    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, ExportDbProfile); }
 
     Orvelo_DB_Connection open() const { return openConsoleDatabase(m_fixture, *m_home); }
 
@@ -91,7 +91,7 @@ class TestCmdExport : public QObject
     // assortment with a supplier, a channel and a profile of two entries.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), DbProfile});
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ExportDbProfile});
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = open();
@@ -127,7 +127,7 @@ class TestCmdExport : public QObject
         if (error.isEmpty())
             error = insert(connection, QStringLiteral("ExportProfiles"),
                            {QStringLiteral("Id"), QStringLiteral("ClientId"), QStringLiteral("Name")},
-                           {d.uuidValue(profileId), d.uuidValue(profile.clientId), ProfileName});
+                           {d.uuidValue(profileId), d.uuidValue(profile.clientId), ExportProfileName});
         int n = 0;
         for (const QUuid &assortmentId : {data.assortmentId, data.poolAssortmentId}) {
             if (error.isEmpty())
@@ -191,11 +191,11 @@ private Q_SLOTS:
 
     void unknownProfileEnds()
     {
-        const CmdRun run = m_home->run({QStringLiteral("exportXML"), QStringLiteral("Gibt es nicht ✗"), DbProfile});
+        const CmdRun run = m_home->run({QStringLiteral("exportXML"), QStringLiteral("Gibt es nicht ✗"), ExportDbProfile});
         QVERIFY2(run.finished, qPrintable(run.err));
         QCOMPARE(run.shellCode, 156);
         QVERIFY2(run.err.contains(QStringLiteral("profile Gibt es nicht ✗ not found")), qPrintable(run.err));
-        QVERIFY2(run.err.contains(ProfileName), qPrintable(run.err));
+        QVERIFY2(run.err.contains(ExportProfileName), qPrintable(run.err));
         QCOMPARE(files(exportFolder()), QStringList());
     }
 
@@ -212,10 +212,10 @@ private Q_SLOTS:
             // profile must be there for the run to reach the schema.
             OV_ExportProfiles_DB_Object profiles;
             profiles.setConnection(c.dbController()->connection());
-            if (profiles.select({ProfileName}, OV_ExportProfiles_DB_Object::WhereByName).isEmpty()) {
+            if (profiles.select({ExportProfileName}, OV_ExportProfiles_DB_Object::WhereByName).isEmpty()) {
                 OrveloItem row;
                 row.setValue(int(OV_ExportProfiles_DB_Object::FieldId), QUuid::createUuid());
-                row.setValue(int(OV_ExportProfiles_DB_Object::FieldName), ProfileName);
+                row.setValue(int(OV_ExportProfiles_DB_Object::FieldName), ExportProfileName);
                 if (!profiles.insertItem(row))
                     c.jobError(profiles.lastError());
             }
@@ -228,8 +228,8 @@ private Q_SLOTS:
         OV_CmdController controller(&db);
         OV_CmdJob job;
         job.action = ProbeWord;
-        job.profileName = ProfileName;
-        job.databaseProfile = DbProfile;
+        job.profileName = ExportProfileName;
+        job.databaseProfile = ExportDbProfile;
         controller.setJob(job);
         controller.start();
         QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
@@ -240,7 +240,7 @@ private Q_SLOTS:
 
     void exportRunsAndFailuresEndWith2()
     {
-        CmdRun run = m_home->run({QStringLiteral("exportXML"), ProfileName, DbProfile});
+        CmdRun run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
         QVERIFY2(run.finished, qPrintable(run.err));
         QVERIFY2(run.shellCode == 0, qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("export profile finished")), qPrintable(run.err));
@@ -262,7 +262,7 @@ private Q_SLOTS:
         Orvelo_DB_Connection connection = open();
         QCOMPARE(exec(connection, trigger), QString());
         connection.close();
-        run = m_home->run({QStringLiteral("exportXML"), ProfileName, DbProfile});
+        run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
         connection = open();
         QCOMPARE(exec(connection, QStringLiteral("DROP TRIGGER iv_fail_history")), QString());
         connection.close();
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QFile blocker(exportFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        run = m_home->run({QStringLiteral("exportXML"), ProfileName, DbProfile});
+        run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
         QVERIFY(QFile::remove(exportFolder()));
         QVERIFY2(run.finished, qPrintable(run.err));
         QVERIFY2(run.shellCode == int(OV_CmdExitCode::RanWithErrors), qPrintable(run.err));

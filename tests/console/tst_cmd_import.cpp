@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString DbProfile = QStringLiteral("Importdatenbank");
+const QString ImportDbProfile = QStringLiteral("Importdatenbank");
 const QString kEanA = QStringLiteral("4006381333931");
 const QString kEanB = QStringLiteral("4012345000016");
 const QString kEanC = QStringLiteral("4012345000023");
@@ -51,7 +51,7 @@ class TestCmdImport : public QObject
     QUuid m_poolId;
     QUuid m_targetId;
 
-    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, DbProfile); }
+    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, ImportDbProfile); }
 
     Orvelo_DB_Connection open() const { return openConsoleDatabase(m_fixture, *m_home); }
 
@@ -59,7 +59,7 @@ class TestCmdImport : public QObject
     // assortment of the database's client.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), DbProfile});
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile});
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = open();
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(writeSources(source));
         QCOMPARE(seedProfile(source), QString());
         const QStringList arguments =
-            QStringList{QStringLiteral("import"), QStringLiteral("Lieferant"), DbProfile, QStringLiteral("-l"), log}
+            QStringList{QStringLiteral("import"), QStringLiteral("Lieferant"), ImportDbProfile, QStringLiteral("-l"), log}
             + options;
         const CmdRun run = m_home->run(arguments);
         QVERIFY2(run.finished, qPrintable(run.err));
@@ -275,7 +275,7 @@ private Q_SLOTS:
         const QUuid flag = QUuid::createUuid();
         QCOMPARE(addFlag(flag), QString());
         QCOMPARE(seedProfile(source, QStringLiteral("Alle Arten"), {QStringLiteral("xml")}, flag.toString()), QString());
-        const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Alle Arten"), DbProfile,
+        const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Alle Arten"), ImportDbProfile,
                                                   QStringLiteral("-l"), log}
                                       + options;
         const CmdRun run = m_home->run(arguments);
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(source + QStringLiteral("/x.csv"),
                           QStringLiteral("GTIN;Name;Nr\n%1;Kühn 😀;1\n%2;刀;2\n").arg(kEanA, kEanE).toUtf8()));
         QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Sauber")), QString());
-        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Sauber"), DbProfile,
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Sauber"), ImportDbProfile,
                                         QStringLiteral("-s"), source, QStringLiteral("-l"),
                                         dir.path() + QStringLiteral("/log")});
         QCOMPARE(run.shellCode, 0);
@@ -340,7 +340,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QCOMPARE(seedProfile(dir.path(), QStringLiteral("Vorhanden – Ä")), QString());
-        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Fehlt"), DbProfile});
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Fehlt"), ImportDbProfile});
         QCOMPARE(run.shellCode, 156);
         QVERIFY2(run.err.contains(QStringLiteral("profile Fehlt not found")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("Vorhanden – Ä")), qPrintable(run.err));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString ProfileName = QStringLiteral("Büro Köln 🏭");
+const QString ProgramProfileName = QStringLiteral("Büro Köln 🏭");
 // A word no action will ever register.
 const QString NoAction = QStringLiteral("frobnicate");
 
@@ -35,7 +35,7 @@ class TestCmdProgram : public QObject
     OV_DbProfile backendProfile(const QString &password) const
     {
         OV_DbProfile p;
-        p.name = ProfileName;
+        p.name = ProgramProfileName;
         switch (BackendFixture::backend()) {
         case BackendFixture::Sqlite:
             p.type = QStringLiteral("SQLITE");
@@ -235,7 +235,7 @@ private Q_SLOTS:
         IV_REQUIRE_BACKEND(m_fixture);
         QVERIFY(m_home->saveProfile(backendProfile(serverPassword())));
         m_home->setOdbcDriver(QStringLiteral("SQL Server"), odbcDriver());
-        const QStringList arguments{NoAction, QStringLiteral("P"), ProfileName};
+        const QStringList arguments{NoAction, QStringLiteral("P"), ProgramProfileName};
 
         CmdRun run = m_home->run(arguments);
         QVERIFY2(run.finished, qPrintable(run.err));
@@ -278,7 +278,7 @@ private Q_SLOTS:
         p.schema = name;
         QVERIFY(m_home->saveProfile(p));
         m_home->setOdbcDriver(QStringLiteral("SQL Server"), odbcDriver());
-        const CmdRun run = m_home->run({NoAction, QStringLiteral("P"), ProfileName});
+        const CmdRun run = m_home->run({NoAction, QStringLiteral("P"), ProgramProfileName});
         const QVariant tables = BackendFixture::scalar(
             server, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ?"), {name});
         BackendFixture::exec(server, QStringLiteral("DROP DATABASE `%1`").arg(name));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         const QString password = QStringLiteral("Fälsch-§-Paß;{x}=42");
         QVERIFY(m_home->saveProfile(backendProfile(password)));
         m_home->setOdbcDriver(QStringLiteral("SQL Server"), odbcDriver());
-        const QStringList arguments{NoAction, QStringLiteral("P"), ProfileName};
+        const QStringList arguments{NoAction, QStringLiteral("P"), ProgramProfileName};
         const CmdRun run = m_home->run(arguments);
         QVERIFY2(run.finished, qPrintable(run.err));
         QCOMPARE(run.shellCode, 56);

@@ -21,9 +21,9 @@
 
 namespace {
 
-const QString DbProfile = QStringLiteral("Prüfdatenbank");
+const QString ValidateDbProfile = QStringLiteral("Prüfdatenbank");
 const QString ShortCode = QStringLiteral("ORV-Ü");
-const QString ProfileName = QStringLiteral("Prüfung 1 ✓");
+const QString ValidateProfileName = QStringLiteral("Prüfung 1 ✓");
 
 } // namespace
 
@@ -37,13 +37,13 @@ class TestCmdValidate : public QObject
     QString m_failingEan;
     QString m_ownerlessEan;
 
-    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, DbProfile); }
+    OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, ValidateDbProfile); }
 
     // The schema from a first run of the program, then a generated pool
     // with a short code and a profile whose check fails one article.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), DbProfile});
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ValidateDbProfile});
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
@@ -79,7 +79,7 @@ class TestCmdValidate : public QObject
         OV_ValidationStore store(connection);
         OV_ValidationProfileEntry p;
         p.setId(QUuid::createUuid());
-        p.setName(ProfileName);
+        p.setName(ValidateProfileName);
         OV_ValidationGroup group;
         group.setId(QUuid::createUuid());
         group.setName(QStringLiteral("Gruppe"));
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString log = dir.filePath(QStringLiteral("berichte/neu"));
-        const CmdRun run = m_home->run({QStringLiteral("Validate"), ProfileName, DbProfile, QStringLiteral("-l"), log,
+        const CmdRun run = m_home->run({QStringLiteral("Validate"), ValidateProfileName, ValidateDbProfile, QStringLiteral("-l"), log,
                                         QStringLiteral("--asc"), ShortCode});
         QVERIFY2(run.finished, qPrintable(run.err));
         QCOMPARE(run.shellCode, 0);
@@ -181,7 +181,7 @@ private Q_SLOTS:
         mapping.write("{}");
         mapping.close();
         const QString log = dir.filePath(QStringLiteral("log"));
-        const CmdRun run = m_home->run({QStringLiteral("validate"), QStringLiteral("Partner"), DbProfile, QStringLiteral("-l"),
+        const CmdRun run = m_home->run({QStringLiteral("validate"), QStringLiteral("Partner"), ValidateDbProfile, QStringLiteral("-l"),
                                         log, QStringLiteral("--asc"), ShortCode},
                                        program);
         QVERIFY2(run.finished, qPrintable(run.err));
@@ -251,7 +251,7 @@ private Q_SLOTS:
         blocker.close();
         for (QString &a : arguments)
             a.replace(QStringLiteral("LOG"), dir.filePath(QStringLiteral("log"))).replace(QStringLiteral("FILE"), blocker.fileName());
-        const CmdRun run = m_home->run(QStringList{QStringLiteral("validate"), ProfileName, DbProfile} + arguments);
+        const CmdRun run = m_home->run(QStringList{QStringLiteral("validate"), ValidateProfileName, ValidateDbProfile} + arguments);
         QVERIFY2(run.finished, qPrintable(run.err));
         QCOMPARE(run.shellCode, shellCode);
         QVERIFY2(run.err.contains(errPart), qPrintable(run.err));
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void unknownProfile()
     {
         QTemporaryDir dir;
-        const CmdRun run = m_home->run({QStringLiteral("validate"), QStringLiteral("Prüfung 2"), DbProfile,
+        const CmdRun run = m_home->run({QStringLiteral("validate"), QStringLiteral("Prüfung 2"), ValidateDbProfile,
                                         QStringLiteral("-l"), dir.path(), QStringLiteral("--asc"), ShortCode});
         QVERIFY2(run.finished, qPrintable(run.err));
         QCOMPARE(run.shellCode, 156);

@@ -20,8 +20,8 @@ using namespace CsvExportSupport;
 
 namespace {
 
-const QString kEan = QStringLiteral("article,EAN");
-const QString kName = QStringLiteral("article,ARTIKELNAME");
+const QString kFileEan = QStringLiteral("article,EAN");
+const QString kFileName = QStringLiteral("article,ARTIKELNAME");
 const QString kNumber = QStringLiteral("article,ARTIKELNUMMERHST");
 const QString kAttributeId = QStringLiteral("article,Classification,ClassifiAttribs,AttributeId");
 const QString kValue = QStringLiteral("article,Classification,ClassifiAttribs,ClassAttribValues,Value");
@@ -50,11 +50,11 @@ private Q_SLOTS:
     // Unmapped entries sort first (column -1) and leave their position empty.
     void mainHeaderLeavesGapsOfUnmappedColumns()
     {
-        QList<ORVMapEntry> entries = mapping({kEan, kName, QStringLiteral("article,MARKENNAME"), kNumber,
+        QList<ORVMapEntry> entries = mapping({kFileEan, kFileName, QStringLiteral("article,MARKENNAME"), kNumber,
                                               QStringLiteral("article,Medien,QUELLE")});
         entries[2].setColumn(-1);
         const QStringList header = OV_ImportExportController::mainCsvHeader(entries);
-        QCOMPARE(header, (QStringList{QString(), kEan, kName, kNumber}));
+        QCOMPARE(header, (QStringList{QString(), kFileEan, kFileName, kNumber}));
 
         OV_ImportExportController controller;
         QList<Orvelo_Artikel> articles{article(QStringLiteral("4006381333931"), QStringLiteral("Schraube"))};
@@ -89,7 +89,7 @@ private Q_SLOTS:
             articles.append(article(ArticleGenerator::gtin13(4000000 + i), names.at(i)));
         OV_ImportExportController controller;
         const QString target = path(QStringLiteral("main-%1.csv").arg(codePage));
-        QVERIFY(controller.writeMainCsv(target, articles, mapping({kEan, kName}), encoding));
+        QVERIFY(controller.writeMainCsv(target, articles, mapping({kFileEan, kFileName}), encoding));
         QList<QStringList> rows;
         OV_CsvReader reader;
         OV_CsvReader::CsvOptions options;
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY2(reader.readQuotedCsvFile(target, rows, OV_CsvReader::codecForCodePage(codePage), nullptr, options),
                  qPrintable(reader.errorText()));
         QCOMPARE(rows.size(), names.size() + 1);
-        QCOMPARE(rows.first(), (QStringList{kEan, kName}));
+        QCOMPARE(rows.first(), (QStringList{kFileEan, kFileName}));
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(rows.at(i + 1), (QStringList{articles.at(i).ean(), names.at(i).simplified()}));
     }
@@ -106,7 +106,7 @@ private Q_SLOTS:
     void mainFileOfOnlyTheEanIsRemoved_data()
     {
         QTest::addColumn<QString>("eanPath");
-        QTest::newRow("EAN") << kEan;
+        QTest::newRow("EAN") << kFileEan;
         QTest::newRow("lower case ean") << QStringLiteral("article,ean");
     }
     void mainFileOfOnlyTheEanIsRemoved()
@@ -162,7 +162,7 @@ private Q_SLOTS:
         const QString target = path("kw.csv");
         QVERIFY(controller.writeSeparateCsvFiles(
             target, {with, without},
-            mapping({kEan, QStringLiteral("article,KeyWord,LanguageId"), QStringLiteral("article,KeyWord,KeyWord")}),
+            mapping({kFileEan, QStringLiteral("article,KeyWord,LanguageId"), QStringLiteral("article,KeyWord,KeyWord")}),
             QStringLiteral("UTF8")));
         QCOMPARE(fileLines(path("kw_KeyWord.csv")),
                  (QStringList{QStringLiteral("article,EAN;article,KeyWord,LanguageId;article,KeyWord,KeyWord"),
@@ -188,7 +188,7 @@ private Q_SLOTS:
         OV_ImportExportController controller;
         const QString target = path("media.csv");
         const QList<ORVMapEntry> entries = mapping({QStringLiteral("article,Medien,QUELLE"),
-                                                    QStringLiteral("article,Medien,DOKUMENTART"), kName, kNumber, kEan});
+                                                    QStringLiteral("article,Medien,DOKUMENTART"), kFileName, kNumber, kFileEan});
         QVERIFY(controller.writeSeparateCsvFiles(target, {a}, entries, QStringLiteral("UTF8")));
         const QStringList lines = fileLines(path("media_Medien.csv"));
         QCOMPARE(lines.size(), 3);
@@ -226,12 +226,12 @@ private Q_SLOTS:
         const QString target = path(QStringLiteral("cls-%1-%2.csv").arg(valueTable).arg(systems));
         const QString table = valueTable ? QStringLiteral("ClassAttribValues") : QStringLiteral("ClassifiAttribs");
         QVERIFY(controller.writeSeparateCsvFiles(target, {a, unclassified},
-                                                 mapping({kEan, valueTable ? kValue : kAttributeId}),
+                                                 mapping({kFileEan, valueTable ? kValue : kAttributeId}),
                                                  QStringLiteral("UTF8")));
-        QStringList expected{valueTable ? QStringList{kEan, kValue, QStringLiteral("article,Classification,System"),
+        QStringList expected{valueTable ? QStringList{kFileEan, kValue, QStringLiteral("article,Classification,System"),
                                                       QStringLiteral("article,Classification,GroupId"), kAttributeId}
                                               .join(QLatin1Char(';'))
-                                        : QStringList{kEan, kAttributeId, QStringLiteral("article,Classification,System"),
+                                        : QStringList{kFileEan, kAttributeId, QStringLiteral("article,Classification,System"),
                                                       QStringLiteral("article,Classification,GroupId")}
                                               .join(QLatin1Char(';'))};
         for (const Classification &c : std::as_const(classes)) {
@@ -281,7 +281,7 @@ private Q_SLOTS:
         const QString target = path("kept.csv");
         writeFile(target, "old;content\r\n");
         OV_ImportExportController controller;
-        QVERIFY(!controller.exportCsv(target, mapping({kEan, kName}), nullAssortment ? QUuid() : QUuid::createUuid(),
+        QVERIFY(!controller.exportCsv(target, mapping({kFileEan, kFileName}), nullAssortment ? QUuid() : QUuid::createUuid(),
                                       encoding, OV_ImportExportController::ArticlesAll,
                                       OV_ImportExportController::PackagingAll));
         QCOMPARE(!controller.lastMessage().isEmpty(), messageExpected);
@@ -302,7 +302,7 @@ private Q_SLOTS:
         writeFile(written, "old");
         Orvelo_Artikel a = article(QStringLiteral("4006381333931"), QStringLiteral("Ä"));
         setList(a, QStringLiteral("Medien"), {record(QStringLiteral("Medien"), {{QStringLiteral("QUELLE"), QStringLiteral("ä.jpg")}})});
-        const QList<ORVMapEntry> entries = mapping({kEan, kName, QStringLiteral("article,Medien,QUELLE")});
+        const QList<ORVMapEntry> entries = mapping({kFileEan, kFileName, QStringLiteral("article,Medien,QUELLE")});
         OV_ImportExportController controller;
         QVERIFY(detail ? !controller.writeSeparateCsvFiles(target, {a}, entries, QStringLiteral("UTF-32"))
                        : !controller.writeMainCsv(target, {a}, entries, QStringLiteral("UTF-32")));
@@ -313,7 +313,7 @@ private Q_SLOTS:
     // The mapping's entries are left as they were.
     void callersEntriesUntouched()
     {
-        const QList<ORVMapEntry> entries = mapping({kEan, QStringLiteral("article,Medien,QUELLE"), kName});
+        const QList<ORVMapEntry> entries = mapping({kFileEan, QStringLiteral("article,Medien,QUELLE"), kFileName});
         OV_ImportExportController controller;
         QVERIFY(controller.writeMainCsv(path("untouched.csv"), {article(QStringLiteral("4006381333931"))}, entries,
                                         QStringLiteral("UTF8")));
@@ -330,7 +330,7 @@ private Q_SLOTS:
         OV_ImportExportController controller;
         const QString target = path("missing-folder/x.csv");
         QVERIFY(!controller.writeMainCsv(target, {article(QStringLiteral("4006381333931"), QStringLiteral("a"))},
-                                         mapping({kEan, kName}), QStringLiteral("UTF8")));
+                                         mapping({kFileEan, kFileName}), QStringLiteral("UTF8")));
         QVERIFY(!controller.lastMessage().isEmpty());
         QVERIFY(!QFile::exists(target));
     }

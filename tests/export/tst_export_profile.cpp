@@ -23,7 +23,7 @@ namespace {
 const QString AssortmentFile = QStringLiteral("Ö_K✓_%1.xml");
 const QString PoolFile = QStringLiteral("PO🛠L_%1.xml");
 
-QString errorsOf(const QSignalSpy &spy)
+QString profileErrorsOf(const QSignalSpy &spy)
 {
     QStringList lines;
     for (const QList<QVariant> &call : spy)
@@ -55,7 +55,7 @@ class TestExportProfile : public QObject
         // The job always ends with its finished info.
         if (infos.isEmpty() || infos.last().at(1).value<OV_WorkerInfo>().type() != OV_WorkerInfo::JobFinished)
             return QStringLiteral("no finished info");
-        return errorsOf(errors);
+        return profileErrorsOf(errors);
     }
 
     int activeAssortmentArticles() const

@@ -31,7 +31,7 @@ Rows scanImportRows(const QString &text, const QString &separator, bool quoted, 
     return rows;
 }
 
-QStringList firstArgs(const QSignalSpy &spy)
+QStringList firstCsvArgs(const QSignalSpy &spy)
 {
     QStringList texts;
     for (const QList<QVariant> &args : spy)
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(reader.readQuotedCsvFile(writeFile(bytes), result, nullptr, &emptyKeyRows, options));
         QCOMPARE(result, rows);
         QCOMPARE(emptyKeyRows, emptyKeys);
-        QCOMPARE(firstArgs(spy), errors);
+        QCOMPARE(firstCsvArgs(spy), errors);
     }
 
     // The entry's code page decodes the bytes; a byte-order mark decides

@@ -30,11 +30,11 @@ IV_TEST_APPLICATION(QApplication)
 
 namespace {
 
-const QString kBuiltin = QStringLiteral(":/files/IV4_Prüfungen_DE.json");
+const QString kBuiltinProfile = QStringLiteral(":/files/IV4_Prüfungen_DE.json");
 
 QJsonObject builtinDocument()
 {
-    QFile file(kBuiltin);
+    QFile file(kBuiltinProfile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(connectAgain());
         QCOMPARE(snapshot(), before);
         // Asked directly, the loader reports the database up to date.
-        QCOMPARE(controller->loadValidationProfile(kBuiltin), false);
+        QCOMPARE(controller->loadValidationProfile(kBuiltinProfile), false);
         QCOMPARE(snapshot(), before);
         QCOMPARE(closer.boxes, QStringList());
     }
@@ -235,7 +235,7 @@ private Q_SLOTS:
         exec(QStringLiteral("UPDATE ValidationDefEntry SET Description = 'geändert' WHERE Name = ?"), {check});
 
         ProfileBoxCloser closer;
-        QCOMPARE(controller->loadValidationProfile(kBuiltin), loaded);
+        QCOMPARE(controller->loadValidationProfile(kBuiltinProfile), loaded);
         QCOMPARE(closer.boxes, QStringList());
         QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT ErrorMessage FROM ValidationDefEntry WHERE Name = ?"),
                                         {check})

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<OrveloItem> makeRecord(const QString &kind)
+std::unique_ptr<OrveloItem> makeReaderRecord(const QString &kind)
 {
     if (kind == QLatin1String("KOPF"))
         return std::make_unique<Orvelo_Header>();
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QString, element);
         QFETCH(bool, accepted);
         QFETCH(QVariant, stored);
-        auto item = makeRecord(record);
+        auto item = makeReaderRecord(record);
         QCOMPARE(item->setValue(element, QStringLiteral("first")), accepted);
         item->setValue(element, QStringLiteral("second"));
         if (element == QLatin1String("DATENAUSTAUSCHREFERENZ")) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<OrveloItem> makeRecord(const QString &kind)
+std::unique_ptr<OrveloItem> makeHeaderRecord(const QString &kind)
 {
     if (kind == QLatin1String("ABO"))
         return std::make_unique<Orvelo_ABO>();
@@ -58,7 +58,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, names);
-        const auto record = makeRecord(kind);
+        const auto record = makeHeaderRecord(kind);
         const QStringList got = record->fieldNames();
         QCOMPARE(got.size(), names.size());
         QCOMPARE(QSet<QString>(got.cbegin(), got.cend()), QSet<QString>(names.cbegin(), names.cend()));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(QVariant, second);
         QFETCH(bool, accepted);
         QFETCH(QVariant, result);
-        const auto record = makeRecord(kind);
+        const auto record = makeHeaderRecord(kind);
         QCOMPARE(record->setValue(name, first), accepted);
         QCOMPARE(record->setValue(name, second), accepted);
         const QVariant got = record->value(name);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(int, id);
         QFETCH(bool, valid);
-        const auto record = makeRecord(kind);
+        const auto record = makeHeaderRecord(kind);
         const QVariant got = record->value(id);
         QCOMPARE(got.isValid(), valid);
         if (valid) {

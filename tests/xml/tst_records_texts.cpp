@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<OrveloItem> makeRecord(const QString &kind)
+std::unique_ptr<OrveloItem> makeTextRecord(const QString &kind)
 {
     if (kind == QLatin1String("HANDHABUNGSVORSCHRIFTEN"))
         return std::make_unique<Orvelo_HandhabungsVorschriften>();
@@ -54,17 +54,17 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, name);
         QFETCH(int, endId);
-        const auto record = makeRecord(kind);
+        const auto record = makeTextRecord(kind);
         QCOMPARE(record->fieldNames().size(), endId);
         QVERIFY(record->fieldNames().contains(name));
         QVERIFY(!record->value(name).isValid());
 
-        const auto other = makeRecord(kind);
+        const auto other = makeTextRecord(kind);
         QVERIFY(record->setValue(name, QString("")));
         QCOMPARE(record->value(name), QVariant(QString("")));
         QVERIFY(!other->value(name).isValid());
 
-        const auto fresh = makeRecord(kind);
+        const auto fresh = makeTextRecord(kind);
         QVERIFY(fresh->setValue(name, QStringLiteral("AIP")));
         QVERIFY(fresh->setValue(name, QStringLiteral("AVI")));
         QCOMPARE(fresh->value(name), QVariant(QStringLiteral("AIP")));

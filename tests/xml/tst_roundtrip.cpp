@@ -25,7 +25,7 @@ QByteArray readableSample()
     return doc;
 }
 
-QString describe(const QList<Orveloxml_ReadError> &errors)
+QString describeErrors(const QList<Orveloxml_ReadError> &errors)
 {
     QStringList messages;
     for (const Orveloxml_ReadError &e : errors)
@@ -64,7 +64,7 @@ private Q_SLOTS:
     {
         QList<Orveloxml_ReadError> errors;
         const Assortment a = readDocument(readableSample(), &errors);
-        QVERIFY2(errors.isEmpty(), qPrintable(describe(errors)));
+        QVERIFY2(errors.isEmpty(), qPrintable(describeErrors(errors)));
         QCOMPARE(a.articles.size(), 2);
         QCOMPARE(a.staffelgruppen.size(), 1);
         QCOMPARE(a.kalkulationsgruppen.size(), 1);
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         QList<Orveloxml_ReadError> errors;
         Assortment back = readDocument(doc, &errors);
-        QVERIFY2(errors.isEmpty(), qPrintable(describe(errors)));
+        QVERIFY2(errors.isEmpty(), qPrintable(describeErrors(errors)));
         QCOMPARE(back.articles.size(), 3);
         QVERIFY(back.articles.at(2).value(QStringLiteral("Deleted")).toBool());
         QVERIFY(!back.articles.at(0).value(QStringLiteral("Deleted")).toBool());
