@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QThreadPool>
 
-using Worker = OV_PricesCleanupWorker;
+using PricesWorker = OV_PricesCleanupWorker;
 
 class TestPricesCleanup : public QObject
 {
@@ -28,13 +28,13 @@ class TestPricesCleanup : public QObject
         for (const QString &row : rows) {
             const QStringList p = row.split(QLatin1Char(':'));
             OV_Price price;
-            price.setValue(Worker::ArticleIdField, articleId);
-            price.setValue(Worker::SequenceField, p[0].toInt());
-            price.setValue(Worker::PriceTypeField, p[1].toInt());
-            price.setValue(Worker::CountryField, p[2]);
+            price.setValue(PricesWorker::ArticleIdField, articleId);
+            price.setValue(PricesWorker::SequenceField, p[0].toInt());
+            price.setValue(PricesWorker::PriceTypeField, p[1].toInt());
+            price.setValue(PricesWorker::CountryField, p[2]);
             if (p[3] != QLatin1String("-"))
-                price.setValue(Worker::ValidFromField, QDate::currentDate().addDays(p[3].toInt()));
-            price.setValue(Worker::LowerBoundField, p[4].toDouble());
+                price.setValue(PricesWorker::ValidFromField, QDate::currentDate().addDays(p[3].toInt()));
+            price.setValue(PricesWorker::LowerBoundField, p[4].toDouble());
             out.append(price);
         }
         return out;
@@ -44,7 +44,7 @@ class TestPricesCleanup : public QObject
     {
         QSet<int> out;
         for (const OV_Price &price : list)
-            out.insert(price.value(Worker::SequenceField).toInt());
+            out.insert(price.value(PricesWorker::SequenceField).toInt());
         return out;
     }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(int, deleted);
         QFETCH(QList<int>, stay);
         QFETCH(QList<int>, go);
-        const QList<OV_Price> result = Worker::outdatedOf(prices(QUuid::createUuid(), rows), QDate::currentDate());
+        const QList<OV_Price> result = PricesWorker::outdatedOf(prices(QUuid::createUuid(), rows), QDate::currentDate());
         const QSet<int> out = sequences(result);
         QCOMPARE(result.size(), deleted);
         for (int s : std::as_const(stay))
@@ -162,11 +162,11 @@ private Q_SLOTS:
             QCOMPARE(finished.size(), 1);
             count = finished.first().first().toUInt();
         } else {
-            Worker worker;
+            PricesWorker worker;
             worker.setClientId(db.clientId);
-            QSignalSpy finished(&worker, &Worker::finished);
-            QSignalSpy failed(&worker, &Worker::error);
-            QSignalSpy label(&worker, &Worker::setLabel);
+            QSignalSpy finished(&worker, &PricesWorker::finished);
+            QSignalSpy failed(&worker, &PricesWorker::error);
+            QSignalSpy label(&worker, &PricesWorker::setLabel);
             worker.cleanUpPrices(db.connection);
             if (!failed.isEmpty())
                 message = failed.first().first().toString();
@@ -207,11 +207,11 @@ private Q_SLOTS:
         if (withPrice)
             db.addPrice(db.addArticle(pool, QStringLiteral("4006381333931")), 1, 2, QStringLiteral("DE"),
                         QDate::currentDate().addDays(-3));
-        Worker worker;
+        PricesWorker worker;
         worker.setClientId(db.clientId);
-        QSignalSpy finished(&worker, &Worker::finished);
-        QSignalSpy failed(&worker, &Worker::error);
-        QSignalSpy maxima(&worker, &Worker::setMax);
+        QSignalSpy finished(&worker, &PricesWorker::finished);
+        QSignalSpy failed(&worker, &PricesWorker::error);
+        QSignalSpy maxima(&worker, &PricesWorker::setMax);
         worker.cleanUpPrices(db.connection);
         QCOMPARE(failed.size() + finished.size(), 1);
         if (error.isEmpty()) {
@@ -229,15 +229,15 @@ private Q_SLOTS:
         const QUuid mine = db.addArticle(pool, QStringLiteral("4006381333931"));
         const QUuid theirs = db.addArticle(otherPool, QStringLiteral("4006381333955"));
         QString error;
-        QVERIFY2(Worker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
+        QVERIFY2(PricesWorker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
         for (const QUuid &id : {mine, theirs}) {
             db.addPrice(id, 1, 2, QStringLiteral("CH"), QDate::currentDate().addDays(-50));
             db.addPrice(id, 2, 2, QStringLiteral("CH"), QDate::currentDate().addDays(-5));
         }
-        QVERIFY2(Worker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
+        QVERIFY2(PricesWorker::cleanUpForImport(db.connection, pool, &error), qPrintable(error));
         QCOMPARE(priceCount(mine), 1);
         QCOMPARE(priceCount(theirs), 2);
-        QVERIFY(!Worker::cleanUpForImport(db.connection, QUuid::createUuid(), &error));
+        QVERIFY(!PricesWorker::cleanUpForImport(db.connection, QUuid::createUuid(), &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         const QString cloneName = copy.cloneConnection();
         QVERIFY(!cloneName.isEmpty());
         copy.setDatabaseName(db.connection.databaseName() + QStringLiteral("`; DROP TABLE Prices; -- "));
-        Worker worker;
+        PricesWorker worker;
         worker.setClientId(db.clientId);
         QString error;
         const QList<OV_Price> loaded = worker.loadPrices(copy, &error);

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QThreadPool>
 
-using Worker = OV_AsyncPropertiesCleanupWorker;
+using PropertiesWorker = OV_AsyncPropertiesCleanupWorker;
 
 class TestPropertiesCleanup : public QObject
 {
@@ -40,11 +40,11 @@ class TestPropertiesCleanup : public QObject
     // Runs the worker on the test's connection; finished or error.
     void runWorker(const QUuid &assortment, QList<QString> *successes, QList<QString> *errors, QString *error)
     {
-        Worker worker;
+        PropertiesWorker worker;
         worker.setConnection(db.connection);
         worker.setAssortmentId(assortment);
-        QSignalSpy finished(&worker, &Worker::finished);
-        QSignalSpy failed(&worker, &Worker::error);
+        QSignalSpy finished(&worker, &PropertiesWorker::finished);
+        QSignalSpy failed(&worker, &PropertiesWorker::error);
         worker.cleanUp();
         QCOMPARE(finished.size() + failed.size(), 1);
         if (!failed.isEmpty()) {
@@ -209,7 +209,7 @@ private Q_SLOTS:
                                                                                       : QStringLiteral("23110102"));
             db.addValue(c, QStringLiteral("AAC003"), QStringLiteral("x"));
         }
-        Worker worker;
+        PropertiesWorker worker;
         worker.setConnection(db.connection);
         worker.setAssortmentId(pool);
         const auto read = worker.readClassifications();
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(groups, (QStringList {QStringLiteral("23110101"), QStringLiteral("23110102")}));
         worker.readClassProperties();
         QCOMPARE(worker.classProperties().value(QStringLiteral("ECLASS-11.1")).size(), 2);
-        QVERIFY(worker.idsPerSelect() <= Worker::idChunk);
+        QVERIFY(worker.idsPerSelect() <= PropertiesWorker::idChunk);
         QVERIFY(worker.idsPerSelect() < OV_SqlDialect::dialect(db.connection.dialectKind()).maxBoundValues()
                 || OV_SqlDialect::dialect(db.connection.dialectKind()).maxBoundValues() <= 1);
         worker.deleteForeignProperties(read);

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ExchangeFixture.h"
 #include "HeaderFixture.h"
 #include "TagMapFixture.h"
 
@@ -15,11 +16,7 @@
 
 namespace {
 
-QByteArray sample(const char *name)
-{
-    QFile file(QStringLiteral(IV_TEST_DATA_DIR "/") + QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using ExchangeFixture::sample;
 
 QByteArray written(const Orvelo_Header &header)
 {
