@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaType>
+#include <QPointer>
 #include <QUuid>
 
 // The flags of the system as a list with a check box per flag: the check
@@ -58,5 +59,6 @@ private:
     mutable QList<QUuid> m_articleFlagIds;
     mutable bool m_articleFlagsRead = true;
     QList<OV_FlagEntry> m_flagEntries;
-    Orvelo_DB_Object<OrveloItem> *m_articleFlags;
+    // Guarded: the editor owns the table and may replace it.
+    QPointer<Orvelo_DB_Object<OrveloItem>> m_articleFlags;
 };

@@ -220,9 +220,12 @@ private Q_SLOTS:
         QCOMPARE(def.primaryKeyFieldIds(), (QList<int>{ArticleId, 257}));
         QCOMPARE(def.fields().last().name(), QStringLiteral("ChangeId"));
         QCOMPARE(def.fieldIdsByName().value(QStringLiteral("ChangeDate")), 258);
-        QCOMPARE(def.indexList().size(), 1);
+        // By key for the history views, by change for the copy back after a save.
+        QCOMPARE(def.indexList().size(), 2);
         QCOMPARE(def.indexList().first().name(), QStringLiteral("TstArticle_changes_idx"));
         QCOMPARE(def.indexList().first().fieldNames(), QStringList{"Id"});
+        QCOMPARE(def.indexList().last().name(), QStringLiteral("TstArticle_changeid_idx"));
+        QCOMPARE(def.indexList().last().fieldNames(), QStringList{"ChangeId"});
         QCOMPARE(history->selectFields(InStock).size(), 5);
         QCOMPARE(history->selectFields(InStock).last().name(), QStringLiteral("ChangeId"));
         QCOMPARE(def.bindFieldIds(257), QList<int>{257});

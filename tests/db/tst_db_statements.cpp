@@ -115,9 +115,9 @@ private Q_SLOTS:
         addRow("create_history", M, R"(CREATE TABLE `TstArticlehistory` (`Id` BINARY(16) not null,`ChangeId` BINARY(16) not null,`EAN` varchar(14) not null,`Name` varchar(80),`Price` DOUBLE,`Active` bool DEFAULT true,`Stock` integer DEFAULT 0,`Changed` datetime(3),`Secret` varchar(40),`ChangeDate` datetime(3), PRIMARY KEY (`Id`,`ChangeId`)))");
         addRow("create_history", Q, R"(CREATE TABLE "TstArticlehistory" ("Id" uniqueidentifier not null,"ChangeId" uniqueidentifier not null,"EAN" nvarchar(14) not null,"Name" nvarchar(80),"Price" decimal(18,6),"Active" bit DEFAULT 1,"Stock" integer DEFAULT 0,"Changed" datetime2(3),"Secret" nvarchar(40),"ChangeDate" datetime2(3), PRIMARY KEY ("Id","ChangeId")))");
 
-        addRow("index_history", S, R"(CREATE INDEX "TstArticle_changes_idx" ON "TstArticlehistory" ("Id" ASC))");
-        addRow("index_history", M, R"(CREATE INDEX `TstArticle_changes_idx` ON `TstArticlehistory` (`Id` ASC))");
-        addRow("index_history", Q, R"(CREATE INDEX "TstArticle_changes_idx" ON "TstArticlehistory" ("Id" ASC))");
+        addRow("index_history", S, R"(CREATE INDEX "TstArticle_changes_idx" ON "TstArticlehistory" ("Id" ASC)|CREATE INDEX "TstArticle_changeid_idx" ON "TstArticlehistory" ("ChangeId" ASC))");
+        addRow("index_history", M, R"(CREATE INDEX `TstArticle_changes_idx` ON `TstArticlehistory` (`Id` ASC)|CREATE INDEX `TstArticle_changeid_idx` ON `TstArticlehistory` (`ChangeId` ASC))");
+        addRow("index_history", Q, R"(CREATE INDEX "TstArticle_changes_idx" ON "TstArticlehistory" ("Id" ASC)|CREATE INDEX "TstArticle_changeid_idx" ON "TstArticlehistory" ("ChangeId" ASC))");
 
         addRow("select_paged", S, R"(SELECT "Id","Name","Stock" FROM "TstArticle" WHERE "TstArticle"."Stock">=? AND "TstArticle"."Name" IS NOT NULL ORDER BY "Name" ASC LIMIT 10 OFFSET 20)");
         addRow("select_paged", M, R"(SELECT `Id`,`Name`,`Stock` FROM `TstArticle` WHERE `TstArticle`.`Stock`>=? AND `TstArticle`.`Name` IS NOT NULL ORDER BY `Name` ASC LIMIT 10 OFFSET 20)");

@@ -163,7 +163,9 @@ void OV_ItemObject::setCodeListLookup(const CodeListLookup &lookup)
 void OV_ItemObject::setTableObject(Orvelo_Artikel_Db_Object *tableObject)
 {
     m_tableObject = tableObject;
-    m_articleFlagTable.reset();
+    // The flag models may still read pending flags from the old table while
+    // they switch: it goes only after the new one is attached.
+    const std::unique_ptr<OV_ArticleXFlags_DB_Object> oldFlagTable = std::move(m_articleFlagTable);
     if (m_tableObject) {
         m_articleFlagTable = std::make_unique<OV_ArticleXFlags_DB_Object>();
         m_articleFlagTable->setConnection(m_tableObject->connection());
