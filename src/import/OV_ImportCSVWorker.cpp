@@ -662,20 +662,26 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
     return true;
 }
 
-bool OV_ImportCSVWorker::recoverDeletedArticles(const Block &block, const BlockStep &step, int *changedCount)
+bool OV_ImportCSVWorker::loadDeletedFromArticles(const Block &block, const QStringList &eans,
+                                                  QHash<QString, Orvelo_Artikel> *stored)
 {
     QList<Orvelo_Artikel> named;
-    named.reserve(step.recoverEans.size());
-    for (const QString &ean : std::as_const(step.recoverEans)) {
+    named.reserve(eans.size());
+    for (const QString &ean : eans) {
         Orvelo_Artikel article;
         article.setEan(ean);
         named.append(article);
     }
+    Orvelo_Assortment where = block.deletedFrom();
+    return loadExistingArticles(named, where, stored, false);
+}
+
+bool OV_ImportCSVWorker::recoverDeletedArticles(const Block &block, const BlockStep &step, int *changedCount)
+{
     // The target's deleted articles the files name again; their pool
     // articles follow. With the pool as target, the pool articles.
-    Orvelo_Assortment where = block.deletedFrom();
     QHash<QString, Orvelo_Artikel> stored;
-    if (!loadExistingArticles(named, where, &stored, false))
+    if (!loadDeletedFromArticles(block, step.recoverEans.values(), &stored))
         return false;
     QList<QUuid> ids;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
@@ -709,16 +715,8 @@ bool OV_ImportCSVWorker::saveDeletions(const Block &block, const BlockStep &step
     if (step.deleteEans.isEmpty())
         return true;
     // The articles as the earlier steps of the block left them.
-    QList<Orvelo_Artikel> named;
-    named.reserve(step.deleteEans.size());
-    for (const QString &ean : step.deleteEans) {
-        Orvelo_Artikel article;
-        article.setEan(ean);
-        named.append(article);
-    }
-    Orvelo_Assortment where = block.deletedFrom();
     QHash<QString, Orvelo_Artikel> stored;
-    if (!loadExistingArticles(named, where, &stored, false))
+    if (!loadDeletedFromArticles(block, step.deleteEans, &stored))
         return false;
     QList<Orvelo_Artikel> deletions;
     QSet<QString> taken;

@@ -161,6 +161,10 @@ private:
     // Undeletes the step's deleted target articles that its files named
     // (state "recovered"), with their outer packagings and pool articles.
     bool recoverDeletedArticles(const Block &block, const BlockStep &step, int *changedCount);
+    // The stored articles of the given EANs in the block's deleted-from
+    // assortment, by EAN.
+    bool loadDeletedFromArticles(const Block &block, const QStringList &eans,
+                                 QHash<QString, Orvelo_Artikel> *stored);
     // Marks the step's articles deleted as they are stored now and writes
     // them with the references to deleted articles of their own, and marks
     // their group-map entries deleted.

@@ -2,7 +2,9 @@
 
 #include "TestApplication.h"
 
+#include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
+#include "app/MainController.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -103,4 +105,20 @@ QString MainWindowFixture::connectionText() const
 std::unique_ptr<MainWindow> MainWindowFixture::open() const
 {
     return std::make_unique<MainWindow>(connectionText());
+}
+
+QString MainWindowFixture::seedPool(int poolArticles, int seed, ArticleGenerator::Dataset *data)
+{
+    MainController *controller = MainController::instance();
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = poolArticles;
+    profile.seed = seed;
+    profile.details = false;
+    profile.clientId = controller->clientId();
+    profile.poolAssortmentId = controller->poolAssortmentId();
+    const ArticleGenerator::Dataset generated = ArticleGenerator::generate(profile);
+    if (data)
+        *data = generated;
+    Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
+    return ArticleGenerator::write(connection, generated);
 }

@@ -2,6 +2,7 @@
 // The real main window on an SQLite database of its own, and helpers that
 // answer the message boxes it shows.
 
+#include "ArticleGenerator.h"
 #include "app/mainwindow/MainWindow.h"
 
 #include <QByteArray>
@@ -40,6 +41,9 @@ public:
     QString connectionText() const;
     // A main window connected to the database.
     std::unique_ptr<MainWindow> open() const;
+    // Writes pool articles without details for the open window's client;
+    // the error text, empty on success.
+    static QString seedPool(int poolArticles, int seed, ArticleGenerator::Dataset *data = nullptr);
 
 private:
     QTemporaryDir m_dir;

@@ -124,16 +124,7 @@ private Q_SLOTS:
     {
         QCOMPARE(ArticleGenerator::loadModel(), QString());
         auto w = fixture.open();
-        MainController *controller = MainController::instance();
-        ArticleGenerator::Profile profile;
-        profile.poolArticles = 12;
-        profile.seed = 15;
-        profile.details = false;
-        profile.clientId = controller->clientId();
-        profile.poolAssortmentId = controller->poolAssortmentId();
-        const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
-        Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
-        QCOMPARE(ArticleGenerator::write(connection, data), QString());
+        QCOMPARE(MainWindowFixture::seedPool(12, 15), QString());
         QTRY_VERIFY(!cleanupListModel().isLoading());
         QVERIFY(w->close());
         cleanupListModel().clearTreeCache();

@@ -118,16 +118,7 @@ private Q_SLOTS:
     {
         QCOMPARE(ArticleGenerator::loadModel(), QString());
         auto w = fixture.open();
-        MainController *controller = MainController::instance();
-        ArticleGenerator::Profile profile;
-        profile.poolArticles = 60;
-        profile.seed = 7;
-        profile.details = false;
-        profile.clientId = controller->clientId();
-        profile.poolAssortmentId = controller->poolAssortmentId();
-        data = ArticleGenerator::generate(profile);
-        Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
-        QCOMPARE(ArticleGenerator::write(connection, data), QString());
+        QCOMPARE(MainWindowFixture::seedPool(60, 7, &data), QString());
         QTRY_VERIFY(!menuListModel().isLoading());
         QVERIFY(w->close());
         menuListModel().clearTreeCache();
