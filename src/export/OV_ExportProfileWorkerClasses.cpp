@@ -93,15 +93,26 @@ QHash<QString, QString> OV_ExportProfileWorker::propertyNamesOf(const QUuid &sys
     return cached.value();
 }
 
-void OV_ExportProfileWorker::completeClassifications(ArticleList &articles)
+// The data-definition numbers of classifications and their attributes;
+// false when the model has either not.
+static bool classificationDefNos(int *classificationNo, int *attributesNo)
 {
     OV_DataObjectManager *manager = OV_DataObjectManager::instance();
     const QString classification = QStringLiteral("Classification");
     const QString attributes = QStringLiteral("ClassifiAttribs");
-    if (articles.isEmpty() || !manager->hasDataDef(classification) || !manager->hasDataDef(attributes))
+    if (!manager->hasDataDef(classification) || !manager->hasDataDef(attributes))
+        return false;
+    *classificationNo = manager->dataDefNo(classification, 0);
+    *attributesNo = manager->dataDefNo(attributes, 0);
+    return true;
+}
+
+void OV_ExportProfileWorker::completeClassifications(ArticleList &articles)
+{
+    int classificationNo = -1;
+    int attributesNo = -1;
+    if (articles.isEmpty() || !classificationDefNos(&classificationNo, &attributesNo))
         return;
-    const int classificationNo = manager->dataDefNo(classification, 0);
-    const int attributesNo = manager->dataDefNo(attributes, 0);
     for (Orvelo_Artikel &article : articles) {
         const QList<OrveloItem> entries = article.list(classificationNo, nullptr);
         if (entries.isEmpty())
@@ -145,15 +156,12 @@ void OV_ExportProfileWorker::completeClassifications(ArticleList &articles)
 
 void OV_ExportProfileWorker::filterClassificationAttributes(ArticleList &articles)
 {
-    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
-    const QString classification = QStringLiteral("Classification");
-    const QString attributes = QStringLiteral("ClassifiAttribs");
-    if (articles.isEmpty() || !manager->hasDataDef(classification) || !manager->hasDataDef(attributes))
+    int classificationNo = -1;
+    int attributesNo = -1;
+    if (articles.isEmpty() || !classificationDefNos(&classificationNo, &attributesNo))
         return;
-    const int classificationNo = manager->dataDefNo(classification, 0);
-    const int attributesNo = manager->dataDefNo(attributes, 0);
     // Without a value definition the value test is left out.
-    const int valuesNo = manager->dataDefNo(QStringLiteral("ClassAttribValues"), 0);
+    const int valuesNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ClassAttribValues"), 0);
     for (Orvelo_Artikel &article : articles) {
         const QList<OrveloItem> entries = article.list(classificationNo, nullptr);
         if (entries.isEmpty())
