@@ -1,5 +1,8 @@
 #include "BackendFixture.h"
 
+#include "ArticleGenerator.h"
+#include "db/Orvelo_DB_BaseObject.h"
+#include "db/Orvelo_Db_Creator.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/dialect/OV_SqlDriver.h"
 
@@ -204,4 +207,25 @@ QVariant BackendFixture::scalar(const QSqlDatabase &db, const QString &sql, cons
     if (!query.exec() || !query.next())
         return QVariant();
     return query.value(0);
+}
+
+QString BackendFixture::openWithSchema(const QString &prefix, Orvelo_DB_Connection *connection,
+                                       QList<Orvelo_DB_BaseObject *> *tables)
+{
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty())
+        return model;
+    if (!setUp(prefix))
+        return problem();
+    OV_SqlDialect::setSqlDialect(expectedKind());
+    *connection = open();
+    if (!connection->isOpen())
+        return QStringLiteral("no connection: ") + connection->lastError();
+    Orvelo_Db_Creator creator(*connection);
+    creator.createDatabase();
+    if (!creator.createTables(tables))
+        return QStringLiteral("schema: ") + creator.lastError();
+    for (Orvelo_DB_BaseObject *table : std::as_const(*tables))
+        table->setConnection(*connection);
+    return QString();
 }

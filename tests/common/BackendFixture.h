@@ -14,6 +14,7 @@
 #include "db/Orvelo_DB_Connection.h"
 #include "db/dialect/OV_SqlDialect.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,12 +22,20 @@
 
 #include <memory>
 
+class Orvelo_DB_BaseObject;
+
 class BackendFixture
 {
 public:
     enum Backend { Sqlite, MariaDb, Odbc };
 
     static Backend backend();
+
+    // Sets the fixture up, opens its database and creates the whole schema
+    // with the article model loaded; the table objects are bound to the
+    // connection. The problem text, empty on success.
+    QString openWithSchema(const QString &prefix, Orvelo_DB_Connection *connection,
+                           QList<Orvelo_DB_BaseObject *> *tables);
     static bool inCi() { return IvTest::inCi(); }
 
     // Creates the test database; false (problem() tells why) when the back

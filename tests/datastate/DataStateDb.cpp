@@ -11,21 +11,9 @@
 
 QString DataStateDb::setUp(const QString &prefix)
 {
-    const QString model = ArticleGenerator::loadModel();
-    if (!model.isEmpty())
-        return model;
-    if (!fixture.setUp(prefix))
-        return fixture.problem();
-    OV_SqlDialect::setSqlDialect(fixture.expectedKind());
-    connection = fixture.open();
-    if (!connection.isOpen())
-        return QStringLiteral("no connection: ") + connection.lastError();
-    Orvelo_Db_Creator creator(connection);
-    creator.createDatabase();
-    if (!creator.createTables(&tables))
-        return QStringLiteral("schema: ") + creator.lastError();
-    for (Orvelo_DB_BaseObject *table : std::as_const(tables))
-        table->setConnection(connection);
+    const QString problem = fixture.openWithSchema(prefix, &connection, &tables);
+    if (!problem.isEmpty())
+        return problem;
     QString error;
     const QList<int> languages = ArticleGenerator::textLanguages(connection, &error);
     if (!error.isEmpty())
