@@ -522,12 +522,8 @@ void PublishingDialog::redo(const OrveloItem &action, int mode, const QSet<QUuid
     s.channelId = OV_SqlDialect::variantToUuid(publishingRowValue(action, QStringLiteral("ChannelId")));
     s.articleExport = mode != PublishHistoryDialog::RedoMedia;
     s.mediaExport = mode == PublishHistoryDialog::RedoMedia;
-    // A redo hands over the chosen rows whatever their publish state, the
-    // deleted ones too (they were chosen by hand).
-    s.deltaExport = false;
-    s.mediaDeltaExport = false;
-    s.exportDeletedArticles = true;
-    s.exportDeletedMedia = true;
+    // The mode and the deleted-products options are the dialog's, as its
+    // boxes show them: the chosen rows are narrowed by them like any publish.
     if (mode == PublishHistoryDialog::RedoArticles)
         s.restrictToArticleIds = ids;
     else if (mode == PublishHistoryDialog::RedoMedia)

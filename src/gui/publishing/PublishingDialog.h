@@ -33,7 +33,7 @@ class Orvelo_DB_Object;
 // from the list). Publish runs preparation and publish as background jobs
 // with a progress window each, asks before publishing when errors were
 // collected, and shows the result; a failed step shows its error instead.
-// The options are read from the boxes when a publish starts.
+// The options are read from the boxes when a publish or a redo starts.
 class PublishingDialog : public QDialog
 {
     Q_OBJECT

@@ -73,6 +73,8 @@ public:
     // of that list.
     int redoRows = 0;
     int redoTab = PublishHistoryDialog::TabArticles;
+    // Articles of the history to redo, chosen by id (instead of redoRows).
+    QSet<QUuid> redoArticles;
     QSet<QUuid> historyRedoIds;
 
 private:
@@ -103,8 +105,11 @@ private:
             history->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(redoTab);
             auto *view = history->findChild<QTreeView *>(QString::fromLatin1(views[redoTab]));
             historyRedoIds.clear();
-            for (int row = 0; row < redoRows && row < view->model()->rowCount(); ++row) {
+            const bool byId = !redoArticles.isEmpty();
+            for (int row = 0; row < (byId ? view->model()->rowCount() : redoRows) && row < view->model()->rowCount(); ++row) {
                 const QModelIndex first = view->model()->index(row, 0);
+                if (byId && !redoArticles.contains(QUuid(first.data().toString())))
+                    continue;
                 view->selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
                 // Group entries are chosen by their entry id.
                 historyRedoIds.insert(redoTab == PublishHistoryDialog::TabArticles ? QUuid(first.data().toString())
@@ -112,7 +117,7 @@ private:
             }
             // Queued: the redo asks in a box of its own, which this timer
             // answers once this call has returned.
-            QMetaObject::invokeMethod(history->findChild<QPushButton *>(QString::fromLatin1(redoRows > 0 ? "btRedo" : "btClose")),
+            QMetaObject::invokeMethod(history->findChild<QPushButton *>(QString::fromLatin1(redoRows > 0 || byId ? "btRedo" : "btClose")),
                                       &QAbstractButton::click, Qt::QueuedConnection);
         } else if (auto *confirm = qobject_cast<ContinuePublishDialog *>(modal)) {
             continueErrors = static_cast<QStringListModel *>(child<QListView>(confirm, "lvErrors")->model())->stringList();
@@ -520,7 +525,8 @@ private Q_SLOTS:
 
     // Delta (the opening mode) hands over the live articles only; a redo
     // chosen in the history of that action, opened by a double click on
-    // its row, publishes exactly the chosen articles as a new action.
+    // its row, publishes exactly the chosen articles as a new action, in
+    // the mode the dialog shows (Complete here).
     void deltaPublishThenRedoFromHistory()
     {
         auto dialog = openDialog();
@@ -536,6 +542,7 @@ private Q_SLOTS:
         {
             auto *view = child<QTreeView>(dialog.get(), "tvPublishingActions");
             QCOMPARE(view->model()->rowCount(), 1);
+            child<QRadioButton>(dialog.get(), "products_complete_rb")->click();
             WindowUser user;
             user.redoRows = 2;
             user.boxAnswer = QMessageBox::Yes;
@@ -548,7 +555,6 @@ private Q_SLOTS:
                                       qPrintable(user.windows.join(QLatin1Char(',')) + QLatin1Char('/') + user.boxes.join(QLatin1Char(','))), 60000);
             QCOMPARE(user.historyRedoIds.size(), 2);
             QCOMPARE(user.resultFields.value(0), QStringLiteral("2"));
-            // A redo is a complete publish of the chosen rows.
             QCOMPARE(user.resultFields.value(3), QStringLiteral("Complete"));
             QCOMPARE(dialog->actionsModel()->rowCount(), 2);
             QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles"),
@@ -558,6 +564,7 @@ private Q_SLOTS:
             QCOMPARE(filesIn(exportFolder()), (QStringList{QStringLiteral("Ü-Kürzel_7.xml"), QStringLiteral("Ü-Kürzel_8.xml")}));
         }
         // Another delta finds nothing changed: nothing is handed over.
+        child<QRadioButton>(dialog.get(), "products_delta_rb")->click();
         WindowUser again;
         child<QPushButton>(dialog.get(), "publishBtn")->click();
         QCOMPARE(again.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
@@ -565,6 +572,106 @@ private Q_SLOTS:
         QCOMPARE(dialog->actionsModel()->rowCount(), 2);
         QCOMPARE(filesIn(exportFolder()).size(), 2);
         QCOMPARE(filesIn(cookieFolder()).size(), 2);
+    }
+
+    // A redo of three articles (one deleted, one changed since the first
+    // publish, one unchanged) publishes with the dialog's choices as its
+    // boxes show them: the deleted article only with "deleted Products"
+    // checked, in Delta only the changed one; the new action records the
+    // mode, and the publisher gets both deleted-products options.
+    void redoPublishesWithTheDialogsChoices_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("delta");
+        QTest::addColumn<bool>("deletedProducts");
+        QTest::addColumn<bool>("mediaOfDeleted");
+        QTest::newRow("complete, deleted products checked") << QStringList{} << false << true << false;
+        QTest::newRow("complete, deleted products unchecked") << QStringList{QStringLiteral("deletedProducts_cb")} << false
+                                                              << false << false;
+        QTest::newRow("delta") << QStringList{QStringLiteral("products_delta_rb")} << true << false << false;
+        QTest::newRow("media of deleted products checked")
+            << QStringList{QStringLiteral("publish_Media_cb"), QStringLiteral("deletedProductsMedia_cb")} << false << true << true;
+    }
+    void redoPublishesWithTheDialogsChoices()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, delta);
+        QFETCH(bool, deletedProducts);
+        QFETCH(bool, mediaOfDeleted);
+        const ArticleGenerator::Article *deleted = nullptr;
+        QList<const ArticleGenerator::Article *> live;
+        for (const ArticleGenerator::Article &a : m_data.assortment) {
+            if (a.deleted && !deleted)
+                deleted = &a;
+            else if (!a.deleted && live.size() < 2)
+                live.append(&a);
+        }
+        QVERIFY(deleted && live.size() == 2);
+        const ArticleGenerator::Article *changed = live.at(0);
+        const ArticleGenerator::Article *unchanged = live.at(1);
+
+        auto dialog = openDialog();
+        dialog->show();
+        child<QRadioButton>(dialog.get(), "products_complete_rb")->click();
+        {
+            WindowUser user;
+            child<QPushButton>(dialog.get(), "publishBtn")->click();
+            QCOMPARE(user.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
+            QCOMPARE(user.resultFields.value(0), QString::number(completeArticles()));
+        }
+        // One article changes after the publish.
+        QCOMPARE(m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(q("Article"), q("LastChanged"), q("Id")),
+                           {QDateTime::currentDateTime().addSecs(3600), m_db.uuid(changed->id)}),
+                 QString());
+        for (const QString &name : std::as_const(clicks)) {
+            auto *button = dialog->findChild<QAbstractButton *>(name);
+            QVERIFY2(button && button->isEnabled(), qPrintable(name));
+            button->click();
+        }
+        // The boxes show what the redo will use.
+        QCOMPARE(child<QRadioButton>(dialog.get(), "products_delta_rb")->isChecked(), delta);
+        QCOMPARE(child<QCheckBox>(dialog.get(), "deletedProducts_cb")->isChecked(), deletedProducts);
+        QCOMPARE(child<QCheckBox>(dialog.get(), "deletedProductsMedia_cb")->isChecked(), mediaOfDeleted);
+
+        auto *view = child<QTreeView>(dialog.get(), "tvPublishingActions");
+        QCOMPARE(view->model()->rowCount(), 1);
+        WindowUser user;
+        user.redoArticles = {deleted->id, changed->id, unchanged->id};
+        user.boxAnswer = QMessageBox::Yes;
+        emit view->doubleClicked(view->model()->index(0, OV_PublishActionsModel::ColArticleCount));
+        QTRY_VERIFY2_WITH_TIMEOUT(user.boxes.contains(QStringLiteral("Publish finished|The publish has finished.")),
+                                  qPrintable(user.windows.join(QLatin1Char(',')) + QLatin1Char('/') + user.boxes.join(QLatin1Char(','))), 60000);
+        QCOMPARE(user.historyRedoIds, user.redoArticles);
+
+        const OV_PublishSettings &used = OV_AssortmentPublisher::instance()->settings();
+        QCOMPARE(used.deltaExport, delta);
+        QCOMPARE(used.exportDeletedArticles, deletedProducts);
+        QCOMPARE(used.exportDeletedMedia, mediaOfDeleted);
+        QCOMPARE(used.restrictToArticleIds, user.redoArticles);
+
+        const QStringList published = delta ? QStringList{changed->ean}
+                                            : deletedProducts ? QStringList{deleted->ean, changed->ean, unchanged->ean}
+                                                              : QStringList{changed->ean, unchanged->ean};
+        QCOMPARE(user.resultFields.value(0), QString::number(published.size()));
+        QCOMPARE(user.resultFields.value(3), delta ? QStringLiteral("Delta") : QStringLiteral("Complete"));
+        QCOMPARE(dialog->actionsModel()->rowCount(), 2);
+        // The new action records the mode; its history and its file hold
+        // exactly the published articles.
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("Delta"), q("PublishingActions"), q("PublishCounter")), {8})
+                     .toBool(),
+                 delta);
+        const QString ofRedo = q("PublishingActionId") + QStringLiteral(" IN (SELECT %1 FROM %2 WHERE %3 = ?)").arg(q("Id"), q("PublishingActions"), q("PublishCounter"));
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles"), ofRedo, {8}), int(published.size()));
+        QFile redone(exportFolder() + QStringLiteral("/Ü-Kürzel_8.xml"));
+        QVERIFY(redone.open(QIODevice::ReadOnly));
+        const QByteArray xml = redone.readAll();
+        for (const ArticleGenerator::Article *a : {deleted, changed, unchanged}) {
+            const bool expected = published.contains(a->ean);
+            QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles"), ofRedo + QStringLiteral(" AND ") + q("ArticleId") + QStringLiteral(" = ?"),
+                                {8, m_db.uuid(a->id)}),
+                     expected ? 1 : 0);
+            QVERIFY2(xml.contains(a->ean.toUtf8()) == expected, qPrintable(a->ean));
+        }
     }
 
     // A redo chosen on a group tab of the history hands over the chosen
