@@ -116,10 +116,35 @@ void OV_ConsistencyCheck::advance(int step)
     }
 }
 
+bool OV_ConsistencyCheck::deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row)
+{
+    if (m_changeId.isNull()) {
+        // A step called on its own is a change of its own.
+        m_changeId = QUuid::createUuid();
+        m_changeDate = QDateTime::currentDateTime();
+    }
+    Orvelo_DB_BaseObject *history = table.historyObject();
+    const Orvelo_DB_BaseObject::KeyMap change{
+        {Orvelo_DB_BaseObject::changeIdFieldId, table.uuidToSqlValue(m_changeId)},
+        {Orvelo_DB_BaseObject::changeDateFieldId, m_changeDate}};
+    if (!history->insertMultiRows(-1, Orvelo_DB_BaseObject::RowList{&row}, -1, change)) {
+        fail(history->lastError());
+        return false;
+    }
+    if (!table.deleteRow(row, -1)) {
+        fail(table.lastError());
+        return false;
+    }
+    return true;
+}
+
 bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments)
 {
     m_error.clear();
     m_tables.reset();
+    // One change in the histories for the whole run.
+    m_changeId = QUuid::createUuid();
+    m_changeDate = QDateTime::currentDateTime();
     {
         OV_TransactionScope scope(m_ownConnection ? m_connection : ORV_Db_Controller::instance()->connection());
         say(tr("Start POOL consistency check..."));
@@ -135,6 +160,7 @@ bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QStri
     }
     m_tables.reset();
     m_liveEans.clear();
+    m_changeId = QUuid();
     if (!m_error.isEmpty())
         say(tr("Consistency check failed, no change was saved: %1").arg(m_error));
     emit finished();
@@ -291,9 +317,8 @@ bool OV_ConsistencyCheck::checkReferences(const Orvelo_Artikel &article, const Q
         if (owner.isNull() || !poolArticleIds.contains(owner))
             continue;
         const QString number = row.value(numberField).toString();
-        if (!references->deleteRecords(row, -1)) {
+        if (!deleteWithHistory(*references, row)) {
             say(tr("Deleting article %1 from Referenz in DB failed!!!").arg(number));
-            fail(references->lastError());
             return false;
         }
         say(tr("article %1 deleted from Referenz in DB successfully.").arg(number));
@@ -324,9 +349,8 @@ bool OV_ConsistencyCheck::checkEanList(const Orvelo_Artikel &article, const QSet
         if (!referenceEanTypes().contains(type) || owner.isNull() || !poolArticleIds.contains(owner))
             continue;
         const QString rowEan = row.value(eanField).toString();
-        if (!eans.deleteRecords(row, -1)) {
+        if (!deleteWithHistory(eans, row)) {
             say(tr("Deleting article %1 from EanList in DB failed!!!").arg(rowEan));
-            fail(eans.lastError());
             return false;
         }
         say(tr("article %1 deleted from EanList in DB successfully.").arg(rowEan));

@@ -7,11 +7,13 @@
 // collected into the log.
 //
 // A run is one transaction on its connection: when a step fails, nothing of
-// the run stays and the log says so. An EAN that a live pool article still
+// the run stays and the log says so. Each deleted row is first written to
+// its table's history under the run's one change id. An EAN that a live pool article still
 // carries names that article, not the deleted one: its rows stay.
 
 #include "db/Orvelo_DB_Connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -23,6 +25,8 @@
 #include <memory>
 
 class Orvelo_Artikel;
+class Orvelo_DB_BaseObject;
+class OrveloItem;
 
 class OV_ConsistencyCheck : public QObject
 {
@@ -89,6 +93,9 @@ private:
     void advance(int step);
     // Marks the run failed with the first reason.
     void fail(const QString &reason);
+    // The row's history row under the run's change, then the row deleted by
+    // its key; false (run failed) when either write fails.
+    bool deleteWithHistory(Orvelo_DB_BaseObject &table, const OrveloItem &row);
     // The table objects of the run, bound to its connection.
     struct Tables;
     Tables &tables();
@@ -101,6 +108,8 @@ private:
     std::unique_ptr<Tables> m_tables;
     QSet<QString> m_liveEans;
     QString m_error;
+    QUuid m_changeId;
+    QDateTime m_changeDate;
     int m_counter = 0;
     int m_value = 0;
 };

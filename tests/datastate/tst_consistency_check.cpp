@@ -7,11 +7,15 @@
 #include "TestMain.h"
 #include "datastate/OV_ConsistencyCheck.h"
 #include "datastate/OV_ConsistencyCheck_Thread.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCsvEntry.h"
 #include "startup/Initialize.h"
 
+#include <QSet>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -78,6 +82,12 @@ private Q_SLOTS:
 
     void init()
     {
+        // The histories of the deleted rows go first: they point at articles.
+        for (const char *history : {"Referenzhistory", "EANListhistory"}) {
+            const QString error = BackendFixture::exec(db.connection.database(),
+                                                       QStringLiteral("DELETE FROM ") + db.sqlTable(QLatin1String(history)));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
         db.clear();
         pool = db.addAssortment(db.clientId, QStringLiteral("POOL"));
         shop = db.addAssortment(db.clientId, QStringLiteral("LIEF-Ü1"));
@@ -133,8 +143,9 @@ private Q_SLOTS:
         const QString ean = number == QLatin1String("deleted") ? kDeletedEan
                             : number == QLatin1String("live")  ? kLiveEan
                                                                : twinEan;
+        QUuid referenceId;
         if (kind == QLatin1String("ref"))
-            db.addReference(ownerId, QStringLiteral("Zubehör"), ean);
+            referenceId = db.addReference(ownerId, QStringLiteral("Zubehör"), ean);
         else
             db.addEanEntry(ownerId, kind.toInt(), ean);
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
@@ -148,6 +159,64 @@ private Q_SLOTS:
                                      : QStringLiteral("article %1 deleted from EanList in DB successfully.");
         QCOMPARE(check.log().contains(reported.arg(ean)), goes);
         QVERIFY(check.log().contains(QStringLiteral("POOL has 2 deleted article(s)\n")));
+        // A deleted row is kept in the table's history, by its key, with a
+        // change; a row that stays has none.
+        const QString history = table + QStringLiteral("history");
+        QCOMPARE(db.count(history), goes ? 1 : 0);
+        if (goes) {
+            if (kind == QLatin1String("ref"))
+                QCOMPARE(db.count(history, QStringLiteral("Id = ? AND Number = ?"), {referenceId, ean}), 1);
+            else
+                QCOMPARE(db.count(history, QStringLiteral("ArticleId = ? AND EANType = ? AND EAN = ?"),
+                                  {ownerId, kind.toInt(), ean}),
+                         1);
+            QCOMPARE(db.count(history, QStringLiteral("ChangeId IS NOT NULL AND ChangeDate IS NOT NULL")), 1);
+        }
+    }
+
+    // The rows one run deletes share one change of the histories, with the
+    // time of the run; the next run is another change.
+    void historyOfOneRun()
+    {
+        const QUuid deleted = db.addArticle(pool, kDeletedEan);
+        db.markDeleted(deleted);
+        const QUuid live = db.addArticle(pool, kLiveEan);
+        db.addReference(live, QStringLiteral("Ersatz ✓"), kDeletedEan);
+        db.addEanEntry(live, 12, kDeletedEan);
+        db.addEanEntry(live, 13, kDeletedEan);
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+        OV_ConsistencyCheck check;
+        QVERIFY2(runCheck(check), qPrintable(check.lastError()));
+        QCOMPARE(db.count(QStringLiteral("Referenz")) + db.count(QStringLiteral("EANList")), 0);
+        const auto changeIds = [this] {
+            QSet<QString> ids;
+            for (const char *table : {"Referenzhistory", "EANListhistory"}) {
+                QSqlQuery query(db.connection.database());
+                if (!query.exec(QStringLiteral("SELECT ChangeId, ChangeDate FROM ") + db.sqlTable(QLatin1String(table))))
+                    qWarning("%s", qPrintable(query.lastError().text()));
+                while (query.next()) {
+                    ids.insert(OV_SqlDialect::variantToUuid(query.value(0)).toString());
+                    const QDateTime date = query.value(1).toDateTime();
+                    if (date < QDateTime::currentDateTime().addDays(-1))
+                        ids.insert(QStringLiteral("old date ") + date.toString());
+                }
+            }
+            return ids;
+        };
+        QCOMPARE(db.count(QStringLiteral("Referenzhistory")), 1);
+        QCOMPARE(db.count(QStringLiteral("EANListhistory")), 2);
+        const QSet<QString> first = changeIds();
+        QCOMPARE(first.size(), 1);
+        const QDateTime date = db.scalar(QStringLiteral("SELECT ChangeDate FROM %1").arg(db.sqlTable(QStringLiteral("Referenzhistory"))))
+                                   .toDateTime();
+        QVERIFY2(date >= before && date <= QDateTime::currentDateTime().addSecs(2), qPrintable(date.toString()));
+
+        db.addReference(live, QStringLiteral("Nachfolger"), kDeletedEan);
+        OV_ConsistencyCheck again;
+        QVERIFY2(runCheck(again), qPrintable(again.lastError()));
+        QCOMPARE(db.count(QStringLiteral("Referenzhistory")), 2);
+        QCOMPARE(changeIds().size(), 2);
     }
 
     // Group-map entries of deleted articles of the client's assortments are
@@ -292,6 +361,8 @@ private Q_SLOTS:
         QVERIFY(check.log().contains(QStringLiteral("groupMapEntry in DB couldn't been updated!!!\ngroupMapEntry check failed!!!\n")));
         QVERIFY(check.log().contains(QStringLiteral("Consistency check failed, no change was saved")));
         QCOMPARE(countById(QStringLiteral("Referenz"), reference), 1);
+        // Nor the history row of the reference it had deleted.
+        QCOMPARE(db.count(QStringLiteral("Referenzhistory")), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM %1 WHERE Id = ?").arg(db.sqlTable(QStringLiteral("GroupMapEntry"))),
                            {entry})
                      .toInt(),
@@ -300,6 +371,7 @@ private Q_SLOTS:
         OV_ConsistencyCheck again;
         QVERIFY2(runCheck(again), qPrintable(again.lastError()));
         QCOMPARE(countById(QStringLiteral("Referenz"), reference), 0);
+        QCOMPARE(countById(QStringLiteral("Referenzhistory"), reference), 1);
     }
 
     // The process-wide check on its thread: the progress reaches the
