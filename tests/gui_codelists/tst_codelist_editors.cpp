@@ -194,6 +194,37 @@ class TestCodeListEditors : public QObject
         return path;
     }
 
+    // The code-list node of the mapping page with that name.
+    QModelIndex codeListNode(FormMapCodeListsToDatatype *page, const QString &name)
+    {
+        QAbstractItemModel *tree = child<QTreeView>(page, "tvCodeLists")->model();
+        for (int r = 0; r < tree->rowCount(); ++r) {
+            if (tree->index(r, 0).data().toString() == name)
+                return tree->index(r, 0);
+        }
+        return QModelIndex();
+    }
+    // Drags the first leaf data item of the top definition out of the field
+    // tree onto the code list; its name path, or empty when it did not drop.
+    QStringList dropDataItem(FormMapCodeListsToDatatype *page, const QModelIndex &listRow)
+    {
+        QAbstractItemModel *fields = child<QTreeView>(page, "tvDataItems")->model();
+        QAbstractItemModel *tree = child<QTreeView>(page, "tvCodeLists")->model();
+        const QModelIndex top = fields->index(0, 0);
+        QModelIndex leaf;
+        for (int r = 0; r < fields->rowCount(top) && !leaf.isValid(); ++r) {
+            if (!fields->hasChildren(fields->index(r, 0, top)))
+                leaf = fields->index(r, 0, top);
+        }
+        if (!leaf.isValid())
+            return {};
+        std::unique_ptr<QMimeData> data(fields->mimeData({leaf}));
+        if (!tree->canDropMimeData(data.get(), Qt::CopyAction, -1, 0, listRow)
+            || !tree->dropMimeData(data.get(), Qt::CopyAction, -1, 0, listRow))
+            return {};
+        return leaf.data(OV_DataDefinitionItem::FieldNamePath).toStringList();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -526,31 +557,15 @@ private Q_SLOTS:
 
         auto *codeLists = child<QTreeView>(page, "tvCodeLists");
         QAbstractItemModel *tree = codeLists->model();
-        QModelIndex listRow;
-        for (int r = 0; r < tree->rowCount(); ++r) {
-            if (tree->index(r, 0).data().toString() == QStringLiteral("Farben ✓"))
-                listRow = tree->index(r, 0);
-        }
+        const QModelIndex listRow = codeListNode(page, QStringLiteral("Farben ✓"));
         QVERIFY(listRow.isValid());
         QCOMPARE(tree->rowCount(listRow), 1);
         QCOMPARE(tree->index(0, 2, listRow).data().toString(), QStringLiteral("FARBE"));
 
         // A leaf data item of the top definition, dragged out of the field
         // tree.
-        auto *items = child<QTreeView>(page, "tvDataItems");
-        QAbstractItemModel *fields = items->model();
-        const QModelIndex top = fields->index(0, 0);
-        QModelIndex leaf;
-        for (int r = 0; r < fields->rowCount(top) && !leaf.isValid(); ++r) {
-            if (!fields->hasChildren(fields->index(r, 0, top)))
-                leaf = fields->index(r, 0, top);
-        }
-        QVERIFY(leaf.isValid());
-        const QStringList path = leaf.data(OV_DataDefinitionItem::FieldNamePath).toStringList();
+        const QStringList path = dropDataItem(page, listRow);
         QCOMPARE(path.size(), 2);
-        std::unique_ptr<QMimeData> data(fields->mimeData({leaf}));
-        QVERIFY(tree->canDropMimeData(data.get(), Qt::CopyAction, -1, 0, listRow));
-        QVERIFY(tree->dropMimeData(data.get(), Qt::CopyAction, -1, 0, listRow));
         QCOMPARE(tree->rowCount(listRow), 2);
         // The stored mapping off the page.
         codeLists->setCurrentIndex(tree->index(0, 0, listRow));
@@ -629,6 +644,9 @@ private Q_SLOTS:
         QCOMPARE(answer.seen, boxes);
         QCOMPARE(tree->rowCount(listRow), gone ? 0 : 1);
         QCOMPARE(groupMappings(group), gone ? QStringList() : QStringList{QStringLiteral("Artikel.GRÖSSE_📏")});
+        // Written at once (or not at all): nothing is left to save.
+        QVERIFY(!page->isModified());
+        QCOMPARE(dialog.unsavedChanges(), QStringList());
     }
 
     // A CSV file becomes a list through the project's tokenizer: quoted
@@ -861,14 +879,20 @@ private Q_SLOTS:
         auto *name = child<QLineEdit>(lists, "edName");
         name->setText(QString());
         Q_EMIT name->textEdited(QString());
+        const QString question = QStringLiteral("Orvelo Itemvault - Manage Codelists|There are unsaved changes:\n"
+                                                "Codelist \"Öffnungszeiten\"\n\nDo you want to save them before closing?");
         {
-            ModalAnswerer answer;
+            ModalAnswerer answer(QMessageBox::Save);
             dialog.accept();
-            QCOMPARE(answer.seen, QStringList {QStringLiteral("Error|The codelist name must not be empty.")});
+            QCOMPARE(answer.seen, (QStringList {question, QStringLiteral("Error|The codelist name must not be empty.")}));
         }
         QVERIFY(dialog.isVisible());
         name->setText(QStringLiteral("Öffnungszeiten 🕘"));
-        dialog.accept();
+        {
+            ModalAnswerer answer(QMessageBox::Save);
+            dialog.accept();
+            QCOMPARE(answer.seen, QStringList {question});
+        }
         QVERIFY(!dialog.isVisible());
         QCOMPARE(storedName(id), QStringLiteral("Öffnungszeiten 🕘"));
         if (!qEnvironmentVariableIsEmpty("IV_SHOT_DIR")) {
@@ -883,6 +907,130 @@ private Q_SLOTS:
             QApplication::processEvents();
             QVERIFY(dialog.grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QStringLiteral("/codelist-editor.png")));
         }
+    }
+
+    // Closing the dialog (Close, the window's close button, Escape) with
+    // unsaved changes of a list (an entry, a new order, its description) or
+    // of a group's mappings (a dropped data item) asks first: Save writes
+    // and closes, unless the write fails (then the dialog stays with the
+    // change and says why); Discard closes and writes nothing; Cancel stays
+    // with the change. Without changes nothing is asked.
+    void closingAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("change"); // none, entry, order, description, drop
+        QTest::addColumn<QString>("how");    // button, window, escape
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("failing");
+        const int save = QMessageBox::Save;
+        const int discard = QMessageBox::Discard;
+        const int cancel = QMessageBox::Cancel;
+        QTest::newRow("nothing changed, Close") << "none" << "button" << save << false;
+        QTest::newRow("nothing changed, Escape") << "none" << "escape" << cancel << false;
+        QTest::newRow("nothing changed, window closed") << "none" << "window" << cancel << false;
+        QTest::newRow("entry, Close, save") << "entry" << "button" << save << false;
+        QTest::newRow("entry, window closed, discard") << "entry" << "window" << discard << false;
+        QTest::newRow("entry, Escape, cancel") << "entry" << "escape" << cancel << false;
+        QTest::newRow("entry, Close, save fails") << "entry" << "button" << save << true;
+        QTest::newRow("order, Escape, save") << "order" << "escape" << save << false;
+        QTest::newRow("order, Close, discard") << "order" << "button" << discard << false;
+        QTest::newRow("description, window closed, save") << "description" << "window" << save << false;
+        QTest::newRow("description, Escape, discard") << "description" << "escape" << discard << false;
+        QTest::newRow("description, Close, cancel") << "description" << "button" << cancel << false;
+        QTest::newRow("drop, window closed, save") << "drop" << "window" << save << false;
+        QTest::newRow("drop, Escape, discard") << "drop" << "escape" << discard << false;
+        QTest::newRow("drop, window closed, cancel") << "drop" << "window" << cancel << false;
+        QTest::newRow("drop, Escape, save fails") << "drop" << "escape" << save << true;
+    }
+    void closingAsksAboutUnsavedChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QFETCH(bool, failing);
+        const QString listName = QStringLiteral("Verpackung 📦");
+        const QUuid list = addList(listName, L::UserList, {{QStringLiteral("K"), QStringLiteral("Karton")},
+                                                           {QStringLiteral("F"), QStringLiteral("Folie 塑料")}});
+        const QUuid group = addGroup(QStringLiteral("Logistik Ä"));
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("VERPACKUNG"));
+        const QStringList codesBefore = storedCodes(list);
+        const QStringList mappingsBefore = groupMappings(group);
+
+        EditCodeListDialog dialog;
+        dialog.show();
+        FormEditCodeLists *lists = dialog.codeListsPage();
+        QStringList codesAfter = codesBefore;
+        QStringList mappingsAfter = mappingsBefore;
+        QString descriptionAfter = listName;
+        QString line;
+        if (change == QLatin1String("drop")) {
+            QVERIFY(dialog.groupsPage()->showGroup(group));
+            child<QPushButton>(dialog.groupsPage(), "btEditMappings")->click();
+            const QStringList path = dropDataItem(dialog.mappingPage(), codeListNode(dialog.mappingPage(), listName));
+            QCOMPARE(path.size(), 2);
+            mappingsAfter << path.join(QLatin1Char('.'));
+            mappingsAfter.sort();
+            line = QStringLiteral("Mappings of the group \"Logistik Ä\"");
+        } else if (change != QLatin1String("none")) {
+            child<QTabWidget>(&dialog, "Tab")->setCurrentIndex(1);
+            QVERIFY(lists->showList(list));
+            line = QStringLiteral("Codelist \"%1\"").arg(listName);
+            if (change == QLatin1String("entry")) {
+                child<QPushButton>(lists, "btAddEntry")->click();
+                codesAfter.prepend(QStringLiteral("0=new entry"));
+            } else if (change == QLatin1String("order")) {
+                QAbstractItemModel *model = child<QAbstractItemView>(lists, "tvCodeListEntries")->model();
+                QModelIndexList row;
+                for (int c = 0; c < model->columnCount(); ++c)
+                    row << model->index(1, c);
+                std::unique_ptr<QMimeData> data(model->mimeData(row));
+                QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, -1, -1, model->index(0, 0)));
+                codesAfter = QStringList {codesBefore.at(1), codesBefore.at(0)};
+            } else {
+                descriptionAfter = QStringLiteral("Kartonagen & Folien ✓");
+                child<QTextEdit>(lists, "teDescription")->setPlainText(descriptionAfter);
+            }
+        }
+        const bool asked = change != QLatin1String("none");
+        QCOMPARE(dialog.unsavedChanges(), asked ? QStringList {line} : QStringList());
+
+        ModalAnswerer answerer(answer);
+        const auto close = [&] {
+            if (how == QLatin1String("button"))
+                child<QPushButton>(dialog.groupsPage(), "btClose")->click();
+            else if (how == QLatin1String("window"))
+                dialog.close();
+            else
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+        };
+        if (failing)
+            QCOMPARE(withoutTable(change == QLatin1String("drop") ? "CodeListMappings" : "CodeList", close), QString());
+        else
+            close();
+
+        const bool saved = asked && answer == QMessageBox::Save && !failing;
+        const bool closed = !asked || saved || answer == QMessageBox::Discard;
+        if (asked) {
+            QVERIFY(!answerer.seen.isEmpty());
+            QCOMPARE(answerer.seen.first(), QStringLiteral("Orvelo Itemvault - Manage Codelists|There are unsaved changes:\n")
+                                                + line + QStringLiteral("\n\nDo you want to save them before closing?"));
+            // A failed save says why.
+            QCOMPARE(answerer.seen.size(), failing ? 2 : 1);
+        } else {
+            QCOMPARE(answerer.seen, QStringList());
+        }
+        QCOMPARE(dialog.isVisible(), !closed);
+        QCOMPARE(storedCodes(list), saved ? codesAfter : codesBefore);
+        QCOMPARE(groupMappings(group), saved ? mappingsAfter : mappingsBefore);
+        QCOMPARE(storedList(list).value(L::FieldDescription).toString(), saved ? descriptionAfter : listName);
+        // What stays open keeps the change on its page; what closed has none
+        // left behind.
+        QCOMPARE(dialog.unsavedChanges(), closed ? QStringList() : QStringList {line});
+        if (change == QLatin1String("drop"))
+            QCOMPARE(child<QStackedWidget>(&dialog, "stackedWidget")->currentWidget(),
+                     closed ? static_cast<QWidget *>(dialog.groupsPage()) : static_cast<QWidget *>(dialog.mappingPage()));
+        if (change == QLatin1String("description"))
+            QCOMPARE(child<QTextEdit>(lists, "teDescription")->toPlainText(), closed ? (saved ? descriptionAfter : listName)
+                                                                                       : descriptionAfter);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "classsystem/OV_ClassSystemManager.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
+#include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QMessageBox>
 
@@ -83,6 +84,7 @@ bool EditCodeListDialog::saveMappingEntries()
 
 void EditCodeListDialog::cancelMappingEntries()
 {
+    ui->MappingEntries->clearModified();
     ui->stackedWidget->setCurrentWidget(ui->MappingGroups);
     // The group shows what is stored.
     ui->MappingGroups->reloadGroup();
@@ -93,9 +95,52 @@ void EditCodeListDialog::requestClose()
     accept();
 }
 
+QStringList EditCodeListDialog::unsavedChanges() const
+{
+    using L = OV_CodeList_Db_Object;
+    QStringList changes;
+    if (ui->MappingEntries->isModified())
+        changes << tr("Mappings of the group \"%1\"").arg(ui->MappingGroups->currentGroupName());
+    if (ui->MappingGroups->isModified())
+        changes << tr("Mapping group \"%1\"").arg(ui->MappingGroups->currentGroupName());
+    if (ui->CodeListEditor->isModified())
+        changes << tr("Codelist \"%1\"").arg(ui->CodeListEditor->currentList().value(L::FieldName).toString());
+    return changes;
+}
+
+bool EditCodeListDialog::saveChanges()
+{
+    if (ui->MappingEntries->isModified() && !saveMappingEntries())
+        return false;
+    return ui->MappingGroups->save() && ui->CodeListEditor->save();
+}
+
+void EditCodeListDialog::dropChanges()
+{
+    if (ui->MappingEntries->isModified() || ui->stackedWidget->currentWidget() == ui->MappingEntries)
+        cancelMappingEntries();
+    if (ui->MappingGroups->isModified())
+        ui->MappingGroups->reloadGroup();
+    if (ui->CodeListEditor->isModified())
+        ui->CodeListEditor->reload();
+}
+
 void EditCodeListDialog::done(int result)
 {
-    if (!ui->MappingGroups->save() || !ui->CodeListEditor->save())
-        return;
+    const QStringList changes = unsavedChanges();
+    if (!changes.isEmpty()) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, tr("Orvelo Itemvault - Manage Codelists"),
+            tr("There are unsaved changes:\n%1\n\nDo you want to save them before closing?").arg(changes.join(QLatin1Char('\n'))),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Save) {
+            if (!saveChanges())
+                return;
+        } else if (answer == QMessageBox::Discard) {
+            dropChanges();
+        } else {
+            return;
+        }
+    }
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QUuid>
 
 namespace Ui {
@@ -12,8 +13,10 @@ class FormEditCodeLists;
 class FormMapCodeListsToDatatype;
 
 // Everything about code lists: the mapping groups with their mappings on
-// the first tab, the code lists themselves on the second. Closing writes
-// pending changes first; when they cannot be written the dialog stays open.
+// the first tab, the code lists themselves on the second. Closing (Close,
+// the window's close button, Escape) with unsaved changes asks whether to
+// save them, drop them or stay; a save that fails keeps the dialog open with
+// the changes and says why.
 class EditCodeListDialog : public QDialog
 {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
     FormMapCodeListsToDatatype *mappingPage() const;
 
     void done(int result) override;
+    // The unsaved changes of the pages, one line each; empty when none.
+    QStringList unsavedChanges() const;
 
 public Q_SLOTS:
     void requestClose();
@@ -38,5 +43,11 @@ public Q_SLOTS:
     void cancelMappingEntries();
 
 private:
+    // Writes every page's changes; false (after the page's message) when a
+    // write failed.
+    bool saveChanges();
+    // Every page shows what is stored again.
+    void dropChanges();
+
     Ui::EditCodeListDialog *ui;
 };

@@ -249,6 +249,16 @@ QString FormEditCodeListMappingGroups::replaceMappings(const QUuid &groupId, con
     return QString();
 }
 
+QString FormEditCodeListMappingGroups::currentGroupName() const
+{
+    for (int row = 0; row < m_groups.rowCount(); ++row) {
+        const QStandardItem *item = m_groups.item(row);
+        if (!m_groupId.isNull() && item->data(IdRole).toUuid() == m_groupId)
+            return item->text();
+    }
+    return QString();
+}
+
 void FormEditCodeListMappingGroups::reloadGroup()
 {
     const QModelIndex current = ui->tvMappingGroups->currentIndex();
@@ -423,7 +433,6 @@ void FormEditCodeListMappingGroups::importFiles(const QStringList &files)
 
 void FormEditCodeListMappingGroups::on_btClose_clicked()
 {
-    if (!save())
-        return;
+    // The owner asks what becomes of unsaved changes.
     Q_EMIT requestClose();
 }

@@ -28,6 +28,8 @@ public:
     bool save();
     bool isModified() const { return m_modified; }
     QUuid currentGroupId() const { return m_groupId; }
+    // The stored name of the current group; empty without one.
+    QString currentGroupName() const;
     // Selects the group; false when it is not stored.
     bool showGroup(const QUuid &id);
     // What the buttons do with the files the user chose.

@@ -26,6 +26,14 @@ FormMapCodeListsToDatatype::FormMapCodeListsToDatatype(QWidget *parent)
     ui->tvCodeLists->installEventFilter(this);
     connect(ui->tvCodeLists, &QWidget::customContextMenuRequested, this,
             &FormMapCodeListsToDatatype::ShowDeleteCodelistContextMenu);
+    const auto changed = [this] {
+        if (!m_quiet)
+            m_modified = true;
+    };
+    connect(&m_tree, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&m_tree, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&m_tree, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(&m_tree, &QAbstractItemModel::dataChanged, this, changed);
     // The data definitions' tree the rest of the program shows.
     m_dataItems.setSourceModel(OV_DataDefinitionItemSortFilterProxyModel::instance()->sourceModel());
     ui->tvDataItems->setModel(&m_dataItems);
@@ -50,8 +58,11 @@ void FormMapCodeListsToDatatype::loadMappings(const QList<OrveloItem> &mappings)
     auto *root = new OV_CodeListTreeItem;
     for (const OrveloItem &list : L::instance()->select({}, -1))
         root->ensureCodeListNode(list.value(L::FieldName).toString(), list.value(L::FieldId).toUuid());
+    m_quiet = true;
     m_tree.setRootItem(root);
     m_tree.setMappings(mappings);
+    m_quiet = false;
+    m_modified = false;
 }
 
 QList<OrveloItem> FormMapCodeListsToDatatype::collectMappings() const
@@ -105,7 +116,10 @@ bool FormMapCodeListsToDatatype::deleteMapping(const QModelIndex &index)
         QMessageBox::critical(this, title, tr("Error: Codelistmapping can't be deleted"));
         return false;
     }
+    // Gone from the database already: no change left to save.
+    m_quiet = true;
     m_tree.removeRows(row.row(), 1, row.parent());
+    m_quiet = false;
     return true;
 }
 

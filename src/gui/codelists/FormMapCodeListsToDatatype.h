@@ -14,7 +14,8 @@ class FormMapCodeListsToDatatype;
 // group's mappings below them, the data items of the data definitions on
 // the right. Data items dragged onto a code list are mapped to it; the
 // Delete key takes the current mapping off the page. Nothing is written
-// here: Save asks the owner to write the page's mappings.
+// here: Save asks the owner to write the page's mappings; until then the
+// page counts as modified.
 class FormMapCodeListsToDatatype : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
     // Asks, then deletes the mapping of the row from the database and the
     // page; rows that are no mapping are left alone. True when deleted.
     bool deleteMapping(const QModelIndex &index);
+    // Mappings dropped or taken off since the page was loaded or saved.
+    bool isModified() const { return m_modified; }
+    // The page's mappings are what is stored (saved, or dropped by the owner).
+    void clearModified() { m_modified = false; }
 
 Q_SIGNALS:
     void save();
@@ -51,4 +56,7 @@ private:
     OV_CodeListDataDefModel m_tree;
     OV_MapExportDataProxyModel m_dataItems;
     QUuid m_groupId;
+    bool m_modified = false;
+    // Set while the page itself changes the tree to match the database.
+    bool m_quiet = false;
 };
