@@ -8,8 +8,9 @@
 //
 // A run is one transaction on its connection: when a step fails, nothing of
 // the run stays and the log says so. Each deleted row is first written to
-// its table's history under the run's one change id. An EAN that a live pool article still
-// carries names that article, not the deleted one: its rows stay.
+// its table's history under the run's one change id. An EAN that a live
+// pool article still carries names that article, not the deleted one: its
+// rows stay.
 
 #include "db/Orvelo_DB_Connection.h"
 
