@@ -348,6 +348,7 @@ private Q_SLOTS:
         db.markDeleted(deleted);
         const QUuid live = db.addArticle(pool, kLiveEan);
         const QUuid reference = db.addReference(live, QStringLiteral("Ersatz"), kDeletedEan);
+        db.addEanEntry(live, 13, kDeletedEan);
         const QUuid gone = db.addArticle(shop, kDeletedEan, deleted);
         db.markDeleted(gone);
         const QUuid entry = db.addGroupMapEntry(gone, kDeletedEan, QStringLiteral("B-7"), 0);
@@ -361,8 +362,11 @@ private Q_SLOTS:
         QVERIFY(check.log().contains(QStringLiteral("groupMapEntry in DB couldn't been updated!!!\ngroupMapEntry check failed!!!\n")));
         QVERIFY(check.log().contains(QStringLiteral("Consistency check failed, no change was saved")));
         QCOMPARE(countById(QStringLiteral("Referenz"), reference), 1);
-        // Nor the history row of the reference it had deleted.
+        // Nor the history rows of the reference and the EAN list entry it
+        // had deleted.
+        QCOMPARE(db.count(QStringLiteral("EANList")), 1);
         QCOMPARE(db.count(QStringLiteral("Referenzhistory")), 0);
+        QCOMPARE(db.count(QStringLiteral("EANListhistory")), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM %1 WHERE Id = ?").arg(db.sqlTable(QStringLiteral("GroupMapEntry"))),
                            {entry})
                      .toInt(),
@@ -372,6 +376,8 @@ private Q_SLOTS:
         QVERIFY2(runCheck(again), qPrintable(again.lastError()));
         QCOMPARE(countById(QStringLiteral("Referenz"), reference), 0);
         QCOMPARE(countById(QStringLiteral("Referenzhistory"), reference), 1);
+        QCOMPARE(db.count(QStringLiteral("EANList")), 0);
+        QCOMPARE(db.count(QStringLiteral("EANListhistory"), QStringLiteral("ArticleId = ? AND EANType = 13"), {live}), 1);
     }
 
     // The process-wide check on its thread: the progress reaches the
