@@ -123,12 +123,8 @@ bool OV_ConsistencyCheck::deleteWithHistory(Orvelo_DB_BaseObject &table, const O
         m_changeId = QUuid::createUuid();
         m_changeDate = QDateTime::currentDateTime();
     }
-    Orvelo_DB_BaseObject *history = table.historyObject();
-    const Orvelo_DB_BaseObject::KeyMap change{
-        {Orvelo_DB_BaseObject::changeIdFieldId, table.uuidToSqlValue(m_changeId)},
-        {Orvelo_DB_BaseObject::changeDateFieldId, m_changeDate}};
-    if (!history->insertMultiRows(-1, Orvelo_DB_BaseObject::RowList{&row}, -1, change)) {
-        fail(history->lastError());
+    if (!table.writeHistoryRows(Orvelo_DB_BaseObject::RowList{&row}, m_changeId, {}, -1, m_changeDate)) {
+        fail(table.lastError());
         return false;
     }
     if (!table.deleteRow(row, -1)) {

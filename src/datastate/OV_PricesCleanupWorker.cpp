@@ -220,12 +220,8 @@ bool OV_PricesCleanupWorker::deleteBatch(Orvelo_DB_Connection &connection, const
     QList<const OrveloItem *> rows;
     for (const OV_Price &price : batch)
         rows.append(&price);
-    Orvelo_DB_BaseObject *history = prices.historyObject();
-    const Orvelo_DB_BaseObject::KeyMap change {
-        {Orvelo_DB_BaseObject::changeIdFieldId, prices.uuidToSqlValue(QUuid::createUuid())},
-        {Orvelo_DB_BaseObject::changeDateFieldId, QDateTime::currentDateTime()}};
-    if (!history->insertMultiRows(history->rowsPerInsert(-1), rows, -1, change)) {
-        *error = tr("Update articles execute error:\n%1").arg(history->lastError());
+    if (!prices.writeHistoryRows(rows, QUuid::createUuid())) {
+        *error = tr("Update articles execute error:\n%1").arg(prices.lastError());
         scope.fail();
         return false;
     }

@@ -912,12 +912,12 @@ void Orvelo_DB_BaseObject::configureHistoryObject(Orvelo_DB_BaseObject *history,
 }
 
 bool Orvelo_DB_BaseObject::writeHistoryRows(const RowList &rows, const QUuid &changeId,
-                                            const KeyMap &keyMap, int whereDefId)
+                                            const KeyMap &keyMap, int whereDefId, const QDateTime &changeDate)
 {
     Orvelo_DB_BaseObject *history = historyObject();
     KeyMap values = keyMap;
     values.insert(changeIdFieldId, uuidToSqlValue(changeId));
-    values.insert(changeDateFieldId, QDateTime::currentDateTime());
+    values.insert(changeDateFieldId, changeDate.isNull() ? QDateTime::currentDateTime() : changeDate);
     if (history->insertMultiRows(-1, rows, whereDefId, values))
         return true;
     m_errorKind = history->errorKind();

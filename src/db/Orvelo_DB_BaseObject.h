@@ -15,6 +15,7 @@
 #include "core/datadef/OV_WhereElement.h"
 #include "db/Orvelo_DB_Connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMetaType>
@@ -256,6 +257,10 @@ public:
     // whether it gets foreign keys); owned by this object.
     Orvelo_DB_BaseObject *historyObject(bool createHistoryForeignKey);
     Orvelo_DB_BaseObject *historyObject();
+    // Copies rows into the history table under one change (changeDate null: now),
+    // e.g. before they are deleted.
+    bool writeHistoryRows(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap = {},
+                          int whereDefId = -1, const QDateTime &changeDate = QDateTime());
 
 Q_SIGNALS:
     void itemsToProcess(int numItems);
@@ -316,8 +321,6 @@ private:
                              const QList<int> &boundIds, const KeyMap &keyMap, const QString &separator);
     // The plain insert columns null in every row (and not set by keyMap).
     QSet<int> nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const;
-    bool writeHistoryRows(const RowList &rows, const QUuid &changeId, const KeyMap &keyMap,
-                          int whereDefId);
     // SELECT of a where definition, each row into a new item from sink.
     bool loadRows(const QString &sql, int whereDefId, const QVariantList &values,
                   const QList<OV_WhereElement> &filters, const RowSink &sink);
