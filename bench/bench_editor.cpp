@@ -454,6 +454,19 @@ private:
     std::vector<List> m_lists;
 };
 
+// The editor's side of a switch: the article bound, the current page
+// painted (out of line, so that a profile shows the side apart); the
+// nanoseconds of the binding go to bindNs when given.
+Q_NEVER_INLINE void benchEditorShow(ORVUi &ui, QTabWidget &tabs, OrveloItem *article, qint64 *bindNs = nullptr)
+{
+    QElapsedTimer bind;
+    bind.start();
+    ui.itemObject().setArticle(article, Orvelo_Artikel::idFieldId());
+    if (bindNs)
+        *bindNs += bind.nsecsElapsed();
+    tabs.currentWidget()->repaint();
+}
+
 // Runs the sides of one pass, each pass starting with the next side; false
 // as soon as one fails.
 bool benchEditorRotate(int pass, const std::vector<std::function<bool()>> &sides)
@@ -543,8 +556,7 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
                 t.start();
                 if (!read(id, kept[pass % 2]))
                     return false;
-                ui.itemObject().setArticle(&kept[pass % 2].first(), Orvelo_Artikel::idFieldId());
-                tabs.currentWidget()->repaint();
+                benchEditorShow(ui, tabs, &kept[pass % 2].first());
                 openEditor.add(t.nsecsElapsed());
                 return true;
             },
@@ -592,6 +604,8 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
     double worstMs = 0;
     // Time of the first and the last tenth of the switches of the first pass.
     qint64 firstTenthNs = 0, lastTenthNs = 0;
+    // Time spent binding (the rest of a switch is painting).
+    qint64 bindNs = 0;
     const int tenth = qMax(1, switches / 10);
     for (int pass = 0; pass < Bench::passes(); ++pass) {
         benchEditorRotate(
@@ -604,8 +618,7 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
                 for (int i = 0; i < switches; ++i) {
                     QElapsedTimer one;
                     one.start();
-                    ui.itemObject().setArticle(&kept[i % 2].first(), Orvelo_Artikel::idFieldId());
-                    tabs.currentWidget()->repaint();
+                    benchEditorShow(ui, tabs, &kept[i % 2].first(), &bindNs);
                     const qint64 ns = one.nsecsElapsed();
                     worstMs = std::max(worstMs, ns / 1e6);
                     if (pass == 0 && i < tenth)
@@ -643,6 +656,8 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
     const double perSwitch = switchEditor.ms().median / qMax(1, switches);
     std::printf("%s per switch: %.3f ms median, %.3f ms worst (target < 50 ms)\n", qPrintable(label), perSwitch,
                 worstMs);
+    std::printf("%s binding: %.3f ms per switch (the rest painting)\n", qPrintable(label),
+                bindNs / 1e6 / qMax(1, switches * Bench::passes()));
     std::printf("%s first %d switches: %.3f ms each, last %d: %.3f ms each\n", qPrintable(label), tenth,
                 firstTenthNs / 1e6 / tenth, tenth, lastTenthNs / 1e6 / tenth);
     std::printf("%s memory over %d switches: %lld kB before, %lld kB after, growth %lld kB\n", qPrintable(label),

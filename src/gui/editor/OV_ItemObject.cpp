@@ -90,6 +90,21 @@ void itemObjectApplyColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
+// The values of a key of a multi-hash, walked in place (no list copied).
+template<typename Set, typename Key>
+auto itemObjectValuesOf(const Set &set, const Key &key)
+{
+    struct Range
+    {
+        typename Set::const_iterator first;
+        typename Set::const_iterator last;
+        auto begin() const { return first; }
+        auto end() const { return last; }
+    };
+    const auto range = set.equal_range(key);
+    return Range{range.first, range.second};
+}
+
 QString itemObjectText(const QVariant &value)
 {
     return Qt5Compat::isNull(value) ? QString() : value.toString();
@@ -555,9 +570,9 @@ void OV_ItemObject::storeListsInArticle()
         if (!details.contains(it.key()))
             continue;
         // Changed or new rows, or rows removed since the list was shown.
-        const QList<OrveloItem> rows = it.value()->items();
-        if (!it.value()->changedItems().isEmpty() || rows.size() != m_shownRowCounts.value(it.key()))
-            m_article->setList(it.key(), rows);
+        OV_DynamicObjectModel *model = it.value();
+        if (model->rowCount() != m_shownRowCounts.value(it.key()) || !model->changedItems().isEmpty())
+            m_article->setList(it.key(), model->items());
     }
     for (auto it = m_classModels.cbegin(); it != m_classModels.cend(); ++it) {
         if (!details.contains(it.key()))
@@ -676,7 +691,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
     const QString text = itemObjectText(value);
     const bool isNull = Qt5Compat::isNull(value);
 
-    for (QWidget *w : m_checkBoxes.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf(m_checkBoxes, binding)) {
         auto *box = static_cast<OV_CheckBox *>(w);
         box->setMarked(own);
         box->setUpdatesEnabled(false);
@@ -686,7 +701,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             box->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
         box->setUpdatesEnabled(true);
     }
-    for (QWidget *w : m_lineEdits.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf(m_lineEdits, binding)) {
         auto *edit = static_cast<OV_LineEdit *>(w);
         const int maxLength = m_lineEditMaxLengths.value(edit, 0);
         if (!edit->isFieldReadOnly()) {
@@ -701,7 +716,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             edit->setModified(false);
         }
     }
-    for (QWidget *w : m_textEdits.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf(m_textEdits, binding)) {
         auto *edit = static_cast<OV_TextEdit *>(w);
         const int maxLength = m_textEditMaxLengths.value(edit, 0);
         itemObjectApplyColour(edit, itemObjectTextColour(own, maxLength > 0 && text.size() > maxLength));
@@ -712,12 +727,12 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             edit->setTextChanged(false);
         }
     }
-    for (QWidget *w : m_imageLabels.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf(m_imageLabels, binding)) {
         auto *label = static_cast<OV_ImageLabel *>(w);
         if (label->source() != text)
             label->setImage(text);
     }
-    for (QWidget *w : m_dateEdits.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf(m_dateEdits, binding)) {
         auto *edit = static_cast<OV_DateEdit *>(w);
         const QSignalBlocker block(edit);
         if (isNull) {
@@ -735,7 +750,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
         setClearAction(edit->innerLineEdit(), own && !edit->innerLineEdit()->text().isEmpty());
         edit->innerLineEdit()->setModified(false);
     }
-    for (QWidget *w : m_comboBoxes.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf(m_comboBoxes, binding)) {
         auto *combo = static_cast<OV_UiComboBox *>(w);
         const QSignalBlocker block(combo);
         int row = -1;
@@ -1280,10 +1295,15 @@ void OV_ItemObject::setListParent(OV_DynamicObjectModel *model, const OrveloItem
 {
     // The definition's default values, then for each detail field the
     // parent's value of the master field it refers to.
-    QHash<int, QVariant> links;
-    const QMap<int, QVariant> defaults = model->dataDef.defaultValuesById();
-    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
-        links.insert(it.key(), it.value());
+    auto cached = m_listDefaults.constFind(model);
+    if (cached == m_listDefaults.constEnd()) {
+        QHash<int, QVariant> defaults;
+        const QMap<int, QVariant> byId = model->dataDef.defaultValuesById();
+        for (auto it = byId.cbegin(); it != byId.cend(); ++it)
+            defaults.insert(it.key(), it.value());
+        cached = m_listDefaults.insert(model, defaults);
+    }
+    QHash<int, QVariant> links = cached.value();
     model->setParentField(model->dataDef.masterKeyFieldId());
     if (parent) {
         const QHash<int, int> &foreignKeys = model->dataDef.foreignKeyInfo();

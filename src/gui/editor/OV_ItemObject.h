@@ -242,7 +242,7 @@ private:
     void showFlags();
     // The link values a new row of the list takes from its parent (the
     // article or the parent list's current row).
-    static void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
+    void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
     // One row write of a detail list with the article's "LastChanged" in
     // one transaction; on failure the article is put back and the user told.
     bool writeListRow(const std::function<bool()> &write);
@@ -330,4 +330,6 @@ private:
     QHash<QAbstractItemView *, QPointer<QAbstractItemView>> m_pendingResizes;
     // The number of rows each article list had when it was shown.
     QHash<int, qsizetype> m_shownRowCounts;
+    // The default values of each list's definition, read once per model.
+    QHash<const OV_DynamicObjectModel *, QHash<int, QVariant>> m_listDefaults;
 };
