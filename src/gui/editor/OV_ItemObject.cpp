@@ -1295,22 +1295,25 @@ void OV_ItemObject::setListParent(OV_DynamicObjectModel *model, const OrveloItem
 {
     // The definition's default values, then for each detail field the
     // parent's value of the master field it refers to.
-    auto cached = m_listDefaults.constFind(model);
-    if (cached == m_listDefaults.constEnd()) {
-        QHash<int, QVariant> defaults;
-        const QMap<int, QVariant> byId = model->dataDef.defaultValuesById();
-        for (auto it = byId.cbegin(); it != byId.cend(); ++it)
-            defaults.insert(it.key(), it.value());
-        cached = m_listDefaults.insert(model, defaults);
-    }
-    QHash<int, QVariant> links = cached.value();
-    model->setParentField(model->dataDef.masterKeyFieldId());
-    if (parent) {
+    auto cached = m_listLinks.constFind(model);
+    if (cached == m_listLinks.constEnd()) {
+        ListLinks read;
+        const QMap<int, QVariant> defaults = model->dataDef.defaultValuesById();
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+            read.defaults.insert(it.key(), it.value());
+        read.masterKeyFieldId = model->dataDef.masterKeyFieldId();
         const QHash<int, int> &foreignKeys = model->dataDef.foreignKeyInfo();
-        for (auto it = foreignKeys.cbegin(); it != foreignKeys.cend(); ++it) {
-            const QVariant value = parent->value(it.key());
+        for (auto it = foreignKeys.cbegin(); it != foreignKeys.cend(); ++it)
+            read.foreignKeys.append({it.key(), it.value()});
+        cached = m_listLinks.insert(model, read);
+    }
+    model->setParentField(cached->masterKeyFieldId);
+    QHash<int, QVariant> links = cached->defaults;
+    if (parent) {
+        for (const auto &[parentField, detailField] : cached->foreignKeys) {
+            const QVariant value = parent->value(parentField);
             if (!Qt5Compat::isNull(value))
-                links.insert(it.value(), value);
+                links.insert(detailField, value);
         }
     }
     model->setDefaultValues(links);
@@ -1729,8 +1732,7 @@ void OV_ItemObject::tableViewCurrentChangedIn(QItemSelectionModel *selection, co
 
 void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, bool own)
 {
-    const QList<OV_UiBinding *> children = m_bindingsByParentList.values(listModelId);
-    for (OV_UiBinding *binding : children) {
+    for (OV_UiBinding *binding : itemObjectValuesOf(m_bindingsByParentList, listModelId)) {
         const int fieldId = binding->definitionItem() ? binding->definitionItem()->fieldId() : -1;
         showValue(binding, row && fieldId >= 0 ? row->value(fieldId) : QVariant(), own);
         if (binding->dataDefNo() < 0)

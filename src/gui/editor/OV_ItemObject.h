@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class OrveloItem;
@@ -330,6 +331,14 @@ private:
     QHash<QAbstractItemView *, QPointer<QAbstractItemView>> m_pendingResizes;
     // The number of rows each article list had when it was shown.
     QHash<int, qsizetype> m_shownRowCounts;
-    // The default values of each list's definition, read once per model.
-    QHash<const OV_DynamicObjectModel *, QHash<int, QVariant>> m_listDefaults;
+    // What a new row of a list takes, read from its definition once per
+    // model: the default values, the master-key field and the pairs of
+    // parent field and detail field.
+    struct ListLinks
+    {
+        QHash<int, QVariant> defaults;
+        int masterKeyFieldId = -1;
+        QList<std::pair<int, int>> foreignKeys;
+    };
+    QHash<const OV_DynamicObjectModel *, ListLinks> m_listLinks;
 };
