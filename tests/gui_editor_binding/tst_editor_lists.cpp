@@ -8,6 +8,7 @@
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
+#include "gui/editor/uikit/OV_TextEdit.h"
 
 #include <QDropEvent>
 #include <QItemSelectionModel>
@@ -322,6 +323,39 @@ private slots:
         m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
         QCOMPARE(m_media->currentIndex().row(), 0);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // A field shown by controls of two kinds (one binding record): both show
+    // the current row's value, for each row and after the next article.
+    void controlsOfOneFieldShowTheRow_data()
+    {
+        QTest::addColumn<int>("mediaRow");
+        for (int i = 0; i < editorMediaRows().size(); ++i)
+            QTest::newRow(qPrintable(editorMediaRows().at(i).source)) << i;
+    }
+    void controlsOfOneFieldShowTheRow()
+    {
+        QFETCH(int, mediaRow);
+        auto *sourceText = new OV_TextEdit(m_form.get());
+        m_binding->connectTextEdit(
+            entry(QStringLiteral("MedienQUELLE"), QString(), m_binding->entryForWidget(m_media).listModelId()),
+            sourceText);
+        Orvelo_Artikel *one = m_db.load(m_db.plainId());
+        Orvelo_Artikel *two = m_db.load(m_db.plainId());
+        QVERIFY(one && two);
+        addMedia(one);
+        QList<EditorMediaRow> others = editorMediaRows();
+        for (EditorMediaRow &row : others)
+            row.source = QStringLiteral("zwei/") + row.source;
+        addMediaRows(two, others);
+
+        m_binding->setArticle(one, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(mediaRow, 0));
+        QCOMPARE(m_source->text(), editorMediaRows().at(mediaRow).source);
+        QCOMPARE(sourceText->toPlainText(), editorMediaRows().at(mediaRow).source);
+        m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_source->text(), others.at(mediaRow).source);
+        QCOMPARE(sourceText->toPlainText(), others.at(mediaRow).source);
     }
 
     // The classification list for two articles in turn: refilled in place

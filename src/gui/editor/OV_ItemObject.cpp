@@ -55,6 +55,8 @@
 #include <QStyle>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 OV_ItemObject::CodeListLookup &itemObjectCodeListLookup()
@@ -250,6 +252,7 @@ void OV_ItemObject::bindControl(const OV_UiEntry &entry, QWidget *widget, OV_UiF
         }
         m_widgetBindings.insert(widget, binding);
         kindRegistry.insert(binding, widget);
+        binding->addControlKinds(controlKind(kindRegistry));
         if (!entry.parentListModelId().isEmpty()) {
             binding->setParentListModelId(entry.parentListModelId());
             if (!m_bindingsByParentList.contains(entry.parentListModelId(), binding))
@@ -257,6 +260,19 @@ void OV_ItemObject::bindControl(const OV_UiEntry &entry, QWidget *widget, OV_UiF
         }
     }
     m_entries.insert(widget, entry);
+}
+
+int OV_ItemObject::controlKind(const BindingSet &kindRegistry) const
+{
+    const std::pair<const BindingSet *, ControlKind> kinds[] = {
+        {&m_lineEdits, KindLineEdit}, {&m_textEdits, KindTextEdit}, {&m_containers, KindContainer},
+        {&m_comboBoxes, KindComboBox}, {&m_checkBoxes, KindCheckBox}, {&m_dateEdits, KindDateEdit},
+        {&m_imageLabels, KindImageLabel}};
+    for (const auto &[set, kind] : kinds) {
+        if (set == &kindRegistry)
+            return kind;
+    }
+    return 0;
 }
 
 // ---- connecting controls ----
@@ -688,10 +704,12 @@ void OV_ItemObject::refreshKey(OV_UiBinding *binding)
 
 void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool own)
 {
+    // Only the kinds of control the binding has are looked up.
+    const int kinds = binding->controlKinds();
     const QString text = itemObjectText(value);
     const bool isNull = Qt5Compat::isNull(value);
 
-    for (QWidget *w : itemObjectValuesOf(m_checkBoxes, binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindCheckBox) ? m_checkBoxes : m_noControls, binding)) {
         auto *box = static_cast<OV_CheckBox *>(w);
         box->setMarked(own);
         box->setUpdatesEnabled(false);
@@ -701,7 +719,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             box->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
         box->setUpdatesEnabled(true);
     }
-    for (QWidget *w : itemObjectValuesOf(m_lineEdits, binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindLineEdit) ? m_lineEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_LineEdit *>(w);
         const int maxLength = m_lineEditMaxLengths.value(edit, 0);
         if (!edit->isFieldReadOnly()) {
@@ -716,7 +734,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             edit->setModified(false);
         }
     }
-    for (QWidget *w : itemObjectValuesOf(m_textEdits, binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindTextEdit) ? m_textEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_TextEdit *>(w);
         const int maxLength = m_textEditMaxLengths.value(edit, 0);
         itemObjectApplyColour(edit, itemObjectTextColour(own, maxLength > 0 && text.size() > maxLength));
@@ -727,12 +745,12 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             edit->setTextChanged(false);
         }
     }
-    for (QWidget *w : itemObjectValuesOf(m_imageLabels, binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindImageLabel) ? m_imageLabels : m_noControls, binding)) {
         auto *label = static_cast<OV_ImageLabel *>(w);
         if (label->source() != text)
             label->setImage(text);
     }
-    for (QWidget *w : itemObjectValuesOf(m_dateEdits, binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindDateEdit) ? m_dateEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_DateEdit *>(w);
         const QSignalBlocker block(edit);
         if (isNull) {
@@ -750,7 +768,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
         setClearAction(edit->innerLineEdit(), own && !edit->innerLineEdit()->text().isEmpty());
         edit->innerLineEdit()->setModified(false);
     }
-    for (QWidget *w : itemObjectValuesOf(m_comboBoxes, binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindComboBox) ? m_comboBoxes : m_noControls, binding)) {
         auto *combo = static_cast<OV_UiComboBox *>(w);
         const QSignalBlocker block(combo);
         int row = -1;

@@ -196,6 +196,18 @@ private:
     // Identity, registries and parent list of a bound control.
     void bindControl(const OV_UiEntry &entry, QWidget *widget, OV_UiFieldControl *control, OV_UiBinding *binding,
                      BindingSet &kindRegistry);
+    // The bits of the kinds of control a binding has (OV_UiBinding::controlKinds).
+    enum ControlKind {
+        KindLineEdit = 0x01,
+        KindTextEdit = 0x02,
+        KindContainer = 0x04,
+        KindComboBox = 0x08,
+        KindCheckBox = 0x10,
+        KindDateEdit = 0x20,
+        KindImageLabel = 0x40
+    };
+    // The bit of a registry of controls below.
+    int controlKind(const BindingSet &kindRegistry) const;
 
     void refreshControl(OV_UiBinding *binding);
     void refreshKey(OV_UiBinding *binding);
@@ -283,6 +295,8 @@ private:
     BindingSet m_checkBoxes;
     BindingSet m_dateEdits;
     BindingSet m_imageLabels;
+    // Always empty: the controls of a kind a binding does not have.
+    const BindingSet m_noControls;
     QHash<QTextEdit *, int> m_textEditMaxLengths;
     QHash<QLineEdit *, int> m_lineEditMaxLengths;
     QHash<QTextEdit *, bool> m_textEditOwnFlags;
