@@ -417,7 +417,7 @@ private slots:
         QAbstractItemModel *model = classes->model();
         QVERIFY(model);
         QVERIFY(model->rowCount() >= firstCodes.size());
-        classes->setCurrentIndex(model->index(chosenInFirst, 2));
+        classes->setCurrentIndex(model->index(chosenInFirst, 0));
         QSignalSpy announced(m_binding.get(), &OV_ItemObject::currentClassificationChanged);
         m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
 
