@@ -4,13 +4,19 @@
 // - build: the shipped description built once into a shown tab widget;
 // - open: the article read through the article table object with its
 //   details, handed to the editor's binding and the current page painted;
-//   baseline: the same read, then the same values set on plain line edits,
-//   text edits and check boxes in a scroll area of the editor's size, its
-//   visible part painted;
+//   two baselines, each with the same read:
+//   - fields-only: the article's own fields set on plain line edits, text
+//     edits and check boxes in a scroll area of the editor's size, its
+//     visible part painted;
+//   - complete: everything the editor's pages show set on plain widgets on
+//     pages like the editor's (texts, fields of a list's current row, combo
+//     boxes, dates, and the lists' rows as QTableWidget/QTreeWidget items),
+//     the current page painted;
 // - switch: N switches between the two articles (already read), the form
-//   built once and only bound again, against the plain widgets; the time per
+//   built once and only bound again, against both baselines; the time per
 //   switch and the resident memory before and after the switches.
-// Prints both sides and "ratio X" (baseline time / editor time).
+// Prints every side, "ratio X" against the complete baseline and
+// "ratio fields-only X" (baseline time / editor time).
 //
 //   bench_editor [N]   switches, from the argument, else BENCH_N, else 1000
 
@@ -18,7 +24,10 @@
 #include "BenchStats.h"
 #include "BenchSupport.h"
 
+#include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "datadefadmin/OV_DataDefinitionItem.h"
+#include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -31,12 +40,18 @@
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/uikit/OV_CheckBox.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
+#include "gui/editor/uikit/OV_TreeView.h"
+#include "gui/editor/uikit/OV_UiFieldControl.h"
 #include "startup/Initialize.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -45,13 +60,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -210,6 +228,256 @@ private:
     std::vector<Field> m_fields;
 };
 
+// Everything the editor's pages show, set on plain widgets of a tab widget
+// with the editor's pages: each page's fields (the article's own fields, the
+// language-bound texts, the fields of a list's current row) and its lists as
+// QTableWidget rows (the classification attributes as QTreeWidget items). A
+// sub-list shows the rows of its parent list's first row. Only the current
+// page is painted, as in the editor.
+class BenchEditorCompleteForm
+{
+public:
+    BenchEditorCompleteForm(QTabWidget *editor)
+    {
+        m_tabs.resize(editor->size());
+        for (int i = 0; i < editor->count(); ++i) {
+            auto *area = new QScrollArea;
+            auto *content = new QWidget;
+            auto *layout = new QVBoxLayout(content);
+            area->setWidgetResizable(true);
+            area->setWidget(content);
+            m_tabs.addTab(area, editor->tabText(i));
+            QWidget *page = editor->widget(i);
+            for (QWidget *w : page->findChildren<QWidget *>()) {
+                if (auto *control = dynamic_cast<OV_UiFieldControl *>(w))
+                    addField(layout, w, control);
+                else if (auto *table = qobject_cast<OV_TableView *>(w))
+                    addList(layout, table->dataDefId(), false);
+                else if (auto *tree = qobject_cast<OV_TreeView *>(w))
+                    addList(layout, tree->dataDefId(), true);
+            }
+        }
+        m_tabs.setCurrentIndex(editor->currentIndex());
+    }
+
+    void show(OrveloItem &article)
+    {
+        for (const Field &f : m_fields) {
+            const QVariant value = fieldValue(article, f);
+            if (auto *line = qobject_cast<QLineEdit *>(f.widget))
+                line->setText(value.toString());
+            else if (auto *text = qobject_cast<QTextEdit *>(f.widget))
+                text->setPlainText(value.toString());
+            else if (auto *check = qobject_cast<QCheckBox *>(f.widget))
+                check->setCheckState(value.isNull() ? Qt::PartiallyChecked
+                                                    : (value.toBool() ? Qt::Checked : Qt::Unchecked));
+            else if (auto *date = qobject_cast<QDateEdit *>(f.widget))
+                date->setDate(value.toDate());
+            else if (auto *combo = qobject_cast<QComboBox *>(f.widget))
+                combo->setEditText(value.toString());
+        }
+        for (const List &l : m_lists) {
+            const QList<OrveloItem> rows = rowsOf(article, l.path, l.dataDefNo);
+            if (l.table)
+                fillTable(l, rows);
+            else
+                fillTree(l, rows);
+        }
+        m_tabs.currentWidget()->repaint();
+    }
+    void showWidget() { m_tabs.show(); }
+    int fieldCount() const { return int(m_fields.size()); }
+    int listCount() const { return int(m_lists.size()); }
+    // Rows in the lists and fields showing a value.
+    int rowCount() const
+    {
+        int rows = 0;
+        for (const List &l : m_lists)
+            rows += l.table ? l.table->rowCount() : l.tree->topLevelItemCount();
+        return rows;
+    }
+    int filledFieldCount() const
+    {
+        int filled = 0;
+        for (const Field &f : m_fields) {
+            if (auto *line = qobject_cast<QLineEdit *>(f.widget))
+                filled += !line->text().isEmpty();
+            else if (auto *text = qobject_cast<QTextEdit *>(f.widget))
+                filled += !text->toPlainText().isEmpty();
+            else if (auto *combo = qobject_cast<QComboBox *>(f.widget))
+                filled += !combo->currentText().isEmpty();
+        }
+        return filled;
+    }
+
+private:
+    struct Field
+    {
+        QString name;                 // an article field, else empty
+        OV_DataDefinitionItem *item = nullptr;
+        OV_DataDefinitionParameterList *parameters = nullptr;
+        QWidget *widget = nullptr;
+    };
+    struct List
+    {
+        QList<int> path;
+        int dataDefNo = -1;
+        QList<int> columns;
+        QTableWidget *table = nullptr;
+        QTreeWidget *tree = nullptr;
+    };
+
+    // The first row of each list along the path below the article.
+    static const OrveloItem *rowAlong(const OrveloItem &article, const QList<int> &path, QList<OrveloItem> &keep)
+    {
+        const OrveloItem *current = &article;
+        for (int dataDefNo : path) {
+            if (dataDefNo == article.dataDefNo())
+                continue;
+            keep.append(current->list(dataDefNo).value(0));
+            current = &keep.last();
+            if (current->dataDefNo() < 0)
+                return nullptr;
+        }
+        return current;
+    }
+    static QList<OrveloItem> rowsOf(const OrveloItem &article, const QList<int> &path, int dataDefNo)
+    {
+        QList<OrveloItem> keep;
+        const OrveloItem *parent = rowAlong(article, path, keep);
+        return parent ? parent->list(dataDefNo) : QList<OrveloItem>();
+    }
+    static QVariant fieldValue(OrveloItem &article, const Field &f)
+    {
+        if (!f.name.isEmpty())
+            return article.value(f.name);
+        if (f.parameters) {
+            bool own = false;
+            return article.valueByPath(f.item, f.parameters, &own);
+        }
+        QList<OrveloItem> keep;
+        const OrveloItem *row = rowAlong(article, f.item->pathIds(), keep);
+        return row ? row->value(f.item->fieldId()) : QVariant();
+    }
+
+    void addField(QVBoxLayout *layout, QWidget *control, OV_UiFieldControl *field)
+    {
+        static const QString prefix = QStringLiteral("article");
+        const QString id = field->dataDefId();
+        OV_DataDefinitionItem *item = OV_DataDefinitionRegistry::instance()->definitionItem(id);
+        if (id.isEmpty() || !item)
+            return;
+        QWidget *w = nullptr;
+        if (qobject_cast<QLineEdit *>(control))
+            w = new QLineEdit;
+        else if (qobject_cast<QTextEdit *>(control))
+            w = new QTextEdit;
+        else if (qobject_cast<QCheckBox *>(control))
+            w = new QCheckBox;
+        else if (qobject_cast<QDateEdit *>(control))
+            w = new QDateEdit;
+        else if (qobject_cast<QComboBox *>(control)) {
+            auto *combo = new QComboBox;
+            combo->setEditable(true);
+            w = combo;
+        }
+        if (!w)
+            return;
+        layout->addWidget(w);
+        Field f;
+        f.parameters = field->paramList();
+        if (!f.parameters && id.startsWith(prefix) && item->pathIds().size() <= 1)
+            f.name = id.mid(prefix.size());
+        f.item = item;
+        f.widget = w;
+        m_fields.push_back(f);
+    }
+    void addList(QVBoxLayout *layout, const QString &dataDefId, bool tree)
+    {
+        OV_DataDefinitionItem *item = OV_DataDefinitionRegistry::instance()->definitionItem(dataDefId);
+        if (!item)
+            return;
+        List l;
+        l.path = item->pathIds();
+        l.dataDefNo = item->id();
+        l.columns = OV_DataObjectManager::instance()->dataDefById(l.dataDefNo).tableViewFieldIds();
+        if (tree) {
+            l.tree = new QTreeWidget;
+            l.tree->setColumnCount(qMax(1, int(l.columns.size())));
+            layout->addWidget(l.tree);
+        } else {
+            l.table = new QTableWidget(0, int(l.columns.size()));
+            layout->addWidget(l.table);
+        }
+        m_lists.push_back(l);
+    }
+    // Cells are reused: only their texts change from article to article.
+    static void fillTable(const List &l, const QList<OrveloItem> &rows)
+    {
+        l.table->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < l.columns.size(); ++c) {
+                const QString text = rows.at(r).value(l.columns.at(c)).toString();
+                if (QTableWidgetItem *cell = l.table->item(r, c))
+                    cell->setText(text);
+                else
+                    l.table->setItem(r, c, new QTableWidgetItem(text));
+            }
+        }
+    }
+    // An attribute per top-level item, the rows of its lists as children.
+    static void fillTree(const List &l, const QList<OrveloItem> &rows)
+    {
+        l.tree->clear();
+        QList<QTreeWidgetItem *> top;
+        top.reserve(rows.size());
+        for (const OrveloItem &row : rows) {
+            auto *item = new QTreeWidgetItem;
+            for (int c = 0; c < l.columns.size(); ++c)
+                item->setText(c, row.value(l.columns.at(c)).toString());
+            for (auto it = row.dynamicLists().cbegin(); it != row.dynamicLists().cend(); ++it) {
+                for (const OrveloItem &value : it.value()) {
+                    auto *child = new QTreeWidgetItem(item);
+                    const QList<int> fields = value.dataDef().tableViewFieldIds();
+                    for (int c = 0; c < fields.size(); ++c)
+                        child->setText(c, value.value(fields.at(c)).toString());
+                }
+            }
+            top.append(item);
+        }
+        l.tree->addTopLevelItems(top);
+        l.tree->expandAll();
+    }
+
+    QTabWidget m_tabs;
+    std::vector<Field> m_fields;
+    std::vector<List> m_lists;
+};
+
+// The editor's side of a switch: the article bound, the current page
+// painted (out of line, so that a profile shows the side apart); the
+// nanoseconds of the binding go to bindNs when given.
+Q_NEVER_INLINE void benchEditorShow(ORVUi &ui, QTabWidget &tabs, OrveloItem *article, qint64 *bindNs = nullptr)
+{
+    QElapsedTimer bind;
+    bind.start();
+    ui.itemObject().setArticle(article, Orvelo_Artikel::idFieldId());
+    if (bindNs)
+        *bindNs += bind.nsecsElapsed();
+    tabs.currentWidget()->repaint();
+}
+
+// Runs the sides of one pass, each pass starting with the next side; false
+// as soon as one fails.
+bool benchEditorRotate(int pass, const std::vector<std::function<bool()>> &sides)
+{
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (!sides.at((std::size_t(pass) + i) % sides.size())())
+            return false;
+    }
+    return true;
+}
+
 bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int switches)
 {
     ORV_Db_Controller controller;
@@ -270,24 +538,25 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
 
     BenchEditorPlainForm plain(&tabs);
     plain.showWidget();
+    BenchEditorCompleteForm complete(&tabs);
+    complete.showWidget();
     QCoreApplication::processEvents();
 
     // Open: read and show, both sides alternating.
-    Bench::Side openEditor, openPlain;
-    openEditor.rowsPerPass = openPlain.rowsPerPass = 1;
+    Bench::Side openEditor, openPlain, openComplete;
+    openEditor.rowsPerPass = openPlain.rowsPerPass = openComplete.rowsPerPass = 1;
     std::vector<Orvelo_Artikel_Db_Object::ArticleList> kept(2);
     Orvelo_Artikel_Db_Object::ArticleList plainRead;
     for (int pass = 0; pass < Bench::passes() * 2; ++pass) {
         const QUuid id = ids.at(pass % 2);
-        const bool ok = Bench::alternate(
+        const bool ok = benchEditorRotate(
             pass,
-            [&] {
+            {[&] {
                 QElapsedTimer t;
                 t.start();
                 if (!read(id, kept[pass % 2]))
                     return false;
-                ui.itemObject().setArticle(&kept[pass % 2].first(), Orvelo_Artikel::idFieldId());
-                tabs.currentWidget()->repaint();
+                benchEditorShow(ui, tabs, &kept[pass % 2].first());
                 openEditor.add(t.nsecsElapsed());
                 return true;
             },
@@ -299,31 +568,49 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
                 plain.show(plainRead.first());
                 openPlain.add(t.nsecsElapsed());
                 return true;
-            });
+            },
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                if (!read(id, plainRead))
+                    return false;
+                complete.show(plainRead.first());
+                openComplete.add(t.nsecsElapsed());
+                return true;
+            }});
         if (!ok) {
             std::fprintf(stderr, "%s: read failed: %s\n", qPrintable(label), qPrintable(articles->lastError()));
             return false;
         }
     }
-    std::printf("%s article: %d fields on plain widgets; 20 texts, 30 media rows, 50 prices, 40 class values "
-                "added per article\n",
-                qPrintable(label), plain.fieldCount());
+    std::printf("%s article: %d article fields on plain widgets (fields-only baseline); %d fields and %d lists "
+                "(complete baseline); 20 texts, 30 media rows, 50 prices, 40 class values added per article\n",
+                qPrintable(label), plain.fieldCount(), complete.fieldCount(), complete.listCount());
+    int editorRows = 0;
+    for (QAbstractItemView *view : tabs.findChildren<QAbstractItemView *>())
+        editorRows += view->model() ? view->model()->rowCount() : 0;
+    std::printf("%s shown: %d list rows in the editor, %d in the complete baseline (%d text fields filled)\n",
+                qPrintable(label), editorRows, complete.rowCount(), complete.filledFieldCount());
     Bench::printSide(label + QStringLiteral(" open editor"), "articles", openEditor);
-    Bench::printSide(label + QStringLiteral(" open baseline"), "articles", openPlain);
-    Bench::printRatio(label + QStringLiteral(" open"), openEditor, openPlain);
+    Bench::printSide(label + QStringLiteral(" open baseline fields-only"), "articles", openPlain);
+    Bench::printSide(label + QStringLiteral(" open baseline"), "articles", openComplete);
+    Bench::printRatio(label + QStringLiteral(" open fields-only"), openEditor, openPlain);
+    Bench::printRatio(label + QStringLiteral(" open"), openEditor, openComplete);
 
     // Switch: both articles read, the form only bound again.
-    Bench::Side switchEditor, switchPlain;
-    switchEditor.rowsPerPass = switchPlain.rowsPerPass = switches;
+    Bench::Side switchEditor, switchPlain, switchComplete;
+    switchEditor.rowsPerPass = switchPlain.rowsPerPass = switchComplete.rowsPerPass = switches;
     qint64 rssBefore = 0, rssAfter = 0;
     double worstMs = 0;
     // Time of the first and the last tenth of the switches of the first pass.
     qint64 firstTenthNs = 0, lastTenthNs = 0;
+    // Time spent binding (the rest of a switch is painting).
+    qint64 bindNs = 0;
     const int tenth = qMax(1, switches / 10);
     for (int pass = 0; pass < Bench::passes(); ++pass) {
-        Bench::alternate(
+        benchEditorRotate(
             pass,
-            [&] {
+            {[&] {
                 if (pass == 0)
                     rssBefore = benchEditorStatusKb("VmRSS");
                 QElapsedTimer t;
@@ -331,8 +618,7 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
                 for (int i = 0; i < switches; ++i) {
                     QElapsedTimer one;
                     one.start();
-                    ui.itemObject().setArticle(&kept[i % 2].first(), Orvelo_Artikel::idFieldId());
-                    tabs.currentWidget()->repaint();
+                    benchEditorShow(ui, tabs, &kept[i % 2].first(), &bindNs);
                     const qint64 ns = one.nsecsElapsed();
                     worstMs = std::max(worstMs, ns / 1e6);
                     if (pass == 0 && i < tenth)
@@ -352,14 +638,26 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
                     plain.show(kept[i % 2].first());
                 switchPlain.add(t.nsecsElapsed());
                 return true;
-            });
+            },
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                for (int i = 0; i < switches; ++i)
+                    complete.show(kept[i % 2].first());
+                switchComplete.add(t.nsecsElapsed());
+                return true;
+            }});
     }
     Bench::printSide(label + QStringLiteral(" switch editor"), "switches", switchEditor);
-    Bench::printSide(label + QStringLiteral(" switch baseline"), "switches", switchPlain);
-    Bench::printRatio(label + QStringLiteral(" switch"), switchEditor, switchPlain);
+    Bench::printSide(label + QStringLiteral(" switch baseline fields-only"), "switches", switchPlain);
+    Bench::printSide(label + QStringLiteral(" switch baseline"), "switches", switchComplete);
+    Bench::printRatio(label + QStringLiteral(" switch fields-only"), switchEditor, switchPlain);
+    Bench::printRatio(label + QStringLiteral(" switch"), switchEditor, switchComplete);
     const double perSwitch = switchEditor.ms().median / qMax(1, switches);
     std::printf("%s per switch: %.3f ms median, %.3f ms worst (target < 50 ms)\n", qPrintable(label), perSwitch,
                 worstMs);
+    std::printf("%s binding: %.3f ms per switch (the rest painting)\n", qPrintable(label),
+                bindNs / 1e6 / qMax(1, switches * Bench::passes()));
     std::printf("%s first %d switches: %.3f ms each, last %d: %.3f ms each\n", qPrintable(label), tenth,
                 firstTenthNs / 1e6 / tenth, tenth, lastTenthNs / 1e6 / tenth);
     std::printf("%s memory over %d switches: %lld kB before, %lld kB after, growth %lld kB\n", qPrintable(label),

@@ -103,9 +103,9 @@ bool OV_UiClassSystemClassesModel::setData(const QModelIndex &index, const QVari
 
 void OV_UiClassSystemClassesModel::setItems(const QList<OrveloItem> &records)
 {
-    beginResetModel();
     QHash<QString, OV_ClassSystem> unused = OV_ClassSystemManager::instance()->classSystemsByName();
-    rows.clear();
+    QList<OV_UiClassSystemClass> filled;
+    filled.reserve(records.size() + unused.size());
     for (const OrveloItem &record : records) {
         OV_UiClassSystemClass row;
         const QString system = record.value(QStringLiteral("System")).toString();
@@ -126,7 +126,7 @@ void OV_UiClassSystemClassesModel::setItems(const QList<OrveloItem> &records)
             row.setValue(OV_UiClassSystemClass::FieldParentClassId, cls.value(uiclasses::parentIdColumn));
         }
         row.setClassificationRecord(record);
-        rows.append(row);
+        filled.append(row);
     }
     // The systems without a record, by name: a stable order.
     QStringList names = unused.keys();
@@ -135,8 +135,17 @@ void OV_UiClassSystemClassesModel::setItems(const QList<OrveloItem> &records)
         OV_UiClassSystemClass row;
         row.setValue(OV_UiClassSystemClass::FieldSystem, name);
         row.setValue(OV_UiClassSystemClass::FieldSystemId, unused.value(name).id());
-        rows.append(row);
+        filled.append(row);
     }
+    // As many rows as shown: replaced in place, so that the views keep their
+    // current row, selection and scroll position.
+    if (!filled.isEmpty() && filled.size() == rows.size()) {
+        rows = filled;
+        Q_EMIT dataChanged(index(0, 0), index(int(rows.size()) - 1, columnCount() - 1), {});
+        return;
+    }
+    beginResetModel();
+    rows = filled;
     endResetModel();
 }
 

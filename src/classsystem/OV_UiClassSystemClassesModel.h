@@ -60,7 +60,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // Rows from the article's classification records, then one empty row per
-    // class system the article has no record of (by name).
+    // class system the article has no record of (by name). As many rows as
+    // before are replaced in place (a data change), any other number inside
+    // a model reset.
     void setItems(const QList<OrveloItem> &records) override;
     // The rows' classification records, without the empty rows.
     QList<OrveloItem> items() const override;

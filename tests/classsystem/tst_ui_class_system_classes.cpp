@@ -11,7 +11,9 @@
 #include "classsystem/OV_UiClassSystemClassesModel.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
 
+#include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 class TestUiClassSystemClasses : public QObject
@@ -151,6 +153,124 @@ private Q_SLOTS:
         // A new code stores the record again.
         QVERIFY(m->setData(m->index(0, 2), QStringLiteral("21010000"), OV_UiClassSystemClass::FieldClassCode));
         QCOMPARE(storedRecords(QStringLiteral("GroupId = ?"), {QStringLiteral("21010000")}), 1);
+    }
+
+    // Another article's records: the same number of rows is replaced in place
+    // (the view keeps its current cell), another number resets the list;
+    // either way every row shows the new article and its record.
+    void refillFollowsTheArticle_data()
+    {
+        QTest::addColumn<QStringList>("systems");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QStringList>("shownSystems");
+        QTest::addColumn<QStringList>("shownClasses");
+        QTest::addColumn<QStringList>("shownCodes");
+
+        QTest::newRow("same systems, another class")
+            << QStringList{QStringLiteral("ECLASS")} << QStringList{QStringLiteral("21000000")} << true
+            << QStringList{QStringLiteral("ECLASS"), QStringLiteral("ETIM")}
+            << QStringList{QStringLiteral("Werkzeug"), QString()} << QStringList{QStringLiteral("21000000"), QString()};
+        QTest::newRow("no records: two empty rows")
+            << QStringList{} << QStringList{} << true
+            << QStringList{QStringLiteral("ECLASS"), QStringLiteral("ETIM")} << QStringList{QString(), QString()}
+            << QStringList{QString(), QString()};
+        QTest::newRow("both systems, one unknown class")
+            << QStringList{QStringLiteral("ETIM"), QStringLiteral("ECLASS")}
+            << QStringList{QStringLiteral("EC000042"), QStringLiteral("21010000")} << true
+            << QStringList{QStringLiteral("ETIM"), QStringLiteral("ECLASS")}
+            << QStringList{QString(), QStringLiteral("Drills")}
+            << QStringList{QStringLiteral("EC000042"), QStringLiteral("21010000")};
+        QTest::newRow("an unknown system: one row more")
+            << QStringList{QStringLiteral("UNSPSC – 単位"), QStringLiteral("ECLASS")}
+            << QStringList{QStringLiteral("43211503"), QStringLiteral("21000000")} << false
+            << QStringList{QStringLiteral("UNSPSC – 単位"), QStringLiteral("ECLASS"), QStringLiteral("ETIM")}
+            << QStringList{QString(), QStringLiteral("Werkzeug"), QString()}
+            << QStringList{QStringLiteral("43211503"), QStringLiteral("21000000"), QString()};
+    }
+    void refillFollowsTheArticle()
+    {
+        QFETCH(QStringList, systems);
+        QFETCH(QStringList, codes);
+        QFETCH(bool, inPlace);
+        QFETCH(QStringList, shownSystems);
+        QFETCH(QStringList, shownClasses);
+        QFETCH(QStringList, shownCodes);
+
+        auto m = model();
+        QTableView view;
+        view.setModel(m.get());
+        view.selectionModel()->setCurrentIndex(m->index(1, 2), QItemSelectionModel::ClearAndSelect);
+        QSignalSpy resets(m.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(m.get(), &QAbstractItemModel::dataChanged);
+
+        const QUuid other = QUuid::createUuid();
+        QList<OrveloItem> records;
+        for (int i = 0; i < systems.size(); ++i) {
+            OrveloItem record(QStringLiteral("Classification"));
+            record.setValue(QStringLiteral("Id"), QUuid::createUuid());
+            record.setValue(QStringLiteral("ArticleId"), other);
+            record.setValue(QStringLiteral("System"), systems.at(i));
+            record.setValue(QStringLiteral("GroupId"), codes.at(i));
+            record.setState(OrveloItem::StateUnchanged);
+            records.append(record);
+        }
+        m->setParentValue(other);
+        m->setItems(records);
+
+        QCOMPARE(resets.count(), inPlace ? 0 : 1);
+        QCOMPARE(changes.count(), inPlace ? 1 : 0);
+        QCOMPARE(view.currentIndex().isValid(), inPlace);
+        if (inPlace)
+            QCOMPARE(view.currentIndex(), m->index(1, 2));
+        QCOMPARE(m->rowCount(), shownSystems.size());
+        for (int row = 0; row < shownSystems.size(); ++row) {
+            QCOMPARE(m->index(row, 0).data().toString(), shownSystems.at(row));
+            QCOMPARE(m->index(row, 1).data().toString(), shownClasses.at(row));
+            QCOMPARE(m->index(row, 2).data().toString(), shownCodes.at(row));
+            auto *record = m->index(row, 0).data(OV_UiClassSystemClass::FieldRecord).value<OrveloItem *>();
+            QVERIFY(record);
+            if (row < records.size())
+                QCOMPARE(record->value(QStringLiteral("Id")).toUuid(),
+                         records.at(row).value(QStringLiteral("Id")).toUuid());
+            else
+                QVERIFY(record->value(QStringLiteral("System")).toString().isEmpty());
+        }
+        QCOMPARE(m->items().size(), records.size());
+    }
+
+    // After a refill in place the rows write the records of the article
+    // shown, never those of the article before.
+    void writesAfterARefillInPlaceGoToTheShownArticle()
+    {
+        auto m = model();
+        const QUuid other = QUuid::createUuid();
+        QUuid otherClassification;
+        QString error = AttributeData::addArticle(db, other, &otherClassification);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QList<OrveloItem> records = AttributeData::table(QStringLiteral("Classification"))->select({other});
+        QCOMPARE(records.size(), 1);
+        records.first().setState(OrveloItem::StateUnchanged);
+        QSignalSpy resets(m.get(), &QAbstractItemModel::modelReset);
+        m->setParentValue(other);
+        m->setItems(records);
+        QCOMPARE(resets.count(), 0);
+
+        QSignalSpy errors(m.get(), &OV_ItemModelBase::error);
+        QVERIFY(m->setData(m->index(0, 2), QStringLiteral("21000000"), OV_UiClassSystemClass::FieldClassCode));
+        QVERIFY(m->setData(m->index(1, 2), QStringLiteral("ET000001"), OV_UiClassSystemClass::FieldClassCode));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(storedRecords(QStringLiteral("ArticleId = ? AND GroupId = ?"),
+                               {other, QStringLiteral("21000000")}),
+                 1);
+        QCOMPARE(storedRecords(QStringLiteral("ArticleId = ? AND System = ? AND GroupId = ?"),
+                               {other, QStringLiteral("ETIM"), QStringLiteral("ET000001")}),
+                 1);
+        // The first article's record is as it was, and it got no ETIM record.
+        QCOMPARE(storedRecords(QStringLiteral("ArticleId = ? AND GroupId = ?"),
+                               {article, QStringLiteral("21010000")}),
+                 1);
+        QCOMPARE(storedRecords(QStringLiteral("ArticleId = ?"), {article}), 1);
     }
 };
 

@@ -2,11 +2,13 @@
 #include "EditorTestSupport.h"
 #include "TestMain.h"
 
+#include "classsystem/OV_UiClassSystemClassesModel.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "editor/OV_UiEntry.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TableView.h"
+#include "gui/editor/uikit/OV_TextEdit.h"
 
 #include <QDropEvent>
 #include <QItemSelectionModel>
@@ -321,6 +323,122 @@ private slots:
         m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
         QCOMPARE(m_media->currentIndex().row(), 0);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // A field shown by controls of two kinds (one binding record): both show
+    // the current row's value, for each row and after the next article.
+    void controlsOfOneFieldShowTheRow_data()
+    {
+        QTest::addColumn<int>("mediaRow");
+        for (int i = 0; i < editorMediaRows().size(); ++i)
+            QTest::newRow(qPrintable(editorMediaRows().at(i).source)) << i;
+    }
+    void controlsOfOneFieldShowTheRow()
+    {
+        QFETCH(int, mediaRow);
+        auto *sourceText = new OV_TextEdit(m_form.get());
+        m_binding->connectTextEdit(
+            entry(QStringLiteral("MedienQUELLE"), QString(), m_binding->entryForWidget(m_media).listModelId()),
+            sourceText);
+        Orvelo_Artikel *one = m_db.load(m_db.plainId());
+        Orvelo_Artikel *two = m_db.load(m_db.plainId());
+        QVERIFY(one && two);
+        addMedia(one);
+        QList<EditorMediaRow> others = editorMediaRows();
+        for (EditorMediaRow &row : others)
+            row.source = QStringLiteral("zwei/") + row.source;
+        addMediaRows(two, others);
+
+        m_binding->setArticle(one, Orvelo_Artikel::idFieldId());
+        m_media->setCurrentIndex(m_media->model()->index(mediaRow, 0));
+        QCOMPARE(m_source->text(), editorMediaRows().at(mediaRow).source);
+        QCOMPARE(sourceText->toPlainText(), editorMediaRows().at(mediaRow).source);
+        m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_source->text(), others.at(mediaRow).source);
+        QCOMPARE(sourceText->toPlainText(), others.at(mediaRow).source);
+    }
+
+    // The classification list for two articles in turn: refilled in place
+    // when its row count stays, else reset. It shows the second article's
+    // records, its first row is current and announced (what follows the
+    // current class, the attribute tree, follows the article), and the rows
+    // are the second article's records.
+    void classificationListFollowsEachArticle_data()
+    {
+        QTest::addColumn<QStringList>("firstCodes");
+        QTest::addColumn<QStringList>("secondCodes");
+        QTest::addColumn<int>("chosenInFirst");
+
+        QTest::newRow("same count, first row") << QStringList{QStringLiteral("27-01"), QStringLiteral("27-02")}
+                                               << QStringList{QStringLiteral("AA-ä"), QStringLiteral("BB-二")} << 0;
+        QTest::newRow("same count, second row chosen")
+            << QStringList{QStringLiteral("27-01"), QStringLiteral("27-02")}
+            << QStringList{QStringLiteral("AA-ä"), QStringLiteral("BB-二")} << 1;
+        QTest::newRow("more rows") << QStringList{QStringLiteral("27-01")}
+                                   << QStringList{QStringLiteral("AA-ä"), QStringLiteral("BB-🙂")} << 0;
+        QTest::newRow("fewer rows, chosen row gone")
+            << QStringList{QStringLiteral("27-01"), QStringLiteral("27-02")} << QStringList{QStringLiteral("AA-ä")}
+            << 1;
+        QTest::newRow("rows, then none") << QStringList{QStringLiteral("27-01")} << QStringList{} << 0;
+    }
+    void classificationListFollowsEachArticle()
+    {
+        QFETCH(QStringList, firstCodes);
+        QFETCH(QStringList, secondCodes);
+        QFETCH(int, chosenInFirst);
+
+        auto *classes = new OV_TableView(m_form.get());
+        m_binding->connectTableView(entry(QStringLiteral("Classification"), QStringLiteral("classification"), QString()),
+                                    classes);
+        classes->show();
+        const int classificationNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Classification"));
+        QVERIFY(classificationNo > 0);
+        auto recordsOf = [](const QUuid &article, const QStringList &codes) {
+            QList<OrveloItem> records;
+            for (int i = 0; i < codes.size(); ++i) {
+                OrveloItem record(QStringLiteral("Classification"));
+                record.setValue(QStringLiteral("Id"), QUuid::createUuid());
+                record.setValue(QStringLiteral("ArticleId"), article);
+                record.setValue(QStringLiteral("System"), QStringLiteral("System %1 – Ü").arg(i));
+                record.setValue(QStringLiteral("GroupId"), codes.at(i));
+                record.setState(OrveloItem::StateUnchanged);
+                records.append(record);
+            }
+            return records;
+        };
+        Orvelo_Artikel *one = m_db.load(m_db.plainId());
+        Orvelo_Artikel *two = m_db.load(m_db.plainId());
+        QVERIFY(one && two && one != two);
+        one->setList(classificationNo, recordsOf(one->value(Orvelo_Artikel::idFieldId()).toUuid(), firstCodes));
+        const QList<OrveloItem> second = recordsOf(two->value(Orvelo_Artikel::idFieldId()).toUuid(), secondCodes);
+        two->setList(classificationNo, second);
+
+        m_binding->setArticle(one, Orvelo_Artikel::idFieldId());
+        QAbstractItemModel *model = classes->model();
+        QVERIFY(model);
+        QVERIFY(model->rowCount() >= firstCodes.size());
+        classes->setCurrentIndex(model->index(chosenInFirst, 0));
+        QSignalSpy announced(m_binding.get(), &OV_ItemObject::currentClassificationChanged);
+        m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
+
+        // The article's records first (class systems of the database follow
+        // as empty rows).
+        QVERIFY(model->rowCount() >= second.size());
+        for (int row = 0; row < second.size(); ++row) {
+            QCOMPARE(model->index(row, 2).data().toString(), secondCodes.at(row));
+            auto *record = model->index(row, 0).data(OV_UiClassSystemClass::FieldRecord).value<OrveloItem *>();
+            QVERIFY(record);
+            QCOMPARE(record->value(QStringLiteral("Id")).toUuid(), second.at(row).value(QStringLiteral("Id")).toUuid());
+        }
+        if (model->rowCount() == 0) {
+            QVERIFY(!classes->currentIndex().isValid());
+            return;
+        }
+        QCOMPARE(classes->currentIndex().row(), 0);
+        QVERIFY(!announced.isEmpty());
+        const QModelIndex last = announced.last().at(0).value<QModelIndex>();
+        QCOMPARE(last.row(), 0);
+        QCOMPARE(last.data(OV_UiClassSystemClass::FieldClassCode).toString(), secondCodes.value(0));
     }
 
     // Column widths follow the rows' contents. A list on a hidden page takes

@@ -55,6 +55,8 @@
 #include <QStyle>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 OV_ItemObject::CodeListLookup &itemObjectCodeListLookup()
@@ -88,6 +90,21 @@ void itemObjectApplyColour(QWidget *widget, const QColor &colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
+}
+
+// The values of a key of a multi-hash, walked in place (no list copied).
+template<typename Set, typename Key>
+auto itemObjectValuesOf(const Set &set, const Key &key)
+{
+    struct Range
+    {
+        typename Set::const_iterator first;
+        typename Set::const_iterator last;
+        auto begin() const { return first; }
+        auto end() const { return last; }
+    };
+    const auto range = set.equal_range(key);
+    return Range{range.first, range.second};
 }
 
 QString itemObjectText(const QVariant &value)
@@ -235,6 +252,7 @@ void OV_ItemObject::bindControl(const OV_UiEntry &entry, QWidget *widget, OV_UiF
         }
         m_widgetBindings.insert(widget, binding);
         kindRegistry.insert(binding, widget);
+        binding->addControlKinds(controlKind(kindRegistry));
         if (!entry.parentListModelId().isEmpty()) {
             binding->setParentListModelId(entry.parentListModelId());
             if (!m_bindingsByParentList.contains(entry.parentListModelId(), binding))
@@ -242,6 +260,19 @@ void OV_ItemObject::bindControl(const OV_UiEntry &entry, QWidget *widget, OV_UiF
         }
     }
     m_entries.insert(widget, entry);
+}
+
+int OV_ItemObject::controlKind(const BindingSet &kindRegistry) const
+{
+    const std::pair<const BindingSet *, ControlKind> kinds[] = {
+        {&m_lineEdits, KindLineEdit}, {&m_textEdits, KindTextEdit}, {&m_containers, KindContainer},
+        {&m_comboBoxes, KindComboBox}, {&m_checkBoxes, KindCheckBox}, {&m_dateEdits, KindDateEdit},
+        {&m_imageLabels, KindImageLabel}};
+    for (const auto &[set, kind] : kinds) {
+        if (set == &kindRegistry)
+            return kind;
+    }
+    return 0;
 }
 
 // ---- connecting controls ----
@@ -555,9 +586,9 @@ void OV_ItemObject::storeListsInArticle()
         if (!details.contains(it.key()))
             continue;
         // Changed or new rows, or rows removed since the list was shown.
-        const QList<OrveloItem> rows = it.value()->items();
-        if (!it.value()->changedItems().isEmpty() || rows.size() != m_shownRowCounts.value(it.key()))
-            m_article->setList(it.key(), rows);
+        OV_DynamicObjectModel *model = it.value();
+        if (model->rowCount() != m_shownRowCounts.value(it.key()) || !model->changedItems().isEmpty())
+            m_article->setList(it.key(), model->items());
     }
     for (auto it = m_classModels.cbegin(); it != m_classModels.cend(); ++it) {
         if (!details.contains(it.key()))
@@ -673,10 +704,12 @@ void OV_ItemObject::refreshKey(OV_UiBinding *binding)
 
 void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool own)
 {
+    // Only the kinds of control the binding has are looked up.
+    const int kinds = binding->controlKinds();
     const QString text = itemObjectText(value);
     const bool isNull = Qt5Compat::isNull(value);
 
-    for (QWidget *w : m_checkBoxes.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindCheckBox) ? m_checkBoxes : m_noControls, binding)) {
         auto *box = static_cast<OV_CheckBox *>(w);
         box->setMarked(own);
         box->setUpdatesEnabled(false);
@@ -686,7 +719,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             box->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
         box->setUpdatesEnabled(true);
     }
-    for (QWidget *w : m_lineEdits.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindLineEdit) ? m_lineEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_LineEdit *>(w);
         const int maxLength = m_lineEditMaxLengths.value(edit, 0);
         if (!edit->isFieldReadOnly()) {
@@ -701,7 +734,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             edit->setModified(false);
         }
     }
-    for (QWidget *w : m_textEdits.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindTextEdit) ? m_textEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_TextEdit *>(w);
         const int maxLength = m_textEditMaxLengths.value(edit, 0);
         itemObjectApplyColour(edit, itemObjectTextColour(own, maxLength > 0 && text.size() > maxLength));
@@ -712,12 +745,12 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             edit->setTextChanged(false);
         }
     }
-    for (QWidget *w : m_imageLabels.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindImageLabel) ? m_imageLabels : m_noControls, binding)) {
         auto *label = static_cast<OV_ImageLabel *>(w);
         if (label->source() != text)
             label->setImage(text);
     }
-    for (QWidget *w : m_dateEdits.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindDateEdit) ? m_dateEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_DateEdit *>(w);
         const QSignalBlocker block(edit);
         if (isNull) {
@@ -735,7 +768,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
         setClearAction(edit->innerLineEdit(), own && !edit->innerLineEdit()->text().isEmpty());
         edit->innerLineEdit()->setModified(false);
     }
-    for (QWidget *w : m_comboBoxes.values(binding)) {
+    for (QWidget *w : itemObjectValuesOf((kinds & KindComboBox) ? m_comboBoxes : m_noControls, binding)) {
         auto *combo = static_cast<OV_UiComboBox *>(w);
         const QSignalBlocker block(combo);
         int row = -1;
@@ -1280,17 +1313,25 @@ void OV_ItemObject::setListParent(OV_DynamicObjectModel *model, const OrveloItem
 {
     // The definition's default values, then for each detail field the
     // parent's value of the master field it refers to.
-    QHash<int, QVariant> links;
-    const QMap<int, QVariant> defaults = model->dataDef.defaultValuesById();
-    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
-        links.insert(it.key(), it.value());
-    model->setParentField(model->dataDef.masterKeyFieldId());
-    if (parent) {
+    auto cached = m_listLinks.constFind(model);
+    if (cached == m_listLinks.constEnd()) {
+        ListLinks read;
+        const QMap<int, QVariant> defaults = model->dataDef.defaultValuesById();
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+            read.defaults.insert(it.key(), it.value());
+        read.masterKeyFieldId = model->dataDef.masterKeyFieldId();
         const QHash<int, int> &foreignKeys = model->dataDef.foreignKeyInfo();
-        for (auto it = foreignKeys.cbegin(); it != foreignKeys.cend(); ++it) {
-            const QVariant value = parent->value(it.key());
+        for (auto it = foreignKeys.cbegin(); it != foreignKeys.cend(); ++it)
+            read.foreignKeys.append({it.key(), it.value()});
+        cached = m_listLinks.insert(model, read);
+    }
+    model->setParentField(cached->masterKeyFieldId);
+    QHash<int, QVariant> links = cached->defaults;
+    if (parent) {
+        for (const auto &[parentField, detailField] : cached->foreignKeys) {
+            const QVariant value = parent->value(parentField);
             if (!Qt5Compat::isNull(value))
-                links.insert(it.value(), value);
+                links.insert(detailField, value);
         }
     }
     model->setDefaultValues(links);
@@ -1709,8 +1750,7 @@ void OV_ItemObject::tableViewCurrentChangedIn(QItemSelectionModel *selection, co
 
 void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, bool own)
 {
-    const QList<OV_UiBinding *> children = m_bindingsByParentList.values(listModelId);
-    for (OV_UiBinding *binding : children) {
+    for (OV_UiBinding *binding : itemObjectValuesOf(m_bindingsByParentList, listModelId)) {
         const int fieldId = binding->definitionItem() ? binding->definitionItem()->fieldId() : -1;
         showValue(binding, row && fieldId >= 0 ? row->value(fieldId) : QVariant(), own);
         if (binding->dataDefNo() < 0)

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class OrveloItem;
@@ -195,6 +196,18 @@ private:
     // Identity, registries and parent list of a bound control.
     void bindControl(const OV_UiEntry &entry, QWidget *widget, OV_UiFieldControl *control, OV_UiBinding *binding,
                      BindingSet &kindRegistry);
+    // The bits of the kinds of control a binding has (OV_UiBinding::controlKinds).
+    enum ControlKind {
+        KindLineEdit = 0x01,
+        KindTextEdit = 0x02,
+        KindContainer = 0x04,
+        KindComboBox = 0x08,
+        KindCheckBox = 0x10,
+        KindDateEdit = 0x20,
+        KindImageLabel = 0x40
+    };
+    // The bit of a registry of controls below.
+    int controlKind(const BindingSet &kindRegistry) const;
 
     void refreshControl(OV_UiBinding *binding);
     void refreshKey(OV_UiBinding *binding);
@@ -242,7 +255,7 @@ private:
     void showFlags();
     // The link values a new row of the list takes from its parent (the
     // article or the parent list's current row).
-    static void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
+    void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
     // One row write of a detail list with the article's "LastChanged" in
     // one transaction; on failure the article is put back and the user told.
     bool writeListRow(const std::function<bool()> &write);
@@ -282,6 +295,8 @@ private:
     BindingSet m_checkBoxes;
     BindingSet m_dateEdits;
     BindingSet m_imageLabels;
+    // Always empty: the controls of a kind a binding does not have.
+    const BindingSet m_noControls;
     QHash<QTextEdit *, int> m_textEditMaxLengths;
     QHash<QLineEdit *, int> m_lineEditMaxLengths;
     QHash<QTextEdit *, bool> m_textEditOwnFlags;
@@ -330,4 +345,14 @@ private:
     QHash<QAbstractItemView *, QPointer<QAbstractItemView>> m_pendingResizes;
     // The number of rows each article list had when it was shown.
     QHash<int, qsizetype> m_shownRowCounts;
+    // What a new row of a list takes, read from its definition once per
+    // model: the default values, the master-key field and the pairs of
+    // parent field and detail field.
+    struct ListLinks
+    {
+        QHash<int, QVariant> defaults;
+        int masterKeyFieldId = -1;
+        QList<std::pair<int, int>> foreignKeys;
+    };
+    QHash<const OV_DynamicObjectModel *, ListLinks> m_listLinks;
 };

@@ -37,10 +37,14 @@ public:
     bool isRowBound() const { return !m_parentListModelId.isEmpty(); }
     QString bindingKey() const { return m_bindingKey; }
     void setBindingKey(const QString &key) { m_bindingKey = key; }
+    // The kinds of control (bits chosen by the editor) bound to the record.
+    int controlKinds() const { return m_controlKinds; }
+    void addControlKinds(int kinds) { m_controlKinds |= kinds; }
 
 private:
     OV_DataDefinitionItem *m_definitionItem = nullptr;
     std::unique_ptr<OV_DataDefinitionParameterList> m_paramList;
     QString m_parentListModelId;
     QString m_bindingKey;
+    int m_controlKinds = 0;
 };
