@@ -8,6 +8,7 @@
 #include "gui/editor/uikit/OV_TableView.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTranslator>
@@ -184,6 +185,57 @@ private slots:
         const QList<OrveloItem> rows = again.first().list(listNo);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().value(QStringLiteral("Value1")).toString(), text);
+    }
+
+    // A cell still being edited when the next article is set from code (a
+    // shortcut, the article list) is written for the article it was typed
+    // for; the next article's row keeps its value, whether its list has as
+    // many rows (refilled in place) or not.
+    void openCellEditorWritesItsOwnArticle_data()
+    {
+        QTest::addColumn<bool>("secondHasRow");
+        QTest::newRow("same row count") << true;
+        QTest::newRow("other row count") << false;
+    }
+    void openCellEditorWritesItsOwnArticle()
+    {
+        QFETCH(bool, secondHasRow);
+        const QUuid second = m_db.baseId();
+        QCOMPARE(m_db.exec(QStringLiteral("DELETE FROM KeyValues WHERE ArticleId = ?"), {second}), QString());
+        EditorBoxCloser boxes(int(QMessageBox::Yes));
+        Orvelo_Artikel *other = m_db.load(second);
+        QVERIFY(other);
+        if (secondHasRow) {
+            m_binding->setArticle(other, Orvelo_Artikel::idFieldId());
+            m_view->insertEntry();
+            editValue(0, QStringLiteral("zwei"));
+        }
+        Orvelo_Artikel *article = open();
+        QVERIFY(article);
+        m_view->insertEntry();
+        editValue(0, QStringLiteral("eins"));
+
+        const QModelIndex cell = m_view->model()->index(0, valueColumn());
+        m_view->setCurrentIndex(cell);
+        m_view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(m_view->indexWidget(cell));
+        QVERIFY(editor);
+        const QString typed = QStringLiteral("neu – 新しい 🖼\tਪੰਜਾਬੀ");
+        editor->setText(typed);
+        m_binding->setArticle(other, Orvelo_Artikel::idFieldId());
+
+        QVERIFY(!m_view->indexWidget(m_view->model()->index(0, valueColumn())));
+        QCOMPARE(storedValues().toString(), typed);
+        const QString otherSql = QStringLiteral("SELECT Value1 FROM KeyValues WHERE ArticleId = ?");
+        QCOMPARE(m_db.scalar(otherSql, {second}).toString(), secondHasRow ? QStringLiteral("zwei") : QString());
+        QCOMPARE(m_view->model()->rowCount(), secondHasRow ? 1 : 0);
+        if (secondHasRow)
+            QCOMPARE(m_view->model()->index(0, valueColumn()).data().toString(), QStringLiteral("zwei"));
+        // A later focus change writes nothing more.
+        m_view->clearFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_db.scalar(otherSql, {second}).toString(), secondHasRow ? QStringLiteral("zwei") : QString());
+        QCOMPARE(m_db.exec(QStringLiteral("DELETE FROM KeyValues WHERE ArticleId = ?"), {second}), QString());
     }
 
     void refusedRowWriteChangesNothing_data()

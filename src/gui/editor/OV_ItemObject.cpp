@@ -5,6 +5,7 @@
 #include "classsystem/OV_ClassificationAttributeModel_2.h"
 #include "classsystem/OV_UiClassSystemClassesModel.h"
 #include "gui/editor/uikit/OV_ItemDelegate.h"
+#include <QAbstractItemDelegate>
 #include "gui/editor/uikit/OV_TreeView.h"
 
 #include "core/QtCompat.h"
@@ -609,9 +610,27 @@ void OV_ItemObject::storeListsInArticle()
     }
 }
 
+void OV_ItemObject::finishCellEditing()
+{
+    for (QAbstractItemView *view : std::as_const(m_viewsByDataDefNo)) {
+        const QModelIndex index = view->currentIndex();
+        QWidget *editor = index.isValid() ? view->indexWidget(index) : nullptr;
+        QAbstractItemDelegate *delegate = editor ? view->itemDelegateForIndex(index) : nullptr;
+        if (!delegate)
+            continue;
+        emit delegate->commitData(editor);
+        // A persistent editor stays and shows the next article's value.
+        if (!view->isPersistentEditorOpen(index))
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
 {
-    // Rows edited in the lists go into the article that is left.
+    // Rows edited in the lists, a cell still open included, go into the
+    // article that is left.
+    if (m_article)
+        finishCellEditing();
     storeListsInArticle();
     m_article = article;
     if (m_article)

@@ -267,6 +267,8 @@ private:
     void currentRowShown(QItemSelectionModel *selection, const QModelIndex &current, bool classification);
     // Columns take the width of their contents; a hidden view takes it when
     // it is shown (the same widths, without the cost per article).
+    // Commits an open cell editor of any list into its row and closes it.
+    void finishCellEditing();
     void resizeColumnsWhenShown(QTableView *table);
     // Before a model loses its rows: pending widths from the rows it had.
     void settlePendingResizes(const QAbstractItemModel *model);
