@@ -236,15 +236,6 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         }
     }
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, rowIndex, processed, 0, 0, int(m_fileErrors.size())));
-
-    if (row.action() == ActionDeleteNotInMaster) {
-        QSet<QString> master;
-        for (auto it = fileArticles.cbegin(); it != fileArticles.cend(); ++it)
-            master.insert(it.key());
-        int deleted = 0;
-        deleteProductsNotInMaster(master, row.assortmentId().isNull() ? poolId() : row.assortmentId(), &deleted,
-                                  m_fileErrors);
-    }
     return m_fileErrors;
 }
 
@@ -336,6 +327,7 @@ bool OV_ImportCSVWorker::deleteProductsNotInMaster(const QSet<QString> &masterEa
     }
     if (deletions.isEmpty())
         return true;
+    // Joins the save's transaction when called inside one.
     OV_TransactionScope scope(dbConnection());
     QList<QUuid> ids;
     for (const Orvelo_Artikel &a : std::as_const(deletions))

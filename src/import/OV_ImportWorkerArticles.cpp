@@ -9,6 +9,7 @@
 #include "core/shell/OV_Logger.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_TransactionScope.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ArticleXFlags_DB_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -21,6 +22,8 @@ namespace importarticles {
 
 constexpr int flagArticleIdField = 10306;
 constexpr int flagFlagIdField = 10307;
+// Articles whose flag rows one select reads.
+constexpr qsizetype flagSelectChunk = 1000;
 
 void keyByEan(const QList<Orvelo_Artikel> &articles, QHash<QString, Orvelo_Artikel> *existing)
 {
@@ -38,6 +41,48 @@ QString keyOf(const OrveloItem &item, const QList<int> &keyFields)
     for (int field : keyFields)
         values.append(item.value(field));
     return OV_DetailKey::make(values);
+}
+
+// The flag rows of the base articles that they do not have yet, written
+// with multi-row statements; one select per chunk of articles finds the
+// rows they have.
+bool insertMissingFlags(OV_ArticleXFlags_DB_Object &table, const QList<QUuid> &bases, const QList<QUuid> &flags)
+{
+    QList<QUuid> articles;
+    QSet<QUuid> seen;
+    for (const QUuid &base : bases) {
+        if (!base.isNull() && !seen.contains(base)) {
+            seen.insert(base);
+            articles.append(base);
+        }
+    }
+    QSet<std::pair<QUuid, QUuid>> stored;
+    const QString articleColumn = QStringLiteral("ArticleId");
+    const int byArticle = 0;
+    for (qsizetype first = 0; first < articles.size(); first += flagSelectChunk) {
+        QVariantList chunk;
+        for (qsizetype i = first; i < qMin(articles.size(), first + flagSelectChunk); ++i)
+            chunk.append(articles.at(i));
+        QList<OrveloItem> rows;
+        if (!table.selectByValues(rows, {{articleColumn, chunk}}, int(chunk.size()), byArticle))
+            return false;
+        for (const OrveloItem &row : std::as_const(rows)) {
+            stored.insert({OV_SqlDialect::variantToUuid(row.value(flagArticleIdField)),
+                           OV_SqlDialect::variantToUuid(row.value(flagFlagIdField))});
+        }
+    }
+    QList<OrveloItem> missing;
+    for (const QUuid &article : std::as_const(articles)) {
+        for (const QUuid &flag : flags) {
+            if (stored.contains({article, flag}))
+                continue;
+            OrveloItem row;
+            row.setValue(flagArticleIdField, article);
+            row.setValue(flagFlagIdField, flag);
+            missing.append(row);
+        }
+    }
+    return missing.isEmpty() || table.insertMulti(missing);
 }
 
 } // namespace importarticles
@@ -389,18 +434,11 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
         toSave.append(stored);
     }
 
-    QList<OrveloItem> flags;
-    for (const QUuid &base : std::as_const(flagBases)) {
-        if (base.isNull())
-            continue;
-        for (const QString &flagId : std::as_const(flagIds)) {
-            if (flagId.isEmpty())
-                continue;
-            OrveloItem row;
-            row.setValue(importarticles::flagArticleIdField, base);
-            row.setValue(importarticles::flagFlagIdField, QUuid::fromString(flagId));
-            flags.append(row);
-        }
+    QList<QUuid> flags;
+    for (const QString &flagId : std::as_const(flagIds)) {
+        const QUuid flag = QUuid::fromString(flagId);
+        if (!flag.isNull() && !flags.contains(flag))
+            flags.append(flag);
     }
 
     // The links and their flag rows stand or fall together.
@@ -419,12 +457,10 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
                                       table->lastErrorDetail(), OV_Error::WorkerErrorCode));
         return false;
     }
-    if (!flags.isEmpty()) {
+    if (!flags.isEmpty() && !flagBases.isEmpty()) {
         OV_ArticleXFlags_DB_Object flagTable;
         flagTable.setConnection(dbConnection());
-        // A flag the base article has already is matched by both keys.
-        const int byArticleAndFlag = 2;
-        if (!flagTable.insertOrUpdate(flags, byArticleAndFlag, {})) {
+        if (!importarticles::insertMissingFlags(flagTable, flagBases, flags)) {
             scope.fail();
             scope.end();
             reportTableError(flagTable.lastError(), flagTable.lastErrorDetail());
