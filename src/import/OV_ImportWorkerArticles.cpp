@@ -10,6 +10,7 @@
 #include "db/OV_DetailKey.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/OV_ArticleStatements.h"
 #include "db/tables/OV_ArticleXFlags_DB_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -201,6 +202,79 @@ bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo
     return true;
 }
 
+bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                      const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
+                                      QHash<QString, Orvelo_Artikel> *targets)
+{
+    bool created = false;
+    if (!lookupAssortment(assortment, true, &created))
+        return false;
+    if (created || assortment.id().isNull() || articles.isEmpty())
+        return true;
+    // Id and base of the stored targets first: a target whose link stays
+    // is not written, so these two are all the link needs of it.
+    QHash<QString, int> uses;
+    QStringList eans;
+    for (const Orvelo_Artikel &article : articles) {
+        if (uses[article.ean()]++ == 0)
+            eans.append(article.ean());
+    }
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    OV_ArticleStatements sql(*table);
+    const QString text = QStringLiteral("SELECT ") + sql.quote(QStringLiteral("Id")) + QLatin1Char(',')
+                         + sql.quote(QStringLiteral("EAN")) + QLatin1Char(',')
+                         + sql.quote(QStringLiteral("BaseArticleId")) + QStringLiteral(" FROM ")
+                         + sql.quote(QStringLiteral("Article")) + QStringLiteral(" WHERE ")
+                         + sql.quote(QStringLiteral("AssortmentId")) + QStringLiteral(" = ? AND ")
+                         + sql.quote(QStringLiteral("EAN")) + QStringLiteral(" IN (%1)");
+    struct Stored
+    {
+        QUuid id;
+        QUuid base;
+        int rows = 0;
+    };
+    QHash<QString, Stored> stored;
+    const int perStatement = sql.idsPerStatement(1);
+    for (qsizetype first = 0; first < eans.size(); first += perStatement) {
+        const QStringList chunk = eans.mid(first, perStatement);
+        QVariantList values{sql.uuid(assortment.id())};
+        for (const QString &ean : chunk)
+            values.append(sql.value(ean, QMetaType::QString));
+        const bool ok = sql.select(QStringLiteral("link targets:"), text.arg(OV_ArticleStatements::markers(int(chunk.size()))),
+                                   values, [&stored](const QSqlQuery &query) {
+                                       Stored &row = stored[query.value(1).toString()];
+                                       row.id = OV_SqlDialect::variantToUuid(query.value(0));
+                                       row.base = OV_SqlDialect::variantToUuid(query.value(2));
+                                       ++row.rows;
+                                   });
+        if (!ok) {
+            reportTableError(table->lastError(), table->lastErrorDetail());
+            return false;
+        }
+    }
+    // Whole rows of the targets the link writes, of EANs the list names
+    // twice and of EANs stored twice.
+    QList<Orvelo_Artikel> whole;
+    for (const Orvelo_Artikel &article : articles) {
+        const auto found = stored.constFind(article.ean());
+        if (found == stored.constEnd())
+            continue;
+        if (found->rows > 1 || uses.value(article.ean()) > 1 || !keepsLink(article, found->base)) {
+            whole.append(article);
+            continue;
+        }
+        Orvelo_Artikel target;
+        target.setDataDef(QStringLiteral("article"));
+        target.setId(found->id);
+        target.setEan(article.ean());
+        target.setAssortmentId(assortment.id());
+        target.setBaseArticleId(found->base);
+        target.setState(OrveloItem::StateUnchanged);
+        targets->insert(article.ean(), target);
+    }
+    return whole.isEmpty() || loadMatching(whole, assortment, targets, false, false);
+}
+
 bool OV_ImportWorker::loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                                            QHash<QString, Orvelo_Artikel> *existing, bool loadDetails)
 {
@@ -230,8 +304,8 @@ QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
     QHash<QString, qsizetype> inResult;
     for (Orvelo_Artikel &imported : articles) {
         const QString ean = imported.ean();
+        // Read only, unless the article is new: then a copy of its own.
         Orvelo_Artikel work = imported;
-        work.detach();
         const auto taken = inResult.constFind(ean);
         if (taken != inResult.constEnd()) {
             Orvelo_Artikel &merged = result[taken.value()];
@@ -243,6 +317,7 @@ QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
         }
         const auto found = stored.constFind(ean);
         if (found == stored.constEnd()) {
+            work.detach();
             const QUuid id = createUuid();
             work.setId(id);
             work.setState(OrveloItem::StateNew);
@@ -362,12 +437,20 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
     pool.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
     QHash<QString, Orvelo_Artikel> targets;
     QHash<QString, Orvelo_Artikel> poolArticles;
-    if (!loadExistingArticles(articles, assortment, &targets, false))
-        return false;
     // Only links to the pool by EAN read the pool; the other two modes link
     // to the sources themselves.
     const bool linksByPool = !linkSourcesToTarget && !sourcesAreBase;
     if (linksByPool && !loadExistingArticles(articles, pool, &poolArticles, false))
+        return false;
+    // The stored base of a target decides whether the link changes it.
+    const auto keepsLink = [&](const Orvelo_Artikel &source, const QUuid &storedBase) {
+        if (linkSourcesToTarget)
+            return storedBase.isNull();
+        if (sourcesAreBase)
+            return storedBase == source.id();
+        return storedBase == (poolArticles.contains(source.ean()) ? poolArticles.value(source.ean()).id() : QUuid());
+    };
+    if (!loadLinkTargets(articles, assortment, keepsLink, &targets))
         return false;
 
     const QDateTime now = QDateTime::currentDateTime();

@@ -1476,6 +1476,60 @@ private Q_SLOTS:
         QVERIFY(run(linking.profileId));
         QCOMPARE(count(QStringLiteral("ArticleXFlag")), 2 * articles);
     }
+
+    // A re-run links every reference to its pool article again: a reference
+    // whose link is right is not written; one whose link is missing or
+    // points elsewhere is relinked and keeps its own values.
+    void referencesRelinked_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("historyRows");
+        QTest::newRow("link is right") << QStringLiteral("own") << 0;
+        QTest::newRow("link missing") << QStringLiteral("none") << 1;
+        QTest::newRow("link to another article") << QStringLiteral("other") << 1;
+    }
+
+    void referencesRelinked()
+    {
+        QFETCH(QString, base);
+        QFETCH(int, historyRows);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        QVERIFY(run(seeded.profileId));
+        const auto &d = db.fixture.dialect();
+        auto idOf = [&](const QUuid &assortment, const QString &ean) {
+            return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                 .arg(d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Article")),
+                                      d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("EAN"))),
+                             {db.uuid(assortment), ean});
+        };
+        const QVariant poolA = idOf(poolId, kEanA);
+        const QVariant poolB = idOf(poolId, kEanB);
+        const QVariant newBase = base == QLatin1String("own") ? poolA : base == QLatin1String("other") ? poolB : QVariant();
+        // The reference of A gets a name of its own and the given link.
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 = ?")
+                             .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("ARTIKELNAME")),
+                                  d.quote(QStringLiteral("BaseArticleId")), d.quote(QStringLiteral("AssortmentId")),
+                                  d.quote(QStringLiteral("EAN"))),
+                         {QStringLiteral("Eigener Name – ü 😀"), newBase, db.uuid(targetId), kEanA}),
+                 QString());
+        const int history = count(QStringLiteral("Articlehistory"));
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 0);
+        QCOMPARE(count(QStringLiteral("Articlehistory")) - history, historyRows);
+        QCOMPARE(names(targetId).value(kEanA), QStringLiteral("Eigener Name – ü 😀"));
+        const QString linked = QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 WHERE r.%4 = ? AND p.%4 = ? "
+                                              "AND r.%5 = p.%5")
+                                   .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                                        d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("AssortmentId")),
+                                        d.quote(QStringLiteral("EAN")));
+        QCOMPARE(db.scalar(linked, {db.uuid(targetId), db.uuid(poolId)}).toInt(), 2);
+    }
 };
 
 IV_TEST_CLASS(TestCsvImportWorker)
