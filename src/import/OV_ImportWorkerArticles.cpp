@@ -10,12 +10,15 @@
 #include "db/OV_DetailKey.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_ArticleStatements.h"
 #include "db/tables/OV_ArticleXFlags_DB_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSet>
 
 namespace {
@@ -234,23 +237,39 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
         int rows = 0;
     };
     QHash<QString, Stored> stored;
+    // The statement of the full chunks is prepared once where the driver
+    // runs a prepared statement again.
+    const OV_SqlDriver driver(dbConnection().driverName());
+    const OV_SqlDialect::Kind server = dbConnection().dialectKind();
+    QSqlQuery query(dbConnection().database());
+    query.setForwardOnly(true);
+    QString prepared;
     const int perStatement = sql.idsPerStatement(1);
     for (qsizetype first = 0; first < eans.size(); first += perStatement) {
         const QStringList chunk = eans.mid(first, perStatement);
-        QVariantList values{sql.uuid(assortment.id())};
-        for (const QString &ean : chunk)
-            values.append(sql.value(ean, QMetaType::QString));
-        const bool ok = sql.select(QStringLiteral("link targets:"), text.arg(OV_ArticleStatements::markers(int(chunk.size()))),
-                                   values, [&stored](const QSqlQuery &query) {
-                                       Stored &row = stored[query.value(1).toString()];
-                                       row.id = OV_SqlDialect::variantToUuid(query.value(0));
-                                       row.base = OV_SqlDialect::variantToUuid(query.value(2));
-                                       ++row.rows;
-                                   });
+        const QString chunkSql = text.arg(OV_ArticleStatements::markers(int(chunk.size())));
+        bool ok = true;
+        if (chunkSql != prepared || !driver.reusesPreparedStatements()) {
+            ok = query.prepare(chunkSql);
+            prepared = ok ? chunkSql : QString();
+        }
+        if (ok) {
+            query.bindValue(0, driver.bindValue(sql.uuid(assortment.id()), server), QSql::In);
+            for (qsizetype i = 0; i < chunk.size(); ++i)
+                query.bindValue(int(i + 1), driver.bindValue(sql.value(chunk.at(i), QMetaType::QString), server), QSql::In);
+            ok = query.exec();
+        }
         if (!ok) {
-            reportTableError(table->lastError(), table->lastErrorDetail());
+            reportTableError(tr("link targets: %1 sql: %2").arg(query.lastError().text(), chunkSql), QString());
             return false;
         }
+        while (query.next()) {
+            Stored &row = stored[query.value(1).toString()];
+            row.id = OV_SqlDialect::variantToUuid(query.value(0));
+            row.base = OV_SqlDialect::variantToUuid(query.value(2));
+            ++row.rows;
+        }
+        query.finish();
     }
     // Whole rows of the targets the link writes, of EANs the list names
     // twice and of EANs stored twice.

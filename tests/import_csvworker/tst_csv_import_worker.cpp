@@ -1411,7 +1411,7 @@ private Q_SLOTS:
         QTest::newRow("none flagged before") << 3 << 0;
         QTest::newRow("one flagged before") << 3 << 1;
         QTest::newRow("all flagged before") << 3 << 3;
-        QTest::newRow("more articles than one statement takes") << 1700 << 650;
+        QTest::newRow("more articles than two statements take") << 3300 << 650;
     }
 
     void flagsOnceEach()
@@ -1473,8 +1473,13 @@ private Q_SLOTS:
                                      {poolId})
                                .toInt();
         QCOMPARE(onPool, 2 * articles);
+        // A second run finds every reference and writes nothing.
+        const int rows = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
         QVERIFY(run(linking.profileId));
         QCOMPARE(count(QStringLiteral("ArticleXFlag")), 2 * articles);
+        QCOMPARE(count(QStringLiteral("Article")), rows);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
     }
 
     // A re-run links every reference to its pool article again: a reference
