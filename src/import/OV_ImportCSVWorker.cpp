@@ -791,7 +791,7 @@ bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &blo
         // The pool articles, their references, flags and deletions of all
         // steps stand or fall together; the steps run in file order.
         OV_TransactionScope scope(dbConnection());
-        for (const BlockStep &step : std::as_const(block.steps)) {
+        for (BlockStep &step : block.steps) {
             if (!ok)
                 break;
             if (step.deletes) {
@@ -804,10 +804,12 @@ bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &blo
                 reportRowErrors(index, row, errors);
                 continue;
             }
+            // Taken out of the step, so that the ids the save gives them
+            // change the articles themselves instead of copies.
             QList<Orvelo_Artikel> articles;
             articles.reserve(step.order.size());
             for (const QString &ean : std::as_const(step.order))
-                articles.append(step.articles.value(ean));
+                articles.append(step.articles.take(ean));
             processed += int(articles.size());
             if (!articles.isEmpty()) {
                 // The first step's log names the block's import log.
