@@ -2,6 +2,9 @@
 // baseline, on SQLite and (when IV_MARIADB_HOST is set) on MariaDB.
 //
 //   bench_import [N]             N articles (argument, else BENCH_N, else 100,000)
+//                                BENCH_PHASE=import: only the first import,
+//                                BENCH_PHASE=reimport: import, then only the
+//                                re-import measured (each for a profile)
 //   bench_import --example DIR   sets up the README's console example: sample
 //                                files in DIR, the profile "Lieferant" in the
 //                                desktop program's SQLite database and the
@@ -374,6 +377,19 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
         return false;
     const int articles = count(controller.connection(), QStringLiteral("Article"));
     const int history = count(controller.connection(), QStringLiteral("Articlehistory"));
+    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import")) {
+        // Only the first import, for a profile of it.
+        std::printf("%s import: %lld articles in %.0f ms, cpu %.0f ms, peak memory %.1f MB\n", qPrintable(label),
+                    static_cast<long long>(n), importNs / 1e6, importCpuNs / 1e6, peakKb / 1024.0);
+        return true;
+    }
+    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("reimport")) {
+        // Only the unchanged re-import after an import, for a profile of it.
+        std::fflush(stdout);
+        const qint64 ns = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
+        std::printf("%s unchanged re-import: %.0f ms\n", qPrintable(label), ns / 1e6);
+        return ns >= 0;
+    }
     cpu = cpuNs();
     const qint64 againNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
     const qint64 againCpuNs = cpuNs() - cpu;

@@ -28,6 +28,11 @@
 struct OV_ImportCSVWorker::BlockStep
 {
     bool deletes = false;
+    // A master file: the target's articles whose EAN it lacks are marked
+    // deleted when the block saves.
+    bool master = false;
+    QSet<QString> masterEans;
+    QUuid masterAssortmentId;
     // Merging: file articles by EAN, in the order first met.
     QHash<QString, Orvelo_Artikel> articles;
     QStringList order;
@@ -50,7 +55,7 @@ struct OV_ImportCSVWorker::Block
     // The last step if it is of the kind, else a new one.
     BlockStep &stepFor(bool deletes)
     {
-        if (steps.isEmpty() || steps.last().deletes != deletes) {
+        if (steps.isEmpty() || steps.last().master || steps.last().deletes != deletes) {
             steps.append(BlockStep());
             steps.last().deletes = deletes;
         }
@@ -599,6 +604,17 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
 
     if (action == ActionDeleteNotInMaster) {
         // The master list alone decides; nothing of the file is merged.
+        // The deletion is written by the block's save, in its transaction;
+        // a file that failed its check has no articles and deletes nothing.
+        if (fileArticles.isEmpty())
+            return true;
+        BlockStep master;
+        master.master = true;
+        master.masterAssortmentId = row.assortmentId().isNull() ? poolId() : row.assortmentId();
+        for (auto it = fileArticles.cbegin(); it != fileArticles.cend(); ++it)
+            master.masterEans.insert(it.key());
+        block.steps.append(master);
+        row.setStatus(tr("Finished"));
         return true;
     }
     if (action == ActionDelete || action == ActionUpdate || action == ActionCreate) {
@@ -775,17 +791,25 @@ bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &blo
         // The pool articles, their references, flags and deletions of all
         // steps stand or fall together; the steps run in file order.
         OV_TransactionScope scope(dbConnection());
-        for (const BlockStep &step : std::as_const(block.steps)) {
+        for (BlockStep &step : block.steps) {
             if (!ok)
                 break;
             if (step.deletes) {
                 ok = saveDeletions(block, step, &changedCount);
                 continue;
             }
+            if (step.master) {
+                QList<OV_ImportError> errors;
+                ok = deleteProductsNotInMaster(step.masterEans, step.masterAssortmentId, &changedCount, errors);
+                reportRowErrors(index, row, errors);
+                continue;
+            }
+            // Taken out of the step, so that the ids the save gives them
+            // change the articles themselves instead of copies.
             QList<Orvelo_Artikel> articles;
             articles.reserve(step.order.size());
             for (const QString &ean : std::as_const(step.order))
-                articles.append(step.articles.value(ean));
+                articles.append(step.articles.take(ean));
             processed += int(articles.size());
             if (!articles.isEmpty()) {
                 // The first step's log names the block's import log.

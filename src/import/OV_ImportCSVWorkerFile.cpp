@@ -6,7 +6,6 @@
 #include "core/OV_CsvReader.h"
 #include "core/OV_EanCheck.h"
 #include "core/datadef/OV_DataObjectManager.h"
-#include "db/OV_DetailKey.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -23,6 +22,7 @@
 #include <QStringConverter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -39,6 +39,32 @@ OV_ImportError makeError(int type, const QString &message, const QString &ean = 
     if (!fileName.isEmpty())
         error.setFileName(fileName);
     return error;
+}
+
+// A source row as the key of the duplicate check: rows are duplicates when
+// every cell is equal, an empty cell differing from a missing (null) one.
+// Refers to the row in the read rows; no key text is built.
+struct RowKey
+{
+    const QStringList *cells;
+};
+
+bool operator==(const RowKey &a, const RowKey &b)
+{
+    const QStringList &x = *a.cells;
+    const QStringList &y = *b.cells;
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (x.at(i).isNull() != y.at(i).isNull() || x.at(i) != y.at(i))
+            return false;
+    }
+    return true;
+}
+
+size_t qHash(const RowKey &key, size_t seed = 0)
+{
+    return qHashRange(key.cells->cbegin(), key.cells->cend(), seed);
 }
 
 // 11- and 12-digit EANs padded to 13 digits.
@@ -157,7 +183,8 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     // Duplicate rows: the later row of the file wins; the same key with
     // other values merges into one article.
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(12, tr("update articles"), rowIndex, 0));
-    QHash<QString, int> keptByKey;
+    QHash<csvfile::RowKey, int> keptByKey;
+    keptByKey.reserve(rows.size());
     QList<int> keep;
     for (int r = int(rows.size()) - 1; r >= 0; --r) {
         const QStringList &cells = rows.at(r);
@@ -167,11 +194,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
                 tr("Column %1 out of range %2 at row: %3").arg(eanColumn).arg(cells.size()).arg(r)));
             continue;
         }
-        QVariantList keyParts;
-        keyParts.reserve(cells.size());
-        for (const QString &cell : cells)
-            keyParts.append(cell);
-        const QString whole = OV_DetailKey::make(keyParts);
+        const csvfile::RowKey whole{&cells};
         auto seen = keptByKey.constFind(whole);
         if (seen != keptByKey.constEnd()) {
             const QString key = cells.at(eanColumn);
@@ -185,8 +208,10 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             continue;
         }
         keptByKey.insert(whole, r);
-        keep.prepend(r);
+        keep.append(r);
     }
+    keptByKey = {};
+    std::reverse(keep.begin(), keep.end());
 
     QHash<QUuid, OV_ImportColumnDef> columns = mapping.importColumnsById();
     for (const OV_ImportColumnDef &c : mapping.constValues())
@@ -202,9 +227,10 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     const int step = qMax(1, int(kept.size()) / 3);
     setDetailMaximum(int(kept.size()));
     int processed = 0;
-    // From the last row to the first, so that a later row's values win.
-    for (int k = int(kept.size()) - 1; k >= 0; --k) {
-        const QStringList &cells = kept.at(k);
+    // From the last row to the first, so that a later row's values win;
+    // each row is let go once it is an article.
+    while (!kept.isEmpty()) {
+        const QStringList cells = kept.takeLast();
         QString ean = cells.at(eanColumn).trimmed();
         if (row.addLeadingZeros())
             ean = csvfile::withLeadingZeros(ean);
@@ -236,15 +262,6 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         }
     }
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, rowIndex, processed, 0, 0, int(m_fileErrors.size())));
-
-    if (row.action() == ActionDeleteNotInMaster) {
-        QSet<QString> master;
-        for (auto it = fileArticles.cbegin(); it != fileArticles.cend(); ++it)
-            master.insert(it.key());
-        int deleted = 0;
-        deleteProductsNotInMaster(master, row.assortmentId().isNull() ? poolId() : row.assortmentId(), &deleted,
-                                  m_fileErrors);
-    }
     return m_fileErrors;
 }
 
@@ -336,6 +353,7 @@ bool OV_ImportCSVWorker::deleteProductsNotInMaster(const QSet<QString> &masterEa
     }
     if (deletions.isEmpty())
         return true;
+    // Joins the save's transaction when called inside one.
     OV_TransactionScope scope(dbConnection());
     QList<QUuid> ids;
     for (const Orvelo_Artikel &a : std::as_const(deletions))

@@ -33,6 +33,7 @@ class Orvelo_Artikel_Db_Object;
 class Orvelo_Assortment_Db_Object;
 class QDebug;
 class QElapsedTimer;
+class QIODevice;
 
 class OV_ImportWorker : public QObject
 {
@@ -216,9 +217,18 @@ private:
     bool lookupAssortment(Orvelo_Assortment &assortment, bool createMissing, bool *created);
     bool loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                       QHash<QString, Orvelo_Artikel> *existing, bool loadDetails, bool basicOnly);
+    // The assortment's articles of the EANs for a link (made when missing):
+    // id, EAN and base of those whose link stays (keepsLink with the source
+    // and the stored base), whole rows of the others.
+    bool loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                         const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
+                         QHash<QString, Orvelo_Artikel> *targets);
     // Writes a new file into the folder (a taken name gets a number); its
     // path, or empty after reporting the failure as a job error.
     QString writeLogFile(const QString &folder, const QString &fileName, const QByteArray &content);
+    // The same with the content written into the open file by write.
+    QString writeLogFile(const QString &folder, const QString &fileName,
+                         const std::function<void(QIODevice *)> &write);
     bool writeChangeLogFile(const QString &fileName, const QString &kind, int days, QString &logName,
                             QList<OrveloItem> &items, const QString &prefix, bool onlyChanged);
     bool writeReport(const QString &prefix, const QStringList &header, const QList<QStringList> &rows,

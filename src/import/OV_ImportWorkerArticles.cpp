@@ -9,11 +9,16 @@
 #include "core/shell/OV_Logger.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_TransactionScope.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/OV_ArticleStatements.h"
 #include "db/tables/OV_ArticleXFlags_DB_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSet>
 
 namespace {
@@ -21,6 +26,8 @@ namespace importarticles {
 
 constexpr int flagArticleIdField = 10306;
 constexpr int flagFlagIdField = 10307;
+// Articles whose flag rows one select reads.
+constexpr qsizetype flagSelectChunk = 1000;
 
 void keyByEan(const QList<Orvelo_Artikel> &articles, QHash<QString, Orvelo_Artikel> *existing)
 {
@@ -38,6 +45,48 @@ QString keyOf(const OrveloItem &item, const QList<int> &keyFields)
     for (int field : keyFields)
         values.append(item.value(field));
     return OV_DetailKey::make(values);
+}
+
+// The flag rows of the base articles that they do not have yet, written
+// with multi-row statements; one select per chunk of articles finds the
+// rows they have.
+bool insertMissingFlags(OV_ArticleXFlags_DB_Object &table, const QList<QUuid> &bases, const QList<QUuid> &flags)
+{
+    QList<QUuid> articles;
+    QSet<QUuid> seen;
+    for (const QUuid &base : bases) {
+        if (!base.isNull() && !seen.contains(base)) {
+            seen.insert(base);
+            articles.append(base);
+        }
+    }
+    QSet<std::pair<QUuid, QUuid>> stored;
+    const QString articleColumn = QStringLiteral("ArticleId");
+    const int byArticle = 0;
+    for (qsizetype first = 0; first < articles.size(); first += flagSelectChunk) {
+        QVariantList chunk;
+        for (qsizetype i = first; i < qMin(articles.size(), first + flagSelectChunk); ++i)
+            chunk.append(articles.at(i));
+        QList<OrveloItem> rows;
+        if (!table.selectByValues(rows, {{articleColumn, chunk}}, int(chunk.size()), byArticle))
+            return false;
+        for (const OrveloItem &row : std::as_const(rows)) {
+            stored.insert({OV_SqlDialect::variantToUuid(row.value(flagArticleIdField)),
+                           OV_SqlDialect::variantToUuid(row.value(flagFlagIdField))});
+        }
+    }
+    QList<OrveloItem> missing;
+    for (const QUuid &article : std::as_const(articles)) {
+        for (const QUuid &flag : flags) {
+            if (stored.contains({article, flag}))
+                continue;
+            OrveloItem row;
+            row.setValue(flagArticleIdField, article);
+            row.setValue(flagFlagIdField, flag);
+            missing.append(row);
+        }
+    }
+    return missing.isEmpty() || table.insertMulti(missing);
 }
 
 } // namespace importarticles
@@ -156,6 +205,95 @@ bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo
     return true;
 }
 
+bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                      const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
+                                      QHash<QString, Orvelo_Artikel> *targets)
+{
+    bool created = false;
+    if (!lookupAssortment(assortment, true, &created))
+        return false;
+    if (created || assortment.id().isNull() || articles.isEmpty())
+        return true;
+    // Id and base of the stored targets first: a target whose link stays
+    // is not written, so these two are all the link needs of it.
+    QHash<QString, int> uses;
+    QStringList eans;
+    for (const Orvelo_Artikel &article : articles) {
+        if (uses[article.ean()]++ == 0)
+            eans.append(article.ean());
+    }
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    OV_ArticleStatements sql(*table);
+    const QString text = QStringLiteral("SELECT ") + sql.quote(QStringLiteral("Id")) + QLatin1Char(',')
+                         + sql.quote(QStringLiteral("EAN")) + QLatin1Char(',')
+                         + sql.quote(QStringLiteral("BaseArticleId")) + QStringLiteral(" FROM ")
+                         + sql.quote(QStringLiteral("Article")) + QStringLiteral(" WHERE ")
+                         + sql.quote(QStringLiteral("AssortmentId")) + QStringLiteral(" = ? AND ")
+                         + sql.quote(QStringLiteral("EAN")) + QStringLiteral(" IN (%1)");
+    struct Stored
+    {
+        QUuid id;
+        QUuid base;
+        int rows = 0;
+    };
+    QHash<QString, Stored> stored;
+    // The statement of the full chunks is prepared once where the driver
+    // runs a prepared statement again.
+    const OV_SqlDriver driver(dbConnection().driverName());
+    const OV_SqlDialect::Kind server = dbConnection().dialectKind();
+    QSqlQuery query(dbConnection().database());
+    query.setForwardOnly(true);
+    QString prepared;
+    const int perStatement = sql.idsPerStatement(1);
+    for (qsizetype first = 0; first < eans.size(); first += perStatement) {
+        const QStringList chunk = eans.mid(first, perStatement);
+        const QString chunkSql = text.arg(OV_ArticleStatements::markers(int(chunk.size())));
+        bool ok = true;
+        if (chunkSql != prepared || !driver.reusesPreparedStatements()) {
+            ok = query.prepare(chunkSql);
+            prepared = ok ? chunkSql : QString();
+        }
+        if (ok) {
+            query.bindValue(0, driver.bindValue(sql.uuid(assortment.id()), server), QSql::In);
+            for (qsizetype i = 0; i < chunk.size(); ++i)
+                query.bindValue(int(i + 1), driver.bindValue(sql.value(chunk.at(i), QMetaType::QString), server), QSql::In);
+            ok = query.exec();
+        }
+        if (!ok) {
+            reportTableError(tr("link targets: %1 sql: %2").arg(query.lastError().text(), chunkSql), QString());
+            return false;
+        }
+        while (query.next()) {
+            Stored &row = stored[query.value(1).toString()];
+            row.id = OV_SqlDialect::variantToUuid(query.value(0));
+            row.base = OV_SqlDialect::variantToUuid(query.value(2));
+            ++row.rows;
+        }
+        query.finish();
+    }
+    // Whole rows of the targets the link writes, of EANs the list names
+    // twice and of EANs stored twice.
+    QList<Orvelo_Artikel> whole;
+    for (const Orvelo_Artikel &article : articles) {
+        const auto found = stored.constFind(article.ean());
+        if (found == stored.constEnd())
+            continue;
+        if (found->rows > 1 || uses.value(article.ean()) > 1 || !keepsLink(article, found->base)) {
+            whole.append(article);
+            continue;
+        }
+        Orvelo_Artikel target;
+        target.setDataDef(QStringLiteral("article"));
+        target.setId(found->id);
+        target.setEan(article.ean());
+        target.setAssortmentId(assortment.id());
+        target.setBaseArticleId(found->base);
+        target.setState(OrveloItem::StateUnchanged);
+        targets->insert(article.ean(), target);
+    }
+    return whole.isEmpty() || loadMatching(whole, assortment, targets, false, false);
+}
+
 bool OV_ImportWorker::loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                                            QHash<QString, Orvelo_Artikel> *existing, bool loadDetails)
 {
@@ -185,8 +323,8 @@ QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
     QHash<QString, qsizetype> inResult;
     for (Orvelo_Artikel &imported : articles) {
         const QString ean = imported.ean();
+        // Read only, unless the article is new: then a copy of its own.
         Orvelo_Artikel work = imported;
-        work.detach();
         const auto taken = inResult.constFind(ean);
         if (taken != inResult.constEnd()) {
             Orvelo_Artikel &merged = result[taken.value()];
@@ -198,6 +336,7 @@ QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,
         }
         const auto found = stored.constFind(ean);
         if (found == stored.constEnd()) {
+            work.detach();
             const QUuid id = createUuid();
             work.setId(id);
             work.setState(OrveloItem::StateNew);
@@ -317,12 +456,20 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
     pool.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
     QHash<QString, Orvelo_Artikel> targets;
     QHash<QString, Orvelo_Artikel> poolArticles;
-    if (!loadExistingArticles(articles, assortment, &targets, false))
-        return false;
     // Only links to the pool by EAN read the pool; the other two modes link
     // to the sources themselves.
     const bool linksByPool = !linkSourcesToTarget && !sourcesAreBase;
     if (linksByPool && !loadExistingArticles(articles, pool, &poolArticles, false))
+        return false;
+    // The stored base of a target decides whether the link changes it.
+    const auto keepsLink = [&](const Orvelo_Artikel &source, const QUuid &storedBase) {
+        if (linkSourcesToTarget)
+            return storedBase.isNull();
+        if (sourcesAreBase)
+            return storedBase == source.id();
+        return storedBase == (poolArticles.contains(source.ean()) ? poolArticles.value(source.ean()).id() : QUuid());
+    };
+    if (!loadLinkTargets(articles, assortment, keepsLink, &targets))
         return false;
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -389,18 +536,11 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
         toSave.append(stored);
     }
 
-    QList<OrveloItem> flags;
-    for (const QUuid &base : std::as_const(flagBases)) {
-        if (base.isNull())
-            continue;
-        for (const QString &flagId : std::as_const(flagIds)) {
-            if (flagId.isEmpty())
-                continue;
-            OrveloItem row;
-            row.setValue(importarticles::flagArticleIdField, base);
-            row.setValue(importarticles::flagFlagIdField, QUuid::fromString(flagId));
-            flags.append(row);
-        }
+    QList<QUuid> flags;
+    for (const QString &flagId : std::as_const(flagIds)) {
+        const QUuid flag = QUuid::fromString(flagId);
+        if (!flag.isNull() && !flags.contains(flag))
+            flags.append(flag);
     }
 
     // The links and their flag rows stand or fall together.
@@ -419,12 +559,10 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
                                       table->lastErrorDetail(), OV_Error::WorkerErrorCode));
         return false;
     }
-    if (!flags.isEmpty()) {
+    if (!flags.isEmpty() && !flagBases.isEmpty()) {
         OV_ArticleXFlags_DB_Object flagTable;
         flagTable.setConnection(dbConnection());
-        // A flag the base article has already is matched by both keys.
-        const int byArticleAndFlag = 2;
-        if (!flagTable.insertOrUpdate(flags, byArticleAndFlag, {})) {
+        if (!importarticles::insertMissingFlags(flagTable, flagBases, flags)) {
             scope.fail();
             scope.end();
             reportTableError(flagTable.lastError(), flagTable.lastErrorDetail());

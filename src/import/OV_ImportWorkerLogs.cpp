@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <atomic>
 
@@ -104,6 +105,40 @@ QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &file
     return written;
 }
 
+QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &fileName,
+                                     const std::function<void(QIODevice *)> &write)
+{
+    QString error;
+    const QString path = OV_PathHelper::childPath(folder, fileName);
+    QString claimed;
+    if (!path.isEmpty() && QDir().mkpath(folder))
+        claimed = OV_PathHelper::claimNewFile(path, &error);
+    if (!claimed.isEmpty()) {
+        QSaveFile file(claimed);
+        bool ok = file.open(QIODevice::WriteOnly);
+        if (ok) {
+            write(&file);
+            // A failed flush (full disk, size limit) is not seen by commit.
+            ok = file.flush() && file.error() == QFileDevice::NoError;
+        }
+        if (ok) {
+            ok = file.commit();
+        } else if (file.isOpen()) {
+            file.cancelWriting();
+        }
+        if (!ok) {
+            QFile::remove(claimed);
+            claimed.clear();
+        }
+    }
+    if (claimed.isEmpty()) {
+        const QString shown = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
+        setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1").arg(shown), QString(),
+                                      OV_Error::WorkerErrorCode));
+    }
+    return claimed;
+}
+
 bool OV_ImportWorker::writeChangeLogFile(const QString &fileName, const QString &kind, int days,
                                          QString &logName, QList<OrveloItem> &items, const QString &prefix,
                                          bool onlyChanged)
@@ -111,16 +146,15 @@ bool OV_ImportWorker::writeChangeLogFile(const QString &fileName, const QString 
     const QString folder = currentLogFolder();
     QDir().mkpath(folder);
     removeOldLogFiles(folder, days, kind);
-    QByteArray content;
-    QBuffer buffer(&content);
-    buffer.open(QIODevice::WriteOnly);
-    for (OrveloItem &item : items) {
-        if (onlyChanged && item.originalValues().isEmpty() && !item.isNew() && item.changeCountTotal() <= 0)
-            continue;
-        item.writeChangeLog(prefix, &buffer, !onlyChanged);
-    }
-    buffer.close();
-    const QString written = writeLogFile(folder, fileName, content);
+    // Line by line into the file: the log of a large import is never held
+    // in memory as a whole.
+    const QString written = writeLogFile(folder, fileName, [&](QIODevice *device) {
+        for (OrveloItem &item : items) {
+            if (onlyChanged && item.originalValues().isEmpty() && !item.isNew() && item.changeCountTotal() <= 0)
+                continue;
+            item.writeChangeLog(prefix, device, !onlyChanged);
+        }
+    });
     logName = written.isEmpty() ? QDir(folder).filePath(fileName) : written;
     return !written.isEmpty();
 }

@@ -107,6 +107,8 @@ private Q_SLOTS:
         QCOMPARE(column0(db(), QStringLiteral("PRAGMA \"itemvlt_ECLASS_Schema\".journal_mode")),
                  QVariantList{QStringLiteral("wal")});
         QCOMPARE(column0(db(), QStringLiteral("PRAGMA foreign_keys")).value(0).toInt(), 1);
+        // 2: statement journals and temporary tables in memory.
+        QCOMPARE(column0(db(), QStringLiteral("PRAGMA temp_store")).value(0).toInt(), 2);
         QSqlQuery list(db());
         QVERIFY(list.exec(QStringLiteral("PRAGMA database_list")));
         QString attachedFile;

@@ -169,6 +169,26 @@ class TestCsvImportWorker : public QObject
         return table.insertAssortment(assortment) ? QString() : table.lastError();
     }
 
+    // A trigger that refuses every update of the article rows with the EAN;
+    // an empty EAN drops it.
+    QString refuseArticleUpdates(const QString &ean)
+    {
+        const bool sqlite = db.connection.dialectKind() == OV_SqlDialect::Sqlite;
+        if (ean.isEmpty()) {
+            db.exec(QStringLiteral("DROP TRIGGER IF EXISTS iv_refuse_article"));
+            return QString();
+        }
+        const QString table = db.fixture.dialect().quote(QStringLiteral("Article"));
+        const QString column = db.fixture.dialect().quote(QStringLiteral("EAN"));
+        const QString sql =
+            sqlite ? QStringLiteral("CREATE TRIGGER iv_refuse_article BEFORE UPDATE ON %1 WHEN OLD.%2 = '%3' "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                   : QStringLiteral("CREATE TRIGGER iv_refuse_article BEFORE UPDATE ON %1 FOR EACH ROW "
+                                    "IF OLD.%2 = '%3' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; "
+                                    "END IF");
+        return db.exec(sql.arg(table, column, ean));
+    }
+
     static QByteArray quotedCsv()
     {
         return QStringLiteral("\"GTIN\";\"Bezeichnung\";\"Artikelnummer\"\r\n"
@@ -227,6 +247,7 @@ private Q_SLOTS:
     // Process-wide switches a failed test may have left set.
     void cleanup()
     {
+        refuseArticleUpdates(QString());
         OV_ImportWorker::setPartnerImportEnabled(false);
         OV_ImportCSVWorker::setConsistencyCheck({});
         OV_ImportCSVWorker::setPricesCleanup({});
@@ -1300,6 +1321,219 @@ private Q_SLOTS:
         QVERIFY(run(second.profileId));
         QCOMPARE(count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(names(targetId, QStringLiteral("Deleted")), states);
+    }
+
+    // The deletions of master files are written by the block's save, in its
+    // transaction: a later file of the block whose deletion fails, or a
+    // cancel before the save, leaves every article as it was.
+    void masterDeleteStandsWithTheSave_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("deletedB");
+        QTest::addColumn<int>("deletedC");
+        QTest::newRow("both files delete") << QString() << 1 << 1;
+        QTest::newRow("the second file's deletion is refused") << QStringLiteral("refuse") << 0 << 0;
+        QTest::newRow("cancelled before the save") << QStringLiteral("cancel") << 0 << 0;
+    }
+
+    void masterDeleteStandsWithTheSave()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, deletedB);
+        QFETCH(int, deletedC);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl 😀;2\n%3;刀;3\n").arg(kEanA, kEanB, kEanC).toUtf8()));
+        ImportProfileSeed::Seeded first;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("anlegen");
+        QCOMPARE(seedProfile(options, &first), QString());
+        QVERIFY(run(first.profileId));
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
+        // Two master files of one entry, one block: the first lacks B, the
+        // second B and C.
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/m1.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;刀;3\n").arg(kEanA, kEanC).toUtf8()));
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/m2.csv"), QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n").arg(kEanA).toUtf8()));
+        ImportProfileSeed::Seeded second;
+        options.profileName = QStringLiteral("stamm");
+        options.action = OV_ImportCSVWorker::ActionDeleteNotInMaster;
+        QCOMPARE(seedProfile(options, &second), QString());
+        if (failure == QLatin1String("refuse"))
+            QCOMPARE(refuseArticleUpdates(kEanC), QString());
+        const int history = count(QStringLiteral("Articlehistory"));
+
+        auto worker = newWorker();
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(second.profileId, rows));
+        QList<int> ops;
+        for (const OV_ImportCsvEntry &r : std::as_const(rows))
+            ops.append(r.operation());
+        QCOMPARE(ops, (QList<int>{OV_ImportCsvEntry::LoadAssortment, OV_ImportCsvEntry::ImportFile,
+                                  OV_ImportCsvEntry::ImportFile, OV_ImportCsvEntry::DeleteProducts}));
+        if (failure == QLatin1String("cancel")) {
+            // Right after the last file row ended.
+            OV_ImportCSVWorker *w = worker.get();
+            connect(w, &OV_ImportWorker::progressInfo, this, [w](const QUuid &, const OV_WorkerInfo &info) {
+                if (info.type() == 1 && info.value2() == 2)
+                    w->cancel();
+            });
+        }
+        const bool ok = worker->runEntries(rows);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(ok, failure.isEmpty());
+        if (failure == QLatin1String("refuse"))
+            QVERIFY2(messages.join(QLatin1Char('|')).contains(QLatin1String("refused by test")),
+                     qPrintable(messages.join(QLatin1Char('|'))));
+        else
+            QCOMPARE(messages.join(QLatin1Char('|')), QString());
+
+        const Names deleted = names(targetId, QStringLiteral("Deleted"));
+        QCOMPARE(deleted.value(kEanA).toInt(), 0);
+        QCOMPARE(deleted.value(kEanB).toInt(), deletedB);
+        QCOMPARE(deleted.value(kEanC).toInt(), deletedC);
+        QCOMPARE(count(QStringLiteral("Articlehistory")) - history, deletedB + deletedC);
+        // The pool articles stay whatever the master file says.
+        const Names pool = names(poolId, QStringLiteral("Deleted"));
+        for (const QString &ean : {kEanA, kEanB, kEanC})
+            QCOMPARE(pool.value(ean).toInt(), 0);
+    }
+
+    // Every linked base article gets each flag of the entry once: flags it
+    // has already stay as they are, the others are added; a second run
+    // adds none.
+    void flagsOnceEach_data()
+    {
+        QTest::addColumn<int>("articles");
+        QTest::addColumn<int>("flaggedBefore");
+        QTest::newRow("none flagged before") << 3 << 0;
+        QTest::newRow("one flagged before") << 3 << 1;
+        QTest::newRow("all flagged before") << 3 << 3;
+        QTest::newRow("more articles than two statements take") << 3300 << 650;
+    }
+
+    void flagsOnceEach()
+    {
+        QFETCH(int, articles);
+        QFETCH(int, flaggedBefore);
+        const QUuid secondFlag = QUuid::createUuid();
+        QCOMPARE(db.addFlag(secondFlag), QString());
+        QString content = QStringLiteral("GTIN;Name;Nr\n");
+        for (int i = 0; i < articles; ++i)
+            content += QStringLiteral("%1;Schraube ø %2 – 螺丝;N-%2\n").arg(ArticleGenerator::gtin13(400638100000LL + i)).arg(i);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/f.csv"), content.toUtf8()));
+        // The pool articles first, without links or flags.
+        ImportProfileSeed::Seeded intoPool;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("pool");
+        options.assortmentId = poolId;
+        QCOMPARE(seedProfile(options, &intoPool), QString());
+        auto first = run(intoPool.profileId);
+        QVERIFY(first);
+        QCOMPARE(first->jobErrorCount(), 0);
+        QCOMPARE(count(QStringLiteral("ArticleXFlag")), 0);
+        // Some of them carry the first flag already.
+        const auto &d = db.fixture.dialect();
+        QList<QVariant> ids;
+        {
+            QSqlQuery select(db.connection.database());
+            select.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                               .arg(d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Article")),
+                                    d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("EAN"))));
+            select.addBindValue(bound({poolId}).first());
+            QVERIFY2(select.exec(), qPrintable(select.lastError().text()));
+            while (select.next())
+                ids.append(select.value(0));
+        }
+        QCOMPARE(ids.size(), articles);
+        const QString insertFlag = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                       .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("ArticleId")),
+                                            d.quote(QStringLiteral("FlagId")));
+        for (int i = 0; i < flaggedBefore; ++i)
+            QCOMPARE(db.exec(insertFlag, {ids.at(i), db.uuid(flagId)}), QString());
+
+        ImportProfileSeed::Seeded linking;
+        options.profileName = QStringLiteral("verknüpfen");
+        options.assortmentId = targetId;
+        options.flagIds = flagId.toString() + QStringLiteral(",") + secondFlag.toString();
+        QCOMPARE(seedProfile(options, &linking), QString());
+        auto worker = run(linking.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {flagId}), articles);
+        QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {secondFlag}), articles);
+        // Only pool articles carry the flags.
+        const int onPool = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
+                                         .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
+                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
+                                              d.quote(QStringLiteral("AssortmentId"))),
+                                     {poolId})
+                               .toInt();
+        QCOMPARE(onPool, 2 * articles);
+        // A second run finds every reference and writes nothing.
+        const int rows = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
+        QVERIFY(run(linking.profileId));
+        QCOMPARE(count(QStringLiteral("ArticleXFlag")), 2 * articles);
+        QCOMPARE(count(QStringLiteral("Article")), rows);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), history);
+    }
+
+    // A re-run links every reference to its pool article again: a reference
+    // whose link is right is not written; one whose link is missing or
+    // points elsewhere is relinked and keeps its own values.
+    void referencesRelinked_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("historyRows");
+        QTest::newRow("link is right") << QStringLiteral("own") << 0;
+        QTest::newRow("link missing") << QStringLiteral("none") << 1;
+        QTest::newRow("link to another article") << QStringLiteral("other") << 1;
+    }
+
+    void referencesRelinked()
+    {
+        QFETCH(QString, base);
+        QFETCH(int, historyRows);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        QVERIFY(run(seeded.profileId));
+        const auto &d = db.fixture.dialect();
+        auto idOf = [&](const QUuid &assortment, const QString &ean) {
+            return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                 .arg(d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Article")),
+                                      d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("EAN"))),
+                             {db.uuid(assortment), ean});
+        };
+        const QVariant poolA = idOf(poolId, kEanA);
+        const QVariant poolB = idOf(poolId, kEanB);
+        const QVariant newBase = base == QLatin1String("own") ? poolA : base == QLatin1String("other") ? poolB : QVariant();
+        // The reference of A gets a name of its own and the given link.
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 = ?")
+                             .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("ARTIKELNAME")),
+                                  d.quote(QStringLiteral("BaseArticleId")), d.quote(QStringLiteral("AssortmentId")),
+                                  d.quote(QStringLiteral("EAN"))),
+                         {QStringLiteral("Eigener Name – ü 😀"), newBase, db.uuid(targetId), kEanA}),
+                 QString());
+        const int history = count(QStringLiteral("Articlehistory"));
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 0);
+        QCOMPARE(count(QStringLiteral("Articlehistory")) - history, historyRows);
+        QCOMPARE(names(targetId).value(kEanA), QStringLiteral("Eigener Name – ü 😀"));
+        const QString linked = QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 WHERE r.%4 = ? AND p.%4 = ? "
+                                              "AND r.%5 = p.%5")
+                                   .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                                        d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("AssortmentId")),
+                                        d.quote(QStringLiteral("EAN")));
+        QCOMPARE(db.scalar(linked, {db.uuid(targetId), db.uuid(poolId)}).toInt(), 2);
     }
 };
 

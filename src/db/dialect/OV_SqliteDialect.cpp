@@ -126,7 +126,11 @@ QString OV_SqliteDialect::connectOptions() const
 QList<OV_SqlDialect::Statement> OV_SqliteDialect::sessionStatements(const QString &mainDatabase,
                                                                     const QString &schema) const
 {
+    // Statement journals in memory: a multi-row INSERT inside a transaction
+    // keeps the pages it changes in one, which otherwise spills to a temporary
+    // file past 64 KiB; a large import wrote most of its bytes there.
     QList<Statement> statements{{QStringLiteral("PRAGMA foreign_keys = ON"), {}},
+                                {QStringLiteral("PRAGMA temp_store = MEMORY"), {}},
                                 {QStringLiteral("PRAGMA journal_mode=WAL"), {}}};
     if (!schema.isEmpty()) {
         statements << Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quote(schema),
