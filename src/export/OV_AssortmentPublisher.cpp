@@ -232,6 +232,35 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     m_log.append(QStringLiteral("Loading products..."));
     emit sendLabelText(tr("Loading articles..."));
     Orvelo_Header header;
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(m_connection);
+    const auto skipDeletedInValidation = [&]() {
+        const QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
+        return !rows.isEmpty() && rows.first().value(int(Orvelo_Assortment::FieldDoNotValidateDelProducts)).toBool();
+    };
+    // A whole assortment is read page by page while it is written; the
+    // other selections need the whole list first.
+    if (!settings.deltaExport && settings.exportPackages && !settings.inheritPackages
+        && settings.restrictToArticleIds.isEmpty()) {
+        if (!worker.loadHeader(settings.assortmentId, header)) {
+            m_lastError = worker.lastError().message();
+            return false;
+        }
+        settings.articleCount = worker.countAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles);
+        if (settings.articleCount < 0) {
+            settings.articleCount = 0;
+            m_lastError = worker.lastError().message();
+            return false;
+        }
+        if (settings.articleCount == 0)
+            return true;
+        if (!worker.exportAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles, header, settings,
+                                             skipDeletedInValidation())) {
+            m_lastError = worker.lastError().message();
+            return false;
+        }
+        return true;
+    }
     QList<Orvelo_Artikel> articles;
     if (!worker.loadArticles(settings.assortmentId, settings.deltaExport, settings.channelId,
                              settings.exportDeletedArticles, settings.exportPackages, settings.inheritPackages, header,
@@ -249,11 +278,7 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     settings.articleCount = int(articles.size());
     if (articles.isEmpty())
         return true;
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(m_connection);
-    const QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
-    const bool skipDeleted = !rows.isEmpty() && rows.first().value(int(Orvelo_Assortment::FieldDoNotValidateDelProducts)).toBool();
-    if (!worker.exportArticles(settings.assortmentId, header, articles, settings, skipDeleted)) {
+    if (!worker.exportArticles(settings.assortmentId, header, articles, settings, skipDeletedInValidation())) {
         m_lastError = worker.lastError().message();
         return false;
     }

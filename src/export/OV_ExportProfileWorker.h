@@ -76,6 +76,8 @@ public:
     // The header of the assortment. With publish states updated the
     // reference number is the stored one + 1 (stored by the publish step).
     bool createHeader(Orvelo_Assortment &assortment, Orvelo_Header &header);
+    // The assortment, its header and sender: the first steps of loadArticles.
+    bool loadHeader(const QUuid &assortmentId, Orvelo_Header &header);
     bool loadArticles(const QUuid &assortmentId, bool deltaExport, const QUuid &channelId,
                       bool exportDeletedArticles, bool exportPackages, bool inheritPackages,
                       Orvelo_Header &header, ArticleList &articles);
@@ -96,6 +98,16 @@ public:
     // no file.
     bool exportArticles(const QUuid &assortmentId, const Orvelo_Header &header, ArticleList &articles,
                         OV_PublishJob &job, bool skipDeletedInValidation);
+    // The assortment's articles (all, or those not deleted) exported as
+    // exportArticles does, read in pages of DetailSlice in the order of
+    // their ids: one page is held at a time, whatever the assortment's size.
+    // job.articleCount is the total the progress counts with; it ends as
+    // the number of articles written. False on every failure (no file).
+    bool exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted, const Orvelo_Header &header,
+                                  OV_PublishJob &job, bool skipDeletedInValidation);
+    // The number of those articles; -1 (error reported) when the count
+    // fails.
+    int countAssortmentArticles(const QUuid &assortmentId, bool withDeleted);
 
     // ---- package prices and lookups ----
     bool calculatePackagePrices(ArticleList &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticlesById);
@@ -176,6 +188,18 @@ private:
     // The packages the validation sees, over the whole list (read in
     // slices against their base articles without details).
     bool packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
+    // Adds the packages of these articles to packages.
+    bool addPackagesOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
+    // Hands out the next articles of an export (at most DetailSlice; none
+    // at the end); false when a read failed.
+    using BatchSource = std::function<bool(ArticleList &batch)>;
+    // The validation's packages of all articles an export goes through.
+    using PackageSource = std::function<bool(bool merge, OV_JSArticle::PackageMap &packages)>;
+    bool exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total, const BatchSource &next,
+                       const PackageSource &packagesOfAll, OV_PublishJob &job, bool skipDeletedInValidation);
+    // The page of the assortment's articles after the id after (null: the
+    // first page), in the order of their ids.
+    bool readAssortmentPage(const QUuid &assortmentId, bool withDeleted, const QUuid &after, ArticleList &page);
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
     void setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header);
