@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // Empty or NULL, written so that no server picks the UMVERPACKUNGEAN index
@@ -203,12 +205,20 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
     m_mediaPassed.clear();
     const int chunks = int((articles.size() + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
+    // In the order of the ids: neighbouring chunks read and write
+    // neighbouring pages of the id indexes.
+    QList<Orvelo_Artikel *> ordered;
+    ordered.reserve(articles.size());
+    for (Orvelo_Artikel &article : articles)
+        ordered.append(&article);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Orvelo_Artikel *a, const Orvelo_Artikel *b) { return a->id() < b->id(); });
     int done = 0;
-    for (qsizetype from = 0; from < articles.size() && !wasCancelled(); from += chunkSize) {
+    for (qsizetype from = 0; from < ordered.size() && !wasCancelled(); from += chunkSize) {
         QList<Orvelo_Artikel *> chunk;
-        for (qsizetype i = from; i < qMin(articles.size(), from + chunkSize); ++i) {
-            if (!articles[i].id().isNull())
-                chunk.append(&articles[i]);
+        for (qsizetype i = from; i < qMin(ordered.size(), from + chunkSize); ++i) {
+            if (!ordered.at(i)->id().isNull())
+                chunk.append(ordered.at(i));
         }
         calculateChunk(chunk, states);
         emit progressValueChanged(++done);

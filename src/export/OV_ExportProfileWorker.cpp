@@ -632,75 +632,104 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     return exportBatches(assortmentId, header, int(work.size()), next, packagesOfAll, job, skipDeletedInValidation);
 }
 
-bool OV_ExportProfileWorker::readAssortmentPage(const QUuid &assortmentId, bool withDeleted, const QUuid &after,
-                                                ArticleList &page)
+bool OV_ExportProfileWorker::readArticlePage(const QList<QUuid> &ids, qsizetype from, ArticleList &page)
 {
     page.clear();
+    const QList<QUuid> slice = ids.mid(from, DetailSlice);
     Orvelo_Artikel_Db_Object *table = articleTable();
-    QList<OV_WhereElement> filters;
-    if (!after.isNull())
-        filters.append(OV_WhereElement(QStringLiteral("Id"), OV_WhereElement::Greater, after));
-    const QVariantList values = withDeleted ? QVariantList{assortmentId} : QVariantList{assortmentId, false};
-    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
-    table->select(page, values, where, DetailSlice, -1, {QStringLiteral("Id")}, false, filters);
-    return checkTableError(table);
+    ArticleList rows;
+    if (!table->selectByIds(slice, rows, false) || !checkTableError(table))
+        return false;
+    // In the order of the ids; an article gone since its id was read is
+    // left out.
+    QHash<QUuid, qsizetype> rowOf;
+    rowOf.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rowOf.insert(rows.at(i).id(), i);
+    page.reserve(slice.size());
+    for (const QUuid &id : slice) {
+        const auto found = rowOf.constFind(id);
+        if (found != rowOf.constEnd())
+            page.append(std::move(rows[found.value()]));
+    }
+    return true;
 }
 
-int OV_ExportProfileWorker::countAssortmentArticles(const QUuid &assortmentId, bool withDeleted)
+bool OV_ExportProfileWorker::assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId,
+                                                    bool withDeleted, const QString &order)
 {
     Orvelo_Artikel_Db_Object *table = articleTable();
     const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
     const OV_SqlDriver driver(m_connection.driverName());
-    QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
-    bool ok = query.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quote(table->tableName())
-                            + table->selectWhereSql(where));
+    bool ok = query.prepare(QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + dialect.quote(table->tableName())
+                            + table->selectWhereSql(where) + order);
     if (ok) {
         query.addBindValue(OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver));
         if (!withDeleted)
             query.addBindValue(OV_SqlValue::toSql(QVariant(false), QMetaType::Bool, dialect, driver));
-        ok = query.exec() && query.next();
+        ok = query.exec();
     }
-    if (!ok) {
+    if (!ok)
         reportError(OV_Error(query.lastError().text(), table->tableName(), OV_Error::WorkerErrorCode));
+    return ok;
+}
+
+int OV_ExportProfileWorker::countAssortmentArticles(const QUuid &assortmentId, bool withDeleted)
+{
+    QSqlQuery query(m_connection.database());
+    if (!assortmentArticleQuery(query, QStringLiteral("COUNT(*)"), assortmentId, withDeleted, QString()))
         return -1;
-    }
-    return query.value(0).toInt();
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+bool OV_ExportProfileWorker::assortmentArticleIds(const QUuid &assortmentId, bool withDeleted, QList<QUuid> &ids)
+{
+    ids.clear();
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
+    const QString id = dialect.quote(articleTable()->tableName()) + QLatin1Char('.') + dialect.quote(QStringLiteral("Id"));
+    QSqlQuery query(m_connection.database());
+    if (!assortmentArticleQuery(query, id, assortmentId, withDeleted, QStringLiteral(" ORDER BY ") + id))
+        return false;
+    while (query.next())
+        ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
+    return true;
 }
 
 bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted,
                                                       const Orvelo_Header &header, OV_PublishJob &job,
                                                       bool skipDeletedInValidation)
 {
-    // Keyset paging: each page starts after the last id of the one before.
-    QUuid after;
-    bool atEnd = false;
+    // Only the ids are held for the whole run; the articles are read a
+    // page at a time.
+    QList<QUuid> ids;
+    if (!assortmentArticleIds(assortmentId, withDeleted, ids))
+        return false;
+    job.articleCount = int(ids.size());
+    if (ids.isEmpty())
+        return true;
+    qsizetype from = 0;
     const BatchSource next = [&](ArticleList &batch) {
         batch.clear();
-        if (atEnd)
-            return true;
-        if (!readAssortmentPage(assortmentId, withDeleted, after, batch))
-            return false;
-        atEnd = batch.size() < DetailSlice;
-        if (!batch.isEmpty())
-            after = batch.last().id();
+        while (batch.isEmpty() && from < ids.size()) {
+            if (!readArticlePage(ids, from, batch))
+                return false;
+            from += DetailSlice;
+        }
         return true;
     };
     // The validation's packages come from a pass of their own over the pages.
     const PackageSource packagesOfAll = [&](bool merge, OV_JSArticle::PackageMap &packages) {
         packages.clear();
         ArticleList page;
-        QUuid last;
-        do {
-            if (!readAssortmentPage(assortmentId, withDeleted, last, page) || !addPackagesOf(page, merge, packages))
+        for (qsizetype at = 0; at < ids.size(); at += DetailSlice) {
+            if (!readArticlePage(ids, at, page) || !addPackagesOf(page, merge, packages))
                 return false;
-            if (!page.isEmpty())
-                last = page.last().id();
-        } while (page.size() == DetailSlice);
+        }
         return true;
     };
-    return exportBatches(assortmentId, header, job.articleCount, next, packagesOfAll, job, skipDeletedInValidation);
+    return exportBatches(assortmentId, header, int(ids.size()), next, packagesOfAll, job, skipDeletedInValidation);
 }
 
 bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total,
@@ -779,6 +808,10 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     });
 
     Orvelo_Artikel_Db_Object *table = articleTable();
+    const OV_DataObjectManager *model = OV_DataObjectManager::instance();
+    const QStringList articleDetails = model->hasDataDef(QStringLiteral("article"))
+                                           ? model->dataDef(QStringLiteral("article")).detailDataDefList()
+                                           : QStringList();
     int handedOut = 0;
     for (qsizetype offset = 0;; offset += batchSize) {
         batchOffset = offset;
@@ -802,8 +835,14 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         if (!baseIds.isEmpty() && (!table->selectByIds(baseIds, bases, false) || !checkTableError(table)))
             return false;
         batch.append(bases);
-        if (!table->loadDynamicArticleData(batch)) {
-            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+        // One loader for the whole run: its statements stay prepared from
+        // batch to batch.
+        OV_DynamicDbObject::MasterList masters;
+        masters.reserve(batch.size());
+        for (Orvelo_Artikel &a : batch)
+            masters.append(&a);
+        if (!detailLoader()->loadDetailLists(masters, articleDetails)) {
+            reportError(OV_Error(detailLoader()->lastError(), detailLoader()->lastErrorDetail(), OV_Error::WorkerErrorCode));
             return false;
         }
         QHash<QUuid, Orvelo_Artikel> baseById;
