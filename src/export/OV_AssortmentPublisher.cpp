@@ -355,18 +355,25 @@ bool OV_AssortmentPublisher::writePublishHistory(const QUuid &actionId, const OV
         if (!table)
             return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, kind.table));
         const OV_TableDef def = table->tableDef();
+        // Built and inserted a slice at a time: the rows of a large
+        // publication are not all held at once.
+        constexpr qsizetype slice = 1000;
         QList<OrveloItem> rows;
-        rows.reserve(kind.count);
-        for (qsizetype i = 0; i < kind.count; ++i) {
-            OrveloItem row;
-            row.setDataDef(def.dataDefId());
-            set(row, def, "Id", QUuid::createUuid());
-            set(row, def, "PublishingActionId", actionId);
-            kind.fill(row, def, i);
-            rows.append(row);
+        rows.reserve(qMin(kind.count, slice));
+        for (qsizetype from = 0; from < kind.count; from += slice) {
+            rows.clear();
+            for (qsizetype i = from; i < qMin(kind.count, from + slice); ++i) {
+                OrveloItem row;
+                row.setDataDef(def.dataDefId());
+                set(row, def, "Id", QUuid::createUuid());
+                set(row, def, "PublishingActionId", actionId);
+                kind.fill(row, def, i);
+                rows.append(row);
+            }
+            if (!table->insertMulti(rows))
+                return fail(
+                    QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, table->lastError()));
         }
-        if (!table->insertMulti(rows))
-            return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, table->lastError()));
     }
     return true;
 }
