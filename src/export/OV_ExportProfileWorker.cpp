@@ -382,13 +382,13 @@ bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaE
                 articles.removeAt(i);
         }
     } else {
-        // In the order of the ids, as the paged read of a whole assortment.
+        // In the order of EAN and id, as the paged read of a whole assortment.
         table->resetPreparedQueries();
+        const QStringList order{QStringLiteral("EAN"), QStringLiteral("Id")};
         if (exportDeletedArticles)
-            table->select(articles, {assortmentId}, Orvelo_Artikel_Db_Object::WhereAssortment, -1, -1, {QStringLiteral("Id")});
+            table->select(articles, {assortmentId}, Orvelo_Artikel_Db_Object::WhereAssortment, -1, -1, order);
         else
-            table->select(articles, {assortmentId, false}, Orvelo_Artikel_Db_Object::WhereAssortmentActive, -1, -1,
-                          {QStringLiteral("Id")});
+            table->select(articles, {assortmentId, false}, Orvelo_Artikel_Db_Object::WhereAssortmentActive, -1, -1, order);
     }
     if (!checkTableError(table))
         return false;
@@ -632,31 +632,58 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     return exportBatches(assortmentId, header, int(work.size()), next, packagesOfAll, job, skipDeletedInValidation);
 }
 
-bool OV_ExportProfileWorker::readArticlePage(const QList<QUuid> &ids, qsizetype from, ArticleList &page)
+bool OV_ExportProfileWorker::readAssortmentPage(const QUuid &assortmentId, bool withDeleted, PageKey &key,
+                                                ArticleList &page)
 {
     page.clear();
-    const QList<QUuid> slice = ids.mid(from, DetailSlice);
     Orvelo_Artikel_Db_Object *table = articleTable();
-    ArticleList rows;
-    if (!table->selectByIds(slice, rows, false) || !checkTableError(table))
-        return false;
-    // In the order of the ids; an article gone since its id was read is
-    // left out.
-    QHash<QUuid, qsizetype> rowOf;
-    rowOf.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rowOf.insert(rows.at(i).id(), i);
-    page.reserve(slice.size());
-    for (const QUuid &id : slice) {
-        const auto found = rowOf.constFind(id);
-        if (found != rowOf.constEnd())
-            page.append(std::move(rows[found.value()]));
+    const QVariantList values = withDeleted ? QVariantList{assortmentId} : QVariantList{assortmentId, false};
+    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
+    const QString ean = QStringLiteral("EAN");
+    const QString id = QStringLiteral("Id");
+    while (page.isEmpty() && !key.done) {
+        // Articles without EAN first (as they sort), then by EAN and id:
+        // each page starts after the last row of the one before, along the
+        // index of assortment and EAN.
+        QList<OV_WhereElement> filters;
+        QStringList order;
+        if (key.withoutEan) {
+            filters.append(OV_WhereElement(ean, OV_WhereElement::IsNull));
+            if (!key.id.isNull())
+                filters.append(OV_WhereElement(id, OV_WhereElement::Greater, key.id));
+            order = QStringList{id};
+        } else {
+            if (key.id.isNull()) {
+                filters.append(OV_WhereElement(ean, OV_WhereElement::IsNotNull));
+            } else {
+                filters.append(OV_WhereElement(ean, OV_WhereElement::GreaterOrEqual, key.ean));
+                OV_WhereElement later(ean, OV_WhereElement::Greater, key.ean);
+                later.openBrackets = 1;
+                OV_WhereElement sameEan(id, OV_WhereElement::Greater, key.id);
+                sameEan.orConnected = true;
+                sameEan.closeBrackets = 1;
+                filters << later << sameEan;
+            }
+            order = QStringList{ean, id};
+        }
+        table->select(page, values, where, DetailSlice, -1, order, false, filters);
+        if (!checkTableError(table))
+            return false;
+        if (!page.isEmpty()) {
+            key.id = page.last().id();
+            key.ean = page.last().ean();
+        }
+        if (page.size() < DetailSlice) {
+            key.done = !key.withoutEan;
+            key.withoutEan = false;
+            key.id = QUuid();
+        }
     }
     return true;
 }
 
 bool OV_ExportProfileWorker::assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId,
-                                                    bool withDeleted, const QString &order)
+                                                    bool withDeleted)
 {
     Orvelo_Artikel_Db_Object *table = articleTable();
     const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
@@ -664,7 +691,7 @@ bool OV_ExportProfileWorker::assortmentArticleQuery(QSqlQuery &query, const QStr
     const OV_SqlDriver driver(m_connection.driverName());
     query.setForwardOnly(true);
     bool ok = query.prepare(QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + dialect.quote(table->tableName())
-                            + table->selectWhereSql(where) + order);
+                            + table->selectWhereSql(where));
     if (ok) {
         query.addBindValue(OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver));
         if (!withDeleted)
@@ -679,57 +706,29 @@ bool OV_ExportProfileWorker::assortmentArticleQuery(QSqlQuery &query, const QStr
 int OV_ExportProfileWorker::countAssortmentArticles(const QUuid &assortmentId, bool withDeleted)
 {
     QSqlQuery query(m_connection.database());
-    if (!assortmentArticleQuery(query, QStringLiteral("COUNT(*)"), assortmentId, withDeleted, QString()))
+    if (!assortmentArticleQuery(query, QStringLiteral("COUNT(*)"), assortmentId, withDeleted))
         return -1;
     return query.next() ? query.value(0).toInt() : 0;
-}
-
-bool OV_ExportProfileWorker::assortmentArticleIds(const QUuid &assortmentId, bool withDeleted, QList<QUuid> &ids)
-{
-    ids.clear();
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
-    const QString id = dialect.quote(articleTable()->tableName()) + QLatin1Char('.') + dialect.quote(QStringLiteral("Id"));
-    QSqlQuery query(m_connection.database());
-    if (!assortmentArticleQuery(query, id, assortmentId, withDeleted, QStringLiteral(" ORDER BY ") + id))
-        return false;
-    while (query.next())
-        ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
-    return true;
 }
 
 bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted,
                                                       const Orvelo_Header &header, OV_PublishJob &job,
                                                       bool skipDeletedInValidation)
 {
-    // Only the ids are held for the whole run; the articles are read a
-    // page at a time.
-    QList<QUuid> ids;
-    if (!assortmentArticleIds(assortmentId, withDeleted, ids))
-        return false;
-    job.articleCount = int(ids.size());
-    if (ids.isEmpty())
-        return true;
-    qsizetype from = 0;
-    const BatchSource next = [&](ArticleList &batch) {
-        batch.clear();
-        while (batch.isEmpty() && from < ids.size()) {
-            if (!readArticlePage(ids, from, batch))
-                return false;
-            from += DetailSlice;
-        }
-        return true;
-    };
+    PageKey key;
+    const BatchSource next = [&](ArticleList &batch) { return readAssortmentPage(assortmentId, withDeleted, key, batch); };
     // The validation's packages come from a pass of their own over the pages.
     const PackageSource packagesOfAll = [&](bool merge, OV_JSArticle::PackageMap &packages) {
         packages.clear();
+        PageKey pass;
         ArticleList page;
-        for (qsizetype at = 0; at < ids.size(); at += DetailSlice) {
-            if (!readArticlePage(ids, at, page) || !addPackagesOf(page, merge, packages))
+        do {
+            if (!readAssortmentPage(assortmentId, withDeleted, pass, page) || !addPackagesOf(page, merge, packages))
                 return false;
-        }
+        } while (!page.isEmpty());
         return true;
     };
-    return exportBatches(assortmentId, header, int(ids.size()), next, packagesOfAll, job, skipDeletedInValidation);
+    return exportBatches(assortmentId, header, job.articleCount, next, packagesOfAll, job, skipDeletedInValidation);
 }
 
 bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total,

@@ -101,8 +101,8 @@ public:
                         OV_PublishJob &job, bool skipDeletedInValidation);
     // The assortment's articles (all, or those not deleted) exported as
     // exportArticles does, read in pages of DetailSlice in the order of
-    // their ids: one page of articles is held at a time (and the ids),
-    // whatever the assortment's size.
+    // EAN and id: one page is held at a time, whatever the assortment's
+    // size.
     // job.articleCount is the total the progress counts with; it ends as
     // the number of articles written. False on every failure (no file).
     bool exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted, const Orvelo_Header &header,
@@ -199,14 +199,21 @@ private:
     using PackageSource = std::function<bool(bool merge, OV_JSArticle::PackageMap &packages)>;
     bool exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total, const BatchSource &next,
                        const PackageSource &packagesOfAll, OV_PublishJob &job, bool skipDeletedInValidation);
-    // The articles of ids from from on (at most DetailSlice), in that order.
-    bool readArticlePage(const QList<QUuid> &ids, qsizetype from, ArticleList &page);
+    // Where the paged read of an assortment stands: in the articles
+    // without EAN (by id), then in those with one (by EAN and id), after
+    // the row of ean and id (none yet: null id).
+    struct PageKey
+    {
+        bool withoutEan = true;
+        bool done = false;
+        QString ean;
+        QUuid id;
+    };
+    // The next page (at most DetailSlice articles; none at the end).
+    bool readAssortmentPage(const QUuid &assortmentId, bool withDeleted, PageKey &key, ArticleList &page);
     // Runs "SELECT what" over the assortment's articles (all, or those not
-    // deleted) with order appended; false with the error reported.
-    bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted,
-                                const QString &order);
-    // The ids of those articles in ascending order.
-    bool assortmentArticleIds(const QUuid &assortmentId, bool withDeleted, QList<QUuid> &ids);
+    // deleted); false with the error reported.
+    bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted);
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
     void setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header);
