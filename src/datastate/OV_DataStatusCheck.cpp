@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // Empty or NULL, written so that no server picks the UMVERPACKUNGEAN index
@@ -203,12 +205,21 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
     m_mediaPassed.clear();
     const int chunks = int((articles.size() + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
+    // In the order of the ids: neighbouring chunks read and write
+    // neighbouring pages of the id indexes (on a large table far fewer
+    // page reads than the callers' order).
+    QList<Orvelo_Artikel *> ordered;
+    ordered.reserve(articles.size());
+    for (Orvelo_Artikel &article : articles)
+        ordered.append(&article);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Orvelo_Artikel *a, const Orvelo_Artikel *b) { return a->id() < b->id(); });
     int done = 0;
-    for (qsizetype from = 0; from < articles.size() && !wasCancelled(); from += chunkSize) {
+    for (qsizetype from = 0; from < ordered.size() && !wasCancelled(); from += chunkSize) {
         QList<Orvelo_Artikel *> chunk;
-        for (qsizetype i = from; i < qMin(articles.size(), from + chunkSize); ++i) {
-            if (!articles[i].id().isNull())
-                chunk.append(&articles[i]);
+        for (qsizetype i = from; i < qMin(ordered.size(), from + chunkSize); ++i) {
+            if (!ordered.at(i)->id().isNull())
+                chunk.append(ordered.at(i));
         }
         calculateChunk(chunk, states);
         emit progressValueChanged(++done);
@@ -257,22 +268,31 @@ bool OV_DataStatusCheck::readFindings(const QList<QUuid> &ids, ChunkFindings &f)
     const QVariant empty = QString(QLatin1String(""));
     const QString base = OV_DataStateRules::baseClassSystem;
     const QString main = m_mainVersion;
+    // The tests count the articles without outer packaging (empty as the
+    // server compares it) alone: one look at the articles, then the detail
+    // tables by their article ids without joining the articles again.
+    QSet<QUuid> unpacked;
+    bool ok = run(QStringLiteral("select Article.Id from Article where Article.Id in (%1) and %2").arg(in, outerEanFilter),
+                  {}, {empty}, [&](QSqlQuery &q) { unpacked.insert(OV_SqlDialect::variantToUuid(q.value(0))); });
+    const auto counted = [&unpacked](const QVariant &value, QUuid &id) {
+        id = OV_SqlDialect::variantToUuid(value);
+        return unpacked.contains(id);
+    };
     // Class id: the systems are compared by the server, as the single tests do.
-    bool ok = run(QStringLiteral("select Classification.ArticleId, Classification.GroupId, "
-                                 "case when Classification.System=? then 1 else 0 end, "
-                                 "case when Classification.System=? then 1 else 0 end "
-                                 "from Article INNER JOIN Classification ON Classification.ArticleId=Article.Id "
-                                 "where Article.Id in (%1) and %2")
-                      .arg(in, outerEanFilter),
-                  {base, main}, {empty}, [&](QSqlQuery &q) {
-                      if (!OV_DataStateRules::qualifiesAsClassId(q.value(1).toString()))
-                          return;
-                      const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
-                      if (q.value(2).toInt() == 1)
-                          f.classIdBase.insert(id);
-                      if (q.value(3).toInt() == 1 && !main.isEmpty())
-                          f.classIdMain.insert(id);
-                  });
+    ok = ok && run(QStringLiteral("select Classification.ArticleId, Classification.GroupId, "
+                                  "case when Classification.System=? then 1 else 0 end, "
+                                  "case when Classification.System=? then 1 else 0 end "
+                                  "from Classification where Classification.ArticleId in (%1)")
+                       .arg(in),
+                   {base, main}, {}, [&](QSqlQuery &q) {
+                       QUuid id;
+                       if (!counted(q.value(0), id) || !OV_DataStateRules::qualifiesAsClassId(q.value(1).toString()))
+                           return;
+                       if (q.value(2).toInt() == 1)
+                           f.classIdBase.insert(id);
+                       if (q.value(3).toInt() == 1 && !main.isEmpty())
+                           f.classIdMain.insert(id);
+                   });
     ok = ok && run(QStringLiteral("select ArticleId, Id, GroupId, System from Classification where ArticleId in (%1) "
                                   "order by ArticleId, Id")
                        .arg(in),
@@ -284,38 +304,42 @@ bool OV_DataStatusCheck::readFindings(const QList<QUuid> &ids, ChunkFindings &f)
                                {OV_SqlDialect::variantToUuid(q.value(1)), q.value(2).toString()});
                    });
     ok = ok
-         && run(QStringLiteral("select Article.Id, ClassificationAttributes.InternalClassId, AttributeId, Value "
-                               "from Article inner join Classification on Classification.ArticleId=Article.Id "
-                               "inner Join ClassificationAttributes on "
+         && run(QStringLiteral("select Classification.ArticleId, ClassificationAttributes.InternalClassId, AttributeId, Value "
+                               "from Classification inner Join ClassificationAttributes on "
                                "ClassificationAttributes.InternalClassId=Classification.Id "
                                "inner Join AttributesValues on AttributesValues.InternalAttrId=ClassificationAttributes.Id "
-                               "where Article.Id in (%1) and %2 and Classification.System=?")
-                    .arg(in, outerEanFilter),
-                {}, {empty, main}, [&](QSqlQuery &q) {
-                    if (q.value(3).toString().isEmpty())
+                               "where Classification.ArticleId in (%1) and Classification.System=?")
+                    .arg(in),
+                {}, {main}, [&](QSqlQuery &q) {
+                    QUuid id;
+                    if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
                         return;
-                    f.valuedCodes[OV_SqlDialect::variantToUuid(q.value(0))][OV_SqlDialect::variantToUuid(q.value(1))]
-                        .insert(q.value(2).toString());
+                    f.valuedCodes[id][OV_SqlDialect::variantToUuid(q.value(1))].insert(q.value(2).toString());
                 });
     const int german = OV_Language_Db_Object::languageIdForCode(QStringLiteral("de"));
     const auto &types = OV_DataStateRules::mediaTextTypes();
     ok = ok
-         && run(QStringLiteral("select Article.Id from Article inner join Texts on Article.Id=Texts.ArticleId "
-                               "where Article.Id in (%1) and %2 and Texts.LanguageId=? and Texts.TextGroupId=? and "
-                               "Texts.TextTypeId in(?,?,?,?) and Texts.Text!='' Group By Article.Id "
-                               "HAVING COUNT(DISTINCT Texts.TextTypeId)=4")
-                    .arg(in, outerEanFilter),
-                {}, {empty, german, OV_DataStateRules::mediaTextGroup, types[0], types[1], types[2], types[3]},
-                [&](QSqlQuery &q) { f.mediaTexts.insert(OV_SqlDialect::variantToUuid(q.value(0))); });
+         && run(QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and Texts.LanguageId=? and "
+                               "Texts.TextGroupId=? and Texts.TextTypeId in(?,?,?,?) and Texts.Text!='' "
+                               "Group By Texts.ArticleId HAVING COUNT(DISTINCT Texts.TextTypeId)=4")
+                    .arg(in),
+                {}, {german, OV_DataStateRules::mediaTextGroup, types[0], types[1], types[2], types[3]},
+                [&](QSqlQuery &q) {
+                    QUuid id;
+                    if (counted(q.value(0), id))
+                        f.mediaTexts.insert(id);
+                });
     // Kinds and types as the server compares them (MySQL: case and trailing
     // blanks do not count).
     const bool loose = m_connection.dialectKind() != OV_SqlDialect::Sqlite;
     ok = ok
-         && run(QStringLiteral("select Article.Id, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Article INNER JOIN "
-                               "Medien ON Medien.ArticleId= Article.Id where Article.Id in (%1) and %2 and "
-                               "(Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')")
-                    .arg(in, outerEanFilter),
-                {}, {empty}, [&](QSqlQuery &q) {
+         && run(QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where "
+                               "Medien.ArticleId in (%1) and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')")
+                    .arg(in),
+                {}, {}, [&](QSqlQuery &q) {
+                    QUuid id;
+                    if (!counted(q.value(0), id))
+                        return;
                     QString kind = q.value(1).toString();
                     QString type = q.value(2).toString();
                     if (loose) {
@@ -328,18 +352,20 @@ bool OV_DataStatusCheck::readFindings(const QList<QUuid> &ids, ChunkFindings &f)
                     }
                     const int index = OV_DataStateRules::imageKindIndex(kind, type);
                     if (index >= 0)
-                        f.images[OV_SqlDialect::variantToUuid(q.value(0))].set(index);
+                        f.images[id].set(index);
                 });
     ok = ok
-         && run(QStringLiteral("select Article.Id from Article INNER JOIN Medien ON Medien.ArticleId=Article.Id "
-                               "INNER JOIN MedienVerwendung ON MedienVerwendung.ArticleId=Article.Id where "
-                               "Article.Id in (%1) and %2 and Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? "
-                               "and (MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='') and "
-                               "Medien.ArticleId = MedienVerwendung.ArticleId and "
-                               "Medien.Sequence = MedienVerwendung.MedienSeq")
-                    .arg(in, outerEanFilter),
-                {}, {empty, QStringLiteral("KMZ"), german},
-                [&](QSqlQuery &q) { f.freeTexts.insert(OV_SqlDialect::variantToUuid(q.value(0))); });
+         && run(QStringLiteral("select Medien.ArticleId from Medien INNER JOIN MedienVerwendung ON "
+                               "MedienVerwendung.ArticleId=Medien.ArticleId and "
+                               "Medien.Sequence = MedienVerwendung.MedienSeq where Medien.ArticleId in (%1) and "
+                               "Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? and "
+                               "(MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='')")
+                    .arg(in),
+                {}, {QStringLiteral("KMZ"), german}, [&](QSqlQuery &q) {
+                    QUuid id;
+                    if (counted(q.value(0), id))
+                        f.freeTexts.insert(id);
+                });
     return ok;
 }
 

@@ -232,6 +232,35 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     m_log.append(QStringLiteral("Loading products..."));
     emit sendLabelText(tr("Loading articles..."));
     Orvelo_Header header;
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(m_connection);
+    const auto skipDeletedInValidation = [&]() {
+        const QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
+        return !rows.isEmpty() && rows.first().value(int(Orvelo_Assortment::FieldDoNotValidateDelProducts)).toBool();
+    };
+    // A whole assortment is read page by page while it is written; the
+    // other selections need the whole list first.
+    if (!settings.deltaExport && settings.exportPackages && !settings.inheritPackages
+        && settings.restrictToArticleIds.isEmpty()) {
+        if (!worker.loadHeader(settings.assortmentId, header)) {
+            m_lastError = worker.lastError().message();
+            return false;
+        }
+        settings.articleCount = worker.countAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles);
+        if (settings.articleCount < 0) {
+            settings.articleCount = 0;
+            m_lastError = worker.lastError().message();
+            return false;
+        }
+        if (settings.articleCount == 0)
+            return true;
+        if (!worker.exportAssortmentArticles(settings.assortmentId, settings.exportDeletedArticles, header, settings,
+                                             skipDeletedInValidation())) {
+            m_lastError = worker.lastError().message();
+            return false;
+        }
+        return true;
+    }
     QList<Orvelo_Artikel> articles;
     if (!worker.loadArticles(settings.assortmentId, settings.deltaExport, settings.channelId,
                              settings.exportDeletedArticles, settings.exportPackages, settings.inheritPackages, header,
@@ -249,11 +278,7 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     settings.articleCount = int(articles.size());
     if (articles.isEmpty())
         return true;
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(m_connection);
-    const QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
-    const bool skipDeleted = !rows.isEmpty() && rows.first().value(int(Orvelo_Assortment::FieldDoNotValidateDelProducts)).toBool();
-    if (!worker.exportArticles(settings.assortmentId, header, articles, settings, skipDeleted)) {
+    if (!worker.exportArticles(settings.assortmentId, header, articles, settings, skipDeletedInValidation())) {
         m_lastError = worker.lastError().message();
         return false;
     }
@@ -330,18 +355,25 @@ bool OV_AssortmentPublisher::writePublishHistory(const QUuid &actionId, const OV
         if (!table)
             return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, kind.table));
         const OV_TableDef def = table->tableDef();
+        // Built and inserted a slice at a time: the rows of a large
+        // publication are not all held at once.
+        constexpr qsizetype slice = 1000;
         QList<OrveloItem> rows;
-        rows.reserve(kind.count);
-        for (qsizetype i = 0; i < kind.count; ++i) {
-            OrveloItem row;
-            row.setDataDef(def.dataDefId());
-            set(row, def, "Id", QUuid::createUuid());
-            set(row, def, "PublishingActionId", actionId);
-            kind.fill(row, def, i);
-            rows.append(row);
+        rows.reserve(qMin(kind.count, slice));
+        for (qsizetype from = 0; from < kind.count; from += slice) {
+            rows.clear();
+            for (qsizetype i = from; i < qMin(kind.count, from + slice); ++i) {
+                OrveloItem row;
+                row.setDataDef(def.dataDefId());
+                set(row, def, "Id", QUuid::createUuid());
+                set(row, def, "PublishingActionId", actionId);
+                kind.fill(row, def, i);
+                rows.append(row);
+            }
+            if (!table->insertMulti(rows))
+                return fail(
+                    QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, table->lastError()));
         }
-        if (!table->insertMulti(rows))
-            return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, table->lastError()));
     }
     return true;
 }

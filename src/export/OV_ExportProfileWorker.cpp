@@ -6,7 +6,9 @@
 #include "core/items/OV_Supplier.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Client.h"
+#include "core/datadef/OV_WhereElement.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_SqlValue.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -26,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryFile>
 
 namespace {
@@ -337,9 +341,7 @@ void OV_ExportProfileWorker::setSender(const Orvelo_Assortment &assortment, Orve
         header.setAbsender(client.first().value(QStringLiteral("Name")).toString());
 }
 
-bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaExport, const QUuid &channelId,
-                                          bool exportDeletedArticles, bool exportPackages, bool inheritPackages,
-                                          Orvelo_Header &header, ArticleList &articles)
+bool OV_ExportProfileWorker::loadHeader(const QUuid &assortmentId, Orvelo_Header &header)
 {
     Orvelo_Assortment assortment;
     if (!loadAssortment(assortmentId, assortment))
@@ -352,6 +354,15 @@ bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaE
         info(OV_WorkerInfo::StepFinished, 2, jobTime());
     info(OV_WorkerInfo::Value, m_progressBase + 3);
     info(OV_WorkerInfo::StepStarted, 3);
+    return true;
+}
+
+bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaExport, const QUuid &channelId,
+                                          bool exportDeletedArticles, bool exportPackages, bool inheritPackages,
+                                          Orvelo_Header &header, ArticleList &articles)
+{
+    if (!loadHeader(assortmentId, header))
+        return false;
 
     Orvelo_Artikel_Db_Object *table = articleTable();
     articles.clear();
@@ -370,10 +381,14 @@ bool OV_ExportProfileWorker::loadArticles(const QUuid &assortmentId, bool deltaE
             if (published.isValid() && a.lastChanged() < published)
                 articles.removeAt(i);
         }
-    } else if (exportDeletedArticles) {
-        table->selectAssortmentArticles(articles, assortmentId);
     } else {
-        table->selectActiveAssortmentArticles(articles, assortmentId);
+        // In the order of EAN and id, as the paged read of a whole assortment.
+        table->resetPreparedQueries();
+        const QStringList order{QStringLiteral("EAN"), QStringLiteral("Id")};
+        if (exportDeletedArticles)
+            table->select(articles, {assortmentId}, Orvelo_Artikel_Db_Object::WhereAssortment, -1, -1, order);
+        else
+            table->select(articles, {assortmentId, false}, Orvelo_Artikel_Db_Object::WhereAssortmentActive, -1, -1, order);
     }
     if (!checkTableError(table))
         return false;
@@ -558,6 +573,11 @@ void OV_ExportProfileWorker::restoreOriginArticles(ArticleList &articles,
 bool OV_ExportProfileWorker::packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages)
 {
     packages.clear();
+    return addPackagesOf(articles, merge, packages);
+}
+
+bool OV_ExportProfileWorker::addPackagesOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages)
+{
     Orvelo_Artikel_Db_Object *table = articleTable();
     for (qsizetype offset = 0; offset < articles.size(); offset += DetailSlice) {
         ArticleList slice = articles.mid(offset, DetailSlice);
@@ -595,10 +615,127 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
 {
     if (articles.isEmpty())
         return false;
-    job.publishTime = QDateTime::currentDateTime();
     ArticleList work;
     work.swap(articles);
-    const int total = int(work.size());
+    qsizetype offset = 0;
+    const BatchSource next = [&](ArticleList &batch) {
+        batch = work.mid(offset, DetailSlice);
+        // The list's own copies go now: the batch holds the only ones.
+        for (qsizetype i = offset; i < offset + batch.size(); ++i)
+            work[i] = Orvelo_Artikel();
+        offset += batch.size();
+        return true;
+    };
+    const PackageSource packagesOfAll = [&](bool merge, OV_JSArticle::PackageMap &packages) {
+        return packageMapOf(work, merge, packages);
+    };
+    return exportBatches(assortmentId, header, int(work.size()), next, packagesOfAll, job, skipDeletedInValidation);
+}
+
+bool OV_ExportProfileWorker::readAssortmentPage(const QUuid &assortmentId, bool withDeleted, PageKey &key,
+                                                ArticleList &page)
+{
+    page.clear();
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const QVariantList values = withDeleted ? QVariantList{assortmentId} : QVariantList{assortmentId, false};
+    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
+    const QString ean = QStringLiteral("EAN");
+    const QString id = QStringLiteral("Id");
+    while (page.isEmpty() && !key.done) {
+        // Articles without EAN first (as they sort), then by EAN and id:
+        // each page starts after the last row of the one before, along the
+        // index of assortment and EAN.
+        QList<OV_WhereElement> filters;
+        QStringList order;
+        if (key.withoutEan) {
+            filters.append(OV_WhereElement(ean, OV_WhereElement::IsNull));
+            if (!key.id.isNull())
+                filters.append(OV_WhereElement(id, OV_WhereElement::Greater, key.id));
+            order = QStringList{id};
+        } else {
+            if (key.id.isNull()) {
+                filters.append(OV_WhereElement(ean, OV_WhereElement::IsNotNull));
+            } else {
+                filters.append(OV_WhereElement(ean, OV_WhereElement::GreaterOrEqual, key.ean));
+                OV_WhereElement later(ean, OV_WhereElement::Greater, key.ean);
+                later.openBrackets = 1;
+                OV_WhereElement sameEan(id, OV_WhereElement::Greater, key.id);
+                sameEan.orConnected = true;
+                sameEan.closeBrackets = 1;
+                filters << later << sameEan;
+            }
+            order = QStringList{ean, id};
+        }
+        table->select(page, values, where, DetailSlice, -1, order, false, filters);
+        if (!checkTableError(table))
+            return false;
+        if (!page.isEmpty()) {
+            key.id = page.last().id();
+            key.ean = page.last().ean();
+        }
+        if (page.size() < DetailSlice) {
+            key.done = !key.withoutEan;
+            key.withoutEan = false;
+            key.id = QUuid();
+        }
+    }
+    return true;
+}
+
+bool OV_ExportProfileWorker::assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId,
+                                                    bool withDeleted)
+{
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
+    const OV_SqlDriver driver(m_connection.driverName());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + dialect.quote(table->tableName())
+                            + table->selectWhereSql(where));
+    if (ok) {
+        query.addBindValue(OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver));
+        if (!withDeleted)
+            query.addBindValue(OV_SqlValue::toSql(QVariant(false), QMetaType::Bool, dialect, driver));
+        ok = query.exec();
+    }
+    if (!ok)
+        reportError(OV_Error(query.lastError().text(), table->tableName(), OV_Error::WorkerErrorCode));
+    return ok;
+}
+
+int OV_ExportProfileWorker::countAssortmentArticles(const QUuid &assortmentId, bool withDeleted)
+{
+    QSqlQuery query(m_connection.database());
+    if (!assortmentArticleQuery(query, QStringLiteral("COUNT(*)"), assortmentId, withDeleted))
+        return -1;
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted,
+                                                      const Orvelo_Header &header, OV_PublishJob &job,
+                                                      bool skipDeletedInValidation)
+{
+    PageKey key;
+    const BatchSource next = [&](ArticleList &batch) { return readAssortmentPage(assortmentId, withDeleted, key, batch); };
+    // The validation's packages come from a pass of their own over the pages.
+    const PackageSource packagesOfAll = [&](bool merge, OV_JSArticle::PackageMap &packages) {
+        packages.clear();
+        PageKey pass;
+        ArticleList page;
+        do {
+            if (!readAssortmentPage(assortmentId, withDeleted, pass, page) || !addPackagesOf(page, merge, packages))
+                return false;
+        } while (!page.isEmpty());
+        return true;
+    };
+    return exportBatches(assortmentId, header, job.articleCount, next, packagesOfAll, job, skipDeletedInValidation);
+}
+
+bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total,
+                                           const BatchSource &next, const PackageSource &packagesOfAll,
+                                           OV_PublishJob &job, bool skipDeletedInValidation)
+{
+    job.publishTime = QDateTime::currentDateTime();
     emit itemsToProcess(1000);
 
     // Progress: every batch moves the bar over its share of 0..970; the
@@ -626,7 +763,7 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
             // The checks see the packages of the whole list, not of the
             // batch they run in.
             OV_JSArticle::PackageMap packages;
-            if (!packageMapOf(work, merge, packages))
+            if (!packagesOfAll(merge, packages))
                 return false;
             validation.setPackages(packages);
         }
@@ -670,13 +807,20 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     });
 
     Orvelo_Artikel_Db_Object *table = articleTable();
-    for (qsizetype offset = 0; offset < work.size(); offset += DetailSlice) {
+    const OV_DataObjectManager *model = OV_DataObjectManager::instance();
+    const QStringList articleDetails = model->hasDataDef(QStringLiteral("article"))
+                                           ? model->dataDef(QStringLiteral("article")).detailDataDefList()
+                                           : QStringList();
+    int handedOut = 0;
+    for (qsizetype offset = 0;; offset += batchSize) {
         batchOffset = offset;
-        ArticleList batch = work.mid(offset, DetailSlice);
+        ArticleList batch;
+        if (!next(batch))
+            return false;
+        if (batch.isEmpty())
+            break;
         batchSize = batch.size();
-        // The list's own copies go now: the batch holds the only ones.
-        for (qsizetype i = offset; i < offset + batchSize; ++i)
-            work[i] = Orvelo_Artikel();
+        handedOut += int(batchSize);
         progress(offset, batchSize, 0.0);
         emit sendLabelText(tr("Loading data of %1 articles...").arg(batchSize));
         // The batch and its base articles load their details together: one
@@ -690,8 +834,14 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
         if (!baseIds.isEmpty() && (!table->selectByIds(baseIds, bases, false) || !checkTableError(table)))
             return false;
         batch.append(bases);
-        if (!table->loadDynamicArticleData(batch)) {
-            reportError(OV_Error(table->lastError(), table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+        // One loader for the whole run: its statements stay prepared from
+        // batch to batch.
+        OV_DynamicDbObject::MasterList masters;
+        masters.reserve(batch.size());
+        for (Orvelo_Artikel &a : batch)
+            masters.append(&a);
+        if (!detailLoader()->loadDetailLists(masters, articleDetails)) {
+            reportError(OV_Error(detailLoader()->lastError(), detailLoader()->lastErrorDetail(), OV_Error::WorkerErrorCode));
             return false;
         }
         QHash<QUuid, Orvelo_Artikel> baseById;
@@ -753,7 +903,9 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
         if (writer.hasError())
             break;
     }
-    work.clear();
+    // A list that grew or shrank while it was read counts as read.
+    if (handedOut != total)
+        job.articleCount = handedOut - removedSoFar;
 
     if (job.validate && !profiles.isEmpty())
         job.validationReport = validation.validateAndReport(findings, assortmentId, profiles, job.publishCounter);

@@ -39,6 +39,7 @@ class Orveloxml_StreamWriter;
 class OV_ArticlePublishState_Db_Object;
 class OV_DynamicDbObject;
 class OV_ExportProfileEntry;
+class QSqlQuery;
 
 class OV_ExportProfileWorker : public QObject
 {
@@ -76,6 +77,8 @@ public:
     // The header of the assortment. With publish states updated the
     // reference number is the stored one + 1 (stored by the publish step).
     bool createHeader(Orvelo_Assortment &assortment, Orvelo_Header &header);
+    // The assortment, its header and sender: the first steps of loadArticles.
+    bool loadHeader(const QUuid &assortmentId, Orvelo_Header &header);
     bool loadArticles(const QUuid &assortmentId, bool deltaExport, const QUuid &channelId,
                       bool exportDeletedArticles, bool exportPackages, bool inheritPackages,
                       Orvelo_Header &header, ArticleList &articles);
@@ -96,6 +99,17 @@ public:
     // no file.
     bool exportArticles(const QUuid &assortmentId, const Orvelo_Header &header, ArticleList &articles,
                         OV_PublishJob &job, bool skipDeletedInValidation);
+    // The assortment's articles (all, or those not deleted) exported as
+    // exportArticles does, read in pages of DetailSlice in the order of
+    // EAN and id: one page is held at a time, whatever the assortment's
+    // size.
+    // job.articleCount is the total the progress counts with; it ends as
+    // the number of articles written. False on every failure (no file).
+    bool exportAssortmentArticles(const QUuid &assortmentId, bool withDeleted, const Orvelo_Header &header,
+                                  OV_PublishJob &job, bool skipDeletedInValidation);
+    // The number of those articles; -1 (error reported) when the count
+    // fails.
+    int countAssortmentArticles(const QUuid &assortmentId, bool withDeleted);
 
     // ---- package prices and lookups ----
     bool calculatePackagePrices(ArticleList &articles, const QHash<QUuid, Orvelo_Artikel> &baseArticlesById);
@@ -176,6 +190,30 @@ private:
     // The packages the validation sees, over the whole list (read in
     // slices against their base articles without details).
     bool packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
+    // Adds the packages of these articles to packages.
+    bool addPackagesOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
+    // Hands out the next articles of an export (at most DetailSlice; none
+    // at the end); false when a read failed.
+    using BatchSource = std::function<bool(ArticleList &batch)>;
+    // The validation's packages of all articles an export goes through.
+    using PackageSource = std::function<bool(bool merge, OV_JSArticle::PackageMap &packages)>;
+    bool exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total, const BatchSource &next,
+                       const PackageSource &packagesOfAll, OV_PublishJob &job, bool skipDeletedInValidation);
+    // Where the paged read of an assortment stands: in the articles
+    // without EAN (by id), then in those with one (by EAN and id), after
+    // the row of ean and id (none yet: null id).
+    struct PageKey
+    {
+        bool withoutEan = true;
+        bool done = false;
+        QString ean;
+        QUuid id;
+    };
+    // The next page (at most DetailSlice articles; none at the end).
+    bool readAssortmentPage(const QUuid &assortmentId, bool withDeleted, PageKey &key, ArticleList &page);
+    // Runs "SELECT what" over the assortment's articles (all, or those not
+    // deleted); false with the error reported.
+    bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted);
     QString vatText(const QUuid &assortmentId, const OV_PublishJob &job);
     void info(int type, int value1, int value2 = 0);
     void setSender(const Orvelo_Assortment &assortment, Orvelo_Header &header);

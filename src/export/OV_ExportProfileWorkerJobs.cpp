@@ -99,17 +99,20 @@ bool OV_ExportProfileWorker::exportAssortment(const QString &fileName, const QUu
     job.assortmentId = assortmentId;
     job.outputFile = fileName;
     Orvelo_Header header;
-    ArticleList articles;
     const auto failWith = [this](const QString &text) {
         reportError(OV_Error(text, QString(), OV_Error::WorkerErrorCode));
         return false;
     };
-    bool ok = loadArticles(assortmentId, false, QUuid(), true, true, false, header, articles);
+    bool ok = loadHeader(assortmentId, header);
+    if (ok) {
+        job.articleCount = countAssortmentArticles(assortmentId, true);
+        ok = job.articleCount >= 0;
+    }
     if (!ok && m_lastError.message().isEmpty())
         failWith(tr("Can not load the articles of the assortment"));
-    if (ok && articles.isEmpty())
+    if (ok && job.articleCount == 0)
         ok = failWith(tr("The assortment has no articles to export"));
-    ok = ok && exportArticles(assortmentId, header, articles, job, false);
+    ok = ok && exportAssortmentArticles(assortmentId, true, header, job, false);
     if (ok && job.pendingFile.isEmpty())
         ok = failWith(tr("No article of the assortment could be exported"));
     if (ok) {

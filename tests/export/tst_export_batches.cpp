@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using Texts = QMap<QString, QString>;
@@ -233,6 +235,64 @@ private Q_SLOTS:
             expected.append(done);
         expected.append(n);
         QCOMPARE(counts, expected);
+        QFile::remove(job.pendingFile);
+    }
+
+    // A whole assortment is read a page at a time along EAN and id: EANs
+    // shared across the end of a page, more than a page of one EAN, and
+    // articles without EAN are each written once.
+    void pagesLoseNoArticle_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("withoutEan");
+        QTest::newRow("one EAN across the end of the first page") << OV_ExportProfileWorker::DetailSlice - 3 << 7 << false;
+        QTest::newRow("more than a page of one EAN") << 10 << OV_ExportProfileWorker::DetailSlice + 5 << false;
+        QTest::newRow("articles without EAN") << OV_ExportProfileWorker::DetailSlice - 1 << 3 << true;
+    }
+    void pagesLoseNoArticle()
+    {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(bool, withoutEan);
+        const int n = OV_ExportProfileWorker::DetailSlice + 300;
+        QString error = m_db.seed(n);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QList<ArticleGenerator::Article> pool = m_db.data.pool;
+        std::sort(pool.begin(), pool.end(),
+                  [](const ArticleGenerator::Article &a, const ArticleGenerator::Article &b) { return a.ean < b.ean; });
+        const QVariant shared = withoutEan ? QVariant() : QVariant(pool.at(first).ean);
+        for (int i = first; i < first + count && error.isEmpty(); ++i)
+            error = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                  .arg(m_db.quote(QStringLiteral("Article")), m_db.quote(QStringLiteral("EAN")),
+                                       m_db.quote(QStringLiteral("Id"))),
+                              {shared, pool.at(i).id});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QMap<QString, int> stored;
+        for (int i = 0; i < pool.size(); ++i)
+            ++stored[i >= first && i < first + count ? shared.toString() : pool.at(i).ean];
+
+        OV_PublishSettings job;
+        job.channelId = m_db.channelId;
+        job.assortmentId = m_db.data.poolAssortmentId;
+        job.articleExport = true;
+        job.exportDeletedArticles = true;
+        OV_AssortmentPublisher publisher;
+        publisher.setConnection(m_db.connection);
+        publisher.setXsdInfo(Xsd_Info::current());
+        publisher.setClientId(m_db.clientId);
+        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        QCOMPARE(job.articleCount, n);
+        QFile file(job.pendingFile);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(job.pendingFile));
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        QVERIFY2(reader.read(&file), qPrintable(reader.errorText()));
+        QMap<QString, int> written;
+        for (const Orvelo_Artikel &a : std::as_const(reader.articleList))
+            ++written[a.ean()];
+        QCOMPARE(written, stored);
+        file.close();
         QFile::remove(job.pendingFile);
     }
 
