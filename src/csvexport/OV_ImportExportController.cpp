@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QThread>
 
 #include <algorithm>
 
@@ -120,10 +122,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
     for (const ORVMapEntry &entry : mapping)
         entries.append(detachedCopy(entry));
 
-    // The statements of this export run on a connection of this thread.
+    // The statements of this export run on a connection of this thread:
+    // the given one when it belongs to this thread (its page cache is warm),
+    // else a clone.
     Orvelo_DB_Connection own = m_connection;
-    const QString cloneName = own.cloneConnection();
-    if (cloneName.isEmpty())
+    const QSqlDriver *driver = own.database().driver();
+    const bool ownThread = own.isOpen() && driver && driver->thread() == QThread::currentThread();
+    const QString cloneName = ownThread ? QString() : own.cloneConnection();
+    if (!ownThread && cloneName.isEmpty())
         return fail(tr("Can not load articles, error %1").arg(own.lastError()));
     bool ok = false;
     {
@@ -199,7 +205,8 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         m_runAssortments = nullptr;
     }
     own = Orvelo_DB_Connection();
-    QSqlDatabase::removeDatabase(cloneName);
+    if (!cloneName.isEmpty())
+        QSqlDatabase::removeDatabase(cloneName);
     return ok;
 }
 
