@@ -6,7 +6,8 @@
 // - export: OV_ImportExportController::exportCsv of the pool with a mapping
 //   of the same columns (article load, detail load in batches, row records,
 //   line writer, file renamed into place).
-// Prints both rates and "ratio X" (raw time / export time; target >= 0.5).
+// Prints both rates (the fastest of three turns each) and "ratio X" (raw
+// time / export time; target >= 0.5).
 //
 //   bench_csvexport [N]   N from the argument, else BENCH_N, else 100000
 //   BENCH_BACKEND=mariadb  MariaDB only
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -131,29 +133,36 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     QTemporaryDir dir;
     const QString rawPath = dir.filePath(QStringLiteral("raw.csv"));
     const QString exportPath = dir.filePath(QStringLiteral("export.csv"));
-    // A first read warms the server's caches for both sides.
+    // A first read warms the server's caches for both sides. Then both runs
+    // take turns, three times each (a busy machine slows single runs), and
+    // the fastest of each counts.
     rawExport(connection, poolId, rawPath);
     QElapsedTimer timer;
-    timer.start();
-    const qint64 rawRows = rawExport(connection, poolId, rawPath);
-    const qint64 rawNs = timer.nsecsElapsed();
-    if (rawRows != n) {
-        std::fprintf(stderr, "%s: raw export %lld of %d rows\n", qPrintable(label), rawRows, n);
-        return false;
-    }
-
-    OV_ImportExportController exporter;
-    exporter.setDbConnection(connection);
-    exporter.setClientId(controller.clientId());
-    timer.restart();
-    const bool exported = exporter.exportCsv(exportPath, benchMapping(), poolId, QStringLiteral("UTF8"),
-                                             OV_ImportExportController::ArticlesAll,
-                                             OV_ImportExportController::PackagingAll);
-    const qint64 exportNs = timer.nsecsElapsed();
-    if (!exported || fileLines(exportPath) != n + 1) {
-        std::fprintf(stderr, "%s: export failed (%s), %lld lines\n", qPrintable(label),
-                     qPrintable(exporter.lastMessage()), fileLines(exportPath));
-        return false;
+    qint64 rawNs = 0;
+    qint64 exportNs = 0;
+    for (int round = 0; round < 3; ++round) {
+        timer.start();
+        const qint64 rawRows = rawExport(connection, poolId, rawPath);
+        const qint64 rawRound = timer.nsecsElapsed();
+        if (rawRows != n) {
+            std::fprintf(stderr, "%s: raw export %lld of %d rows\n", qPrintable(label), rawRows, n);
+            return false;
+        }
+        OV_ImportExportController exporter;
+        exporter.setDbConnection(connection);
+        exporter.setClientId(controller.clientId());
+        timer.restart();
+        const bool exported = exporter.exportCsv(exportPath, benchMapping(), poolId, QStringLiteral("UTF8"),
+                                                 OV_ImportExportController::ArticlesAll,
+                                                 OV_ImportExportController::PackagingAll);
+        const qint64 exportRound = timer.nsecsElapsed();
+        if (!exported || fileLines(exportPath) != n + 1) {
+            std::fprintf(stderr, "%s: export failed (%s), %lld lines\n", qPrintable(label),
+                         qPrintable(exporter.lastMessage()), fileLines(exportPath));
+            return false;
+        }
+        rawNs = round == 0 ? rawRound : std::min(rawNs, rawRound);
+        exportNs = round == 0 ? exportRound : std::min(exportNs, exportRound);
     }
     std::printf("%s raw:    %8.1f ms  %10.0f rows/s\n", qPrintable(label), double(rawNs) / 1e6,
                 double(n) * 1e9 / double(rawNs));

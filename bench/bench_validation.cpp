@@ -1,7 +1,7 @@
 // Validation speed: N generated articles (argument or BENCH_N, default
 // 100000) through the checks of the built-in profile on SQLite, first with
-// one worker, then with one worker per core, each with its own engine and
-// connection. Prints "<n> check runs/s per core" per worker count, the
+// one worker, then with the list split over one thread per core, each
+// slice with its own engine and connection. Prints "<n> check runs/s per core" per worker count, the
 // speed-up, the whole run with its report, and a baseline: plain C++
 // lambdas over the same loaded articles, one per check, each reading the
 // fields its check reads most (a field test and a comparison), which is
@@ -29,7 +29,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -43,6 +42,14 @@ double threadCpuSeconds()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds of every thread of the process (the slices' threads too).
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
@@ -126,102 +133,79 @@ int main(int argc, char **argv)
     const QUuid profileId = builtin.id();
     const QUuid assortmentId = data.poolAssortmentId;
 
-    // The whole run with its report, one worker on a thread of its own (as
-    // the runner has it on the pool).
+    const int cores = std::max(1, QThread::idealThreadCount());
+
+    // The whole run with its report as the runner has it: on a thread of its
+    // own with its own connection, one worker and then one per core.
     OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, dir.path());
-    std::thread([&] {
-        Orvelo_DB_Connection own = connection;
-        const QString name = own.cloneConnection();
-        {
-            OV_ValidationWorker worker;
-            worker.setDbConnection(own);
-            QElapsedTimer whole;
-            whole.start();
-            const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
-            const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, 0);
-            std::printf("whole run, 1 worker: %.1f s, %lld findings, report %s\n", whole.elapsed() / 1000.0,
-                        qint64(findings.size()), report.isEmpty() ? "missing" : "written");
-        }
-        own = Orvelo_DB_Connection();
-        if (!name.isEmpty())
-            QSqlDatabase::removeDatabase(name);
-    }).join();
+    for (const int workers : {1, cores}) {
+        if (workers == 1 && cores == 1)
+            continue;
+        std::thread([&] {
+            Orvelo_DB_Connection own = connection;
+            const QString name = own.cloneConnection();
+            {
+                OV_ValidationWorker worker;
+                worker.setDbConnection(own);
+                worker.setWorkerCount(workers);
+                QElapsedTimer whole;
+                whole.start();
+                const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
+                const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, workers);
+                std::printf("whole run, %d worker%s: %.1f s, %lld findings, report %s\n", workers,
+                            workers == 1 ? "" : "s", whole.elapsed() / 1000.0, qint64(findings.size()),
+                            report.isEmpty() ? "missing" : "written");
+            }
+            own = Orvelo_DB_Connection();
+            if (!name.isEmpty())
+                QSqlDatabase::removeDatabase(name);
+        }).join();
+    }
 
     Loaded loaded;
     if (!loadArticles(connection, assortmentId, &loaded)) {
         std::fprintf(stderr, "articles could not be loaded\n");
         return 1;
     }
+    std::sort(loaded.articles.begin(), loaded.articles.end(),
+              [](const Orvelo_Artikel &l, const Orvelo_Artikel &r) { return l.ean() < r.ean(); });
     const int articleCount = int(loaded.articles.size());
     std::printf("%d articles loaded in %.1f s, %lld checks\n", articleCount, loaded.seconds, qint64(checks.size()));
 
-    const int cores = std::max(1, QThread::idealThreadCount());
+    // The validation of the loaded list, one worker and then the list split
+    // over one thread per core by the worker itself (each slice with its own
+    // connection and engine, set up inside the timed part).
     double singleRate = 0;
     for (const int workers : {1, cores}) {
         if (workers == 1 && cores == 1 && singleRate > 0)
             break;
-        // Each worker gets a slice of the articles, a connection and engine
-        // of its own, and loads its articles itself as the runner does (no
-        // item data shared between the threads); only the validation itself
-        // is timed.
-        std::vector<QList<Orvelo_Artikel>> slices(workers);
-        std::atomic<int> ready{0};
-        std::atomic<bool> go{false};
-        std::vector<double> seconds(workers, 0);
-        std::vector<double> cpuSeconds(workers, 0);
-        std::vector<qint64> runs(workers, 0);
-        std::vector<std::thread> threads;
-        for (int w = 0; w < workers; ++w) {
-            threads.emplace_back([&, w] {
-                Orvelo_DB_Connection own = connection;
-                const QString name = own.cloneConnection();
-                {
-                    Loaded mine;
-                    if (loadArticles(own, assortmentId, &mine)) {
-                        std::sort(mine.articles.begin(), mine.articles.end(),
-                                  [](const Orvelo_Artikel &l, const Orvelo_Artikel &r) { return l.ean() < r.ean(); });
-                        for (int i = w; i < mine.articles.size(); i += workers)
-                            slices[w].append(mine.articles.at(i));
-                    }
-                }
-                {
-                    OV_ValidationWorker worker;
-                    worker.setDbConnection(own);
-                    worker.loadProfiles({profileId});
-                    const int checkCount = int(checks.size());
-                    ++ready;
-                    while (!go.load())
-                        std::this_thread::yield();
-                    QElapsedTimer t;
-                    t.start();
-                    const double cpu = threadCpuSeconds();
-                    worker.validateArticles(slices[w], false);
-                    seconds[w] = t.nsecsElapsed() / 1e9;
-                    cpuSeconds[w] = threadCpuSeconds() - cpu;
-                    runs[w] = qint64(slices[w].size()) * checkCount;
-                }
-                own = Orvelo_DB_Connection();
-                if (!name.isEmpty())
-                    QSqlDatabase::removeDatabase(name);
-            });
-        }
-        while (ready.load() < workers)
-            std::this_thread::yield();
-        QElapsedTimer wall;
-        wall.start();
-        go = true;
-        for (std::thread &t : threads)
-            t.join();
-        const double wallSeconds = wall.nsecsElapsed() / 1e9;
+        double wallSeconds = 0;
+        double cpuSeconds = 0;
         qint64 totalRuns = 0;
-        double totalCpu = 0;
-        for (int w = 0; w < workers; ++w) {
-            totalRuns += runs[w];
-            totalCpu += cpuSeconds[w];
-        }
-        const double rate = totalRuns / wallSeconds;
+        std::thread([&] {
+            Orvelo_DB_Connection own = connection;
+            const QString name = own.cloneConnection();
+            {
+                OV_ValidationWorker worker;
+                worker.setDbConnection(own);
+                worker.setWorkerCount(workers);
+                worker.loadProfiles({profileId});
+                QList<Orvelo_Artikel> list = loaded.articles;
+                QElapsedTimer t;
+                t.start();
+                const double cpu = processCpuSeconds();
+                worker.validateArticles(list, false);
+                wallSeconds = t.nsecsElapsed() / 1e9;
+                cpuSeconds = processCpuSeconds() - cpu;
+                totalRuns = qint64(list.size()) * qint64(checks.size());
+            }
+            own = Orvelo_DB_Connection();
+            if (!name.isEmpty())
+                QSqlDatabase::removeDatabase(name);
+        }).join();
+        const double rate = totalRuns / std::max(1e-9, wallSeconds);
         std::printf("%.0f check runs/s per core (%d worker%s, %.2f s; %.0f per CPU second)\n", rate / workers,
-                    workers, workers == 1 ? "" : "s", wallSeconds, totalRuns / std::max(1e-9, totalCpu));
+                    workers, workers == 1 ? "" : "s", wallSeconds, totalRuns / std::max(1e-9, cpuSeconds));
         if (workers == 1)
             singleRate = rate;
         else

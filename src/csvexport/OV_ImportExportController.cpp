@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QThread>
 
 #include <algorithm>
 
@@ -120,10 +122,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
     for (const ORVMapEntry &entry : mapping)
         entries.append(detachedCopy(entry));
 
-    // The statements of this export run on a connection of this thread.
+    // The statements of this export run on a connection of this thread:
+    // the given one when it belongs to this thread (its page cache is warm),
+    // else a clone.
     Orvelo_DB_Connection own = m_connection;
-    const QString cloneName = own.cloneConnection();
-    if (cloneName.isEmpty())
+    const QSqlDriver *driver = own.database().driver();
+    const bool ownThread = own.isOpen() && driver && driver->thread() == QThread::currentThread();
+    const QString cloneName = ownThread ? QString() : own.cloneConnection();
+    if (!ownThread && cloneName.isEmpty())
         return fail(tr("Can not load articles, error %1").arg(own.lastError()));
     bool ok = false;
     {
@@ -164,8 +170,11 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                 QList<Orvelo_Artikel> batch = toLoad.mid(from, batchSize);
                 QList<QUuid> baseIds;
                 for (const Orvelo_Artikel &article : batch) {
-                    if (!article.baseArticleId().isNull())
-                        baseIds.append(article.baseArticleId());
+                    if (pool)
+                        break;
+                    const QUuid baseId = article.baseArticleId();
+                    if (!baseId.isNull())
+                        baseIds.append(baseId);
                 }
                 if (needsDetails && !articles.loadDynamicArticleData(batch)) {
                     loaded = fail(tr("Can not load article details, error %1").arg(articles.lastError()));
@@ -199,7 +208,8 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         m_runAssortments = nullptr;
     }
     own = Orvelo_DB_Connection();
-    QSqlDatabase::removeDatabase(cloneName);
+    if (!cloneName.isEmpty())
+        QSqlDatabase::removeDatabase(cloneName);
     return ok;
 }
 
@@ -386,6 +396,10 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
     const int columnCount = int(header.size());
     QByteArray bytes;
     QStringList line;
+    // The cells' field ids, looked up again only for an article of another
+    // definition.
+    const QHash<QString, int> *idsFrom = nullptr;
+    QList<int> cellIds(plainCells.size(), 0);
     for (const Orvelo_Artikel &article : articles) {
         if (!plain) {
             OV_CsvRow row;
@@ -393,13 +407,20 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
             writeCsvRows(row, file.device(), columnCount, encoding);
             continue;
         }
+        const QHash<QString, int> &ids = article.dataDef().fieldIdsByName();
+        if (&ids != idsFrom) {
+            idsFrom = &ids;
+            for (qsizetype i = 0; i < plainCells.size(); ++i)
+                cellIds[i] = ids.value(plainCells.at(i).second, 0);
+        }
         line.fill(QString(), columnCount);
-        for (const auto &cell : std::as_const(plainCells)) {
-            if (cell.first < 0)
+        for (qsizetype i = 0; i < plainCells.size(); ++i) {
+            const int column = plainCells.at(i).first;
+            if (column < 0)
                 continue;
-            while (line.size() <= cell.first)
+            while (line.size() <= column)
                 line.append(QString());
-            line[cell.first] = article.value(cell.second).toString();
+            line[column] = article.value(cellIds.at(i)).toString();
         }
         OV_CsvWriter::encodeCsvLine(line, encoding, bytes);
         if (bytes.size() >= 65536) {

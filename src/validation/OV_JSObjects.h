@@ -173,7 +173,9 @@ public:
     void setArticleCache(OV_ArticleCache *cache) { m_articleCache = cache; }
     OV_ArticleCache *articleCache() const { return m_articleCache; }
     void setChecks(const QMap<QUuid, QJSValue> &checks);
+    QMap<QUuid, QJSValue> checks() const { return m_checks; }
     void setDefinitions(const QHash<QUuid, OV_ValidationDefEntry> &definitions);
+    QHash<QUuid, OV_ValidationDefEntry> definitions() const { return m_definitions; }
     void setPackages(const PackageMap &packages) { m_packages = packages; }
     PackageMap packages() const { return m_packages; }
     QSet<QString> variables() const { return m_variables; }

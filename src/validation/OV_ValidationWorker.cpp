@@ -17,8 +17,11 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 namespace valworker {
@@ -144,24 +147,29 @@ void OV_ValidationWorker::loadProfiles(const QList<QUuid> &profileIds)
         profiles.append(geValidationProfile(id));
     const QMap<QUuid, OV_ValidationDefEntry> checks = loadValidationProfile(profiles);
     const QMap<QUuid, QJSValue> compiled = compileChecks(checks);
-    if (!m_articleCache && !m_scriptArticle->articleCache()) {
-        m_articleCache = std::make_unique<OV_ArticleCache>();
-        if (!m_articleTable) {
-            m_articleTable = std::make_unique<Orvelo_Artikel_Db_Object>();
-            m_articleTable->setConnection(dbConnection());
-        }
-        if (!m_assortmentTable) {
-            m_assortmentTable = std::make_unique<Orvelo_Assortment_Db_Object>();
-            m_assortmentTable->setConnection(dbConnection());
-        }
-        m_articleCache->setTableObjects(m_articleTable.get(), m_assortmentTable.get());
-        m_scriptArticle->setArticleCache(m_articleCache.get());
-    }
+    ensureArticleCache();
     QHash<QUuid, OV_ValidationDefEntry> definitions;
     for (auto it = checks.cbegin(); it != checks.cend(); ++it)
         definitions.insert(it.key(), it.value());
     m_scriptArticle->setChecks(compiled);
     m_scriptArticle->setDefinitions(definitions);
+}
+
+void OV_ValidationWorker::ensureArticleCache()
+{
+    if (m_articleCache || m_scriptArticle->articleCache())
+        return;
+    m_articleCache = std::make_unique<OV_ArticleCache>();
+    if (!m_articleTable) {
+        m_articleTable = std::make_unique<Orvelo_Artikel_Db_Object>();
+        m_articleTable->setConnection(dbConnection());
+    }
+    if (!m_assortmentTable) {
+        m_assortmentTable = std::make_unique<Orvelo_Assortment_Db_Object>();
+        m_assortmentTable->setConnection(dbConnection());
+    }
+    m_articleCache->setTableObjects(m_articleTable.get(), m_assortmentTable.get());
+    m_scriptArticle->setArticleCache(m_articleCache.get());
 }
 
 QList<QUuid> OV_ValidationWorker::loadTargetSystemProfiles(const QUuid &assortmentId)
@@ -224,31 +232,45 @@ void OV_ValidationWorker::clearPackages()
     m_fixedPackages = false;
 }
 
-QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed)
+void OV_ValidationWorker::setWorkerCount(int count)
 {
-    if (!m_scriptArticle || articles.isEmpty())
-        return {};
+    m_workerCount = std::max(1, count);
+}
+
+bool OV_ValidationWorker::cancelRequested() const
+{
+    return m_cancelled.load(std::memory_order_relaxed)
+        || (m_ownerCancelled && m_ownerCancelled->load(std::memory_order_relaxed));
+}
+
+bool OV_ValidationWorker::prepareList(const QList<Orvelo_Artikel> &articles)
+{
     m_scriptArticle->clearFindings();
     if (m_scriptArticle->articleCache())
-        m_scriptArticle->articleCache()->preload(articles);
-
+        m_scriptArticle->articleCache()->preload(m_fixedWholeList ? m_wholeList : articles);
     OV_JSArticle::PackageMap packages = m_fixedPackages ? m_packages : packagesOf(articles);
     for (auto it = packages.begin(); it != packages.end(); ++it) {
-        if (m_cancelled.load())
-            return {};
+        if (cancelRequested())
+            return false;
         std::stable_sort(it->begin(), it->end(), [](const OV_JSArticle::PackageEntry &l, const OV_JSArticle::PackageEntry &r) {
             return l.count < r.count;
         });
     }
     m_scriptArticle->setPackages(packages);
-    Q_EMIT setLabelText(tr("Validating articles..."));
+    return true;
+}
 
+bool OV_ValidationWorker::runArticles(QList<Orvelo_Artikel> &articles, qsizetype first, qsizetype last,
+                                      bool keepPassed, QList<Orvelo_Artikel> *passed)
+{
     const int total = int(articles.size());
-    QList<Orvelo_Artikel> passed;
-    for (int j = 0; j < total; ++j) {
-        if (m_cancelled.load())
+    for (qsizetype j = first; j < last; ++j) {
+        if (cancelRequested())
             break;
-        Q_EMIT articlesValidated(j, total);
+        if (m_articleStarted)
+            m_articleStarted();
+        else
+            Q_EMIT articlesValidated(int(j), total);
         Orvelo_Artikel &article = articles[j];
         bool ok = true;
         if (!(m_skipDeleted && article.value(QStringLiteral("Deleted")).toBool())) {
@@ -257,18 +279,166 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
             ok = m_scriptArticle->runChecks();
         }
         if (keepPassed && ok)
-            passed.append(article);
+            passed->append(article);
     }
     // The article under test (and the wrappers of its last checks) must not
     // outlive the caller's list.
     m_scriptArticle->setArticle(nullptr, nullptr);
-    if (m_cancelled.load()) {
+    return !cancelRequested();
+}
+
+QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed)
+{
+    if (!m_scriptArticle || articles.isEmpty())
+        return {};
+    const int workers = int(std::min<qsizetype>(m_workerCount, articles.size() / minArticlesPerWorker));
+    if (workers > 1 && !m_scriptArticle->checks().isEmpty())
+        return validateInSlices(articles, keepPassed, workers);
+    if (!prepareList(articles))
+        return {};
+    Q_EMIT setLabelText(tr("Validating articles..."));
+    QList<Orvelo_Artikel> passed;
+    if (!runArticles(articles, 0, articles.size(), keepPassed, &passed)) {
         m_scriptArticle->clearFindings();
         return {};
     }
     if (keepPassed)
         articles = passed;
     return m_scriptArticle->findings();
+}
+
+namespace {
+namespace valworker {
+
+// What the worker of one slice hands back.
+struct SliceResult
+{
+    QList<Orvelo_Artikel> articles;
+    QList<Orvelo_Artikel> passed;
+    QList<OV_ValidationError> findings;
+    QList<OV_Error> errors;
+    bool ran = false;
+};
+
+} // namespace valworker
+} // namespace
+
+QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Artikel> &articles, bool keepPassed,
+                                                                int workers)
+{
+    const QList<Orvelo_Artikel> whole = articles;
+    if (!prepareList(whole))
+        return {};
+    Q_EMIT setLabelText(tr("Validating articles..."));
+    const OV_JSArticle::PackageMap packages = m_scriptArticle->packages();
+    const QHash<QUuid, OV_ValidationDefEntry> definitions = m_scriptArticle->definitions();
+    QMap<QUuid, OV_ValidationDefEntry> checks;
+    const QMap<QUuid, QJSValue> compiled = m_scriptArticle->checks();
+    for (auto it = compiled.cbegin(); it != compiled.cend(); ++it)
+        checks.insert(it.key(), definitions.value(it.key()));
+    const QStringList variables(m_scriptArticle->variables().cbegin(), m_scriptArticle->variables().cend());
+    const bool withCache = m_scriptArticle->articleCache() != nullptr;
+    const int timeLimit = m_scriptArticle->timeLimit();
+
+    // Progress counts the articles of every slice, in one sequence.
+    const int total = int(whole.size());
+    std::mutex progressMutex;
+    int started = 0;
+    const std::function<void()> articleStarted = [&] {
+        std::lock_guard<std::mutex> lock(progressMutex);
+        Q_EMIT articlesValidated(started++, total);
+    };
+
+    std::vector<SliceResult> slices(static_cast<size_t>(workers));
+    for (int s = 0; s < workers; ++s) {
+        const qsizetype first = whole.size() * s / workers;
+        slices[size_t(s)].articles = whole.mid(first, whole.size() * (s + 1) / workers - first);
+    }
+
+    // A slice on a thread of its own: its own connection (when the checks
+    // can read articles from the database) and engine.
+    const auto runSlice = [&](SliceResult &slice) {
+        Orvelo_DB_Connection connection;
+        QString cloneName;
+        if (withCache) {
+            connection = dbConnection();
+            cloneName = connection.cloneConnection();
+            if (cloneName.isEmpty())
+                return;
+        }
+        {
+            OV_ValidationWorker helper;
+            connect(&helper, &OV_ValidationWorker::error, &helper,
+                    [&slice](const OV_Error &error) { slice.errors.append(error); }, Qt::DirectConnection);
+            if (withCache)
+                helper.setDbConnection(connection);
+            helper.m_ownerCancelled = &m_cancelled;
+            helper.m_skipDeleted = m_skipDeleted;
+            helper.m_scriptArticle->setTimeLimit(timeLimit);
+            helper.m_scriptArticle->addVariables(variables);
+            if (withCache)
+                helper.ensureArticleCache();
+            helper.m_scriptArticle->setChecks(helper.compileChecks(checks));
+            helper.m_scriptArticle->setDefinitions(definitions);
+            helper.setPackages(packages);
+            helper.m_wholeList = whole;
+            helper.m_fixedWholeList = true;
+            helper.m_articleStarted = articleStarted;
+            if (helper.prepareList(slice.articles)
+                && helper.runArticles(slice.articles, 0, slice.articles.size(), keepPassed, &slice.passed))
+                slice.findings = helper.m_scriptArticle->findings();
+        }
+        slice.ran = true;
+        connection = Orvelo_DB_Connection();
+        if (!cloneName.isEmpty())
+            QSqlDatabase::removeDatabase(cloneName);
+    };
+
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(workers - 1);
+        for (int s = 1; s < workers; ++s)
+            pool.start([&runSlice, &slices, s] { runSlice(slices[size_t(s)]); });
+        // The first slice here, in this worker's engine.
+        m_articleStarted = articleStarted;
+        SliceResult &own = slices.front();
+        m_scriptArticle->clearFindings();
+        if (runArticles(own.articles, 0, own.articles.size(), keepPassed, &own.passed))
+            own.findings = m_scriptArticle->findings();
+        own.ran = true;
+        pool.waitForDone();
+        // A slice without a connection of its own runs here.
+        for (SliceResult &slice : slices) {
+            if (slice.ran)
+                continue;
+            m_scriptArticle->clearFindings();
+            if (runArticles(slice.articles, 0, slice.articles.size(), keepPassed, &slice.passed))
+                slice.findings = m_scriptArticle->findings();
+            slice.ran = true;
+        }
+        m_articleStarted = nullptr;
+    }
+    m_scriptArticle->clearFindings();
+    for (const SliceResult &slice : slices) {
+        for (const OV_Error &e : slice.errors) {
+            m_lastError = e;
+            Q_EMIT error(e);
+        }
+    }
+    if (cancelRequested())
+        return {};
+
+    // The slices' articles (a check may have written to them) back into the
+    // list, and the findings in list order.
+    QList<OV_ValidationError> findings;
+    QList<Orvelo_Artikel> merged;
+    merged.reserve(keepPassed ? 0 : whole.size());
+    for (const SliceResult &slice : slices) {
+        findings.append(slice.findings);
+        merged.append(keepPassed ? slice.passed : slice.articles);
+    }
+    articles = merged;
+    return findings;
 }
 
 QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUuid &assortmentId, const QUuid &profileId)

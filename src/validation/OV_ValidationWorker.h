@@ -16,7 +16,9 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class OV_ArticleCache;
 class OV_ValidationStore;
@@ -57,6 +59,17 @@ public:
     // Outer EAN -> the articles of the list packed in it, in list order.
     static OV_JSArticle::PackageMap packagesOf(const QList<Orvelo_Artikel> &articles);
 
+    // Up to this many threads validate a list, each a slice of it in its own
+    // engine with its own connection (the checks, packages and articles of
+    // the whole list are the same in every slice); findings and kept
+    // articles come in list order, as from one thread. With more than one,
+    // articlesValidated comes from the threads of the slices. 1 (the
+    // default) validates on the calling thread only.
+    void setWorkerCount(int count);
+    int workerCount() const { return m_workerCount; }
+    // The fewest articles worth a thread of their own.
+    static constexpr int minArticlesPerWorker = 100;
+
     // With keepPassed the list keeps only the passed (and skipped) articles.
     // A cancelled run gives no findings and leaves the list as it was.
     QList<OV_ValidationError> validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed);
@@ -89,6 +102,16 @@ Q_SIGNALS:
 private:
     OV_ValidationStore &store();
     void report(const QString &text, const QString &detail);
+    void ensureArticleCache();
+    bool cancelRequested() const;
+    // Sets up the article cache and packages for this list; false when
+    // cancelled.
+    bool prepareList(const QList<Orvelo_Artikel> &articles);
+    // Calls the checks for articles [first, last); passed ones go to passed.
+    // False when cancelled.
+    bool runArticles(QList<Orvelo_Artikel> &articles, qsizetype first, qsizetype last, bool keepPassed,
+                     QList<Orvelo_Artikel> *passed);
+    QList<OV_ValidationError> validateInSlices(QList<Orvelo_Artikel> &articles, bool keepPassed, int workers);
 
     std::unique_ptr<OV_ValidationStore> m_store;
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;
@@ -103,4 +126,11 @@ private:
     bool m_fixedPackages = false;
     OV_JSArticle::PackageMap m_packages;
     std::atomic<bool> m_cancelled{false};
+    int m_workerCount = 1;
+    // Set in the worker of a slice: its owner's cancel flag, the list whose
+    // articles the checks can reach, and where progress goes.
+    const std::atomic<bool> *m_ownerCancelled = nullptr;
+    QList<Orvelo_Artikel> m_wholeList;
+    bool m_fixedWholeList = false;
+    std::function<void()> m_articleStarted;
 };

@@ -3,6 +3,7 @@
 #include "validation/OV_ValidationWorker.h"
 
 #include <QSqlDatabase>
+#include <QThread>
 
 OV_ValidationWorkerThread::OV_ValidationWorkerThread(const Orvelo_DB_Connection &connection, const QUuid &assortmentId,
                                                      const QUuid &profileId, int mode)
@@ -47,6 +48,7 @@ void OV_ValidationWorkerThread::run()
                                       QString(), OV_Error::WorkerErrorCode));
             } else {
                 worker.setDbConnection(connection);
+                worker.setWorkerCount(QThread::idealThreadCount());
                 findings = worker.loadAssortmentArticles(m_assortmentId, m_profileId);
                 if (!worker.isCancelled())
                     worker.validateAndReport(findings, m_assortmentId, {m_profileId}, 0);

@@ -13,9 +13,13 @@
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+
+#include <thread>
 
 using namespace CsvExportSupport;
 using Article = ArticleGenerator::Article;
@@ -239,6 +243,54 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{QStringLiteral("text:Laoding articles..."), QStringLiteral("text:Loading article details..."),
                                      QStringLiteral("text:Exporting main CSV file..."),
                                      QStringLiteral("text:Exporting separate CSV files...")}));
+    }
+
+    // On the connection's own thread the export reads through that
+    // connection, elsewhere through a clone of its own: the same files
+    // either way, no clone left behind, the caller's connection still open.
+    void exportOnOwnAndOtherThread_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::newRow("pool") << true;
+        QTest::newRow("assortment") << false;
+    }
+    void exportOnOwnAndOtherThread()
+    {
+        QFETCH(bool, pool);
+        const QUuid assortment = pool ? db.data.poolAssortmentId : db.data.assortmentId;
+        const QList<ORVMapEntry> entries =
+            mapping({kEan, kName, QStringLiteral("article,UMVERPACKUNGEAN"), QStringLiteral("article,Medien,QUELLE")});
+        const QStringList namesBefore = QSqlDatabase::connectionNames();
+        const auto exportTo = [&](const QString &target, QString *message) {
+            OV_ImportExportController c;
+            c.setDbConnection(db.connection);
+            c.setClientId(db.clientId);
+            const bool ok = c.exportCsv(target, entries, assortment, QStringLiteral("UTF8"), 100, 1000);
+            *message = c.lastMessage();
+            return ok;
+        };
+        const QString here = dir.filePath(QStringLiteral("own-thread.csv"));
+        const QString there = dir.filePath(QStringLiteral("other-thread.csv"));
+        QString message;
+        QVERIFY2(exportTo(here, &message), qPrintable(message));
+        QCOMPARE(QSqlDatabase::connectionNames(), namesBefore);
+        QVERIFY(db.connection.isOpen());
+
+        bool otherOk = false;
+        QString otherMessage;
+        std::thread([&] { otherOk = exportTo(there, &otherMessage); }).join();
+        QVERIFY2(otherOk, qPrintable(otherMessage));
+        QCOMPARE(QSqlDatabase::connectionNames(), namesBefore);
+        QVERIFY(db.connection.isOpen());
+
+        QVERIFY(fileLines(here).size() > 1);
+        QCOMPARE(fileBytes(here), fileBytes(there));
+        QCOMPARE(fileBytes(OV_ImportExportController::detailFileName(here, QStringLiteral("Medien"))),
+                 fileBytes(OV_ImportExportController::detailFileName(there, QStringLiteral("Medien"))));
+        // The caller's connection still reads.
+        QSqlQuery query(db.connection.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM Article")) && query.next());
+        QVERIFY(query.value(0).toInt() > 0);
     }
 
     // The export reads only the columns a plain mapping names: its file is

@@ -1,0 +1,213 @@
+// The built-in profile over a stored assortment on every back end: one
+// worker and a worker whose list is split over several threads (each with
+// its own connection) give the same findings and the same report bytes; the
+// runner does too, counts its progress over the whole assortment and gives
+// nothing after a cancel in the middle of the run.
+
+#include "ArticleGenerator.h"
+#include "BackendFixture.h"
+#include "TestMain.h"
+
+#include "core/shell/OV_PathSettings.h"
+#include "db/Orvelo_DB_BaseObject.h"
+#include "validation/OV_ValidationProfileFile.h"
+#include "validation/OV_ValidationStore.h"
+#include "validation/OV_ValidationWorker.h"
+#include "validation/OV_ValidationWorkerThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+namespace builtinslices {
+
+// Enough articles for four threads of at least the smallest slice.
+constexpr int poolSize = 4 * OV_ValidationWorker::minArticlesPerWorker + 30;
+
+QStringList sliceFindingLines(const QList<OV_ValidationError> &findings)
+{
+    QStringList lines;
+    for (const OV_ValidationError &f : findings)
+        lines << QStringList{f.ean(),
+                             f.articleId().toString(),
+                             f.value(OV_ValidationError::FieldManufacturerNumber).toString(),
+                             f.value(OV_ValidationError::FieldText1).toString(),
+                             f.entryId().toString(),
+                             f.entryName(),
+                             f.error(),
+                             f.customerError(),
+                             QString::number(f.errorId())}
+                     .join(QLatin1Char('|'));
+    return lines;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace builtinslices
+} // namespace
+
+using namespace builtinslices;
+
+class BuiltinProfileSlicesTest : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture fixture;
+    Orvelo_DB_Connection connection;
+    QList<Orvelo_DB_BaseObject *> tables;
+    ArticleGenerator::Dataset data;
+    QUuid profileId;
+    QTemporaryDir reports;
+    QString problem;
+
+    QList<OV_ValidationError> runWith(int workers, const QUuid &assortmentId)
+    {
+        OV_ValidationWorker worker;
+        worker.setDbConnection(connection);
+        worker.setWorkerCount(workers);
+        return worker.loadAssortmentArticles(assortmentId, profileId);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = fixture.openWithSchema(QStringLiteral("valslices"), &connection, &tables);
+        if (!problem.isEmpty())
+            return;
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = poolSize;
+        profile.packagePercent = 25;
+        profile.assortmentPercent = 50;
+        data = ArticleGenerator::generate(profile);
+        problem = ArticleGenerator::write(connection, data);
+        if (!problem.isEmpty())
+            return;
+        OV_ValidationProfileEntry builtin;
+        if (!OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"), &builtin, &problem))
+            return;
+        if (builtin.id().isNull())
+            builtin.setId(QUuid::createUuid());
+        OV_ValidationStore store(connection);
+        bool ok = store.saveProfile(builtin);
+        for (const OV_ValidationGroup &group : builtin.groups()) {
+            ok = ok && store.saveGroup(group) && store.link(builtin.id(), group.id());
+            for (const OV_ValidationDefEntry &check : group.entries())
+                ok = ok && store.saveCheck(check);
+        }
+        if (!ok)
+            problem = QStringLiteral("profile: ") + store.lastError();
+        profileId = builtin.id();
+        OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, reports.path());
+    }
+    void init() { IV_REQUIRE_NO_PROBLEM(problem); }
+    void cleanupTestCase()
+    {
+        connection.close();
+        connection = Orvelo_DB_Connection();
+        fixture.tearDown();
+    }
+
+    void slicedRunGivesOneWorkersFindingsAndReport_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::addColumn<int>("workers");
+        QTest::newRow("pool, 4 workers") << true << 4;
+        QTest::newRow("pool, 3 workers") << true << 3;
+        QTest::newRow("second assortment, 4 workers") << false << 4;
+    }
+    void slicedRunGivesOneWorkersFindingsAndReport()
+    {
+        QFETCH(bool, pool);
+        QFETCH(int, workers);
+        const QUuid assortmentId = pool ? data.poolAssortmentId : data.assortmentId;
+        const QList<OV_ValidationError> one = runWith(1, assortmentId);
+        const QList<OV_ValidationError> many = runWith(workers, assortmentId);
+        QVERIFY(!one.isEmpty());
+        QCOMPARE(sliceFindingLines(many), sliceFindingLines(one));
+
+        // Findings of many checks: the comparison covers much of the profile.
+        QSet<QString> checks;
+        for (const OV_ValidationError &f : one)
+            checks.insert(f.entryName());
+        QVERIFY2(checks.size() >= 10, qPrintable(QString::number(checks.size())));
+
+        OV_ValidationWorker writer;
+        const QString onePath = reports.filePath(QStringLiteral("one.csv"));
+        const QString manyPath = reports.filePath(QStringLiteral("many.csv"));
+        QVERIFY(writer.writeReport(one, onePath));
+        QVERIFY(writer.writeReport(many, manyPath));
+        QCOMPARE(fileBytes(manyPath), fileBytes(onePath));
+    }
+
+    void runner_data()
+    {
+        QTest::addColumn<bool>("cancelHalfWay");
+        QTest::newRow("whole run") << false;
+        QTest::newRow("cancelled half way: no findings, no report") << true;
+    }
+    void runner()
+    {
+        QFETCH(bool, cancelHalfWay);
+        for (const QString &name : QDir(reports.path()).entryList({QStringLiteral("*_validation.csv")}))
+            QFile::remove(reports.filePath(name));
+        const QList<OV_ValidationError> expected = cancelHalfWay ? QList<OV_ValidationError>()
+                                                                 : runWith(1, data.poolAssortmentId);
+        auto *runner = new OV_ValidationWorkerThread(connection, data.poolAssortmentId, profileId, 0);
+        QMutex mutex;
+        QList<int> values;
+        int maximum = 0;
+        QList<OV_ValidationError> received;
+        bool sent = false;
+        connect(runner, &OV_ValidationWorkerThread::setValue, runner,
+                [&](int value) {
+                    QMutexLocker lock(&mutex);
+                    values << value;
+                    if (cancelHalfWay && value == poolSize / 2)
+                        Q_EMIT runner->canceled();
+                },
+                Qt::DirectConnection);
+        connect(runner, &OV_ValidationWorkerThread::setMaximum, runner,
+                [&](int value) {
+                    QMutexLocker lock(&mutex);
+                    maximum = value;
+                },
+                Qt::DirectConnection);
+        connect(runner, &OV_ValidationWorkerThread::sendErrors, runner,
+                [&](const QList<OV_ValidationError> &list) {
+                    received = list;
+                    sent = true;
+                },
+                Qt::DirectConnection);
+        QThreadPool::globalInstance()->start(runner);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(120000));
+        QVERIFY(sent);
+        QCOMPARE(sliceFindingLines(received), sliceFindingLines(expected));
+        const int written = int(QDir(reports.path()).entryList({QStringLiteral("*_validation.csv")}).size());
+        QCOMPARE(written, cancelHalfWay ? 0 : 1);
+        QCOMPARE(maximum, poolSize);
+        if (!cancelHalfWay) {
+            // After the loader's steps: every article once, in order.
+            QList<int> all(poolSize);
+            std::iota(all.begin(), all.end(), 0);
+            QVERIFY(values.size() >= poolSize);
+            QCOMPARE(values.mid(values.size() - poolSize), all);
+        } else {
+            QVERIFY(values.size() < poolSize);
+        }
+    }
+};
+
+IV_TEST_CLASS(BuiltinProfileSlicesTest)
+#include "tst_builtin_profile_slices.moc"
