@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QMap>
+#include <QThread>
 
 namespace {
 namespace cmdvalidate {
@@ -115,6 +116,7 @@ int run(OV_CmdController &controller)
     OV_ValidationWorker worker;
     QObject::connect(&worker, &OV_ValidationWorker::error, &controller, &OV_CmdController::ovError);
     worker.setDbConnection(connection);
+    worker.setWorkerCount(QThread::idealThreadCount());
     const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(found.first().id(), profileId);
 
     const QDateTime now = QDateTime::currentDateTime();
