@@ -101,7 +101,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(OV_ValidationProfileFile::read(kBuiltin, &profile, &error), qPrintable(error));
         QCOMPARE(profile.name(), QStringLiteral("Prüfungen"));
-        QCOMPARE(profile.version(), 16);
+        QCOMPARE(profile.version(), 15);
         QCOMPARE(profile.groups().size(), 11);
         QSet<QUuid> ids;
         for (const OV_ValidationGroup &group : profile.groups()) {

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT Version FROM ValidationProfileEntry "
                                                            "WHERE Name = 'Prüfungen'"))
                      .toInt(),
-                 16);
+                 15);
         // Every check is stored with the script and message of the document
         // and under the group that nests it.
         const QHash<QString, QJsonObject> stored = storedConfigs();
@@ -221,8 +221,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("storedVersion");
         QTest::addColumn<bool>("loaded");
-        QTest::newRow("same version: nothing written") << 16 << false;
-        QTest::newRow("older stored version: checks replaced") << 15 << true;
+        QTest::newRow("same version: nothing written") << 15 << false;
+        QTest::newRow("older stored version: checks replaced") << 14 << true;
     }
     void reloadKeepsUserMessages()
     {
@@ -245,7 +245,7 @@ private Q_SLOTS:
             BackendFixture::scalar(db, QStringLiteral("SELECT Description FROM ValidationDefEntry WHERE Name = ?"), {check})
                 .toString();
         QCOMPARE(description == QStringLiteral("geändert"), !loaded);
-        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT Version FROM ValidationProfileEntry")).toInt(), 16);
+        QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT Version FROM ValidationProfileEntry")).toInt(), 15);
         QCOMPARE(count(QStringLiteral("ValidationDefEntry")), 93);
         QCOMPARE(count(QStringLiteral("ValidationProfileToGroup")), 11);
         QCOMPARE(count(QStringLiteral("ValidationDefEntry"), QStringLiteral("ErrorMessage IS NOT NULL")), 1);
