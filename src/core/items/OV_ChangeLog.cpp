@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -38,14 +39,14 @@ void flushLines(QIODevice *device, QString &out)
     out.resize(0);
 }
 
-// Field ids in a stable order: by name, then by id.
-QList<int> orderedIds(const QList<int> &ids, const QHash<int, QString> &names)
+// Field ids in a stable order: by name, then by id (each name looked up once).
+QList<std::pair<QString, int>> orderedIds(const QList<int> &ids, const QHash<int, QString> &names)
 {
-    QList<int> sorted = ids;
-    std::sort(sorted.begin(), sorted.end(), [&names](int a, int b) {
-        const QString na = names.value(a), nb = names.value(b);
-        return na == nb ? a < b : na < nb;
-    });
+    QList<std::pair<QString, int>> sorted;
+    sorted.reserve(ids.size());
+    for (int id : ids)
+        sorted.emplace_back(names.value(id), id);
+    std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
 
@@ -78,8 +79,8 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
         const QLatin1StringView mark = isNew ? QLatin1StringView("new") : QLatin1StringView("parentNew");
         const QString dash = QStringLiteral("-");
         const QHash<int, QString> &names = item.dataDef().fieldNamesById();
-        for (int id : orderedIds(values.keys(), names))
-            appendLine(lines, path, mark, names.value(id), dash, valueText(values.value(id)));
+        for (const auto &[name, id] : orderedIds(values.keys(), names))
+            appendLine(lines, path, mark, name, dash, valueText(values.value(id)));
     } else if (item.isChanged() || item.isDeleted()) {
         const bool changed = item.isChanged();
         const OV_ValueMap &source = changed ? item.originalValues() : values;
