@@ -161,9 +161,10 @@ void OV_MapEntryFiller::fillColumn(const ORVMapEntry &entry, OrveloItem &item,
     if (field == QLatin1String("EAN") && item.dataDefName() == QLatin1String("article"))
         value = ean;
 
-    OV_ImportColumnDef column;
-    column.setPosition(-1);
-    column = columns.value(entry.importColumnId(), column);
+    // An entry without its column reads as a column with no settings.
+    static const OV_ImportColumnDef noColumn;
+    const auto found = columns.constFind(entry.importColumnId());
+    const OV_ImportColumnDef &column = found != columns.cend() ? *found : noColumn;
     const QString format = column.format();
 
     OV_ImportMappingController *controller = OV_ImportMappingController::instance();
@@ -263,9 +264,8 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
         result = nullOfType(type);
         return true;
     }
-    const QString prefix = fillTr("Object : %1 - %2  error :").arg(def.dataDefId(), fieldName);
     auto fail = [&](const QString &message) {
-        result = QString(prefix + message);
+        result = QString(fillTr("Object : %1 - %2  error :").arg(def.dataDefId(), fieldName) + message);
         return false;
     };
     const bool listed = def.hasMapping(fieldName);

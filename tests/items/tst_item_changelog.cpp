@@ -118,6 +118,59 @@ private Q_SLOTS:
         QCOMPARE(log(master, prefix), QStringList{path + QStringLiteral("|change|Value|x|y")});
     }
 
+    // The exact bytes of a tree's log: UTF-8, "|" between columns, CR LF
+    // after each line, fields by name, rows in list order after their owner.
+    void exactBytes_data()
+    {
+        QTest::addColumn<bool>("masterNew");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray text = QByteArrayLiteral("Gr\xc3\xbc\xc3\x9f""e \xf0\x9f\xa6\x8a \xe5\x93\x81\xe7\x95\xaa\x01|x");
+        const QByteArray rows = QByteArrayLiteral("\xc3\x84|IvPlain|change|Value|alt|neu \xe2\x82\xac\r\n")
+            + "\xc3\x84|IvPlain|delete||true|true\r\n"
+              "\xc3\x84|IvPlain|delete|Other|-3|-3\r\n"
+              "\xc3\x84|IvPlain|delete|Value|weg|weg\r\n"
+              "\xc3\x84|IvPlain|new||-|true\r\n"
+              "\xc3\x84|IvPlain|new|Value|-|"
+            + text + "\r\n";
+        QTest::newRow("unchanged owner") << false << rows;
+        QTest::newRow("new owner")
+            << true
+            << QByteArray(QByteArrayLiteral("\xc3\x84|IvDetail|new||-|true\r\n")
+                          + "\xc3\x84|IvDetail|new|Kind|-|\xe6\x97\xa5\r\n"
+                            "\xc3\x84|IvPlain|parentNew||-|true\r\n"   // the changed row's flag
+                            "\xc3\x84|IvPlain|parentNew|Value|-|neu \xe2\x82\xac\r\n"
+                            "\xc3\x84|IvPlain|parentNew||-|true\r\n"
+                            "\xc3\x84|IvPlain|parentNew|Other|-|-3\r\n"
+                            "\xc3\x84|IvPlain|parentNew|Value|-|weg\r\n"
+                            "\xc3\x84|IvPlain|new||-|true\r\n"
+                            "\xc3\x84|IvPlain|new|Value|-|"
+                          + text + "\r\n");
+    }
+    void exactBytes()
+    {
+        QFETCH(bool, masterNew);
+        QFETCH(QByteArray, expected);
+        OrveloItem master = ItemFixture::item("IvDetail");
+        master.removeAllValues();
+        if (masterNew) {
+            master.setValue(QStringLiteral("Kind"), QStringLiteral("\u65e5"));
+            master.setNew(true);
+        }
+        OrveloItem changed = ItemFixture::item("IvPlain", {{"Value", "alt"}});
+        changed.changeValue(QStringLiteral("Value"), QStringLiteral("neu \u20ac"));
+        changed.setChanged(true);
+        OrveloItem removed = ItemFixture::item("IvPlain", {{"Value", "weg"}, {"Other", -3}});
+        removed.setDeleted(true);
+        OrveloItem added = ItemFixture::item("IvPlain",
+                                             {{"Value", QStringLiteral("Gr\u00fc\u00dfe \U0001F98A \u54c1\u756a\u0001|x")}});
+        added.setNew(true);
+        master.setList(ItemFixture::no("IvPlain"), {changed, removed, added});
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        master.writeChangeLog(QStringLiteral("\u00c4"), &buffer, false);
+        QCOMPARE(buffer.data(), expected);
+    }
+
     void mergedItemLog()
     {
         OrveloItem stored = ItemFixture::item("IvMaster", {{"Name", "old"}});

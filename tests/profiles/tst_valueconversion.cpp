@@ -308,6 +308,77 @@ private slots:
         QCOMPARE(errors.size(), 1);
     }
 
+    // An entry whose import column is not among the columns reads its cell
+    // with no format, constraint or replace list, also right after an entry
+    // whose column has a format.
+    void columnNotInTheMapping_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QVariant>("expected"); // invalid: nothing stored
+        QTest::addColumn<QString>("error");     // after the "Object : ..." prefix
+        const QVariant none;
+        QTest::newRow("text trimmed") << int(QMetaType::QString) << QStringLiteral(" \t\u54c1\u756a \U0001F98A\u0001 ")
+                                      << QVariant(QStringLiteral("\u54c1\u756a \U0001F98A\u0001")) << QString();
+        QTest::newRow("empty text") << int(QMetaType::QString) << QStringLiteral("   ") << none << QString();
+        QTest::newRow("point decimal") << int(QMetaType::Double) << QStringLiteral("1234.5") << QVariant(1234.5)
+                                       << QString();
+        QTest::newRow("comma decimal needs the format")
+            << int(QMetaType::Double) << QStringLiteral("1.234,5") << none
+            << QStringLiteral("con not convert 1.234,5 to double");
+        QTest::newRow("int") << int(QMetaType::Int) << QStringLiteral("-42") << QVariant(-42) << QString();
+        QTest::newRow("int with text") << int(QMetaType::Int) << QStringLiteral("zw\u00f6lf") << none
+                                       << QStringLiteral("can not convert zw\u00f6lf to integer");
+    }
+    void columnNotInTheMapping()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, cell);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, error);
+        const QString field = fieldOf(type, false, type == QMetaType::QString ? 10 : 0);
+        const QString doubleField = fieldOf(QMetaType::Double, false);
+        QVERIFY(!field.isEmpty() && !doubleField.isEmpty());
+
+        OV_ImportColumnDef commaColumn;
+        commaColumn.setPosition(0);
+        commaColumn.setFormat(QStringLiteral(","));
+        commaColumn.setIgnoreRowIfEmpty(true);
+        const QHash<QUuid, OV_ImportColumnDef> columns{{commaColumn.id(), commaColumn}};
+        const QStringList row{QStringLiteral("7,5"), cell};
+        const QString ean = QStringLiteral("4006381333931");
+
+        std::unique_ptr<OrveloItem> item(OV_DataObjectManager::instance()->createItem(QStringLiteral("article")));
+        item->removeAllValues();
+        QList<OV_ImportError> errors;
+        bool skip = false;
+        OV_MapEntryFiller::fillItem(leaf(doubleField, 0, commaColumn.id()), *item, columns, row, ean, errors, skip);
+        QCOMPARE(item->value(doubleField).toDouble(), 7.5);
+        QVERIFY(errors.isEmpty());
+
+        item->removeAllValues();
+        for (const QUuid &id : {QUuid(), QUuid::createUuid()}) {
+            OV_MapEntryFiller::fillItem(leaf(field, 1, id), *item, columns, row, ean, errors, skip);
+            QCOMPARE(skip, false);
+            const int fieldId = item->fieldId(field);
+            if (expected.isValid()) {
+                QCOMPARE(item->values().value(fieldId), expected);
+            } else {
+                QVERIFY(!item->values().contains(fieldId));
+            }
+            if (error.isEmpty()) {
+                QVERIFY(errors.isEmpty());
+            } else {
+                QCOMPARE(errors.size(), 1);
+                QCOMPARE(errors.first().errorType(), 7);
+                QCOMPARE(errors.first().ean(), ean);
+                QCOMPARE(errors.first().message(),
+                         QStringLiteral("Object : article - %1  error :").arg(field) + error);
+                errors.clear();
+            }
+        }
+    }
+
     void constantWithoutValueDoesNothing()
     {
         const QString dateField = fieldOf(QMetaType::QDateTime, false);

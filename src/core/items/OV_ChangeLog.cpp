@@ -10,22 +10,43 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-void writeLine(QIODevice *device, const QStringList &columns)
+// Appends one "|"-separated line ended by CR LF to the item's text.
+void appendLine(QString &out, const QString &path, QLatin1StringView mark, const QString &field,
+                const QString &before, const QString &after)
 {
-    device->write((columns.join(QLatin1Char('|')) + QStringLiteral("\r\n")).toUtf8());
+    out += path;
+    out += QLatin1Char('|');
+    out += mark;
+    out += QLatin1Char('|');
+    out += field;
+    out += QLatin1Char('|');
+    out += before;
+    out += QLatin1Char('|');
+    out += after;
+    out += QLatin1StringView("\r\n");
 }
 
-// Field ids in a stable order: by name, then by id.
-QList<int> orderedIds(const QList<int> &ids, const QHash<int, QString> &names)
+// The item's lines in one write; the text buffer is reused per thread.
+void flushLines(QIODevice *device, QString &out)
 {
-    QList<int> sorted = ids;
-    std::sort(sorted.begin(), sorted.end(), [&names](int a, int b) {
-        const QString na = names.value(a), nb = names.value(b);
-        return na == nb ? a < b : na < nb;
-    });
+    if (out.isEmpty())
+        return;
+    device->write(out.toUtf8());
+    out.resize(0);
+}
+
+// Field ids in a stable order: by name, then by id (each name looked up once).
+QList<std::pair<QString, int>> orderedIds(const QList<int> &ids, const QHash<int, QString> &names)
+{
+    QList<std::pair<QString, int>> sorted;
+    sorted.reserve(ids.size());
+    for (int id : ids)
+        sorted.emplace_back(names.value(id), id);
+    std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
 
@@ -53,21 +74,22 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
                                           : prefix + QLatin1Char('|') + item.dataDefName();
     const bool isNew = item.isNew();
     const OV_ValueMap &values = item.values();
+    thread_local QString lines;
     if (isNew || parentNew) {
-        const QString mark = isNew ? QStringLiteral("new") : QStringLiteral("parentNew");
+        const QLatin1StringView mark = isNew ? QLatin1StringView("new") : QLatin1StringView("parentNew");
+        const QString dash = QStringLiteral("-");
         const QHash<int, QString> &names = item.dataDef().fieldNamesById();
-        for (int id : orderedIds(values.keys(), names))
-            writeLine(device, {path, mark, names.value(id), QStringLiteral("-"), valueText(values.value(id))});
+        for (const auto &[name, id] : orderedIds(values.keys(), names))
+            appendLine(lines, path, mark, name, dash, valueText(values.value(id)));
     } else if (item.isChanged() || item.isDeleted()) {
         const bool changed = item.isChanged();
         const OV_ValueMap &source = changed ? item.originalValues() : values;
-        const QString mark = changed ? QStringLiteral("change") : QStringLiteral("delete");
+        const QLatin1StringView mark = changed ? QLatin1StringView("change") : QLatin1StringView("delete");
         const QMap<QString, int> fields = idsByName(source.keys(), item.fieldNamesById());
-        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
-            writeLine(device, {path, mark, it.key(), valueText(source.value(it.value())),
-                               valueText(item.value(it.value()))});
-        }
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+            appendLine(lines, path, mark, it.key(), valueText(source.value(it.value())), valueText(item.value(it.value())));
     }
+    flushLines(device, lines);
     const bool childParentNew = isNew || parentNew;
     const OrveloItemData *d = item.d.constData();
     QList<int> numbers = d->dynamicLists.keys();
