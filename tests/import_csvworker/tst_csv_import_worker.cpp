@@ -134,6 +134,26 @@ class TestCsvImportWorker : public QObject
         return ImportProfileSeed::seed(db.connection, options, seeded);
     }
 
+    // Imports "a.csv" (csv) by a profile of its own, the stored state a test
+    // starts from; the file is removed afterwards unless kept.
+    QString importFirst(const QString &csv, const QString &profileName, bool keepFile = false)
+    {
+        if (!writeFile(sourceDir() + QStringLiteral("/a.csv"), csv.toUtf8()))
+            return QStringLiteral("a.csv not written");
+        ImportProfileSeed::Seeded first;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = profileName;
+        const QString seeded = seedProfile(options, &first);
+        if (!seeded.isEmpty())
+            return seeded;
+        if (!run(first.profileId))
+            return QStringLiteral("first import did not run");
+        if (!keepFile && !QFile::remove(sourceDir() + QStringLiteral("/a.csv")))
+            return QStringLiteral("a.csv not removed");
+        return QString();
+    }
+
     std::unique_ptr<OV_ImportCSVWorker> newWorker()
     {
         auto worker = std::make_unique<OV_ImportCSVWorker>();
@@ -421,15 +441,9 @@ private Q_SLOTS:
         QFETCH(Names, expected);
         QFETCH(int, errors);
         // A first import stores A.
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;alt – gespeichert;1\n").arg(kEanA).toUtf8()));
-        ImportProfileSeed::Seeded first;
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;alt – gespeichert;1\n").arg(kEanA), QStringLiteral("erst")), QString());
         ImportProfileSeed::Options options;
         options.onlyMapping = QStringLiteral("csv");
-        options.profileName = QStringLiteral("erst");
-        QCOMPARE(seedProfile(options, &first), QString());
-        QVERIFY(run(first.profileId));
-        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
 
         QVERIFY(writeFile(sourceDir() + QStringLiteral("/b.csv"),
                           QStringLiteral("GTIN;Name;Nr\n%1;neu A;1\n%2;neu B;2\n").arg(kEanA, kEanB).toUtf8()));
@@ -447,15 +461,9 @@ private Q_SLOTS:
     // not stored is reported and the others go on.
     void deleteAction()
     {
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;B;2\n").arg(kEanA, kEanB).toUtf8()));
-        ImportProfileSeed::Seeded first;
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;B;2\n").arg(kEanA, kEanB), QStringLiteral("anlegen")), QString());
         ImportProfileSeed::Options options;
         options.onlyMapping = QStringLiteral("csv");
-        options.profileName = QStringLiteral("anlegen");
-        QCOMPARE(seedProfile(options, &first), QString());
-        QVERIFY(run(first.profileId));
-        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
         QVERIFY(writeFile(sourceDir() + QStringLiteral("/weg.csv"),
                           QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;C;3\n").arg(kEanA, kEanC).toUtf8()));
         ImportProfileSeed::Seeded second;
@@ -806,15 +814,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, master);
         QFETCH(int, deletedB);
         QFETCH(QString, message);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;B;2\n").arg(kEanA, kEanB).toUtf8()));
-        ImportProfileSeed::Seeded first;
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;B;2\n").arg(kEanA, kEanB), QStringLiteral("anlegen")), QString());
         ImportProfileSeed::Options options;
         options.onlyMapping = QStringLiteral("csv");
-        options.profileName = QStringLiteral("anlegen");
-        QCOMPARE(seedProfile(options, &first), QString());
-        QVERIFY(run(first.profileId));
-        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
         QVERIFY(writeFile(sourceDir() + QStringLiteral("/master.csv"), master));
         ImportProfileSeed::Seeded second;
         options.profileName = QStringLiteral("stamm");
@@ -1286,14 +1288,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, recover);
         QFETCH(bool, poolDeleted);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
-        ImportProfileSeed::Seeded first;
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB), QStringLiteral("anlegen"), true), QString());
         ImportProfileSeed::Options options;
         options.onlyMapping = QStringLiteral("csv");
-        options.profileName = QStringLiteral("anlegen");
-        QCOMPARE(seedProfile(options, &first), QString());
-        QVERIFY(run(first.profileId));
         const auto &d = db.fixture.dialect();
         const QString markDeleted = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
                                         .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("Deleted")),
@@ -1341,15 +1338,9 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         QFETCH(int, deletedB);
         QFETCH(int, deletedC);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl 😀;2\n%3;刀;3\n").arg(kEanA, kEanB, kEanC).toUtf8()));
-        ImportProfileSeed::Seeded first;
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl 😀;2\n%3;刀;3\n").arg(kEanA, kEanB, kEanC), QStringLiteral("anlegen")), QString());
         ImportProfileSeed::Options options;
         options.onlyMapping = QStringLiteral("csv");
-        options.profileName = QStringLiteral("anlegen");
-        QCOMPARE(seedProfile(options, &first), QString());
-        QVERIFY(run(first.profileId));
-        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/a.csv")));
         // Two master files of one entry, one block: the first lacks B, the
         // second B and C.
         QVERIFY(writeFile(sourceDir() + QStringLiteral("/m1.csv"),

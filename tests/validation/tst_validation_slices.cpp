@@ -4,6 +4,7 @@
 // slice; progress counts every slice's articles and a cancel anywhere gives
 // no findings.
 
+#include "ValidationFindingLines.h"
 #include "ArticleGenerator.h"
 #include "TestMain.h"
 
@@ -99,23 +100,6 @@ void installSliceChecks(OV_ValidationWorker &worker, const QList<OV_ValidationDe
     worker.scriptArticle()->setDefinitions(definitions);
 }
 
-QStringList findingLines(const QList<OV_ValidationError> &findings)
-{
-    QStringList lines;
-    for (const OV_ValidationError &f : findings)
-        lines << QStringList{f.ean(),
-                             f.articleId().toString(),
-                             f.value(OV_ValidationError::FieldManufacturerNumber).toString(),
-                             f.value(OV_ValidationError::FieldText1).toString(),
-                             f.entryId().toString(),
-                             f.entryName(),
-                             f.error(),
-                             f.customerError(),
-                             QString::number(f.errorId())}
-                     .join(QLatin1Char('|'));
-    return lines;
-}
-
 QStringList articleLines(const QList<Orvelo_Artikel> &articles)
 {
     QStringList lines;
@@ -181,7 +165,7 @@ private Q_SLOTS:
             sliceChecks(QStringLiteral("'%1','%2'").arg(eanAt(2), eanAt(articleCount - 2)));
         const SliceRun one = runSliced(checks, 1, keepPassed, skipDeleted);
         const SliceRun many = runSliced(checks, workers, keepPassed, skipDeleted);
-        QCOMPARE(findingLines(many.findings), findingLines(one.findings));
+        QCOMPARE(validationFindingLines(many.findings), validationFindingLines(one.findings));
         QCOMPARE(articleLines(many.articles), articleLines(one.articles));
 
         // The fixture reaches every outcome (else the comparison shows little).
@@ -220,7 +204,7 @@ private Q_SLOTS:
                 },
                 Qt::DirectConnection);
         QList<Orvelo_Artikel> articles = sliceArticles();
-        QCOMPARE(findingLines(worker.validateArticles(articles, false)), QStringList());
+        QCOMPARE(validationFindingLines(worker.validateArticles(articles, false)), QStringList());
         QList<int> expected(articleCount);
         std::iota(expected.begin(), expected.end(), 0);
         QCOMPARE(counts, expected);

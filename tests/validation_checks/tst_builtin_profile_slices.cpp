@@ -4,6 +4,7 @@
 // runner does too, counts its progress over the whole assortment and gives
 // nothing after a cancel in the middle of the run.
 
+#include "ValidationFindingLines.h"
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "TestMain.h"
@@ -31,23 +32,6 @@ namespace builtinslices {
 
 // Enough articles for four threads of at least the smallest slice.
 constexpr int poolSize = 4 * OV_ValidationWorker::minArticlesPerWorker + 30;
-
-QStringList sliceFindingLines(const QList<OV_ValidationError> &findings)
-{
-    QStringList lines;
-    for (const OV_ValidationError &f : findings)
-        lines << QStringList{f.ean(),
-                             f.articleId().toString(),
-                             f.value(OV_ValidationError::FieldManufacturerNumber).toString(),
-                             f.value(OV_ValidationError::FieldText1).toString(),
-                             f.entryId().toString(),
-                             f.entryName(),
-                             f.error(),
-                             f.customerError(),
-                             QString::number(f.errorId())}
-                     .join(QLatin1Char('|'));
-    return lines;
-}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -135,7 +119,7 @@ private Q_SLOTS:
         const QList<OV_ValidationError> one = runWith(1, assortmentId);
         const QList<OV_ValidationError> many = runWith(workers, assortmentId);
         QVERIFY(!one.isEmpty());
-        QCOMPARE(sliceFindingLines(many), sliceFindingLines(one));
+        QCOMPARE(validationFindingLines(many), validationFindingLines(one));
 
         // Findings of many checks: the comparison covers much of the profile.
         QSet<QString> checks;
@@ -193,7 +177,7 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->start(runner);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(120000));
         QVERIFY(sent);
-        QCOMPARE(sliceFindingLines(received), sliceFindingLines(expected));
+        QCOMPARE(validationFindingLines(received), validationFindingLines(expected));
         const int written = int(QDir(reports.path()).entryList({QStringLiteral("*_validation.csv")}).size());
         QCOMPARE(written, cancelHalfWay ? 0 : 1);
         QCOMPARE(maximum, poolSize);
