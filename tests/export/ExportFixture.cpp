@@ -242,6 +242,15 @@ void ExportDb::setFolders(const QString &exportFolder, const QString &cookieFold
     OV_PathSettings::instance()->setValue(OV_PathSettings::IvuCookie, cookieFolder);
 }
 
+bool ExportDb::freshFolders()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    if (!dir->isValid() || !QDir().mkpath(exportFolder()) || !QDir().mkpath(cookieFolder()))
+        return false;
+    setFolders(exportFolder(), cookieFolder());
+    return true;
+}
+
 QStringList ExportDb::filesIn(const QString &folder)
 {
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);

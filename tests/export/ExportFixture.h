@@ -51,6 +51,9 @@ struct ExportDb
     QUuid addProfile(const QString &name, const QList<QUuid> &assortmentIds, QString *error);
     // Points the export and cookie path settings at these folders.
     void setFolders(const QString &exportFolder, const QString &cookieFolder) const;
+    // A new temporary folder with its export and cookie folders, set as the
+    // working folders; false when a folder cannot be made.
+    bool freshFolders();
     QString exportFolder() const { return dir->path() + QStringLiteral("/export"); }
     QString cookieFolder() const { return dir->path() + QStringLiteral("/cookie"); }
     // Files of a folder (hidden ones included), sorted by code points.

@@ -73,10 +73,7 @@ private Q_SLOTS:
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
-        m_db.dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir().mkpath(m_db.exportFolder()));
-        QVERIFY(QDir().mkpath(m_db.cookieFolder()));
-        m_db.setFolders(m_db.exportFolder(), m_db.cookieFolder());
+        QVERIFY(m_db.freshFolders());
     }
 
     void cleanupTestCase() { m_db.tearDown(); }
