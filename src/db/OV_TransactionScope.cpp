@@ -129,3 +129,14 @@ void OV_TransactionScope::connectionReopened(QSqlDatabase &db)
     markFailed(db.connectionName());
     db.transaction();
 }
+
+QString OV_TransactionScope::run(Orvelo_DB_Connection &connection, const std::function<QString()> &work)
+{
+    OV_TransactionScope scope(connection);
+    QString error = work();
+    if (!error.isEmpty())
+        scope.fail();
+    if (!scope.end() && error.isEmpty())
+        error = scope.lastError();
+    return error;
+}

@@ -20,6 +20,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class Orvelo_DB_Connection;
 
 class OV_TransactionScope
@@ -28,6 +30,9 @@ public:
     explicit OV_TransactionScope(const QSqlDatabase &db);
     // On the connection's main database (kept alive first).
     explicit OV_TransactionScope(Orvelo_DB_Connection &connection);
+    // Runs work in one transaction: work's error (the transaction then rolls
+    // back), else the commit's error, else an empty text.
+    static QString run(Orvelo_DB_Connection &connection, const std::function<QString()> &work);
     ~OV_TransactionScope();
 
     OV_TransactionScope(const OV_TransactionScope &) = delete;

@@ -7,6 +7,8 @@
 #include "db/Orvelo_Db_Creator.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_TableObjects.h"
+#include "export/OV_AssortmentPublisher.h"
+#include "xml/Xsd_Info.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,6 +251,23 @@ bool ExportDb::freshFolders()
         return false;
     setFolders(exportFolder(), cookieFolder());
     return true;
+}
+
+OV_PublishSettings ExportDb::poolPublishJob() const
+{
+    OV_PublishSettings job;
+    job.channelId = channelId;
+    job.assortmentId = data.poolAssortmentId;
+    job.articleExport = true;
+    job.exportDeletedArticles = true;
+    return job;
+}
+
+void ExportDb::preparePublisher(OV_AssortmentPublisher &publisher) const
+{
+    publisher.setConnection(connection);
+    publisher.setXsdInfo(Xsd_Info::current());
+    publisher.setClientId(clientId);
 }
 
 QStringList ExportDb::filesIn(const QString &folder)

@@ -8,6 +8,7 @@
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "db/Orvelo_DB_Connection.h"
+#include "export/OV_PublishSettings.h"
 
 #include <QHash>
 #include <QString>
@@ -17,6 +18,8 @@
 #include <QVariant>
 
 #include <memory>
+
+class OV_AssortmentPublisher;
 
 struct ExportDb
 {
@@ -54,6 +57,10 @@ struct ExportDb
     // A new temporary folder with its export and cookie folders, set as the
     // working folders; false when a folder cannot be made.
     bool freshFolders();
+    // A publish of the pool's products, deleted ones included.
+    OV_PublishSettings poolPublishJob() const;
+    // The publisher on this database and client, with the current schema.
+    void preparePublisher(OV_AssortmentPublisher &publisher) const;
     QString exportFolder() const { return dir->path() + QStringLiteral("/export"); }
     QString cookieFolder() const { return dir->path() + QStringLiteral("/cookie"); }
     // Files of a folder (hidden ones included), sorted by code points.

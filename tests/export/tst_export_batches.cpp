@@ -194,15 +194,9 @@ private Q_SLOTS:
         const int n = OV_ExportProfileWorker::DetailSlice + 250;
         const QString error = m_db.seed(n);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        OV_PublishSettings job;
-        job.channelId = m_db.channelId;
-        job.assortmentId = m_db.data.poolAssortmentId;
-        job.articleExport = true;
-        job.exportDeletedArticles = true;
+        OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
-        publisher.setConnection(m_db.connection);
-        publisher.setXsdInfo(Xsd_Info::current());
-        publisher.setClientId(m_db.clientId);
+        m_db.preparePublisher(publisher);
         QSignalSpy values(&publisher, &OV_AssortmentPublisher::itemsProcessed);
         QSignalSpy labels(&publisher, &OV_AssortmentPublisher::sendLabelText);
         QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
@@ -269,15 +263,9 @@ private Q_SLOTS:
         for (int i = 0; i < pool.size(); ++i)
             ++stored[i >= first && i < first + count ? shared.toString() : pool.at(i).ean];
 
-        OV_PublishSettings job;
-        job.channelId = m_db.channelId;
-        job.assortmentId = m_db.data.poolAssortmentId;
-        job.articleExport = true;
-        job.exportDeletedArticles = true;
+        OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
-        publisher.setConnection(m_db.connection);
-        publisher.setXsdInfo(Xsd_Info::current());
-        publisher.setClientId(m_db.clientId);
+        m_db.preparePublisher(publisher);
         QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
         QCOMPARE(job.articleCount, n);
         QFile file(job.pendingFile);

@@ -231,15 +231,9 @@ private Q_SLOTS:
     {
         const QString error = m_db.seed(1700);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        OV_PublishSettings job;
-        job.channelId = m_db.channelId;
-        job.assortmentId = m_db.data.poolAssortmentId;
-        job.articleExport = true;
-        job.exportDeletedArticles = true;
+        OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
-        publisher.setConnection(m_db.connection);
-        publisher.setXsdInfo(Xsd_Info::current());
-        publisher.setClientId(m_db.clientId);
+        m_db.preparePublisher(publisher);
         QVERIFY2(publisher.run(job) && publisher.publish(job), qPrintable(publisher.lastError()));
         QCOMPARE(job.articleCount, 1700);
         QFile file(job.outputFile);

@@ -64,15 +64,10 @@ void EditCodeListDialog::editCodeListMappingGroup(const QUuid &id)
 bool EditCodeListDialog::saveMappingEntries()
 {
     const QUuid id = ui->MappingEntries->groupId();
-    QString error;
-    {
-        OV_TransactionScope scope(OV_CodeListMapping_Db_Object::instance()->connection());
-        error = FormEditCodeListMappingGroups::replaceMappings(id, ui->MappingEntries->collectMappings());
-        if (!error.isEmpty())
-            scope.fail();
-        if (!scope.end() && error.isEmpty())
-            error = scope.lastError();
-    }
+    const QList<OrveloItem> mappings = ui->MappingEntries->collectMappings();
+    const QString error = OV_TransactionScope::run(OV_CodeListMapping_Db_Object::instance()->connection(), [&]() {
+        return FormEditCodeListMappingGroups::replaceMappings(id, mappings);
+    });
     if (!error.isEmpty()) {
         QMessageBox::critical(this, tr("error"), tr("can not save codelist mapping, error : %1").arg(error));
         return false;

@@ -208,18 +208,11 @@ bool FormEditCodeListMappingGroups::save()
     }
 
     // The group and its mappings as shown, or nothing.
-    QString error;
-    {
-        OV_TransactionScope scope(G::instance()->connection());
+    const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() {
         if (!G::instance()->update(QList<OrveloItem> {group}))
-            error = G::instance()->lastError();
-        else
-            error = replaceMappings(m_groupId, mappings);
-        if (!error.isEmpty())
-            scope.fail();
-        if (!scope.end() && error.isEmpty())
-            error = scope.lastError();
-    }
+            return G::instance()->lastError();
+        return replaceMappings(m_groupId, mappings);
+    });
     if (!error.isEmpty()) {
         QMessageBox::critical(this, tr("error"), tr("can not save codelist mapping, error : %1").arg(error));
         return false;
@@ -305,22 +298,17 @@ void FormEditCodeListMappingGroups::on_pbDeleteGroup_clicked()
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    QString error;
-    {
-        OV_TransactionScope scope(G::instance()->connection());
+    const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() {
         OrveloItem byGroup;
         byGroup.setValue(M::FieldGroupId, id);
         OrveloItem group;
         group.setValue(G::FieldId, id);
         if (!M::instance()->deleteRecords(byGroup, M::WhereByGroup))
-            error = M::instance()->lastError();
-        else if (!G::instance()->deleteRecords(group, G::WhereById))
-            error = G::instance()->lastError();
-        if (!error.isEmpty())
-            scope.fail();
-        if (!scope.end() && error.isEmpty())
-            error = scope.lastError();
-    }
+            return M::instance()->lastError();
+        if (!G::instance()->deleteRecords(group, G::WhereById))
+            return G::instance()->lastError();
+        return QString();
+    });
     if (!error.isEmpty()) {
         QMessageBox::critical(this, deleteTitle, tr("The mapping group could not be deleted: %1").arg(error));
         return;

@@ -348,20 +348,17 @@ void FormEditCodeLists::on_btDeleteCodelist_clicked()
         != QMessageBox::Yes)
         return;
     // The list and the mappings that use it go together, or neither.
-    OV_TransactionScope scope(L::instance()->connection());
-    OrveloItem byKey;
-    byKey.setValue(L::FieldId, key);
-    OrveloItem byList;
-    byList.setValue(M::FieldCodeListId, key);
-    QString error;
-    if (!M::instance()->deleteRecords(byList, M::WhereDeleteByCodeList))
-        error = M::instance()->lastError();
-    else if (!L::instance()->deleteRecords(byKey, L::WhereDeleteById))
-        error = L::instance()->lastError();
-    if (!error.isEmpty())
-        scope.fail();
-    if (!scope.end() && error.isEmpty())
-        error = scope.lastError();
+    const QString error = OV_TransactionScope::run(L::instance()->connection(), [&]() {
+        OrveloItem byKey;
+        byKey.setValue(L::FieldId, key);
+        OrveloItem byList;
+        byList.setValue(M::FieldCodeListId, key);
+        if (!M::instance()->deleteRecords(byList, M::WhereDeleteByCodeList))
+            return M::instance()->lastError();
+        if (!L::instance()->deleteRecords(byKey, L::WhereDeleteById))
+            return L::instance()->lastError();
+        return QString();
+    });
     if (!error.isEmpty()) {
         critical(deleteListTitle, tr("The codelist \"%1\" could not be deleted: %2").arg(name, error));
         return;
