@@ -129,15 +129,23 @@ QList<OV_SqlDialect::Statement> OV_SqliteDialect::sessionStatements(const QStrin
     // Statement journals in memory: a multi-row INSERT inside a transaction
     // keeps the pages it changes in one, which otherwise spills to a temporary
     // file past 64 KiB; a large import wrote most of its bytes there.
+    // A 64 MiB page cache and reads through a 256 MiB mapping: with the
+    // default 2 MiB cache a large import or export spent a third of its time
+    // rereading index pages from the operating system.
     QList<Statement> statements{{QStringLiteral("PRAGMA foreign_keys = ON"), {}},
-                                {QStringLiteral("PRAGMA temp_store = MEMORY"), {}},
-                                {QStringLiteral("PRAGMA journal_mode=WAL"), {}}};
+                                {QStringLiteral("PRAGMA temp_store = MEMORY"), {}}};
+    const auto perDatabase = [&statements](const QString &prefix) {
+        for (const char *setting : {"cache_size = -65536", "mmap_size = 268435456",
+                                    "journal_mode=WAL"})
+            statements << Statement{QStringLiteral("PRAGMA ") + prefix
+                                        + QLatin1String(setting),
+                                    {}};
+    };
+    perDatabase(QString());
     if (!schema.isEmpty()) {
         statements << Statement{QStringLiteral("ATTACH DATABASE ? AS ") + quote(schema),
                                 {schemaDatabaseName(mainDatabase, schema)}};
-        statements << Statement{QStringLiteral("PRAGMA ") + quote(schema)
-                                    + QStringLiteral(".journal_mode=WAL"),
-                                {}};
+        perDatabase(quote(schema) + QLatin1Char('.'));
     }
     return statements;
 }
