@@ -58,7 +58,8 @@ QString Db::setDeleted(const QString &ean, const QVariant &deleted)
 }
 
 QString Db::classify(const QUuid &articleId, const QString &system, const QString &group,
-                     const QStringList &attributes, const QStringList &values)
+                     const QStringList &attributes, const QStringList &values,
+                     const QList<int> &sequences)
 {
     auto table = [this](const QString &name) {
         auto *object = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(OV_DataObjectManager::instance()->getDbObject(name));
@@ -82,7 +83,7 @@ QString Db::classify(const QUuid &articleId, const QString &system, const QStrin
         OrveloItem attribute(QStringLiteral("ClassifiAttribs"));
         attribute.setValue(QStringLiteral("InternalClassId"), classId);
         attribute.setValue(QStringLiteral("AttributeId"), attributes.at(i));
-        attribute.setValue(QStringLiteral("Sequence"), i + 1);
+        attribute.setValue(QStringLiteral("Sequence"), sequences.value(i, i + 1));
         if (!attributeTable->insertItem(attribute))
             return QStringLiteral("ClassificationAttributes: ") + attributeTable->lastError();
         OrveloItem value(QStringLiteral("ClassAttribValues"));

@@ -23,9 +23,11 @@ struct Db
     // An UPDATE of Article rows by EAN (every assortment's copy).
     QString setDeleted(const QString &ean, const QVariant &deleted);
     // Inserts a classification with attributes (one value each) for an
-    // article id through the table objects.
+    // article id through the table objects, in the given order; an
+    // attribute's "Sequence" is its place in `sequences` (default 1, 2, ...).
     QString classify(const QUuid &articleId, const QString &system, const QString &group,
-                     const QStringList &attributes, const QStringList &values);
+                     const QStringList &attributes, const QStringList &values,
+                     const QList<int> &sequences = {});
 };
 
 } // namespace ExportDb

@@ -356,10 +356,13 @@ private Q_SLOTS:
 
     void classificationFromTheDatabase()
     {
+        // Stored out of their order: the file follows "Sequence", whatever
+        // order the rows come back in.
         const Article &a = db.data.pool.at(1);
         const QStringList attributes{QStringLiteral("AAA111"), QStringLiteral("AAB222"), QStringLiteral("AAC333")};
         const QStringList values{QStringLiteral("grün"), QStringLiteral("12,5 mm"), QStringLiteral("是")};
-        const QString error = db.classify(a.id, QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104"), attributes, values);
+        const QString error = db.classify(a.id, QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104"), attributes,
+                                          values, {3, 1, 2});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString target = dir.filePath("cls.csv");
         QVERIFY2(controller.exportCsv(target,
@@ -371,10 +374,13 @@ private Q_SLOTS:
             fileLines(OV_ImportExportController::detailFileName(target, QStringLiteral("ClassAttribValues")));
         const QStringList mine = lines.filter(QRegularExpression(QLatin1Char('^') + a.ean + QLatin1Char(';')));
         QCOMPARE(mine.size(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(mine.at(i), QStringList({a.ean, values.at(i), QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104"),
-                                              attributes.at(i)})
+        const QList<int> bySequence{1, 2, 0};
+        for (int i = 0; i < 3; ++i) {
+            const int k = bySequence.at(i);
+            QCOMPARE(mine.at(i), QStringList({a.ean, values.at(k), QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104"),
+                                              attributes.at(k)})
                                      .join(QLatin1Char(';')));
+        }
         // Every other article has one line with its EAN only.
         QCOMPARE(lines.size(), 1 + 3 + db.data.pool.size() - 1);
     }

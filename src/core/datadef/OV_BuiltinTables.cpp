@@ -63,7 +63,6 @@ constexpr FixedTable kFixedTablesAfterAttributes[] = {
     {"ArticleXFlag", false},
 };
 
-const QString kAttributesValues = QStringLiteral("AttributesValues");
 const QString kMedienGueltigkeit = QStringLiteral("MedienGueltigkeit");
 
 } // namespace
@@ -85,7 +84,7 @@ bool OV_BuiltinTables::registerAll(OV_DataObjectManager *manager)
 {
     for (const FixedTable &table : kFixedTables)
         registerFixedTable(manager, QString::fromLatin1(table.name), table.alsoByName);
-    completeAttributesValues();
+    completeDocumentTables();
     for (const FixedTable &table : kFixedTablesAfterAttributes)
         registerFixedTable(manager, QString::fromLatin1(table.name), table.alsoByName);
     registerMedienGueltigkeit(manager);
@@ -108,18 +107,18 @@ void OV_BuiltinTables::registerFixedTable(OV_DataObjectManager *manager, const Q
     manager->fileTableDef(source(), alsoByName, false);
 }
 
-void OV_BuiltinTables::completeAttributesValues()
+void OV_BuiltinTables::completeDocumentTables()
 {
-    if (!OV_TableDefRegistry::contains(kAttributesValues))
-        return;
-    TableDefCompleter completer;
+    QHash<QString, TableDefCompleter> completers;
     {
         QMutexLocker locker(&sources().mutex);
-        completer = sources().completers.value(kAttributesValues);
+        completers = sources().completers;
     }
     // The handle shares the registered record: the registry sees the additions.
-    if (completer)
-        completer(OV_TableDefRegistry::value(kAttributesValues));
+    for (auto it = completers.cbegin(); it != completers.cend(); ++it) {
+        if (it.value() && OV_TableDefRegistry::contains(it.key()))
+            it.value()(OV_TableDefRegistry::value(it.key()));
+    }
 }
 
 OV_TableDef OV_BuiltinTables::medienGueltigkeitTableDef()

@@ -28,7 +28,8 @@ public:
 
     // Files the definitions of the fixed tables not yet registered, lets the
     // classification values object complete the document's
-    // "AttributesValues", and builds "MedienGueltigkeit". Always true.
+    // "AttributesValues" (every completer set runs on its registered
+    // table), and builds "MedienGueltigkeit". Always true.
     static bool registerAll(OV_DataObjectManager *manager);
 
     // The definition of "MedienGueltigkeit" as declared in code.
@@ -37,6 +38,6 @@ public:
 private:
     static void registerFixedTable(OV_DataObjectManager *manager, const QString &tableName,
                                    bool alsoByName);
-    static void completeAttributesValues();
+    static void completeDocumentTables();
     static void registerMedienGueltigkeit(OV_DataObjectManager *manager);
 };

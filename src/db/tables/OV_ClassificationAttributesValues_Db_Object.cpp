@@ -31,6 +31,9 @@ OV_ClassificationAttributesValues_Db_Object *OV_ClassificationAttributesValues_D
 void OV_ClassificationAttributesValues_Db_Object::configure(OV_TableDef definition)
 {
     definition.addWhere(QStringLiteral("Language"), 1);
+    // A fixed order on every back end: by language, then position.
+    definition.orderBy() = {OV_OrderEntry(QStringLiteral("Language")), OV_OrderEntry(QStringLiteral("Sequence")),
+                            OV_OrderEntry(QStringLiteral("Id"))};
     OV_TableDeclaration::addJoin(definition, joinedWheres,
                                  OV_TableDeclaration::leftJoin(attributes, QStringLiteral("InternalAttrId"),
                                                                QStringLiteral("Id"),

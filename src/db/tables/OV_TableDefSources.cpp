@@ -17,6 +17,12 @@ void install()
     OV_BuiltinTables::setTableDefCompleter(QStringLiteral("AttributesValues"), [](OV_TableDef definition) {
         OV_ClassificationAttributesValues_Db_Object::instance()->configure(definition);
     });
+    // Rows without an order came back in index or key order on a server, so
+    // an article's attributes changed places between reads.
+    OV_BuiltinTables::setTableDefCompleter(QStringLiteral("ClassificationAttributes"), [](OV_TableDef definition) {
+        definition.orderBy() = {OV_OrderEntry(QStringLiteral("Sequence")), OV_OrderEntry(QStringLiteral("AttributeId")),
+                                OV_OrderEntry(QStringLiteral("Id"))};
+    });
 }
 
 } // namespace OV_TableDefSources
