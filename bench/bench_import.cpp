@@ -5,6 +5,9 @@
 //                                BENCH_PHASE=import: only the first import,
 //                                BENCH_PHASE=reimport: import, then only the
 //                                re-import measured (each for a profile)
+//                                BENCH_PERF_CONTROL=FIFO: "enable" is written
+//                                there when the measured phase starts (for
+//                                perf record -D -1 --control fifo:FIFO)
 //   bench_import --example DIR   sets up the README's console example: sample
 //                                files in DIR, the profile "Lieferant" in the
 //                                desktop program's SQLite database and the
@@ -164,6 +167,20 @@ QUuid prepare(ORV_Db_Controller &controller, const QString &source, QUuid *poolI
         return QUuid();
     }
     return seeded.profileId;
+}
+
+// Tells a profiler waiting on BENCH_PERF_CONTROL that the phase to profile
+// starts now.
+void startProfile()
+{
+    const QString control = qEnvironmentVariable("BENCH_PERF_CONTROL");
+    if (control.isEmpty())
+        return;
+    QFile fifo(control);
+    if (fifo.open(QIODevice::WriteOnly)) {
+        fifo.write("enable\n");
+        fifo.flush();
+    }
 }
 
 // Runs the profile; its time in ns, or -1 after printing why it failed.
@@ -369,6 +386,8 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
 
     const qint64 rssBefore = statusKb("VmRSS");
     resetPeak();
+    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import"))
+        startProfile();
     qint64 cpu = cpuNs();
     const qint64 importNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
     const qint64 importCpuNs = cpuNs() - cpu;
@@ -386,6 +405,7 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("reimport")) {
         // Only the unchanged re-import after an import, for a profile of it.
         std::fflush(stdout);
+        startProfile();
         const qint64 ns = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
         std::printf("%s unchanged re-import: %.0f ms\n", qPrintable(label), ns / 1e6);
         return ns >= 0;
