@@ -227,9 +227,6 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
 
     const int step = qMax(1, int(kept.size()) / 3);
     setDetailMaximum(int(kept.size()));
-    // Room for the mapped values and those the merge adds, so that an
-    // article's value list does not grow one value at a time.
-    const qsizetype valueRoom = mapping.mappingEntries().size() + 8;
     int processed = 0;
     // From the last row to the first, so that a later row's values win;
     // each row is let go once it is an article.
@@ -253,7 +250,6 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         article.setDataDef(QStringLiteral("article"));
         article.setEan(ean);
         article.setAssortmentId(poolId());
-        article.reserveValues(article.values().size() + valueRoom);
         if (!fillArticle(article, mapping, columns, cells, ean, m_fileErrors))
             continue;
         auto it = fileArticles.find(ean);
