@@ -5,6 +5,9 @@
 //                                BENCH_PHASE=import: only the first import,
 //                                BENCH_PHASE=reimport: import, then only the
 //                                re-import measured (each for a profile)
+//                                BENCH_PERF_CONTROL=FIFO: "enable" is written
+//                                there when the measured phase starts (for
+//                                perf record -D -1 --control fifo:FIFO)
 //   bench_import --example DIR   sets up the README's console example: sample
 //                                files in DIR, the profile "Lieferant" in the
 //                                desktop program's SQLite database and the
@@ -39,7 +42,10 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <ctime>
 
 namespace {
@@ -112,6 +118,46 @@ qint64 statusKb(const char *field)
     return -1;
 }
 
+// Samples the anonymous (heap) and the file-backed resident memory while
+// it lives and keeps the highest of each: the peak splits into what the
+// import holds and the pages of the database file SQLite reads through its
+// memory mapping (bounded by the mapping's size).
+class RssSampler
+{
+public:
+    RssSampler()
+        : m_thread([this] {
+              while (!m_stop.load()) {
+                  sample();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~RssSampler() { stop(); }
+    void stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+            sample();
+        }
+    }
+    qint64 peakAnonKb() const { return m_anon; }
+    qint64 peakFileKb() const { return m_file; }
+
+private:
+    void sample()
+    {
+        m_anon = qMax(m_anon, statusKb("RssAnon"));
+        m_file = qMax(m_file, statusKb("RssFile"));
+    }
+    std::atomic_bool m_stop{false};
+    qint64 m_anon = 0;
+    qint64 m_file = 0;
+    std::thread m_thread;
+};
+
 void resetPeak()
 {
     QFile file(QStringLiteral("/proc/self/clear_refs"));
@@ -166,6 +212,20 @@ QUuid prepare(ORV_Db_Controller &controller, const QString &source, QUuid *poolI
     return seeded.profileId;
 }
 
+// Tells a profiler waiting on BENCH_PERF_CONTROL that the phase to profile
+// starts now.
+void startProfile()
+{
+    const QString control = qEnvironmentVariable("BENCH_PERF_CONTROL");
+    if (control.isEmpty())
+        return;
+    QFile fifo(control);
+    if (fifo.open(QIODevice::WriteOnly)) {
+        fifo.write("enable\n");
+        fifo.flush();
+    }
+}
+
 // Runs the profile; its time in ns, or -1 after printing why it failed.
 qint64 runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QUuid &poolId, const QString &logs)
 {
@@ -174,6 +234,16 @@ qint64 runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QU
     worker.setClientId(controller.clientId());
     worker.setPoolId(poolId);
     worker.setLogFolder(logs);
+    // For a profile of the import: the heap when the rows of the file are
+    // read, when each job row ends (the file's articles built, the save).
+    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import")) {
+        QObject::connect(&worker, &OV_ImportWorker::progressInfo, [](const QUuid &, const OV_WorkerInfo &info) {
+            if (info.type() == OV_WorkerInfo::RowState && !info.text().isEmpty())
+                std::printf("  heap when the file's rows are read: %.1f MB\n", statusKb("RssAnon") / 1024.0);
+            else if (info.type() == OV_WorkerInfo::RowFinished)
+                std::printf("  heap after job row %d: %.1f MB\n", info.value2(), statusKb("RssAnon") / 1024.0);
+        });
+    }
     QElapsedTimer timer;
     timer.start();
     QList<OV_ImportCsvEntry> rows;
@@ -368,24 +438,35 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
         return false;
 
     const qint64 rssBefore = statusKb("VmRSS");
+    const qint64 anonBefore = statusKb("RssAnon");
+    const qint64 fileBefore = statusKb("RssFile");
     resetPeak();
+    RssSampler sampler;
+    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import"))
+        startProfile();
     qint64 cpu = cpuNs();
     const qint64 importNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
     const qint64 importCpuNs = cpuNs() - cpu;
     const qint64 peakKb = statusKb("VmHWM") - rssBefore;
+    sampler.stop();
+    const qint64 heapKb = sampler.peakAnonKb() - anonBefore;
+    const qint64 mappedKb = sampler.peakFileKb() - fileBefore;
     if (importNs < 0)
         return false;
     const int articles = count(controller.connection(), QStringLiteral("Article"));
     const int history = count(controller.connection(), QStringLiteral("Articlehistory"));
     if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import")) {
         // Only the first import, for a profile of it.
-        std::printf("%s import: %lld articles in %.0f ms, cpu %.0f ms, peak memory %.1f MB\n", qPrintable(label),
-                    static_cast<long long>(n), importNs / 1e6, importCpuNs / 1e6, peakKb / 1024.0);
+        std::printf("%s import: %lld articles in %.0f ms, cpu %.0f ms, peak memory %.1f MB (heap %.1f MB, "
+                    "mapped file %.1f MB)\n",
+                    qPrintable(label), static_cast<long long>(n), importNs / 1e6, importCpuNs / 1e6, peakKb / 1024.0,
+                    heapKb / 1024.0, mappedKb / 1024.0);
         return true;
     }
     if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("reimport")) {
         // Only the unchanged re-import after an import, for a profile of it.
         std::fflush(stdout);
+        startProfile();
         const qint64 ns = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
         std::printf("%s unchanged re-import: %.0f ms\n", qPrintable(label), ns / 1e6);
         return ns >= 0;
@@ -422,7 +503,8 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     std::printf("%s cpu: import %.0f ms, raw %.0f ms, cpu ratio %.2f, re-import %.0f ms = %.2f of the import\n",
                 qPrintable(label), importCpuNs / 1e6, rawCpuNs / 1e6, double(rawCpuNs) / double(qMax<qint64>(1, importCpuNs)),
                 againCpuNs / 1e6, double(againCpuNs) / double(qMax<qint64>(1, importCpuNs)));
-    std::printf("%s peak memory of the import: %.1f MB\n", qPrintable(label), peakKb / 1024.0);
+    std::printf("%s peak memory of the import: %.1f MB (sampled peaks: heap %.1f MB, mapped file %.1f MB)\n",
+                qPrintable(label), peakKb / 1024.0, heapKb / 1024.0, mappedKb / 1024.0);
     return true;
 }
 

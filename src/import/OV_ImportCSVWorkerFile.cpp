@@ -109,6 +109,7 @@ bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, OV_Mappin
         *error = tr("Mapping %1 has no EAN column").arg(read.name());
         return false;
     }
+    OV_MapEntryFiller::primeFieldLengths(read.mappingEntries());
     m_mappings.insert(mappingId, read);
     mapping = read;
     return true;

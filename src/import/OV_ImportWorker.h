@@ -34,6 +34,7 @@ class Orvelo_Assortment_Db_Object;
 class QDebug;
 class QElapsedTimer;
 class QIODevice;
+class QSqlQuery;
 
 class OV_ImportWorker : public QObject
 {
@@ -223,6 +224,16 @@ private:
     bool loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                          const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
                          QHash<QString, Orvelo_Artikel> *targets);
+    // Runs "SELECT columns FROM Article WHERE AssortmentId = ? AND EAN IN
+    // (...)" over chunks of the EANs; what names the step in an error.
+    bool selectByAssortmentEans(const QStringList &columns, const QUuid &assortmentId, const QStringList &eans,
+                                const QString &what, const std::function<void(const QSqlQuery &)> &onRow);
+    // The articles (by index) that the merge would leave unchanged, with
+    // the ids of their stored articles: stored once in the assortment,
+    // named once in the list and without details. Reads only the columns
+    // of the fields the articles carry.
+    bool findUnchangedArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                               QHash<qsizetype, QUuid> *unchanged);
     // Writes a new file into the folder (a taken name gets a number); its
     // path, or empty after reporting the failure as a job error.
     QString writeLogFile(const QString &folder, const QString &fileName, const QByteArray &content);

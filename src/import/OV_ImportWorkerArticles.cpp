@@ -5,9 +5,12 @@
 #include "import/OV_ImportWorker.h"
 
 #include "core/Uuid.h"
+#include "core/datadef/OV_Identifier.h"
+#include "core/items/OV_GroupMap.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/shell/OV_Logger.h"
 #include "db/OV_DetailKey.h"
+#include "db/OV_SqlValueReader.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -20,6 +23,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSet>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 namespace importarticles {
@@ -205,38 +211,25 @@ bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo
     return true;
 }
 
-bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                      const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
-                                      QHash<QString, Orvelo_Artikel> *targets)
+bool OV_ImportWorker::selectByAssortmentEans(const QStringList &columns, const QUuid &assortmentId,
+                                            const QStringList &eans, const QString &what,
+                                            const std::function<void(const QSqlQuery &)> &onRow)
 {
-    bool created = false;
-    if (!lookupAssortment(assortment, true, &created))
-        return false;
-    if (created || assortment.id().isNull() || articles.isEmpty())
-        return true;
-    // Id and base of the stored targets first: a target whose link stays
-    // is not written, so these two are all the link needs of it.
-    QHash<QString, int> uses;
-    QStringList eans;
-    for (const Orvelo_Artikel &article : articles) {
-        if (uses[article.ean()]++ == 0)
-            eans.append(article.ean());
-    }
     Orvelo_Artikel_Db_Object *table = articleTable();
     OV_ArticleStatements sql(*table);
-    const QString text = QStringLiteral("SELECT ") + sql.quote(QStringLiteral("Id")) + QLatin1Char(',')
-                         + sql.quote(QStringLiteral("EAN")) + QLatin1Char(',')
-                         + sql.quote(QStringLiteral("BaseArticleId")) + QStringLiteral(" FROM ")
+    QStringList quoted;
+    quoted.reserve(columns.size());
+    for (const QString &column : columns) {
+        if (!OV_Identifier::isPlain(column)) {
+            reportTableError(tr("%1: %2").arg(what, OV_Identifier::refusal(QStringLiteral("column"), column)), QString());
+            return false;
+        }
+        quoted.append(sql.quote(column));
+    }
+    const QString text = QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
                          + sql.quote(QStringLiteral("Article")) + QStringLiteral(" WHERE ")
                          + sql.quote(QStringLiteral("AssortmentId")) + QStringLiteral(" = ? AND ")
                          + sql.quote(QStringLiteral("EAN")) + QStringLiteral(" IN (%1)");
-    struct Stored
-    {
-        QUuid id;
-        QUuid base;
-        int rows = 0;
-    };
-    QHash<QString, Stored> stored;
     // The statement of the full chunks is prepared once where the driver
     // runs a prepared statement again.
     const OV_SqlDriver driver(dbConnection().driverName());
@@ -254,23 +247,54 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
             prepared = ok ? chunkSql : QString();
         }
         if (ok) {
-            query.bindValue(0, driver.bindValue(sql.uuid(assortment.id()), server), QSql::In);
+            query.bindValue(0, driver.bindValue(sql.uuid(assortmentId), server), QSql::In);
             for (qsizetype i = 0; i < chunk.size(); ++i)
                 query.bindValue(int(i + 1), driver.bindValue(sql.value(chunk.at(i), QMetaType::QString), server), QSql::In);
             ok = query.exec();
         }
         if (!ok) {
-            reportTableError(tr("link targets: %1 sql: %2").arg(query.lastError().text(), chunkSql), QString());
+            reportTableError(tr("%1: %2 sql: %3").arg(what, query.lastError().text(), chunkSql), QString());
             return false;
         }
-        while (query.next()) {
+        while (query.next())
+            onRow(query);
+        query.finish();
+    }
+    return true;
+}
+
+bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                      const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
+                                      QHash<QString, Orvelo_Artikel> *targets)
+{
+    bool created = false;
+    if (!lookupAssortment(assortment, true, &created))
+        return false;
+    if (created || assortment.id().isNull() || articles.isEmpty())
+        return true;
+    // Id and base of the stored targets first: a target whose link stays
+    // is not written, so these two are all the link needs of it.
+    QHash<QString, int> uses;
+    QStringList eans;
+    for (const Orvelo_Artikel &article : articles) {
+        if (uses[article.ean()]++ == 0)
+            eans.append(article.ean());
+    }
+    struct Stored
+    {
+        QUuid id;
+        QUuid base;
+        int rows = 0;
+    };
+    QHash<QString, Stored> stored;
+    const QStringList columns{QStringLiteral("Id"), QStringLiteral("EAN"), QStringLiteral("BaseArticleId")};
+    if (!selectByAssortmentEans(columns, assortment.id(), eans, tr("link targets"), [&stored](const QSqlQuery &query) {
             Stored &row = stored[query.value(1).toString()];
             row.id = OV_SqlDialect::variantToUuid(query.value(0));
             row.base = OV_SqlDialect::variantToUuid(query.value(2));
             ++row.rows;
-        }
-        query.finish();
-    }
+        }))
+        return false;
     // Whole rows of the targets the link writes, of EANs the list names
     // twice and of EANs stored twice.
     QList<Orvelo_Artikel> whole;
@@ -292,6 +316,95 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
         targets->insert(article.ean(), target);
     }
     return whole.isEmpty() || loadMatching(whole, assortment, targets, false, false);
+}
+
+bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                            QHash<qsizetype, QUuid> *unchanged)
+{
+    bool created = false;
+    if (!lookupAssortment(assortment, true, &created))
+        return false;
+    if (created || assortment.id().isNull() || articles.isEmpty())
+        return true;
+    // Candidates: an EAN the list names once, an article without details
+    // (its merge then compares only its own fields).
+    QHash<QString, int> uses;
+    for (const Orvelo_Artikel &article : articles)
+        ++uses[article.ean()];
+    QHash<QString, qsizetype> candidates;
+    QSet<int> fields;
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const Orvelo_Artikel &article = articles.at(i);
+        if (uses.value(article.ean()) != 1 || !article.dynamicLists().isEmpty() || !article.groups().isEmpty()
+            || !article.items().isEmpty())
+            continue;
+        candidates.insert(article.ean(), i);
+        for (auto it = article.values().cbegin(); it != article.values().cend(); ++it)
+            fields.insert(it.key());
+    }
+    if (candidates.isEmpty())
+        return true;
+    // The columns of the fields the candidates carry, read as a whole row
+    // reads them; a field the row reads otherwise (joined) reads whole rows.
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const int where = int(Orvelo_Artikel_Db_Object::WhereAssortmentEan);
+    const QList<OV_SqlField> all = table->selectFields(where);
+    const QList<int> ids = table->selectFieldIds(where);
+    const int idField = int(Orvelo_Artikel_Db_Object::FieldId);
+    const int eanField = int(Orvelo_Artikel_Db_Object::FieldEan);
+    fields.insert(idField);
+    fields.insert(eanField);
+    QList<OV_SqlField> read;
+    QList<int> readIds;
+    QStringList names;
+    for (qsizetype k = 0; k < all.size() && k < ids.size(); ++k) {
+        if (!fields.contains(ids.at(k)))
+            continue;
+        if (!OV_Identifier::isPlain(all.at(k).name()))
+            return true;
+        read.append(all.at(k));
+        readIds.append(ids.at(k));
+        names.append(all.at(k).name());
+    }
+    const qsizetype idColumn = readIds.indexOf(idField);
+    const qsizetype eanColumn = readIds.indexOf(eanField);
+    if (idColumn < 0 || eanColumn < 0)
+        return true;
+    QList<int> order(read.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&readIds](int a, int b) { return readIds.at(a) < readIds.at(b); });
+
+    QHash<QString, Orvelo_Artikel> stored;
+    QSet<QString> storedTwice;
+    OV_SqlValueReader reader(read);
+    const QString dataDef = table->dataDefinitionId();
+    const bool ok = selectByAssortmentEans(names, assortment.id(), candidates.keys(), tr("stored articles"),
+                                           [&](const QSqlQuery &query) {
+        Orvelo_Artikel row;
+        if (!dataDef.isNull())
+            row.setDataDef(dataDef);
+        row.reserveValues(row.values().size() + read.size());
+        for (int k : std::as_const(order))
+            row.setValue(readIds.at(k), reader.read(query.value(k), k));
+        const QString ean = row.ean();
+        if (stored.contains(ean))
+            storedTwice.insert(ean);
+        stored.insert(ean, row);
+    });
+    if (!ok)
+        return false;
+    // Merged as the import merges them: unchanged when no value differs.
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        const auto candidate = candidates.constFind(it.key());
+        if (candidate == candidates.constEnd() || storedTwice.contains(it.key()))
+            continue;
+        Orvelo_Artikel probe = it.value();
+        probe.detach();
+        const bool changed = OrveloItem::mergeFromItem(probe, articles.at(candidate.value()), 0, true);
+        if (!changed && !probe.isModified())
+            unchanged->insert(candidate.value(), it.value().id());
+    }
+    return true;
 }
 
 bool OV_ImportWorker::loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
@@ -409,19 +522,56 @@ QList<OrveloItem> OV_ImportWorker::mergeItemsByKey(const QList<OrveloItem> &exis
 bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                                      QString &logName, int *newCount, int *changedCount)
 {
-    QHash<QString, Orvelo_Artikel> existing;
-    if (!loadExistingArticles(articles, assortment, &existing, true))
-        return false;
     const QString noPrefix;
-    if (OV_Logger::instance()->logLevel() == 1) {
+    const bool logStored = OV_Logger::instance()->logLevel() == 1;
+    // Stored articles the import leaves as they are are found by their own
+    // columns; only the others are read whole and merged.
+    QHash<qsizetype, QUuid> unchanged;
+    if (!logStored && !findUnchangedArticles(articles, assortment, &unchanged))
+        return false;
+    // The merged articles are taken out of the list and put back, so that
+    // no second copy of them is held during the merge.
+    QList<Orvelo_Artikel> merging;
+    QList<qsizetype> mergingAt;
+    if (unchanged.isEmpty()) {
+        merging.swap(articles);
+    } else {
+        merging.reserve(articles.size() - unchanged.size());
+        mergingAt.reserve(articles.size() - unchanged.size());
+        for (qsizetype i = 0; i < articles.size(); ++i) {
+            const auto found = unchanged.constFind(i);
+            if (found != unchanged.constEnd()) {
+                articles[i].setId(found.value());
+                continue;
+            }
+            merging.append(std::move(articles[i]));
+            mergingAt.append(i);
+        }
+    }
+    // Back in their places, after the merge with the ids they are saved under.
+    const auto putBack = [&]() {
+        if (unchanged.isEmpty()) {
+            articles.swap(merging);
+            return;
+        }
+        for (qsizetype k = 0; k < mergingAt.size(); ++k)
+            articles[mergingAt.at(k)] = std::move(merging[k]);
+    };
+    QHash<QString, Orvelo_Artikel> existing;
+    if (!loadExistingArticles(merging, assortment, &existing, true)) {
+        putBack();
+        return false;
+    }
+    if (logStored) {
         QList<OrveloItem> stored(existing.cbegin(), existing.cend());
         QString tag = QStringLiteral("existing");
         writeArticleLog(tag, stored, noPrefix);
-        QList<OrveloItem> loaded(articles.cbegin(), articles.cend());
+        QList<OrveloItem> loaded(merging.cbegin(), merging.cend());
         tag = QStringLiteral("loaded");
         writeArticleLog(tag, loaded, noPrefix);
     }
-    QList<Orvelo_Artikel> toSave = mergeArticles(assortment.id(), &existing, articles, 0, newCount, changedCount);
+    QList<Orvelo_Artikel> toSave = mergeArticles(assortment.id(), &existing, merging, 0, newCount, changedCount);
+    putBack();
     QList<OrveloItem> logged(toSave.cbegin(), toSave.cend());
     writeImportLog(logName, logged, noPrefix);
     return saveMergedArticles(toSave, assortment);

@@ -392,21 +392,50 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
     return fail(fillTr("value %1 not found in mapping list %2 ").arg(source, def.mapping(fieldName)));
 }
 
+namespace {
+
+QString lengthParentName(const ORVMapEntry &entry)
+{
+    const ORVMapEntry parent = entry.parentEntry();
+    return parent.isNull() ? QStringLiteral("article") : parent.dataDefinition();
+}
+
+int lookUpFieldLength(const ORVMapEntry &entry)
+{
+    return OV_DataObjectManager::instance()->fieldLength(lengthParentName(entry), entry.dataDefinition());
+}
+
+} // namespace
+
+void OV_MapEntryFiller::primeFieldLengths(const QList<ORVMapEntry> &entries)
+{
+    for (const ORVMapEntry &entry : entries) {
+        const QList<ORVMapEntry> children = entry.childList();
+        if (!children.isEmpty()) {
+            primeFieldLengths(children);
+            continue;
+        }
+        ORVMapEntry cached = entry;
+        if (cached.maxLength() == -2)
+            cached.setMaxLength(lookUpFieldLength(entry));
+    }
+}
+
 bool OV_MapEntryFiller::checkFieldLength(const ORVMapEntry &entry, const QVariant &value,
                                          QList<OV_ImportError> &errors)
 {
     if (value.metaType().id() != QMetaType::QString)
         return true;
-    ORVMapEntry cached = entry;
-    const ORVMapEntry parent = entry.parentEntry();
-    const QString parentName = parent.isNull() ? QStringLiteral("article") : parent.dataDefinition();
-    if (cached.maxLength() == -2)
-        cached.setMaxLength(OV_DataObjectManager::instance()->fieldLength(parentName, entry.dataDefinition()));
-    const int length = cached.maxLength();
+    int length = entry.maxLength();
+    if (length == -2) {
+        length = lookUpFieldLength(entry);
+        ORVMapEntry cached = entry;
+        cached.setMaxLength(length);
+    }
     if (length > 0 && value.toString().size() > length) {
         addError(errors, LengthExceeded, QString(),
                  fillTr("Field %1 of %2 exceeded the max. length of %3 chars")
-                     .arg(entry.dataDefinition(), parentName)
+                     .arg(entry.dataDefinition(), lengthParentName(entry))
                      .arg(length));
         return false;
     }

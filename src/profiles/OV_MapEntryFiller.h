@@ -44,6 +44,11 @@ public:
     // False (and one error of type 364 appended) when a text is longer than
     // the target field allows; the length is looked up once per entry.
     static bool checkFieldLength(const ORVMapEntry &entry, const QVariant &value, QList<OV_ImportError> &errors);
+    // Looks up the field lengths of the entries and their children that
+    // have none yet. Called once when a mapping is loaded, before rows are
+    // filled, so that filling only reads the entries (several threads may
+    // then fill from them).
+    static void primeFieldLengths(const QList<ORVMapEntry> &entries);
 
     // The two-digit-year step of a date: with exactly two "y" in format
     // (and format not "dd.MM.yyyy") the year digits of value get "20" in

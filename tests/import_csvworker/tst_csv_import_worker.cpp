@@ -807,6 +807,15 @@ private Q_SLOTS:
         QTest::newRow("bad check digit")
             << QStringLiteral("GTIN;Name;Nr\n%1;A;1\n%2;x;2\n").arg(kEanA, kBadEan).toUtf8() << 0
             << QStringLiteral("Failed EAN check!! Failed at row 2 and column 1");
+        // Every row passes the GTIN check but none becomes an article (the
+        // name is longer than the field): an empty master list must not
+        // delete the whole assortment.
+        const QString tooLong = QStringLiteral("Ölfilter für Kühn & Söhne 😀 刀 ").repeated(5);
+        QTest::newRow("no row becomes an article")
+            << QStringLiteral("GTIN;Name;Nr\n%1;%3;1\n%2;%3;2\n").arg(kEanA, kEanB, tooLong).toUtf8() << 0
+            << QStringLiteral("Object : article - ARTIKELNAME  error :maxiumum of 100 characters exceeded ! "
+                              "string:  %1 is to long")
+                   .arg(tooLong.trimmed());
     }
 
     void deleteNotInMaster()
@@ -1318,6 +1327,73 @@ private Q_SLOTS:
         QVERIFY(run(second.profileId));
         QCOMPARE(count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(names(targetId, QStringLiteral("Deleted")), states);
+    }
+
+    // A run over stored articles writes only the articles whose values the
+    // file changes; columns the file does not carry keep their stored
+    // values, on the rewritten articles too.
+    void reimportWritesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<Names>("expectedNames");
+        QTest::addColumn<Names>("expectedNumbers");
+        QTest::addColumn<int>("rewritten");
+        const Names names{{kEanA, QStringLiteral("Ærø")}, {kEanB, QStringLiteral("Öl 😀")}, {kEanC, QStringLiteral("刀")}};
+        const Names numbers{{kEanA, QStringLiteral("1")}, {kEanB, QStringLiteral("2")}, {kEanC, QStringLiteral("3")}};
+        QTest::newRow("same values, other order")
+            << QStringLiteral("GTIN;Name;Nr\n%3;刀;3\n%1;Ærø;1\n%2;Öl 😀;2\n") << names << numbers << 0;
+        Names renamed = names;
+        renamed.insert(kEanB, QStringLiteral("Öl 😀 – neu\tmit Tab"));
+        QTest::newRow("one name changed")
+            << QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl 😀 – neu\tmit Tab;2\n%3;刀;3\n") << renamed << numbers << 1;
+        Names renumbered = numbers;
+        renumbered.insert(kEanA, QStringLiteral("一"));
+        renumbered.insert(kEanC, QStringLiteral("Ⅲ"));
+        QTest::newRow("two numbers changed")
+            << QStringLiteral("GTIN;Name;Nr\n%1;Ærø;一\n%2;Öl 😀;2\n%3;刀;Ⅲ\n") << names << renumbered << 2;
+        QTest::newRow("an empty cell keeps the stored value")
+            << QStringLiteral("GTIN;Name;Nr\n%1;Ærø;\n%2;Öl 😀;2\n%3;刀;3\n") << names << numbers << 0;
+        QTest::newRow("a name only differing in case")
+            << QStringLiteral("GTIN;Name;Nr\n%1;ærø;1\n%2;Öl 😀;2\n%3;刀;3\n")
+            << Names{{kEanA, QStringLiteral("ærø")}, {kEanB, QStringLiteral("Öl 😀")}, {kEanC, QStringLiteral("刀")}}
+            << numbers << 1;
+    }
+
+    void reimportWritesOnlyWhatChanged()
+    {
+        QFETCH(QString, csv);
+        QFETCH(Names, expectedNames);
+        QFETCH(Names, expectedNumbers);
+        QFETCH(int, rewritten);
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl 😀;2\n%3;刀;3\n").arg(kEanA, kEanB, kEanC),
+                             QStringLiteral("anlegen")),
+                 QString());
+        // A column no file of the profile carries.
+        const auto &d = db.fixture.dialect();
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                             .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("MARKENNAME")),
+                                  d.quote(QStringLiteral("AssortmentId"))),
+                         {QStringLiteral("Kühn & Söhne ✓"), bound({poolId}).first()}),
+                 QString());
+        const int articles = count(QStringLiteral("Article"));
+        const int history = count(QStringLiteral("Articlehistory"));
+
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/wieder.csv"), csv.arg(kEanA, kEanB, kEanC).toUtf8()));
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("wieder");
+        ImportProfileSeed::Seeded second;
+        QCOMPARE(seedProfile(options, &second), QString());
+        auto worker = run(second.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 0);
+        QCOMPARE(names(poolId), expectedNames);
+        QCOMPARE(names(poolId, QStringLiteral("ARTIKELNUMMERHST")), expectedNumbers);
+        QCOMPARE(count(QStringLiteral("Article")), articles);
+        QCOMPARE(count(QStringLiteral("Articlehistory")) - history, rewritten);
+        const Names brands = names(poolId, QStringLiteral("MARKENNAME"));
+        for (const QString &ean : {kEanA, kEanB, kEanC})
+            QCOMPARE(brands.value(ean), QStringLiteral("Kühn & Söhne ✓"));
     }
 
     // The deletions of master files are written by the block's save, in its
