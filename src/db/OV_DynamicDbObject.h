@@ -85,6 +85,10 @@ public:
     // The detail key of a master (masterSide) or of a detail row over the
     // link fields of a detail definition.
     static QString detailKey(const OrveloItem &item, const QHash<int, int> &links, bool masterSide);
+    // Link entries (master field id, detail field id) in master field order.
+    using LinkList = QList<std::pair<int, int>>;
+    // detailKey over links already in that order.
+    static QString detailKeyOf(const OrveloItem &item, const LinkList &ordered, bool masterSide);
     // Masters one detail select of the definition takes: mastersPerChunk, or
     // fewer when its link columns and defaults would bind more values than
     // the dialect allows.

@@ -62,6 +62,22 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars)
     return i;
 }
 
+// The code points of a text, as toUcs4() counts them (a lone surrogate
+// counts as one), without converting it.
+qsizetype codePointCount(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    qsizetype count = n;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) {
+            --count;
+            ++i;
+        }
+    }
+    return count;
+}
+
 // Where to cut a text to at most maxChars code points: the last grapheme
 // boundary at or before that point; the code point boundary itself when the
 // first grapheme is already longer.
@@ -628,10 +644,10 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 {
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
-    if (text.size() <= maxLength || text.toUcs4().size() <= maxLength)
+    if (text.size() <= maxLength || codePointCount(text) <= maxLength)
         return text;
     const QString simple = text.simplified();
-    if (simple.toUcs4().size() <= maxLength)
+    if (codePointCount(simple) <= maxLength)
         return simple;
     const qsizetype limit = cutPosition(simple, maxLength);
     const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), codeUnitsOf(simple, maxLength));

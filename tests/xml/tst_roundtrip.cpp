@@ -174,6 +174,11 @@ private Q_SLOTS:
         QTest::newRow("emoji as 36th character") << a34 + QStringLiteral("b\U0001F600") << 35 << a34 + QStringLiteral("b");
         QTest::newRow("combining accent at the limit") << a34 + QStringLiteral("e\u0301") << 35 << a34;
         QTest::newRow("flag at the limit") << a34 + QStringLiteral("\U0001F1E9\U0001F1EA") << 35 << a34;
+        // A lone surrogate is one character, as the schema's length counts it.
+        QTest::newRow("lone low surrogate as 35th character fits")
+            << a34 + QChar(0xDC00) << 35 << a34 + QChar(0xDC00);
+        QTest::newRow("lone high surrogate before a letter fits")
+            << a34.left(33) + QChar(0xD800) + QLatin1Char('b') << 35 << a34.left(33) + QChar(0xD800) + QLatin1Char('b');
         QTest::newRow("blank after an emoji") << QStringLiteral("\U0001F600 ") + QString(40, QLatin1Char('c')) << 35
                                               << QStringLiteral("\U0001F600");
     }
