@@ -42,6 +42,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <time.h>
 
 namespace {
 
@@ -101,6 +102,15 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+// CPU time of the calling thread in ms: less disturbed than the wall
+// clock on a busy machine (waits for the disk do not count).
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
 
 QString exec(Orvelo_DB_Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -316,6 +326,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
         phaseTimer.restart();
     });
     PeakSampler exportMemory;
+    const double exportCpuStart = threadCpuMs();
     timer.restart();
     phaseTimer.start();
     const bool ok = publisher.run(job) && publisher.publish(job);
@@ -324,6 +335,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     for (const QString &name : std::as_const(phaseNames))
         phases.append(QStringLiteral("%1 %2 ms").arg(name).arg(phaseMs.value(name)));
     const qint64 exportMs = qMax<qint64>(1, timer.elapsed());
+    const double exportCpuMs = threadCpuMs() - exportCpuStart;
     exportMemory.stop();
     if (!ok) {
         std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
@@ -332,9 +344,11 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     const qint64 exportBytes = QFileInfo(job.outputFile).size();
 
     PeakSampler baseMemory;
+    const double baseCpuStart = threadCpuMs();
     timer.restart();
     const int written = baseline(connection, d, data.poolAssortmentId, dir.filePath(QStringLiteral("baseline.xml")));
     const qint64 baseMs = qMax<qint64>(1, timer.elapsed());
+    const double baseCpuMs = threadCpuMs() - baseCpuStart;
     baseMemory.stop();
     const qint64 baseBytes = QFileInfo(dir.filePath(QStringLiteral("baseline.xml"))).size();
     // BENCH_KEEP: a folder the two files are copied to, for a look at them.
@@ -354,6 +368,8 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
                 baseBytes, baseMs, written * 1000.0 / baseMs, baseMemory.peak(), baseMemory.peak() - baseMemory.start(),
                 baseMemory.anonymousGrowth());
     std::printf("%s: export phases: %s\n", label, qPrintable(phases.join(QStringLiteral("; "))));
+    std::printf("%s: cpu time: export %.0f ms, baseline %.0f ms (cpu ratio %.2f)\n", label, exportCpuMs, baseCpuMs,
+                baseCpuMs / qMax(1.0, exportCpuMs));
     std::printf("%s: ratio %.2f (target >= 0.5)\n", label, double(baseMs) / double(exportMs));
     std::fflush(stdout);
     return written == job.articleCount && errors == 0;

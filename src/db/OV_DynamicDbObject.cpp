@@ -144,6 +144,7 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     const auto leave = qScopeGuard([this]() { --loadDepth; });
     DetailsByKey details;
     GroupsByKey groups;
+    LoadedChunks loaded;
     for (const QString &id : detailDataDefIds) {
         if (!OV_DataObjectManager::instance()->hasDataDef(id))
             continue;
@@ -152,11 +153,11 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
             continue;
         Step step = Step::Done;
         if (def.groupEntryDataDefId().isEmpty()) {
-            step = loadDefinition(masters, def, nullptr, details, groups);
+            step = loadDefinition(masters, def, nullptr, details, groups, loaded);
         } else {
             const OV_DataDef groupDef = def;
             def = OV_DataObjectManager::instance()->dataDef(groupDef.groupEntryDataDefId());
-            step = loadDefinition(masters, def, &groupDef, details, groups);
+            step = loadDefinition(masters, def, &groupDef, details, groups, loaded);
         }
         if (step == Step::Failed)
             return false;
@@ -174,7 +175,8 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
 OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &masters,
                                                             const OV_DataDef &def,
                                                             const OV_DataDef *groupDef,
-                                                            DetailsByKey &details, GroupsByKey &groups)
+                                                            DetailsByKey &details, GroupsByKey &groups,
+                                                            LoadedChunks &loaded)
 {
     // Rows without a link to their master could only be given to every
     // master: such a definition is not loaded.
@@ -186,21 +188,35 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         return Step::Done;
     const int n = int(masters.size());
     const int chunk = mastersPerSelect(def);
-    for (int start = 0; start < n; start += chunk) {
+    // Rows without details of their own are read once per load; a second
+    // definition over them files copies of its own.
+    const bool reusable = def.detailDataDefList().isEmpty();
+    const auto earlier = reusable ? loaded.constFind(def.dataDefId()) : loaded.constEnd();
+    const bool again = earlier != loaded.constEnd();
+    QList<QList<OrveloItem>> *keep = reusable && !again ? &loaded[def.dataDefId()] : nullptr;
+    for (int start = 0, index = 0; start < n; start += chunk, ++index) {
         if (cancelled)
             return Step::Cancelled;
         const int end = qMin(start + chunk, n);
-        KeyValues keyValues;
-        collectMasterKeyValues(masters, start, end, def, keyValues);
-        appendDefaults(def, keyValues);
         QList<OrveloItem> rows;
-        const Step step = loadDetailChunk(def, end - start, keyValues, rows);
-        if (step != Step::Done)
-            return step;
-        // With two or more link fields the IN lists match across masters:
-        // a row of a master in another chunk would be filed twice.
-        if (n > chunk && def.masterFieldLinks().size() > 1)
-            keepRowsOfChunk(masters, start, end, def, rows);
+        if (again) {
+            rows = earlier->value(index);
+            for (OrveloItem &row : rows)
+                row.detach();
+        } else {
+            KeyValues keyValues;
+            collectMasterKeyValues(masters, start, end, def, keyValues);
+            appendDefaults(def, keyValues);
+            const Step step = loadDetailChunk(def, end - start, keyValues, rows);
+            if (step != Step::Done)
+                return step;
+            // With two or more link fields the IN lists match across masters:
+            // a row of a master in another chunk would be filed twice.
+            if (n > chunk && def.masterFieldLinks().size() > 1)
+                keepRowsOfChunk(masters, start, end, def, rows);
+            if (keep)
+                keep->append(rows);
+        }
         if (groupDef)
             buildGroups(*groupDef, def, rows, groups);
         else

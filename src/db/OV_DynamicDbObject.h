@@ -121,8 +121,12 @@ private:
     enum class Step { Done, Cancelled, Failed };
 
     OV_DynamicDbObject *cachedTableObject(const QString &tableName);
+    // Rows of a definition read in one load, chunk by chunk: group
+    // definitions that share their entry definition (the product text
+    // groups) read the same rows, once.
+    using LoadedChunks = QHash<QString, QList<QList<OrveloItem>>>;
     Step loadDefinition(const MasterList &masters, const OV_DataDef &def, const OV_DataDef *groupDef,
-                        DetailsByKey &details, GroupsByKey &groups);
+                        DetailsByKey &details, GroupsByKey &groups, LoadedChunks &loaded);
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
                          QList<OrveloItem> &rows);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
