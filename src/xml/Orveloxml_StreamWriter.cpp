@@ -224,12 +224,9 @@ void Orveloxml_StreamWriter::setBufferedDevice(QIODevice *device)
 {
     bufferedDevice = device;
     directDevice = nullptr;
-    bufferDevice.close();
     buffer.clear();
-    buffer.reserve(BufferReserve);
-    bufferDevice.setBuffer(&buffer);
-    bufferDevice.open(QIODevice::WriteOnly);
-    xml.setDevice(&bufferDevice);
+    buffer.reserve(BufferReserve / 2);
+    xml.setString(&buffer);
 }
 
 void Orveloxml_StreamWriter::writeStart(const Orvelo_Header &header)
@@ -253,13 +250,13 @@ void Orveloxml_StreamWriter::flush()
 {
     if (!bufferedDevice || buffer.isEmpty())
         return;
-    highWater = qMax(highWater, qint64(buffer.size()));
-    const qint64 written = bufferedDevice->write(buffer);
-    if (written != buffer.size() && error.isEmpty())
+    const QByteArray bytes = buffer.toUtf8();
+    highWater = qMax(highWater, qint64(bytes.size()));
+    const qint64 written = bufferedDevice->write(bytes);
+    if (written != bytes.size() && error.isEmpty())
         error = writeErrorText(QString(), bufferedDevice->errorString());
     // Emptied, not released: the reserved capacity serves the next chunk.
     buffer.truncate(0);
-    bufferDevice.seek(0);
 }
 
 void Orveloxml_StreamWriter::checkError()
@@ -273,8 +270,8 @@ void Orveloxml_StreamWriter::noteWriteError(const QString &element)
 {
     if (!error.isEmpty())
         return;
-    QIODevice *target = directDevice ? directDevice : &bufferDevice;
-    error = writeErrorText(element, target->errorString());
+    QIODevice *target = directDevice ? directDevice : bufferedDevice;
+    error = writeErrorText(element, target ? target->errorString() : QString());
 }
 
 QString Orveloxml_StreamWriter::writeErrorText(const QString &element, const QString &reason) const
@@ -452,7 +449,7 @@ void Orveloxml_StreamWriter::writeItems(const QString &elementName, const QStrin
 
 void Orveloxml_StreamWriter::flushWhenFull()
 {
-    if (bufferedDevice && buffer.size() >= FlushThreshold)
+    if (bufferedDevice && buffer.size() >= FlushThreshold / 2)
         flush();
 }
 
