@@ -1,5 +1,5 @@
 // Export by profile of a generated pool of N articles (texts, a price and a
-// medium each) against a raw baseline in the same run: the same rows read
+// medium each, attributes for some) against a raw baseline in the same run: the same rows read
 // by plain forward-only queries and written by one plain QXmlStreamWriter
 // pass with the same elements.
 //
@@ -7,9 +7,11 @@
 //
 // Runs on SQLite, and on MariaDB when IV_MARIADB_HOST is set. Per back end
 // it prints the export time, the baseline time, "ratio" (baseline time /
-// export time; target >= 0.5) and the peak resident memory of each pass
-// (resident set size sampled during the pass, and its growth over the pass's
-// start).
+// export time; target >= 0.5), the bytes each pass wrote and the peak
+// resident memory of each pass (resident set size sampled during the pass,
+// its growth over the pass's start, and the growth of its anonymous part:
+// the database's mapped and cached file pages count in the resident set
+// but not there). BENCH_KEEP names a folder both files are copied to.
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -40,31 +42,41 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <time.h>
 
 namespace {
 
-// The resident set size now, in MiB (Linux).
-double residentMiB()
+// The resident set size now, in MiB (Linux): all of it, or its anonymous
+// part alone (heap and stacks, without the mapped and cached file pages
+// of the database).
+double residentMiB(bool anonymousOnly = false)
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
         return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : -1;
+    const QByteArray key = anonymousOnly ? QByteArrayLiteral("RssAnon:") : QByteArrayLiteral("VmRSS:");
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
 }
 
-// Samples the resident set size every 5 ms while it lives; the highest
-// sample and the size at its start.
+// Samples the resident set size (and its anonymous part) every 5 ms while
+// it lives; the highest samples and the sizes at its start.
 class PeakSampler
 {
 public:
-    PeakSampler() : m_start(residentMiB()), m_peak(m_start)
+    PeakSampler() : m_start(residentMiB()), m_anonStart(residentMiB(true)), m_peak(m_start), m_anonPeak(m_anonStart)
     {
         m_thread = std::thread([this] {
             while (!m_stop.load()) {
                 const double now = residentMiB();
                 if (now > m_peak.load())
                     m_peak.store(now);
+                const double anon = residentMiB(true);
+                if (anon > m_anonPeak.load())
+                    m_anonPeak.store(anon);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
@@ -79,13 +91,26 @@ public:
     }
     double start() const { return m_start; }
     double peak() const { return m_peak.load(); }
+    // Growth of the anonymous part over the start.
+    double anonymousGrowth() const { return m_anonPeak.load() - m_anonStart; }
 
 private:
     double m_start;
+    double m_anonStart;
     std::atomic<double> m_peak;
+    std::atomic<double> m_anonPeak;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+// CPU time of the calling thread in ms: less disturbed than the wall
+// clock on a busy machine (waits for the disk do not count).
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
 
 QString exec(Orvelo_DB_Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -101,6 +126,7 @@ struct Detail
     QList<QStringList> texts;
     QList<QStringList> prices;
     QList<QStringList> media;
+    QList<QStringList> attributes;
 };
 
 // Reads the articles and their texts, prices and media forward-only and
@@ -129,13 +155,18 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
     forward(QStringLiteral("SELECT d.ArticleId, d.LanguageId, d.TextTypeId, d.Text FROM Texts") + join, [&](QSqlQuery &q) {
         details[key(q.value(0))].texts.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     });
-    forward(QStringLiteral("SELECT d.ArticleId, d.PriceType, d.LAND, d.WAEHRUNG, d.PREIS, d.GUELTIGKEITSBEGINN FROM Prices") + join,
+    forward(QStringLiteral("SELECT d.ArticleId, d.PriceType, d.LAND, d.WAEHRUNG, d.PREIS, d.GUELTIGKEITSBEGINN, d.PREISBASIS FROM Prices")
+                + join,
             [&](QSqlQuery &q) {
                 details[key(q.value(0))].prices.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                                        q.value(4).toString(), q.value(5).toString()});
+                                                        q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
             });
     forward(QStringLiteral("SELECT d.ArticleId, d.DOKUMENTART, d.QUELLE, d.Filename FROM Medien") + join, [&](QSqlQuery &q) {
         details[key(q.value(0))].media.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    });
+    // The article attributes the export writes as EIGENSCHAFTEN.
+    forward(QStringLiteral("SELECT d.ArticleId, d.Type, d.String1, d.String2 FROM ArticleAttributes") + join, [&](QSqlQuery &q) {
+        details[key(q.value(0))].attributes.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     });
 
     QFile file(path);
@@ -150,13 +181,13 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
     xml.writeEndElement();
     int written = 0;
     forward(QStringLiteral("SELECT Id, EAN, ARTIKELNAME, ARTIKELNUMMERHST, TEXT1, MARKENNAME, STATUS, UMVERPACKUNGEAN, "
-                           "UMVERPACKUNGANZAHL, Deleted, LastChanged FROM %1 WHERE AssortmentId = ?")
+                           "UMVERPACKUNGANZAHL, UMVERPACKUNGEINHEIT, Deleted, LastChanged FROM %1 WHERE AssortmentId = ?")
                 .arg(article),
             [&](QSqlQuery &q) {
                 xml.writeStartElement(QStringLiteral("ARTIKEL"));
                 static const char *const names[] = {"EAN", "ARTIKELNAME", "ARTIKELNUMMERHST", "TEXT1", "MARKENNAME",
-                                                    "STATUS", "UMVERPACKUNGEAN", "UMVERPACKUNGANZAHL"};
-                for (int i = 0; i < 8; ++i) {
+                                                    "STATUS", "UMVERPACKUNGEAN", "UMVERPACKUNGANZAHL", "UMVERPACKUNGEINHEIT"};
+                for (int i = 0; i < 9; ++i) {
                     const QString v = q.value(i + 1).toString();
                     if (!v.isEmpty())
                         xml.writeTextElement(QString::fromLatin1(names[i]), v);
@@ -176,6 +207,7 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
                     xml.writeTextElement(QStringLiteral("WAEHRUNG"), p.at(2));
                     xml.writeTextElement(QStringLiteral("BETRAG"), p.at(3));
                     xml.writeTextElement(QStringLiteral("GUELTIGKEITSBEGINN"), p.at(4));
+                    xml.writeTextElement(QStringLiteral("PREISBASIS"), p.at(5));
                     xml.writeEndElement();
                 }
                 for (const QStringList &m : detail.media) {
@@ -183,6 +215,12 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
                     xml.writeTextElement(QStringLiteral("DOKUMENTART"), m.at(0));
                     xml.writeTextElement(QStringLiteral("QUELLE"), m.at(1));
                     xml.writeTextElement(QStringLiteral("DATEINAME"), m.at(2));
+                    xml.writeEndElement();
+                }
+                for (const QStringList &a : detail.attributes) {
+                    xml.writeStartElement(QStringLiteral("EIGENSCHAFTEN"));
+                    xml.writeTextElement(QStringLiteral("MERKMAL"), a.at(1));
+                    xml.writeTextElement(QStringLiteral("MERKMALSWERT"), a.at(2));
                     xml.writeEndElement();
                 }
                 xml.writeEndElement();
@@ -288,6 +326,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
         phaseTimer.restart();
     });
     PeakSampler exportMemory;
+    const double exportCpuStart = threadCpuMs();
     timer.restart();
     phaseTimer.start();
     const bool ok = publisher.run(job) && publisher.publish(job);
@@ -296,6 +335,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     for (const QString &name : std::as_const(phaseNames))
         phases.append(QStringLiteral("%1 %2 ms").arg(name).arg(phaseMs.value(name)));
     const qint64 exportMs = qMax<qint64>(1, timer.elapsed());
+    const double exportCpuMs = threadCpuMs() - exportCpuStart;
     exportMemory.stop();
     if (!ok) {
         std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
@@ -304,17 +344,32 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     const qint64 exportBytes = QFileInfo(job.outputFile).size();
 
     PeakSampler baseMemory;
+    const double baseCpuStart = threadCpuMs();
     timer.restart();
     const int written = baseline(connection, d, data.poolAssortmentId, dir.filePath(QStringLiteral("baseline.xml")));
     const qint64 baseMs = qMax<qint64>(1, timer.elapsed());
+    const double baseCpuMs = threadCpuMs() - baseCpuStart;
     baseMemory.stop();
+    const qint64 baseBytes = QFileInfo(dir.filePath(QStringLiteral("baseline.xml"))).size();
+    // BENCH_KEEP: a folder the two files are copied to, for a look at them.
+    const QString keep = qEnvironmentVariable("BENCH_KEEP");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::remove(keep + QStringLiteral("/%1-export.xml").arg(labelText));
+        QFile::remove(keep + QStringLiteral("/%1-baseline.xml").arg(labelText));
+        QFile::copy(job.outputFile, keep + QStringLiteral("/%1-export.xml").arg(labelText));
+        QFile::copy(dir.filePath(QStringLiteral("baseline.xml")), keep + QStringLiteral("/%1-baseline.xml").arg(labelText));
+    }
 
-    std::printf("%s: export N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start)\n", label, n,
+    std::printf("%s: export N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start, +%.1f MiB anonymous)\n", label, n,
                 job.articleCount, exportBytes, exportMs, job.articleCount * 1000.0 / exportMs, exportMemory.peak(),
-                exportMemory.peak() - exportMemory.start());
-    std::printf("%s: baseline N=%d: %d articles, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start)\n", label, n, written,
-                baseMs, written * 1000.0 / baseMs, baseMemory.peak(), baseMemory.peak() - baseMemory.start());
+                exportMemory.peak() - exportMemory.start(), exportMemory.anonymousGrowth());
+    std::printf("%s: baseline N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start, +%.1f MiB anonymous)\n", label, n, written,
+                baseBytes, baseMs, written * 1000.0 / baseMs, baseMemory.peak(), baseMemory.peak() - baseMemory.start(),
+                baseMemory.anonymousGrowth());
     std::printf("%s: export phases: %s\n", label, qPrintable(phases.join(QStringLiteral("; "))));
+    std::printf("%s: cpu time: export %.0f ms, baseline %.0f ms (cpu ratio %.2f)\n", label, exportCpuMs, baseCpuMs,
+                baseCpuMs / qMax(1.0, exportCpuMs));
     std::printf("%s: ratio %.2f (target >= 0.5)\n", label, double(baseMs) / double(exportMs));
     std::fflush(stdout);
     return written == job.articleCount && errors == 0;

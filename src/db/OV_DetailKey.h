@@ -16,4 +16,8 @@ public:
     static QString make(const QVariantList &values);
     // The part of one value.
     static QString part(const QVariant &value);
+    // Appends the part of one value and its separator to key: make() of a
+    // list is the appends of its values in order.
+    static void append(QString &key, const QVariant &value);
+    static void append(QString &key, int value);
 };

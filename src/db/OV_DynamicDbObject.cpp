@@ -23,9 +23,9 @@ namespace {
 const QString deletePrefix = QStringLiteral("Orvelo_DB_Object<DbItem>::deleteRecords: ");
 
 // The link entries (master field id, detail field id) in master field order.
-QList<std::pair<int, int>> orderedLinks(const QHash<int, int> &links)
+OV_DynamicDbObject::LinkList orderedLinks(const QHash<int, int> &links)
 {
-    QList<std::pair<int, int>> ordered;
+    OV_DynamicDbObject::LinkList ordered;
     ordered.reserve(links.size());
     for (auto it = links.cbegin(); it != links.cend(); ++it)
         ordered.append({it.key(), it.value()});
@@ -117,13 +117,13 @@ namespace {
 void keepRowsOfChunk(const OV_DynamicDbObject::MasterList &masters, int start, int end,
                      const OV_DataDef &detailDef, QList<OrveloItem> &rows)
 {
-    const QHash<int, int> &links = detailDef.masterFieldLinks();
+    const OV_DynamicDbObject::LinkList links = orderedLinks(detailDef.masterFieldLinks());
     QSet<QString> keys;
     keys.reserve(end - start);
     for (int i = start; i < end; ++i)
-        keys.insert(OV_DynamicDbObject::detailKey(*masters.at(i), links, true));
+        keys.insert(OV_DynamicDbObject::detailKeyOf(*masters.at(i), links, true));
     rows.removeIf([&](const OrveloItem &row) {
-        return !keys.contains(OV_DynamicDbObject::detailKey(row, links, false));
+        return !keys.contains(OV_DynamicDbObject::detailKeyOf(row, links, false));
     });
 }
 
@@ -144,6 +144,7 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     const auto leave = qScopeGuard([this]() { --loadDepth; });
     DetailsByKey details;
     GroupsByKey groups;
+    LoadedChunks loaded;
     for (const QString &id : detailDataDefIds) {
         if (!OV_DataObjectManager::instance()->hasDataDef(id))
             continue;
@@ -152,11 +153,11 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
             continue;
         Step step = Step::Done;
         if (def.groupEntryDataDefId().isEmpty()) {
-            step = loadDefinition(masters, def, nullptr, details, groups);
+            step = loadDefinition(masters, def, nullptr, details, groups, loaded);
         } else {
             const OV_DataDef groupDef = def;
             def = OV_DataObjectManager::instance()->dataDef(groupDef.groupEntryDataDefId());
-            step = loadDefinition(masters, def, &groupDef, details, groups);
+            step = loadDefinition(masters, def, &groupDef, details, groups, loaded);
         }
         if (step == Step::Failed)
             return false;
@@ -174,7 +175,8 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
 OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &masters,
                                                             const OV_DataDef &def,
                                                             const OV_DataDef *groupDef,
-                                                            DetailsByKey &details, GroupsByKey &groups)
+                                                            DetailsByKey &details, GroupsByKey &groups,
+                                                            LoadedChunks &loaded)
 {
     // Rows without a link to their master could only be given to every
     // master: such a definition is not loaded.
@@ -186,21 +188,35 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         return Step::Done;
     const int n = int(masters.size());
     const int chunk = mastersPerSelect(def);
-    for (int start = 0; start < n; start += chunk) {
+    // Rows without details of their own are read once per load; a second
+    // definition over them files copies of its own.
+    const bool reusable = def.detailDataDefList().isEmpty();
+    const auto earlier = reusable ? loaded.constFind(def.dataDefId()) : loaded.constEnd();
+    const bool again = earlier != loaded.constEnd();
+    QList<QList<OrveloItem>> *keep = reusable && !again ? &loaded[def.dataDefId()] : nullptr;
+    for (int start = 0, index = 0; start < n; start += chunk, ++index) {
         if (cancelled)
             return Step::Cancelled;
         const int end = qMin(start + chunk, n);
-        KeyValues keyValues;
-        collectMasterKeyValues(masters, start, end, def, keyValues);
-        appendDefaults(def, keyValues);
         QList<OrveloItem> rows;
-        const Step step = loadDetailChunk(def, end - start, keyValues, rows);
-        if (step != Step::Done)
-            return step;
-        // With two or more link fields the IN lists match across masters:
-        // a row of a master in another chunk would be filed twice.
-        if (n > chunk && def.masterFieldLinks().size() > 1)
-            keepRowsOfChunk(masters, start, end, def, rows);
+        if (again) {
+            rows = earlier->value(index);
+            for (OrveloItem &row : rows)
+                row.detach();
+        } else {
+            KeyValues keyValues;
+            collectMasterKeyValues(masters, start, end, def, keyValues);
+            appendDefaults(def, keyValues);
+            const Step step = loadDetailChunk(def, end - start, keyValues, rows);
+            if (step != Step::Done)
+                return step;
+            // With two or more link fields the IN lists match across masters:
+            // a row of a master in another chunk would be filed twice.
+            if (n > chunk && def.masterFieldLinks().size() > 1)
+                keepRowsOfChunk(masters, start, end, def, rows);
+            if (keep)
+                keep->append(rows);
+        }
         if (groupDef)
             buildGroups(*groupDef, def, rows, groups);
         else
@@ -280,22 +296,27 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &d
 QString OV_DynamicDbObject::detailKey(const OrveloItem &item, const QHash<int, int> &links,
                                       bool masterSide)
 {
-    QVariantList parts;
-    parts.reserve(2 * links.size());
-    for (const auto &[masterField, detailField] : orderedLinks(links)) {
-        parts.append(masterField);
-        parts.append(item.value(masterSide ? masterField : detailField));
+    return detailKeyOf(item, orderedLinks(links), masterSide);
+}
+
+QString OV_DynamicDbObject::detailKeyOf(const OrveloItem &item, const LinkList &ordered, bool masterSide)
+{
+    QString key;
+    key.reserve(48 * ordered.size());
+    for (const auto &[masterField, detailField] : ordered) {
+        OV_DetailKey::append(key, masterField);
+        OV_DetailKey::append(key, item.value(masterSide ? masterField : detailField));
     }
-    return OV_DetailKey::make(parts);
+    return key;
 }
 
 void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
                                               const QList<OrveloItem> &details,
                                               DetailsByKey &detailsByKey)
 {
-    const QHash<int, int> &links = detailDef.masterFieldLinks();
+    const LinkList links = orderedLinks(detailDef.masterFieldLinks());
     for (const OrveloItem &row : details)
-        detailsByKey[detailKey(row, links, false)][row.dataDef().id()].append(row);
+        detailsByKey[detailKeyOf(row, links, false)][row.dataDef().id()].append(row);
 }
 
 void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
@@ -303,13 +324,13 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
 {
     const int typeField = groupDef.groupEntryTypeFieldId();
     const int entryNo = groupDef.groupEntryDataDefNo();
-    const QHash<int, int> &links = entryDef.masterFieldLinks();
+    const LinkList links = orderedLinks(entryDef.masterFieldLinks());
     // One new group item per group definition; each entry's group starts
     // as a copy of it (defaults included), so its key is the key an import
     // gives the same group.
     QHash<int, std::shared_ptr<OrveloItem>> blanks;
     for (const OrveloItem &entry : entries) {
-        QHash<OV_GroupKey, OV_GroupItem> &groups = groupsByKey[detailKey(entry, links, false)];
+        QHash<OV_GroupKey, OV_GroupItem> &groups = groupsByKey[detailKeyOf(entry, links, false)];
         const OV_DataDef member = groupDef.groupMemberFor(entry);
         std::shared_ptr<OrveloItem> &blank = blanks[member.id()];
         if (!blank)
@@ -356,9 +377,10 @@ void OV_DynamicDbObject::assignDetailLists(const QStringList &detailDataDefIds,
         linkSets.append(fields);
         linksPerSet.append(def.masterFieldLinks());
     }
-    for (const QHash<int, int> &links : std::as_const(linksPerSet)) {
+    for (const QHash<int, int> &set : std::as_const(linksPerSet)) {
+        const LinkList links = orderedLinks(set);
         for (OrveloItem *master : masters) {
-            const auto found = detailsByKey.constFind(detailKey(*master, links, true));
+            const auto found = detailsByKey.constFind(detailKeyOf(*master, links, true));
             if (found == detailsByKey.constEnd())
                 continue;
             // The loaded lists replace the master's lists of the same
@@ -380,9 +402,9 @@ void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const
         const OV_DataDef def = OV_DataObjectManager::instance()->dataDef(id);
         if (def.groupEntryDataDefId().isEmpty())
             continue;
-        const QHash<int, int> &links = def.masterFieldLinks();
+        const LinkList links = orderedLinks(def.masterFieldLinks());
         for (OrveloItem *master : masters) {
-            const auto found = groupsByKey.constFind(detailKey(*master, links, true));
+            const auto found = groupsByKey.constFind(detailKeyOf(*master, links, true));
             if (found != groupsByKey.constEnd())
                 master->addGroups(found.value());
         }

@@ -85,6 +85,10 @@ public:
     // The detail key of a master (masterSide) or of a detail row over the
     // link fields of a detail definition.
     static QString detailKey(const OrveloItem &item, const QHash<int, int> &links, bool masterSide);
+    // Link entries (master field id, detail field id) in master field order.
+    using LinkList = QList<std::pair<int, int>>;
+    // detailKey over links already in that order.
+    static QString detailKeyOf(const OrveloItem &item, const LinkList &ordered, bool masterSide);
     // Masters one detail select of the definition takes: mastersPerChunk, or
     // fewer when its link columns and defaults would bind more values than
     // the dialect allows.
@@ -117,8 +121,12 @@ private:
     enum class Step { Done, Cancelled, Failed };
 
     OV_DynamicDbObject *cachedTableObject(const QString &tableName);
+    // Rows of a definition read in one load, chunk by chunk: group
+    // definitions that share their entry definition (the product text
+    // groups) read the same rows, once.
+    using LoadedChunks = QHash<QString, QList<QList<OrveloItem>>>;
     Step loadDefinition(const MasterList &masters, const OV_DataDef &def, const OV_DataDef *groupDef,
-                        DetailsByKey &details, GroupsByKey &groups);
+                        DetailsByKey &details, GroupsByKey &groups, LoadedChunks &loaded);
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
                          QList<OrveloItem> &rows);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);

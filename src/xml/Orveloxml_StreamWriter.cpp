@@ -62,6 +62,22 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars)
     return i;
 }
 
+// The code points of a text, as toUcs4() counts them (a lone surrogate
+// counts as one), without converting it.
+qsizetype codePointCount(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    qsizetype count = n;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) {
+            --count;
+            ++i;
+        }
+    }
+    return count;
+}
+
 // Where to cut a text to at most maxChars code points: the last grapheme
 // boundary at or before that point; the code point boundary itself when the
 // first grapheme is already longer.
@@ -208,12 +224,9 @@ void Orveloxml_StreamWriter::setBufferedDevice(QIODevice *device)
 {
     bufferedDevice = device;
     directDevice = nullptr;
-    bufferDevice.close();
     buffer.clear();
-    buffer.reserve(BufferReserve);
-    bufferDevice.setBuffer(&buffer);
-    bufferDevice.open(QIODevice::WriteOnly);
-    xml.setDevice(&bufferDevice);
+    buffer.reserve(BufferReserve / 2);
+    xml.setString(&buffer);
 }
 
 void Orveloxml_StreamWriter::writeStart(const Orvelo_Header &header)
@@ -237,13 +250,13 @@ void Orveloxml_StreamWriter::flush()
 {
     if (!bufferedDevice || buffer.isEmpty())
         return;
-    highWater = qMax(highWater, qint64(buffer.size()));
-    const qint64 written = bufferedDevice->write(buffer);
-    if (written != buffer.size() && error.isEmpty())
+    const QByteArray bytes = buffer.toUtf8();
+    highWater = qMax(highWater, qint64(bytes.size()));
+    const qint64 written = bufferedDevice->write(bytes);
+    if (written != bytes.size() && error.isEmpty())
         error = writeErrorText(QString(), bufferedDevice->errorString());
     // Emptied, not released: the reserved capacity serves the next chunk.
     buffer.truncate(0);
-    bufferDevice.seek(0);
 }
 
 void Orveloxml_StreamWriter::checkError()
@@ -257,8 +270,8 @@ void Orveloxml_StreamWriter::noteWriteError(const QString &element)
 {
     if (!error.isEmpty())
         return;
-    QIODevice *target = directDevice ? directDevice : &bufferDevice;
-    error = writeErrorText(element, target->errorString());
+    QIODevice *target = directDevice ? directDevice : bufferedDevice;
+    error = writeErrorText(element, target ? target->errorString() : QString());
 }
 
 QString Orveloxml_StreamWriter::writeErrorText(const QString &element, const QString &reason) const
@@ -436,7 +449,7 @@ void Orveloxml_StreamWriter::writeItems(const QString &elementName, const QStrin
 
 void Orveloxml_StreamWriter::flushWhenFull()
 {
-    if (bufferedDevice && buffer.size() >= FlushThreshold)
+    if (bufferedDevice && buffer.size() >= FlushThreshold / 2)
         flush();
 }
 
@@ -628,10 +641,10 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 {
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
-    if (text.size() <= maxLength || text.toUcs4().size() <= maxLength)
+    if (text.size() <= maxLength || codePointCount(text) <= maxLength)
         return text;
     const QString simple = text.simplified();
-    if (simple.toUcs4().size() <= maxLength)
+    if (codePointCount(simple) <= maxLength)
         return simple;
     const qsizetype limit = cutPosition(simple, maxLength);
     const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), codeUnitsOf(simple, maxLength));

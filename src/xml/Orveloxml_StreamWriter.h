@@ -23,8 +23,9 @@ class QIODevice;
 // Writes exchange XML documents: the prologue, the root ORVELOXML with its
 // header KOPF, the articles and group elements (schema-driven: the schema
 // gives the child order, the tag map the field behind each child), and the
-// closing root tag. Either straight into a device or into a buffer that is
-// flushed into a device whenever it has grown past a threshold.
+// closing root tag. Either straight into a device or into a text buffer that
+// is flushed into a device as UTF-8 whenever it has grown past a threshold
+// (set the buffered device before writing).
 class Orveloxml_StreamWriter : public QObject
 {
     Q_OBJECT
@@ -50,7 +51,9 @@ public:
     void writeEnd();
     void flush();
 
-    // The largest buffer size reached before a flush (buffer mode).
+    // The largest chunk in bytes handed to the device by a flush (buffer
+    // mode); a chunk is flushed once its text reaches FlushThreshold / 2
+    // code units.
     qint64 bufferHighWater() const { return highWater; }
     static constexpr int FlushThreshold = 2097152;
     static QString shortenText(const QString &text, int maxLength);
@@ -107,8 +110,9 @@ private:
     void flushWhenFull();
 
     Orveloxml_XmlWriter xml;
-    QByteArray buffer;
-    QBuffer bufferDevice;
+    // Buffer mode: the document's text since the last flush, handed to the
+    // device as UTF-8.
+    QString buffer;
     QIODevice *bufferedDevice = nullptr;
     QIODevice *directDevice = nullptr;
     QHash<QPair<const void *, QString>, QList<Orveloxml_ChildElement>> childCache;

@@ -31,6 +31,43 @@ qsizetype firstBad(const QString &text)
 
 } // namespace
 
+Orveloxml_XmlWriter::Orveloxml_XmlWriter() : xml(std::make_unique<QXmlStreamWriter>()) {}
+
+Orveloxml_XmlWriter::~Orveloxml_XmlWriter() = default;
+
+void Orveloxml_XmlWriter::setDevice(QIODevice *device)
+{
+    if (target) {
+        auto fresh = std::make_unique<QXmlStreamWriter>(device);
+        fresh->setAutoFormatting(xml->autoFormatting());
+        fresh->setAutoFormattingIndent(xml->autoFormattingIndent());
+        xml = std::move(fresh);
+        target = nullptr;
+        return;
+    }
+    xml->setDevice(device);
+}
+
+void Orveloxml_XmlWriter::setString(QString *text)
+{
+    auto fresh = std::make_unique<QXmlStreamWriter>(text);
+    fresh->setAutoFormatting(xml->autoFormatting());
+    fresh->setAutoFormattingIndent(xml->autoFormattingIndent());
+    xml = std::move(fresh);
+    target = text;
+}
+
+void Orveloxml_XmlWriter::writeStartDocument(const QString &version)
+{
+    if (!target) {
+        xml->writeStartDocument(version);
+        return;
+    }
+    // A stream writer on a text leaves the encoding out; the text becomes
+    // UTF-8, as a device's would.
+    target->append(QStringLiteral("<?xml version=\"") + version + QStringLiteral("\" encoding=\"UTF-8\"?>"));
+}
+
 QString Orveloxml_XmlWriter::cleanText(const QString &text, qsizetype *replaced)
 {
     qsizetype i = firstBad(text);
@@ -56,7 +93,7 @@ QString Orveloxml_XmlWriter::cleanText(const QString &text, qsizetype *replaced)
 void Orveloxml_XmlWriter::writeAttribute(const QString &name, const QString &value)
 {
     // The stream writer writes a carriage return in an attribute as &#13;.
-    xml.writeAttribute(name, cleanText(value, &replaced));
+    xml->writeAttribute(name, cleanText(value, &replaced));
 }
 
 void Orveloxml_XmlWriter::writeAttributes(const QXmlStreamAttributes &attributes)
@@ -71,19 +108,19 @@ void Orveloxml_XmlWriter::writeCharacters(const QString &text)
     qsizetype from = 0;
     for (qsizetype cr = clean.indexOf(QLatin1Char('\r')); cr >= 0; cr = clean.indexOf(QLatin1Char('\r'), from)) {
         if (cr > from)
-            xml.writeCharacters(clean.mid(from, cr - from));
-        xml.writeEntityReference(QStringLiteral("#13"));
+            xml->writeCharacters(clean.mid(from, cr - from));
+        xml->writeEntityReference(QStringLiteral("#13"));
         from = cr + 1;
     }
     if (from == 0)
-        xml.writeCharacters(clean);
+        xml->writeCharacters(clean);
     else if (from < clean.size())
-        xml.writeCharacters(clean.mid(from));
+        xml->writeCharacters(clean.mid(from));
 }
 
 void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
-    xml.writeStartElement(name);
+    xml->writeStartElement(name);
     writeCharacters(text);
-    xml.writeEndElement();
+    xml->writeEndElement();
 }

@@ -257,6 +257,51 @@ private Q_SLOTS:
         }
     }
 
+    // Definitions over the same entry rows (a group definition named twice
+    // here, as the two product text groups share their entries) read the
+    // rows once per chunk of masters; every master still gets its entries.
+    void sharedEntriesReadOnce_data()
+    {
+        QTest::addColumn<int>("masters");
+        QTest::addColumn<int>("selects");
+        QTest::newRow("one chunk") << 2 << 1;
+        QTest::newRow("three chunks") << 3300 << 3;
+    }
+    void sharedEntriesReadOnce()
+    {
+        QFETCH(int, masters);
+        QFETCH(int, selects);
+        QList<OrveloItem> stored;
+        for (int i = 0; i < masters; ++i)
+            stored.append(order(QStringLiteral("S-%1").arg(i), QString()));
+        QCOMPARE(backend.store(stored), QString());
+        QList<OrveloItem> entries;
+        for (int i = 0; i < masters; ++i) {
+            const QVariant id = stored.at(i).value(QStringLiteral("Id"));
+            entries.append(newItem(QStringLiteral("DynAttrEntry"),
+                                   {{"OrderId", id}, {"Type", 1}, {"Value", QStringLiteral("Farbe %1 – grün 🌿").arg(i)}}));
+            if (i % 2 == 0)
+                entries.append(newItem(QStringLiteral("DynAttrEntry"), {{"OrderId", id}, {"Type", 2}, {"Value", "groß"}}));
+        }
+        QCOMPARE(backend.store(entries), QString());
+
+        QList<OrveloItem> loaded = backend.storedOrders();
+        QCOMPARE(loaded.size(), masters);
+        QSignalSpy entrySelects(orders().tableObjectForDataDef(QStringLiteral("DynAttrEntry")),
+                                &Orvelo_DB_BaseObject::itemsToProcess);
+        const QStringList twice{QStringLiteral("DynAttrGroup"), QStringLiteral("DynAttrGroup")};
+        QVERIFY2(orders().loadDetailLists(pointers(loaded), twice), qPrintable(orders().lastError()));
+        QCOMPARE(entrySelects.count(), selects);
+        for (const OrveloItem &o : std::as_const(loaded)) {
+            const int i = o.value(QStringLiteral("Number")).toString().mid(2).toInt();
+            QCOMPARE(o.groups().size(), 1);
+            const OV_GroupItem group = o.groups().begin().value();
+            QCOMPARE(group.items().size(), i % 2 == 0 ? 2 : 1);
+            QCOMPARE(group.items().value(1).value(QStringLiteral("Value")).toString(),
+                     QStringLiteral("Farbe %1 – grün 🌿").arg(i));
+        }
+    }
+
     // A loaded group and the same group built as an import builds it are
     // one group: the import's entry joins the loaded one.
     void loadedGroupMergesWithImportedGroup()

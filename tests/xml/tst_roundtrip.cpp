@@ -117,6 +117,43 @@ private Q_SLOTS:
         QCOMPARE(writeDocument(back, buffered, formatting), doc);
     }
 
+    // The buffer hands the device the bytes a device gets written straight:
+    // the prologue with its encoding, and documents long enough to be
+    // flushed in several chunks, with multi-byte text at every article.
+    void bufferedEqualsDevice_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("formatting");
+        QTest::newRow("sample, formatted") << 1 << true;
+        QTest::newRow("sample, one line") << 1 << false;
+        QTest::newRow("several flushes, formatted") << 1500 << true;
+        QTest::newRow("several flushes, one line") << 1500 << false;
+    }
+    void bufferedEqualsDevice()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, formatting);
+        Assortment a = sampleAssortment();
+        const QList<Orvelo_Artikel> sample = a.articles;
+        a.articles.clear();
+        const QString text = QStringLiteral("Größe ÄÖÜ – 六角ボルト 🔩🛠 \u00e9\u0301 Zeile\tzwei ").repeated(12);
+        for (int i = 0; i < copies; ++i) {
+            for (Orvelo_Artikel article : sample) {
+                article.detach();
+                article.setValue(QStringLiteral("TEXT2"), QStringLiteral("%1 #%2").arg(text).arg(i));
+                a.articles.append(article);
+            }
+        }
+        const QByteArray direct = writeDocument(a, false, formatting, false);
+        QVERIFY(!direct.isEmpty());
+        if (copies > 1)
+            QVERIFY(direct.size() > 3 * Orveloxml_StreamWriter::FlushThreshold);
+        QVERIFY(direct.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        const QByteArray buffered = writeDocument(a, true, formatting, false);
+        QCOMPARE(buffered.size(), direct.size());
+        QVERIFY(buffered == direct);
+    }
+
     // Reading keeps every element of the sample, so writing has all of it,
     // except what is dropped by design: a LOCALE is derived only for a
     // language that is a locale in the language list (the sample's de and en
@@ -174,6 +211,11 @@ private Q_SLOTS:
         QTest::newRow("emoji as 36th character") << a34 + QStringLiteral("b\U0001F600") << 35 << a34 + QStringLiteral("b");
         QTest::newRow("combining accent at the limit") << a34 + QStringLiteral("e\u0301") << 35 << a34;
         QTest::newRow("flag at the limit") << a34 + QStringLiteral("\U0001F1E9\U0001F1EA") << 35 << a34;
+        // A lone surrogate is one character, as the schema's length counts it.
+        QTest::newRow("lone low surrogate as 35th character fits")
+            << a34 + QChar(0xDC00) << 35 << a34 + QChar(0xDC00);
+        QTest::newRow("lone high surrogate before a letter fits")
+            << a34.left(33) + QChar(0xD800) + QLatin1Char('b') << 35 << a34.left(33) + QChar(0xD800) + QLatin1Char('b');
         QTest::newRow("blank after an emoji") << QStringLiteral("\U0001F600 ") + QString(40, QLatin1Char('c')) << 35
                                               << QStringLiteral("\U0001F600");
     }
