@@ -20,9 +20,11 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class Orvelo_Artikel_Db_Object;
+class QSqlQuery;
 
 class OV_DataStatusCheck : public QObject
 {
@@ -101,10 +103,20 @@ Q_SIGNALS:
 
 private:
     struct ChunkFindings;
+    struct Prepared;
+    Prepared &prepared();
+    // Sorts the articles in the order their rows are stored.
+    void storageOrder(QList<Orvelo_Artikel *> &ordered);
+    QHash<QUuid, int> calculateInOrder(QList<Orvelo_Artikel *> &ordered);
     bool calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states);
-    // Ids bound in one statement of the batch calculation's reads.
+    // Ids bound in one statement of the batch calculation's statements.
     static int idsPerStatement(Orvelo_DB_Connection &connection);
-    bool readFindings(const QList<QUuid> &ids, ChunkFindings &findings);
+    // sqlTemplate with "%1" for the id markers, run for the ids (in the
+    // driver's form) slice by slice; every row to row. False with the
+    // error in m_lastError.
+    bool runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
+                   const QVariantList &after, const std::function<void(QSqlQuery &)> &row);
+    bool readFindings(const QVariantList &ids, ChunkFindings &findings);
     bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
@@ -116,6 +128,7 @@ private:
     ClassificationHash m_classifications;
     QHash<QString, QSet<QString>> m_mandatory;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
+    std::unique_ptr<Prepared> m_prepared; // the statements of a run
     std::atomic_bool m_cancelled {false};
     const std::atomic_bool *m_externalCancel = nullptr;
     QString m_lastError;
