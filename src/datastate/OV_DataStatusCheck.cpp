@@ -345,6 +345,9 @@ QHash<QUuid, int> OV_DataStatusCheck::calculateInOrder(QList<Orvelo_Artikel *> &
     m_propertiesPassed.clear();
     m_textsPassed.clear();
     m_mediaPassed.clear();
+    // The ids of the passed tests only for those who get them.
+    static const QMetaMethod resultSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::result);
+    m_collectPassed = isSignalConnected(resultSignal);
     const int chunks = int((ordered.size() + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
     int done = 0;
@@ -367,7 +370,7 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection)
 {
     // Qt's SQLite driver names every "?" and SQLite matches each name
     // against all before it: long id lists cost quadratic time there.
-    return connection.dialectKind() == OV_SqlDialect::Sqlite ? 256 : chunkSize * 2;
+    return connection.dialectKind() == OV_SqlDialect::Sqlite ? 256 : 980;
 }
 
 bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
@@ -572,14 +575,16 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
             images |= f.images.value(baseId);
         const bool media = OV_DataStateRules::imagesComplete(images) && either(f.freeTexts);
         const int status = OV_DataStateRules::status(classId, properties, texts, media);
-        if (classId)
-            m_classIdPassed.insert(id, {groupId});
-        if (properties)
-            m_propertiesPassed.append(id);
-        if (texts)
-            m_textsPassed.append(id);
-        if (media)
-            m_mediaPassed.append(id);
+        if (m_collectPassed) {
+            if (classId)
+                m_classIdPassed.insert(id, {groupId});
+            if (properties)
+                m_propertiesPassed.append(id);
+            if (texts)
+                m_textsPassed.append(id);
+            if (media)
+                m_mediaPassed.append(id);
+        }
         article->setValue(OV_DataStateRules::articleStateFieldId, status);
         article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
         states.insert(id, status);

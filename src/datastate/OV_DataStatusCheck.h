@@ -3,9 +3,9 @@
 //
 // checkArticles() tests article by article with OV_DataStateArticle.
 // calculate() / checkAssortment() give the same states for many articles at
-// once: each of the five tests is one statement per chunk of article ids
-// (the articles and their base articles), the states are saved per chunk in
-// one transaction with history rows. calculateArticleIds() is the entry point
+// once: each of the five tests is one statement per slice of article ids
+// (the articles and their base articles, prepared once per run), the states
+// are saved per chunk in one transaction with history rows. calculateArticleIds() is the entry point
 // for callers outside the user interface (imports).
 
 #include "core/items/Orvelo_Artikel.h"
@@ -35,9 +35,11 @@ public:
     // article id -> ClassificationLookup
     using ClassificationHash = QHash<QUuid, ClassificationLookup>;
 
-    // Articles per chunk of the batch calculation: with their base articles
-    // at most 980 ids per statement, below what SQLite binds quickly.
-    static constexpr int chunkSize = 490;
+    // Articles per chunk of the batch calculation: the states of a chunk are
+    // saved in one transaction under one change of the history. Large
+    // chunks write each changed page once for many articles; the reads go
+    // to the server in slices of ids.
+    static constexpr int chunkSize = 10000;
 
     OV_DataStatusCheck();
     ~OV_DataStatusCheck() override;
@@ -132,6 +134,7 @@ private:
     std::atomic_bool m_cancelled {false};
     const std::atomic_bool *m_externalCancel = nullptr;
     QString m_lastError;
+    bool m_collectPassed = false; // someone gets result()
     QHash<QUuid, QList<QString>> m_classIdPassed;
     QList<QUuid> m_propertiesPassed;
     QList<QUuid> m_textsPassed;

@@ -346,8 +346,8 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), (n + OV_DataStatusCheck::chunkSize - 1) / OV_DataStatusCheck::chunkSize);
     }
 
-    // Base articles and their packages in one batch, over more than one
-    // chunk and more ids than one statement takes: a package without data of
+    // Base articles and their packages in one batch, over more ids than one
+    // statement takes (on every server): a package without data of
     // its own gets its base article's bits wherever in the batch the base
     // article lies, adds its own texts unless it has an outer packaging, and
     // a base article with an outer packaging gives nothing. Through the
@@ -355,14 +355,15 @@ private Q_SLOTS:
     // reverse of the order they were written).
     void basesAndPackagesInOneBatch_data()
     {
-        QTest::addColumn<bool>("loaded");
-        QTest::newRow("by ids") << false;
-        QTest::newRow("loaded articles, reversed") << true;
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("by ids") << "ids";
+        QTest::newRow("loaded articles, reversed") << "loaded";
+        QTest::newRow("assortment run, reversed") << "assortment";
     }
 
     void basesAndPackagesInOneBatch()
     {
-        QFETCH(bool, loaded);
+        QFETCH(QString, entry);
         const QString p1 = QStringLiteral("0173-1#02-AAA001");
         const QString p2 = QStringLiteral("0173-1#02-AAA002");
         const auto addTexts = [&](const QUuid &id) {
@@ -386,7 +387,7 @@ private Q_SLOTS:
         // everything with an outer packaging (0).
         const int kinds[] = {4, 8, 3, 15, 0};
         const int bases = 130;
-        const int packages = 420;
+        const int packages = 900;
         QList<QUuid> ids;
         QHash<QUuid, int> expected;
         QList<QUuid> baseIds;
@@ -416,10 +417,10 @@ private Q_SLOTS:
             expected.insert(id, kinds[base % 5] | (ownTexts && !outer ? 4 : 0));
         }
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
-        QVERIFY(ids.size() > OV_DataStatusCheck::chunkSize);
+        QVERIFY(ids.size() > 1000);
 
         QHash<QUuid, int> states;
-        if (loaded) {
+        if (entry != QLatin1String("ids")) {
             Orvelo_Artikel_Db_Object table;
             table.setConnection(db.connection);
             QList<Orvelo_Artikel> articles;
@@ -428,10 +429,41 @@ private Q_SLOTS:
             OV_DataStatusCheck check;
             check.setDbConnection(db.connection);
             check.setEClassMainVersion(mainVersion);
-            states = check.calculate(articles);
+            if (entry == QLatin1String("loaded")) {
+                states = check.calculate(articles);
+                for (const Orvelo_Artikel &article : std::as_const(articles))
+                    QCOMPARE(article.value(OV_DataStateRules::articleStateFieldId).toInt(), expected.value(article.id()));
+            } else {
+                // The run reports the ids that passed each test.
+                check.setAssortmentId(pool);
+                check.setArticleList(articles);
+                QSignalSpy result(&check, &OV_DataStatusCheck::result);
+                check.checkAssortment();
+                QCOMPARE(result.size(), 1);
+                const auto passed = [&](int bit) {
+                    QList<QUuid> found;
+                    for (const QUuid &id : std::as_const(ids)) {
+                        if (expected.value(id) & bit)
+                            found.append(id);
+                    }
+                    std::sort(found.begin(), found.end());
+                    return found;
+                };
+                const auto sorted = [](QList<QUuid> list) {
+                    std::sort(list.begin(), list.end());
+                    return list;
+                };
+                const auto classIds = result.first().at(0).value<QHash<QUuid, QList<QString>>>();
+                QCOMPARE(sorted(classIds.keys()), passed(OV_DataStateRules::ClassIdBit));
+                for (const QList<QString> &groups : classIds)
+                    QCOMPARE(groups, QList<QString> {drillClass});
+                QCOMPARE(sorted(result.first().at(1).value<QList<QUuid>>()), passed(OV_DataStateRules::PropertiesBit));
+                QCOMPARE(sorted(result.first().at(2).value<QList<QUuid>>()), passed(OV_DataStateRules::MediaTextsBit));
+                QCOMPARE(sorted(result.first().at(3).value<QList<QUuid>>()), passed(OV_DataStateRules::MediaDataBit));
+                for (const QUuid &id : std::as_const(ids))
+                    states.insert(id, storedState(id).toInt());
+            }
             QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
-            for (const Orvelo_Artikel &article : std::as_const(articles))
-                QCOMPARE(article.value(OV_DataStateRules::articleStateFieldId).toInt(), expected.value(article.id()));
         } else {
             QString error;
             QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
