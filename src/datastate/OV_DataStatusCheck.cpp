@@ -18,6 +18,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <numeric>
 
 namespace {
 
@@ -33,13 +36,70 @@ struct OV_DataStatusCheck::ChunkFindings
 {
     QSet<QUuid> classIdBase;  // a qualifying row in "eClass 6.2"
     QSet<QUuid> classIdMain;  // a qualifying row in the main version
-    QHash<QUuid, QList<std::pair<QUuid, QString>>> classifications; // rows of the main version, in order
-    QSet<QUuid> hasClassification;                                  // any classification row
-    QHash<QUuid, QHash<QUuid, QSet<QString>>> valuedCodes;          // article -> classification -> codes
+    QHash<QUuid, std::pair<QUuid, QString>> firstMain; // first row (by Id) of the main version: Id, GroupId
+    QSet<QUuid> hasClassification;                     // any classification row
+    QHash<std::pair<QUuid, QUuid>, QSet<QString>> valuedCodes; // (article, classification) -> codes
     QSet<QUuid> mediaTexts;
     QHash<QUuid, OV_DataStateRules::ImageFindings> images;
     QSet<QUuid> freeTexts;
 };
+
+// Statements of one run, prepared on first use and executed for every slice
+// of ids: the id lists are padded to a few sizes, so that a run prepares a
+// handful of statements however many articles it has.
+struct OV_DataStatusCheck::Prepared
+{
+    Prepared(const Orvelo_DB_Connection &connection, Orvelo_Artikel_Db_Object &table)
+        : connection(connection)
+        , dialect(OV_SqlDialect::dialect(connection.dialectKind()))
+        , driver(connection.driverName())
+        , history(table)
+    {
+    }
+
+    // The statement of sql; nullptr (error set) when it does not prepare.
+    QSqlQuery *query(const QString &sql, QString *error)
+    {
+        std::unique_ptr<QSqlQuery> &found = queries[sql];
+        if (!found) {
+            auto fresh = std::make_unique<QSqlQuery>(connection.database());
+            fresh->setForwardOnly(true);
+            if (!fresh->prepare(sql)) {
+                *error = fresh->lastError().text();
+                queries.erase(sql);
+                return nullptr;
+            }
+            found = std::move(fresh);
+        }
+        return found.get();
+    }
+    QVariant id(const QUuid &id) const { return OV_SqlValue::toSql(QVariant(id), QMetaType::QUuid, dialect, driver); }
+    QVariant value(const QVariant &value) const
+    {
+        return OV_SqlValue::toSql(value, QMetaType::UnknownType, dialect, driver);
+    }
+
+    Orvelo_DB_Connection connection;
+    const OV_SqlDialect &dialect;
+    const OV_SqlDriver driver;
+    std::map<QString, std::unique_ptr<QSqlQuery>> queries;
+    OV_HistoryCopy history;
+};
+
+namespace {
+
+// Ids bound in one statement, padded with the last id up to the next of
+// 8, 16, 32, ... (at most limit): an id twice in a list selects or changes
+// its rows once.
+int paddedCount(qsizetype count, int limit)
+{
+    int size = 8;
+    while (size < count && size < limit)
+        size *= 2;
+    return std::min(size, limit);
+}
+
+} // namespace
 
 OV_DataStatusCheck::OV_DataStatusCheck() = default;
 
@@ -195,28 +255,105 @@ void OV_DataStatusCheck::checkAssortment()
     emit done();
 }
 
+OV_DataStatusCheck::Prepared &OV_DataStatusCheck::prepared()
+{
+    if (!m_prepared)
+        m_prepared = std::make_unique<Prepared>(m_connection, *articleTable());
+    return *m_prepared;
+}
+
+bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
+                                   const QVariantList &after, const std::function<void(QSqlQuery &)> &row)
+{
+    Prepared &p = prepared();
+    const int limit = idsPerStatement(m_connection);
+    for (qsizetype from = 0; from < ids.size(); from += limit) {
+        const qsizetype count = std::min<qsizetype>(limit, ids.size() - from);
+        const int padded = paddedCount(count, limit);
+        QSqlQuery *query = p.query(sqlTemplate.arg(OV_DataStateRules::placeholders(padded)), &m_lastError);
+        if (!query)
+            return false;
+        int position = 0;
+        for (const QVariant &v : before)
+            query->bindValue(position++, v);
+        for (qsizetype i = 0; i < padded; ++i)
+            query->bindValue(position++, ids.at(from + std::min<qsizetype>(i, count - 1)));
+        for (const QVariant &v : after)
+            query->bindValue(position++, v);
+        if (!query->exec()) {
+            m_lastError = query->lastError().text();
+            return false;
+        }
+        if (row) {
+            while (query->next())
+                row(*query);
+        }
+        query->finish();
+    }
+    return true;
+}
+
 QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
 {
+    QList<Orvelo_Artikel *> ordered;
+    ordered.reserve(articles.size());
+    for (Orvelo_Artikel &article : articles)
+        ordered.append(&article);
+    storageOrder(ordered);
+    return calculateInOrder(ordered);
+}
+
+void OV_DataStatusCheck::storageOrder(QList<Orvelo_Artikel *> &ordered)
+{
+    // In the order of the ids: neighbouring chunks read and write
+    // neighbouring pages of the id indexes (on a large table far fewer
+    // page reads than the callers' order). SQLite keeps the rows in rowid
+    // order apart from the id index: there the rowid order writes each
+    // changed page of the table once instead of once per article.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Orvelo_Artikel *a, const Orvelo_Artikel *b) { return a->id() < b->id(); });
+    if (m_connection.dialectKind() != OV_SqlDialect::Sqlite)
+        return;
+    Prepared &p = prepared();
+    QVariantList ids;
+    ids.reserve(ordered.size());
+    for (const Orvelo_Artikel *article : std::as_const(ordered))
+        ids.append(p.id(article->id()));
+    QHash<QUuid, qint64> rows;
+    rows.reserve(ordered.size());
+    const QString sql = QStringLiteral("SELECT Id, rowid FROM %1 WHERE Id IN (%2)")
+                            .arg(p.dialect.quote(articleTable()->tableName()), QStringLiteral("%1"));
+    if (!runForIds(sql, {}, ids, {}, [&](QSqlQuery &q) {
+            rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong());
+        })) {
+        // The id order then; the calculation reports a failing read itself.
+        m_lastError.clear();
+        return;
+    }
+    const qint64 last = std::numeric_limits<qint64>::max();
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const Orvelo_Artikel *a, const Orvelo_Artikel *b) {
+        return rows.value(a->id(), last) < rows.value(b->id(), last);
+    });
+}
+
+QHash<QUuid, int> OV_DataStatusCheck::calculateInOrder(QList<Orvelo_Artikel *> &ordered)
+{
     QHash<QUuid, int> states;
+    states.reserve(ordered.size());
     m_lastError.clear();
     m_classIdPassed.clear();
     m_propertiesPassed.clear();
     m_textsPassed.clear();
     m_mediaPassed.clear();
-    const int chunks = int((articles.size() + chunkSize - 1) / chunkSize);
+    // The ids of the passed tests only for those who get them.
+    static const QMetaMethod resultSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::result);
+    m_collectPassed = isSignalConnected(resultSignal);
+    const int chunks = int((ordered.size() + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
-    // In the order of the ids: neighbouring chunks read and write
-    // neighbouring pages of the id indexes (on a large table far fewer
-    // page reads than the callers' order).
-    QList<Orvelo_Artikel *> ordered;
-    ordered.reserve(articles.size());
-    for (Orvelo_Artikel &article : articles)
-        ordered.append(&article);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Orvelo_Artikel *a, const Orvelo_Artikel *b) { return a->id() < b->id(); });
     int done = 0;
     for (qsizetype from = 0; from < ordered.size() && !wasCancelled(); from += chunkSize) {
         QList<Orvelo_Artikel *> chunk;
+        chunk.reserve(chunkSize);
         for (qsizetype i = from; i < qMin(ordered.size(), from + chunkSize); ++i) {
             if (!ordered.at(i)->id().isNull())
                 chunk.append(ordered.at(i));
@@ -224,6 +361,8 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
         calculateChunk(chunk, states);
         emit progressValueChanged(++done);
     }
+    // The statements go with the run.
+    m_prepared.reset();
     return states;
 }
 
@@ -231,141 +370,108 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection)
 {
     // Qt's SQLite driver names every "?" and SQLite matches each name
     // against all before it: long id lists cost quadratic time there.
-    return connection.dialectKind() == OV_SqlDialect::Sqlite ? 200 : chunkSize * 2;
+    return connection.dialectKind() == OV_SqlDialect::Sqlite ? 256 : 980;
 }
 
-bool OV_DataStatusCheck::readFindings(const QList<QUuid> &ids, ChunkFindings &f)
+bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
 {
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
-    const OV_SqlDriver driver(m_connection.driverName());
-    const QString in = OV_DataStateRules::placeholders(int(ids.size()));
-    QVariantList idValues;
-    for (const QUuid &id : ids)
-        idValues.append(OV_SqlValue::toSql(QVariant(id), QMetaType::QUuid, dialect, driver));
-    const auto run = [&](const QString &sql, const QVariantList &before, const QVariantList &after,
-                         const std::function<void(QSqlQuery &)> &row) {
-        QSqlQuery query(m_connection.database());
-        query.setForwardOnly(true);
-        if (!query.prepare(sql)) {
-            m_lastError = query.lastError().text();
-            return false;
-        }
-        int position = 0;
-        for (const QVariant &v : before)
-            query.bindValue(position++, OV_SqlValue::toSql(v, QMetaType::UnknownType, dialect, driver));
-        for (const QVariant &v : idValues)
-            query.bindValue(position++, v);
-        for (const QVariant &v : after)
-            query.bindValue(position++, OV_SqlValue::toSql(v, QMetaType::UnknownType, dialect, driver));
-        if (!query.exec()) {
-            m_lastError = query.lastError().text();
-            return false;
-        }
-        while (query.next())
-            row(query);
-        return true;
-    };
-    const QVariant empty = QString(QLatin1String(""));
+    Prepared &p = prepared();
+    const QVariant empty = p.value(QString(QLatin1String("")));
     const QString base = OV_DataStateRules::baseClassSystem;
     const QString main = m_mainVersion;
     // The tests count the articles without outer packaging (empty as the
     // server compares it) alone: one look at the articles, then the detail
     // tables by their article ids without joining the articles again.
     QSet<QUuid> unpacked;
-    bool ok = run(QStringLiteral("select Article.Id from Article where Article.Id in (%1) and %2").arg(in, outerEanFilter),
-                  {}, {empty}, [&](QSqlQuery &q) { unpacked.insert(OV_SqlDialect::variantToUuid(q.value(0))); });
+    unpacked.reserve(ids.size());
+    bool ok = runForIds(QStringLiteral("select Article.Id from Article where Article.Id in (%1) and ") + outerEanFilter,
+                        {}, ids, {empty}, [&](QSqlQuery &q) { unpacked.insert(OV_SqlDialect::variantToUuid(q.value(0))); });
     const auto counted = [&unpacked](const QVariant &value, QUuid &id) {
         id = OV_SqlDialect::variantToUuid(value);
         return unpacked.contains(id);
     };
-    // Class id: the systems are compared by the server, as the single tests do.
-    ok = ok && run(QStringLiteral("select Classification.ArticleId, Classification.GroupId, "
-                                  "case when Classification.System=? then 1 else 0 end, "
-                                  "case when Classification.System=? then 1 else 0 end "
-                                  "from Classification where Classification.ArticleId in (%1)")
-                       .arg(in),
-                   {base, main}, {}, [&](QSqlQuery &q) {
-                       QUuid id;
-                       if (!counted(q.value(0), id) || !OV_DataStateRules::qualifiesAsClassId(q.value(1).toString()))
-                           return;
-                       if (q.value(2).toInt() == 1)
-                           f.classIdBase.insert(id);
-                       if (q.value(3).toInt() == 1 && !main.isEmpty())
-                           f.classIdMain.insert(id);
-                   });
-    ok = ok && run(QStringLiteral("select ArticleId, Id, GroupId, System from Classification where ArticleId in (%1) "
-                                  "order by ArticleId, Id")
-                       .arg(in),
-                   {}, {}, [&](QSqlQuery &q) {
-                       const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
-                       f.hasClassification.insert(id);
-                       if (q.value(3).toString() == main)
-                           f.classifications[id].append(
-                               {OV_SqlDialect::variantToUuid(q.value(1)), q.value(2).toString()});
-                   });
+    // Every classification row once: whether the article has any, the first
+    // row of the main version (by Id), and the class id test, whose systems
+    // the server compares as the single tests do.
     ok = ok
-         && run(QStringLiteral("select Classification.ArticleId, ClassificationAttributes.InternalClassId, AttributeId, Value "
-                               "from Classification inner Join ClassificationAttributes on "
-                               "ClassificationAttributes.InternalClassId=Classification.Id "
-                               "inner Join AttributesValues on AttributesValues.InternalAttrId=ClassificationAttributes.Id "
-                               "where Classification.ArticleId in (%1) and Classification.System=?")
-                    .arg(in),
-                {}, {main}, [&](QSqlQuery &q) {
-                    QUuid id;
-                    if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
-                        return;
-                    f.valuedCodes[id][OV_SqlDialect::variantToUuid(q.value(1))].insert(q.value(2).toString());
-                });
-    const int german = OV_Language_Db_Object::languageIdForCode(QStringLiteral("de"));
+         && runForIds(QStringLiteral("select ArticleId, Id, GroupId, System, "
+                                     "case when System=? then 1 else 0 end, case when System=? then 1 else 0 end "
+                                     "from Classification where ArticleId in (%1) order by ArticleId, Id"),
+                      {p.value(base), p.value(main)}, ids, {}, [&](QSqlQuery &q) {
+                          const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
+                          f.hasClassification.insert(id);
+                          const QString groupId = q.value(2).toString();
+                          if (q.value(3).toString() == main && !f.firstMain.contains(id))
+                              f.firstMain.insert(id, {OV_SqlDialect::variantToUuid(q.value(1)), groupId});
+                          if (!unpacked.contains(id) || !OV_DataStateRules::qualifiesAsClassId(groupId))
+                              return;
+                          if (q.value(4).toInt() == 1)
+                              f.classIdBase.insert(id);
+                          if (q.value(5).toInt() == 1 && !main.isEmpty())
+                              f.classIdMain.insert(id);
+                      });
+    ok = ok
+         && runForIds(QStringLiteral("select Classification.ArticleId, ClassificationAttributes.InternalClassId, "
+                                     "AttributeId, Value from Classification inner Join ClassificationAttributes on "
+                                     "ClassificationAttributes.InternalClassId=Classification.Id "
+                                     "inner Join AttributesValues on "
+                                     "AttributesValues.InternalAttrId=ClassificationAttributes.Id "
+                                     "where Classification.ArticleId in (%1) and Classification.System=?"),
+                      {}, ids, {p.value(main)}, [&](QSqlQuery &q) {
+                          QUuid id;
+                          if (q.value(3).toString().isEmpty() || !counted(q.value(0), id))
+                              return;
+                          f.valuedCodes[{id, OV_SqlDialect::variantToUuid(q.value(1))}].insert(q.value(2).toString());
+                      });
+    const QVariant german = p.value(OV_Language_Db_Object::languageIdForCode(QStringLiteral("de")));
     const auto &types = OV_DataStateRules::mediaTextTypes();
     ok = ok
-         && run(QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and Texts.LanguageId=? and "
-                               "Texts.TextGroupId=? and Texts.TextTypeId in(?,?,?,?) and Texts.Text!='' "
-                               "Group By Texts.ArticleId HAVING COUNT(DISTINCT Texts.TextTypeId)=4")
-                    .arg(in),
-                {}, {german, OV_DataStateRules::mediaTextGroup, types[0], types[1], types[2], types[3]},
-                [&](QSqlQuery &q) {
-                    QUuid id;
-                    if (counted(q.value(0), id))
-                        f.mediaTexts.insert(id);
-                });
+         && runForIds(QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and "
+                                     "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.TextTypeId in(?,?,?,?) and "
+                                     "Texts.Text!='' Group By Texts.ArticleId HAVING COUNT(DISTINCT Texts.TextTypeId)=4"),
+                      {}, ids,
+                      {german, p.value(OV_DataStateRules::mediaTextGroup), p.value(types[0]), p.value(types[1]),
+                       p.value(types[2]), p.value(types[3])},
+                      [&](QSqlQuery &q) {
+                          QUuid id;
+                          if (counted(q.value(0), id))
+                              f.mediaTexts.insert(id);
+                      });
     // Kinds and types as the server compares them (MySQL: case and trailing
     // blanks do not count).
     const bool loose = m_connection.dialectKind() != OV_SqlDialect::Sqlite;
     ok = ok
-         && run(QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where "
-                               "Medien.ArticleId in (%1) and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')")
-                    .arg(in),
-                {}, {}, [&](QSqlQuery &q) {
-                    QUuid id;
-                    if (!counted(q.value(0), id))
-                        return;
-                    QString kind = q.value(1).toString();
-                    QString type = q.value(2).toString();
-                    if (loose) {
-                        while (kind.endsWith(QLatin1Char(' ')))
-                            kind.chop(1);
-                        while (type.endsWith(QLatin1Char(' ')))
-                            type.chop(1);
-                        kind = kind.toUpper();
-                        type = type.toUpper();
-                    }
-                    const int index = OV_DataStateRules::imageKindIndex(kind, type);
-                    if (index >= 0)
-                        f.images[id].set(index);
-                });
+         && runForIds(QStringLiteral("select Medien.ArticleId, Medien.DOKUMENTART, Medien.DOKUMENTTYP from Medien where "
+                                     "Medien.ArticleId in (%1) and (Medien.QUELLE IS NOT NULL and  Medien.QUELLE!='')"),
+                      {}, ids, {}, [&](QSqlQuery &q) {
+                          QUuid id;
+                          if (!counted(q.value(0), id))
+                              return;
+                          QString kind = q.value(1).toString();
+                          QString type = q.value(2).toString();
+                          if (loose) {
+                              while (kind.endsWith(QLatin1Char(' ')))
+                                  kind.chop(1);
+                              while (type.endsWith(QLatin1Char(' ')))
+                                  type.chop(1);
+                              kind = kind.toUpper();
+                              type = type.toUpper();
+                          }
+                          const int index = OV_DataStateRules::imageKindIndex(kind, type);
+                          if (index >= 0)
+                              f.images[id].set(index);
+                      });
     ok = ok
-         && run(QStringLiteral("select Medien.ArticleId from Medien INNER JOIN MedienVerwendung ON "
-                               "MedienVerwendung.ArticleId=Medien.ArticleId and "
-                               "Medien.Sequence = MedienVerwendung.MedienSeq where Medien.ArticleId in (%1) and "
-                               "Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? and "
-                               "(MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='')")
-                    .arg(in),
-                {}, {QStringLiteral("KMZ"), german}, [&](QSqlQuery &q) {
-                    QUuid id;
-                    if (counted(q.value(0), id))
-                        f.freeTexts.insert(id);
-                });
+         && runForIds(QStringLiteral("select Medien.ArticleId from Medien INNER JOIN MedienVerwendung ON "
+                                     "MedienVerwendung.ArticleId=Medien.ArticleId and "
+                                     "Medien.Sequence = MedienVerwendung.MedienSeq where Medien.ArticleId in (%1) and "
+                                     "Medien.DOKUMENTART=? and MedienVerwendung.LanguageId=? and "
+                                     "(MedienVerwendung.FREITEXT IS NOT NULL and MedienVerwendung.FREITEXT!='')"),
+                      {}, ids, {p.value(QStringLiteral("KMZ")), german}, [&](QSqlQuery &q) {
+                          QUuid id;
+                          if (counted(q.value(0), id))
+                              f.freeTexts.insert(id);
+                      });
     return ok;
 }
 
@@ -373,13 +479,16 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
 {
     if (chunk.isEmpty())
         return true;
-    QList<QUuid> ids;
+    Prepared &p = prepared();
+    QVariantList ids;
+    ids.reserve(chunk.size() * 2);
     QSet<QUuid> seen;
+    seen.reserve(chunk.size() * 2);
     for (const Orvelo_Artikel *article : std::as_const(chunk)) {
         for (const QUuid &id : {article->id(), article->baseArticleId()}) {
             if (!id.isNull() && !seen.contains(id)) {
                 seen.insert(id);
-                ids.append(id);
+                ids.append(p.id(id));
             }
         }
     }
@@ -392,27 +501,24 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
         }
         return false;
     };
-    // The ids go to the server in slices: every row of an article comes
-    // with its own id, so the findings add up.
-    const int slice = idsPerStatement(m_connection);
-    for (qsizetype from = 0; from < ids.size(); from += slice) {
-        if (!readFindings(ids.mid(from, slice), f))
-            return failChunk();
-    }
+    // Every row of an article comes with its own id: the findings of the
+    // slices add up.
+    if (!readFindings(ids, f))
+        return failChunk();
 
     const bool mainIsBase = m_mainVersion.toLower() == OV_DataStateRules::baseClassSystem.toLower();
     const QDateTime now = QDateTime::currentDateTime();
+    const QString propertiesMethod = QStringLiteral("OV_DataStateArticle::geteClassMainVersionPropertiesTest");
     for (Orvelo_Artikel *article : std::as_const(chunk)) {
         const QUuid id = article->id();
         const QUuid baseId = article->baseArticleId();
-        const QString ean = article->ean();
         const auto either = [&](const QSet<QUuid> &set) {
             return set.contains(id) || (!baseId.isNull() && set.contains(baseId));
         };
         bool classId = false;
         if (m_mainVersion.isEmpty()) {
             emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), ean, QStringLiteral("OV_DataStateArticle::geteClassTestDB"),
+                OV_DataStateArticle::messageTime(), article->ean(), QStringLiteral("OV_DataStateArticle::geteClassTestDB"),
                 OV_DataStateArticle::tr("eClass test (k1) can't be done because eClass main version is not set."));
         } else {
             classId = either(f.classIdBase) && (mainIsBase || either(f.classIdMain));
@@ -420,32 +526,32 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
         // The classification row whose properties count.
         QUuid classificationId;
         QString groupId;
-        if (m_classifications.contains(id)) {
-            classificationId = firstClassificationId(m_classifications.value(id));
-            groupId = firstGroupId(m_classifications.value(id));
+        const auto given = m_classifications.constFind(id);
+        if (given != m_classifications.cend()) {
+            classificationId = firstClassificationId(given.value());
+            groupId = firstGroupId(given.value());
         } else if (!m_mainVersion.isEmpty()) {
             QUuid owner = id;
             if (!f.hasClassification.contains(id) && !baseId.isNull())
                 owner = baseId;
-            const auto rowsOfOwner = f.classifications.value(owner);
-            if (!rowsOfOwner.isEmpty()) {
-                classificationId = rowsOfOwner.first().first;
-                groupId = rowsOfOwner.first().second;
+            const auto first = f.firstMain.constFind(owner);
+            if (first != f.firstMain.cend()) {
+                classificationId = first.value().first;
+                groupId = first.value().second;
             }
         }
         bool properties = false;
-        const QString method = QStringLiteral("OV_DataStateArticle::geteClassMainVersionPropertiesTest");
         if (m_mainVersion.isEmpty()) {
             emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), ean, method,
+                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
                 OV_DataStateArticle::tr("eClass test (K2) can't be done because eClass main version is not found."));
         } else if (classificationId.isNull()) {
             emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), ean, method,
+                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
                 OV_DataStateArticle::tr("eClass test (k2) can't be done because eClass main version Id not found."));
         } else if (groupId.isEmpty()) {
             emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), ean, method,
+                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
                 OV_DataStateArticle::tr(
                     "eClass test (k2) can't be done because eClass main version GroupId is not found."));
         } else {
@@ -455,7 +561,11 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
                                            OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId));
             const QSet<QString> &mandatory = known.value();
             const auto complete = [&](const QUuid &owner) {
-                return f.valuedCodes.value(owner).value(classificationId).intersect(mandatory).size() == mandatory.size();
+                const auto codes = f.valuedCodes.constFind({owner, classificationId});
+                if (codes == f.valuedCodes.cend())
+                    return false;
+                return std::all_of(mandatory.cbegin(), mandatory.cend(),
+                                   [&](const QString &code) { return codes.value().contains(code); });
             };
             properties = mandatory.isEmpty() || complete(id) || (!baseId.isNull() && complete(baseId));
         }
@@ -465,14 +575,16 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
             images |= f.images.value(baseId);
         const bool media = OV_DataStateRules::imagesComplete(images) && either(f.freeTexts);
         const int status = OV_DataStateRules::status(classId, properties, texts, media);
-        if (classId)
-            m_classIdPassed.insert(id, {groupId});
-        if (properties)
-            m_propertiesPassed.append(id);
-        if (texts)
-            m_textsPassed.append(id);
-        if (media)
-            m_mediaPassed.append(id);
+        if (m_collectPassed) {
+            if (classId)
+                m_classIdPassed.insert(id, {groupId});
+            if (properties)
+                m_propertiesPassed.append(id);
+            if (texts)
+                m_textsPassed.append(id);
+            if (media)
+                m_mediaPassed.append(id);
+        }
         article->setValue(OV_DataStateRules::articleStateFieldId, status);
         article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
         states.insert(id, status);
@@ -497,48 +609,34 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
 {
     // One UPDATE per state, then the chunk's history rows with the new
     // values, in one transaction.
-    Orvelo_Artikel_Db_Object *table = articleTable();
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
-    const OV_SqlDriver driver(m_connection.driverName());
+    Prepared &p = prepared();
     QMap<int, QVariantList> byState;
     QVariantList all;
+    all.reserve(chunk.size());
     for (const Orvelo_Artikel *article : chunk) {
-        const QVariant id = OV_SqlValue::toSql(QVariant(article->id()), QMetaType::QUuid, dialect, driver);
+        const QVariant id = p.id(article->id());
         byState[states.value(article->id())].append(id);
         all.append(id);
     }
     OV_TransactionScope scope(m_connection);
-    const QVariant time = OV_SqlValue::toSql(now, QMetaType::QDateTime, dialect, driver);
-    const QString tableName = dialect.quote(table->tableName());
-    const int slice = idsPerStatement(m_connection);
+    const QVariant time = OV_SqlValue::toSql(now, QMetaType::QDateTime, p.dialect, p.driver);
+    const QString update = QStringLiteral("UPDATE ") + p.dialect.quote(articleTable()->tableName())
+                           + QStringLiteral(" SET PFLEGESTATUS = ?, LastDataStatusCalc = ? WHERE Id IN (%1)");
     for (auto it = byState.cbegin(); it != byState.cend() && scope.ok(); ++it) {
-        for (qsizetype from = 0; from < it.value().size() && scope.ok(); from += slice) {
-            const QVariantList ids = it.value().mid(from, slice);
-            QSqlQuery update(m_connection.database());
-            if (!update.prepare(QStringLiteral("UPDATE %1 SET PFLEGESTATUS = ?, LastDataStatusCalc = ? WHERE Id IN (%2)")
-                                    .arg(tableName, OV_DataStateRules::placeholders(int(ids.size()))))) {
-                m_lastError = update.lastError().text();
-                scope.fail();
-                break;
-            }
-            update.bindValue(0, it.key());
-            update.bindValue(1, time);
-            int position = 2;
-            for (const QVariant &id : ids)
-                update.bindValue(position++, id);
-            if (!update.exec()) {
-                m_lastError = update.lastError().text();
-                scope.fail();
-            }
-        }
+        if (!runForIds(update, {it.key(), time}, it.value(), {}, nullptr))
+            scope.fail();
     }
     // One change of the history for the chunk, however many statements.
     const QUuid changeId = QUuid::createUuid();
-    OV_HistoryCopy history(*table);
-    for (qsizetype from = 0; from < all.size() && scope.ok(); from += slice) {
-        const QVariantList ids = all.mid(from, slice);
-        if (!history.copy(QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(int(ids.size()))), ids,
-                          changeId, now, nullptr, &m_lastError))
+    const int limit = idsPerStatement(m_connection);
+    for (qsizetype from = 0; from < all.size() && scope.ok(); from += limit) {
+        const qsizetype count = std::min<qsizetype>(limit, all.size() - from);
+        const int padded = paddedCount(count, limit);
+        QVariantList ids = all.mid(from, count);
+        while (ids.size() < padded)
+            ids.append(ids.constLast());
+        if (!p.history.copy(QStringLiteral(" WHERE Id IN (%1)").arg(OV_DataStateRules::placeholders(padded)), ids,
+                            changeId, now, nullptr, &m_lastError))
             scope.fail();
     }
     if (!scope.end()) {
@@ -555,34 +653,53 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
     check.setEClassMainVersion(mainVersion);
-    // The tests need the id, the base article and the EAN only.
+    // The tests need the id, the base article and the EAN only; on SQLite
+    // the rowid gives the order of the rows (see storageOrder()).
     QList<Orvelo_Artikel> articles;
-    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
-    const OV_SqlDriver driver(connection.driverName());
-    const int perStatement = idsPerStatement(connection);
-    for (qsizetype from = 0; from < ids.size(); from += perStatement) {
-        const QList<QUuid> chunk = ids.mid(from, perStatement);
-        QSqlQuery query(connection.database());
-        query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT Id, BaseArticleId, EAN FROM %1 WHERE Id IN (%2)")
-                          .arg(dialect.quote(check.articleTable()->tableName()),
-                               OV_DataStateRules::placeholders(int(chunk.size()))));
-        for (int i = 0; i < chunk.size(); ++i)
-            query.bindValue(i, OV_SqlValue::toSql(QVariant(chunk.at(i)), QMetaType::QUuid, dialect, driver));
-        if (!query.exec()) {
-            if (error)
-                *error = query.lastError().text();
-            return false;
-        }
-        while (query.next()) {
+    articles.reserve(ids.size());
+    QList<qint64> rows;
+    const bool sqlite = connection.dialectKind() == OV_SqlDialect::Sqlite;
+    Prepared &p = check.prepared();
+    QVariantList idValues;
+    idValues.reserve(ids.size());
+    for (const QUuid &id : ids)
+        idValues.append(p.id(id));
+    const QString sql = QStringLiteral("SELECT Id, BaseArticleId, EAN%1 FROM %2 WHERE Id IN (%3)")
+                            .arg(sqlite ? QStringLiteral(", rowid") : QString(),
+                                 p.dialect.quote(check.articleTable()->tableName()), QStringLiteral("%1"));
+    QSet<QUuid> loaded;
+    loaded.reserve(ids.size());
+    if (!check.runForIds(sql, {}, idValues, {}, [&](QSqlQuery &q) {
             Orvelo_Artikel article;
-            article.setId(OV_SqlDialect::variantToUuid(query.value(0)));
-            article.setBaseArticleId(OV_SqlDialect::variantToUuid(query.value(1)));
-            article.setEan(OV_SqlDriver::readValue(query.value(2), QMetaType::QString).toString());
+            article.setId(OV_SqlDialect::variantToUuid(q.value(0)));
+            // The padding of the last list repeats its last id.
+            if (loaded.contains(article.id()))
+                return;
+            loaded.insert(article.id());
+            article.setBaseArticleId(OV_SqlDialect::variantToUuid(q.value(1)));
+            article.setEan(OV_SqlDriver::readValue(q.value(2), QMetaType::QString).toString());
             articles.append(article);
-        }
+            if (sqlite)
+                rows.append(q.value(3).toLongLong());
+        })) {
+        if (error)
+            *error = check.lastError();
+        return false;
     }
-    const QHash<QUuid, int> result = check.calculate(articles);
+    QList<Orvelo_Artikel *> ordered;
+    ordered.reserve(articles.size());
+    for (Orvelo_Artikel &article : articles)
+        ordered.append(&article);
+    if (sqlite) {
+        QList<qsizetype> order(articles.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return rows.at(a) < rows.at(b); });
+        for (qsizetype i = 0; i < order.size(); ++i)
+            ordered[i] = &articles[order.at(i)];
+    } else {
+        check.storageOrder(ordered);
+    }
+    const QHash<QUuid, int> result = check.calculateInOrder(ordered);
     if (states)
         *states = result;
     const bool ok = !std::any_of(result.cbegin(), result.cend(), [](int state) { return state < 0; });

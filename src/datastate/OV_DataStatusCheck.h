@@ -3,9 +3,9 @@
 //
 // checkArticles() tests article by article with OV_DataStateArticle.
 // calculate() / checkAssortment() give the same states for many articles at
-// once: each of the five tests is one statement per chunk of article ids
-// (the articles and their base articles), the states are saved per chunk in
-// one transaction with history rows. calculateArticleIds() is the entry point
+// once: each of the five tests is one statement per slice of article ids
+// (the articles and their base articles, prepared once per run), the states
+// are saved per chunk in one transaction with history rows. calculateArticleIds() is the entry point
 // for callers outside the user interface (imports).
 
 #include "core/items/Orvelo_Artikel.h"
@@ -20,9 +20,11 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class Orvelo_Artikel_Db_Object;
+class QSqlQuery;
 
 class OV_DataStatusCheck : public QObject
 {
@@ -33,9 +35,11 @@ public:
     // article id -> ClassificationLookup
     using ClassificationHash = QHash<QUuid, ClassificationLookup>;
 
-    // Articles per chunk of the batch calculation: with their base articles
-    // at most 980 ids per statement, below what SQLite binds quickly.
-    static constexpr int chunkSize = 490;
+    // Articles per chunk of the batch calculation: the states of a chunk are
+    // saved in one transaction under one change of the history. Large
+    // chunks write each changed page once for many articles; the reads go
+    // to the server in slices of ids.
+    static constexpr int chunkSize = 10000;
 
     OV_DataStatusCheck();
     ~OV_DataStatusCheck() override;
@@ -101,10 +105,20 @@ Q_SIGNALS:
 
 private:
     struct ChunkFindings;
+    struct Prepared;
+    Prepared &prepared();
+    // Sorts the articles in the order their rows are stored.
+    void storageOrder(QList<Orvelo_Artikel *> &ordered);
+    QHash<QUuid, int> calculateInOrder(QList<Orvelo_Artikel *> &ordered);
     bool calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states);
-    // Ids bound in one statement of the batch calculation's reads.
+    // Ids bound in one statement of the batch calculation's statements.
     static int idsPerStatement(Orvelo_DB_Connection &connection);
-    bool readFindings(const QList<QUuid> &ids, ChunkFindings &findings);
+    // sqlTemplate with "%1" for the id markers, run for the ids (in the
+    // driver's form) slice by slice; every row to row. False with the
+    // error in m_lastError.
+    bool runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
+                   const QVariantList &after, const std::function<void(QSqlQuery &)> &row);
+    bool readFindings(const QVariantList &ids, ChunkFindings &findings);
     bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
@@ -116,9 +130,11 @@ private:
     ClassificationHash m_classifications;
     QHash<QString, QSet<QString>> m_mandatory;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articleTable;
+    std::unique_ptr<Prepared> m_prepared; // the statements of a run
     std::atomic_bool m_cancelled {false};
     const std::atomic_bool *m_externalCancel = nullptr;
     QString m_lastError;
+    bool m_collectPassed = false; // someone gets result()
     QHash<QUuid, QList<QString>> m_classIdPassed;
     QList<QUuid> m_propertiesPassed;
     QList<QUuid> m_textsPassed;

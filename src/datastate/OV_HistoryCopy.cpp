@@ -36,15 +36,23 @@ OV_HistoryCopy::OV_HistoryCopy(Orvelo_DB_BaseObject &table)
                    + QStringLiteral(" FROM ") + dialect.quote(table.tableName());
 }
 
+OV_HistoryCopy::~OV_HistoryCopy() = default;
+
 bool OV_HistoryCopy::copy(const QString &where, const QVariantList &values, const QUuid &changeId,
                           const QDateTime &changeDate, int *copied, QString *error)
 {
     Orvelo_DB_Connection &connection = m_table.connection();
-    QSqlQuery query(connection.database());
-    if (!query.prepare(m_insertHead + where)) {
-        *error = query.lastError().text();
-        return false;
+    std::unique_ptr<QSqlQuery> &prepared = m_prepared[where];
+    if (!prepared) {
+        auto fresh = std::make_unique<QSqlQuery>(connection.database());
+        if (!fresh->prepare(m_insertHead + where)) {
+            *error = fresh->lastError().text();
+            m_prepared.erase(where);
+            return false;
+        }
+        prepared = std::move(fresh);
     }
+    QSqlQuery &query = *prepared;
     const OV_SqlDriver driver(connection.driverName());
     int position = 0;
     for (int fieldId : std::as_const(m_changeOrder)) {

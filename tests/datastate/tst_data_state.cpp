@@ -4,6 +4,7 @@
 #include "DataStateDb.h"
 #include "TestMain.h"
 #include "datastate/OV_DataStateArticle.h"
+#include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_DataStatusCheck.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
@@ -343,6 +344,137 @@ private Q_SLOTS:
                                .toHex());
         }
         QCOMPARE(changes.size(), (n + OV_DataStatusCheck::chunkSize - 1) / OV_DataStatusCheck::chunkSize);
+    }
+
+    // Base articles and their packages in one batch, over more ids than one
+    // statement takes (on every server): a package without data of
+    // its own gets its base article's bits wherever in the batch the base
+    // article lies, adds its own texts unless it has an outer packaging, and
+    // a base article with an outer packaging gives nothing. Through the
+    // entry point by ids and through the list of loaded articles (in the
+    // reverse of the order they were written).
+    void basesAndPackagesInOneBatch_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("by ids") << "ids";
+        QTest::newRow("loaded articles, reversed") << "loaded";
+        QTest::newRow("assortment run, reversed") << "assortment";
+    }
+
+    void basesAndPackagesInOneBatch()
+    {
+        QFETCH(QString, entry);
+        const QString p1 = QStringLiteral("0173-1#02-AAA001");
+        const QString p2 = QStringLiteral("0173-1#02-AAA002");
+        const auto addTexts = [&](const QUuid &id) {
+            db.addText(id, db.germanId, 20, 386, QStringLiteral("Schraube M8 ⚙"));
+            db.addText(id, db.germanId, 20, 390, QStringLiteral("Kurz: verzinkt"));
+            db.addText(id, db.germanId, 20, 388, QStringLiteral("Lang: für Außen & Innen"));
+            db.addText(id, db.germanId, 20, 389, QStringLiteral("螺丝\tgetrennt"));
+        };
+        const auto addImages = [&](const QUuid &id) {
+            db.addMedium(id, 1, QStringLiteral("KMZ"), QStringLiteral("PNG"), QStringLiteral("bilder/schraube ü.png"));
+            db.addMedium(id, 2, QStringLiteral("HLO"), QStringLiteral("PNG"));
+            db.addUsage(id, 1, db.germanId, QStringLiteral("Ansicht von oben"));
+        };
+        const auto addClasses = [&](const QUuid &id) {
+            db.addClassification(id, baseSystem, drillClass);
+            const QUuid main = db.addClassification(id, mainVersion, drillClass);
+            db.addValue(main, p1, QStringLiteral("8 mm"));
+            db.addValue(main, p2, QStringLiteral("Stahl"));
+        };
+        // Base kinds: texts (4), images (8), classes (3), everything (15),
+        // everything with an outer packaging (0).
+        const int kinds[] = {4, 8, 3, 15, 0};
+        const int bases = 130;
+        const int packages = 900;
+        QList<QUuid> ids;
+        QHash<QUuid, int> expected;
+        QList<QUuid> baseIds;
+        for (int j = 0; j < bases; ++j) {
+            const int kind = j % 5;
+            const QUuid id = db.addArticle(pool, QStringLiteral("40063811%1").arg(j, 5, 10, QLatin1Char('0')), QUuid(),
+                                           kind == 4 ? QStringLiteral("4006381199999") : QString());
+            if (kind == 0 || kind >= 3)
+                addTexts(id);
+            if (kind == 1 || kind >= 3)
+                addImages(id);
+            if (kind >= 2)
+                addClasses(id);
+            baseIds.append(id);
+            ids.append(id);
+            expected.insert(id, kinds[kind]);
+        }
+        for (int i = 0; i < packages; ++i) {
+            const int base = (i * 7) % bases;
+            const bool outer = i % 3 == 0;
+            const bool ownTexts = i % 4 == 0;
+            const QUuid id = db.addArticle(pool, QStringLiteral("40063812%1").arg(i, 5, 10, QLatin1Char('0')),
+                                           baseIds.at(base), outer ? QStringLiteral("4006381288888") : QString());
+            if (ownTexts)
+                addTexts(id);
+            ids.append(id);
+            expected.insert(id, kinds[base % 5] | (ownTexts && !outer ? 4 : 0));
+        }
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        QVERIFY(ids.size() > 1000);
+
+        QHash<QUuid, int> states;
+        if (entry != QLatin1String("ids")) {
+            Orvelo_Artikel_Db_Object table;
+            table.setConnection(db.connection);
+            QList<Orvelo_Artikel> articles;
+            QVERIFY2(table.selectByIds(ids, articles, false), qPrintable(table.lastError()));
+            std::reverse(articles.begin(), articles.end());
+            OV_DataStatusCheck check;
+            check.setDbConnection(db.connection);
+            check.setEClassMainVersion(mainVersion);
+            if (entry == QLatin1String("loaded")) {
+                states = check.calculate(articles);
+                for (const Orvelo_Artikel &article : std::as_const(articles))
+                    QCOMPARE(article.value(OV_DataStateRules::articleStateFieldId).toInt(), expected.value(article.id()));
+            } else {
+                // The run reports the ids that passed each test.
+                check.setAssortmentId(pool);
+                check.setArticleList(articles);
+                QSignalSpy result(&check, &OV_DataStatusCheck::result);
+                check.checkAssortment();
+                QCOMPARE(result.size(), 1);
+                const auto passed = [&](int bit) {
+                    QList<QUuid> found;
+                    for (const QUuid &id : std::as_const(ids)) {
+                        if (expected.value(id) & bit)
+                            found.append(id);
+                    }
+                    std::sort(found.begin(), found.end());
+                    return found;
+                };
+                const auto sorted = [](QList<QUuid> list) {
+                    std::sort(list.begin(), list.end());
+                    return list;
+                };
+                const auto classIds = result.first().at(0).value<QHash<QUuid, QList<QString>>>();
+                QCOMPARE(sorted(classIds.keys()), passed(OV_DataStateRules::ClassIdBit));
+                for (const QList<QString> &groups : classIds)
+                    QCOMPARE(groups, QList<QString> {drillClass});
+                QCOMPARE(sorted(result.first().at(1).value<QList<QUuid>>()), passed(OV_DataStateRules::PropertiesBit));
+                QCOMPARE(sorted(result.first().at(2).value<QList<QUuid>>()), passed(OV_DataStateRules::MediaTextsBit));
+                QCOMPARE(sorted(result.first().at(3).value<QList<QUuid>>()), passed(OV_DataStateRules::MediaDataBit));
+                for (const QUuid &id : std::as_const(ids))
+                    states.insert(id, storedState(id).toInt());
+            }
+            QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
+        } else {
+            QString error;
+            QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
+                     qPrintable(error));
+        }
+        QCOMPARE(states.size(), ids.size());
+        for (const QUuid &id : std::as_const(ids)) {
+            QCOMPARE(states.value(id, -2), expected.value(id));
+            QCOMPARE(storedState(id).toInt(), expected.value(id));
+            QCOMPARE(historyRows(id), 1);
+        }
     }
 
     // The import step: every article of the assortment, with the main

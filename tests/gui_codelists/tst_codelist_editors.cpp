@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1031,6 +1032,165 @@ private Q_SLOTS:
         if (change == QLatin1String("description"))
             QCOMPARE(child<QTextEdit>(lists, "teDescription")->toPlainText(), closed ? (saved ? descriptionAfter : listName)
                                                                                        : descriptionAfter);
+    }
+
+    // Leaving a tab with unsaved changes of its pages (a list's entry or
+    // description on the code-list tab; a group's name or a dropped data
+    // item on the mappings tab) asks first: Save writes and switches, unless
+    // the write fails (then the page stays with the change and says why);
+    // Discard drops the change and switches; Cancel stays with the change.
+    // Without changes nothing is asked. By a click on the tab and by the
+    // program alike.
+    void tabSwitchAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("change"); // none (either tab), entry, description, group, drop
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("failing");
+        const int save = QMessageBox::Save;
+        const int discard = QMessageBox::Discard;
+        const int cancel = QMessageBox::Cancel;
+        QTest::newRow("nothing changed on the lists, click") << "none-lists" << true << cancel << false;
+        QTest::newRow("nothing changed on the groups") << "none-groups" << false << cancel << false;
+        QTest::newRow("entry, click, save") << "entry" << true << save << false;
+        QTest::newRow("entry, discard") << "entry" << false << discard << false;
+        QTest::newRow("entry, click, cancel") << "entry" << true << cancel << false;
+        QTest::newRow("entry, click, save fails") << "entry" << true << save << true;
+        QTest::newRow("description, save") << "description" << false << save << false;
+        QTest::newRow("description, click, discard") << "description" << true << discard << false;
+        QTest::newRow("description, save fails") << "description" << false << save << true;
+        QTest::newRow("group name, click, save") << "group" << true << save << false;
+        QTest::newRow("group name, discard") << "group" << false << discard << false;
+        QTest::newRow("group name emptied, click, save fails") << "group" << true << save << true;
+        QTest::newRow("drop, click, save") << "drop" << true << save << false;
+        QTest::newRow("drop, discard") << "drop" << false << discard << false;
+        QTest::newRow("drop, click, cancel") << "drop" << true << cancel << false;
+        QTest::newRow("drop, save fails") << "drop" << false << save << true;
+    }
+    void tabSwitchAsksAboutUnsavedChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, click);
+        QFETCH(int, answer);
+        QFETCH(bool, failing);
+        const QString listName = QStringLiteral("Gefahrstoffe ☢");
+        const QString groupName = QStringLiteral("Sicherheit Ö");
+        const QUuid list = addList(listName, L::UserList, {{QStringLiteral("GHS02"), QStringLiteral("Entzündbar 🔥")},
+                                                           {QStringLiteral("GHS05"), QStringLiteral("Ätzend\ttief")}});
+        const QUuid group = addGroup(groupName);
+        addMapping(group, list, QStringLiteral("Artikel"), QStringLiteral("GHS"));
+        const QStringList codesBefore = storedCodes(list);
+        const QStringList mappingsBefore = groupMappings(group);
+        const auto storedGroupName = [&] {
+            const QList<OrveloItem> found = G::instance()->select({group}, G::WhereById);
+            return found.isEmpty() ? QString() : found.first().value(G::FieldName).toString();
+        };
+
+        EditCodeListDialog dialog;
+        dialog.show();
+        auto *tabs = child<QTabWidget>(&dialog, "Tab");
+        FormEditCodeLists *lists = dialog.codeListsPage();
+        const bool onLists = change == QLatin1String("none-lists") || change == QLatin1String("entry")
+                             || change == QLatin1String("description");
+        if (onLists) {
+            tabs->setCurrentIndex(1);
+            QVERIFY(lists->showList(list));
+        } else {
+            QVERIFY(dialog.groupsPage()->showGroup(group));
+        }
+        QStringList codesAfter = codesBefore;
+        QStringList mappingsAfter = mappingsBefore;
+        QString descriptionAfter = listName;
+        QString groupNameAfter = groupName;
+        QString line;
+        QString failure;
+        const char *table = "CodeList";
+        if (change == QLatin1String("entry")) {
+            child<QPushButton>(lists, "btAddEntry")->click();
+            codesAfter.prepend(QStringLiteral("0=new entry"));
+            line = QStringLiteral("Codelist \"%1\"").arg(listName);
+        } else if (change == QLatin1String("description")) {
+            descriptionAfter = QStringLiteral("Piktogramme nach GHS/CLP — 全球统一");
+            child<QTextEdit>(lists, "teDescription")->setPlainText(descriptionAfter);
+            line = QStringLiteral("Codelist \"%1\"").arg(listName);
+        } else if (change == QLatin1String("group")) {
+            auto *name = child<QLineEdit>(dialog.groupsPage(), "edCodelistGrouName");
+            // An empty name is refused by the save.
+            groupNameAfter = failing ? QString() : QStringLiteral("Sicherheit & Umwelt 🌍");
+            name->setText(groupNameAfter);
+            Q_EMIT name->textEdited(groupNameAfter);
+            line = QStringLiteral("Mapping group \"%1\"").arg(groupName);
+            failure = QStringLiteral("Error|The group name must not be empty.");
+        } else if (change == QLatin1String("drop")) {
+            child<QPushButton>(dialog.groupsPage(), "btEditMappings")->click();
+            const QStringList path = dropDataItem(dialog.mappingPage(), codeListNode(dialog.mappingPage(), listName));
+            QCOMPARE(path.size(), 2);
+            mappingsAfter << path.join(QLatin1Char('.'));
+            mappingsAfter.sort();
+            line = QStringLiteral("Mappings of the group \"%1\"").arg(groupName);
+            table = "CodeListMappings";
+        }
+        const bool asked = !change.startsWith(QLatin1String("none"));
+        QCOMPARE(dialog.unsavedChanges(), asked ? QStringList {line} : QStringList());
+
+        const int from = tabs->currentIndex();
+        const int to = 1 - from;
+        QStringList seen;
+        const auto leave = [&] {
+            ModalAnswerer answerer(answer);
+            if (click) {
+                QTabBar *bar = tabs->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(to).center());
+            } else {
+                tabs->setCurrentIndex(to);
+            }
+            seen = answerer.seen;
+        };
+        if (failing && failure.isEmpty())
+            QCOMPARE(withoutTable(table, leave), QString());
+        else
+            leave();
+
+        const bool saved = asked && answer == QMessageBox::Save && !failing;
+        const bool switched = !asked || saved || answer == QMessageBox::Discard;
+        if (asked) {
+            QVERIFY(!seen.isEmpty());
+            QCOMPARE(seen.first(), QStringLiteral("Orvelo Itemvault - Manage Codelists|There are unsaved changes:\n")
+                                                + line + QStringLiteral("\n\nDo you want to save them before leaving the page?"));
+            // A failed save says why.
+            QCOMPARE(seen.size(), failing ? 2 : 1);
+            if (failing && !failure.isEmpty())
+                QCOMPARE(seen.last(), failure);
+        } else {
+            QCOMPARE(seen, QStringList());
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(tabs->currentIndex(), switched ? to : from);
+        QCOMPARE(tabs->tabBar()->currentIndex(), tabs->currentIndex());
+        QCOMPARE(storedCodes(list), saved ? codesAfter : codesBefore);
+        QCOMPARE(groupMappings(group), saved ? mappingsAfter : mappingsBefore);
+        QCOMPARE(storedList(list).value(L::FieldDescription).toString(), saved ? descriptionAfter : listName);
+        QCOMPARE(storedGroupName(), saved ? groupNameAfter : groupName);
+        // What stayed keeps the change on its page; a switch leaves none
+        // behind.
+        QCOMPARE(dialog.unsavedChanges(), switched ? QStringList() : QStringList {line});
+        if (change == QLatin1String("drop"))
+            QCOMPARE(child<QStackedWidget>(&dialog, "stackedWidget")->currentWidget(),
+                     switched ? static_cast<QWidget *>(dialog.groupsPage()) : static_cast<QWidget *>(dialog.mappingPage()));
+        if (change == QLatin1String("description"))
+            QCOMPARE(child<QTextEdit>(lists, "teDescription")->toPlainText(),
+                     switched && !saved ? listName : descriptionAfter);
+        if (change == QLatin1String("group"))
+            QCOMPARE(child<QLineEdit>(dialog.groupsPage(), "edCodelistGrouName")->text(),
+                     switched && !saved ? groupName : groupNameAfter);
+
+        // Coming back asks nothing more; closing afterwards asks only about
+        // what stayed unsaved.
+        ModalAnswerer closing(QMessageBox::Discard);
+        tabs->setCurrentIndex(from);
+        dialog.reject();
+        QCOMPARE(closing.seen.size(), switched ? 0 : 1);
+        QVERIFY(!dialog.isVisible());
     }
 };
 

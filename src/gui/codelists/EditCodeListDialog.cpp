@@ -11,6 +11,7 @@
 #include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QMessageBox>
+#include <QSignalBlocker>
 
 EditCodeListDialog::EditCodeListDialog(QWidget *parent)
     : QDialog(parent)
@@ -23,13 +24,8 @@ EditCodeListDialog::EditCodeListDialog(QWidget *parent)
             &EditCodeListDialog::editCodeListMappingGroup);
     connect(ui->MappingEntries, &FormMapCodeListsToDatatype::save, this, &EditCodeListDialog::saveMappingEntries);
     connect(ui->MappingEntries, &FormMapCodeListsToDatatype::cancel, this, &EditCodeListDialog::cancelMappingEntries);
-    // Lists added or removed on one tab show on the other.
-    connect(ui->Tab, &QTabWidget::currentChanged, this, [this](int index) {
-        if (ui->Tab->widget(index) == ui->CodeListMappingGroups && ui->CodeListEditor->save())
-            ui->MappingGroups->loadGroups();
-        else if (ui->Tab->widget(index) == ui->CodeLists && ui->MappingGroups->save())
-            ui->CodeListEditor->reload();
-    });
+    m_shownTab = ui->Tab->currentWidget();
+    connect(ui->Tab, &QTabWidget::currentChanged, this, &EditCodeListDialog::tabChanged);
 }
 
 EditCodeListDialog::~EditCodeListDialog()
@@ -92,50 +88,87 @@ void EditCodeListDialog::requestClose()
 
 QStringList EditCodeListDialog::unsavedChanges() const
 {
+    return unsavedChanges(nullptr);
+}
+
+QStringList EditCodeListDialog::unsavedChanges(const QWidget *tab) const
+{
     using L = OV_CodeList_Db_Object;
+    const bool groups = !tab || tab == ui->CodeListMappingGroups;
+    const bool lists = !tab || tab == ui->CodeLists;
     QStringList changes;
-    if (ui->MappingEntries->isModified())
+    if (groups && ui->MappingEntries->isModified())
         changes << tr("Mappings of the group \"%1\"").arg(ui->MappingGroups->currentGroupName());
-    if (ui->MappingGroups->isModified())
+    if (groups && ui->MappingGroups->isModified())
         changes << tr("Mapping group \"%1\"").arg(ui->MappingGroups->currentGroupName());
-    if (ui->CodeListEditor->isModified())
+    if (lists && ui->CodeListEditor->isModified())
         changes << tr("Codelist \"%1\"").arg(ui->CodeListEditor->currentList().value(L::FieldName).toString());
     return changes;
 }
 
-bool EditCodeListDialog::saveChanges()
+bool EditCodeListDialog::saveChanges(const QWidget *tab)
 {
-    if (ui->MappingEntries->isModified() && !saveMappingEntries())
-        return false;
-    return ui->MappingGroups->save() && ui->CodeListEditor->save();
+    if (!tab || tab == ui->CodeListMappingGroups) {
+        if (ui->MappingEntries->isModified() && !saveMappingEntries())
+            return false;
+        if (!ui->MappingGroups->save())
+            return false;
+    }
+    return (tab && tab != ui->CodeLists) || ui->CodeListEditor->save();
 }
 
-void EditCodeListDialog::dropChanges()
+void EditCodeListDialog::dropChanges(const QWidget *tab)
 {
-    if (ui->MappingEntries->isModified() || ui->stackedWidget->currentWidget() == ui->MappingEntries)
-        cancelMappingEntries();
-    if (ui->MappingGroups->isModified())
-        ui->MappingGroups->reloadGroup();
-    if (ui->CodeListEditor->isModified())
+    if (!tab || tab == ui->CodeListMappingGroups) {
+        if (ui->MappingEntries->isModified() || ui->stackedWidget->currentWidget() == ui->MappingEntries)
+            cancelMappingEntries();
+        if (ui->MappingGroups->isModified())
+            ui->MappingGroups->reloadGroup();
+    }
+    if ((!tab || tab == ui->CodeLists) && ui->CodeListEditor->isModified())
+        ui->CodeListEditor->reload();
+}
+
+bool EditCodeListDialog::settleChanges(const QWidget *tab, const QString &question)
+{
+    const QStringList changes = unsavedChanges(tab);
+    if (changes.isEmpty())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Orvelo Itemvault - Manage Codelists"),
+        tr("There are unsaved changes:\n%1\n\n%2").arg(changes.join(QLatin1Char('\n')), question),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return saveChanges(tab);
+    if (answer == QMessageBox::Discard) {
+        dropChanges(tab);
+        return true;
+    }
+    return false;
+}
+
+void EditCodeListDialog::tabChanged(int index)
+{
+    QWidget *entered = ui->Tab->widget(index);
+    if (entered == m_shownTab)
+        return;
+    if (!settleChanges(m_shownTab, tr("Do you want to save them before leaving the page?"))) {
+        // Back to the page with its changes.
+        const QSignalBlocker blocker(ui->Tab);
+        ui->Tab->setCurrentWidget(m_shownTab);
+        return;
+    }
+    m_shownTab = entered;
+    // Lists added or removed on one tab show on the other.
+    if (entered == ui->CodeListMappingGroups)
+        ui->MappingGroups->loadGroups();
+    else if (entered == ui->CodeLists)
         ui->CodeListEditor->reload();
 }
 
 void EditCodeListDialog::done(int result)
 {
-    const QStringList changes = unsavedChanges();
-    if (!changes.isEmpty()) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, tr("Orvelo Itemvault - Manage Codelists"),
-            tr("There are unsaved changes:\n%1\n\nDo you want to save them before closing?").arg(changes.join(QLatin1Char('\n'))),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        if (answer == QMessageBox::Save) {
-            if (!saveChanges())
-                return;
-        } else if (answer == QMessageBox::Discard) {
-            dropChanges();
-        } else {
-            return;
-        }
-    }
+    if (!settleChanges(nullptr, tr("Do you want to save them before closing?")))
+        return;
     QDialog::done(result);
 }

@@ -14,9 +14,9 @@ class FormMapCodeListsToDatatype;
 
 // Everything about code lists: the mapping groups with their mappings on
 // the first tab, the code lists themselves on the second. Closing (Close,
-// the window's close button, Escape) with unsaved changes asks whether to
-// save them, drop them or stay; a save that fails keeps the dialog open with
-// the changes and says why.
+// the window's close button, Escape) with unsaved changes, or leaving a tab
+// with unsaved changes of its pages, asks whether to save them, drop them or
+// stay; a save that fails stays with the changes and says why.
 class EditCodeListDialog : public QDialog
 {
     Q_OBJECT
@@ -43,11 +43,20 @@ public Q_SLOTS:
     void cancelMappingEntries();
 
 private:
-    // Writes every page's changes; false (after the page's message) when a
+    // The pages of a tab, or of every tab for nullptr: their unsaved
+    // changes, one line each.
+    QStringList unsavedChanges(const QWidget *tab) const;
+    // Writes the pages' changes; false (after the page's message) when a
     // write failed.
-    bool saveChanges();
-    // Every page shows what is stored again.
-    void dropChanges();
+    bool saveChanges(const QWidget *tab);
+    // The pages show what is stored again.
+    void dropChanges(const QWidget *tab);
+    // Asks about the unsaved changes of the pages (question: the last line
+    // of the question); true when the caller may go on (saved, dropped or
+    // nothing to ask), false when it stays.
+    bool settleChanges(const QWidget *tab, const QString &question);
+    void tabChanged(int index);
 
     Ui::EditCodeListDialog *ui;
+    QWidget *m_shownTab = nullptr; // the tab whose changes a switch asks about
 };
