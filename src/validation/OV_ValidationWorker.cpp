@@ -47,11 +47,14 @@ OV_ValidationWorker::OV_ValidationWorker()
     // stay, the collector hands each emptied heap chunk back to the system
     // and the next calls fault it in again (page faults and TLB flushes on
     // every core of the process, so parallel workers slow each other down).
-    // A sparse set of kept objects holds the chunks, whose free slots are
-    // then reused; it is invisible to scripts (no global names it).
+    // Kept objects spread over many chunks hold them, whose free slots are
+    // then reused: all objects stay alive until every chunk has some (else
+    // the collector would pack the kept ones into a few chunks), then one
+    // in 64 stays. The heap then collects rather than grows. Invisible to
+    // scripts (no global names it).
     m_heapAnchors = m_engine.evaluate(QStringLiteral(
-        "(function () { var kept = []; for (var i = 0; i < 131072; ++i) {"
-        " var o = { n: i }; if ((i & 63) === 0) kept.push(o); } return kept; })()"));
+        "(function () { var all = [], kept = []; for (var i = 0; i < 131072; ++i) all.push({ n: i });"
+        " for (var j = 0; j < all.length; j += 64) kept.push(all[j]); return kept; })()"));
 }
 
 OV_ValidationWorker::~OV_ValidationWorker()
@@ -527,15 +530,34 @@ bool OV_ValidationWorker::writeReport(const QList<OV_ValidationError> &findings,
         report(QStringLiteral("Can not write to file: %1").arg(path), QString());
         return false;
     }
-    const QString sep = QStringLiteral(";");
-    QString text = QStringLiteral("EAN%1ArtikelNummerHst%1TEXT1%1ErrorMessage%1UserDefinedErrorMessage%1ValidationEntryName\r\n")
-                       .arg(sep);
+    // UTF-8 pieces into a buffer written out when full: one text of the
+    // whole report would hold every line twice over (UTF-16, then UTF-8).
+    constexpr qsizetype flushAt = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(flushAt + 4096);
+    buffer += "EAN;ArtikelNummerHst;TEXT1;ErrorMessage;UserDefinedErrorMessage;ValidationEntryName\r\n";
+    bool written = true;
     for (const OV_ValidationError &finding : findings) {
-        text += finding.ean() + sep + finding.value(OV_ValidationError::FieldManufacturerNumber).toString() + sep
-            + finding.value(OV_ValidationError::FieldText1).toString() + sep + finding.error() + sep
-            + finding.customerError() + sep + finding.entryName() + QStringLiteral("\r\n");
+        buffer += finding.ean().toUtf8();
+        buffer += ';';
+        buffer += finding.value(OV_ValidationError::FieldManufacturerNumber).toString().toUtf8();
+        buffer += ';';
+        buffer += finding.value(OV_ValidationError::FieldText1).toString().toUtf8();
+        buffer += ';';
+        buffer += finding.error().toUtf8();
+        buffer += ';';
+        buffer += finding.customerError().toUtf8();
+        buffer += ';';
+        buffer += finding.entryName().toUtf8();
+        buffer += "\r\n";
+        if (buffer.size() >= flushAt) {
+            written = written && file.write(buffer) == buffer.size();
+            buffer.resize(0);
+        }
     }
-    file.write(text.toUtf8());
+    written = written && file.write(buffer) == buffer.size();
+    if (!written)
+        file.cancelWriting();
     if (!file.commit()) {
         report(QStringLiteral("Can not write to file: %1").arg(path), QString());
         return false;
