@@ -313,15 +313,24 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
 namespace {
 namespace valworker {
 
-// What the worker of one slice hands back.
-struct SliceResult
+// A run of consecutive articles of the list and what validating them gave.
+// The threads take the next one not taken yet, so a thread that is slowed
+// down (a busy machine) takes fewer; joined in list order, the result is
+// that of one thread.
+struct SliceChunk
 {
     QList<Orvelo_Artikel> articles;
     QList<Orvelo_Artikel> passed;
     QList<OV_ValidationError> findings;
-    QList<OV_Error> errors;
     bool ran = false;
 };
+
+// Articles per chunk: small enough to even out the threads at the end,
+// large enough that taking one costs nothing next to its checks.
+qsizetype chunkSize(qsizetype articles, int workers)
+{
+    return std::clamp<qsizetype>(articles / (qsizetype(workers) * 32), 8, 256);
+}
 
 } // namespace valworker
 } // namespace
@@ -343,7 +352,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
     const bool withCache = m_scriptArticle->articleCache() != nullptr;
     const int timeLimit = m_scriptArticle->timeLimit();
 
-    // Progress counts the articles of every slice, in one sequence.
+    // Progress counts the articles of every thread, in one sequence.
     const int total = int(whole.size());
     std::mutex progressMutex;
     int started = 0;
@@ -352,15 +361,27 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
         Q_EMIT articlesValidated(started++, total);
     };
 
-    std::vector<SliceResult> slices(static_cast<size_t>(workers));
-    for (int s = 0; s < workers; ++s) {
-        const qsizetype first = whole.size() * s / workers;
-        slices[size_t(s)].articles = whole.mid(first, whole.size() * (s + 1) / workers - first);
-    }
+    const qsizetype size = chunkSize(whole.size(), workers);
+    std::vector<SliceChunk> chunks(size_t((whole.size() + size - 1) / size));
+    for (size_t c = 0; c < chunks.size(); ++c)
+        chunks[c].articles = whole.mid(qsizetype(c) * size, size);
+    std::atomic<size_t> nextChunk{0};
+    // Runs chunks until none is left or the run is cancelled.
+    const auto takeChunks = [&](OV_ValidationWorker &runner) {
+        for (size_t c = nextChunk.fetch_add(1); c < chunks.size(); c = nextChunk.fetch_add(1)) {
+            SliceChunk &chunk = chunks[c];
+            runner.m_scriptArticle->clearFindings();
+            if (!runner.runArticles(chunk.articles, 0, chunk.articles.size(), keepPassed, &chunk.passed))
+                return;
+            chunk.findings = runner.m_scriptArticle->findings();
+            chunk.ran = true;
+        }
+    };
 
-    // A slice on a thread of its own: its own connection (when the checks
-    // can read articles from the database) and engine.
-    const auto runSlice = [&](SliceResult &slice) {
+    // A thread of its own: its own connection (when the checks can read
+    // articles from the database) and engine.
+    std::vector<QList<OV_Error>> errors(static_cast<size_t>(workers));
+    const auto runHelper = [&](QList<OV_Error> &helperErrors) {
         Orvelo_DB_Connection connection;
         QString cloneName;
         if (withCache) {
@@ -372,7 +393,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
         {
             OV_ValidationWorker helper;
             connect(&helper, &OV_ValidationWorker::error, &helper,
-                    [&slice](const OV_Error &error) { slice.errors.append(error); }, Qt::DirectConnection);
+                    [&helperErrors](const OV_Error &error) { helperErrors.append(error); }, Qt::DirectConnection);
             if (withCache)
                 helper.setDbConnection(connection);
             helper.m_ownerCancelled = &m_cancelled;
@@ -387,11 +408,9 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
             helper.m_wholeList = whole;
             helper.m_fixedWholeList = true;
             helper.m_articleStarted = articleStarted;
-            if (helper.prepareList(slice.articles)
-                && helper.runArticles(slice.articles, 0, slice.articles.size(), keepPassed, &slice.passed))
-                slice.findings = helper.m_scriptArticle->findings();
+            if (helper.prepareList(whole))
+                takeChunks(helper);
         }
-        slice.ran = true;
         connection = Orvelo_DB_Connection();
         if (!cloneName.isEmpty())
             QSqlDatabase::removeDatabase(cloneName);
@@ -401,44 +420,33 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
         QThreadPool pool;
         pool.setMaxThreadCount(workers - 1);
         for (int s = 1; s < workers; ++s)
-            pool.start([&runSlice, &slices, s] { runSlice(slices[size_t(s)]); });
-        // The first slice here, in this worker's engine.
+            pool.start([&runHelper, &errors, s] { runHelper(errors[size_t(s)]); });
+        // This worker's engine takes chunks too, and runs whatever a helper
+        // without a connection of its own left.
         m_articleStarted = articleStarted;
-        SliceResult &own = slices.front();
-        m_scriptArticle->clearFindings();
-        if (runArticles(own.articles, 0, own.articles.size(), keepPassed, &own.passed))
-            own.findings = m_scriptArticle->findings();
-        own.ran = true;
+        takeChunks(*this);
         pool.waitForDone();
-        // A slice without a connection of its own runs here.
-        for (SliceResult &slice : slices) {
-            if (slice.ran)
-                continue;
-            m_scriptArticle->clearFindings();
-            if (runArticles(slice.articles, 0, slice.articles.size(), keepPassed, &slice.passed))
-                slice.findings = m_scriptArticle->findings();
-            slice.ran = true;
-        }
         m_articleStarted = nullptr;
     }
     m_scriptArticle->clearFindings();
-    for (const SliceResult &slice : slices) {
-        for (const OV_Error &e : slice.errors) {
+    for (const QList<OV_Error> &helperErrors : errors) {
+        for (const OV_Error &e : helperErrors) {
             m_lastError = e;
             Q_EMIT error(e);
         }
     }
-    if (cancelRequested())
+    if (cancelRequested()
+        || std::any_of(chunks.cbegin(), chunks.cend(), [](const SliceChunk &chunk) { return !chunk.ran; }))
         return {};
 
-    // The slices' articles (a check may have written to them) back into the
+    // The chunks' articles (a check may have written to them) back into the
     // list, and the findings in list order.
     QList<OV_ValidationError> findings;
     QList<Orvelo_Artikel> merged;
     merged.reserve(keepPassed ? 0 : whole.size());
-    for (const SliceResult &slice : slices) {
-        findings.append(slice.findings);
-        merged.append(keepPassed ? slice.passed : slice.articles);
+    for (const SliceChunk &chunk : chunks) {
+        findings.append(chunk.findings);
+        merged.append(keepPassed ? chunk.passed : chunk.articles);
     }
     articles = merged;
     return findings;
