@@ -458,10 +458,15 @@ QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUui
     // Without a stored profile: all articles, pool and assortment data merged.
     const bool withoutDeleted = profiles.isEmpty() ? false : profiles.first().withoutDeletedArticles();
     const bool merge = profiles.isEmpty() ? true : profiles.first().mergePoolAndAssortmentData();
-    Orvelo_Assortment assortment;
-    assortment.setId(assortmentId);
     QHash<QString, Orvelo_Artikel> loaded;
-    if (!prepareAssortment(assortment, &loaded, true, true, withoutDeleted, merge ? 1 : 0))
+    bool found = false;
+    bool ok = m_workerCount < 2 || loadAssortmentInParallel(assortmentId, withoutDeleted, merge, &loaded, &found);
+    if (ok && !found) {
+        Orvelo_Assortment assortment;
+        assortment.setId(assortmentId);
+        ok = prepareAssortment(assortment, &loaded, true, true, withoutDeleted, merge ? 1 : 0);
+    }
+    if (!ok)
         report(QStringLiteral("load Assortment failed "), QString());
     if (m_cancelled.load())
         return {};
@@ -475,6 +480,129 @@ QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUui
         byEan.insert(it.key(), it.value());
     QList<Orvelo_Artikel> articles = byEan.values();
     return validateArticles(articles, false);
+}
+
+bool OV_ValidationWorker::loadAssortmentInParallel(const QUuid &assortmentId, bool notDeletedOnly, bool merge,
+                                                   QHash<QString, Orvelo_Artikel> *loaded, bool *found)
+{
+    // The steps of the import worker's loader with details, the details
+    // read last, before the base articles' data is merged in.
+    *found = false;
+    Q_EMIT setLabelText(tr("Preparing assortment..."));
+    forwardArticleProgress();
+    Orvelo_Assortment_Db_Object *assortments = assortmentTable();
+    QList<Orvelo_Assortment> stored;
+    if (!assortments->select(stored, QVariantList{QVariant(assortmentId)}, Orvelo_Assortment_Db_Object::ByIdAll)) {
+        reportTableError(assortments->lastError(), assortments->lastErrorDetail());
+        return false;
+    }
+    if (stored.isEmpty())
+        return true;
+    *found = true;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    QList<Orvelo_Artikel> articles;
+    const bool ok = notDeletedOnly ? table->selectActiveArticles(articles, assortmentId, false)
+                                   : table->selectArticles(articles, assortmentId, false);
+    if (!ok) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    QList<QUuid> baseIds;
+    QSet<QUuid> seen;
+    for (const Orvelo_Artikel &article : std::as_const(articles)) {
+        const QUuid base = article.baseArticleId();
+        if (!base.isNull() && !seen.contains(base)) {
+            seen.insert(base);
+            baseIds.append(base);
+        }
+    }
+    Q_EMIT setLabelText(tr("Loading assortment..."));
+    QList<Orvelo_Artikel> bases;
+    if (!table->selectByIds(baseIds, bases, false)) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    if (!loadDetailsInParallel(articles) || !loadDetailsInParallel(bases))
+        return false;
+    QHash<QUuid, Orvelo_Artikel> basesById;
+    for (const Orvelo_Artikel &base : std::as_const(bases))
+        basesById.insert(base.id(), base);
+    Orvelo_Artikel::resolveOriginAndPackages(articles, basesById, 2, merge);
+    for (const Orvelo_Artikel &article : std::as_const(articles))
+        loaded->insert(article.ean(), article);
+    return true;
+}
+
+bool OV_ValidationWorker::loadDetailsInParallel(QList<Orvelo_Artikel> &articles)
+{
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const int parts = int(std::min<qsizetype>(m_workerCount, articles.size() / minArticlesPerWorker));
+    if (parts < 2) {
+        if (table->loadDynamicArticleData(articles))
+            return true;
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    // Consecutive parts, each read on a connection of its own; a part whose
+    // thread got no connection is read here afterwards.
+    struct Part
+    {
+        QList<Orvelo_Artikel> articles;
+        QString error;
+        QString detail;
+        bool connected = false;
+        bool read = false;
+    };
+    std::vector<Part> pieces(static_cast<size_t>(parts));
+    for (int p = 0; p < parts; ++p) {
+        const qsizetype first = articles.size() * p / parts;
+        pieces[size_t(p)].articles = articles.mid(first, articles.size() * (p + 1) / parts - first);
+    }
+    const auto readPart = [this](Part &part) {
+        Orvelo_DB_Connection connection = dbConnection();
+        const QString cloneName = connection.cloneConnection();
+        if (cloneName.isEmpty())
+            return;
+        part.connected = true;
+        {
+            Orvelo_Artikel_Db_Object own;
+            own.setConnection(connection);
+            part.read = own.loadDynamicArticleData(part.articles);
+            if (!part.read) {
+                part.error = own.lastError();
+                part.detail = own.lastErrorDetail();
+            }
+        }
+        connection = Orvelo_DB_Connection();
+        QSqlDatabase::removeDatabase(cloneName);
+    };
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(parts - 1);
+        for (int p = 1; p < parts; ++p)
+            pool.start([&readPart, &pieces, p] { readPart(pieces[size_t(p)]); });
+        Part &own = pieces.front();
+        own.connected = true;
+        own.read = table->loadDynamicArticleData(own.articles);
+        pool.waitForDone();
+    }
+    QList<Orvelo_Artikel> joined;
+    joined.reserve(articles.size());
+    for (Part &part : pieces) {
+        if (!part.connected)
+            part.read = table->loadDynamicArticleData(part.articles);
+        else if (!part.read && &part != &pieces.front()) {
+            reportTableError(part.error, part.detail);
+            return false;
+        }
+        if (!part.read) {
+            reportTableError(table->lastError(), table->lastErrorDetail());
+            return false;
+        }
+        joined.append(part.articles);
+    }
+    articles = joined;
+    return true;
 }
 
 QString OV_ValidationWorker::reportFolder(const QString &setting)
