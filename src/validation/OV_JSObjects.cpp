@@ -648,13 +648,23 @@ QJSValue scriptArticleObject(QJSEngine &engine, const QJSValue &wrapped, const O
 
 // The items a check reads, as plain script objects: a QObject handed to the
 // engine takes a process-wide lock when it is wrapped, so lists and their
-// entries are plain objects over handles, and values of plain types are
-// kept once read (until the item is written or the article changes).
+// entries are plain objects over handles. What was read of an item is kept
+// for the article: values of plain types, and the handles of its lists and
+// groups with what was read of their entries, shared by the checks. Each
+// call still gives new script objects; any write forgets the kept lists
+// (a later call gets a fresh copy, as the native methods give), a write to
+// an item also its kept values. Native methods are looked up once (a
+// lookup on a QObject wrapper makes a new function object every time).
 // Everything else goes to the native methods as before. Gives the function
-// that forgets the kept values.
+// that forgets everything kept.
 const char *const itemFacade = R"JS((function (host, article) {
+    var itemValue = host.itemValue, itemList = host.itemList, itemGroup = host.itemGroup;
+    var itemSetData = host.itemSetData, itemChangeData = host.itemChangeData;
+    var itemHash = host.itemHash, itemChildInfo = host.itemChildInfo, plainObject = host.plainObject;
     function plain(v) { var t = typeof v; return v === null || (t !== "object" && t !== "function"); }
     function none() { return Object.create(null); }
+    function record() { return { values: none(), lists: none(), groups: none() }; }
+    var root = record();
     function cached(memo, key, fetch) {
         if (typeof key !== "string")
             return fetch(key);
@@ -670,44 +680,57 @@ const char *const itemFacade = R"JS((function (host, article) {
         var a = [h];
         for (var i = 0; i < args.length; ++i)
             a.push(args[i]);
-        return method.apply(host, a);
+        return method.apply(null, a);
     }
-    function list(pair) {
-        var first = pair[0], n = pair[1], made = [];
+    function written(rec) {
+        rec.values = none();
+        rec.lists = none();
+        rec.groups = none();
+        root = record();
+    }
+    function entries(kept, method, h, key) {
+        if (typeof key !== "string")
+            return pair(method(h, key));
+        var e = kept[key];
+        if (e === undefined)
+            e = kept[key] = pair(method(h, key));
+        return e;
+    }
+    function pair(p) { return { first: p[0], n: p[1], records: [] }; }
+    function list(e) {
+        var made = [];
         return {
-            count: function () { return n; },
-            at: function (i) {
+            count() { return e.n; },
+            at(i) {
                 if (!arguments.length)
-                    return host.itemList();
+                    return itemList();
                 var k = i | 0;
-                if (k < 0 || k >= n)
-                    return host.plainObject();
-                return made[k] || (made[k] = item(first + k));
+                if (k < 0 || k >= e.n)
+                    return plainObject();
+                return made[k] || (made[k] = item(e.first + k, e.records[k] || (e.records[k] = record())));
             }
         };
     }
-    function item(h) {
-        var memo = none();
-        function fetch(key) { return host.itemValue(h, key); }
+    function item(h, rec) {
+        function fetch(key) { return itemValue(h, key); }
         return {
-            setData: function () { memo = none(); return forward(host.itemSetData, h, arguments); },
-            changeData: function () { memo = none(); return forward(host.itemChangeData, h, arguments); },
-            getData: function (key) { return arguments.length === 1 ? cached(memo, key, fetch) : forward(host.itemValue, h, arguments); },
-            getList: function (key) { return arguments.length ? list(host.itemList(h, key)) : host.itemList(h); },
-            getHash: function () { return forward(host.itemHash, h, arguments); },
-            getGroup: function (key) { return arguments.length ? list(host.itemGroup(h, key)) : host.itemGroup(h); },
-            childInfo: function () { return host.itemChildInfo(h); }
+            setData() { written(rec); return forward(itemSetData, h, arguments); },
+            changeData() { written(rec); return forward(itemChangeData, h, arguments); },
+            getData(key) { return arguments.length === 1 ? cached(rec.values, key, fetch) : forward(itemValue, h, arguments); },
+            getList(key) { return arguments.length ? list(entries(rec.lists, itemList, h, key)) : itemList(h); },
+            getHash() { return forward(itemHash, h, arguments); },
+            getGroup(key) { return arguments.length ? list(entries(rec.groups, itemGroup, h, key)) : itemGroup(h); },
+            childInfo() { return itemChildInfo(h); }
         };
     }
-    var memo = none();
     var getData = article.getData, setData = article.setData, changeData = article.changeData;
     var getList = article.getList, getGroup = article.getGroup;
-    article.getData = function (key) { return arguments.length === 1 ? cached(memo, key, getData) : getData.apply(null, arguments); };
-    article.setData = function () { memo = none(); return setData.apply(null, arguments); };
-    article.changeData = function () { memo = none(); return changeData.apply(null, arguments); };
-    article.getList = function (key) { return arguments.length ? list(host.itemList(-1, key)) : getList(); };
-    article.getGroup = function (key) { return arguments.length ? list(host.itemGroup(-1, key)) : getGroup(); };
-    return function () { memo = none(); };
+    article.getData = function (key) { return arguments.length === 1 ? cached(root.values, key, getData) : getData.apply(null, arguments); };
+    article.setData = function () { written(root); return setData.apply(null, arguments); };
+    article.changeData = function () { written(root); return changeData.apply(null, arguments); };
+    article.getList = function (key) { return arguments.length ? list(entries(root.lists, itemList, -1, key)) : getList(); };
+    article.getGroup = function (key) { return arguments.length ? list(entries(root.groups, itemGroup, -1, key)) : getGroup(); };
+    return function () { root = record(); };
 }))JS";
 
 } // namespace

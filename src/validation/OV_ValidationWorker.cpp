@@ -47,11 +47,14 @@ OV_ValidationWorker::OV_ValidationWorker()
     // stay, the collector hands each emptied heap chunk back to the system
     // and the next calls fault it in again (page faults and TLB flushes on
     // every core of the process, so parallel workers slow each other down).
-    // A sparse set of kept objects holds the chunks, whose free slots are
-    // then reused; it is invisible to scripts (no global names it).
+    // Kept objects spread over many chunks hold them, whose free slots are
+    // then reused: all objects stay alive until every chunk has some (else
+    // the collector would pack the kept ones into a few chunks), then one
+    // in 64 stays. The heap then collects rather than grows. Invisible to
+    // scripts (no global names it).
     m_heapAnchors = m_engine.evaluate(QStringLiteral(
-        "(function () { var kept = []; for (var i = 0; i < 131072; ++i) {"
-        " var o = { n: i }; if ((i & 63) === 0) kept.push(o); } return kept; })()"));
+        "(function () { var all = [], kept = []; for (var i = 0; i < 131072; ++i) all.push({ n: i });"
+        " for (var j = 0; j < all.length; j += 64) kept.push(all[j]); return kept; })()"));
 }
 
 OV_ValidationWorker::~OV_ValidationWorker()
@@ -310,15 +313,24 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
 namespace {
 namespace valworker {
 
-// What the worker of one slice hands back.
-struct SliceResult
+// A run of consecutive articles of the list and what validating them gave.
+// The threads take the next one not taken yet, so a thread that is slowed
+// down (a busy machine) takes fewer; joined in list order, the result is
+// that of one thread.
+struct SliceChunk
 {
     QList<Orvelo_Artikel> articles;
     QList<Orvelo_Artikel> passed;
     QList<OV_ValidationError> findings;
-    QList<OV_Error> errors;
     bool ran = false;
 };
+
+// Articles per chunk: small enough to even out the threads at the end,
+// large enough that taking one costs nothing next to its checks.
+qsizetype chunkSize(qsizetype articles, int workers)
+{
+    return std::clamp<qsizetype>(articles / (qsizetype(workers) * 32), 8, 256);
+}
 
 } // namespace valworker
 } // namespace
@@ -340,7 +352,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
     const bool withCache = m_scriptArticle->articleCache() != nullptr;
     const int timeLimit = m_scriptArticle->timeLimit();
 
-    // Progress counts the articles of every slice, in one sequence.
+    // Progress counts the articles of every thread, in one sequence.
     const int total = int(whole.size());
     std::mutex progressMutex;
     int started = 0;
@@ -349,15 +361,27 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
         Q_EMIT articlesValidated(started++, total);
     };
 
-    std::vector<SliceResult> slices(static_cast<size_t>(workers));
-    for (int s = 0; s < workers; ++s) {
-        const qsizetype first = whole.size() * s / workers;
-        slices[size_t(s)].articles = whole.mid(first, whole.size() * (s + 1) / workers - first);
-    }
+    const qsizetype size = chunkSize(whole.size(), workers);
+    std::vector<SliceChunk> chunks(size_t((whole.size() + size - 1) / size));
+    for (size_t c = 0; c < chunks.size(); ++c)
+        chunks[c].articles = whole.mid(qsizetype(c) * size, size);
+    std::atomic<size_t> nextChunk{0};
+    // Runs chunks until none is left or the run is cancelled.
+    const auto takeChunks = [&](OV_ValidationWorker &runner) {
+        for (size_t c = nextChunk.fetch_add(1); c < chunks.size(); c = nextChunk.fetch_add(1)) {
+            SliceChunk &chunk = chunks[c];
+            runner.m_scriptArticle->clearFindings();
+            if (!runner.runArticles(chunk.articles, 0, chunk.articles.size(), keepPassed, &chunk.passed))
+                return;
+            chunk.findings = runner.m_scriptArticle->findings();
+            chunk.ran = true;
+        }
+    };
 
-    // A slice on a thread of its own: its own connection (when the checks
-    // can read articles from the database) and engine.
-    const auto runSlice = [&](SliceResult &slice) {
+    // A thread of its own: its own connection (when the checks can read
+    // articles from the database) and engine.
+    std::vector<QList<OV_Error>> errors(static_cast<size_t>(workers));
+    const auto runHelper = [&](QList<OV_Error> &helperErrors) {
         Orvelo_DB_Connection connection;
         QString cloneName;
         if (withCache) {
@@ -369,7 +393,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
         {
             OV_ValidationWorker helper;
             connect(&helper, &OV_ValidationWorker::error, &helper,
-                    [&slice](const OV_Error &error) { slice.errors.append(error); }, Qt::DirectConnection);
+                    [&helperErrors](const OV_Error &error) { helperErrors.append(error); }, Qt::DirectConnection);
             if (withCache)
                 helper.setDbConnection(connection);
             helper.m_ownerCancelled = &m_cancelled;
@@ -384,11 +408,9 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
             helper.m_wholeList = whole;
             helper.m_fixedWholeList = true;
             helper.m_articleStarted = articleStarted;
-            if (helper.prepareList(slice.articles)
-                && helper.runArticles(slice.articles, 0, slice.articles.size(), keepPassed, &slice.passed))
-                slice.findings = helper.m_scriptArticle->findings();
+            if (helper.prepareList(whole))
+                takeChunks(helper);
         }
-        slice.ran = true;
         connection = Orvelo_DB_Connection();
         if (!cloneName.isEmpty())
             QSqlDatabase::removeDatabase(cloneName);
@@ -398,44 +420,33 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
         QThreadPool pool;
         pool.setMaxThreadCount(workers - 1);
         for (int s = 1; s < workers; ++s)
-            pool.start([&runSlice, &slices, s] { runSlice(slices[size_t(s)]); });
-        // The first slice here, in this worker's engine.
+            pool.start([&runHelper, &errors, s] { runHelper(errors[size_t(s)]); });
+        // This worker's engine takes chunks too, and runs whatever a helper
+        // without a connection of its own left.
         m_articleStarted = articleStarted;
-        SliceResult &own = slices.front();
-        m_scriptArticle->clearFindings();
-        if (runArticles(own.articles, 0, own.articles.size(), keepPassed, &own.passed))
-            own.findings = m_scriptArticle->findings();
-        own.ran = true;
+        takeChunks(*this);
         pool.waitForDone();
-        // A slice without a connection of its own runs here.
-        for (SliceResult &slice : slices) {
-            if (slice.ran)
-                continue;
-            m_scriptArticle->clearFindings();
-            if (runArticles(slice.articles, 0, slice.articles.size(), keepPassed, &slice.passed))
-                slice.findings = m_scriptArticle->findings();
-            slice.ran = true;
-        }
         m_articleStarted = nullptr;
     }
     m_scriptArticle->clearFindings();
-    for (const SliceResult &slice : slices) {
-        for (const OV_Error &e : slice.errors) {
+    for (const QList<OV_Error> &helperErrors : errors) {
+        for (const OV_Error &e : helperErrors) {
             m_lastError = e;
             Q_EMIT error(e);
         }
     }
-    if (cancelRequested())
+    if (cancelRequested()
+        || std::any_of(chunks.cbegin(), chunks.cend(), [](const SliceChunk &chunk) { return !chunk.ran; }))
         return {};
 
-    // The slices' articles (a check may have written to them) back into the
+    // The chunks' articles (a check may have written to them) back into the
     // list, and the findings in list order.
     QList<OV_ValidationError> findings;
     QList<Orvelo_Artikel> merged;
     merged.reserve(keepPassed ? 0 : whole.size());
-    for (const SliceResult &slice : slices) {
-        findings.append(slice.findings);
-        merged.append(keepPassed ? slice.passed : slice.articles);
+    for (const SliceChunk &chunk : chunks) {
+        findings.append(chunk.findings);
+        merged.append(keepPassed ? chunk.passed : chunk.articles);
     }
     articles = merged;
     return findings;
@@ -447,10 +458,15 @@ QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUui
     // Without a stored profile: all articles, pool and assortment data merged.
     const bool withoutDeleted = profiles.isEmpty() ? false : profiles.first().withoutDeletedArticles();
     const bool merge = profiles.isEmpty() ? true : profiles.first().mergePoolAndAssortmentData();
-    Orvelo_Assortment assortment;
-    assortment.setId(assortmentId);
     QHash<QString, Orvelo_Artikel> loaded;
-    if (!prepareAssortment(assortment, &loaded, true, true, withoutDeleted, merge ? 1 : 0))
+    bool found = false;
+    bool ok = m_workerCount < 2 || loadAssortmentInParallel(assortmentId, withoutDeleted, merge, &loaded, &found);
+    if (ok && !found) {
+        Orvelo_Assortment assortment;
+        assortment.setId(assortmentId);
+        ok = prepareAssortment(assortment, &loaded, true, true, withoutDeleted, merge ? 1 : 0);
+    }
+    if (!ok)
         report(QStringLiteral("load Assortment failed "), QString());
     if (m_cancelled.load())
         return {};
@@ -464,6 +480,129 @@ QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUui
         byEan.insert(it.key(), it.value());
     QList<Orvelo_Artikel> articles = byEan.values();
     return validateArticles(articles, false);
+}
+
+bool OV_ValidationWorker::loadAssortmentInParallel(const QUuid &assortmentId, bool notDeletedOnly, bool merge,
+                                                   QHash<QString, Orvelo_Artikel> *loaded, bool *found)
+{
+    // The steps of the import worker's loader with details, the details
+    // read last, before the base articles' data is merged in.
+    *found = false;
+    Q_EMIT setLabelText(tr("Preparing assortment..."));
+    forwardArticleProgress();
+    Orvelo_Assortment_Db_Object *assortments = assortmentTable();
+    QList<Orvelo_Assortment> stored;
+    if (!assortments->select(stored, QVariantList{QVariant(assortmentId)}, Orvelo_Assortment_Db_Object::ByIdAll)) {
+        reportTableError(assortments->lastError(), assortments->lastErrorDetail());
+        return false;
+    }
+    if (stored.isEmpty())
+        return true;
+    *found = true;
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    QList<Orvelo_Artikel> articles;
+    const bool ok = notDeletedOnly ? table->selectActiveArticles(articles, assortmentId, false)
+                                   : table->selectArticles(articles, assortmentId, false);
+    if (!ok) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    QList<QUuid> baseIds;
+    QSet<QUuid> seen;
+    for (const Orvelo_Artikel &article : std::as_const(articles)) {
+        const QUuid base = article.baseArticleId();
+        if (!base.isNull() && !seen.contains(base)) {
+            seen.insert(base);
+            baseIds.append(base);
+        }
+    }
+    Q_EMIT setLabelText(tr("Loading assortment..."));
+    QList<Orvelo_Artikel> bases;
+    if (!table->selectByIds(baseIds, bases, false)) {
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    if (!loadDetailsInParallel(articles) || !loadDetailsInParallel(bases))
+        return false;
+    QHash<QUuid, Orvelo_Artikel> basesById;
+    for (const Orvelo_Artikel &base : std::as_const(bases))
+        basesById.insert(base.id(), base);
+    Orvelo_Artikel::resolveOriginAndPackages(articles, basesById, 2, merge);
+    for (const Orvelo_Artikel &article : std::as_const(articles))
+        loaded->insert(article.ean(), article);
+    return true;
+}
+
+bool OV_ValidationWorker::loadDetailsInParallel(QList<Orvelo_Artikel> &articles)
+{
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const int parts = int(std::min<qsizetype>(m_workerCount, articles.size() / minArticlesPerWorker));
+    if (parts < 2) {
+        if (table->loadDynamicArticleData(articles))
+            return true;
+        reportTableError(table->lastError(), table->lastErrorDetail());
+        return false;
+    }
+    // Consecutive parts, each read on a connection of its own; a part whose
+    // thread got no connection is read here afterwards.
+    struct Part
+    {
+        QList<Orvelo_Artikel> articles;
+        QString error;
+        QString detail;
+        bool connected = false;
+        bool read = false;
+    };
+    std::vector<Part> pieces(static_cast<size_t>(parts));
+    for (int p = 0; p < parts; ++p) {
+        const qsizetype first = articles.size() * p / parts;
+        pieces[size_t(p)].articles = articles.mid(first, articles.size() * (p + 1) / parts - first);
+    }
+    const auto readPart = [this](Part &part) {
+        Orvelo_DB_Connection connection = dbConnection();
+        const QString cloneName = connection.cloneConnection();
+        if (cloneName.isEmpty())
+            return;
+        part.connected = true;
+        {
+            Orvelo_Artikel_Db_Object own;
+            own.setConnection(connection);
+            part.read = own.loadDynamicArticleData(part.articles);
+            if (!part.read) {
+                part.error = own.lastError();
+                part.detail = own.lastErrorDetail();
+            }
+        }
+        connection = Orvelo_DB_Connection();
+        QSqlDatabase::removeDatabase(cloneName);
+    };
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(parts - 1);
+        for (int p = 1; p < parts; ++p)
+            pool.start([&readPart, &pieces, p] { readPart(pieces[size_t(p)]); });
+        Part &own = pieces.front();
+        own.connected = true;
+        own.read = table->loadDynamicArticleData(own.articles);
+        pool.waitForDone();
+    }
+    QList<Orvelo_Artikel> joined;
+    joined.reserve(articles.size());
+    for (Part &part : pieces) {
+        if (!part.connected)
+            part.read = table->loadDynamicArticleData(part.articles);
+        else if (!part.read && &part != &pieces.front()) {
+            reportTableError(part.error, part.detail);
+            return false;
+        }
+        if (!part.read) {
+            reportTableError(table->lastError(), table->lastErrorDetail());
+            return false;
+        }
+        joined.append(part.articles);
+    }
+    articles = joined;
+    return true;
 }
 
 QString OV_ValidationWorker::reportFolder(const QString &setting)
@@ -527,15 +666,34 @@ bool OV_ValidationWorker::writeReport(const QList<OV_ValidationError> &findings,
         report(QStringLiteral("Can not write to file: %1").arg(path), QString());
         return false;
     }
-    const QString sep = QStringLiteral(";");
-    QString text = QStringLiteral("EAN%1ArtikelNummerHst%1TEXT1%1ErrorMessage%1UserDefinedErrorMessage%1ValidationEntryName\r\n")
-                       .arg(sep);
+    // UTF-8 pieces into a buffer written out when full: one text of the
+    // whole report would hold every line twice over (UTF-16, then UTF-8).
+    constexpr qsizetype flushAt = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(flushAt + 4096);
+    buffer += "EAN;ArtikelNummerHst;TEXT1;ErrorMessage;UserDefinedErrorMessage;ValidationEntryName\r\n";
+    bool written = true;
     for (const OV_ValidationError &finding : findings) {
-        text += finding.ean() + sep + finding.value(OV_ValidationError::FieldManufacturerNumber).toString() + sep
-            + finding.value(OV_ValidationError::FieldText1).toString() + sep + finding.error() + sep
-            + finding.customerError() + sep + finding.entryName() + QStringLiteral("\r\n");
+        buffer += finding.ean().toUtf8();
+        buffer += ';';
+        buffer += finding.value(OV_ValidationError::FieldManufacturerNumber).toString().toUtf8();
+        buffer += ';';
+        buffer += finding.value(OV_ValidationError::FieldText1).toString().toUtf8();
+        buffer += ';';
+        buffer += finding.error().toUtf8();
+        buffer += ';';
+        buffer += finding.customerError().toUtf8();
+        buffer += ';';
+        buffer += finding.entryName().toUtf8();
+        buffer += "\r\n";
+        if (buffer.size() >= flushAt) {
+            written = written && file.write(buffer) == buffer.size();
+            buffer.resize(0);
+        }
     }
-    file.write(text.toUtf8());
+    written = written && file.write(buffer) == buffer.size();
+    if (!written)
+        file.cancelWriting();
     if (!file.commit()) {
         report(QStringLiteral("Can not write to file: %1").arg(path), QString());
         return false;

@@ -112,6 +112,13 @@ private:
     bool runArticles(QList<Orvelo_Artikel> &articles, qsizetype first, qsizetype last, bool keepPassed,
                      QList<Orvelo_Artikel> *passed);
     QList<OV_ValidationError> validateInSlices(QList<Orvelo_Artikel> &articles, bool keepPassed, int workers);
+    // The assortment's articles as the import worker's loader gives them,
+    // keyed by EAN, with the details read by up to workerCount() threads on
+    // connections of their own. found is false for an assortment that is
+    // not stored (left to that loader). False after a failed read.
+    bool loadAssortmentInParallel(const QUuid &assortmentId, bool notDeletedOnly, bool merge,
+                                  QHash<QString, Orvelo_Artikel> *loaded, bool *found);
+    bool loadDetailsInParallel(QList<Orvelo_Artikel> &articles);
 
     std::unique_ptr<OV_ValidationStore> m_store;
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortmentTable;

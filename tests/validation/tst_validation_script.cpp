@@ -51,8 +51,14 @@ struct ScriptRun
 
     QUuid add(const QString &finalScript, const QString &message = QStringLiteral("stored message"))
     {
+        return addAs(QUuid::createUuid(), finalScript, message);
+    }
+
+    // Checks run in the order of their ids.
+    QUuid addAs(const QUuid &id, const QString &finalScript, const QString &message = QStringLiteral("stored message"))
+    {
         OV_ValidationDefEntry check;
-        check.setId(QUuid::createUuid());
+        check.setId(id);
         check.setName(QStringLiteral("check %1").arg(definitions.size()));
         check.setFinalScript(finalScript);
         check.setErrorMessage(message);
@@ -314,6 +320,72 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), lines);
         if (lines)
             QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("hallo 👋"));
+    }
+
+    // Lists and values a check read are kept for the next checks of the
+    // article; what a script sees must still be what the native methods
+    // give: a fresh copy of a list after any write, new objects per call,
+    // and the next article's own lists. Each check returns what it saw.
+    void keptListsFollowWrites_data()
+    {
+        QTest::addColumn<QStringList>("scripts");
+        QTest::addColumn<QStringList>("seen");
+        const QString first = QStringLiteral("(function(){ return String(Article.getList('Referenz').at(0).getData('Code')); })");
+        QTest::newRow("an entry written by one check, read by the next")
+            << QStringList{"(function(){ var e = Article.getList('Referenz').at(0);"
+                           " e.setData('Code', 'geändert ✓'); return e.getData('Code'); })",
+                           first}
+            << QStringList{"geändert ✓", "a"};
+        QTest::newRow("read, written in between, read again")
+            << QStringList{first,
+                           "(function(){ Article.getList('Referenz').at(0).changeData('Code', 'x');"
+                           " return String(Article.getList('Referenz').at(0).getData('Code')); })",
+                           first}
+            << QStringList{"a", "a", "a"};
+        QTest::newRow("the written entry keeps its value, a new list is a fresh copy")
+            << QStringList{"(function(){ var l = Article.getList('Referenz'); l.at(0).getData('Code');"
+                           " l.at(0).setData('Code', 'neu 日本');"
+                           " return [l.at(0).getData('Code'), Article.getList('Referenz').at(0).getData('Code')].join('|'); })"}
+            << QStringList{"neu 日本|a"};
+        QTest::newRow("a control character written to an entry")
+            << QStringList{"(function(){ var l = Article.getList('Referenz'); l.at(1).getData('Number');"
+                           " l.at(1).setData('Number', '\\u0007'); return String(l.at(1).getData('Number').length); })",
+                           "(function(){ return String(Article.getList('Referenz').at(1).getData('Number')); })"}
+            << QStringList{"1", "zweite 🧪"};
+        QTest::newRow("new objects for every call")
+            << QStringList{"(function(){ var l = Article.getList('Referenz'); l.extra = 1;"
+                           " var again = Article.getList('Referenz');"
+                           " return [again === l, again.extra, again.at(0) === l.at(0), l.at(0) === l.at(0)].join('|'); })",
+                           "(function(){ Article.getList('Referenz').at = null; return 'x'; })",
+                           first}
+            << QStringList{"false||false|true", "x", "a"};
+        QTest::newRow("the article written: its own value follows, its lists stay")
+            << QStringList{"(function(){ return String(Article.getData('TEXT1')) + '/' + Article.getList('Referenz').count(); })",
+                           "(function(){ Article.setData('TEXT1', 'Text ✓'); return 'w'; })",
+                           "(function(){ return String(Article.getData('TEXT1')) + '/' + Article.getList('Referenz').count(); })"}
+            << QStringList{"Bohrmaschine 🛠 ਪੰਜਾਬੀ/2", "w", "Text ✓/2"};
+    }
+    void keptListsFollowWrites()
+    {
+        QFETCH(QStringList, scripts);
+        QFETCH(QStringList, seen);
+        const int refNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Referenz"));
+        QVERIFY(refNo >= 0);
+        ScriptRun run;
+        for (int i = 0; i < scripts.size(); ++i)
+            QVERIFY(run.checks.contains(run.addAs(QUuid(uint(i + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), scripts.at(i))));
+        // Two articles one after the other: the second sees its own list.
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("4006381333931"));
+        article.appendList(refNo, {reference("a", "erste"), reference("b", "zweite 🧪")});
+        Orvelo_Artikel next = scriptArticle(QStringLiteral("4006381333948"));
+        next.appendList(refNo, {reference("z", "nächste"), reference("y", "zweite 🧪")});
+        QVERIFY(!run.run(article));
+        QCOMPARE(run.messages(), seen);
+        QVERIFY(!run.run(next));
+        QStringList nextSeen = seen;
+        nextSeen.replaceInStrings(QRegularExpression(QStringLiteral("^a$")), QStringLiteral("z"));
+        nextSeen.replaceInStrings(QRegularExpression(QStringLiteral("\\|a$")), QStringLiteral("|z"));
+        QCOMPARE(run.messages(), nextSeen);
     }
 
     void addErrorSignalsAndDefaultFindingDoesNot()

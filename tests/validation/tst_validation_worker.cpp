@@ -217,6 +217,46 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), QByteArray("EAN;ArtikelNummerHst;TEXT1;ErrorMessage;UserDefinedErrorMessage;ValidationEntryName\r\n"));
     }
 
+    // Reports of any size come out byte for byte: every field in UTF-8,
+    // also where a line crosses what is written out in one go.
+    void reportBytesOfManyFindings_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one finding") << 1;
+        QTest::newRow("a few MiB of findings") << 14000;
+    }
+    void reportBytesOfManyFindings()
+    {
+        QFETCH(int, count);
+        const QStringList texts{QStringLiteral("Größe ä ö ü ß"), QStringLiteral("日本語のテキスト"),
+                                QStringLiteral("Emoji 🛠🧪 und \t Tab"), QStringLiteral("Steuer\u0001zeichen; \"zitiert\"")};
+        QList<OV_ValidationError> findings;
+        QString expected = QStringLiteral("EAN;ArtikelNummerHst;TEXT1;ErrorMessage;UserDefinedErrorMessage;ValidationEntryName\r\n");
+        for (int i = 0; i < count; ++i) {
+            OV_ValidationError finding;
+            const QString ean = QStringLiteral("40%1").arg(i, 11, 10, QLatin1Char('0'));
+            const QString text = texts.at(i % texts.size()).repeated(1 + i % 7);
+            finding.setValue(OV_ValidationError::FieldEan, ean);
+            finding.setValue(OV_ValidationError::FieldManufacturerNumber, QStringLiteral("HST-%1").arg(i));
+            finding.setValue(OV_ValidationError::FieldText1, text);
+            finding.setValue(OV_ValidationError::FieldError, texts.at((i + 1) % texts.size()));
+            finding.setValue(OV_ValidationError::FieldCustomerError, i % 3 ? QString() : texts.at((i + 2) % texts.size()));
+            finding.setValue(OV_ValidationError::FieldEntryName, QStringLiteral("Prüfung %1").arg(i % 93));
+            findings << finding;
+            expected += ean + ';' + QStringLiteral("HST-%1").arg(i) + ';' + text + ';' + texts.at((i + 1) % texts.size())
+                + ';' + (i % 3 ? QString() : texts.at((i + 2) % texts.size())) + ';' + QStringLiteral("Prüfung %1").arg(i % 93)
+                + QStringLiteral("\r\n");
+        }
+        OV_ValidationWorker worker;
+        const QString path = reports.filePath(QStringLiteral("many_%1.csv").arg(count));
+        QVERIFY(worker.writeReport(findings, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QCOMPARE(content.size(), expected.toUtf8().size());
+        QVERIFY(content == expected.toUtf8());
+    }
+
     void runner_data()
     {
         QTest::addColumn<int>("mode");
