@@ -119,7 +119,9 @@ SliceRun runSliced(const QList<OV_ValidationDefEntry> &checks, int workers, bool
     OV_ValidationWorker worker;
     worker.setWorkerCount(workers);
     worker.setSkipDeleted(skipDeleted);
-    worker.scriptArticle()->setTimeLimit(100);
+    // Wide enough that an ordinary check on a starved thread (64 threads on a
+    // busy machine) never reaches it; only the endless ones do.
+    worker.scriptArticle()->setTimeLimit(500);
     installSliceChecks(worker, checks);
     SliceRun run;
     run.articles = sliceArticles();
