@@ -319,7 +319,7 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
 }
 
 bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                            QHash<qsizetype, QUuid> *unchanged)
+                                            QHash<qsizetype, QUuid> *unchanged, QSet<qsizetype> *notStored)
 {
     bool created = false;
     if (!lookupAssortment(assortment, true, &created))
@@ -393,6 +393,10 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
     });
     if (!ok)
         return false;
+    for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
+        if (!stored.contains(it.key()))
+            notStored->insert(it.value());
+    }
     // Merged as the import merges them: unchanged when no value differs.
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         const auto candidate = candidates.constFind(it.key());
@@ -527,7 +531,8 @@ bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Ass
     // Stored articles the import leaves as they are are found by their own
     // columns; only the others are read whole and merged.
     QHash<qsizetype, QUuid> unchanged;
-    if (!logStored && !findUnchangedArticles(articles, assortment, &unchanged))
+    QSet<qsizetype> notStored;
+    if (!logStored && !findUnchangedArticles(articles, assortment, &unchanged, &notStored))
         return false;
     // The merged articles are taken out of the list and put back, so that
     // no second copy of them is held during the merge.
@@ -557,8 +562,18 @@ bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Ass
         for (qsizetype k = 0; k < mergingAt.size(); ++k)
             articles[mergingAt.at(k)] = std::move(merging[k]);
     };
+    // Whole rows of the others, except of those the probe found not stored.
+    QList<Orvelo_Artikel> toLoad;
+    if (notStored.isEmpty()) {
+        toLoad = merging;
+    } else {
+        for (qsizetype k = 0; k < merging.size(); ++k) {
+            if (!notStored.contains(unchanged.isEmpty() ? k : mergingAt.at(k)))
+                toLoad.append(merging.at(k));
+        }
+    }
     QHash<QString, Orvelo_Artikel> existing;
-    if (!loadExistingArticles(merging, assortment, &existing, true)) {
+    if (!loadExistingArticles(toLoad, assortment, &existing, true)) {
         putBack();
         return false;
     }
