@@ -5,9 +5,9 @@
 #include "import/OV_ImportWorker.h"
 
 #include "core/Uuid.h"
+#include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_Identifier.h"
 #include "core/items/OV_GroupMap.h"
-#include "core/datadef/OV_DataObjectManager.h"
 #include "core/shell/OV_Logger.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_SqlValueReader.h"
@@ -366,9 +366,7 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
         readIds.append(ids.at(k));
         names.append(all.at(k).name());
     }
-    const qsizetype idColumn = readIds.indexOf(idField);
-    const qsizetype eanColumn = readIds.indexOf(eanField);
-    if (idColumn < 0 || eanColumn < 0)
+    if (!readIds.contains(idField) || !readIds.contains(eanField))
         return true;
     QList<int> order(read.size());
     std::iota(order.begin(), order.end(), 0);
