@@ -42,10 +42,7 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <ctime>
 
 namespace {
@@ -117,46 +114,6 @@ qint64 statusKb(const char *field)
     }
     return -1;
 }
-
-// Samples the anonymous (heap) and the file-backed resident memory while
-// it lives and keeps the highest of each: the peak splits into what the
-// import holds and the pages of the database file SQLite reads through its
-// memory mapping (bounded by the mapping's size).
-class RssSampler
-{
-public:
-    RssSampler()
-        : m_thread([this] {
-              while (!m_stop.load()) {
-                  sample();
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          })
-    {
-    }
-    ~RssSampler() { stop(); }
-    void stop()
-    {
-        if (m_thread.joinable()) {
-            m_stop = true;
-            m_thread.join();
-            sample();
-        }
-    }
-    qint64 peakAnonKb() const { return m_anon; }
-    qint64 peakFileKb() const { return m_file; }
-
-private:
-    void sample()
-    {
-        m_anon = qMax(m_anon, statusKb("RssAnon"));
-        m_file = qMax(m_file, statusKb("RssFile"));
-    }
-    std::atomic_bool m_stop{false};
-    qint64 m_anon = 0;
-    qint64 m_file = 0;
-    std::thread m_thread;
-};
 
 void resetPeak()
 {
@@ -438,19 +395,20 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
         return false;
 
     const qint64 rssBefore = statusKb("VmRSS");
-    const qint64 anonBefore = statusKb("RssAnon");
     const qint64 fileBefore = statusKb("RssFile");
     resetPeak();
-    RssSampler sampler;
     if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import"))
         startProfile();
     qint64 cpu = cpuNs();
     const qint64 importNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
     const qint64 importCpuNs = cpuNs() - cpu;
     const qint64 peakKb = statusKb("VmHWM") - rssBefore;
-    sampler.stop();
-    const qint64 heapKb = sampler.peakAnonKb() - anonBefore;
-    const qint64 mappedKb = sampler.peakFileKb() - fileBefore;
+    // The pages of the database file SQLite read through its memory mapping
+    // stay resident while the connection is open: the peak less those is
+    // what the import itself held. (No sampling thread: a second thread
+    // would slow every allocation of the import.)
+    const qint64 mappedKb = statusKb("RssFile") - fileBefore;
+    const qint64 heapKb = peakKb - mappedKb;
     if (importNs < 0)
         return false;
     const int articles = count(controller.connection(), QStringLiteral("Article"));
@@ -458,7 +416,7 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import")) {
         // Only the first import, for a profile of it.
         std::printf("%s import: %lld articles in %.0f ms, cpu %.0f ms, peak memory %.1f MB (heap %.1f MB, "
-                    "mapped file %.1f MB)\n",
+                    "mapped database file %.1f MB)\n",
                     qPrintable(label), static_cast<long long>(n), importNs / 1e6, importCpuNs / 1e6, peakKb / 1024.0,
                     heapKb / 1024.0, mappedKb / 1024.0);
         return true;
@@ -503,7 +461,7 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     std::printf("%s cpu: import %.0f ms, raw %.0f ms, cpu ratio %.2f, re-import %.0f ms = %.2f of the import\n",
                 qPrintable(label), importCpuNs / 1e6, rawCpuNs / 1e6, double(rawCpuNs) / double(qMax<qint64>(1, importCpuNs)),
                 againCpuNs / 1e6, double(againCpuNs) / double(qMax<qint64>(1, importCpuNs)));
-    std::printf("%s peak memory of the import: %.1f MB (sampled peaks: heap %.1f MB, mapped file %.1f MB)\n",
+    std::printf("%s peak memory of the import: %.1f MB (heap %.1f MB, mapped database file %.1f MB)\n",
                 qPrintable(label), peakKb / 1024.0, heapKb / 1024.0, mappedKb / 1024.0);
     return true;
 }

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -231,9 +232,10 @@ private:
     // The articles (by index) that the merge would leave unchanged, with
     // the ids of their stored articles: stored once in the assortment,
     // named once in the list and without details. Reads only the columns
-    // of the fields the articles carry.
+    // of the fields the articles carry. notStored: the indexes of such
+    // articles whose EAN the assortment does not have.
     bool findUnchangedArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                               QHash<qsizetype, QUuid> *unchanged);
+                               QHash<qsizetype, QUuid> *unchanged, QSet<qsizetype> *notStored);
     // Writes a new file into the folder (a taken name gets a number); its
     // path, or empty after reporting the failure as a job error.
     QString writeLogFile(const QString &folder, const QString &fileName, const QByteArray &content);

@@ -5,9 +5,9 @@
 #include "import/OV_ImportWorker.h"
 
 #include "core/Uuid.h"
+#include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_Identifier.h"
 #include "core/items/OV_GroupMap.h"
-#include "core/datadef/OV_DataObjectManager.h"
 #include "core/shell/OV_Logger.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_SqlValueReader.h"
@@ -319,7 +319,7 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
 }
 
 bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                            QHash<qsizetype, QUuid> *unchanged)
+                                            QHash<qsizetype, QUuid> *unchanged, QSet<qsizetype> *notStored)
 {
     bool created = false;
     if (!lookupAssortment(assortment, true, &created))
@@ -366,9 +366,7 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
         readIds.append(ids.at(k));
         names.append(all.at(k).name());
     }
-    const qsizetype idColumn = readIds.indexOf(idField);
-    const qsizetype eanColumn = readIds.indexOf(eanField);
-    if (idColumn < 0 || eanColumn < 0)
+    if (!readIds.contains(idField) || !readIds.contains(eanField))
         return true;
     QList<int> order(read.size());
     std::iota(order.begin(), order.end(), 0);
@@ -393,6 +391,10 @@ bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &article
     });
     if (!ok)
         return false;
+    for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
+        if (!stored.contains(it.key()))
+            notStored->insert(it.value());
+    }
     // Merged as the import merges them: unchanged when no value differs.
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         const auto candidate = candidates.constFind(it.key());
@@ -527,7 +529,8 @@ bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Ass
     // Stored articles the import leaves as they are are found by their own
     // columns; only the others are read whole and merged.
     QHash<qsizetype, QUuid> unchanged;
-    if (!logStored && !findUnchangedArticles(articles, assortment, &unchanged))
+    QSet<qsizetype> notStored;
+    if (!logStored && !findUnchangedArticles(articles, assortment, &unchanged, &notStored))
         return false;
     // The merged articles are taken out of the list and put back, so that
     // no second copy of them is held during the merge.
@@ -557,8 +560,18 @@ bool OV_ImportWorker::importArticles(QList<Orvelo_Artikel> &articles, Orvelo_Ass
         for (qsizetype k = 0; k < mergingAt.size(); ++k)
             articles[mergingAt.at(k)] = std::move(merging[k]);
     };
+    // Whole rows of the others, except of those the probe found not stored.
+    QList<Orvelo_Artikel> toLoad;
+    if (notStored.isEmpty()) {
+        toLoad = merging;
+    } else {
+        for (qsizetype k = 0; k < merging.size(); ++k) {
+            if (!notStored.contains(unchanged.isEmpty() ? k : mergingAt.at(k)))
+                toLoad.append(merging.at(k));
+        }
+    }
     QHash<QString, Orvelo_Artikel> existing;
-    if (!loadExistingArticles(merging, assortment, &existing, true)) {
+    if (!loadExistingArticles(toLoad, assortment, &existing, true)) {
         putBack();
         return false;
     }

@@ -495,6 +495,41 @@ private slots:
         QVERIFY(OV_MapEntryFiller::checkFieldLength(entry, QVariant(123456789), errors));
         QCOMPARE(errors.size(), 1);
     }
+
+    // Lengths looked up when a mapping is loaded: every leaf, also below a
+    // node, gets its field's length (a field of a detail definition by that
+    // definition); a length already known stays; filling then only reads
+    // the entries, so that threads may share them.
+    void lengthsPrimedOnLoad()
+    {
+        const QString field = fieldOf(QMetaType::QString, false, 5);
+        const int length = article.fieldLength(field);
+        const int mediaSource = OV_DataObjectManager::instance()->fieldLength(QStringLiteral("Medien"),
+                                                                               QStringLiteral("QUELLE"));
+        QVERIFY(mediaSource > 0);
+        ORVMapEntry media;
+        media.setDataDefinition(QStringLiteral("Medien"));
+        ORVMapEntry source = leaf(QStringLiteral("QUELLE"), 1);
+        media.addChild(source);
+        ORVMapEntry plain = leaf(field, 0);
+        ORVMapEntry known = leaf(field, 2);
+        known.setMaxLength(3);
+        ORVMapEntry unknown = leaf(QStringLiteral("KEIN_FELD_ÄÖÜ"), 3);
+        OV_MapEntryFiller::primeFieldLengths({plain, media, known, unknown});
+        QCOMPARE(plain.maxLength(), length);
+        QCOMPARE(source.maxLength(), mediaSource);
+        QCOMPARE(known.maxLength(), 3);
+        QCOMPARE(unknown.maxLength(), 0);
+        QCOMPARE(media.maxLength(), -2);
+        // The primed length decides; checking writes nothing.
+        QList<OV_ImportError> errors;
+        QVERIFY(OV_MapEntryFiller::checkFieldLength(known, QVariant(QStringLiteral("Ölf")), errors));
+        QVERIFY(!OV_MapEntryFiller::checkFieldLength(known, QVariant(QStringLiteral("Ölfi")), errors));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(known.maxLength(), 3);
+        QVERIFY(OV_MapEntryFiller::checkFieldLength(unknown, QVariant(QStringLiteral("😀 刀").repeated(200)), errors));
+        QCOMPARE(errors.size(), 1);
+    }
 };
 
 IV_TEST_CLASS(TestValueConversion)
