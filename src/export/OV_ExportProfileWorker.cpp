@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -811,6 +812,10 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     const QStringList articleDetails = model->hasDataDef(QStringLiteral("article"))
                                            ? model->dataDef(QStringLiteral("article")).detailDataDefList()
                                            : QStringList();
+    // The run writes no table rows before the publish step: the
+    // empty detail tables are probed once for all batches.
+    detailLoader()->setHoldEmptyProbes(true);
+    const auto releaseProbes = qScopeGuard([this]() { detailLoader()->setHoldEmptyProbes(false); });
     int handedOut = 0;
     for (qsizetype offset = 0;; offset += batchSize) {
         batchOffset = offset;
