@@ -138,13 +138,14 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
 {
     if (masters.isEmpty() || detailDataDefIds.isEmpty())
         return true;
-    if (loadDepth == 0)
+    if (loadDepth == 0 && !holdProbes)
         probedTables.clear();
     ++loadDepth;
     const auto leave = qScopeGuard([this]() { --loadDepth; });
     DetailsByKey details;
     GroupsByKey groups;
     LoadedChunks loaded;
+    const QHash<QString, Siblings> siblings = siblingsOf(detailDataDefIds);
     for (const QString &id : detailDataDefIds) {
         if (!OV_DataObjectManager::instance()->hasDataDef(id))
             continue;
@@ -152,7 +153,13 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
         if (!def.dbAutoLoad())
             continue;
         Step step = Step::Done;
-        if (def.groupEntryDataDefId().isEmpty()) {
+        const auto shared = siblings.constFind(id);
+        if (shared != siblings.constEnd()) {
+            // The first of the siblings reads the rows of all of them.
+            if (shared->first().dataDefId() != id)
+                continue;
+            step = loadDefinition(masters, def, nullptr, details, groups, loaded, *shared);
+        } else if (def.groupEntryDataDefId().isEmpty()) {
             step = loadDefinition(masters, def, nullptr, details, groups, loaded);
         } else {
             const OV_DataDef groupDef = def;
@@ -176,7 +183,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                                                             const OV_DataDef &def,
                                                             const OV_DataDef *groupDef,
                                                             DetailsByKey &details, GroupsByKey &groups,
-                                                            LoadedChunks &loaded)
+                                                            LoadedChunks &loaded, const Siblings &siblings)
 {
     // Rows without a link to their master could only be given to every
     // master: such a definition is not loaded.
@@ -187,10 +194,11 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
     if (isEmptyDetailTable(tableObjectForDataDef(def.dataDefId())))
         return Step::Done;
     const int n = int(masters.size());
-    const int chunk = mastersPerSelect(def);
+    // Siblings bind their default column once per master.
+    const int chunk = siblings.isEmpty() ? mastersPerSelect(def) : mastersPerSelect(def, 0, 1);
     // Rows without details of their own are read once per load; a second
     // definition over them files copies of its own.
-    const bool reusable = def.detailDataDefList().isEmpty();
+    const bool reusable = siblings.isEmpty() && def.detailDataDefList().isEmpty();
     const auto earlier = reusable ? loaded.constFind(def.dataDefId()) : loaded.constEnd();
     const bool again = earlier != loaded.constEnd();
     QList<QList<OrveloItem>> *keep = reusable && !again ? &loaded[def.dataDefId()] : nullptr;
@@ -206,8 +214,21 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
         } else {
             KeyValues keyValues;
             collectMasterKeyValues(masters, start, end, def, keyValues);
-            appendDefaults(def, keyValues);
-            const Step step = loadDetailChunk(def, end - start, keyValues, rows);
+            int count = end - start;
+            if (siblings.isEmpty()) {
+                appendDefaults(def, keyValues);
+            } else {
+                appendDefaults(siblings, keyValues);
+                // Every IN list of a statement has one length: the shorter
+                // ones repeat their last value.
+                for (const QVariantList &values : std::as_const(keyValues))
+                    count = qMax(count, int(values.size()));
+                for (QVariantList &values : keyValues) {
+                    while (values.size() < count)
+                        values.append(values.constLast());
+                }
+            }
+            const Step step = loadDetailChunk(def, count, keyValues, rows, siblings);
             if (step != Step::Done)
                 return step;
             // With two or more link fields the IN lists match across masters:
@@ -235,12 +256,66 @@ bool OV_DynamicDbObject::isEmptyDetailTable(OV_DynamicDbObject *table)
     return known.value();
 }
 
+void OV_DynamicDbObject::setHoldEmptyProbes(bool on)
+{
+    holdProbes = on;
+    if (!on)
+        probedTables.clear();
+}
+
 int OV_DynamicDbObject::mastersPerSelect(const OV_DataDef &detailDef) const
 {
+    return mastersPerSelect(detailDef, int(detailDef.defaults().size()), 0);
+}
+
+int OV_DynamicDbObject::mastersPerSelect(const OV_DataDef &detailDef, int boundDefaults, int extraPerMaster) const
+{
     const int limit = dialect().boundValueLimit(OV_SqlDriver(connection().driverName()));
-    const int perMaster = qMax(1, int(detailDef.masterFieldLinks().size()));
-    const int available = limit - int(detailDef.defaults().size());
+    const int perMaster = qMax(1, int(detailDef.masterFieldLinks().size())) + extraPerMaster;
+    const int available = limit - boundDefaults;
     return qBound(1, available / perMaster, mastersPerChunk);
+}
+
+QHash<QString, OV_DynamicDbObject::Siblings> OV_DynamicDbObject::siblingsOf(const QStringList &detailDataDefIds)
+{
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    // Table, group, default column and links -> the members listed.
+    QHash<QString, Siblings> byShape;
+    QStringList shapes;
+    for (const QString &id : detailDataDefIds) {
+        if (!manager->hasDataDef(id))
+            continue;
+        const OV_DataDef def = manager->dataDef(id);
+        if (!def.dbAutoLoad() || def.dbGroup().isEmpty() || !def.groupEntryDataDefId().isEmpty()
+            || !def.detailDataDefList().isEmpty() || def.masterFieldLinks().isEmpty() || def.defaults().size() != 1)
+            continue;
+        QString shape = def.tableName() + QLatin1Char('\n') + def.dbGroup() + QLatin1Char('\n')
+                        + columnOf(def, def.defaults().firstKey());
+        for (const auto &[masterField, detailField] : orderedLinks(def.masterFieldLinks()))
+            shape += QStringLiteral("\n%1=%2").arg(masterField).arg(detailField);
+        Siblings &members = byShape[shape];
+        if (members.isEmpty())
+            shapes.append(shape);
+        members.append(def);
+    }
+    QHash<QString, Siblings> siblings;
+    for (const QString &shape : std::as_const(shapes)) {
+        const Siblings &members = byShape.value(shape);
+        if (members.size() < 2)
+            continue;
+        // Two members with one value could not tell their rows apart.
+        QSet<QString> values;
+        QSet<QString> ids;
+        for (const OV_DataDef &def : members) {
+            values.insert(def.defaults().first().toString());
+            ids.insert(def.dataDefId());
+        }
+        if (values.size() != members.size() || ids.size() != members.size())
+            continue;
+        for (const OV_DataDef &def : members)
+            siblings.insert(def.dataDefId(), members);
+    }
+    return siblings;
 }
 
 void OV_DynamicDbObject::collectMasterKeyValues(const MasterList &masters, int start, int end,
@@ -255,6 +330,12 @@ void OV_DynamicDbObject::collectMasterKeyValues(const MasterList &masters, int s
     }
 }
 
+void OV_DynamicDbObject::appendDefaults(const Siblings &siblings, KeyValues &keyValues)
+{
+    for (const OV_DataDef &def : siblings)
+        appendDefaults(def, keyValues);
+}
+
 void OV_DynamicDbObject::appendDefaults(const OV_DataDef &def, KeyValues &keyValues)
 {
     // Members of one dbGroup share a table and differ by their defaults:
@@ -266,7 +347,7 @@ void OV_DynamicDbObject::appendDefaults(const OV_DataDef &def, KeyValues &keyVal
 
 OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &def, int count,
                                                              const KeyValues &keyValues,
-                                                             QList<OrveloItem> &rows)
+                                                             QList<OrveloItem> &rows, const Siblings &siblings)
 {
     OV_DynamicDbObject *table = tableObjectForDataDef(def.dataDefId());
     if (!table)
@@ -286,6 +367,14 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDetailChunk(const OV_DataDef &d
     for (OrveloItem &row : rows) {
         row.setDataDef(dbGroup ? def.dbGroupMemberFor(row) : def);
         loaded.append(&row);
+    }
+    if (!siblings.isEmpty()) {
+        // Each row belongs to the sibling its default value names.
+        QSet<int> members;
+        for (const OV_DataDef &sibling : siblings)
+            members.insert(sibling.id());
+        rows.removeIf([&](const OrveloItem &row) { return !members.contains(row.dataDef().id()); });
+        return cancelled ? Step::Cancelled : Step::Done;
     }
     // The rows get their own details before they are filed.
     if (!loadDetailLists(loaded, def.detailDataDefList()))

@@ -93,6 +93,13 @@ public:
     // fewer when its link columns and defaults would bind more values than
     // the dialect allows.
     int mastersPerSelect(const OV_DataDef &detailDef) const;
+    // The same with boundDefaults values bound for the defaults and
+    // extraPerMaster more values bound per master.
+    int mastersPerSelect(const OV_DataDef &detailDef, int boundDefaults, int extraPerMaster) const;
+    // While held, the emptiness of each detail table is probed once and
+    // kept across loads (for a run of loads that writes no detail rows in
+    // between); otherwise each outermost load probes afresh.
+    void setHoldEmptyProbes(bool on);
 
     // ---- saving and deleting ----
     // Deletes the rows marked for removal, updates the modified ones with
@@ -125,11 +132,17 @@ private:
     // definitions that share their entry definition (the product text
     // groups) read the same rows, once.
     using LoadedChunks = QHash<QString, QList<QList<OrveloItem>>>;
+    // Members of one dbGroup listed together, told apart by one default
+    // column with a value of their own: one select reads the rows of all.
+    using Siblings = QList<OV_DataDef>;
+    static QHash<QString, Siblings> siblingsOf(const QStringList &detailDataDefIds);
     Step loadDefinition(const MasterList &masters, const OV_DataDef &def, const OV_DataDef *groupDef,
-                        DetailsByKey &details, GroupsByKey &groups, LoadedChunks &loaded);
+                        DetailsByKey &details, GroupsByKey &groups, LoadedChunks &loaded,
+                        const Siblings &siblings = Siblings());
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
-                         QList<OrveloItem> &rows);
+                         QList<OrveloItem> &rows, const Siblings &siblings);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
+    static void appendDefaults(const Siblings &siblings, KeyValues &keyValues);
     static void buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
                             const QList<OrveloItem> &entries, GroupsByKey &groupsByKey);
     static void assignDetailLists(const QStringList &detailDataDefIds, const MasterList &masters,
@@ -152,8 +165,9 @@ private:
     QHash<QString, OV_DynamicDbObject *> tableObjectCache;
     // Whether each detail table probed in the load under way is empty (nested
     // loads ask again for every chunk of their masters); cleared when the
-    // outermost load starts.
+    // outermost load starts, unless held.
     QHash<OV_DynamicDbObject *, bool> probedTables;
     int loadDepth = 0;
+    bool holdProbes = false;
     bool historyForNewRows = false;
 };

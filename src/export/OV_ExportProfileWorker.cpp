@@ -9,6 +9,7 @@
 #include "core/datadef/OV_WhereElement.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -27,10 +28,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QWaitCondition>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 namespace {
 
@@ -610,6 +615,146 @@ QString OV_ExportProfileWorker::vatText(const QUuid &assortmentId, const OV_Publ
     return rows.isEmpty() ? QString() : rows.first().value(int(Orvelo_Assortment::FieldUmsatzsteuer)).toString();
 }
 
+namespace {
+
+// The detail definitions of "article"; none without the definition.
+QStringList articleDetailDefs()
+{
+    const OV_DataObjectManager *model = OV_DataObjectManager::instance();
+    return model->hasDataDef(QStringLiteral("article")) ? model->dataDef(QStringLiteral("article")).detailDataDefList()
+                                                         : QStringList();
+}
+
+// The table's error; a select that failed without one still fails.
+OV_Error tableError(const Orvelo_DB_BaseObject &table)
+{
+    const QString text = table.lastError().isEmpty()
+                             ? QStringLiteral("Reading %1 failed").arg(table.tableName())
+                             : table.lastError();
+    return OV_Error(text, table.lastErrorDetail(), OV_Error::WorkerErrorCode);
+}
+
+// Runs reads of an export on one thread of its own, through table objects
+// on a clone of the worker's connection (a connection serves the thread
+// that made it: the pool keeps its one thread for its whole life).
+class ReadAhead
+{
+public:
+    using Task = std::function<void(Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details)>;
+
+    ReadAhead()
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+    }
+    ~ReadAhead()
+    {
+        m_pool.waitForDone();
+        if (!m_opened)
+            return;
+        m_pool.start([this]() {
+            m_articles.reset();
+            m_details.reset();
+            m_connection = Orvelo_DB_Connection();
+            QSqlDatabase::removeDatabase(m_cloneName);
+        });
+        m_pool.waitForDone();
+    }
+
+    // Clones the connection on the thread; false when no clone opens, or
+    // when a clone would not see what the connection sees: rows of a
+    // transaction still open on it, or an SQLite database in memory.
+    bool open(const Orvelo_DB_Connection &connection)
+    {
+        Orvelo_DB_Connection source = connection;
+        QSqlDatabase &db = source.database();
+        if (!db.isOpen() || OV_TransactionScope::depth(db.connectionName()) > 0)
+            return false;
+        if (source.dialectKind() == OV_SqlDialect::Sqlite
+            && (db.databaseName().isEmpty() || db.databaseName().contains(QLatin1String(":memory:"))
+                || db.connectOptions().contains(QLatin1String("mode=memory"))))
+            return false;
+        m_pool.start([this, source]() {
+            m_connection = source;
+            m_cloneName = m_connection.cloneConnection();
+            if (m_cloneName.isEmpty()) {
+                m_connection = Orvelo_DB_Connection();
+                return;
+            }
+            m_articles = std::make_unique<Orvelo_Artikel_Db_Object>();
+            m_articles->setConnection(m_connection);
+            m_details = std::make_unique<OV_DynamicDbObject>();
+            m_details->setConnection(m_connection);
+            // Nothing writes table rows while an export reads.
+            m_details->setHoldEmptyProbes(true);
+            m_opened = true;
+        });
+        m_pool.waitForDone();
+        return m_opened;
+    }
+
+    // Starts the task on the thread; tasks run one after the other.
+    void start(const Task &task)
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_done = false;
+        }
+        m_pool.start([this, task]() {
+            task(*m_articles, *m_details);
+            QMutexLocker lock(&m_mutex);
+            m_done = true;
+            m_finished.wakeAll();
+        });
+    }
+    // Waits for the task started last.
+    void wait()
+    {
+        QMutexLocker lock(&m_mutex);
+        while (!m_done)
+            m_finished.wait(&m_mutex);
+    }
+
+private:
+    QThreadPool m_pool;
+    Orvelo_DB_Connection m_connection;
+    QString m_cloneName;
+    std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
+    std::unique_ptr<OV_DynamicDbObject> m_details;
+    bool m_opened = false;
+    QMutex m_mutex;
+    QWaitCondition m_finished;
+    bool m_done = true;
+};
+
+} // namespace
+
+OV_Error OV_ExportProfileWorker::completeBatch(Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details,
+                                               Batch &batch)
+{
+    batch.size = batch.articles.size();
+    if (batch.articles.isEmpty())
+        return OV_Error();
+    // The batch and its base articles load their details together: one
+    // detail load per batch.
+    QList<QUuid> baseIds;
+    for (const Orvelo_Artikel &a : std::as_const(batch.articles)) {
+        if (!a.baseArticleId().isNull())
+            baseIds.append(a.baseArticleId());
+    }
+    ArticleList bases;
+    if (!baseIds.isEmpty() && (!articles.selectByIds(baseIds, bases, false) || !articles.lastError().isEmpty()))
+        return tableError(articles);
+    batch.articles.append(bases);
+    OV_DynamicDbObject::MasterList masters;
+    masters.reserve(batch.articles.size());
+    for (Orvelo_Artikel &a : batch.articles)
+        masters.append(&a);
+    if (!details.loadDetailLists(masters, articleDetailDefs()))
+        return tableError(details);
+    return OV_Error();
+}
+
 bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orvelo_Header &header,
                                             ArticleList &articles, OV_PublishJob &job, bool skipDeletedInValidation)
 {
@@ -618,13 +763,16 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     ArticleList work;
     work.swap(articles);
     qsizetype offset = 0;
-    const BatchSource next = [&](ArticleList &batch) {
-        batch = work.mid(offset, DetailSlice);
+    const BatchSource next = [&](Batch &batch) {
+        batch.articles = work.mid(offset, DetailSlice);
         // The list's own copies go now: the batch holds the only ones.
-        for (qsizetype i = offset; i < offset + batch.size(); ++i)
+        for (qsizetype i = offset; i < offset + batch.articles.size(); ++i)
             work[i] = Orvelo_Artikel();
-        offset += batch.size();
-        return true;
+        offset += batch.articles.size();
+        const OV_Error error = completeBatch(*articleTable(), *detailLoader(), batch);
+        if (!error.message().isEmpty())
+            reportError(error);
+        return error.message().isEmpty();
     };
     const PackageSource packagesOfAll = [&](bool merge, OV_JSArticle::PackageMap &packages) {
         return packageMapOf(work, merge, packages);
@@ -632,11 +780,11 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     return exportBatches(assortmentId, header, int(work.size()), next, packagesOfAll, job, skipDeletedInValidation);
 }
 
-bool OV_ExportProfileWorker::readAssortmentPage(const QUuid &assortmentId, bool withDeleted, PageKey &key,
-                                                ArticleList &page)
+bool OV_ExportProfileWorker::readAssortmentPage(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId,
+                                                bool withDeleted, PageKey &key, ArticleList &page)
 {
     page.clear();
-    Orvelo_Artikel_Db_Object *table = articleTable();
+    Orvelo_Artikel_Db_Object *table = &articles;
     const QVariantList values = withDeleted ? QVariantList{assortmentId} : QVariantList{assortmentId, false};
     const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
     const QString ean = QStringLiteral("EAN");
@@ -667,7 +815,7 @@ bool OV_ExportProfileWorker::readAssortmentPage(const QUuid &assortmentId, bool 
             order = QStringList{ean, id};
         }
         table->select(page, values, where, DetailSlice, -1, order, false, filters);
-        if (!checkTableError(table))
+        if (!table->lastError().isEmpty())
             return false;
         if (!page.isEmpty()) {
             key.id = page.last().id();
@@ -716,14 +864,53 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
                                                       bool skipDeletedInValidation)
 {
     PageKey key;
-    const BatchSource next = [&](ArticleList &batch) { return readAssortmentPage(assortmentId, withDeleted, key, batch); };
+    // One page with its base articles and details; the error of a failed read.
+    const auto readPage = [&key, &assortmentId, withDeleted](Orvelo_Artikel_Db_Object &articles,
+                                                            OV_DynamicDbObject &details, Batch &batch) {
+        if (!readAssortmentPage(articles, assortmentId, withDeleted, key, batch.articles))
+            return tableError(articles);
+        return completeBatch(articles, details, batch);
+    };
+    // The next page is read on a thread of its own while this one is
+    // written: at most one page ahead. Without a clone of the connection
+    // the pages are read here.
+    Batch ahead;
+    OV_Error aheadError;
+    ReadAhead reader;
+    const bool overlap = reader.open(m_connection);
+    const auto readNext = [&]() {
+        reader.start([&](Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details) {
+            ahead = Batch();
+            aheadError = readPage(articles, details, ahead);
+        });
+    };
+    if (overlap)
+        readNext();
+    const BatchSource next = [&](Batch &batch) {
+        OV_Error error;
+        if (overlap) {
+            reader.wait();
+            batch = std::move(ahead);
+            ahead = Batch();
+            error = aheadError;
+            if (error.message().isEmpty() && !batch.articles.isEmpty())
+                readNext();
+        } else {
+            error = readPage(*articleTable(), *detailLoader(), batch);
+        }
+        if (!error.message().isEmpty())
+            reportError(error);
+        return error.message().isEmpty();
+    };
     // The validation's packages come from a pass of their own over the pages.
     const PackageSource packagesOfAll = [&](bool merge, OV_JSArticle::PackageMap &packages) {
         packages.clear();
         PageKey pass;
         ArticleList page;
         do {
-            if (!readAssortmentPage(assortmentId, withDeleted, pass, page) || !addPackagesOf(page, merge, packages))
+            if (!readAssortmentPage(*articleTable(), assortmentId, withDeleted, pass, page))
+                return checkTableError(articleTable());
+            if (!addPackagesOf(page, merge, packages))
                 return false;
         } while (!page.isEmpty());
         return true;
@@ -806,44 +993,23 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         }
     });
 
-    Orvelo_Artikel_Db_Object *table = articleTable();
-    const OV_DataObjectManager *model = OV_DataObjectManager::instance();
-    const QStringList articleDetails = model->hasDataDef(QStringLiteral("article"))
-                                           ? model->dataDef(QStringLiteral("article")).detailDataDefList()
-                                           : QStringList();
+    // The run writes no table rows before the publish step: the
+    // empty detail tables are probed once for all batches.
+    detailLoader()->setHoldEmptyProbes(true);
+    const auto releaseProbes = qScopeGuard([this]() { detailLoader()->setHoldEmptyProbes(false); });
     int handedOut = 0;
     for (qsizetype offset = 0;; offset += batchSize) {
         batchOffset = offset;
-        ArticleList batch;
-        if (!next(batch))
+        Batch loaded;
+        if (!next(loaded))
             return false;
-        if (batch.isEmpty())
+        if (loaded.articles.isEmpty())
             break;
-        batchSize = batch.size();
+        ArticleList batch = std::move(loaded.articles);
+        batchSize = loaded.size;
         handedOut += int(batchSize);
         progress(offset, batchSize, 0.0);
         emit sendLabelText(tr("Loading data of %1 articles...").arg(batchSize));
-        // The batch and its base articles load their details together: one
-        // detail load per batch.
-        QList<QUuid> baseIds;
-        for (const Orvelo_Artikel &a : std::as_const(batch)) {
-            if (!a.baseArticleId().isNull())
-                baseIds.append(a.baseArticleId());
-        }
-        ArticleList bases;
-        if (!baseIds.isEmpty() && (!table->selectByIds(baseIds, bases, false) || !checkTableError(table)))
-            return false;
-        batch.append(bases);
-        // One loader for the whole run: its statements stay prepared from
-        // batch to batch.
-        OV_DynamicDbObject::MasterList masters;
-        masters.reserve(batch.size());
-        for (Orvelo_Artikel &a : batch)
-            masters.append(&a);
-        if (!detailLoader()->loadDetailLists(masters, articleDetails)) {
-            reportError(OV_Error(detailLoader()->lastError(), detailLoader()->lastErrorDetail(), OV_Error::WorkerErrorCode));
-            return false;
-        }
         QHash<QUuid, Orvelo_Artikel> baseById;
         for (qsizetype i = batchSize; i < batch.size(); ++i)
             baseById.insert(batch.at(i).id(), batch.at(i));

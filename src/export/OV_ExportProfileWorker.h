@@ -192,9 +192,20 @@ private:
     bool packageMapOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
     // Adds the packages of these articles to packages.
     bool addPackagesOf(const ArticleList &articles, bool merge, OV_JSArticle::PackageMap &packages);
-    // Hands out the next articles of an export (at most DetailSlice; none
-    // at the end); false when a read failed.
-    using BatchSource = std::function<bool(ArticleList &batch)>;
+    // A batch of an export: its articles, followed (from size on) by their
+    // base articles, all with their detail lists.
+    struct Batch
+    {
+        ArticleList articles;
+        qsizetype size = 0;
+    };
+    // Hands out the next batch of an export (at most DetailSlice articles;
+    // none at the end); false when a read failed (error reported).
+    using BatchSource = std::function<bool(Batch &batch)>;
+    // Appends the base articles of the batch's articles and loads the detail
+    // lists of all, through these table objects; the error of a failed
+    // select, else none.
+    static OV_Error completeBatch(Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details, Batch &batch);
     // The validation's packages of all articles an export goes through.
     using PackageSource = std::function<bool(bool merge, OV_JSArticle::PackageMap &packages)>;
     bool exportBatches(const QUuid &assortmentId, const Orvelo_Header &header, int total, const BatchSource &next,
@@ -209,8 +220,10 @@ private:
         QString ean;
         QUuid id;
     };
-    // The next page (at most DetailSlice articles; none at the end).
-    bool readAssortmentPage(const QUuid &assortmentId, bool withDeleted, PageKey &key, ArticleList &page);
+    // The next page (at most DetailSlice articles; none at the end), read
+    // through articles; false when the select failed (its error there).
+    static bool readAssortmentPage(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId, bool withDeleted,
+                                   PageKey &key, ArticleList &page);
     // Runs "SELECT what" over the assortment's articles (all, or those not
     // deleted); false with the error reported.
     bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted);

@@ -302,6 +302,95 @@ private Q_SLOTS:
         }
     }
 
+    // Members of one dbGroup asked for together read their shared table
+    // with one select per chunk of masters; each row lands in its own
+    // member's list, and a row of a kind no member asked for stays out.
+    void dbGroupMembersReadTogether_data()
+    {
+        QTest::addColumn<QStringList>("defs");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("selects");
+        const QStringList both{QStringLiteral("NoteA"), QStringLiteral("NoteB")};
+        QTest::newRow("one member") << QStringList{QStringLiteral("NoteB")} << 3 << 1;
+        QTest::newRow("both members") << both << 3 << 1;
+        QTest::newRow("both members, three chunks") << both << 3300 << 3;
+    }
+    void dbGroupMembersReadTogether()
+    {
+        QFETCH(QStringList, defs);
+        QFETCH(int, lines);
+        QFETCH(int, selects);
+        OrveloItem o = order(QStringLiteral("G-1"), QStringLiteral("Grün & Co."));
+        QList<OrveloItem> notes;
+        for (int i = 0; i < lines; ++i) {
+            OrveloItem l = line(o, i, QStringLiteral("Schraube %1").arg(i), 1);
+            notes << note(QStringLiteral("NoteA"), l, QStringLiteral("prüfen %1 ✓").arg(i));
+            if (i % 2 == 0)
+                notes << note(QStringLiteral("NoteB"), l, QStringLiteral("zerbrechlich 易碎 %1").arg(i));
+            // Kind 3 belongs to no member.
+            notes << newItem(QStringLiteral("NoteA"), {{"LineId", l.value(QStringLiteral("Id"))}, {"Kind", 3},
+                                                       {"Text", QStringLiteral("fremd %1").arg(i)}});
+            addDetail(o, QStringLiteral("DynLine"), l);
+        }
+        QCOMPARE(backend.store({o}), QString());
+        QCOMPARE(backend.store(notes), QString());
+
+        const auto lineTable = backend.tableObject(QStringLiteral("DynLine"));
+        QList<OrveloItem> masters = lineTable->select(QVariantList(), everyRow);
+        QCOMPARE(masters.size(), lines);
+        QSignalSpy noteSelects(orders().tableObjectForDataDef(QStringLiteral("NoteA")),
+                               &Orvelo_DB_BaseObject::itemsToProcess);
+        QVERIFY2(orders().loadDetailLists(pointers(masters), defs), qPrintable(orders().lastError()));
+        QCOMPARE(noteSelects.count(), selects);
+        for (const OrveloItem &l : std::as_const(masters)) {
+            const int i = l.value(QStringLiteral("Pos")).toInt();
+            const QList<OrveloItem> a = detailList(l, QStringLiteral("NoteA"));
+            const QList<OrveloItem> b = detailList(l, QStringLiteral("NoteB"));
+            if (defs.contains(QStringLiteral("NoteA"))) {
+                QCOMPARE(a.size(), 1);
+                QCOMPARE(a.first().value(QStringLiteral("Text")).toString(), QStringLiteral("prüfen %1 ✓").arg(i));
+            } else {
+                QVERIFY(a.isEmpty());
+            }
+            QCOMPARE(b.size(), i % 2 == 0 ? 1 : 0);
+            for (const OrveloItem &n : b) {
+                QCOMPARE(n.dataDefName(), QStringLiteral("NoteB"));
+                QCOMPARE(n.value(QStringLiteral("Text")).toString(), QStringLiteral("zerbrechlich 易碎 %1").arg(i));
+            }
+        }
+    }
+
+    // A table found empty by one load is read again by the next one unless
+    // the probes are held; rows added after the hold ends are read.
+    void emptyTableProbedPerLoad_data()
+    {
+        QTest::addColumn<bool>("holdBetween");
+        QTest::newRow("loads on their own") << false;
+        QTest::newRow("after a held run") << true;
+    }
+    void emptyTableProbedPerLoad()
+    {
+        QFETCH(bool, holdBetween);
+        QList<OrveloItem> stored{order(QStringLiteral("P-1"), QStringLiteral("Zoë"))};
+        QCOMPARE(backend.store(stored), QString());
+        const QStringList lineDef{QStringLiteral("DynLine")};
+        if (holdBetween)
+            orders().setHoldEmptyProbes(true);
+        QList<OrveloItem> first = backend.storedOrders();
+        QVERIFY(orders().loadDetailLists(pointers(first), lineDef));
+        QVERIFY(detailList(first.first(), QStringLiteral("DynLine")).isEmpty());
+        if (holdBetween)
+            orders().setHoldEmptyProbes(false);
+
+        QList<OrveloItem> lines{line(first.first(), 1, QStringLiteral("Mutter M8 – verzinkt"), 4)};
+        QCOMPARE(backend.store(lines), QString());
+        QList<OrveloItem> second = backend.storedOrders();
+        QVERIFY(orders().loadDetailLists(pointers(second), lineDef));
+        const QList<OrveloItem> loaded = detailList(second.first(), QStringLiteral("DynLine"));
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().value(QStringLiteral("Article")).toString(), QStringLiteral("Mutter M8 – verzinkt"));
+    }
+
     // A loaded group and the same group built as an import builds it are
     // one group: the import's entry joins the loaded one.
     void loadedGroupMergesWithImportedGroup()

@@ -10,6 +10,7 @@
 #include "export/OV_AssortmentPublisher.h"
 #include "xml/Xsd_Info.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -251,6 +252,14 @@ bool ExportDb::freshFolders()
         return false;
     setFolders(exportFolder(), cookieFolder());
     return true;
+}
+
+QByteArray ExportDb::maskRunTime(const QByteArray &xml)
+{
+    static const QRegularExpression stamps(QStringLiteral("<(DATUM_ERSTELLUNG|UHRZEIT_ERSTELLUNG)>[^<]*</\\1>"));
+    QString text = QString::fromUtf8(xml);
+    text.replace(stamps, QStringLiteral("<\\1>masked</\\1>"));
+    return text.toUtf8();
 }
 
 OV_PublishSettings ExportDb::poolPublishJob() const

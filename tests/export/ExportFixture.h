@@ -63,6 +63,9 @@ struct ExportDb
     void preparePublisher(OV_AssortmentPublisher &publisher) const;
     QString exportFolder() const { return dir->path() + QStringLiteral("/export"); }
     QString cookieFolder() const { return dir->path() + QStringLiteral("/cookie"); }
+    // The file's text with the header's time stamps (those of the run)
+    // masked.
+    static QByteArray maskRunTime(const QByteArray &xml);
     // Files of a folder (hidden ones included), sorted by code points.
     static QStringList filesIn(const QString &folder);
     static QStringList sorted(QStringList list)

@@ -8,6 +8,7 @@
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
+#include "db/OV_TransactionScope.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "export/OV_ExportProfileWorker.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -54,6 +56,44 @@ Orvelo_Artikel originArticle(const QString &ean, const QString &origin, const QS
     if (!origin.isNull())
         a.setValue(QStringLiteral("URSPRUNGSSORTIMENT"), origin);
     return a;
+}
+
+// The pool exported page by page by a worker that records no publish
+// state: the file's bytes with the run's time stamps masked. With
+// inTransaction the export (after change) runs while a transaction scope is
+// open on the connection. Empty, with the error, when it failed.
+QByteArray exportPoolPages(ExportDb &db, bool inTransaction, QString &error,
+                           const std::function<QString()> &change = {})
+{
+    OV_ExportProfileWorker worker;
+    worker.setDbConnection(db.connection);
+    worker.setXsdInfo(Xsd_Info::current());
+    worker.setMode(2);
+    worker.setUpdatePublishState(false);
+    QByteArray bytes;
+    const auto run = [&]() -> QString {
+        if (change) {
+            const QString failed = change();
+            if (!failed.isEmpty())
+                return failed;
+        }
+        Orvelo_Header header;
+        OV_PublishSettings job = db.poolPublishJob();
+        job.outputFile = db.exportFolder() + QStringLiteral("/Seiten ä.xml");
+        if (!worker.loadHeader(job.assortmentId, header))
+            return worker.lastError().message();
+        job.articleCount = worker.countAssortmentArticles(job.assortmentId, true);
+        if (!worker.exportAssortmentArticles(job.assortmentId, true, header, job, false))
+            return worker.lastError().message().isEmpty() ? QStringLiteral("export failed") : worker.lastError().message();
+        QFile file(job.pendingFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("no file: ") + job.pendingFile;
+        bytes = ExportDb::maskRunTime(file.readAll());
+        file.remove();
+        return QString();
+    };
+    error = inTransaction ? OV_TransactionScope::run(db.connection, run) : run();
+    return error.isEmpty() ? bytes : QByteArray();
 }
 
 } // namespace
@@ -227,6 +267,82 @@ private Q_SLOTS:
         expected.append(n);
         QCOMPARE(counts, expected);
         QFile::remove(job.pendingFile);
+    }
+
+    // The next page is read on a thread of its own while one is written,
+    // except while a transaction is open on the connection (its rows are
+    // seen there alone): both ways give the same file, over one page and
+    // over several.
+    void readAheadWritesSameFile_data()
+    {
+        QTest::addColumn<int>("articles");
+        QTest::newRow("one page") << 40;
+        QTest::newRow("three pages") << 2 * OV_ExportProfileWorker::DetailSlice + 300;
+    }
+    void readAheadWritesSameFile()
+    {
+        QFETCH(int, articles);
+        const QString seeded = m_db.seed(articles);
+        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
+        QString error;
+        const QByteArray ahead = exportPoolPages(m_db, false, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QByteArray here = exportPoolPages(m_db, true, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!ahead.isEmpty());
+        QCOMPARE(ahead.count("<ARTIKEL>") + ahead.count("<ARTIKEL "), qsizetype(articles));
+        QVERIFY(ahead == here);
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+    }
+
+    // An export inside an open transaction writes what the transaction
+    // changed, on every page (a second connection would not see it yet).
+    void uncommittedChangesExported()
+    {
+        const int n = OV_ExportProfileWorker::DetailSlice + 200;
+        const QString seeded = m_db.seed(n);
+        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
+        QList<ArticleGenerator::Article> pool = m_db.data.pool;
+        const QStringList changed{QStringLiteral("4006381333931"), QStringLiteral("0000000000017")};
+        QString error;
+        const QByteArray bytes = exportPoolPages(m_db, true, error, [&]() {
+            QString failed;
+            for (int i = 0; i < changed.size() && failed.isEmpty(); ++i)
+                failed = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                       .arg(m_db.quote(QStringLiteral("Article")), m_db.quote(QStringLiteral("EAN")),
+                                            m_db.quote(QStringLiteral("Id"))),
+                                   {changed.at(i), pool.at(i == 0 ? 0 : n - 1).id});
+            return failed;
+        });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const QString &ean : changed)
+            QVERIFY2(bytes.contains(ean.toUtf8()), qPrintable(ean));
+    }
+
+    // A detail table that cannot be read fails the export with its error:
+    // no file is left, on the read-ahead thread as on the worker's own.
+    void failedPageReadLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("attributes, read ahead") << QStringLiteral("ArticleAttributes") << false;
+        QTest::newRow("attributes, own reads") << QStringLiteral("ArticleAttributes") << true;
+        QTest::newRow("key words, read ahead") << QStringLiteral("KeyWords") << false;
+    }
+    void failedPageReadLeavesNoFile()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, inTransaction);
+        const QString seeded = m_db.seed(OV_ExportProfileWorker::DetailSlice + 100);
+        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
+        QCOMPARE(m_db.exec(QStringLiteral("DROP TABLE ") + m_db.quote(table)), QString());
+        QString error;
+        const QByteArray bytes = exportPoolPages(m_db, inTransaction, error);
+        const QString recreated = m_db.createTable(table);
+        QVERIFY(bytes.isEmpty());
+        QVERIFY2(error.contains(table, Qt::CaseInsensitive), qPrintable(error));
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+        QCOMPARE(recreated, QString());
     }
 
     // A whole assortment is read a page at a time along EAN and id: EANs

@@ -14,22 +14,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 
 namespace {
-
-// The header's time stamps are those of the run.
-QByteArray maskRunTime(QByteArray xml)
-{
-    static const QRegularExpression stamps(
-        QStringLiteral("<(DATUM_ERSTELLUNG|UHRZEIT_ERSTELLUNG)>[^<]*</\\1>"));
-    QString text = QString::fromUtf8(xml);
-    text.replace(stamps, QStringLiteral("<\\1>masked</\\1>"));
-    return text.toUtf8();
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -111,7 +100,7 @@ private Q_SLOTS:
         QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
         QCOMPARE(errors.count(), 0);
         QVERIFY(!job.pendingFile.isEmpty());
-        const QByteArray written = maskRunTime(readAll(job.pendingFile));
+        const QByteArray written = ExportDb::maskRunTime(readAll(job.pendingFile));
         QFile::remove(job.pendingFile);
         QVERIFY(!written.isEmpty());
 
