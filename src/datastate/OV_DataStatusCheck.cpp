@@ -9,6 +9,7 @@
 #include "db/tables/OV_Language_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -509,6 +510,16 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
     const bool mainIsBase = m_mainVersion.toLower() == OV_DataStateRules::baseClassSystem.toLower();
     const QDateTime now = QDateTime::currentDateTime();
     const QString propertiesMethod = QStringLiteral("OV_DataStateArticle::geteClassMainVersionPropertiesTest");
+    // The tests' messages only when someone listens, with the time of the
+    // chunk's tests.
+    static const QMetaMethod errorSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::articleDataStatusErrorMsg);
+    const bool reporting = isSignalConnected(errorSignal);
+    const QString testTime = reporting ? OV_DataStateArticle::messageTime() : QString();
+    const auto report = [&](const Orvelo_Artikel *article, const QString &method, const char *text) {
+        if (reporting)
+            emit articleDataStatusErrorMsg(testTime, article->ean(), method,
+                                           QCoreApplication::translate("OV_DataStateArticle", text));
+    };
     for (Orvelo_Artikel *article : std::as_const(chunk)) {
         const QUuid id = article->id();
         const QUuid baseId = article->baseArticleId();
@@ -517,9 +528,9 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
         };
         bool classId = false;
         if (m_mainVersion.isEmpty()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), QStringLiteral("OV_DataStateArticle::geteClassTestDB"),
-                OV_DataStateArticle::tr("eClass test (k1) can't be done because eClass main version is not set."));
+            report(article, QStringLiteral("OV_DataStateArticle::geteClassTestDB"),
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (k1) can't be done because eClass main version is not set."));
         } else {
             classId = either(f.classIdBase) && (mainIsBase || either(f.classIdMain));
         }
@@ -542,18 +553,17 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
         }
         bool properties = false;
         if (m_mainVersion.isEmpty()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
-                OV_DataStateArticle::tr("eClass test (K2) can't be done because eClass main version is not found."));
+            report(article, propertiesMethod,
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (K2) can't be done because eClass main version is not found."));
         } else if (classificationId.isNull()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
-                OV_DataStateArticle::tr("eClass test (k2) can't be done because eClass main version Id not found."));
+            report(article, propertiesMethod,
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (k2) can't be done because eClass main version Id not found."));
         } else if (groupId.isEmpty()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
-                OV_DataStateArticle::tr(
-                    "eClass test (k2) can't be done because eClass main version GroupId is not found."));
+            report(article, propertiesMethod,
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (k2) can't be done because eClass main version GroupId is not found."));
         } else {
             auto known = m_mandatory.find(groupId);
             if (known == m_mandatory.end())
