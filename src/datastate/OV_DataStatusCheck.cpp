@@ -9,6 +9,7 @@
 #include "db/tables/OV_Language_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <numeric>
 
 namespace {
 
@@ -297,49 +297,68 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
 {
     QList<Orvelo_Artikel *> ordered;
     ordered.reserve(articles.size());
-    for (Orvelo_Artikel &article : articles)
+    QList<QUuid> ids;
+    ids.reserve(articles.size());
+    for (Orvelo_Artikel &article : articles) {
         ordered.append(&article);
-    storageOrder(ordered);
-    return calculateInOrder(ordered);
+        ids.append(article.id());
+    }
+    const QList<QUuid> order = storageOrder(ids);
+    QHash<QUuid, qsizetype> rank;
+    rank.reserve(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        rank.insert(order.at(i), i);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const Orvelo_Artikel *a, const Orvelo_Artikel *b) {
+        return rank.value(a->id()) < rank.value(b->id());
+    });
+    return runChunks(ordered.size(), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (!ordered.at(i)->id().isNull())
+                chunk.append(ordered.at(i));
+        }
+        return true;
+    });
 }
 
-void OV_DataStatusCheck::storageOrder(QList<Orvelo_Artikel *> &ordered)
+QList<QUuid> OV_DataStatusCheck::storageOrder(QList<QUuid> ids)
 {
     // In the order of the ids: neighbouring chunks read and write
     // neighbouring pages of the id indexes (on a large table far fewer
     // page reads than the callers' order). SQLite keeps the rows in rowid
     // order apart from the id index: there the rowid order writes each
     // changed page of the table once instead of once per article.
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Orvelo_Artikel *a, const Orvelo_Artikel *b) { return a->id() < b->id(); });
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     if (m_connection.dialectKind() != OV_SqlDialect::Sqlite)
-        return;
+        return ids;
     Prepared &p = prepared();
-    QVariantList ids;
-    ids.reserve(ordered.size());
-    for (const Orvelo_Artikel *article : std::as_const(ordered))
-        ids.append(p.id(article->id()));
+    QVariantList values;
+    values.reserve(ids.size());
+    for (const QUuid &id : std::as_const(ids)) {
+        if (!id.isNull())
+            values.append(p.id(id));
+    }
     QHash<QUuid, qint64> rows;
-    rows.reserve(ordered.size());
+    rows.reserve(ids.size());
     const QString sql = QStringLiteral("SELECT Id, rowid FROM %1 WHERE Id IN (%2)")
                             .arg(p.dialect.quote(articleTable()->tableName()), QStringLiteral("%1"));
-    if (!runForIds(sql, {}, ids, {}, [&](QSqlQuery &q) {
+    if (!runForIds(sql, {}, values, {}, [&](QSqlQuery &q) {
             rows.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1).toLongLong());
         })) {
         // The id order then; the calculation reports a failing read itself.
         m_lastError.clear();
-        return;
+        return ids;
     }
     const qint64 last = std::numeric_limits<qint64>::max();
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const Orvelo_Artikel *a, const Orvelo_Artikel *b) {
-        return rows.value(a->id(), last) < rows.value(b->id(), last);
-    });
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](const QUuid &a, const QUuid &b) { return rows.value(a, last) < rows.value(b, last); });
+    return ids;
 }
 
-QHash<QUuid, int> OV_DataStatusCheck::calculateInOrder(QList<Orvelo_Artikel *> &ordered)
+QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSource &chunkOf)
 {
     QHash<QUuid, int> states;
-    states.reserve(ordered.size());
+    states.reserve(total);
     m_lastError.clear();
     m_classIdPassed.clear();
     m_propertiesPassed.clear();
@@ -348,16 +367,14 @@ QHash<QUuid, int> OV_DataStatusCheck::calculateInOrder(QList<Orvelo_Artikel *> &
     // The ids of the passed tests only for those who get them.
     static const QMetaMethod resultSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::result);
     m_collectPassed = isSignalConnected(resultSignal);
-    const int chunks = int((ordered.size() + chunkSize - 1) / chunkSize);
+    const int chunks = int((total + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
     int done = 0;
-    for (qsizetype from = 0; from < ordered.size() && !wasCancelled(); from += chunkSize) {
+    for (qsizetype from = 0; from < total && !wasCancelled(); from += chunkSize) {
         QList<Orvelo_Artikel *> chunk;
         chunk.reserve(chunkSize);
-        for (qsizetype i = from; i < qMin(ordered.size(), from + chunkSize); ++i) {
-            if (!ordered.at(i)->id().isNull())
-                chunk.append(ordered.at(i));
-        }
+        if (!chunkOf(from, std::min<qsizetype>(chunkSize, total - from), chunk))
+            break;
         calculateChunk(chunk, states);
         emit progressValueChanged(++done);
     }
@@ -509,6 +526,16 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
     const bool mainIsBase = m_mainVersion.toLower() == OV_DataStateRules::baseClassSystem.toLower();
     const QDateTime now = QDateTime::currentDateTime();
     const QString propertiesMethod = QStringLiteral("OV_DataStateArticle::geteClassMainVersionPropertiesTest");
+    // The tests' messages only when someone listens, with the time of the
+    // chunk's tests.
+    static const QMetaMethod errorSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::articleDataStatusErrorMsg);
+    const bool reporting = isSignalConnected(errorSignal);
+    const QString testTime = reporting ? OV_DataStateArticle::messageTime() : QString();
+    const auto report = [&](const Orvelo_Artikel *article, const QString &method, const char *text) {
+        if (reporting)
+            emit articleDataStatusErrorMsg(testTime, article->ean(), method,
+                                           QCoreApplication::translate("OV_DataStateArticle", text));
+    };
     for (Orvelo_Artikel *article : std::as_const(chunk)) {
         const QUuid id = article->id();
         const QUuid baseId = article->baseArticleId();
@@ -517,9 +544,9 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
         };
         bool classId = false;
         if (m_mainVersion.isEmpty()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), QStringLiteral("OV_DataStateArticle::geteClassTestDB"),
-                OV_DataStateArticle::tr("eClass test (k1) can't be done because eClass main version is not set."));
+            report(article, QStringLiteral("OV_DataStateArticle::geteClassTestDB"),
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (k1) can't be done because eClass main version is not set."));
         } else {
             classId = either(f.classIdBase) && (mainIsBase || either(f.classIdMain));
         }
@@ -542,18 +569,17 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
         }
         bool properties = false;
         if (m_mainVersion.isEmpty()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
-                OV_DataStateArticle::tr("eClass test (K2) can't be done because eClass main version is not found."));
+            report(article, propertiesMethod,
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (K2) can't be done because eClass main version is not found."));
         } else if (classificationId.isNull()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
-                OV_DataStateArticle::tr("eClass test (k2) can't be done because eClass main version Id not found."));
+            report(article, propertiesMethod,
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (k2) can't be done because eClass main version Id not found."));
         } else if (groupId.isEmpty()) {
-            emit articleDataStatusErrorMsg(
-                OV_DataStateArticle::messageTime(), article->ean(), propertiesMethod,
-                OV_DataStateArticle::tr(
-                    "eClass test (k2) can't be done because eClass main version GroupId is not found."));
+            report(article, propertiesMethod,
+                   QT_TRANSLATE_NOOP("OV_DataStateArticle",
+                                     "eClass test (k2) can't be done because eClass main version GroupId is not found."));
         } else {
             auto known = m_mandatory.find(groupId);
             if (known == m_mandatory.end())
@@ -653,11 +679,20 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
     check.setEClassMainVersion(mainVersion);
-    // The tests need the id, the base article and the EAN only; on SQLite
-    // the rowid gives the order of the rows (see storageOrder()).
-    QList<Orvelo_Artikel> articles;
-    articles.reserve(ids.size());
-    QList<qint64> rows;
+    // The tests need the id, the base article and the EAN only: these are
+    // read in one pass (on SQLite with the rowid, the order of the rows, see
+    // storageOrder()), the article items are made chunk by chunk.
+    struct Row
+    {
+        QUuid id;
+        QUuid baseId;
+        QString ean;
+        qint64 position = 0;
+    };
+    QList<Row> rows;
+    rows.reserve(ids.size());
+    QSet<QUuid> loaded;
+    loaded.reserve(ids.size());
     const bool sqlite = connection.dialectKind() == OV_SqlDialect::Sqlite;
     Prepared &p = check.prepared();
     QVariantList idValues;
@@ -667,39 +702,45 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     const QString sql = QStringLiteral("SELECT Id, BaseArticleId, EAN%1 FROM %2 WHERE Id IN (%3)")
                             .arg(sqlite ? QStringLiteral(", rowid") : QString(),
                                  p.dialect.quote(check.articleTable()->tableName()), QStringLiteral("%1"));
-    QSet<QUuid> loaded;
-    loaded.reserve(ids.size());
     if (!check.runForIds(sql, {}, idValues, {}, [&](QSqlQuery &q) {
-            Orvelo_Artikel article;
-            article.setId(OV_SqlDialect::variantToUuid(q.value(0)));
-            // The padding of the last list repeats its last id.
-            if (loaded.contains(article.id()))
+            Row row;
+            row.id = OV_SqlDialect::variantToUuid(q.value(0));
+            // An id given twice, or the padding of a list, reads a row again.
+            if (loaded.contains(row.id))
                 return;
-            loaded.insert(article.id());
-            article.setBaseArticleId(OV_SqlDialect::variantToUuid(q.value(1)));
-            article.setEan(OV_SqlDriver::readValue(q.value(2), QMetaType::QString).toString());
-            articles.append(article);
+            loaded.insert(row.id);
+            row.baseId = OV_SqlDialect::variantToUuid(q.value(1));
+            row.ean = OV_SqlDriver::readValue(q.value(2), QMetaType::QString).toString();
             if (sqlite)
-                rows.append(q.value(3).toLongLong());
+                row.position = q.value(3).toLongLong();
+            rows.append(row);
         })) {
         if (error)
             *error = check.lastError();
         return false;
     }
-    QList<Orvelo_Artikel *> ordered;
-    ordered.reserve(articles.size());
-    for (Orvelo_Artikel &article : articles)
-        ordered.append(&article);
-    if (sqlite) {
-        QList<qsizetype> order(articles.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return rows.at(a) < rows.at(b); });
-        for (qsizetype i = 0; i < order.size(); ++i)
-            ordered[i] = &articles[order.at(i)];
-    } else {
-        check.storageOrder(ordered);
-    }
-    const QHash<QUuid, int> result = check.calculateInOrder(ordered);
+    idValues.clear();
+    loaded.clear();
+    if (sqlite)
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.position < b.position; });
+    else
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.id < b.id; });
+    QList<Orvelo_Artikel> articles;
+    const QHash<QUuid, int> result =
+        check.runChunks(rows.size(), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
+            articles.clear();
+            articles.reserve(count);
+            for (qsizetype i = from; i < from + count; ++i) {
+                Orvelo_Artikel article;
+                article.setId(rows.at(i).id);
+                article.setBaseArticleId(rows.at(i).baseId);
+                article.setEan(rows.at(i).ean);
+                articles.append(article);
+            }
+            for (Orvelo_Artikel &article : articles)
+                chunk.append(&article);
+            return true;
+        });
     if (states)
         *states = result;
     const bool ok = !std::any_of(result.cbegin(), result.cend(), [](int state) { return state < 0; });

@@ -107,9 +107,13 @@ private:
     struct ChunkFindings;
     struct Prepared;
     Prepared &prepared();
-    // Sorts the articles in the order their rows are stored.
-    void storageOrder(QList<Orvelo_Artikel *> &ordered);
-    QHash<QUuid, int> calculateInOrder(QList<Orvelo_Artikel *> &ordered);
+    // The ids once each, in the order their rows are stored.
+    QList<QUuid> storageOrder(QList<QUuid> ids);
+    // Fills chunk with the articles of the positions from .. from + count;
+    // false stops the run.
+    using ChunkSource = std::function<bool(qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk)>;
+    // Calculates and saves chunk after chunk of total articles.
+    QHash<QUuid, int> runChunks(qsizetype total, const ChunkSource &chunkOf);
     bool calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states);
     // Ids bound in one statement of the batch calculation's statements.
     static int idsPerStatement(Orvelo_DB_Connection &connection);

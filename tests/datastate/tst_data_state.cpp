@@ -540,6 +540,58 @@ private Q_SLOTS:
         QVERIFY(tested.contains(id));
     }
 
+    // The batch reports what the single tests report: a test that cannot
+    // be done, with the article's EAN, then the saved state of each article.
+    void batchMessages_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("classifications");
+        QTest::addColumn<QStringList>("expected"); // method|message
+        const QString k1 = QStringLiteral("OV_DataStateArticle::geteClassTestDB|");
+        const QString k2 = QStringLiteral("OV_DataStateArticle::geteClassMainVersionPropertiesTest|");
+        QTest::newRow("no main version")
+            << QString() << QStringList {QStringLiteral("own|eClass 6.2|27010101")}
+            << QStringList {k1 + QStringLiteral("eClass test (k1) can't be done because eClass main version is not set."),
+                            k2 + QStringLiteral("eClass test (K2) can't be done because eClass main version is not found.")};
+        QTest::newRow("no classification of the main version")
+            << mainVersion << QStringList {QStringLiteral("own|eClass 6.2|27010101")}
+            << QStringList {k2 + QStringLiteral("eClass test (k2) can't be done because eClass main version Id not found.")};
+        QTest::newRow("main version without a class code")
+            << mainVersion << QStringList {QStringLiteral("own|ECLASS 11.1|")}
+            << QStringList {k2
+                            + QStringLiteral(
+                                "eClass test (k2) can't be done because eClass main version GroupId is not found.")};
+        QTest::newRow("every test done") << mainVersion << QStringList {QStringLiteral("own|ECLASS 11.1|27010101")}
+                                         << QStringList();
+    }
+
+    void batchMessages()
+    {
+        QFETCH(QString, version);
+        QFETCH(QStringList, classifications);
+        QFETCH(QStringList, expected);
+        const QUuid id = build(false, false, false, classifications, {}, {}, {}, {});
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        QList<Orvelo_Artikel> articles {load(id)};
+        OV_DataStatusCheck check;
+        check.setDbConnection(db.connection);
+        check.setEClassMainVersion(version);
+        QSignalSpy errors(&check, &OV_DataStatusCheck::articleDataStatusErrorMsg);
+        QSignalSpy successes(&check, &OV_DataStatusCheck::articleDataStatusSuccessMsg);
+        QVERIFY(check.calculate(articles).value(id, -2) >= 0);
+        QStringList seen;
+        for (const QList<QVariant> &e : std::as_const(errors)) {
+            seen << e.at(2).toString() + QLatin1Char('|') + e.at(3).toString();
+            QCOMPARE(e.at(1).toString(), QStringLiteral("4006381333955"));
+            QVERIFY(QDateTime::fromString(e.at(0).toString().left(16), QStringLiteral("yyyy-MM-dd hh:mm")).isValid());
+        }
+        QCOMPARE(seen, expected);
+        QCOMPARE(successes.size(), 1);
+        QCOMPARE(successes.first().at(2).toString(), QStringLiteral("updateArticleStateDB(...)"));
+        QCOMPARE(successes.first().at(3).toString(),
+                 QStringLiteral("DataStatus of article 4006381333955 successfully saved in DB."));
+    }
+
     // Reset by EAN: within the given assortment; a null assortment means all.
     void resetByEan_data()
     {
