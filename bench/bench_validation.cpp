@@ -4,11 +4,14 @@
 // slice with its own engine and connection. Prints "<n> check runs/s per core" per worker count, the
 // speed-up, the whole run with its report, and a baseline: plain C++
 // lambdas over the same loaded articles, one per check, each reading the
-// fields its check reads most (a field test and a comparison), which is
-// what the script engine's overhead is measured against.
+// fields its check reads (a field test and a comparison), in every entry
+// of the lists and groups the check goes through, which is what the
+// script engine's overhead is measured against.
 #include "ArticleGenerator.h"
 #include "BenchPool.h"
 #include "BenchSupport.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_GroupItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
@@ -77,16 +80,23 @@ bool loadArticles(const Orvelo_DB_Connection &connection, const QUuid &assortmen
     return true;
 }
 
-// The fields a check script reads through getData('...').
-QStringList fieldsOf(const QString &script)
+// The names a check script passes to one of its calls, e.g. getData('...').
+QStringList namesOf(const QString &script, const QString &call)
 {
-    static const QRegularExpression pattern(QStringLiteral("getData\\(\\s*['\"]([A-Za-z0-9_]+)['\"]"));
-    QStringList fields;
+    const QRegularExpression pattern(call + QStringLiteral("\\(\\s*['\"]([A-Za-z0-9_]+)['\"]"));
+    QStringList names;
     auto it = pattern.globalMatch(script);
     while (it.hasNext())
-        fields << it.next().captured(1);
-    fields.removeDuplicates();
-    return fields;
+        names << it.next().captured(1);
+    names.removeDuplicates();
+    return names;
+}
+
+// A field read as a check reads it: present, not empty, not too long.
+bool fieldHolds(const OrveloItem &item, const QString &field)
+{
+    const QVariant value = item.value(field);
+    return value.isValid() && !value.toString().isEmpty() && value.toString().size() <= 4000;
 }
 
 } // namespace
@@ -215,13 +225,31 @@ int main(int argc, char **argv)
     // Baseline: one C++ lambda per check over the same articles.
     std::vector<std::function<bool(const Orvelo_Artikel &)>> lambdas;
     for (const OV_ValidationDefEntry &check : checks) {
-        QStringList fields = fieldsOf(check.finalScript());
+        QStringList fields = namesOf(check.finalScript(), QStringLiteral("getData"));
         if (fields.isEmpty())
             fields << QStringLiteral("EAN");
-        lambdas.emplace_back([fields](const Orvelo_Artikel &article) {
-            for (const QString &field : fields) {
-                const QVariant value = article.value(field);
-                if (!value.isValid() || value.toString().isEmpty() || value.toString().size() > 4000)
+        const QStringList lists = namesOf(check.finalScript(), QStringLiteral("getList"));
+        QList<int> groups;
+        for (const QString &group : namesOf(check.finalScript(), QStringLiteral("getGroup"))) {
+            if (OV_DataObjectManager::instance()->hasDataDef(group))
+                groups << OV_DataObjectManager::instance()->dataDefNo(group);
+        }
+        lambdas.emplace_back([fields, lists, groups](const Orvelo_Artikel &article) {
+            const auto holds = [&fields](const OrveloItem &item) {
+                return std::all_of(fields.cbegin(), fields.cend(),
+                                   [&item](const QString &field) { return fieldHolds(item, field); });
+            };
+            // A check over lists reads its fields in their entries.
+            if (lists.isEmpty() && groups.isEmpty())
+                return holds(article);
+            for (const QString &list : lists) {
+                const QList<OrveloItem> entries = article.list(list);
+                if (!std::all_of(entries.cbegin(), entries.cend(), holds))
+                    return false;
+            }
+            for (int group : groups) {
+                const QList<OV_GroupItem> entries = article.groupsOf(group);
+                if (!std::all_of(entries.cbegin(), entries.cend(), holds))
                     return false;
             }
             return true;

@@ -11,6 +11,7 @@
 
 #include "core/shell/OV_PathSettings.h"
 #include "db/Orvelo_DB_BaseObject.h"
+#include "validation/OV_ValidationGroup.h"
 #include "validation/OV_ValidationProfileFile.h"
 #include "validation/OV_ValidationStore.h"
 #include "validation/OV_ValidationWorker.h"
@@ -33,6 +34,27 @@ namespace builtinslices {
 // Enough articles for four threads of at least the smallest slice.
 constexpr int poolSize = 4 * OV_ValidationWorker::minArticlesPerWorker + 30;
 
+// The article's own values and every entry of the lists and groups the
+// built-in checks read, in order, as one text.
+const char *const detailsDump = R"JS((function(){
+    var out = [String(getData('EAN')), String(getData('TEXT1')), String(getData('UMVERPACKUNGEAN'))];
+    var lists = { Medien: ['QUELLE', 'DOKUMENTART'], EK_PREIS: ['PREIS', 'WAEHRUNG', 'GUELTIGKEITSBEGINN'],
+                  VK_PREIS: ['PREIS', 'WAEHRUNG'], Classification: ['System', 'GroupId'],
+                  RegulationList: ['CountryId'], Dimension: ['MASSANGABE', 'MASSWERT'], Referenz: ['Code'] };
+    for (var name in lists) {
+        var l = Article.getList(name);
+        out.push(name + ':' + l.count());
+        for (var i = 0; i < l.count(); ++i)
+            for (var f = 0; f < lists[name].length; ++f)
+                out.push(String(l.at(i).getData(lists[name][f])));
+    }
+    var g = Article.getGroup('MedienTextGroup');
+    out.push('MedienTextGroup:' + g.count());
+    for (var j = 0; j < g.count(); ++j)
+        out.push(String(g.at(j).getData('SPRACHE')) + '/' + String(g.at(j).getData('KURZTEXT')));
+    return out.join('|');
+}))JS";
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -53,6 +75,7 @@ class BuiltinProfileSlicesTest : public QObject
     QList<Orvelo_DB_BaseObject *> tables;
     ArticleGenerator::Dataset data;
     QUuid profileId;
+    QUuid detailsProfileId;
     QTemporaryDir reports;
     QString problem;
 
@@ -93,6 +116,27 @@ private Q_SLOTS:
         if (!ok)
             problem = QStringLiteral("profile: ") + store.lastError();
         profileId = builtin.id();
+        // One check that gives the article's lists and groups as its
+        // message: what each way of reading the articles gave, value by value.
+        OV_ValidationProfileEntry details;
+        details.setId(QUuid::createUuid());
+        details.setName(QStringLiteral("Details ✓"));
+        details.setMergePoolAndAssortmentData(true);
+        OV_ValidationGroup group;
+        group.setId(QUuid::createUuid());
+        group.setName(QStringLiteral("Auszug"));
+        OV_ValidationDefEntry dump;
+        dump.setId(QUuid::createUuid());
+        dump.setGroupId(group.id());
+        dump.setName(QStringLiteral("Listen"));
+        dump.setErrorMessage(QStringLiteral("leer"));
+        dump.setFinalScript(QString::fromUtf8(detailsDump));
+        group.setEntries({dump});
+        if (problem.isEmpty()
+            && !(store.saveProfile(details) && store.saveGroup(group) && store.link(details.id(), group.id())
+                 && store.saveCheck(dump)))
+            problem = QStringLiteral("details profile: ") + store.lastError();
+        detailsProfileId = details.id();
         OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, reports.path());
     }
     void init() { IV_REQUIRE_NO_PROBLEM(problem); }
@@ -133,6 +177,39 @@ private Q_SLOTS:
         QVERIFY(writer.writeReport(one, onePath));
         QVERIFY(writer.writeReport(many, manyPath));
         QCOMPARE(fileBytes(manyPath), fileBytes(onePath));
+    }
+
+    // With several workers the article details are read in parts on
+    // connections of their own: every article has the same lists, entries
+    // and values, in the same order, as from one read.
+    void detailsReadInPartsAreThoseOfOneRead_data()
+    {
+        QTest::addColumn<bool>("pool");
+        QTest::addColumn<int>("workers");
+        QTest::newRow("pool, 4 workers") << true << 4;
+        QTest::newRow("second assortment with base articles, 3 workers") << false << 3;
+    }
+    void detailsReadInPartsAreThoseOfOneRead()
+    {
+        QFETCH(bool, pool);
+        QFETCH(int, workers);
+        const QUuid assortmentId = pool ? data.poolAssortmentId : data.assortmentId;
+        const auto dumps = [&](int count) {
+            OV_ValidationWorker worker;
+            worker.setDbConnection(connection);
+            worker.setWorkerCount(count);
+            QStringList lines;
+            for (const OV_ValidationError &f : worker.loadAssortmentArticles(assortmentId, detailsProfileId))
+                lines << f.error();
+            return lines;
+        };
+        const QStringList one = dumps(1);
+        QVERIFY(one.size() >= 2 * OV_ValidationWorker::minArticlesPerWorker);
+        QCOMPARE(dumps(workers), one);
+        // The fixture has lists to compare.
+        QVERIFY(std::any_of(one.cbegin(), one.cend(), [](const QString &line) {
+            return !line.contains(QStringLiteral("Medien:0|")) && !line.contains(QStringLiteral("VK_PREIS:0|"));
+        }));
     }
 
     void runner_data()
