@@ -1300,10 +1300,11 @@ private Q_SLOTS:
         QCOMPARE(editorHost().uiModel()->entry(element).description(), text);
         // A description alone does not rebuild the editor.
         QCOMPARE(tabs->tabText(page), before);
-        QWidget *oldPage = tabs->widget(page);
+        // Guarded: the new page may be made at the freed old page's address.
+        const QPointer<QWidget> oldPage = tabs->widget(page);
         emit column->editingFinished();
         QCOMPARE(tabs->count(), 12);
-        QVERIFY(tabs->widget(page) != oldPage);
+        QVERIFY(oldPage.isNull() || tabs->widget(page) != oldPage.data());
         QCOMPARE(tabs->tabText(page), text);
         OV_TranslationCreator creator;
         editorHost().collectTranslations(creator);
