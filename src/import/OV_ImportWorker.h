@@ -217,6 +217,10 @@ protected:
 
 private:
     bool lookupAssortment(Orvelo_Assortment &assortment, bool createMissing, bool *created);
+    // Looks the assortment up (made when missing); *stored: whether it can
+    // hold articles of the list (it existed and the list is not empty).
+    bool lookupStoredAssortment(Orvelo_Assortment &assortment, const QList<Orvelo_Artikel> &articles,
+                                bool *stored);
     bool loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                       QHash<QString, Orvelo_Artikel> *existing, bool loadDetails, bool basicOnly);
     // The assortment's articles of the EANs for a link (made when missing):

@@ -263,14 +263,24 @@ bool OV_ImportWorker::selectByAssortmentEans(const QStringList &columns, const Q
     return true;
 }
 
-bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                      const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
-                                      QHash<QString, Orvelo_Artikel> *targets)
+bool OV_ImportWorker::lookupStoredAssortment(Orvelo_Assortment &assortment, const QList<Orvelo_Artikel> &articles,
+                                             bool *stored)
 {
     bool created = false;
     if (!lookupAssortment(assortment, true, &created))
         return false;
-    if (created || assortment.id().isNull() || articles.isEmpty())
+    *stored = !created && !assortment.id().isNull() && !articles.isEmpty();
+    return true;
+}
+
+bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                      const std::function<bool(const Orvelo_Artikel &, const QUuid &)> &keepsLink,
+                                      QHash<QString, Orvelo_Artikel> *targets)
+{
+    bool holds = false;
+    if (!lookupStoredAssortment(assortment, articles, &holds))
+        return false;
+    if (!holds)
         return true;
     // Id and base of the stored targets first: a target whose link stays
     // is not written, so these two are all the link needs of it.
@@ -321,10 +331,10 @@ bool OV_ImportWorker::loadLinkTargets(const QList<Orvelo_Artikel> &articles, Orv
 bool OV_ImportWorker::findUnchangedArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                                             QHash<qsizetype, QUuid> *unchanged, QSet<qsizetype> *notStored)
 {
-    bool created = false;
-    if (!lookupAssortment(assortment, true, &created))
+    bool holds = false;
+    if (!lookupStoredAssortment(assortment, articles, &holds))
         return false;
-    if (created || assortment.id().isNull() || articles.isEmpty())
+    if (!holds)
         return true;
     // Candidates: an EAN the list names once, an article without details
     // (its merge then compares only its own fields).
