@@ -103,12 +103,13 @@ private:
     std::thread m_thread;
 };
 
-// CPU time of the calling thread in ms: less disturbed than the wall
-// clock on a busy machine (waits for the disk do not count).
-double threadCpuMs()
+// CPU time of the process in ms (every thread: the export reads on one of
+// its own; the memory sampler counts in both passes): less disturbed than
+// the wall clock on a busy machine (waits for the disk do not count).
+double processCpuMs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
 }
 
@@ -326,7 +327,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
         phaseTimer.restart();
     });
     PeakSampler exportMemory;
-    const double exportCpuStart = threadCpuMs();
+    const double exportCpuStart = processCpuMs();
     timer.restart();
     phaseTimer.start();
     const bool ok = publisher.run(job) && publisher.publish(job);
@@ -335,7 +336,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     for (const QString &name : std::as_const(phaseNames))
         phases.append(QStringLiteral("%1 %2 ms").arg(name).arg(phaseMs.value(name)));
     const qint64 exportMs = qMax<qint64>(1, timer.elapsed());
-    const double exportCpuMs = threadCpuMs() - exportCpuStart;
+    const double exportCpuMs = processCpuMs() - exportCpuStart;
     exportMemory.stop();
     if (!ok) {
         std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
@@ -344,11 +345,11 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     const qint64 exportBytes = QFileInfo(job.outputFile).size();
 
     PeakSampler baseMemory;
-    const double baseCpuStart = threadCpuMs();
+    const double baseCpuStart = processCpuMs();
     timer.restart();
     const int written = baseline(connection, d, data.poolAssortmentId, dir.filePath(QStringLiteral("baseline.xml")));
     const qint64 baseMs = qMax<qint64>(1, timer.elapsed());
-    const double baseCpuMs = threadCpuMs() - baseCpuStart;
+    const double baseCpuMs = processCpuMs() - baseCpuStart;
     baseMemory.stop();
     const qint64 baseBytes = QFileInfo(dir.filePath(QStringLiteral("baseline.xml"))).size();
     // BENCH_KEEP: a folder the two files are copied to, for a look at them.

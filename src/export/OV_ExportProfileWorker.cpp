@@ -876,10 +876,13 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
     // the pages are read here.
     Batch ahead;
     OV_Error aheadError;
+    // A written page, freed on the reading thread whose memory it holds.
+    ArticleList retired;
     ReadAhead reader;
     const bool overlap = reader.open(m_connection);
     const auto readNext = [&]() {
         reader.start([&](Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details) {
+            retired = ArticleList();
             ahead = Batch();
             aheadError = readPage(articles, details, ahead);
         });
@@ -890,6 +893,7 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
         OV_Error error;
         if (overlap) {
             reader.wait();
+            retired = std::move(batch.articles);
             batch = std::move(ahead);
             ahead = Batch();
             error = aheadError;
@@ -998,9 +1002,13 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     detailLoader()->setHoldEmptyProbes(true);
     const auto releaseProbes = qScopeGuard([this]() { detailLoader()->setHoldEmptyProbes(false); });
     int handedOut = 0;
+    // The articles of the batch before go back to the source, which frees
+    // them where they were read.
+    ArticleList spent;
     for (qsizetype offset = 0;; offset += batchSize) {
         batchOffset = offset;
         Batch loaded;
+        loaded.articles.swap(spent);
         if (!next(loaded))
             return false;
         if (loaded.articles.isEmpty())
@@ -1014,6 +1022,12 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         for (qsizetype i = batchSize; i < batch.size(); ++i)
             baseById.insert(batch.at(i).id(), batch.at(i));
         batch.resize(batchSize);
+        const auto retire = qScopeGuard([&]() {
+            spent = std::move(batch);
+            for (auto it = baseById.begin(); it != baseById.end(); ++it)
+                spent.append(std::move(it.value()));
+            baseById.clear();
+        });
         progress(offset, batchSize, 0.4);
         emit sendLabelText(tr("Preparing articles..."));
         if (job.calcPackagePrice) {

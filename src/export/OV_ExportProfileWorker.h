@@ -200,7 +200,8 @@ private:
         qsizetype size = 0;
     };
     // Hands out the next batch of an export (at most DetailSlice articles;
-    // none at the end); false when a read failed (error reported).
+    // none at the end); false when a read failed (error reported). On entry
+    // batch holds the articles of the batch before, no longer needed.
     using BatchSource = std::function<bool(Batch &batch)>;
     // Appends the base articles of the batch's articles and loads the detail
     // lists of all, through these table objects; the error of a failed
