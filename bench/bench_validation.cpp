@@ -56,6 +56,26 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Runs work with a worker of the given thread count on a thread of its own
+// over a clone of the connection, as a job of the programs does.
+void onOwnThread(const Orvelo_DB_Connection &connection, int workers,
+                 const std::function<void(OV_ValidationWorker &)> &work)
+{
+    std::thread([&] {
+        Orvelo_DB_Connection own = connection;
+        const QString name = own.cloneConnection();
+        {
+            OV_ValidationWorker worker;
+            worker.setDbConnection(own);
+            worker.setWorkerCount(workers);
+            work(worker);
+        }
+        own = Orvelo_DB_Connection();
+        if (!name.isEmpty())
+            QSqlDatabase::removeDatabase(name);
+    }).join();
+}
+
 struct Loaded
 {
     QList<Orvelo_Artikel> articles;
@@ -151,25 +171,15 @@ int main(int argc, char **argv)
     for (const int workers : {1, cores}) {
         if (workers == 1 && cores == 1)
             continue;
-        std::thread([&] {
-            Orvelo_DB_Connection own = connection;
-            const QString name = own.cloneConnection();
-            {
-                OV_ValidationWorker worker;
-                worker.setDbConnection(own);
-                worker.setWorkerCount(workers);
-                QElapsedTimer whole;
-                whole.start();
-                const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
-                const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, workers);
-                std::printf("whole run, %d worker%s: %.1f s, %lld findings, report %s\n", workers,
-                            workers == 1 ? "" : "s", whole.elapsed() / 1000.0, qint64(findings.size()),
-                            report.isEmpty() ? "missing" : "written");
-            }
-            own = Orvelo_DB_Connection();
-            if (!name.isEmpty())
-                QSqlDatabase::removeDatabase(name);
-        }).join();
+        onOwnThread(connection, workers, [&](OV_ValidationWorker &worker) {
+            QElapsedTimer whole;
+            whole.start();
+            const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
+            const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, workers);
+            std::printf("whole run, %d worker%s: %.1f s, %lld findings, report %s\n", workers,
+                        workers == 1 ? "" : "s", whole.elapsed() / 1000.0, qint64(findings.size()),
+                        report.isEmpty() ? "missing" : "written");
+        });
     }
 
     Loaded loaded;
@@ -192,27 +202,17 @@ int main(int argc, char **argv)
         double wallSeconds = 0;
         double cpuSeconds = 0;
         qint64 totalRuns = 0;
-        std::thread([&] {
-            Orvelo_DB_Connection own = connection;
-            const QString name = own.cloneConnection();
-            {
-                OV_ValidationWorker worker;
-                worker.setDbConnection(own);
-                worker.setWorkerCount(workers);
-                worker.loadProfiles({profileId});
-                QList<Orvelo_Artikel> list = loaded.articles;
-                QElapsedTimer t;
-                t.start();
-                const double cpu = processCpuSeconds();
-                worker.validateArticles(list, false);
-                wallSeconds = t.nsecsElapsed() / 1e9;
-                cpuSeconds = processCpuSeconds() - cpu;
-                totalRuns = qint64(list.size()) * qint64(checks.size());
-            }
-            own = Orvelo_DB_Connection();
-            if (!name.isEmpty())
-                QSqlDatabase::removeDatabase(name);
-        }).join();
+        onOwnThread(connection, workers, [&](OV_ValidationWorker &worker) {
+            worker.loadProfiles({profileId});
+            QList<Orvelo_Artikel> list = loaded.articles;
+            QElapsedTimer t;
+            t.start();
+            const double cpu = processCpuSeconds();
+            worker.validateArticles(list, false);
+            wallSeconds = t.nsecsElapsed() / 1e9;
+            cpuSeconds = processCpuSeconds() - cpu;
+            totalRuns = qint64(list.size()) * qint64(checks.size());
+        });
         const double rate = totalRuns / std::max(1e-9, wallSeconds);
         std::printf("%.0f check runs/s per core (%d worker%s, %.2f s; %.0f per CPU second)\n", rate / workers,
                     workers, workers == 1 ? "" : "s", wallSeconds, totalRuns / std::max(1e-9, cpuSeconds));
