@@ -42,6 +42,34 @@ struct OV_ImportCSVWorker::BlockStep
     QStringList deleteEans;
 };
 
+// The save of a block: one transaction for all its steps, and what it
+// wrote. A file that is alone in its block saves it while it is read;
+// the block's save row then only reports. Left unended, it rolls back.
+struct OV_ImportCSVWorker::BlockSave
+{
+    explicit BlockSave(Orvelo_DB_Connection &connection)
+        : scope(connection)
+    {
+    }
+    ~BlockSave()
+    {
+        if (!ended) {
+            scope.fail();
+            scope.end();
+        }
+    }
+    OV_TransactionScope scope;
+    bool ended = false;
+    bool ok = true;
+    int newCount = 0;
+    int changedCount = 0;
+    int processed = 0;
+    QString logName;
+    bool logWritten = false;
+    // Job errors of a save made by a file row, reported with the save row.
+    QList<OV_ImportError> errors;
+};
+
 struct OV_ImportCSVWorker::Block
 {
     Orvelo_Assortment pool;
@@ -51,6 +79,7 @@ struct OV_ImportCSVWorker::Block
     QList<BlockStep> steps;
     QStringList flagIds;
     QString assortmentText;
+    std::unique_ptr<BlockSave> save;
 
     // The last step if it is of the kind, else a new one.
     BlockStep &stepFor(bool deletes)
@@ -92,6 +121,27 @@ QUuid entryUuid(const OV_ImportProfileEntry &entry, int field)
     if (v.userType() == QMetaType::QByteArray && v.toByteArray().size() == 16)
         return QUuid::fromRfc4122(v.toByteArray());
     return QUuid::fromString(v.toString());
+}
+
+// The file row is the only active row of its block between the block's
+// load and save rows.
+bool aloneInBlock(const QList<OV_ImportCsvEntry> &rows, int index)
+{
+    int j = index - 1;
+    for (; j >= 0 && rows.at(j).operation() != OV_ImportCsvEntry::LoadAssortment; --j) {
+        if (rows.at(j).active())
+            return false;
+    }
+    if (j < 0)
+        return false;
+    for (j = index + 1; j < rows.size(); ++j) {
+        const int operation = rows.at(j).operation();
+        if (operation == OV_ImportCsvEntry::SaveData || operation == OV_ImportCsvEntry::DeleteProducts)
+            return true;
+        if (rows.at(j).active() || operation == OV_ImportCsvEntry::LoadAssortment)
+            return false;
+    }
+    return false;
 }
 
 QStringList flagIdsOf(const QString &text)
@@ -464,7 +514,8 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
             ok = loadAssortmentRow(i, row, block);
             break;
         case OV_ImportCsvEntry::ImportFile:
-            ok = row.articleXGroup() ? importGroupMapRow(i, row) : importFileRow(i, row, block);
+            ok = row.articleXGroup() ? importGroupMapRow(i, row)
+                                     : importFileRow(i, row, block, csvworker::aloneInBlock(rows, i));
             break;
         case OV_ImportCsvEntry::SaveData:
         case OV_ImportCsvEntry::DeleteProducts:
@@ -561,7 +612,7 @@ bool OV_ImportCSVWorker::loadAssortmentRow(int index, OV_ImportCsvEntry &row, Bl
     return true;
 }
 
-bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block &block)
+bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block &block, bool alone)
 {
     if (!block.loaded) {
         row.setStatus(tr("Assortment is not valid or not set correctly."));
@@ -584,10 +635,12 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         return false;
     }
     row.setMappingName(mapping.name());
+    const int action = row.action();
+    if (alone && action != ActionDelete && action != ActionDeleteNotInMaster)
+        return importAndSaveFileRow(index, row, block, mapping);
     QHash<QString, Orvelo_Artikel> fileArticles;
     const QList<OV_ImportError> errors = importSourceFile(index, row, mapping, fileArticles);
     reportRowErrors(index, row, errors);
-    const int action = row.action();
     const bool readFailed =
         std::any_of(errors.cbegin(), errors.cend(), [](const OV_ImportError &e) {
             return e.errorType() == ReadErrorType;
@@ -676,6 +729,96 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
     row.setItemsProcessed(int(incoming.size()));
     row.setStatus(tr("Finished"));
     return true;
+}
+
+bool OV_ImportCSVWorker::importAndSaveFileRow(int index, OV_ImportCsvEntry &row, Block &block,
+                                              const OV_MappingDefinition &mapping)
+{
+    // The articles go into the block's transaction slice by slice as the
+    // file is read, and the block is saved with the file. Errors of the
+    // save wait for the block's save row, as when that row saves.
+    const int action = row.action();
+    BlockSave &save = blockSave(block);
+    BlockStep &step = block.stepFor(false);
+    QList<OV_ImportError> *attached = errorList();
+    setErrorList(&save.errors);
+    beginImportLog();
+    int kept = 0;
+    bool loadFailed = false;
+    const auto saveSlice = [&](QList<Orvelo_Artikel> &articles) {
+        if (m_cancelled || !save.ok)
+            return false;
+        if (action == ActionUpdate || action == ActionCreate) {
+            QHash<QString, Orvelo_Artikel> stored;
+            if (!loadExistingArticles(articles, block.pool, &stored, false)) {
+                loadFailed = true;
+                save.ok = false;
+                return false;
+            }
+            QList<Orvelo_Artikel> taken;
+            for (Orvelo_Artikel &a : articles) {
+                if (stored.contains(a.ean()) == (action == ActionUpdate))
+                    taken.append(std::move(a));
+            }
+            articles.swap(taken);
+        }
+        if (row.recoverDeletedArticles()) {
+            for (const Orvelo_Artikel &article : std::as_const(articles))
+                step.recoverEans.insert(article.ean());
+        }
+        kept += int(articles.size());
+        save.processed += int(articles.size());
+        return saveArticleSlice(block, articles);
+    };
+    const QList<OV_ImportError> errors = importSourceFile(index, row, mapping, sliceSize(), saveSlice);
+    endImportLog();
+    // A cancelled run leaves nothing of the block.
+    if (m_cancelled)
+        save.ok = false;
+    writeBlock(index, row, block);
+    setErrorList(attached);
+    reportRowErrors(index, row, errors);
+    const auto readFailed = std::find_if(errors.cbegin(), errors.cend(), [](const OV_ImportError &e) {
+        return e.errorType() == ReadErrorType;
+    });
+    if (readFailed != errors.cend()) {
+        row.setStatus(errors.first().message());
+        return false;
+    }
+    if (loadFailed) {
+        row.setStatus(tr("Loading the stored articles failed"));
+        return false;
+    }
+    row.setItemsProcessed(kept);
+    row.setStatus(tr("Finished"));
+    return true;
+}
+
+OV_ImportCSVWorker::BlockSave &OV_ImportCSVWorker::blockSave(Block &block)
+{
+    if (!block.save)
+        block.save = std::make_unique<BlockSave>(dbConnection());
+    return *block.save;
+}
+
+bool OV_ImportCSVWorker::saveArticleSlice(Block &block, QList<Orvelo_Artikel> &articles)
+{
+    BlockSave &save = blockSave(block);
+    if (!save.ok)
+        return false;
+    if (articles.isEmpty())
+        return true;
+    // The first articles' import log names the block's.
+    QString stepLog = block.assortmentText;
+    bool ok = importArticles(articles, block.pool, stepLog, &save.newCount, &save.changedCount);
+    if (!save.logWritten)
+        save.logName = stepLog;
+    save.logWritten = true;
+    if (ok && !block.targetIsPool)
+        ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
+    if (!ok)
+        save.ok = false;
+    return ok;
 }
 
 bool OV_ImportCSVWorker::loadDeletedFromArticles(const Block &block, const QStringList &eans,
@@ -775,60 +918,71 @@ bool OV_ImportCSVWorker::saveDeletions(const Block &block, const BlockStep &step
     return true;
 }
 
+bool OV_ImportCSVWorker::writeBlock(int index, OV_ImportCsvEntry &row, Block &block)
+{
+    // The pool articles, their references, flags and deletions of all
+    // steps stand or fall together; the steps run in file order.
+    BlockSave &save = blockSave(block);
+    if (save.ended)
+        return save.ok;
+    bool ok = save.ok;
+    for (BlockStep &step : block.steps) {
+        if (!ok)
+            break;
+        if (step.deletes) {
+            ok = saveDeletions(block, step, &save.changedCount);
+            continue;
+        }
+        if (step.master) {
+            QList<OV_ImportError> errors;
+            ok = deleteProductsNotInMaster(step.masterEans, step.masterAssortmentId, &save.changedCount, errors);
+            reportRowErrors(index, row, errors);
+            continue;
+        }
+        // Slice by slice, each taken out of the step, so that the ids the
+        // save gives them change the articles themselves instead of
+        // copies, and let go once saved. One import log for the step.
+        save.processed += int(step.order.size());
+        if (!step.order.isEmpty()) {
+            beginImportLog();
+            while (ok && !step.order.isEmpty()) {
+                const qsizetype n = qMin<qsizetype>(sliceSize(), step.order.size());
+                QList<Orvelo_Artikel> articles;
+                articles.reserve(n);
+                for (qsizetype k = 0; k < n; ++k)
+                    articles.append(step.articles.take(step.order.at(k)));
+                step.order.remove(0, n);
+                ok = saveArticleSlice(block, articles);
+            }
+            endImportLog();
+        }
+        if (ok && !step.recoverEans.isEmpty())
+            ok = recoverDeletedArticles(block, step, &save.changedCount);
+    }
+    if (!ok)
+        save.scope.fail();
+    if (!save.scope.end())
+        ok = false;
+    save.ended = true;
+    save.ok = ok;
+    return ok;
+}
+
 bool OV_ImportCSVWorker::saveBlock(int index, OV_ImportCsvEntry &row, Block &block)
 {
     if (!block.loaded) {
         row.setStatus(tr("Finished"));
         return true;
     }
-    int newCount = 0;
-    int changedCount = 0;
-    int processed = 0;
-    QString logName = block.assortmentText;
-    bool logWritten = false;
-    bool ok = true;
-    {
-        // The pool articles, their references, flags and deletions of all
-        // steps stand or fall together; the steps run in file order.
-        OV_TransactionScope scope(dbConnection());
-        for (BlockStep &step : block.steps) {
-            if (!ok)
-                break;
-            if (step.deletes) {
-                ok = saveDeletions(block, step, &changedCount);
-                continue;
-            }
-            if (step.master) {
-                QList<OV_ImportError> errors;
-                ok = deleteProductsNotInMaster(step.masterEans, step.masterAssortmentId, &changedCount, errors);
-                reportRowErrors(index, row, errors);
-                continue;
-            }
-            // Taken out of the step, so that the ids the save gives them
-            // change the articles themselves instead of copies.
-            QList<Orvelo_Artikel> articles;
-            articles.reserve(step.order.size());
-            for (const QString &ean : std::as_const(step.order))
-                articles.append(step.articles.take(ean));
-            processed += int(articles.size());
-            if (!articles.isEmpty()) {
-                // The first step's log names the block's import log.
-                QString stepLog = block.assortmentText;
-                ok = importArticles(articles, block.pool, stepLog, &newCount, &changedCount);
-                if (!logWritten)
-                    logName = stepLog;
-                logWritten = true;
-                if (ok && !block.targetIsPool)
-                    ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
-            }
-            if (ok && !step.recoverEans.isEmpty())
-                ok = recoverDeletedArticles(block, step, &changedCount);
-        }
-        if (!ok)
-            scope.fail();
-        if (!scope.end())
-            ok = false;
-    }
+    const bool ok = writeBlock(index, row, block);
+    BlockSave &save = *block.save;
+    if (errorList())
+        *errorList() += save.errors;
+    save.errors.clear();
+    const int newCount = save.newCount;
+    const int changedCount = save.changedCount;
+    const int processed = save.processed;
+    const QString logName = save.logWritten ? save.logName : block.assortmentText;
     if (ok && !logName.isEmpty())
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(15, logName, index));
     row.setNewItems(ok ? newCount : 0);

@@ -104,6 +104,15 @@ public:
     // One source file into the articles of the block, keyed by EAN.
     QList<OV_ImportError> importSourceFile(int rowIndex, const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                                            QHash<QString, Orvelo_Artikel> &fileArticles);
+    // Receives finished articles of a file (one per EAN); false: it takes
+    // no more.
+    using ArticleSink = std::function<bool(QList<Orvelo_Artikel> &articles)>;
+    // The same, the articles handed over as they are finished, at most
+    // sliceSize at a time: the article of an EAN once the file's first row
+    // with the EAN is in it. After the sink said no, the rows are still
+    // checked for errors.
+    QList<OV_ImportError> importSourceFile(int rowIndex, const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
+                                           int sliceSize, const ArticleSink &sink);
     // The article of one source row; false when the row is to be skipped.
     bool fillArticle(Orvelo_Artikel &article, const OV_MappingDefinition &mapping,
                      const QHash<QUuid, OV_ImportColumnDef> &columns, const QStringList &row, const QString &ean,
@@ -155,9 +164,20 @@ public Q_SLOTS:
 private:
     struct Block;
     struct BlockStep;
+    struct BlockSave;
     bool loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block);
-    bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block);
+    // alone: the file is the only active row of its block, so its articles
+    // are saved as they are built instead of with the block's save row.
+    bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block, bool alone);
+    bool importAndSaveFileRow(int index, OV_ImportCsvEntry &row, Block &block, const OV_MappingDefinition &mapping);
     bool saveBlock(int index, OV_ImportCsvEntry &row, Block &block);
+    // Saves the block's steps and ends its transaction (once); its result.
+    bool writeBlock(int index, OV_ImportCsvEntry &row, Block &block);
+    // The block's save (its transaction), begun when missing.
+    BlockSave &blockSave(Block &block);
+    // Merges the articles into the pool and links them into the target,
+    // within the block's transaction; false after reporting a failure.
+    bool saveArticleSlice(Block &block, QList<Orvelo_Artikel> &articles);
     // Undeletes the step's deleted target articles that its files named
     // (state "recovered"), with their outer packagings and pool articles.
     bool recoverDeletedArticles(const Block &block, const BlockStep &step, int *changedCount);

@@ -23,6 +23,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -159,6 +160,18 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
                                                            const OV_MappingDefinition &mapping,
                                                            QHash<QString, Orvelo_Artikel> &fileArticles)
 {
+    return importSourceFile(rowIndex, row, mapping, std::numeric_limits<int>::max(),
+                            [&fileArticles](QList<Orvelo_Artikel> &articles) {
+        for (Orvelo_Artikel &article : articles)
+            fileArticles.insert(article.ean(), std::move(article));
+        return true;
+    });
+}
+
+QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const OV_ImportCsvEntry &row,
+                                                           const OV_MappingDefinition &mapping, int sliceSize,
+                                                           const ArticleSink &sink)
+{
     m_fileErrors.clear();
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(3, tr("read csv file ..."), rowIndex));
     QList<QStringList> rows;
@@ -222,8 +235,40 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     kept.reserve(keep.size());
     for (int r : std::as_const(keep))
         kept.append(rows.at(r));
-    rows.clear();
+    rows = {};
+    keep = {};
     kept = splitListColumns(mapping.mappingEntries(), kept);
+
+    const auto eanOf = [&](const QStringList &cells) {
+        const QString ean = cells.at(eanColumn).trimmed();
+        return row.addLeadingZeros() ? csvfile::withLeadingZeros(ean) : ean;
+    };
+    // The EANs named by more than one row, with the rows not built yet: the
+    // article of such an EAN is finished with the first of its rows.
+    QHash<QString, int> rowsLeft;
+    {
+        QSet<QString> seen;
+        seen.reserve(kept.size());
+        for (const QStringList &cells : std::as_const(kept)) {
+            const QString ean = eanOf(cells);
+            if (seen.contains(ean))
+                ++rowsLeft[ean];
+            else
+                seen.insert(ean);
+        }
+        for (auto it = rowsLeft.begin(); it != rowsLeft.end(); ++it)
+            ++it.value();
+    }
+    QHash<QString, Orvelo_Artikel> unfinished;
+    QList<Orvelo_Artikel> finished;
+    bool taking = true;
+    const auto handOver = [&](bool all) {
+        if (finished.isEmpty() || (!all && finished.size() < sliceSize))
+            return;
+        if (taking)
+            taking = sink(finished);
+        finished.clear();
+    };
 
     const int step = qMax(1, int(kept.size()) / 3);
     setDetailMaximum(int(kept.size()));
@@ -232,9 +277,25 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     // each row is let go once it is an article.
     while (!kept.isEmpty()) {
         const QStringList cells = kept.takeLast();
-        QString ean = cells.at(eanColumn).trimmed();
-        if (row.addLeadingZeros())
-            ean = csvfile::withLeadingZeros(ean);
+        const QString ean = eanOf(cells);
+        // Whether this is the EAN's first row, which finishes its article.
+        bool first = true;
+        const auto left = rowsLeft.find(ean);
+        if (left != rowsLeft.end()) {
+            first = --left.value() == 0;
+            if (first)
+                rowsLeft.erase(left);
+        }
+        const auto finishRow = [&]() {
+            if (!first)
+                return;
+            const auto open = unfinished.find(ean);
+            if (open == unfinished.end())
+                return;
+            finished.append(std::move(open.value()));
+            unfinished.erase(open);
+            handOver(false);
+        };
         QList<OV_ImportError> eanErrors;
         if (ean.isEmpty() || !checkEan(eanErrors, ean)) {
             if (eanErrors.isEmpty())
@@ -244,24 +305,35 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
                 e.setFileName(row.fileName());
             }
             m_fileErrors += eanErrors;
+            finishRow();
             continue;
         }
         Orvelo_Artikel article;
         article.setDataDef(QStringLiteral("article"));
         article.setEan(ean);
         article.setAssortmentId(poolId());
-        if (!fillArticle(article, mapping, columns, cells, ean, m_fileErrors))
+        if (!fillArticle(article, mapping, columns, cells, ean, m_fileErrors)) {
+            finishRow();
             continue;
-        auto it = fileArticles.find(ean);
-        if (it == fileArticles.end())
-            fileArticles.insert(ean, article);
-        else
-            OrveloItem::mergeFromItem(it.value(), article, 1, false);
+        }
+        if (taking) {
+            auto it = unfinished.find(ean);
+            if (it != unfinished.end()) {
+                OrveloItem::mergeFromItem(it.value(), article, 1, false);
+            } else if (first) {
+                finished.append(std::move(article));
+                handOver(false);
+            } else {
+                unfinished.insert(ean, std::move(article));
+            }
+        }
+        finishRow();
         if (++processed % step == 0) {
             Q_EMIT progressInfo(jobId(), OV_WorkerInfo(17, rowIndex, processed, 0, 0, int(m_fileErrors.size())));
             setDetailValue(processed);
         }
     }
+    handOver(true);
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, rowIndex, processed, 0, 0, int(m_fileErrors.size())));
     return m_fileErrors;
 }

@@ -35,6 +35,7 @@ class Orvelo_Assortment_Db_Object;
 class QDebug;
 class QElapsedTimer;
 class QIODevice;
+class QSaveFile;
 class QSqlQuery;
 
 class OV_ImportWorker : public QObject
@@ -82,6 +83,11 @@ public:
     void setErrorList(QList<OV_ImportError> *errors) { m_errorList = errors; }
     QList<OV_ImportError> *errorList() const { return m_errorList; }
     QString separator() const { return m_separator; }
+    // Articles saved per statement round of a large import; the saves of
+    // one block still share one transaction. At least 1.
+    static constexpr int defaultSliceSize = 5000;
+    void setSliceSize(int articles) { m_sliceSize = qMax(1, articles); }
+    int sliceSize() const { return m_sliceSize; }
 
     // ---- table objects, bound to the worker's connection ----
     OV_DynamicDbObject *tableObject(const QString &tableName);
@@ -246,11 +252,31 @@ private:
     // The same with the content written into the open file by write.
     QString writeLogFile(const QString &folder, const QString &fileName,
                          const std::function<void(QIODevice *)> &write);
+    // A new file of the folder opened for writing under a temporary name
+    // (owned by the caller), claimed: its final path; null after reporting.
+    QSaveFile *openLogFile(const QString &folder, const QString &fileName, QString *claimed);
+    // Puts the file in place and deletes it; false after reporting.
+    bool closeLogFile(QSaveFile *file, const QString &claimed);
     bool writeChangeLogFile(const QString &fileName, const QString &kind, int days, QString &logName,
                             QList<OrveloItem> &items, const QString &prefix, bool onlyChanged);
     bool writeReport(const QString &prefix, const QStringList &header, const QList<QStringList> &rows,
                      QString *pathOut);
     void writeErrorRow(QDebug &out, const OV_ImportError &error) const;
+
+protected:
+    // Between these two, the import logs written go into one file: the
+    // first opens it under its name, the later ones add their articles.
+    // endImportLog puts the file in place; false after reporting a failed
+    // write.
+    void beginImportLog();
+    bool endImportLog();
+
+private:
+    bool m_holdingImportLog = false;
+    bool m_heldLogFailed = false;
+    std::unique_ptr<QSaveFile> m_heldLogFile;
+    QString m_heldLogPath;
+    int m_sliceSize = defaultSliceSize;
 
 private:
     QString m_separator = QStringLiteral("|");

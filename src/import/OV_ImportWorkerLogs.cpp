@@ -105,38 +105,71 @@ QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &file
     return written;
 }
 
-QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &fileName,
-                                     const std::function<void(QIODevice *)> &write)
+QSaveFile *OV_ImportWorker::openLogFile(const QString &folder, const QString &fileName, QString *claimed)
 {
     QString error;
     const QString path = OV_PathHelper::childPath(folder, fileName);
-    QString claimed;
     if (!path.isEmpty() && QDir().mkpath(folder))
-        claimed = OV_PathHelper::claimNewFile(path, &error);
-    if (!claimed.isEmpty()) {
-        QSaveFile file(claimed);
-        bool ok = file.open(QIODevice::WriteOnly);
-        if (ok) {
-            write(&file);
-            // A failed flush (full disk, size limit) is not seen by commit.
-            ok = file.flush() && file.error() == QFileDevice::NoError;
-        }
-        if (ok) {
-            ok = file.commit();
-        } else if (file.isOpen()) {
-            file.cancelWriting();
-        }
-        if (!ok) {
-            QFile::remove(claimed);
-            claimed.clear();
-        }
+        *claimed = OV_PathHelper::claimNewFile(path, &error);
+    if (!claimed->isEmpty()) {
+        auto *file = new QSaveFile(*claimed);
+        if (file->open(QIODevice::WriteOnly))
+            return file;
+        delete file;
+        QFile::remove(*claimed);
+        claimed->clear();
     }
-    if (claimed.isEmpty()) {
-        const QString shown = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
-        setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1").arg(shown), QString(),
+    const QString shown = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
+    setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1").arg(shown), QString(),
+                                  OV_Error::WorkerErrorCode));
+    return nullptr;
+}
+
+bool OV_ImportWorker::closeLogFile(QSaveFile *file, const QString &claimed)
+{
+    const std::unique_ptr<QSaveFile> owned(file);
+    // A failed flush (full disk, size limit) is not seen by commit.
+    bool ok = file->flush() && file->error() == QFileDevice::NoError;
+    if (ok)
+        ok = file->commit();
+    else
+        file->cancelWriting();
+    if (!ok) {
+        QFile::remove(claimed);
+        setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1").arg(claimed), QString(),
                                       OV_Error::WorkerErrorCode));
     }
-    return claimed;
+    return ok;
+}
+
+QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &fileName,
+                                     const std::function<void(QIODevice *)> &write)
+{
+    QString claimed;
+    QSaveFile *file = openLogFile(folder, fileName, &claimed);
+    if (!file)
+        return QString();
+    write(file);
+    return closeLogFile(file, claimed) ? claimed : QString();
+}
+
+void OV_ImportWorker::beginImportLog()
+{
+    endImportLog();
+    m_holdingImportLog = true;
+    m_heldLogFailed = false;
+}
+
+bool OV_ImportWorker::endImportLog()
+{
+    const bool failedBefore = m_heldLogFailed;
+    m_holdingImportLog = false;
+    m_heldLogFailed = false;
+    if (!m_heldLogFile)
+        return !failedBefore;
+    const bool ok = closeLogFile(m_heldLogFile.release(), m_heldLogPath);
+    m_heldLogPath.clear();
+    return ok;
 }
 
 bool OV_ImportWorker::writeChangeLogFile(const QString &fileName, const QString &kind, int days,
@@ -144,17 +177,36 @@ bool OV_ImportWorker::writeChangeLogFile(const QString &fileName, const QString 
                                          bool onlyChanged)
 {
     const QString folder = currentLogFolder();
-    QDir().mkpath(folder);
-    removeOldLogFiles(folder, days, kind);
     // Line by line into the file: the log of a large import is never held
     // in memory as a whole.
-    const QString written = writeLogFile(folder, fileName, [&](QIODevice *device) {
+    const auto write = [&](QIODevice *device) {
         for (OrveloItem &item : items) {
             if (onlyChanged && item.originalValues().isEmpty() && !item.isNew() && item.changeCountTotal() <= 0)
                 continue;
             item.writeChangeLog(prefix, device, !onlyChanged);
         }
-    });
+    };
+    const bool held = m_holdingImportLog && kind == importlogs::importKind;
+    if (held && (m_heldLogFile || m_heldLogFailed)) {
+        // A later part of the held log: into the open file.
+        if (m_heldLogFile)
+            write(m_heldLogFile.get());
+        logName = m_heldLogFile ? m_heldLogPath : QDir(folder).filePath(fileName);
+        return !m_heldLogFailed;
+    }
+    QDir().mkpath(folder);
+    removeOldLogFiles(folder, days, kind);
+    QString written;
+    if (held) {
+        m_heldLogFile.reset(openLogFile(folder, fileName, &m_heldLogPath));
+        m_heldLogFailed = !m_heldLogFile;
+        if (m_heldLogFile) {
+            write(m_heldLogFile.get());
+            written = m_heldLogPath;
+        }
+    } else {
+        written = writeLogFile(folder, fileName, write);
+    }
     logName = written.isEmpty() ? QDir(folder).filePath(fileName) : written;
     return !written.isEmpty();
 }
