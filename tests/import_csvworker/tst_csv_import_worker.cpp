@@ -4,6 +4,7 @@
 // files; re-runs write nothing; bad rows are reported and lose nothing else.
 
 #include "ImportProfileSeed.h"
+#include "ImportTables.h"
 #include "ImportWorkerFixture.h"
 #include "TestMain.h"
 #include "XmlImportFiles.h"
@@ -223,27 +224,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         problem = db.setUp(QStringLiteral("csvw"));
-        if (problem.isEmpty()) {
-            // The code tables the profile tables refer to.
-            Orvelo_Db_Creator creator(db.connection);
-            for (const QString &name : OV_KeyValue_Db_Object::tableNames()) {
-                OV_KeyValue_Db_Object codes(name);
-                codes.setConnection(db.connection);
-                if (!creator.createLookupTableIfMissing(&codes, OV_KeyValue_Db_Object::builtinRows(name))) {
-                    problem = creator.lastError();
-                    break;
-                }
-            }
-        }
-        for (const QString &table : {QStringLiteral("Mappings"), QStringLiteral("ImportProfiles"),
-                                     QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportLog"),
-                                     QStringLiteral("ImportLogEntries"), QStringLiteral("GroupSystem"), QStringLiteral("GroupMap"),
-                                     QStringLiteral("GroupMapEntry"), QStringLiteral("ArticlePublishState"),
-                                     QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupSystemEntryText"),
-                                     QStringLiteral("GroupSystemEntryDocument"), QStringLiteral("AssortmentXGroupMap")}) {
-            if (problem.isEmpty())
-                problem = db.createTable(table);
-        }
+        if (problem.isEmpty())
+            problem = ImportTables::create(db);
     }
 
     void init()

@@ -1,0 +1,344 @@
+// A large import saves its articles slice by slice inside the block's one
+// transaction: any slice size gives the tables, errors and import log of a
+// save in one piece (a package saved after its base, an EAN named again in
+// a later slice, identical rows far apart), and a failure in a later slice
+// takes the earlier slices back with it.
+
+#include "ArticleGenerator.h"
+#include "ImportProfileSeed.h"
+#include "ImportTables.h"
+#include "ImportWorkerFixture.h"
+#include "TestMain.h"
+
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportCSVWorker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+QString sliceEan(int n)
+{
+    return ArticleGenerator::gtin13(400638170000LL + n);
+}
+
+// The supplier file: a package before its base (a file is built from its
+// last row up, so the base is saved first), an EAN named early and late
+// with other values, a row repeated identically, a bad check digit, and
+// text from several scripts.
+QList<QStringList> sliceRows()
+{
+    const QString base = sliceEan(1);
+    const QString twice = sliceEan(2);
+    QString bad = sliceEan(3);
+    bad.chop(1);
+    bad += QString::number((sliceEan(3).right(1).toInt() + 1) % 10);
+    QList<QStringList> rows;
+    rows << QStringList{sliceEan(10), QStringLiteral("Karton – 12 × Öl 😀"), QStringLiteral("K-12"), base};
+    rows << QStringList{twice, QStringLiteral("früh: Kühn"), QStringLiteral("N-früh"), QString()};
+    for (int i = 11; i < 17; ++i)
+        rows << QStringList{sliceEan(i), QStringLiteral("Füller %1 – 刀削面").arg(i), QStringLiteral("F-%1").arg(i), QString()};
+    rows << rows.at(3);
+    rows << QStringList{bad, QStringLiteral("kaputt"), QStringLiteral("X"), QString()};
+    rows << QStringList{twice, QStringLiteral("spät – Ærø"), QString(), QString()};
+    rows << QStringList{sliceEan(17), QStringLiteral("Ζάχαρη"), QStringLiteral("Z-17"), QString()};
+    rows << QStringList{base, QStringLiteral("Einheit Öl 1 l"), QStringLiteral("E-1"), QString()};
+    return rows;
+}
+
+QByteArray sliceCsv(const QList<QStringList> &rows)
+{
+    QByteArray out = "GTIN;Bezeichnung;Artikelnummer;Umverpackung\r\n";
+    for (const QStringList &row : rows)
+        out += row.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    return out;
+}
+
+} // namespace
+
+class TestImportSlices : public QObject
+{
+    Q_OBJECT
+
+    ImportWorkerDb db;
+    QString problem;
+    QUuid clientId;
+    QUuid poolId;
+    QUuid targetId;
+    QUuid flagId;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString sourceDir() const { return dir->path() + QStringLiteral("/quelle"); }
+    QString logDir() const { return dir->path() + QStringLiteral("/logs"); }
+    QString q(const QString &name) const { return db.fixture.dialect().quote(name); }
+
+    QString role(const QVariant &assortment) const
+    {
+        const QUuid id = OV_SqlDialect::variantToUuid(assortment);
+        return id == poolId ? QStringLiteral("pool") : id == targetId ? QStringLiteral("target") : id.toString();
+    }
+
+    // The rows the import wrote, without ids and times: articles with the
+    // EAN and assortment of their base, history rows and flag rows.
+    QStringList tables()
+    {
+        QStringList out;
+        QSqlQuery query(db.connection.database());
+        const QString articles =
+            QStringLiteral("SELECT a.%1, a.%2, a.%3, a.%4, a.%5, a.%6, b.%1, b.%2 FROM %7 a LEFT JOIN %7 b ON a.%8 = b.%9")
+                .arg(q(QStringLiteral("EAN")), q(QStringLiteral("AssortmentId")), q(QStringLiteral("ARTIKELNAME")),
+                     q(QStringLiteral("ARTIKELNUMMERHST")), q(QStringLiteral("UMVERPACKUNGEAN")), q(QStringLiteral("Deleted")),
+                     q(QStringLiteral("Article")), q(QStringLiteral("BaseArticleId")), q(QStringLiteral("Id")));
+        if (!query.exec(articles))
+            out << QStringLiteral("articles: ") + query.lastError().text();
+        while (query.next()) {
+            out << QStringList{QStringLiteral("article"), query.value(0).toString(), role(query.value(1)),
+                               query.value(2).toString(), query.value(3).toString(), query.value(4).toString(),
+                               QString::number(query.value(5).toInt()), query.value(6).toString(),
+                               query.value(6).isNull() ? QString() : role(query.value(7))}
+                       .join(QLatin1Char('|'));
+        }
+        if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                            .arg(q(QStringLiteral("EAN")), q(QStringLiteral("AssortmentId")), q(QStringLiteral("Articlehistory")))))
+            out << QStringLiteral("history: ") + query.lastError().text();
+        while (query.next())
+            out << QStringLiteral("history|") + query.value(0).toString() + QLatin1Char('|') + role(query.value(1));
+        if (!query.exec(QStringLiteral("SELECT a.%1, a.%2 FROM %3 f JOIN %4 a ON f.%5 = a.%6")
+                            .arg(q(QStringLiteral("EAN")), q(QStringLiteral("AssortmentId")), q(QStringLiteral("ArticleXFlag")),
+                                 q(QStringLiteral("Article")), q(QStringLiteral("ArticleId")), q(QStringLiteral("Id")))))
+            out << QStringLiteral("flags: ") + query.lastError().text();
+        while (query.next())
+            out << QStringLiteral("flag|") + query.value(0).toString() + QLatin1Char('|') + role(query.value(1));
+        out.sort();
+        return out;
+    }
+
+    static QStringList errorsOf(const OV_ImportCSVWorker &worker)
+    {
+        QStringList out;
+        for (const OV_ImportError &e : worker.runErrors())
+            out << QStringLiteral("%1|%2|%3").arg(e.errorType()).arg(e.ean(), e.message());
+        return out;
+    }
+
+    QString emptyArticleTables()
+    {
+        for (const QString &table : {QStringLiteral("ArticleXFlag"), QStringLiteral("Articlehistory"), QStringLiteral("Article")}) {
+            const QString error = db.exec(QStringLiteral("DELETE FROM ") + q(table));
+            if (!error.isEmpty())
+                return error;
+        }
+        return QString();
+    }
+
+    // The rows in one file, or split after the sixth row into two files
+    // of one entry (then the block saves both files together).
+    bool writeSources(int files)
+    {
+        const QList<QStringList> rows = sliceRows();
+        if (files == 1)
+            return writeSourceFile(QStringLiteral("a.csv"), sliceCsv(rows));
+        return writeSourceFile(QStringLiteral("a.csv"), sliceCsv(rows.mid(0, 6)))
+               && writeSourceFile(QStringLiteral("b.csv"), sliceCsv(rows.mid(6)));
+    }
+
+    bool writeSourceFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(sourceDir() + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    QUuid seedProfile()
+    {
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.assortmentId = targetId;
+        options.importPath = sourceDir();
+        options.flagIds = flagId.toString();
+        const QString error = ImportProfileSeed::seed(
+            db.connection, options, &seeded, QStringLiteral(IV_TEST_DATA_DIR "/packages-profile.json"));
+        if (!error.isEmpty())
+            qWarning().noquote() << error;
+        return error.isEmpty() ? seeded.profileId : QUuid();
+    }
+
+    // Runs the profile with the slice size; false when the run failed.
+    bool run(const QUuid &profileId, int sliceSize, QStringList *errors = nullptr)
+    {
+        OV_ImportCSVWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.setClientId(clientId);
+        worker.setPoolId(poolId);
+        worker.setLogFolder(logDir());
+        worker.setSliceSize(sliceSize);
+        QList<OV_ImportCsvEntry> rows;
+        if (!worker.buildJobRows(profileId, rows))
+            return false;
+        const bool ok = worker.runEntries(rows);
+        if (errors)
+            *errors = errorsOf(worker);
+        return ok;
+    }
+
+    QStringList importLogs() const
+    {
+        return QDir(logDir()).entryList({QStringLiteral("*_Import.log")}, QDir::Files, QDir::Name);
+    }
+
+    QString refuseInsertsFrom(int articleRows)
+    {
+        const bool sqlite = db.connection.dialectKind() == OV_SqlDialect::Sqlite;
+        const QString table = q(QStringLiteral("Article"));
+        const QString sql =
+            sqlite ? QStringLiteral("CREATE TRIGGER iv_refuse_slice BEFORE INSERT ON %1 WHEN (SELECT COUNT(*) FROM %1) >= %2 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                   : QStringLiteral("CREATE TRIGGER iv_refuse_slice BEFORE INSERT ON %1 FOR EACH ROW "
+                                    "IF (SELECT COUNT(*) FROM %1) >= %2 THEN SIGNAL SQLSTATE '45000' "
+                                    "SET MESSAGE_TEXT = 'refused by test'; END IF");
+        return db.exec(sql.arg(table).arg(articleRows));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("csvs"));
+        if (problem.isEmpty())
+            problem = ImportTables::create(db);
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        for (const QString &table : {QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
+                                     QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportProfiles"),
+                                     QStringLiteral("Mappings")})
+            db.exec(QStringLiteral("DELETE FROM ") + q(table));
+        db.clear();
+        clientId = QUuid::createUuid();
+        poolId = QUuid::createUuid();
+        targetId = QUuid::createUuid();
+        flagId = QUuid::createUuid();
+        QCOMPARE(db.addClient(clientId), QString());
+        QCOMPARE(db.addFlag(flagId), QString());
+        Orvelo_Assortment_Db_Object assortments;
+        assortments.setConnection(db.connection);
+        for (const auto &[id, code] : {std::pair{poolId, QStringLiteral("POOL")}, std::pair{targetId, QStringLiteral("KARTON-Ü")}}) {
+            Orvelo_Assortment assortment;
+            assortment.setId(id);
+            assortment.setGln(code);
+            assortment.setClientId(clientId);
+            assortment.setName(code);
+            QVERIFY2(assortments.insertAssortment(assortment), qPrintable(assortments.lastError()));
+        }
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(sourceDir()));
+    }
+
+    void cleanup() { db.exec(QStringLiteral("DROP TRIGGER IF EXISTS iv_refuse_slice")); }
+
+    void cleanupTestCase() { db.tearDown(); }
+
+    void sameTablesAsOneSlice_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("sliceSize");
+        QTest::newRow("one file, one article per slice") << 1 << 1;
+        QTest::newRow("one file, slices of three") << 1 << 3;
+        QTest::newRow("one file, the last slice short") << 1 << 4;
+        QTest::newRow("two files of one block, slices of two") << 2 << 2;
+        QTest::newRow("two files of one block, one article per slice") << 2 << 1;
+    }
+
+    void sameTablesAsOneSlice()
+    {
+        QFETCH(int, files);
+        QFETCH(int, sliceSize);
+        QVERIFY(writeSources(files));
+        const QUuid profile = seedProfile();
+        QVERIFY(!profile.isNull());
+
+        QStringList wholeErrors;
+        run(profile, std::numeric_limits<int>::max(), &wholeErrors);
+        const QStringList whole = tables();
+        QCOMPARE(importLogs().size(), 1);
+        // The package names its base; the EAN named twice is one article.
+        const auto poolRows = [&whole](const QString &ean) {
+            return whole.filter(QRegularExpression(QStringLiteral("^article\\|%1\\|pool\\|").arg(ean)));
+        };
+        QCOMPARE(poolRows(sliceEan(10)).size(), 1);
+        QCOMPARE(poolRows(sliceEan(10)).first().split(QLatin1Char('|')).at(5), sliceEan(1));
+        QCOMPARE(poolRows(sliceEan(2)).size(), 1);
+        QVERIFY(!wholeErrors.isEmpty());
+
+        QVERIFY(QDir(logDir()).removeRecursively());
+        QCOMPARE(emptyArticleTables(), QString());
+        QStringList slicedErrors;
+        run(profile, sliceSize, &slicedErrors);
+        QCOMPARE(tables(), whole);
+        QCOMPARE(slicedErrors, wholeErrors);
+        // One import log per block holds the articles of every slice.
+        const QStringList logs = importLogs();
+        QCOMPARE(logs.size(), 1);
+        QFile log(QDir(logDir()).filePath(logs.first()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        for (const QString &line : whole) {
+            const QStringList cells = line.split(QLatin1Char('|'));
+            if (cells.at(0) == QLatin1String("article") && cells.at(2) == QLatin1String("pool"))
+                QVERIFY2(text.contains(cells.at(1)), qPrintable(cells.at(1)));
+        }
+
+        // Unchanged, the sliced re-run writes nothing.
+        QStringList againErrors;
+        run(profile, sliceSize, &againErrors);
+        QCOMPARE(tables(), whole);
+        QCOMPARE(againErrors, wholeErrors);
+    }
+
+    // The database refuses a row once earlier slices of the block are
+    // written: the run fails, and none of its articles, history or flag
+    // rows stays. Without the refusal the same run imports everything.
+    void laterSliceFailureRollsBackAll_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("one file") << 1;
+        QTest::newRow("two files of one block") << 2;
+    }
+
+    void laterSliceFailureRollsBackAll()
+    {
+        QFETCH(int, files);
+        QVERIFY(writeSources(files));
+        const QUuid profile = seedProfile();
+        QVERIFY(!profile.isNull());
+        run(profile, std::numeric_limits<int>::max());
+        const QStringList whole = tables();
+        QCOMPARE(emptyArticleTables(), QString());
+
+        // A slice of two writes two pool articles and two references: the
+        // fifth article row comes from the second slice at the earliest.
+        QCOMPARE(refuseInsertsFrom(5), QString());
+        QStringList errors;
+        QVERIFY(!run(profile, 2, &errors));
+        QVERIFY2(errors.join(QLatin1Char('\n')).contains(QLatin1String("refused by test")), qPrintable(errors.join('\n')));
+        QCOMPARE(db.count(QStringLiteral("Article")), 0);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), 0);
+        QCOMPARE(db.count(QStringLiteral("ArticleXFlag")), 0);
+
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS iv_refuse_slice"));
+        run(profile, 2);
+        QCOMPARE(tables(), whole);
+    }
+};
+
+IV_TEST_CLASS(TestImportSlices)
+#include "tst_import_slices.moc"
