@@ -8,7 +8,9 @@
 // Lives on one thread with its own connection; reports only through the
 // signals of its base. Every save of a block is one transaction: a failed
 // block leaves no half-imported article, and a file imported twice writes
-// nothing the second time.
+// nothing the second time. Articles are saved in slices (sliceSize) inside
+// that transaction; a file alone in its block is saved as it is built, so
+// its articles are never all held at once.
 
 #include "core/items/OV_ImportProfile.h"
 #include "import/OV_ImportColumnDef.h"
