@@ -338,6 +338,52 @@ private Q_SLOTS:
         run(profile, 2);
         QCOMPARE(tables(), whole);
     }
+    // A cancel while a file's slices are being saved: the run ends
+    // cancelled and the block's slices saved so far are taken back.
+    void cancelDuringFileLeavesNothing_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("sliceSize");
+        QTest::newRow("one file, one article per slice") << 1 << 1;
+        QTest::newRow("one file, slices of two") << 1 << 2;
+        QTest::newRow("two files of one block") << 2 << 1;
+    }
+
+    void cancelDuringFileLeavesNothing()
+    {
+        QFETCH(int, files);
+        QFETCH(int, sliceSize);
+        QVERIFY(writeSources(files));
+        const QUuid profile = seedProfile();
+        QVERIFY(!profile.isNull());
+        OV_ImportCSVWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.setClientId(clientId);
+        worker.setPoolId(poolId);
+        worker.setLogFolder(logDir());
+        worker.setSliceSize(sliceSize);
+        int articlesAtCancel = -1;
+        // The first statistics of a file come after a third of its rows.
+        connect(&worker, &OV_ImportWorker::progressInfo, this, [&](const QUuid &, const OV_WorkerInfo &info) {
+            if (info.type() == OV_WorkerInfo::RowStatistics && articlesAtCancel < 0) {
+                articlesAtCancel = db.count(QStringLiteral("Article"));
+                worker.cancel();
+            }
+        });
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker.buildJobRows(profile, rows));
+        QVERIFY(!worker.runEntries(rows));
+        QVERIFY(articlesAtCancel >= 0);
+        // A file alone in its block had saved slices when it was cancelled.
+        if (files == 1)
+            QVERIFY2(articlesAtCancel > 0, "no slice saved before the cancel");
+        QCOMPARE(db.count(QStringLiteral("Article")), 0);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), 0);
+        QCOMPARE(db.count(QStringLiteral("ArticleXFlag")), 0);
+        QCOMPARE(db.count(QStringLiteral("ImportLog"), QStringLiteral(" WHERE ") + q(QStringLiteral("Completed")) + QStringLiteral(" = ?"),
+                          {false}),
+                 1);
+    }
 };
 
 IV_TEST_CLASS(TestImportSlices)
