@@ -309,9 +309,14 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
                         ScanMode mode, const RowHandler &onRow, int *quoteLine)
 {
     const qsizetype length = text.size();
+    // Progress a few times during the scan: each time the position has
+    // moved on by a quarter of the source's size.
     const qsizetype step = byteCount / 4;
     const QStringView view(text);
-    qsizetype counter = 0;
+    const char16_t *data = view.utf16();
+    const qsizetype separatorSize = separator.size();
+    const char16_t separatorFirst = separatorSize > 0 ? separator.at(0).unicode() : u'\0';
+    qsizetype nextReport = step + 1;
     qsizetype pos = 0;
     qsizetype fieldStart = 0;
     int rowNumber = 0;
@@ -320,11 +325,13 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
 
     // An empty separator would match everywhere without moving on.
     auto separatorAt = [&](qsizetype at) {
-        return !separator.isEmpty() && view.mid(at).startsWith(separator);
+        return separatorSize > 0 && at < length && data[at] == separatorFirst
+               && (separatorSize == 1 || view.mid(at).startsWith(separator));
     };
+    // One allocation per field: the trimmed view is copied once.
     auto cut = [&](qsizetype from, qsizetype to) {
-        const QString field = text.mid(from, to - from);
-        return mode.trim ? field.trimmed() : field;
+        const QStringView field = view.mid(from, to - from);
+        return (mode.trim ? field.trimmed() : field).toString();
     };
     auto finishRow = [&] {
         if (!row.isEmpty() && goOn)
@@ -334,39 +341,39 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
     // pos is on CR or LF: moves past the whole line end.
     auto takeLineEnd = [&] {
         ++pos;
-        const QChar second = mode.importLineEnds ? QChar(u'\r') : QChar(u'\n');
-        const QChar third = mode.importLineEnds ? QChar(u'\n') : QChar(u'\r');
-        if (pos < length && text.at(pos) == second) {
+        const char16_t second = mode.importLineEnds ? u'\r' : u'\n';
+        const char16_t third = mode.importLineEnds ? u'\n' : u'\r';
+        if (pos < length && data[pos] == second) {
             ++pos;
-            if (pos < length && text.at(pos) == third)
+            if (pos < length && data[pos] == third)
                 ++pos;
-        } else if (mode.importLineEnds && pos < length && text.at(pos) == third) {
+        } else if (mode.importLineEnds && pos < length && data[pos] == third) {
             ++pos;
         }
         fieldStart = pos;
     };
 
     while (goOn) {
-        if (++counter > step) {
-            counter = 0;
+        if (pos >= nextReport) {
             reportRead(pos);
+            nextReport = pos + step + 1;
         }
         if (mode.quoted && pos == fieldStart && pos < length) {
             qsizetype q = pos;
-            while (q < length && (text.at(q) == u' ' || text.at(q) == u'\t') && !separatorAt(q))
+            while (q < length && (data[q] == u' ' || data[q] == u'\t') && !separatorAt(q))
                 ++q;
-            if (q < length && text.at(q) == u'"') {
+            if (q < length && data[q] == u'"') {
                 QString value;
                 qsizetype p = q + 1;
                 for (;;) {
-                    const qsizetype close = text.indexOf(u'"', p);
+                    const qsizetype close = view.indexOf(u'"', p);
                     if (close < 0) {
                         if (quoteLine)
                             *quoteLine = csvtok::lineOf(text, q);
                         return false;
                     }
                     value += view.mid(p, close - p);
-                    if (close + 1 < length && text.at(close + 1) == u'"') {
+                    if (close + 1 < length && data[close + 1] == u'"') {
                         value += u'"';
                         p = close + 2;
                     } else {
@@ -375,7 +382,7 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
                     }
                 }
                 qsizetype end = p;
-                while (end < length && !separatorAt(end) && !csvtok::isLineEnd(text.at(end)))
+                while (end < length && !separatorAt(end) && !csvtok::isLineEnd(QChar(data[end])))
                     ++end;
                 value += view.mid(p, end - p).trimmed();
                 row << value;
@@ -385,7 +392,7 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
                     break;
                 }
                 if (separatorAt(pos)) {
-                    pos += separator.size();
+                    pos += separatorSize;
                     fieldStart = pos;
                 } else {
                     takeLineEnd();
@@ -397,26 +404,35 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
         }
         if (separatorAt(pos)) {
             row << cut(fieldStart, pos);
-            pos += separator.size();
+            pos += separatorSize;
             fieldStart = pos;
             continue;
         }
         if (pos >= length) {
             if (fieldStart == pos)
                 break;
-            const QString pending = text.mid(fieldStart);
+            const QStringView pending = view.mid(fieldStart);
             if (!row.isEmpty() || !pending.trimmed().isEmpty())
-                row << (mode.trim ? pending.trimmed() : pending);
+                row << (mode.trim ? pending.trimmed() : pending).toString();
             break;
         }
-        if (csvtok::isLineEnd(text.at(pos))) {
+        if (csvtok::isLineEnd(QChar(data[pos]))) {
             row << cut(fieldStart, pos);
             takeLineEnd();
             finishRow();
             ++rowNumber;
             continue;
         }
+        // Up to the next character that may start a separator or end the
+        // line (or the next progress report).
         ++pos;
+        const qsizetype limit = qMin(length, nextReport);
+        while (pos < limit) {
+            const char16_t c = data[pos];
+            if (c == u'\r' || c == u'\n' || (separatorSize > 0 && c == separatorFirst))
+                break;
+            ++pos;
+        }
     }
     finishRow();
     return true;

@@ -18,18 +18,17 @@ QVariant OV_SqlValue::nullOf(int columnType, const OV_SqlDialect &dialect)
 QVariant OV_SqlValue::toSql(const QVariant &value, int columnType, const OV_SqlDialect &dialect,
                             const OV_SqlDriver &driver)
 {
-    QVariant bound;
-    if (Qt5Compat::isNull(value)) {
-        bound = nullOf(columnType, dialect);
-    } else if (value.metaType().id() == QMetaType::QUuid) {
-        bound = dialect.uuidValue(value.toUuid());
-    } else if (columnType == QMetaType::QUuid) {
+    // The value itself goes on to the driver without a copy of its own.
+    if (Qt5Compat::isNull(value))
+        return driver.bindValue(nullOf(columnType, dialect), dialect.kind());
+    if (value.metaType().id() == QMetaType::QUuid)
+        return driver.bindValue(dialect.uuidValue(value.toUuid()), dialect.kind());
+    if (columnType == QMetaType::QUuid) {
         const QUuid uuid = OV_SqlDialect::variantToUuid(value);
-        bound = uuid.isNull() ? value : dialect.uuidValue(uuid);
-    } else {
-        bound = value;
+        if (!uuid.isNull())
+            return driver.bindValue(dialect.uuidValue(uuid), dialect.kind());
     }
-    return driver.bindValue(bound, dialect.kind());
+    return driver.bindValue(value, dialect.kind());
 }
 
 QVariant OV_SqlValue::fromSql(const QVariant &value, int columnType)

@@ -563,15 +563,33 @@ void Orvelo_DB_BaseObject::reportInsertFailure(const QSqlQuery &query, const QSt
 
 // ---- binding and progress ----
 
-void Orvelo_DB_BaseObject::bindRow(QSqlQuery &query, const OrveloItem &row, const QList<int> &ids,
-                                   const QList<QMetaType::Type> &types, const KeyMap &keyMap,
-                                   int offset, const OV_SqlDialect &d, const OV_SqlDriver &drv) const
+Orvelo_DB_BaseObject::RowBinding Orvelo_DB_BaseObject::rowBinding(const QList<int> &ids,
+                                                                 const QList<QMetaType::Type> &types,
+                                                                 const KeyMap &keyMap, const OV_SqlDialect &d,
+                                                                 const OV_SqlDriver &drv) const
 {
+    RowBinding binding{ids, types, {}, {}};
+    binding.fixed.reserve(ids.size());
+    binding.fixedValues.reserve(ids.size());
     for (qsizetype j = 0; j < ids.size(); ++j) {
-        const int id = ids.at(j);
-        const auto fixed = keyMap.constFind(id);
-        const QVariant value = fixed != keyMap.constEnd() ? fixed.value() : row.value(id);
-        query.bindValue(offset + int(j), OV_SqlValue::toSql(value, types.at(j), d, drv), QSql::In);
+        const auto fixed = keyMap.constFind(ids.at(j));
+        const bool isFixed = fixed != keyMap.constEnd();
+        binding.fixed.append(isFixed);
+        binding.fixedValues.append(isFixed ? OV_SqlValue::toSql(fixed.value(), types.at(j), d, drv) : QVariant());
+    }
+    return binding;
+}
+
+void Orvelo_DB_BaseObject::bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
+                                   const OV_SqlDialect &d, const OV_SqlDriver &drv) const
+{
+    const qsizetype n = binding.ids.size();
+    for (qsizetype j = 0; j < n; ++j) {
+        if (binding.fixed.at(j))
+            query.bindValue(offset + int(j), binding.fixedValues.at(j), QSql::In);
+        else
+            query.bindValue(offset + int(j), OV_SqlValue::toSql(row.value(binding.ids.at(j)), binding.types.at(j), d, drv),
+                            QSql::In);
     }
 }
 
@@ -599,9 +617,9 @@ bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows,
                                           const KeyMap &keyMap)
 {
     const QList<int> ids = insertFieldIds(whereDefId);
-    const QList<QMetaType::Type> types = columnTypes(ids);
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
+    const RowBinding binding = rowBinding(ids, columnTypes(ids), keyMap, d, drv);
     const int n = int(rows.size());
     emit itemsToProcess(n);
     // Duplicates are skipped and recorded, so that insertOrUpdate can update
@@ -612,7 +630,7 @@ bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows,
     m_lastInsertId.clear();
     for (int i = 0; i < n; ++i) {
         emitProgress(sinceReport, i);
-        bindRow(query, *rows.at(i), ids, types, keyMap, 0, d, drv);
+        bindRow(query, *rows.at(i), binding, 0, d, drv);
         if (query.exec()) {
             m_lastInsertId = query.lastInsertId();
             continue;
@@ -679,18 +697,21 @@ bool Orvelo_DB_BaseObject::retryRowByRow(const RowList &rows, int firstRow, int 
 QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIds(const RowList &rows, int whereDefId, const KeyMap &keyMap) const
 {
     // The plain columns without a value in any row; a key-map value counts
-    // for every row.
+    // for every row (a null one keeps its column null in all of them).
+    QList<int> nullByKeyMap;
     QList<int> open;
     for (int id : statements().plainInsertFieldIds(whereDefId)) {
         const auto fixed = keyMap.constFind(id);
-        if (fixed == keyMap.constEnd() || Qt5Compat::isNull(fixed.value()))
+        if (fixed == keyMap.constEnd())
             open.append(id);
+        else if (Qt5Compat::isNull(fixed.value()))
+            nullByKeyMap.append(id);
     }
     for (const OrveloItem *row : rows) {
         if (open.isEmpty())
             break;
         for (qsizetype j = 0; j < open.size();) {
-            if (keyMap.contains(open.at(j)) || Qt5Compat::isNull(row->value(open.at(j)))) {
+            if (Qt5Compat::isNull(row->value(open.at(j)))) {
                 ++j;
                 continue;
             }
@@ -698,7 +719,10 @@ QSet<int> Orvelo_DB_BaseObject::nullInsertFieldIds(const RowList &rows, int wher
             open.removeLast();
         }
     }
-    return QSet<int>(open.cbegin(), open.cend());
+    QSet<int> result(open.cbegin(), open.cend());
+    for (int id : std::as_const(nullByKeyMap))
+        result.insert(id);
+    return result;
 }
 
 bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList &rows,
@@ -717,7 +741,6 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     const OV_StatementBuilder builder = statements();
     QList<int> ids; // bound per row
     builder.insertMultiSql(whereDefId, 1, nullIds, &ids);
-    const QList<QMetaType::Type> types = columnTypes(ids);
     const int k = int(ids.size());
     const int n = int(rows.size());
     // Never more rows than the dialect's limits allow; -1: as many as they allow.
@@ -726,6 +749,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     const int full = perStatement * (n / perStatement);
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
+    const RowBinding binding = rowBinding(ids, columnTypes(ids), keyMap, d, drv);
     const bool reuse = drv.reusesPreparedStatements();
     QSqlDatabase &db = m_connection.database();
     emit itemsToProcess(n);
@@ -747,7 +771,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
             }
             for (int r = 0; r < perStatement; ++r) {
                 emitProgress(sinceReport, first + r);
-                bindRow(query, *rows.at(first + r), ids, types, keyMap, r * k, d, drv);
+                bindRow(query, *rows.at(first + r), binding, r * k, d, drv);
             }
             if (query.exec())
                 continue;
@@ -770,7 +794,7 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
         }
         for (int a = full; a < n; ++a) {
             emitProgress(sinceReport, a);
-            bindRow(query, *rows.at(a), ids, types, keyMap, (a - full) * k, d, drv);
+            bindRow(query, *rows.at(a), binding, (a - full) * k, d, drv);
         }
         if (!query.exec()) {
             if (singleInsertMode() && retryRowByRow(rows, full, whereDefId, keyMap)) {
@@ -800,11 +824,11 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
         return false;
     }
     const QList<int> whereIds = tableDefinition.bindFieldIds(whereDefId);
-    const QList<QMetaType::Type> types = columnTypes(fieldIds);
     const QList<QMetaType::Type> whereTypes = columnTypes(whereIds);
     const int offset = int(fieldIds.size());
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
+    const RowBinding binding = rowBinding(fieldIds, columnTypes(fieldIds), overrides, d, drv);
     const auto work = [&]() {
         const int step = int(rows.size()) / 100;
         int counted = 0;
@@ -816,7 +840,7 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
                 emit itemsProcessed(++percent);
                 counted = 0;
             }
-            bindRow(query, *row, fieldIds, types, overrides, 0, d, drv);
+            bindRow(query, *row, binding, 0, d, drv);
             for (qsizetype k = 0; k < whereIds.size(); ++k) {
                 query.bindValue(offset + int(k),
                                 OV_SqlValue::toSql(row->originalValue(whereIds.at(k)), whereTypes.at(k), d, drv),

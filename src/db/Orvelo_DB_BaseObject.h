@@ -307,11 +307,22 @@ private:
     OV_DdlBuilder ddl() const;
     OV_SqlDriver driver() const;
     bool databaseOpen();
-    // Binds row's values of ids (a key-map value in place of the row's) from
-    // position offset on; types are the columns' types, in the forms of
-    // dialect and driver.
-    void bindRow(QSqlQuery &query, const OrveloItem &row, const QList<int> &ids,
-                 const QList<QMetaType::Type> &types, const KeyMap &keyMap, int offset,
+    // The columns a statement binds for each row: field ids, column types,
+    // and the key-map values among them, in their bound form once for all
+    // rows.
+    struct RowBinding
+    {
+        QList<int> ids;
+        QList<QMetaType::Type> types;
+        QList<bool> fixed;       // per column: the key map sets it
+        QVariantList fixedValues; // per column: the bound key-map value
+    };
+    RowBinding rowBinding(const QList<int> &ids, const QList<QMetaType::Type> &types, const KeyMap &keyMap,
+                          const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
+    // Binds row's values of the binding's columns (a key-map value in place
+    // of the row's) from position offset on, in the forms of dialect and
+    // driver.
+    void bindRow(QSqlQuery &query, const OrveloItem &row, const RowBinding &binding, int offset,
                  const OV_SqlDialect &dialect, const OV_SqlDriver &driver) const;
     QList<QMetaType::Type> columnTypes(const QList<int> &fieldIds) const;
     bool insertMultiChunks(int rowsPerStatement, const RowList &rows, int whereDefId,

@@ -4,6 +4,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 
+#include <QDateTime>
 #include <QTest>
 
 #include "DialectKindMetaType.h"
@@ -113,6 +114,28 @@ private Q_SLOTS:
                                                       << QVariant(text);
         QTest::newRow("sqlite driver: text unchanged") << "QSQLITE" << OV_SqlDialect::Sqlite << QVariant(text)
                                                        << QVariant(text);
+        // Qt's SQLite driver would write a date-time as its ISO text with
+        // milliseconds: that text is bound; the other drivers bind date-times.
+        const QDateTime local(QDate(2023, 6, 15), QTime(12, 34, 56, 789));
+        const QDateTime utc(QDate(2023, 6, 15), QTime(10, 0), Qt::UTC);
+        QTest::newRow("sqlite driver: local date-time as text")
+            << "QSQLITE" << OV_SqlDialect::Sqlite << QVariant(local) << QVariant(QStringLiteral("2023-06-15T12:34:56.789"));
+        QTest::newRow("sqlite driver: utc date-time as text")
+            << "QSQLITE" << OV_SqlDialect::Sqlite << QVariant(utc) << QVariant(QStringLiteral("2023-06-15T10:00:00.000Z"));
+        QTest::newRow("sqlite driver: offset date-time as text")
+            << "QSQLITE" << OV_SqlDialect::Sqlite << QVariant(QDateTime(QDate(2023, 6, 15), QTime(8, 0), Qt::OffsetFromUTC, -7200))
+            << QVariant(QStringLiteral("2023-06-15T08:00:00.000-02:00"));
+        QTest::newRow("sqlite driver: null date-time stays a null date-time")
+            << "QSQLITE" << OV_SqlDialect::Sqlite << QVariant(QDateTime()) << QVariant(QDateTime());
+        QTest::newRow("sqlite driver: year without ISO text stays a date-time")
+            << "QSQLITE" << OV_SqlDialect::Sqlite << QVariant(QDateTime(QDate(10000, 1, 1), QTime(0, 0)))
+            << QVariant(QDateTime(QDate(10000, 1, 1), QTime(0, 0)));
+        QTest::newRow("sqlite driver: date unchanged") << "QSQLITE" << OV_SqlDialect::Sqlite
+                                                       << QVariant(QDate(2023, 6, 15)) << QVariant(QDate(2023, 6, 15));
+        QTest::newRow("mysql driver: date-time unchanged") << "QMYSQL" << OV_SqlDialect::MySql << QVariant(local)
+                                                           << QVariant(local);
+        QTest::newRow("odbc to mysql: date-time unchanged") << "QODBC" << OV_SqlDialect::MySql << QVariant(utc)
+                                                            << QVariant(utc);
     }
     void bindValue()
     {

@@ -1,5 +1,6 @@
 #include "core/items/OV_ChangeLog.h"
 
+#include "core/OV_DateTimeText.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OrveloItem.h"
@@ -63,8 +64,21 @@ QMap<QString, int> idsByName(const QList<int> &ids, const QHash<int, QString> &n
 
 QString OV_ChangeLog::valueText(const QVariant &value)
 {
-    if (value.metaType().id() == QMetaType::QByteArray && value.toByteArray().size() == 16)
-        return QUuid::fromRfc4122(value.toByteArray()).toString(QUuid::WithoutBraces);
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(value.constData());
+    case QMetaType::QByteArray: {
+        const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
+        if (bytes.size() == 16)
+            return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces);
+        break;
+    }
+    case QMetaType::QDateTime:
+        // Time stamps repeat in every line of an import.
+        return OV_DateTimeText::isoRepeated(*static_cast<const QDateTime *>(value.constData()));
+    default:
+        break;
+    }
     return value.toString();
 }
 

@@ -178,21 +178,17 @@ public:
     iterator insert(int key, const T &value)
     {
         const qsizetype i = lowerBound(key);
-        if (i < m_entries.size() && m_entries.at(i).key == key) {
+        if (i < m_entries.size() && m_entries.at(i).key == key)
             m_entries[i].value = value;
-        } else {
-            growForOne();
-            m_entries.insert(i, Entry{key, value});
-        }
+        else
+            insertAt(i, Entry{key, value});
         return iterator(m_entries.begin() + i);
     }
     T &operator[](int key)
     {
         const qsizetype i = lowerBound(key);
-        if (i == m_entries.size() || m_entries.at(i).key != key) {
-            growForOne();
-            m_entries.insert(i, Entry{key, T()});
-        }
+        if (i == m_entries.size() || m_entries.at(i).key != key)
+            insertAt(i, Entry{key, T()});
         return m_entries[i].value;
     }
     T operator[](int key) const { return this->value(key); }
@@ -202,10 +198,16 @@ public:
 
 private:
     // A new map starts with room for four entries instead of growing 1, 2, 4.
-    void growForOne()
+    // The entry is appended and rotated into place: QList's own insert
+    // before the end reallocates whenever the array has no room in front,
+    // which a key below all others (an id set last) met on every item.
+    void insertAt(qsizetype i, Entry &&entry)
     {
         if (m_entries.capacity() == 0)
             m_entries.reserve(4);
+        m_entries.append(std::move(entry));
+        if (i + 1 < m_entries.size())
+            std::rotate(m_entries.begin() + i, m_entries.end() - 1, m_entries.end());
     }
     qsizetype lowerBound(int key) const
     {

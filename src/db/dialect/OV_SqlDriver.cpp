@@ -1,17 +1,20 @@
 #include "db/dialect/OV_SqlDriver.h"
 
+#include "core/OV_DateTimeText.h"
 #include "core/QtCompat.h"
 
 #include <QByteArray>
 
 OV_SqlDriver::OV_SqlDriver(const QString &qtDriverName)
     : m_name(qtDriverName.trimmed().toUpper())
+    , m_odbc(m_name == QLatin1String("QODBC"))
+    , m_sqlite(m_name == QLatin1String("QSQLITE"))
 {
 }
 
 bool OV_SqlDriver::isOdbc() const
 {
-    return m_name == QLatin1String("QODBC");
+    return m_odbc;
 }
 
 bool OV_SqlDriver::reusesPreparedStatements() const
@@ -28,7 +31,7 @@ int OV_SqlDriver::maxBoundValues() const
 
 int OV_SqlDriver::efficientBoundValues() const
 {
-    return m_name == QLatin1String("QSQLITE") ? 1000 : 0;
+    return m_sqlite ? 1000 : 0;
 }
 
 bool OV_SqlDriver::checksConnectionBeforeUse() const
@@ -38,7 +41,18 @@ bool OV_SqlDriver::checksConnectionBeforeUse() const
 
 QVariant OV_SqlDriver::bindValue(const QVariant &value, OV_SqlDialect::Kind server) const
 {
-    if (!isOdbc() || server != OV_SqlDialect::MySql || value.metaType().id() != QMetaType::QString)
+    if (m_sqlite) {
+        if (value.metaType().id() != QMetaType::QDateTime)
+            return value;
+        // A null or invalid date-time keeps the driver's own handling (NULL,
+        // empty text), as does one Qt writes no ISO text for.
+        const QDateTime *dateTime = static_cast<const QDateTime *>(value.constData());
+        if (!dateTime->isValid())
+            return value;
+        const QString text = OV_DateTimeText::isoRepeated(*dateTime);
+        return text.isEmpty() ? value : QVariant(text);
+    }
+    if (!m_odbc || server != OV_SqlDialect::MySql || value.metaType().id() != QMetaType::QString)
         return value;
     if (Qt5Compat::isNull(value))
         return QVariant(QMetaType(QMetaType::QByteArray));

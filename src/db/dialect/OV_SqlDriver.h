@@ -32,6 +32,10 @@ public:
     // The value to bind for a value of the data: Qt 6.4's ODBC driver counts
     // the terminating NUL of a bound text, which MariaDB then stores; text
     // to a MySQL server through ODBC goes as its UTF-8 bytes instead.
+    // Qt's SQLite driver stores a date-time as its ISO text with
+    // milliseconds, formatted on every execution: that text is bound here
+    // instead (the same bytes), a time stamp repeated row after row
+    // formatted once.
     QVariant bindValue(const QVariant &value, OV_SqlDialect::Kind server) const;
     // The value a column of the given type holds: Qt 6.4's MySQL driver
     // hands text of a binary collation (utf8mb4_bin) out as bytes.
@@ -39,4 +43,6 @@ public:
 
 private:
     QString m_name;
+    bool m_odbc = false;
+    bool m_sqlite = false;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The ISO text of a date-time with milliseconds, exactly as
+// QDateTime::toString(Qt::ISODateWithMs) gives it ("2024-02-29T23:59:59.999",
+// "...Z" for UTC, an offset for other zones, empty for an invalid one).
+// Local and UTC times of the years 1 to 9999 are written directly; Qt's
+// formatting goes through printf for every part.
+class OV_DateTimeText
+{
+public:
+    static QString iso(const QDateTime &dateTime);
+    // The same; the last date-time formatted on this thread is remembered,
+    // so a value repeated row after row (a time stamp) is formatted once.
+    static QString isoRepeated(const QDateTime &dateTime);
+};
