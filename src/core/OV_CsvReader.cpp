@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringView>
 #include <QTextCodec>
+
+#include <limits>
 
 namespace {
 namespace csvtok {
@@ -105,18 +108,85 @@ QString OV_CsvReader::decode(const QByteArray &bytes, QTextCodec *codec, QTextCo
     return text;
 }
 
-bool OV_CsvReader::readSource(const QString &fileName, QByteArray &bytes)
+bool OV_CsvReader::openSource(const QString &fileName, QFile &file)
 {
     if (!QFile::exists(fileName)) {
         setError(csvtok::tr("csv file \" %1 \" not found !").arg(fileName), ErrorNotFound);
         return false;
     }
-    QFile file(fileName);
+    file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         setError(fileName, ErrorOpen);
         return false;
     }
+    return true;
+}
+
+bool OV_CsvReader::readSource(const QString &fileName, QByteArray &bytes)
+{
+    QFile file;
+    if (!openSource(fileName, file))
+        return false;
     bytes = file.readAll();
+    return true;
+}
+
+bool OV_CsvReader::scanFile(const QString &fileName, const FileScan &how, const RowHandler &onRow,
+                            int *quoteLine, bool *opened)
+{
+    QFile file;
+    *opened = openSource(fileName, file);
+    if (!*opened)
+        return false;
+    const qint64 size = file.size();
+    if (m_onTotal && how.reportTotal)
+        m_onTotal(int(size));
+    // A byte-order mark decides over the codec.
+    QTextCodec *codec = QTextCodec::codecForUtfText(file.peek(4), nullptr);
+    if (!codec)
+        codec = how.codec ? how.codec : how.fallback;
+    if (how.used)
+        *how.used = codec;
+
+    const qint64 chunkBytes = qMax(1, how.chunkBytes);
+    QTextCodec::ConverterState decoding;
+    ScanState state;
+    state.step = size / 4;
+    state.nextReport = state.step + 1;
+    QString text;
+    bool started = false;
+    bool atEnd = false;
+    while (!atEnd && !state.stopped) {
+        const QByteArray chunk = file.read(chunkBytes);
+        atEnd = chunk.isEmpty() || file.atEnd();
+        QString decoded = codec->toUnicode(chunk.constData(), int(chunk.size()), &decoding);
+        // A character cut off by the end of the file, as a whole-file
+        // decoding gives it.
+        if (atEnd && decoding.remainingChars > 0)
+            decoded += QChar(QChar::ReplacementCharacter);
+        if (!started && !decoded.isEmpty()) {
+            started = true;
+            if (decoded.startsWith(QChar(0xfeff)))
+                decoded.remove(0, 1);
+        }
+        if (how.stopAtNul) {
+            const qsizetype nul = decoded.indexOf(QChar(u'\0'));
+            if (nul >= 0) {
+                decoded.truncate(nul);
+                atEnd = true;
+            }
+        }
+        text += decoded;
+        qsizetype consumed = 0;
+        if (!scan(text, how.separator, how.mode, onRow, quoteLine, state, atEnd, &consumed))
+            return false;
+        if (!atEnd && consumed > 0) {
+            if (how.mode.quoted)
+                state.linesBefore += csvtok::lineOf(text, consumed) - 1;
+            text.remove(0, consumed);
+            state.base += consumed;
+        }
+    }
     return true;
 }
 
@@ -145,23 +215,16 @@ bool OV_CsvReader::readCsvFile(const QString &fileName, const QString &separator
         setError(csvtok::tr("csv import key column not set , file : %1").arg(fileName), ErrorKeyColumn);
         return false;
     }
-    QByteArray bytes;
-    if (!readSource(fileName, bytes))
-        return false;
-
-    QTextCodec *given = codec ? *codec : nullptr;
+    FileScan how;
+    how.codec = codec ? *codec : nullptr;
+    how.fallback = QTextCodec::codecForName("ISO-8859-1");
     QTextCodec *used = nullptr;
-    QString text = decode(bytes, given, QTextCodec::codecForName("ISO-8859-1"), &used);
-    if (codec && !given)
-        *codec = used;
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
-
+    how.used = &used;
+    how.stopAtNul = true;
+    how.separator = separatorText(separator);
     const RowFilter filter{keyColumn, firstRow, rowsToIgnore};
-    if (m_onTotal)
-        m_onTotal(int(bytes.size()));
-    scan(text, bytes.size(), separatorText(separator), ScanMode{}, [&](QStringList &row, int rowNumber) {
+    bool opened = false;
+    scanFile(fileName, how, [&](QStringList &row, int rowNumber) {
         if (keyColumnInRange(row, rowNumber, keyColumn) && rowTaken(rowNumber, filter)) {
             const QString &key = row.at(keyColumn);
             if (key.isEmpty()) {
@@ -172,8 +235,12 @@ bool OV_CsvReader::readCsvFile(const QString &fileName, const QString &separator
             }
         }
         return true;
-    }, nullptr);
-    reportRead(bytes.size());
+    }, nullptr, &opened);
+    if (!opened)
+        return false;
+    if (codec && !how.codec)
+        *codec = used;
+    reportRead(QFileInfo(fileName).size());
     return true;
 }
 
@@ -181,41 +248,49 @@ bool OV_CsvReader::readQuotedCsvFile(const QString &fileName, QList<QStringList>
                                      QTextCodec *codec, QList<int> *emptyKeyRows,
                                      const CsvOptions &options)
 {
+    return readQuotedCsvRows(fileName, codec, emptyKeyRows, options, [&rows](QStringList &row, int) {
+        rows.append(std::move(row));
+        return true;
+    });
+}
+
+bool OV_CsvReader::readQuotedCsvRows(const QString &fileName, QTextCodec *codec, QList<int> *emptyKeyRows,
+                                     const CsvOptions &options, const RowHandler &onRow)
+{
     const RowFilter &filter = options.filter;
     if (filter.keyColumn < 0) {
         setError(csvtok::tr("csv import key column not set , file : %1").arg(fileName), ErrorKeyColumn);
         return false;
     }
-    QByteArray bytes;
-    if (!readSource(fileName, bytes))
-        return false;
-    QString text = decode(bytes, codec, QTextCodec::codecForName("UTF-8"));
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
-
-    if (m_onTotal)
-        m_onTotal(int(bytes.size()));
+    FileScan how;
+    how.codec = codec;
+    how.fallback = QTextCodec::codecForName("UTF-8");
+    how.stopAtNul = true;
+    how.separator = separatorText(options.separator);
+    how.mode = ScanMode{true, options.quoted, true};
+    how.chunkBytes = options.chunkBytes;
     int quoteLine = 0;
-    const ScanMode mode{true, options.quoted, true};
-    const bool closed = scan(text, bytes.size(), separatorText(options.separator), mode,
-                             [&](QStringList &row, int rowNumber) {
+    int taken = 0;
+    bool opened = false;
+    const bool closed = scanFile(fileName, how, [&](QStringList &row, int rowNumber) {
         if (keyColumnInRange(row, rowNumber, filter.keyColumn) && rowTaken(rowNumber, filter)) {
             if (row.at(filter.keyColumn).isEmpty()) {
                 if (emptyKeyRows)
                     emptyKeyRows->append(rowNumber);
             } else {
-                rows.append(row);
+                return onRow(row, taken++);
             }
         }
         return true;
-    }, &quoteLine);
+    }, &quoteLine, &opened);
+    if (!opened)
+        return false;
     if (!closed) {
         setError(csvtok::tr("csv file %1: quote opened at line %2 is not closed").arg(fileName).arg(quoteLine),
                  ErrorUnclosedQuote);
         return false;
     }
-    reportRead(bytes.size());
+    reportRead(QFileInfo(fileName).size());
     return true;
 }
 
@@ -268,18 +343,17 @@ bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separat
                                  QStringList &header, QList<QStringList> &samples, int sampleLines,
                                  QTextCodec **codec)
 {
-    QByteArray bytes;
-    if (!readSource(fileName, bytes))
-        return false;
-    QTextCodec *given = codec ? *codec : nullptr;
+    FileScan how;
+    how.codec = codec ? *codec : nullptr;
+    how.fallback = QTextCodec::codecForName("ISO-8859-1");
     QTextCodec *used = nullptr;
-    const QString text = decode(bytes, given, QTextCodec::codecForName("ISO-8859-1"), &used);
-    if (codec && !given)
-        *codec = used;
-
+    how.used = &used;
+    how.reportTotal = false;
+    how.separator = separatorText(separator);
+    how.mode = ScanMode{true, false, true};
     bool haveHeader = false;
-    const ScanMode mode{true, false, true};
-    scan(text, bytes.size(), separatorText(separator), mode, [&](QStringList &row, int) {
+    bool opened = false;
+    scanFile(fileName, how, [&](QStringList &row, int) {
         if (row.join(QString()).isEmpty())
             return true;
         if (!haveHeader) {
@@ -289,39 +363,54 @@ bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separat
         }
         samples << row;
         return sampleLines < 0 || samples.size() < sampleLines;
-    }, nullptr);
+    }, nullptr, &opened);
+    if (!opened)
+        return false;
+    if (codec && !how.codec)
+        *codec = used;
     return true;
 }
 
 void OV_CsvReader::scanPlain(const QString &text, const QString &separator, const RowHandler &onRow)
 {
-    scan(text, text.size(), separatorText(separator), ScanMode{}, onRow, nullptr);
+    ScanState state;
+    state.step = text.size() / 4;
+    state.nextReport = state.step + 1;
+    qsizetype consumed = 0;
+    scan(text, separatorText(separator), ScanMode{}, onRow, nullptr, state, true, &consumed);
 }
 
 bool OV_CsvReader::scanImport(const QString &text, const QString &separator, bool quoted,
                               const RowHandler &onRow, int *quoteLine)
 {
-    return scan(text, text.size(), separatorText(separator), ScanMode{true, quoted, true}, onRow,
-                quoteLine);
+    ScanState state;
+    state.step = text.size() / 4;
+    state.nextReport = state.step + 1;
+    qsizetype consumed = 0;
+    return scan(text, separatorText(separator), ScanMode{true, quoted, true}, onRow, quoteLine, state,
+                true, &consumed);
 }
 
-bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString &separator,
-                        ScanMode mode, const RowHandler &onRow, int *quoteLine)
+bool OV_CsvReader::scan(const QString &text, const QString &separator, ScanMode mode,
+                        const RowHandler &onRow, int *quoteLine, ScanState &state, bool atEnd,
+                        qsizetype *consumed)
 {
     const qsizetype length = text.size();
-    // Progress a few times during the scan: each time the position has
-    // moved on by a quarter of the source's size.
-    const qsizetype step = byteCount / 4;
     const QStringView view(text);
     const char16_t *data = view.utf16();
     const qsizetype separatorSize = separator.size();
     const char16_t separatorFirst = separatorSize > 0 ? separator.at(0).unicode() : u'\0';
-    qsizetype nextReport = step + 1;
+    // Progress positions are counted from the file's beginning.
+    const qsizetype noReport = std::numeric_limits<qsizetype>::max() / 2;
+    auto reportLimit = [&] { return state.step > 0 ? state.nextReport - state.base : noReport; };
+    qsizetype nextReport = reportLimit();
     qsizetype pos = 0;
     qsizetype fieldStart = 0;
-    int rowNumber = 0;
-    bool goOn = true;
+    // Where the row being read began; the text before it is done with.
+    qsizetype rowStart = 0;
+    bool goOn = !state.stopped;
     QStringList row;
+    *consumed = 0;
 
     // An empty separator would match everywhere without moving on.
     auto separatorAt = [&](qsizetype at) {
@@ -335,8 +424,14 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
     };
     auto finishRow = [&] {
         if (!row.isEmpty() && goOn)
-            goOn = onRow(row, rowNumber);
+            goOn = onRow(row, state.rowNumber);
         row.clear();
+    };
+    // The row read so far waits for more text.
+    auto unfinished = [&] {
+        *consumed = rowStart;
+        state.stopped = !goOn;
+        return true;
     };
     // pos is on CR or LF: moves past the whole line end.
     auto takeLineEnd = [&] {
@@ -352,11 +447,20 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
         }
         fieldStart = pos;
     };
+    // A line end is whole once the two characters after its first are in.
+    auto lineEndWhole = [&] { return atEnd || pos + 2 < length; };
+    auto endRow = [&] {
+        takeLineEnd();
+        finishRow();
+        ++state.rowNumber;
+        rowStart = pos;
+    };
 
     while (goOn) {
         if (pos >= nextReport) {
-            reportRead(pos);
-            nextReport = pos + step + 1;
+            reportRead(state.base + pos);
+            state.nextReport = state.base + pos + state.step + 1;
+            nextReport = reportLimit();
         }
         if (mode.quoted && pos == fieldStart && pos < length) {
             qsizetype q = pos;
@@ -367,9 +471,11 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
                 qsizetype p = q + 1;
                 for (;;) {
                     const qsizetype close = view.indexOf(u'"', p);
-                    if (close < 0) {
+                    if (close < 0 || (!atEnd && close + 1 >= length)) {
+                        if (!atEnd)
+                            return unfinished();
                         if (quoteLine)
-                            *quoteLine = csvtok::lineOf(text, q);
+                            *quoteLine = state.linesBefore + csvtok::lineOf(text, q);
                         return false;
                     }
                     value += view.mid(p, close - p);
@@ -384,9 +490,11 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
                 qsizetype end = p;
                 while (end < length && !separatorAt(end) && !csvtok::isLineEnd(QChar(data[end])))
                     ++end;
+                pos = end;
+                if (pos >= length && !atEnd)
+                    return unfinished();
                 value += view.mid(p, end - p).trimmed();
                 row << value;
-                pos = end;
                 if (pos >= length) {
                     fieldStart = pos;
                     break;
@@ -395,9 +503,9 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
                     pos += separatorSize;
                     fieldStart = pos;
                 } else {
-                    takeLineEnd();
-                    finishRow();
-                    ++rowNumber;
+                    if (!lineEndWhole())
+                        return unfinished();
+                    endRow();
                 }
                 continue;
             }
@@ -409,6 +517,8 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
             continue;
         }
         if (pos >= length) {
+            if (!atEnd)
+                return unfinished();
             if (fieldStart == pos)
                 break;
             const QStringView pending = view.mid(fieldStart);
@@ -417,10 +527,10 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
             break;
         }
         if (csvtok::isLineEnd(QChar(data[pos]))) {
+            if (!lineEndWhole())
+                return unfinished();
             row << cut(fieldStart, pos);
-            takeLineEnd();
-            finishRow();
-            ++rowNumber;
+            endRow();
             continue;
         }
         // Up to the next character that may start a separator or end the
@@ -435,5 +545,7 @@ bool OV_CsvReader::scan(const QString &text, qsizetype byteCount, const QString 
         }
     }
     finishRow();
+    *consumed = length;
+    state.stopped = !goOn;
     return true;
 }

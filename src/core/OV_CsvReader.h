@@ -9,6 +9,7 @@
 #include <functional>
 
 class QByteArray;
+class QFile;
 class QTextCodec;
 
 // The system's one CSV tokenizer: built-in lists and the import read their
@@ -44,12 +45,16 @@ public:
         QSet<int> rowsToIgnore;
     };
 
+    // Files are read and decoded this many bytes at a time.
+    static constexpr int DefaultChunkBytes = 1 << 20;
+
     // The import CSV options.
     struct CsvOptions
     {
         QString separator;
         bool quoted = false;
         RowFilter filter;
+        int chunkBytes = DefaultChunkBytes;
     };
 
     void setErrorHandler(const ErrorHandler &handler) { m_onError = handler; }
@@ -71,6 +76,11 @@ public:
     // error that names the line where the quote opened.
     bool readQuotedCsvFile(const QString &fileName, QList<QStringList> &rows, QTextCodec *codec,
                            QList<int> *emptyKeyRows, const CsvOptions &options);
+    // The same rows handed over one by one as the file is read in chunks,
+    // each with its place in readQuotedCsvFile's list; only one chunk and
+    // the row being read are held.
+    bool readQuotedCsvRows(const QString &fileName, QTextCodec *codec, QList<int> *emptyKeyRows,
+                           const CsvOptions &options, const RowHandler &onRow);
 
     // One row per line (LF; a CR before it is dropped), one field per width,
     // each field simplified. A null *codec is detected and stored back.
@@ -112,11 +122,47 @@ private:
         bool importLineEnds = false;
     };
 
+    // Where a scan over a file's chunks stands between two chunks.
+    struct ScanState
+    {
+        int rowNumber = 0;
+        // Characters of the file dropped before the text now scanned, and
+        // the line ends among them.
+        qsizetype base = 0;
+        int linesBefore = 0;
+        // Progress: each time the position has moved on by step (0: no
+        // reports during the scan).
+        qsizetype step = 0;
+        qsizetype nextReport = 0;
+        bool stopped = false;
+    };
+    // How a file is decoded and scanned.
+    struct FileScan
+    {
+        QTextCodec *codec = nullptr;
+        QTextCodec *fallback = nullptr;
+        QTextCodec **used = nullptr;
+        // The text ends before its first NUL.
+        bool stopAtNul = false;
+        bool reportTotal = true;
+        QString separator;
+        ScanMode mode;
+        int chunkBytes = DefaultChunkBytes;
+    };
+
     void setError(const QString &text, int id);
     void reportRead(qsizetype bytes) const;
+    bool openSource(const QString &fileName, QFile &file);
     bool readSource(const QString &fileName, QByteArray &bytes);
-    bool scan(const QString &text, qsizetype byteCount, const QString &separator, ScanMode mode,
-              const RowHandler &onRow, int *quoteLine);
+    // Reads the file chunk by chunk through the scanner; false when it can
+    // not be opened (error set) or after an unclosed quote (*quoteLine).
+    bool scanFile(const QString &fileName, const FileScan &how, const RowHandler &onRow, int *quoteLine,
+                  bool *opened);
+    // Scans text; with atEnd false the text is a file's beginning so far:
+    // rows are finished only where the following text can not change
+    // them, and *consumed tells where the unfinished row begins.
+    bool scan(const QString &text, const QString &separator, ScanMode mode, const RowHandler &onRow,
+              int *quoteLine, ScanState &state, bool atEnd, qsizetype *consumed);
     bool keyColumnInRange(const QStringList &row, int rowNumber, int keyColumn);
     static bool rowTaken(int rowNumber, const RowFilter &filter);
 

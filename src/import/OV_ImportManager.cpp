@@ -81,6 +81,20 @@ bool OV_ImportManager::readQuotedCsvFile(const QString &fileName, QList<QStringL
     return reader.readQuotedCsvFile(fileName, rows, codec, emptyKeyRows, csv);
 }
 
+bool OV_ImportManager::readQuotedCsvRows(const QString &fileName, QTextCodec *codec, QList<int> *emptyKeyRows,
+                                         const OV_ImportReadOptions &options,
+                                         const OV_CsvReader::RowHandler &onRow, int chunkBytes)
+{
+    OV_CsvReader reader;
+    connectReader(reader);
+    OV_CsvReader::CsvOptions csv;
+    csv.separator = options.separator;
+    csv.quoted = options.quoted;
+    csv.filter = OV_CsvReader::RowFilter{options.keyColumn, options.firstRow, options.rowsToIgnore};
+    csv.chunkBytes = chunkBytes;
+    return reader.readQuotedCsvRows(fileName, codec, emptyKeyRows, csv, onRow);
+}
+
 bool OV_ImportManager::readFixedLengthFile(const QString &fileName, const OV_ImportReadOptions &options,
                                            QList<QStringList> &rows, int keyColumn, QTextCodec **codec,
                                            int firstRow, const QSet<int> &rowsToIgnore)

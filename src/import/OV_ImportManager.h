@@ -48,6 +48,11 @@ public:
     // quoted flag from the options. A null codec means UTF-8.
     bool readQuotedCsvFile(const QString &fileName, QList<QStringList> &rows, QTextCodec *codec,
                            QList<int> *emptyKeyRows, const OV_ImportReadOptions &options);
+    // The same rows handed over one by one while the file is read in
+    // chunks of chunkBytes.
+    bool readQuotedCsvRows(const QString &fileName, QTextCodec *codec, QList<int> *emptyKeyRows,
+                           const OV_ImportReadOptions &options, const OV_CsvReader::RowHandler &onRow,
+                           int chunkBytes = OV_CsvReader::DefaultChunkBytes);
 
     // Fixed-length text with the options' widths.
     bool readFixedLengthFile(const QString &fileName, const OV_ImportReadOptions &options,

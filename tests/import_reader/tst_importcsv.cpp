@@ -303,6 +303,143 @@ private slots:
         QVERIFY(rows.isEmpty());
     }
 
+    // The file read in chunks gives the rows of the whole text, wherever
+    // a chunk ends: every chunk size from one byte to the whole file.
+    void chunkedRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<Rows>("expected");
+        const QString semi = QStringLiteral(";");
+        QTest::newRow("quoted line break") << QByteArray("1;\"Zeile eins\r\nZeile zwei\";x\r\n2;y\r\n") << QString()
+                                           << semi << true << Rows{{"1", "Zeile eins\r\nZeile zwei", "x"}, {"2", "y"}};
+        QTest::newRow("doubled quotes and separator in quotes")
+            << QByteArray("1;\"sag \"\"hi\"\"; bitte\";x\n2;\"\"\"\"\n") << QString() << semi << true
+            << Rows{{"1", "sag \"hi\"; bitte", "x"}, {"2", "\""}};
+        QTest::newRow("multi-byte utf-8") << QByteArray("1;\xc3\xa4\xf0\x9f\xa6\x8a\xe6\x97\xa5;z\n2;\xc3\x9f\n")
+                                          << QStringLiteral("UTF-8") << semi << false
+                                          << Rows{{"1", QStringLiteral("\u00e4\U0001F98A\u65e5"), "z"},
+                                                  {"2", QStringLiteral("\u00df")}};
+        QTest::newRow("long separator, last line without line end")
+            << QByteArray("1<|>a<|>b\n2<|>c<|>\"d<|>e\"") << QString() << QStringLiteral("<|>") << true
+            << Rows{{"1", "a", "b"}, {"2", "c", "d<|>e"}};
+        QTest::newRow("multi-byte separator") << QByteArray("1\xc2\xa6\xc3\xa4\xc2\xa6x\n") << QStringLiteral("UTF-8")
+                                              << QStringLiteral("\u00a6") << false
+                                              << Rows{{"1", QStringLiteral("\u00e4"), "x"}};
+        QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbf\"1\";a\n") << QStringLiteral("Windows-1252") << semi
+                                   << true << Rows{{"1", "a"}};
+        QTest::newRow("crlf, lf and cr") << QByteArray("1;a\r\n2;b\n3;c\r4;d") << QString() << semi << false
+                                         << Rows{{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}};
+        QTest::newRow("lf cr lf is one line end") << QByteArray("1;a\n\r\n2;b\r\r\n3;c") << QString() << semi
+                                                  << false << Rows{{"1", "a"}, {"2", "b"}, {"3", "c"}};
+        QTest::newRow("empty lines and empty keys") << QByteArray("\n1;a\n\n\r\n;leer\n2;b\n\n") << QString() << semi
+                                                    << true << Rows{{"1", "a"}, {"2", "b"}};
+        QTest::newRow("windows-1252") << QByteArray("1;\x80 \xe4\x96\n2;\x9f\n") << QStringLiteral("Windows-1252")
+                                      << semi << false
+                                      << Rows{{"1", QStringLiteral("\u20ac \u00e4\u2013")}, {"2", QStringLiteral("\u0178")}};
+        QByteArray utf16("\xff\xfe");
+        const QString utf16Text = QStringLiteral("1;\u0141\U0001F98A\r\n2;\u00e4");
+        utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+        QTest::newRow("utf-16le bom") << utf16 << QStringLiteral("ISO-8859-1") << semi << false
+                                      << Rows{{"1", QStringLiteral("\u0141\U0001F98A")}, {"2", QStringLiteral("\u00e4")}};
+        QTest::newRow("text ends at a nul") << QByteArray("1;a\n2;b\0003;c\n", 12) << QString() << semi << false
+                                            << Rows{{"1", "a"}, {"2", "b"}};
+        QTest::newRow("utf-8 cut off at the end") << QByteArray("1;a\xc3") << QString() << semi << false
+                                                  << Rows{{"1", QStringLiteral("a\ufffd")}};
+        QTest::newRow("control characters and blanks")
+            << QByteArray("1;\" a\x01\tb \" ;\x7f\n") << QString() << semi << true << Rows{{"1", " a\x01\tb ", "\x7f"}};
+    }
+    void chunkedRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, codePage);
+        QFETCH(QString, separator);
+        QFETCH(bool, quoted);
+        QFETCH(Rows, expected);
+        QTextCodec *codec = OV_CsvReader::codecForCodePage(codePage);
+
+        // The whole text decoded at once and scanned.
+        QString text = OV_CsvReader::decode(bytes, codec, QTextCodec::codecForName("UTF-8"));
+        if (text.indexOf(QChar(u'\0')) >= 0)
+            text.truncate(text.indexOf(QChar(u'\0')));
+        Rows whole;
+        for (const QStringList &row : scanImportRows(text, separator, quoted)) {
+            if (!row.first().isEmpty())
+                whole << row;
+        }
+        QCOMPARE(whole, expected);
+
+        const QString path = writeFile(bytes);
+        QList<int> wholeEmptyKeys;
+        for (int chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
+            OV_CsvReader reader;
+            OV_CsvReader::CsvOptions options;
+            options.separator = separator;
+            options.quoted = quoted;
+            options.chunkBytes = chunk;
+            Rows rows;
+            QList<int> places;
+            QList<int> emptyKeys;
+            QVERIFY(reader.readQuotedCsvRows(path, codec, &emptyKeys, options, [&](QStringList &row, int place) {
+                rows << row;
+                places << place;
+                return true;
+            }));
+            QVERIFY2(rows == expected, qPrintable(QStringLiteral("chunk %1").arg(chunk)));
+            for (int i = 0; i < places.size(); ++i)
+                QCOMPARE(places.at(i), i);
+            if (chunk == 1)
+                wholeEmptyKeys = emptyKeys;
+            QCOMPARE(emptyKeys, wholeEmptyKeys);
+        }
+    }
+
+    // An unclosed quote names its line whatever the chunks; a handler that
+    // says stop ends the read early.
+    void chunkedUnclosedQuote_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::newRow("after a multi-line field") << QByteArray("1;\"a\nb\"\n2;c\r\n3;\"offen\n4;d\n") << 4;
+        QTest::newRow("after lf cr lf") << QByteArray("1;a\n\r\n2;\"x") << 3;
+        QTest::newRow("first line") << QByteArray("\"\xc3\xa4") << 1;
+    }
+    void chunkedUnclosedQuote()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        const QString path = writeFile(bytes);
+        for (int chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
+            OV_CsvReader reader;
+            OV_CsvReader::CsvOptions options;
+            options.separator = QStringLiteral(";");
+            options.quoted = true;
+            options.chunkBytes = chunk;
+            QVERIFY(!reader.readQuotedCsvRows(path, nullptr, nullptr, options, [](QStringList &, int) { return true; }));
+            QCOMPARE(reader.errorId(), int(OV_CsvReader::ErrorUnclosedQuote));
+            QVERIFY2(reader.errorText().endsWith(QStringLiteral("line %1 is not closed").arg(line)),
+                     qPrintable(reader.errorText()));
+        }
+    }
+    void chunkedStop()
+    {
+        const QString path = writeFile("1;a\n2;b\n3;c\n4;d\n");
+        for (int chunk = 1; chunk <= 17; ++chunk) {
+            OV_CsvReader reader;
+            OV_CsvReader::CsvOptions options;
+            options.separator = QStringLiteral(";");
+            options.chunkBytes = chunk;
+            QStringList keys;
+            QVERIFY(reader.readQuotedCsvRows(path, nullptr, nullptr, options, [&](QStringList &row, int) {
+                keys << row.first();
+                return keys.size() < 2;
+            }));
+            QCOMPARE(keys, QStringList({"1", "2"}));
+        }
+    }
+
     // Each column takes exactly its width.
     void fixedLength_data()
     {
