@@ -12,6 +12,7 @@
 // that transaction; a file alone in its block is saved as it is built, so
 // its articles are never all held at once.
 
+#include "core/OV_CsvReader.h"
 #include "core/items/OV_ImportProfile.h"
 #include "import/OV_ImportColumnDef.h"
 #include "import/OV_ImportCsvEntry.h"
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class OV_ImportXMLWorker;
 class OV_ImportLog_Db_Object;
@@ -74,6 +76,9 @@ public:
         m_sqlFilePath = path;
         m_sqlExecution = execution;
     }
+    // CSV files are read and decoded this many bytes at a time.
+    void setReadChunkBytes(int bytes) { m_readChunkBytes = qMax(1, bytes); }
+    int readChunkBytes() const { return m_readChunkBytes; }
     // Thread-safe; read between job rows, and by an exchange-XML row at
     // its next article.
     void cancel() { m_cancelled = true; }
@@ -129,7 +134,9 @@ public:
     // ---- deleting products not in a master file ----
     // The file's line count (less the start row) must match the parsed
     // rows, and every row must carry a valid EAN.
-    bool checkMasterFileGtins(const QString &filePath, const OV_MappingDefinition &mapping, const QList<QStringList> &rows,
+    // eanCells: the EAN cell of each parsed row (null where a row is too
+    // short for it).
+    bool checkMasterFileGtins(const QString &filePath, const OV_MappingDefinition &mapping, const QStringList &eanCells,
                               QList<OV_ImportError> &errors);
     // Marks the target's articles whose EAN the master list lacks deleted
     // (with the packages of deleted base articles); false after an error.
@@ -195,8 +202,11 @@ private:
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);
     OV_ImportXMLWorker *xmlWorker();
-    bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping, QList<QStringList> &rows,
-                  QString *error);
+    // Hands the file's rows to onRow; CSV is read row by row, other kinds
+    // are read once into held and handed from there on each call.
+    bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
+                  const OV_CsvReader::RowHandler &onRow, bool withProgress,
+                  std::optional<QList<QStringList>> &held, QString *error);
     void reportRowErrors(int index, OV_ImportCsvEntry &row, const QList<OV_ImportError> &errors);
     OV_ImportLog_Db_Object *importLogTable();
     OV_ImportLogEntry_Db_Object *importLogEntryTable();
@@ -208,6 +218,7 @@ private:
     QString m_importPath;
     QString m_sqlFilePath;
     int m_sqlExecution = SqlNever;
+    int m_readChunkBytes = OV_CsvReader::DefaultChunkBytes;
     QUuid m_profileId;
     QUuid m_profileAssortmentId;
     int m_jobErrors = 0;

@@ -15,6 +15,8 @@
 #include "import/OV_ImportReplaceList.h"
 #include "profiles/OV_MapEntryFiller.h"
 
+#include <QBitArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +25,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -44,29 +47,52 @@ OV_ImportError makeError(int type, const QString &message, const QString &ean = 
 
 // A source row as the key of the duplicate check: rows are duplicates when
 // every cell is equal, an empty cell differing from a missing (null) one.
-// Refers to the row in the read rows; no key text is built.
-struct RowKey
+// A 128-bit digest of the cells stands for the row, so that the rows need
+// not be kept.
+struct RowDigest
 {
-    const QStringList *cells;
+    quint64 high = 0;
+    quint64 low = 0;
 };
 
-bool operator==(const RowKey &a, const RowKey &b)
+bool operator==(const RowDigest &a, const RowDigest &b)
 {
-    const QStringList &x = *a.cells;
-    const QStringList &y = *b.cells;
-    if (x.size() != y.size())
-        return false;
-    for (qsizetype i = 0; i < x.size(); ++i) {
-        if (x.at(i).isNull() != y.at(i).isNull() || x.at(i) != y.at(i))
-            return false;
-    }
-    return true;
+    return a.high == b.high && a.low == b.low;
 }
 
-size_t qHash(const RowKey &key, size_t seed = 0)
+size_t qHash(const RowDigest &key, size_t seed = 0)
 {
-    return qHashRange(key.cells->cbegin(), key.cells->cend(), seed);
+    return size_t(key.low) ^ seed;
 }
+
+RowDigest digestOf(QCryptographicHash &hash, const QStringList &cells)
+{
+    hash.reset();
+    const qint64 count = cells.size();
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&count), sizeof count));
+    for (const QString &cell : cells) {
+        // The length first keeps cell borders apart; -1 marks null.
+        const qint64 size = cell.isNull() ? -1 : cell.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(cell.utf16()), cell.size() * 2));
+    }
+    const QByteArray bytes = hash.result();
+    RowDigest digest;
+    memcpy(&digest.high, bytes.constData(), sizeof digest.high);
+    memcpy(&digest.low, bytes.constData() + sizeof digest.high, sizeof digest.low);
+    return digest;
+}
+
+// What the first read keeps of a source row.
+struct RowTrace
+{
+    RowDigest digest;
+    int cellCount = 0;
+    // The EAN cell as read; null when the row is too short for it.
+    QString eanCell;
+    // The EANs of the rows it splits into, when it splits (list columns).
+    QStringList splitEans;
+};
 
 // 11- and 12-digit EANs padded to 13 digits.
 QString withLeadingZeros(const QString &ean)
@@ -120,12 +146,15 @@ bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, OV_Mappin
 // Reading
 
 bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
-                                  QList<QStringList> &rows, QString *error)
+                                  const OV_CsvReader::RowHandler &onRow, bool withProgress,
+                                  std::optional<QList<QStringList>> &held, QString *error)
 {
     OV_ImportManager manager;
-    connect(&manager, &OV_ImportManager::kbytesToRead, this, &OV_ImportCSVWorker::setDetailMaximum);
-    connect(&manager, &OV_ImportManager::kbytesRead, this, &OV_ImportCSVWorker::setDetailValue);
-    connect(&manager, &OV_ImportManager::s_error, this, &OV_ImportCSVWorker::addError);
+    if (withProgress) {
+        connect(&manager, &OV_ImportManager::kbytesToRead, this, &OV_ImportCSVWorker::setDetailMaximum);
+        connect(&manager, &OV_ImportManager::kbytesRead, this, &OV_ImportCSVWorker::setDetailValue);
+        connect(&manager, &OV_ImportManager::s_error, this, &OV_ImportCSVWorker::addError);
+    }
     const QString codePage = row.codePage().isEmpty() ? mapping.encoding() : row.codePage();
     const QList<int> ignored = mapping.rowsToIgnore();
     const QSet<int> rowsToIgnore(ignored.cbegin(), ignored.cend());
@@ -134,22 +163,38 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
     const QString lower = path.toLower();
     const int eanColumn = mapping.eanColumn();
     QList<int> emptyKeyRows;
-    bool ok = false;
-    if (mapping.fixLengthFile()) {
-        OV_ImportReadOptions options;
-        options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(mapping.importColumns());
-        ok = manager.readFixedLengthFile(path, options, rows, eanColumn, &codec, mapping.startRow(), rowsToIgnore);
-    } else if (lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"))) {
-        ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec, &emptyKeyRows,
-                                   mapping.startRow(), rowsToIgnore);
-    } else {
+    bool ok = true;
+    const bool excel = lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
+    if (!mapping.fixLengthFile() && !excel) {
+        // CSV is read row by row, never held whole.
         OV_ImportReadOptions options;
         options.separator = mapping.csvSeparator().isEmpty() ? QStringLiteral(";") : mapping.csvSeparator();
         options.quoted = mapping.quoted();
         options.keyColumn = eanColumn;
         options.firstRow = mapping.startRow();
         options.rowsToIgnore = rowsToIgnore;
-        ok = manager.readQuotedCsvFile(path, rows, codec, &emptyKeyRows, options);
+        ok = manager.readQuotedCsvRows(path, codec, &emptyKeyRows, options, onRow, m_readChunkBytes);
+    } else {
+        if (!held) {
+            QList<QStringList> rows;
+            if (mapping.fixLengthFile()) {
+                OV_ImportReadOptions options;
+                options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(mapping.importColumns());
+                ok = manager.readFixedLengthFile(path, options, rows, eanColumn, &codec, mapping.startRow(),
+                                                 rowsToIgnore);
+            } else {
+                ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec,
+                                           &emptyKeyRows, mapping.startRow(), rowsToIgnore);
+            }
+            if (ok)
+                held = std::move(rows);
+        }
+        if (ok) {
+            for (int i = 0; i < held->size(); ++i) {
+                if (!onRow((*held)[i], i))
+                    break;
+            }
+        }
     }
     if (!ok)
         *error = manager.errorText();
@@ -174,21 +219,55 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
 {
     m_fileErrors.clear();
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(3, tr("read csv file ..."), rowIndex));
-    QList<QStringList> rows;
-    QString readError;
-    if (!readRows(row, mapping, rows, &readError)) {
+    const int eanColumn = mapping.eanColumn();
+    const QList<ORVMapEntry> &entries = mapping.mappingEntries();
+    const auto eanOf = [&](const QStringList &cells) {
+        const QString ean = cells.at(eanColumn).trimmed();
+        return row.addLeadingZeros() ? csvfile::withLeadingZeros(ean) : ean;
+    };
+    const auto readFailed = [&](const QString &readError) {
         const OV_ImportError error = csvfile::makeError(
             ReadErrorType, tr("Error read csv file %1 , error : %2").arg(row.filePath(), readError),
             QString(), row.fileName());
         m_fileErrors.append(error);
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, tr("error: %1").arg(error.message()), rowIndex));
         return m_fileErrors;
+    };
+
+    // First read: only what the whole file decides per row (duplicates,
+    // EANs named by several rows, the master-file check) is kept.
+    std::optional<QList<QStringList>> held;
+    QList<csvfile::RowTrace> traces;
+    {
+        QCryptographicHash hash(QCryptographicHash::Blake2s_128);
+        QString readError;
+        const bool read = readRows(row, mapping, [&](QStringList &cells, int) {
+            csvfile::RowTrace trace;
+            trace.digest = csvfile::digestOf(hash, cells);
+            trace.cellCount = int(cells.size());
+            if (eanColumn < cells.size()) {
+                trace.eanCell = cells.at(eanColumn);
+                const QList<QStringList> split = splitListColumns(entries, {cells});
+                if (split.size() > 1) {
+                    for (const QStringList &part : split)
+                        trace.splitEans.append(eanOf(part));
+                }
+            }
+            traces.append(std::move(trace));
+            return true;
+        }, true, held, &readError);
+        if (!read)
+            return readFailed(readError);
     }
-    const int eanColumn = mapping.eanColumn();
+    const int rowCount = int(traces.size());
 
     if (row.action() == ActionDeleteNotInMaster) {
+        QStringList eanCells;
+        eanCells.reserve(rowCount);
+        for (const csvfile::RowTrace &trace : std::as_const(traces))
+            eanCells.append(trace.eanCell);
         QList<OV_ImportError> errors;
-        if (!checkMasterFileGtins(row.filePath(), mapping, rows, errors)) {
+        if (!checkMasterFileGtins(row.filePath(), mapping, eanCells, errors)) {
             m_fileErrors += errors;
             return m_fileErrors;
         }
@@ -197,70 +276,72 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     // Duplicate rows: the later row of the file wins; the same key with
     // other values merges into one article.
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(12, tr("update articles"), rowIndex, 0));
-    QHash<csvfile::RowKey, int> keptByKey;
-    keptByKey.reserve(rows.size());
-    QList<int> keep;
-    for (int r = int(rows.size()) - 1; r >= 0; --r) {
-        const QStringList &cells = rows.at(r);
-        if (eanColumn >= cells.size()) {
-            m_fileErrors.append(csvfile::makeError(
-                ColumnRangeType,
-                tr("Column %1 out of range %2 at row: %3").arg(eanColumn).arg(cells.size()).arg(r)));
-            continue;
+    QBitArray keep(rowCount);
+    {
+        QHash<csvfile::RowDigest, int> keptByKey;
+        keptByKey.reserve(rowCount);
+        for (int r = rowCount - 1; r >= 0; --r) {
+            const csvfile::RowTrace &trace = traces.at(r);
+            if (eanColumn >= trace.cellCount) {
+                m_fileErrors.append(csvfile::makeError(
+                    ColumnRangeType,
+                    tr("Column %1 out of range %2 at row: %3").arg(eanColumn).arg(trace.cellCount).arg(r)));
+                continue;
+            }
+            auto seen = keptByKey.constFind(trace.digest);
+            if (seen != keptByKey.constEnd()) {
+                m_fileErrors.append(csvfile::makeError(
+                    DuplicateRowsType, tr("Duplicate rows!!: row %1 and row %2,   IGNORE row %3 - key:  %4")
+                                           .arg(mapping.startRow() + *seen + 1)
+                                           .arg(mapping.startRow() + r + 1)
+                                           .arg(mapping.startRow() + r + 1)
+                                           .arg(trace.eanCell),
+                    trace.eanCell));
+                continue;
+            }
+            keptByKey.insert(trace.digest, r);
+            keep.setBit(r);
         }
-        const csvfile::RowKey whole{&cells};
-        auto seen = keptByKey.constFind(whole);
-        if (seen != keptByKey.constEnd()) {
-            const QString key = cells.at(eanColumn);
-            m_fileErrors.append(csvfile::makeError(
-                DuplicateRowsType, tr("Duplicate rows!!: row %1 and row %2,   IGNORE row %3 - key:  %4")
-                                       .arg(mapping.startRow() + *seen + 1)
-                                       .arg(mapping.startRow() + r + 1)
-                                       .arg(mapping.startRow() + r + 1)
-                                       .arg(key),
-                key));
-            continue;
-        }
-        keptByKey.insert(whole, r);
-        keep.append(r);
     }
-    keptByKey = {};
-    std::reverse(keep.begin(), keep.end());
+
+    // The EANs named by more than one built row, with the count of their
+    // rows: such an article is finished with the last of its rows.
+    QHash<QString, int> rowsLeft;
+    int builtRows = 0;
+    {
+        QHash<QString, int> counts;
+        counts.reserve(rowCount);
+        for (int r = 0; r < rowCount; ++r) {
+            if (!keep.testBit(r))
+                continue;
+            const csvfile::RowTrace &trace = traces.at(r);
+            if (trace.splitEans.isEmpty()) {
+                const QString ean = trace.eanCell.trimmed();
+                ++counts[row.addLeadingZeros() ? csvfile::withLeadingZeros(ean) : ean];
+                ++builtRows;
+            } else {
+                for (const QString &ean : trace.splitEans)
+                    ++counts[ean];
+                builtRows += int(trace.splitEans.size());
+            }
+        }
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > 1)
+                rowsLeft.insert(it.key(), it.value());
+        }
+    }
+    traces = {};
 
     QHash<QUuid, OV_ImportColumnDef> columns = mapping.importColumnsById();
     for (const OV_ImportColumnDef &c : mapping.constValues())
         columns.insert(c.id(), c);
 
-    QList<QStringList> kept;
-    kept.reserve(keep.size());
-    for (int r : std::as_const(keep))
-        kept.append(rows.at(r));
-    rows = {};
-    keep = {};
-    kept = splitListColumns(mapping.mappingEntries(), kept);
-
-    const auto eanOf = [&](const QStringList &cells) {
-        const QString ean = cells.at(eanColumn).trimmed();
-        return row.addLeadingZeros() ? csvfile::withLeadingZeros(ean) : ean;
-    };
-    // The EANs named by more than one row, with the rows not built yet: the
-    // article of such an EAN is finished with the first of its rows.
-    QHash<QString, int> rowsLeft;
-    {
-        QSet<QString> seen;
-        seen.reserve(kept.size());
-        for (const QStringList &cells : std::as_const(kept)) {
-            const QString ean = eanOf(cells);
-            if (seen.contains(ean))
-                ++rowsLeft[ean];
-            else
-                seen.insert(ean);
-        }
-        for (auto it = rowsLeft.begin(); it != rowsLeft.end(); ++it)
-            ++it.value();
-    }
-    QHash<QString, Orvelo_Artikel> unfinished;
+    // The rows of an EAN named by several rows wait here for the last one.
+    QHash<QString, QList<Orvelo_Artikel>> open;
     QList<Orvelo_Artikel> finished;
+    // Errors per built row; reported from the last row to the first.
+    QList<QList<OV_ImportError>> rowErrors;
+    qsizetype pendingErrors = 0;
     bool taking = true;
     const auto handOver = [&](bool all) {
         if (finished.isEmpty() || (!all && finished.size() < sliceSize))
@@ -270,70 +351,92 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
         finished.clear();
     };
 
-    const int step = qMax(1, int(kept.size()) / 3);
-    setDetailMaximum(int(kept.size()));
+    const int step = qMax(1, builtRows / 3);
+    setDetailMaximum(builtRows);
     int processed = 0;
-    // From the last row to the first, so that a later row's values win;
-    // each row is let go once it is an article.
-    while (!kept.isEmpty()) {
-        const QStringList cells = kept.takeLast();
+    const auto buildRow = [&](const QStringList &cells) {
         const QString ean = eanOf(cells);
-        // Whether this is the EAN's first row, which finishes its article.
-        bool first = true;
+        // Whether this is the EAN's last row, which finishes its article
+        // (the later rows' values win).
+        bool grouped = false;
+        bool last = true;
         const auto left = rowsLeft.find(ean);
         if (left != rowsLeft.end()) {
-            first = --left.value() == 0;
-            if (first)
+            grouped = true;
+            last = --left.value() == 0;
+            if (last)
                 rowsLeft.erase(left);
         }
-        const auto finishRow = [&]() {
-            if (!first)
+        const auto finishGroup = [&]() {
+            if (!grouped || !last)
                 return;
-            const auto open = unfinished.find(ean);
-            if (open == unfinished.end())
+            const auto group = open.find(ean);
+            if (group == open.end())
                 return;
-            finished.append(std::move(open.value()));
-            unfinished.erase(open);
+            QList<Orvelo_Artikel> articles = std::move(group.value());
+            open.erase(group);
+            Orvelo_Artikel merged = std::move(articles.last());
+            for (qsizetype i = articles.size() - 2; i >= 0; --i)
+                OrveloItem::mergeFromItem(merged, articles.at(i), 1, false);
+            finished.append(std::move(merged));
             handOver(false);
         };
-        QList<OV_ImportError> eanErrors;
-        if (ean.isEmpty() || !checkEan(eanErrors, ean)) {
-            if (eanErrors.isEmpty())
-                eanErrors.append(csvfile::makeError(OV_EanCheck::EanErrorType, tr("EAN is empty, row ignored"), ean));
-            for (OV_ImportError &e : eanErrors) {
+        QList<OV_ImportError> errors;
+        const auto keepErrors = [&]() {
+            if (errors.isEmpty())
+                return;
+            pendingErrors += errors.size();
+            rowErrors.append(std::move(errors));
+        };
+        if (ean.isEmpty() || !checkEan(errors, ean)) {
+            if (errors.isEmpty())
+                errors.append(csvfile::makeError(OV_EanCheck::EanErrorType, tr("EAN is empty, row ignored"), ean));
+            for (OV_ImportError &e : errors) {
                 e.setEan(ean);
                 e.setFileName(row.fileName());
             }
-            m_fileErrors += eanErrors;
-            finishRow();
-            continue;
+            keepErrors();
+            finishGroup();
+            return;
         }
         Orvelo_Artikel article;
         article.setDataDef(QStringLiteral("article"));
         article.setEan(ean);
         article.setAssortmentId(poolId());
-        if (!fillArticle(article, mapping, columns, cells, ean, m_fileErrors)) {
-            finishRow();
-            continue;
-        }
-        if (taking) {
-            auto it = unfinished.find(ean);
-            if (it != unfinished.end()) {
-                OrveloItem::mergeFromItem(it.value(), article, 1, false);
-            } else if (first) {
+        const bool filled = fillArticle(article, mapping, columns, cells, ean, errors);
+        keepErrors();
+        if (filled && taking) {
+            if (grouped) {
+                open[ean].append(std::move(article));
+            } else {
                 finished.append(std::move(article));
                 handOver(false);
-            } else {
-                unfinished.insert(ean, std::move(article));
             }
         }
-        finishRow();
-        if (++processed % step == 0) {
-            Q_EMIT progressInfo(jobId(), OV_WorkerInfo(17, rowIndex, processed, 0, 0, int(m_fileErrors.size())));
+        finishGroup();
+        if (filled && ++processed % step == 0) {
+            Q_EMIT progressInfo(jobId(), OV_WorkerInfo(17, rowIndex, processed, 0, 0,
+                                                       int(m_fileErrors.size() + pendingErrors)));
             setDetailValue(processed);
         }
-    }
+    };
+
+    // Second read: each kept row built into its article as it comes.
+    QString readError;
+    const bool read = readRows(row, mapping, [&](QStringList &cells, int index) {
+        if (index >= keep.size() || !keep.testBit(index))
+            return true;
+        const QList<QStringList> split = splitListColumns(entries, {cells});
+        for (const QStringList &part : split)
+            buildRow(part);
+        return true;
+    }, false, held, &readError);
+    held.reset();
+    if (!read)
+        return readFailed(readError);
     handOver(true);
+    for (auto it = rowErrors.crbegin(); it != rowErrors.crend(); ++it)
+        m_fileErrors += *it;
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, rowIndex, processed, 0, 0, int(m_fileErrors.size())));
     return m_fileErrors;
 }
@@ -357,7 +460,7 @@ bool OV_ImportCSVWorker::fillArticle(Orvelo_Artikel &article, const OV_MappingDe
 // Deleting products not in a master file
 
 bool OV_ImportCSVWorker::checkMasterFileGtins(const QString &filePath, const OV_MappingDefinition &mapping,
-                                              const QList<QStringList> &rows, QList<OV_ImportError> &errors)
+                                              const QStringList &eanCells, QList<OV_ImportError> &errors)
 {
     qsizetype lines = 0;
     QFile file(filePath);
@@ -371,19 +474,19 @@ bool OV_ImportCSVWorker::checkMasterFileGtins(const QString &filePath, const OV_
     }
     const bool excel = filePath.toLower().endsWith(QLatin1String(".xlsx"))
                        || filePath.toLower().endsWith(QLatin1String(".xls"));
-    if (!excel && lines - mapping.startRow() != rows.size()) {
+    if (!excel && lines - mapping.startRow() != eanCells.size()) {
         errors.append(csvfile::makeError(
             0, tr("Rows with missing GTIN in file! Please check your CSV file! No products deleted!")));
         return false;
     }
-    if (rows.isEmpty()) {
+    if (eanCells.isEmpty()) {
         errors.append(csvfile::makeError(0, tr("No GTINs found in import file! No products deleted!")));
         return false;
     }
     const int column = mapping.eanColumn();
     bool ok = true;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QString value = column >= 0 && column < rows.at(r).size() ? rows.at(r).at(column).trimmed() : QString();
+    for (int r = 0; r < eanCells.size(); ++r) {
+        const QString value = eanCells.at(r).trimmed();
         QList<OV_ImportError> ignored;
         if (value.isEmpty() || !checkEan(ignored, value)) {
             errors.append(csvfile::makeError(
