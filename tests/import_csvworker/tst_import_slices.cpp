@@ -12,6 +12,8 @@
 
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "core/OV_CsvReader.h"
+#include "core/OV_EanCheck.h"
 #include "import/OV_ImportCSVWorker.h"
 
 #include <QDir>
@@ -172,7 +174,8 @@ class TestImportSlices : public QObject
     }
 
     // Runs the profile with the slice size; false when the run failed.
-    bool run(const QUuid &profileId, int sliceSize, QStringList *errors = nullptr)
+    bool run(const QUuid &profileId, int sliceSize, QStringList *errors = nullptr,
+             int chunkBytes = OV_CsvReader::DefaultChunkBytes)
     {
         OV_ImportCSVWorker worker;
         worker.setDbConnection(db.connection);
@@ -180,6 +183,7 @@ class TestImportSlices : public QObject
         worker.setPoolId(poolId);
         worker.setLogFolder(logDir());
         worker.setSliceSize(sliceSize);
+        worker.setReadChunkBytes(chunkBytes);
         QList<OV_ImportCsvEntry> rows;
         if (!worker.buildJobRows(profileId, rows))
             return false;
@@ -302,6 +306,85 @@ private Q_SLOTS:
         run(profile, sliceSize, &againErrors);
         QCOMPARE(tables(), whole);
         QCOMPARE(againErrors, wholeErrors);
+    }
+
+    // The file read in chunks of any size (rows, multi-byte characters and
+    // line ends cut between chunks) gives the tables and errors of a read
+    // in one chunk, sliced or not.
+    void sameTablesWhateverTheChunks_data()
+    {
+        QTest::addColumn<int>("chunkBytes");
+        QTest::addColumn<int>("sliceSize");
+        QTest::newRow("one byte at a time") << 1 << std::numeric_limits<int>::max();
+        QTest::newRow("five bytes, slices of two") << 5 << 2;
+        QTest::newRow("64 bytes, one article per slice") << 64 << 1;
+        QTest::newRow("one byte short of the header line") << 46 << 3;
+    }
+
+    void sameTablesWhateverTheChunks()
+    {
+        QFETCH(int, chunkBytes);
+        QFETCH(int, sliceSize);
+        QVERIFY(writeSources(1));
+        const QUuid profile = seedProfile();
+        QVERIFY(!profile.isNull());
+        QStringList wholeErrors;
+        run(profile, std::numeric_limits<int>::max(), &wholeErrors);
+        const QStringList whole = tables();
+        QVERIFY(!wholeErrors.isEmpty());
+
+        QCOMPARE(emptyArticleTables(), QString());
+        QStringList chunkedErrors;
+        run(profile, sliceSize, &chunkedErrors, chunkBytes);
+        QCOMPARE(tables(), whole);
+        QCOMPARE(chunkedErrors, wholeErrors);
+    }
+
+    // Errors come as a file held whole gave them: duplicate rows from the
+    // last row up, then the rows' own errors from the last row up; two rows
+    // of an EAN make one article, the same whatever the chunks.
+    void errorOrderAndMergedRows()
+    {
+        const QString a = sliceEan(1);
+        const QString b = sliceEan(2);
+        const QString last = sliceEan(3).left(12);
+        QString bad1 = sliceEan(4);
+        bad1[12] = QChar(u'0' + (bad1.at(12).digitValue() + 1) % 10);
+        QString bad2 = sliceEan(5);
+        bad2[12] = QChar(u'0' + (bad2.at(12).digitValue() + 3) % 10);
+        const QList<QStringList> rows{
+            {a, QStringLiteral("früh Ä"), QStringLiteral("A-1"), QString()},
+            {bad1, QStringLiteral("kaputt eins"), QStringLiteral("X"), QString()},
+            {b, QStringLiteral("doppelt 😀"), QStringLiteral("B"), QString()},
+            {bad2, QStringLiteral("kaputt zwei"), QStringLiteral("Y"), QString()},
+            {b, QStringLiteral("doppelt 😀"), QStringLiteral("B"), QString()},
+            {a, QStringLiteral("spät – 刀"), QStringLiteral("A-2"), QString()},
+            {last + QLatin1Char('x'), QStringLiteral("Buchstabe"), QString(), QString()},
+        };
+        QVERIFY(writeSourceFile(QStringLiteral("a.csv"), sliceCsv(rows)));
+        const QUuid profile = seedProfile();
+        QVERIFY(!profile.isNull());
+        QStringList oneChunk;
+        for (int chunkBytes : {OV_CsvReader::DefaultChunkBytes, 1, 7}) {
+            QCOMPARE(emptyArticleTables(), QString());
+            QStringList errors;
+            run(profile, 2, &errors, chunkBytes);
+            QStringList kinds;
+            for (const QString &e : std::as_const(errors))
+                kinds << e.section(QLatin1Char('|'), 0, 1);
+            const QString eanType = QString::number(OV_EanCheck::EanErrorType);
+            QCOMPARE(kinds, (QStringList{QStringLiteral("%1|%2").arg(OV_ImportCSVWorker::DuplicateRowsType).arg(b),
+                                         eanType + QLatin1Char('|') + last + QLatin1Char('x'),
+                                         eanType + QLatin1Char('|') + bad2, eanType + QLatin1Char('|') + bad1}));
+            QVERIFY2(errors.first().contains(QLatin1String("Duplicate rows!!: row 6 and row 4,   IGNORE row 4")),
+                     qPrintable(errors.first()));
+            const QStringList stored = tables().filter(QRegularExpression(QStringLiteral("^article\\|%1\\|pool\\|").arg(a)));
+            QCOMPARE(stored.size(), 1);
+            QCOMPARE(tables().filter(QRegularExpression(QStringLiteral("^article\\|%1\\|pool\\|").arg(b))).size(), 1);
+            if (oneChunk.isEmpty())
+                oneChunk = tables();
+            QCOMPARE(tables(), oneChunk);
+        }
     }
 
     // The database refuses a row once earlier slices of the block are
