@@ -69,21 +69,28 @@ QString OV_DateTimeText::isoRepeated(const QDateTime &dateTime)
     Qt::TimeSpec spec = Qt::LocalTime;
     if (!directParts(dateTime, &date, &time, &spec))
         return dateTime.toString(Qt::ISODateWithMs);
-    struct Last
+    // A few recent texts: a row's own date beside the import's time stamps.
+    struct Recent
     {
         qint64 day = 0;
         int msecs = -1;
         Qt::TimeSpec spec = Qt::LocalTime;
         QString text;
     };
-    thread_local Last last;
+    constexpr int kept = 4;
+    thread_local Recent recent[kept];
+    thread_local int next = 0;
     const qint64 day = date.toJulianDay();
     const int msecs = time.msecsSinceStartOfDay();
-    if (last.msecs != msecs || last.day != day || last.spec != spec) {
-        last.text = directText(date, time, spec);
-        last.day = day;
-        last.msecs = msecs;
-        last.spec = spec;
+    for (const Recent &r : recent) {
+        if (r.msecs == msecs && r.day == day && r.spec == spec)
+            return r.text;
     }
-    return last.text;
+    Recent &slot = recent[next];
+    next = (next + 1) % kept;
+    slot.text = directText(date, time, spec);
+    slot.day = day;
+    slot.msecs = msecs;
+    slot.spec = spec;
+    return slot.text;
 }

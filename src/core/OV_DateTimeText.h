@@ -12,7 +12,8 @@ class OV_DateTimeText
 {
 public:
     static QString iso(const QDateTime &dateTime);
-    // The same; the last date-time formatted on this thread is remembered,
-    // so a value repeated row after row (a time stamp) is formatted once.
+    // The same; the last few date-times formatted on this thread are
+    // remembered, so a value repeated row after row (a time stamp) is
+    // formatted once.
     static QString isoRepeated(const QDateTime &dateTime);
 };

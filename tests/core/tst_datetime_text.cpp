@@ -123,6 +123,14 @@ private Q_SLOTS:
                                         QDateTime(day, QTime(12, 0))};
         for (const QDateTime &value : sequence)
             QCOMPARE(OV_DateTimeText::isoRepeated(value), value.toString(Qt::ISODateWithMs));
+        // More distinct values than are remembered, cycled three times.
+        QList<QDateTime> many;
+        for (int i = 0; i < 9; ++i)
+            many << QDateTime(day.addDays(i % 3), QTime(i, i, i, i), i % 2 ? Qt::UTC : Qt::LocalTime);
+        for (int round = 0; round < 3; ++round) {
+            for (const QDateTime &value : std::as_const(many))
+                QCOMPARE(OV_DateTimeText::isoRepeated(value), value.toString(Qt::ISODateWithMs));
+        }
     }
 
     // Each thread remembers its own last value.

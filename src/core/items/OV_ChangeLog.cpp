@@ -15,9 +15,9 @@
 
 namespace {
 
-// Appends one "|"-separated line ended by CR LF to the item's text.
-void appendLine(QString &out, const QString &path, QLatin1StringView mark, const QString &field,
-                const QString &before, const QString &after)
+// The start of a "|"-separated line: path|mark|field|before|.
+void appendLineHead(QString &out, const QString &path, QLatin1StringView mark, const QString &field,
+                    const QString &before)
 {
     out += path;
     out += QLatin1Char('|');
@@ -27,6 +27,13 @@ void appendLine(QString &out, const QString &path, QLatin1StringView mark, const
     out += QLatin1Char('|');
     out += before;
     out += QLatin1Char('|');
+}
+
+// Appends one "|"-separated line ended by CR LF to the item's text.
+void appendLine(QString &out, const QString &path, QLatin1StringView mark, const QString &field,
+                const QString &before, const QString &after)
+{
+    appendLineHead(out, path, mark, field, before);
     out += after;
     out += QLatin1StringView("\r\n");
 }
@@ -40,15 +47,57 @@ void flushLines(QIODevice *device, QString &out)
     out.resize(0);
 }
 
-// Field ids in a stable order: by name, then by id (each name looked up once).
-QList<std::pair<QString, int>> orderedIds(const QList<int> &ids, const QHash<int, QString> &names)
+// The value's text appended without a copy of its own.
+void appendValueText(QString &out, const QVariant &value)
 {
-    QList<std::pair<QString, int>> sorted;
-    sorted.reserve(ids.size());
-    for (int id : ids)
-        sorted.emplace_back(names.value(id), id);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
+    if (value.metaType().id() == QMetaType::QString)
+        out += *static_cast<const QString *>(value.constData());
+    else
+        out += OV_ChangeLog::valueText(value);
+}
+
+// The same line with a value's text after the last "|".
+void appendValueLine(QString &out, const QString &path, QLatin1StringView mark, const QString &field,
+                     const QString &before, const QVariant &value)
+{
+    appendLineHead(out, path, mark, field, before);
+    appendValueText(out, value);
+    out += QLatin1StringView("\r\n");
+}
+
+// The values' field ids in a stable order: by name, then by id (each name
+// looked up once). Items of one kind follow each other with the same
+// fields: the order last sorted on this thread is reused for the same ids
+// and the same names.
+const QList<std::pair<QString, int>> &orderedIds(const OV_ValueMap &values, const QHash<int, QString> &names)
+{
+    struct Last
+    {
+        QList<int> ids;
+        QHash<int, QString> names; // held: its data cannot be reused by another hash
+        QList<std::pair<QString, int>> sorted;
+    };
+    thread_local Last last;
+    bool same = last.ids.size() == values.size() && last.names.isSharedWith(names);
+    if (same) {
+        qsizetype i = 0;
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it, ++i) {
+            if (it.key() != last.ids.at(i)) {
+                same = false;
+                break;
+            }
+        }
+    }
+    if (same)
+        return last.sorted;
+    last.ids = values.keys();
+    last.names = names;
+    last.sorted.clear();
+    last.sorted.reserve(last.ids.size());
+    for (int id : std::as_const(last.ids))
+        last.sorted.emplace_back(names.value(id), id);
+    std::sort(last.sorted.begin(), last.sorted.end());
+    return last.sorted;
 }
 
 // One line per name (a name shared by two ids gives one line).
@@ -93,8 +142,8 @@ void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *dev
         const QLatin1StringView mark = isNew ? QLatin1StringView("new") : QLatin1StringView("parentNew");
         const QString dash = QStringLiteral("-");
         const QHash<int, QString> &names = item.dataDef().fieldNamesById();
-        for (const auto &[name, id] : orderedIds(values.keys(), names))
-            appendLine(lines, path, mark, name, dash, valueText(values.value(id)));
+        for (const auto &[name, id] : orderedIds(values, names))
+            appendValueLine(lines, path, mark, name, dash, values.constFind(id).value());
     } else if (item.isChanged() || item.isDeleted()) {
         const bool changed = item.isChanged();
         const OV_ValueMap &source = changed ? item.originalValues() : values;
