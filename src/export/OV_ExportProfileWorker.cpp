@@ -188,6 +188,18 @@ void OV_ExportProfileWorker::reportError(const OV_Error &error)
     emit jobError(m_jobId, error);
 }
 
+QString OV_ExportProfileWorker::cancelledText()
+{
+    return tr("Export cancelled: no file was written and nothing was published");
+}
+
+bool OV_ExportProfileWorker::reportCancelled()
+{
+    info(OV_WorkerInfo::JobCancelled, 0);
+    reportError(OV_Error(cancelledText(), QString(), OV_Error::WorkerErrorCode));
+    return false;
+}
+
 bool OV_ExportProfileWorker::checkTableError(const Orvelo_DB_BaseObject *table)
 {
     if (!table || table->lastError().isEmpty())
@@ -989,6 +1001,8 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
         PageKey pass;
         ArticleList page;
         do {
+            if (isCancelled())
+                return reportCancelled();
             if (!readAssortmentPage(*articleTable(), assortmentId, withDeleted, pass, page))
                 return checkTableError(articleTable());
             if (!addPackagesOf(page, merge, packages))
@@ -1056,6 +1070,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     file.setAutoRemove(false);
     std::unique_ptr<FileGuard> guard;
     Orveloxml_StreamWriter writer;
+    writer.setStopCheck([this]() { return isCancelled(); });
     writer.setArticleMode(m_mode);
     writer.schema = m_xsdInfo;
     int written = 0;
@@ -1084,6 +1099,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     ArticleList spent;
     for (qsizetype offset = 0;; offset += batchSize) {
         batchOffset = offset;
+        if (isCancelled())
+            return reportCancelled();
         Batch loaded;
         loaded.articles.swap(spent);
         if (!next(loaded))
@@ -1155,6 +1172,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         }
         progress(offset, batchSize, 0.7);
         writer.writeArticles(batch, baseById, m_trimTexts, vat);
+        if (isCancelled())
+            return reportCancelled();
         written += int(batch.size());
         addPublishedArticles(batch, job);
         if (writer.hasError())
@@ -1190,6 +1209,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
                                  OV_Error::WorkerErrorCode));
         return false;
     }
+    if (isCancelled())
+        return reportCancelled();
     file.close();
     job.pendingFile = file.fileName();
     guard->release();
