@@ -206,6 +206,7 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     worker.setXsdInfo(m_xsdInfo);
     worker.setDbConnection(m_connection);
     worker.setTrimTexts(settings.trimTexts);
+    worker.setCancelCheck([this]() { return isCancelled(); });
     connect(&worker, &OV_ExportProfileWorker::jobError, this, &OV_AssortmentPublisher::jobError);
     connect(&worker, &OV_ExportProfileWorker::progressInfo, this, &OV_AssortmentPublisher::progressInfo);
     connect(&worker, &OV_ExportProfileWorker::itemsProcessed, this, &OV_AssortmentPublisher::itemsProcessed);
@@ -487,6 +488,11 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         emit done();
         return ok;
     };
+    if (isCancelled()) {
+        discardPrepared(settings);
+        fail(OV_ExportProfileWorker::cancelledText());
+        return finish(false);
+    }
     const bool hasFile = !settings.pendingFile.isEmpty();
     if (settings.articleCount <= 0 && settings.mediaCount <= 0 && settings.groupEntryCount <= 0 && !hasFile) {
         emit itemsProcessed(100);

@@ -22,6 +22,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
+#include <functional>
+
 class OV_AssortmentPublisher : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,15 @@ public:
     QUuid clientId() const { return m_clientId; }
     void setJobId(const QUuid &id) { m_jobId = id; }
     void reportError(const OV_Error &error);
+
+    // Asks the running preparation to stop; may be called from any thread.
+    // A cancelled preparation leaves no file and fails with the export's
+    // cancel text; publish() of a cancelled publisher stores nothing and
+    // removes the prepared file.
+    void cancel() { m_cancelled.store(true); }
+    // An owner's check that cancels this publisher as cancel() does.
+    void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
+    bool isCancelled() const { return m_cancelled.load() || (m_cancelCheck && m_cancelCheck()); }
 
     QString lastError() const { return m_lastError; }
     QStringList log() const { return m_log; }
@@ -91,4 +103,6 @@ private:
     QString m_lastError;
     QStringList m_log;
     OV_PublishSettings m_settings;
+    std::atomic<bool> m_cancelled{false};
+    std::function<bool()> m_cancelCheck;
 };

@@ -52,6 +52,14 @@ QUuid OV_ExportProfileController::startExport(const QUuid &profileId)
     return jobId;
 }
 
+bool OV_ExportProfileController::cancelJob(const QUuid &jobId)
+{
+    if (m_jobStates.value(jobId) != Running)
+        return false;
+    m_thread.cancelRunningJob();
+    return true;
+}
+
 QStringListModel *OV_ExportProfileController::jobLogModel(const QUuid &jobId)
 {
     QStringListModel *&model = m_jobLogs[jobId];
@@ -87,6 +95,10 @@ void OV_ExportProfileController::progressInfo(const QUuid &jobId, const OV_Worke
         appendJobLog(jobId, tr("job %1 finished after %2 ms").arg(jobId.toString(QUuid::WithoutBraces)).arg(info.value1()));
         m_jobThreads.remove(jobId);
         emit jobFinished(jobId);
+        break;
+    case OV_WorkerInfo::JobCancelled:
+        m_cancelledJobs.insert(jobId);
+        appendJobLog(jobId, tr("Job cancelled: nothing was published"));
         break;
     case OV_WorkerInfo::StepStarted:
         appendJobLog(jobId, tr("Start %1 ...").arg(OV_ExportProfileWorker::exportStepText(info.value1())));

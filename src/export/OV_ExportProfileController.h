@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringListModel>
 #include <QUuid>
 
@@ -33,6 +34,11 @@ public:
     QStringListModel *jobLogModel(const QUuid &jobId);
     void appendJobLog(const QUuid &jobId, const QString &text);
     int jobState(const QUuid &jobId) const { return m_jobStates.value(jobId); }
+    // Cancels the job when it is running: its export stops, leaves no file
+    // and publishes nothing, and the job finishes with the cancel as its
+    // error. False (nothing done) for a job that is not running.
+    bool cancelJob(const QUuid &jobId);
+    bool wasCancelled(const QUuid &jobId) const { return m_cancelledJobs.contains(jobId); }
     QList<OV_Error> jobErrors(const QUuid &jobId) const { return m_jobErrorLists.value(jobId); }
 
 public Q_SLOTS:
@@ -45,6 +51,7 @@ Q_SIGNALS:
 private:
     QHash<QUuid, QList<OV_Error>> m_jobErrorLists;
     QHash<QUuid, int> m_jobStates;
+    QSet<QUuid> m_cancelledJobs;
     QHash<QUuid, QStringListModel *> m_jobLogs;
     QHash<QUuid, OV_ExportProfileWorkerThred *> m_jobThreads;
     Orvelo_DB_Connection m_connection;

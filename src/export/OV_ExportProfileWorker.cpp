@@ -35,7 +35,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QThreadPool>
+
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,18 @@ void OV_ExportProfileWorker::reportError(const OV_Error &error)
     m_lastError = error;
     ++m_errorCount;
     emit jobError(m_jobId, error);
+}
+
+QString OV_ExportProfileWorker::cancelledText()
+{
+    return tr("Export cancelled: no file was written and nothing was published");
+}
+
+bool OV_ExportProfileWorker::reportCancelled()
+{
+    info(OV_WorkerInfo::JobCancelled, 0);
+    reportError(OV_Error(cancelledText(), QString(), OV_Error::WorkerErrorCode));
+    return false;
 }
 
 bool OV_ExportProfileWorker::checkTableError(const Orvelo_DB_BaseObject *table)
@@ -727,6 +742,55 @@ private:
     bool m_done = true;
 };
 
+// Hands the key of the paged read from one reader to the next: page p
+// starts after the last row of page p - 1, so its article rows are read once
+// that page's are; the rest of each page (base articles, details) is loaded
+// while the next reader reads on. A stopped chain hands out no more turns.
+template<typename Key>
+class PageChain
+{
+public:
+    // Waits for the turn of page; false when the chain was stopped.
+    bool take(int page, Key &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        while (m_next != page && !m_stopped)
+            m_changed.wait(&m_mutex);
+        if (m_stopped)
+            return false;
+        key = m_key;
+        return true;
+    }
+    // The key after page: the next page's turn.
+    void pass(int page, const Key &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_key = key;
+        m_next = page + 1;
+        m_changed.wakeAll();
+    }
+    void stop()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopped = true;
+        m_changed.wakeAll();
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    Key m_key;
+    int m_next = 0;
+    bool m_stopped = false;
+};
+
+// Readers of an export besides the writing thread: pages read at once, at
+// most three, fewer on a machine with fewer cores.
+int pageReaderCount()
+{
+    return qBound(1, QThread::idealThreadCount() - 1, 3);
+}
+
 } // namespace
 
 OV_Error OV_ExportProfileWorker::completeBatch(Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details,
@@ -863,45 +927,70 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
                                                       const Orvelo_Header &header, OV_PublishJob &job,
                                                       bool skipDeletedInValidation)
 {
-    PageKey key;
-    // One page with its base articles and details; the error of a failed read.
-    const auto readPage = [&key, &assortmentId, withDeleted](Orvelo_Artikel_Db_Object &articles,
-                                                            OV_DynamicDbObject &details, Batch &batch) {
-        if (!readAssortmentPage(articles, assortmentId, withDeleted, key, batch.articles))
+    // Pages are read ahead on threads of their own (each over a clone of
+    // the connection) while this one writes: page p on reader p % K, at
+    // most K pages ahead, handed to the writer in order. Without a clone
+    // the pages are read here, one after the other.
+    PageChain<PageKey> chain;
+    const auto readPage = [&chain, &assortmentId, withDeleted](int page, Orvelo_Artikel_Db_Object &articles,
+                                                               OV_DynamicDbObject &details, Batch &batch) {
+        PageKey key;
+        if (!chain.take(page, key))
+            return OV_Error();
+        if (!readAssortmentPage(articles, assortmentId, withDeleted, key, batch.articles)) {
+            chain.stop();
             return tableError(articles);
+        }
+        chain.pass(page, key);
         return completeBatch(articles, details, batch);
     };
-    // The next page is read on a thread of its own while this one is
-    // written: at most one page ahead. Without a clone of the connection
-    // the pages are read here.
-    Batch ahead;
-    OV_Error aheadError;
-    // A written page, freed on the reading thread whose memory it holds.
-    ArticleList retired;
-    ReadAhead reader;
-    const bool overlap = reader.open(m_connection);
-    const auto readNext = [&]() {
-        reader.start([&](Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details) {
-            retired = ArticleList();
-            ahead = Batch();
-            aheadError = readPage(articles, details, ahead);
-        });
+    // What a reader hands over: its page, the error of its read, and the
+    // page written before, freed on the reading thread whose memory it holds.
+    struct Slot
+    {
+        Batch batch;
+        OV_Error error;
+        ArticleList retired;
     };
-    if (overlap)
-        readNext();
+    std::vector<Slot> handOver;
+    std::vector<std::unique_ptr<ReadAhead>> readers;
+    for (int i = 0; i < pageReaderCount(); ++i) {
+        auto reader = std::make_unique<ReadAhead>();
+        if (!reader->open(m_connection))
+            break;
+        readers.push_back(std::move(reader));
+    }
+    handOver.resize(readers.size());
+    // Readers waiting for a turn stop before they are waited for.
+    const auto stopReaders = qScopeGuard([&chain]() { chain.stop(); });
+    const int readerCount = int(readers.size());
+    const auto startPage = [&](int page) {
+        Slot &slot = handOver[size_t(page % readerCount)];
+        readers[size_t(page % readerCount)]->start(
+            [&slot, &readPage, page](Orvelo_Artikel_Db_Object &articles, OV_DynamicDbObject &details) {
+                slot.retired = ArticleList();
+                slot.batch = Batch();
+                slot.error = readPage(page, articles, details, slot.batch);
+            });
+    };
+    for (int page = 0; page < readerCount; ++page)
+        startPage(page);
+    int nextPage = 0;
     const BatchSource next = [&](Batch &batch) {
         OV_Error error;
-        if (overlap) {
-            reader.wait();
-            retired = std::move(batch.articles);
-            batch = std::move(ahead);
-            ahead = Batch();
-            error = aheadError;
+        if (readerCount > 0) {
+            Slot &slot = handOver[size_t(nextPage % readerCount)];
+            readers[size_t(nextPage % readerCount)]->wait();
+            slot.retired = std::move(batch.articles);
+            batch = std::move(slot.batch);
+            slot.batch = Batch();
+            error = slot.error;
             if (error.message().isEmpty() && !batch.articles.isEmpty())
-                readNext();
+                startPage(nextPage + readerCount);
         } else {
-            error = readPage(*articleTable(), *detailLoader(), batch);
+            error = readPage(nextPage, *articleTable(), *detailLoader(), batch);
         }
+        ++nextPage;
         if (!error.message().isEmpty())
             reportError(error);
         return error.message().isEmpty();
@@ -912,6 +1001,8 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
         PageKey pass;
         ArticleList page;
         do {
+            if (isCancelled())
+                return reportCancelled();
             if (!readAssortmentPage(*articleTable(), assortmentId, withDeleted, pass, page))
                 return checkTableError(articleTable());
             if (!addPackagesOf(page, merge, packages))
@@ -979,6 +1070,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     file.setAutoRemove(false);
     std::unique_ptr<FileGuard> guard;
     Orveloxml_StreamWriter writer;
+    writer.setStopCheck([this]() { return isCancelled(); });
     writer.setArticleMode(m_mode);
     writer.schema = m_xsdInfo;
     int written = 0;
@@ -1007,6 +1099,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     ArticleList spent;
     for (qsizetype offset = 0;; offset += batchSize) {
         batchOffset = offset;
+        if (isCancelled())
+            return reportCancelled();
         Batch loaded;
         loaded.articles.swap(spent);
         if (!next(loaded))
@@ -1078,6 +1172,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         }
         progress(offset, batchSize, 0.7);
         writer.writeArticles(batch, baseById, m_trimTexts, vat);
+        if (isCancelled())
+            return reportCancelled();
         written += int(batch.size());
         addPublishedArticles(batch, job);
         if (writer.hasError())
@@ -1113,6 +1209,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
                                  OV_Error::WorkerErrorCode));
         return false;
     }
+    if (isCancelled())
+        return reportCancelled();
     file.close();
     job.pendingFile = file.fileName();
     guard->release();

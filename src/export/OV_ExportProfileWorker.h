@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -67,6 +68,17 @@ public:
     void setJobId(const QUuid &id) { m_jobId = id; }
     void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
     OV_Error lastError() const { return m_lastError; }
+
+    // Asks the running export to stop; may be called from any thread. It is
+    // checked between pages and between the articles of a page: a cancelled
+    // export leaves no file, reports cancelledText() as its error and sends
+    // JobCancelled; a profile job runs no further entry. A profile job
+    // starts uncancelled.
+    void cancel() { m_cancelled.store(true); }
+    // An owner's check that cancels this worker as cancel() does.
+    void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
+    bool isCancelled() const { return m_cancelled.load() || (m_cancelCheck && m_cancelCheck()); }
+    static QString cancelledText();
     Orvelo_DB_Connection &connection() { return m_connection; }
 
     // Step texts of the progress infos (1..6).
@@ -159,6 +171,8 @@ public:
                             const Progress &progress);
 
     void reportError(const OV_Error &error);
+    // Reports the cancel of the run (error and JobCancelled); false.
+    bool reportCancelled();
 
     // The whole assortment (deleted articles and packages included) into
     // fileName, written under a temporary name beside it and renamed into
@@ -259,6 +273,8 @@ private:
     bool m_hasOriginAssortment = false;
     bool m_updatePublishState = true;
     bool m_trimTexts = true;
+    std::atomic<bool> m_cancelled{false};
+    std::function<bool()> m_cancelCheck;
     std::unique_ptr<QElapsedTimer> m_timer;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortments;

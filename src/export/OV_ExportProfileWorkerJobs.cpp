@@ -25,6 +25,7 @@ void OV_ExportProfileWorker::exportProfile(const QUuid &profileId, const QUuid &
     if (!m_timer)
         m_timer = std::make_unique<QElapsedTimer>();
     m_timer->start();
+    m_cancelled.store(false);
     Entries table;
     table.setConnection(m_connection);
     QList<OrveloItem> entries;
@@ -33,6 +34,8 @@ void OV_ExportProfileWorker::exportProfile(const QUuid &profileId, const QUuid &
     info(OV_WorkerInfo::Maximum, int(3 * entries.size()));
     emit progressInfo(m_jobId, OV_WorkerInfo(OV_WorkerInfo::JobStarted, profileId.toString(QUuid::WithoutBraces), 0));
     for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (isCancelled())
+            break;
         // Only deferred deletions: a job queued meanwhile waits for this one.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_progressBase = int(3 * i);
@@ -78,6 +81,7 @@ bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &ent
     publisher.setXsdInfo(m_xsdInfo);
     publisher.setJobId(m_jobId);
     publisher.setClientId(clientId);
+    publisher.setCancelCheck([this]() { return isCancelled(); });
     connect(&publisher, &OV_AssortmentPublisher::jobError, this, [this](const QUuid &id, const OV_Error &error) {
         m_lastError = error;
         emit jobError(id, error);

@@ -26,9 +26,15 @@ QUuid OV_ExportProfileWorkerThred::exportProfile(const QUuid &profileId)
     if (!m_worker)
         return QUuid();
     const QUuid jobId = QUuid::createUuid();
-    QMetaObject::invokeMethod(m_worker, "exportProfile", Qt::QueuedConnection, Q_ARG(QUuid, profileId),
+    QMetaObject::invokeMethod(m_worker.load(), "exportProfile", Qt::QueuedConnection, Q_ARG(QUuid, profileId),
                               Q_ARG(QUuid, jobId));
     return jobId;
+}
+
+void OV_ExportProfileWorkerThred::cancelRunningJob()
+{
+    if (OV_ExportProfileWorker *worker = m_worker.load())
+        worker->cancel();
 }
 
 void OV_ExportProfileWorkerThred::run()

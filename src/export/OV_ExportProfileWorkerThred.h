@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <atomic>
+
 class OV_ExportProfileWorker;
 
 class OV_ExportProfileWorkerThred : public QThread
@@ -29,6 +31,8 @@ public:
     // Queues the profile for the worker; a new job id, or null when the
     // worker does not exist.
     QUuid exportProfile(const QUuid &profileId);
+    // Cancels the job the worker runs (see OV_ExportProfileWorker::cancel).
+    void cancelRunningJob();
 
 Q_SIGNALS:
     void progressInfo(const QUuid &jobId, const OV_WorkerInfo &info);
@@ -40,6 +44,6 @@ protected:
 private:
     Xsd_Info m_xsdInfo;
     Orvelo_DB_Connection m_connection;
-    OV_ExportProfileWorker *m_worker = nullptr;
+    std::atomic<OV_ExportProfileWorker *> m_worker{nullptr};
     QSemaphore m_ready;
 };

@@ -410,7 +410,10 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
 {
     const Xsd_Object node = schema.findNode(QStringLiteral("ARTIKELType"));
     emit bytesAvailable(int(articles.size()));
-    for (int i = 0; i < articles.size(); ++i) {
+    int i = 0;
+    for (; i < articles.size(); ++i) {
+        if (stopCheck && stopCheck())
+            break;
         emit bytesWritten(i);
         Orvelo_Artikel &article = articles[i];
         currentArticle = articleLabel(article, i);
@@ -432,7 +435,7 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
         writeItem(QStringLiteral("ARTIKEL"), node, article, base, attributes);
         flushWhenFull();
     }
-    emit bytesWritten(int(articles.size()));
+    emit bytesWritten(i);
     currentArticle = QString();
 }
 

@@ -15,6 +15,8 @@
 #include <QUuid>
 #include <QXmlStreamAttributes>
 
+#include <functional>
+
 class OrveloItem;
 class Orvelo_Artikel;
 
@@ -40,6 +42,9 @@ public:
     void setAutoFormatting(bool on) { formatting = on; }
     void setArticleMode(int mode) { articleMode = mode; }
     void setStarted(bool on) { started = on; }
+    // Asked before each article of writeArticles: true stops the list there
+    // (what was written stays in the document; the caller drops it).
+    void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
     bool isStarted() const { return started; }
 
     void writeStart(const Orvelo_Header &header);
@@ -124,4 +129,5 @@ private:
     bool started = false;
     QString error;
     QString currentArticle;   // the article being written, for error texts
+    std::function<bool()> stopCheck;
 };

@@ -269,15 +269,18 @@ private Q_SLOTS:
         QFile::remove(job.pendingFile);
     }
 
-    // The next page is read on a thread of its own while one is written,
-    // except while a transaction is open on the connection (its rows are
-    // seen there alone): both ways give the same file, over one page and
-    // over several.
+    // The next pages are read on threads of their own while one is
+    // written, except while a transaction is open on the connection (its
+    // rows are seen there alone): both ways give the same file, over one
+    // page, over several, and over more pages than there are readers (each
+    // reader reads again once its page was handed over).
     void readAheadWritesSameFile_data()
     {
         QTest::addColumn<int>("articles");
         QTest::newRow("one page") << 40;
         QTest::newRow("three pages") << 2 * OV_ExportProfileWorker::DetailSlice + 300;
+        QTest::newRow("six pages, the last one short") << 5 * OV_ExportProfileWorker::DetailSlice + 17;
+        QTest::newRow("exactly four pages") << 4 * OV_ExportProfileWorker::DetailSlice;
     }
     void readAheadWritesSameFile()
     {
