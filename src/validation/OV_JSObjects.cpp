@@ -29,6 +29,12 @@ QObject *ownedBy(QObject *owner, QObject *object)
 // Handles of handed-out entries: generation * slots + index.
 constexpr double handleSlots = 2097152.0;
 
+// A copy with data of its own (not shared with the original).
+QString ownCopy(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
 bool holdsKey(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -303,14 +309,14 @@ void OV_JSArticle::setChecks(const QMap<QUuid, QJSValue> &checks)
 {
     m_checks = checks;
     m_runStale = true;
-    m_currentDefinition = nullptr;
+    m_currentRun = nullptr;
 }
 
 void OV_JSArticle::setDefinitions(const QHash<QUuid, OV_ValidationDefEntry> &definitions)
 {
     m_definitions = definitions;
     m_runStale = true;
-    m_currentDefinition = nullptr;
+    m_currentRun = nullptr;
 }
 
 bool OV_JSArticle::setData(const QString &key, const QVariant &value)
@@ -339,20 +345,52 @@ OV_ValidationError OV_JSArticle::newFinding(const QString &message, int errorId)
         m_findingBaseSet = true;
     }
     OV_ValidationError finding = m_findingBase;
-    const OV_ValidationDefEntry definition =
-        m_currentDefinition ? *m_currentDefinition : m_definitions.value(m_currentCheckId);
     finding.setValue(OV_ValidationError::FieldEntryId, m_currentCheckId);
-    finding.setValue(OV_ValidationError::FieldEntryName, definition.name());
+    if (m_currentRun) {
+        finding.setValue(OV_ValidationError::FieldEntryName, m_currentRun->name);
+        finding.setValue(OV_ValidationError::FieldCustomerError, m_currentRun->customErrorMessage);
+    } else {
+        const OV_ValidationDefEntry definition = m_definitions.value(m_currentCheckId);
+        finding.setValue(OV_ValidationError::FieldEntryName, definition.name());
+        finding.setValue(OV_ValidationError::FieldCustomerError, definition.customErrorMessage());
+    }
     finding.setValue(OV_ValidationError::FieldError, message);
-    finding.setValue(OV_ValidationError::FieldCustomerError, definition.customErrorMessage());
     finding.setValue(OV_ValidationError::FieldErrorId, errorId);
     return finding;
+}
+
+void OV_JSArticle::recordFinding(OV_ValidationError &&finding)
+{
+    constexpr qsizetype blockSize = 4096;
+    if (m_findingBlocks.empty() || m_findingBlocks.back().size() == blockSize) {
+        m_findingBlocks.emplace_back();
+        m_findingBlocks.back().reserve(blockSize);
+    }
+    m_findingBlocks.back().append(std::move(finding));
+    ++m_findingCount;
+}
+
+void OV_JSArticle::clearFindings()
+{
+    m_findingBlocks.clear();
+    m_findingCount = 0;
+}
+
+QList<OV_ValidationError> OV_JSArticle::findings() const
+{
+    if (m_findingBlocks.size() == 1)
+        return m_findingBlocks.front();
+    QList<OV_ValidationError> all;
+    all.reserve(m_findingCount);
+    for (const QList<OV_ValidationError> &block : m_findingBlocks)
+        all.append(block);
+    return all;
 }
 
 void OV_JSArticle::addError(const QString &message, int ErrorId)
 {
     m_errorRecorded = true;
-    m_findings.append(newFinding(message, ErrorId));
+    recordFinding(newFinding(message, ErrorId));
     Q_EMIT errorAdded(message);
 }
 
@@ -586,18 +624,21 @@ bool OV_JSArticle::runChecks()
     resetScriptItems();
     m_findingBaseSet = false;
     if (m_runStale) {
-        m_currentDefinition = nullptr;
+        m_currentRun = nullptr;
         m_run.clear();
         m_run.reserve(size_t(m_checks.size()));
-        for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
-            m_run.push_back({it.key(), it.value(), m_definitions.value(it.key())});
+        for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+            const OV_ValidationDefEntry definition = m_definitions.value(it.key());
+            m_run.push_back({it.key(), it.value(), ownCopy(definition.name()), ownCopy(definition.errorMessage()),
+                             ownCopy(definition.customErrorMessage())});
+        }
         m_runStale = false;
     }
     bool passed = true;
     for (const RunEntry &check : m_run) {
         m_errorRecorded = false;
         m_currentCheckId = check.id;
-        m_currentDefinition = &check.definition;
+        m_currentRun = &check;
         if (m_watchdog)
             m_watchdog->arm(m_timeLimitMs);
         const QJSValue result = check.function.call();
@@ -611,7 +652,7 @@ bool OV_JSArticle::runChecks()
             if (result.toBool())
                 continue;
             if (!m_errorRecorded)
-                m_findings.append(newFinding(check.definition.errorMessage(), -1));
+                recordFinding(newFinding(check.errorMessage, -1));
             passed = false;
             continue;
         }

@@ -26,8 +26,8 @@ public:
     using OrveloItem::setValue;
     using OrveloItem::value;
 
-    // Members first for the error's own fields; setting one also keeps the
-    // value in the item part.
+    // The error's own fields are read and written as members only (not in
+    // the item part).
     QVariant value(int fieldId) const override;
     bool setValue(int fieldId, const QVariant &value) override;
 
