@@ -738,32 +738,43 @@ const char *const itemFacade = R"JS((function (host, article) {
         return e;
     }
     function pair(p) { return { first: p[0], n: p[1], records: [] }; }
-    function list(e) {
-        var made = [];
-        return {
-            count() { return e.n; },
-            at(i) {
-                if (!arguments.length)
-                    return itemList();
-                var k = i | 0;
-                if (k < 0 || k >= e.n)
-                    return plainObject();
-                return made[k] || (made[k] = item(e.first + k, e.records[k] || (e.records[k] = record())));
-            }
-        };
-    }
-    function item(h, rec) {
-        function fetch(key) { return itemValue(h, key); }
-        return {
-            setData() { written(rec); return forward(itemSetData, h, arguments); },
-            changeData() { written(rec); return forward(itemChangeData, h, arguments); },
-            getData(key) { return arguments.length === 1 ? cached(rec.values, key, fetch) : forward(itemValue, h, arguments); },
-            getList(key) { return arguments.length ? list(entries(rec.lists, itemList, h, key)) : itemList(h); },
-            getHash() { return forward(itemHash, h, arguments); },
-            getGroup(key) { return arguments.length ? list(entries(rec.groups, itemGroup, h, key)) : itemGroup(h); },
-            childInfo() { return itemChildInfo(h); }
-        };
-    }
+    // Lists and entries share their methods through prototypes (a new
+    // object per call costs one allocation, not one per method); their state
+    // sits under symbols only this function knows.
+    var E = Symbol(), MADE = Symbol(), H = Symbol(), REC = Symbol();
+    function List(e) { this[E] = e; }
+    List.prototype.count = function () { return this[E].n; };
+    List.prototype.at = function (i) {
+        if (!arguments.length)
+            return itemList();
+        var e = this[E], k = i | 0;
+        if (k < 0 || k >= e.n)
+            return plainObject();
+        var made = this[MADE] || (this[MADE] = []);
+        return made[k] || (made[k] = new Item(e.first + k, e.records[k] || (e.records[k] = record())));
+    };
+    function list(e) { return new List(e); }
+    function Item(h, rec) { this[H] = h; this[REC] = rec; }
+    Item.prototype.setData = function () { written(this[REC]); return forward(itemSetData, this[H], arguments); };
+    Item.prototype.changeData = function () { written(this[REC]); return forward(itemChangeData, this[H], arguments); };
+    Item.prototype.getData = function (key) {
+        var h = this[H];
+        if (arguments.length !== 1)
+            return forward(itemValue, h, arguments);
+        if (typeof key !== "string")
+            return itemValue(h, key);
+        var memo = this[REC].values, v = memo[key];
+        if (v !== undefined || key in memo)
+            return v;
+        v = itemValue(h, key);
+        if (plain(v))
+            memo[key] = v;
+        return v;
+    };
+    Item.prototype.getList = function (key) { return arguments.length ? list(entries(this[REC].lists, itemList, this[H], key)) : itemList(this[H]); };
+    Item.prototype.getHash = function () { return forward(itemHash, this[H], arguments); };
+    Item.prototype.getGroup = function (key) { return arguments.length ? list(entries(this[REC].groups, itemGroup, this[H], key)) : itemGroup(this[H]); };
+    Item.prototype.childInfo = function () { return itemChildInfo(this[H]); };
     var getData = article.getData, setData = article.setData, changeData = article.changeData;
     var getList = article.getList, getGroup = article.getGroup;
     article.getData = function (key) { return arguments.length === 1 ? cached(root.values, key, getData) : getData.apply(null, arguments); };
