@@ -387,6 +387,23 @@ QList<OV_ValidationError> OV_JSArticle::findings() const
     return all;
 }
 
+QList<OV_ValidationError> OV_JSArticle::takeFindings()
+{
+    QList<OV_ValidationError> all;
+    if (m_findingBlocks.size() == 1) {
+        all = std::move(m_findingBlocks.front());
+    } else {
+        all.reserve(m_findingCount);
+        for (QList<OV_ValidationError> &block : m_findingBlocks) {
+            for (OV_ValidationError &finding : block)
+                all.append(std::move(finding));
+            block = QList<OV_ValidationError>();
+        }
+    }
+    clearFindings();
+    return all;
+}
+
 void OV_JSArticle::addError(const QString &message, int ErrorId)
 {
     m_errorRecorded = true;

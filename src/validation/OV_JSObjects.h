@@ -182,6 +182,8 @@ public:
     void addVariables(const QStringList &names);
     void clearFindings();
     QList<OV_ValidationError> findings() const;
+    // The findings, which this object then no longer holds.
+    QList<OV_ValidationError> takeFindings();
     int findingCount() const { return int(m_findingCount); }
 
     // The engine the checks run in and the time limit of one call (0: none).

@@ -307,7 +307,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
     }
     if (keepPassed)
         articles = passed;
-    return m_scriptArticle->findings();
+    return m_scriptArticle->takeFindings();
 }
 
 namespace {
@@ -373,7 +373,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
             runner.m_scriptArticle->clearFindings();
             if (!runner.runArticles(chunk.articles, 0, chunk.articles.size(), keepPassed, &chunk.passed))
                 return;
-            chunk.findings = runner.m_scriptArticle->findings();
+            chunk.findings = runner.m_scriptArticle->takeFindings();
             chunk.ran = true;
         }
     };
