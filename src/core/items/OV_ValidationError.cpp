@@ -30,3 +30,12 @@ bool OV_ValidationError::setValue(int fieldId, const QVariant &value)
     }
     return true;
 }
+
+OrveloItem OV_ValidationError::toPlainItem() const
+{
+    OrveloItem item = *this;
+    for (const int field : {FieldEan, FieldArticleId, FieldEntryName, FieldEntryId, FieldError, FieldCustomerError,
+                            FieldErrorId})
+        item.setValue(field, value(field));
+    return item;
+}

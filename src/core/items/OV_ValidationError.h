@@ -31,6 +31,10 @@ public:
     QVariant value(int fieldId) const override;
     bool setValue(int fieldId, const QVariant &value) override;
 
+    // The finding as a plain item: its item part with the error's own
+    // fields written in (a copy as OrveloItem alone would lose them).
+    OrveloItem toPlainItem() const;
+
     QUuid articleId() const { return m_articleId; }
     QString ean() const { return m_ean; }
     QString entryName() const { return m_entryName; }
