@@ -29,6 +29,12 @@ QObject *ownedBy(QObject *owner, QObject *object)
 // Handles of handed-out entries: generation * slots + index.
 constexpr double handleSlots = 2097152.0;
 
+// A copy with data of its own (not shared with the original).
+QString ownCopy(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
 bool holdsKey(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -303,14 +309,14 @@ void OV_JSArticle::setChecks(const QMap<QUuid, QJSValue> &checks)
 {
     m_checks = checks;
     m_runStale = true;
-    m_currentDefinition = nullptr;
+    m_currentRun = nullptr;
 }
 
 void OV_JSArticle::setDefinitions(const QHash<QUuid, OV_ValidationDefEntry> &definitions)
 {
     m_definitions = definitions;
     m_runStale = true;
-    m_currentDefinition = nullptr;
+    m_currentRun = nullptr;
 }
 
 bool OV_JSArticle::setData(const QString &key, const QVariant &value)
@@ -339,20 +345,69 @@ OV_ValidationError OV_JSArticle::newFinding(const QString &message, int errorId)
         m_findingBaseSet = true;
     }
     OV_ValidationError finding = m_findingBase;
-    const OV_ValidationDefEntry definition =
-        m_currentDefinition ? *m_currentDefinition : m_definitions.value(m_currentCheckId);
     finding.setValue(OV_ValidationError::FieldEntryId, m_currentCheckId);
-    finding.setValue(OV_ValidationError::FieldEntryName, definition.name());
+    if (m_currentRun) {
+        finding.setValue(OV_ValidationError::FieldEntryName, m_currentRun->name);
+        finding.setValue(OV_ValidationError::FieldCustomerError, m_currentRun->customErrorMessage);
+    } else {
+        const OV_ValidationDefEntry definition = m_definitions.value(m_currentCheckId);
+        finding.setValue(OV_ValidationError::FieldEntryName, definition.name());
+        finding.setValue(OV_ValidationError::FieldCustomerError, definition.customErrorMessage());
+    }
     finding.setValue(OV_ValidationError::FieldError, message);
-    finding.setValue(OV_ValidationError::FieldCustomerError, definition.customErrorMessage());
     finding.setValue(OV_ValidationError::FieldErrorId, errorId);
     return finding;
+}
+
+void OV_JSArticle::recordFinding(OV_ValidationError &&finding)
+{
+    constexpr qsizetype blockSize = 4096;
+    if (m_findingBlocks.empty() || m_findingBlocks.back().size() == blockSize) {
+        m_findingBlocks.emplace_back();
+        m_findingBlocks.back().reserve(blockSize);
+    }
+    m_findingBlocks.back().append(std::move(finding));
+    ++m_findingCount;
+}
+
+void OV_JSArticle::clearFindings()
+{
+    m_findingBlocks.clear();
+    m_findingCount = 0;
+}
+
+QList<OV_ValidationError> OV_JSArticle::findings() const
+{
+    if (m_findingBlocks.size() == 1)
+        return m_findingBlocks.front();
+    QList<OV_ValidationError> all;
+    all.reserve(m_findingCount);
+    for (const QList<OV_ValidationError> &block : m_findingBlocks)
+        all.append(block);
+    return all;
+}
+
+QList<OV_ValidationError> OV_JSArticle::takeFindings()
+{
+    QList<OV_ValidationError> all;
+    if (m_findingBlocks.size() == 1) {
+        all = std::move(m_findingBlocks.front());
+    } else {
+        all.reserve(m_findingCount);
+        for (QList<OV_ValidationError> &block : m_findingBlocks) {
+            for (OV_ValidationError &finding : block)
+                all.append(std::move(finding));
+            block = QList<OV_ValidationError>();
+        }
+    }
+    clearFindings();
+    return all;
 }
 
 void OV_JSArticle::addError(const QString &message, int ErrorId)
 {
     m_errorRecorded = true;
-    m_findings.append(newFinding(message, ErrorId));
+    recordFinding(newFinding(message, ErrorId));
     Q_EMIT errorAdded(message);
 }
 
@@ -586,18 +641,21 @@ bool OV_JSArticle::runChecks()
     resetScriptItems();
     m_findingBaseSet = false;
     if (m_runStale) {
-        m_currentDefinition = nullptr;
+        m_currentRun = nullptr;
         m_run.clear();
         m_run.reserve(size_t(m_checks.size()));
-        for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
-            m_run.push_back({it.key(), it.value(), m_definitions.value(it.key())});
+        for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+            const OV_ValidationDefEntry definition = m_definitions.value(it.key());
+            m_run.push_back({it.key(), it.value(), ownCopy(definition.name()), ownCopy(definition.errorMessage()),
+                             ownCopy(definition.customErrorMessage())});
+        }
         m_runStale = false;
     }
     bool passed = true;
     for (const RunEntry &check : m_run) {
         m_errorRecorded = false;
         m_currentCheckId = check.id;
-        m_currentDefinition = &check.definition;
+        m_currentRun = &check;
         if (m_watchdog)
             m_watchdog->arm(m_timeLimitMs);
         const QJSValue result = check.function.call();
@@ -611,7 +669,7 @@ bool OV_JSArticle::runChecks()
             if (result.toBool())
                 continue;
             if (!m_errorRecorded)
-                m_findings.append(newFinding(check.definition.errorMessage(), -1));
+                recordFinding(newFinding(check.errorMessage, -1));
             passed = false;
             continue;
         }
@@ -697,32 +755,43 @@ const char *const itemFacade = R"JS((function (host, article) {
         return e;
     }
     function pair(p) { return { first: p[0], n: p[1], records: [] }; }
-    function list(e) {
-        var made = [];
-        return {
-            count() { return e.n; },
-            at(i) {
-                if (!arguments.length)
-                    return itemList();
-                var k = i | 0;
-                if (k < 0 || k >= e.n)
-                    return plainObject();
-                return made[k] || (made[k] = item(e.first + k, e.records[k] || (e.records[k] = record())));
-            }
-        };
-    }
-    function item(h, rec) {
-        function fetch(key) { return itemValue(h, key); }
-        return {
-            setData() { written(rec); return forward(itemSetData, h, arguments); },
-            changeData() { written(rec); return forward(itemChangeData, h, arguments); },
-            getData(key) { return arguments.length === 1 ? cached(rec.values, key, fetch) : forward(itemValue, h, arguments); },
-            getList(key) { return arguments.length ? list(entries(rec.lists, itemList, h, key)) : itemList(h); },
-            getHash() { return forward(itemHash, h, arguments); },
-            getGroup(key) { return arguments.length ? list(entries(rec.groups, itemGroup, h, key)) : itemGroup(h); },
-            childInfo() { return itemChildInfo(h); }
-        };
-    }
+    // Lists and entries share their methods through prototypes (a new
+    // object per call costs one allocation, not one per method); their state
+    // sits under symbols only this function knows.
+    var E = Symbol(), MADE = Symbol(), H = Symbol(), REC = Symbol();
+    function List(e) { this[E] = e; }
+    List.prototype.count = function () { return this[E].n; };
+    List.prototype.at = function (i) {
+        if (!arguments.length)
+            return itemList();
+        var e = this[E], k = i | 0;
+        if (k < 0 || k >= e.n)
+            return plainObject();
+        var made = this[MADE] || (this[MADE] = []);
+        return made[k] || (made[k] = new Item(e.first + k, e.records[k] || (e.records[k] = record())));
+    };
+    function list(e) { return new List(e); }
+    function Item(h, rec) { this[H] = h; this[REC] = rec; }
+    Item.prototype.setData = function () { written(this[REC]); return forward(itemSetData, this[H], arguments); };
+    Item.prototype.changeData = function () { written(this[REC]); return forward(itemChangeData, this[H], arguments); };
+    Item.prototype.getData = function (key) {
+        var h = this[H];
+        if (arguments.length !== 1)
+            return forward(itemValue, h, arguments);
+        if (typeof key !== "string")
+            return itemValue(h, key);
+        var memo = this[REC].values, v = memo[key];
+        if (v !== undefined || key in memo)
+            return v;
+        v = itemValue(h, key);
+        if (plain(v))
+            memo[key] = v;
+        return v;
+    };
+    Item.prototype.getList = function (key) { return arguments.length ? list(entries(this[REC].lists, itemList, this[H], key)) : itemList(this[H]); };
+    Item.prototype.getHash = function () { return forward(itemHash, this[H], arguments); };
+    Item.prototype.getGroup = function (key) { return arguments.length ? list(entries(this[REC].groups, itemGroup, this[H], key)) : itemGroup(this[H]); };
+    Item.prototype.childInfo = function () { return itemChildInfo(this[H]); };
     var getData = article.getData, setData = article.setData, changeData = article.changeData;
     var getList = article.getList, getGroup = article.getGroup;
     article.getData = function (key) { return arguments.length === 1 ? cached(root.values, key, getData) : getData.apply(null, arguments); };

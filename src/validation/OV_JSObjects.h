@@ -180,9 +180,11 @@ public:
     PackageMap packages() const { return m_packages; }
     QSet<QString> variables() const { return m_variables; }
     void addVariables(const QStringList &names);
-    void clearFindings() { m_findings.clear(); }
-    QList<OV_ValidationError> findings() const { return m_findings; }
-    int findingCount() const { return int(m_findings.size()); }
+    void clearFindings();
+    QList<OV_ValidationError> findings() const;
+    // The findings, which this object then no longer holds.
+    QList<OV_ValidationError> takeFindings();
+    int findingCount() const { return int(m_findingCount); }
 
     // The engine the checks run in and the time limit of one call (0: none).
     void setEngine(QJSEngine *engine);
@@ -213,6 +215,7 @@ protected:
 
 private:
     OV_ValidationError newFinding(const QString &message, int errorId);
+    void recordFinding(OV_ValidationError &&finding);
     QObject *wrapFound(const Orvelo_Artikel *article);
     void dropWrappers();
     QString errorText(const QJSValue &value) const;
@@ -231,19 +234,26 @@ private:
     QUuid m_articleId;
     QUuid m_currentCheckId;
     QString m_ean;
-    QList<OV_ValidationError> m_findings;
+    // Findings in blocks of fixed capacity: a finding never moves once
+    // recorded (a growing list would copy them all again and again).
+    std::vector<QList<OV_ValidationError>> m_findingBlocks;
+    qsizetype m_findingCount = 0;
     bool m_errorRecorded = false;
-    // The checks in call order with their definitions (rebuilt after a
-    // change of either), and the definition of the check being called.
+    // The checks in call order with the texts of their findings (rebuilt
+    // after a change of either), and the entry of the check being called.
+    // The texts are this object's own copies: engines on other threads
+    // then never count references on the same strings.
     struct RunEntry
     {
         QUuid id;
         QJSValue function;
-        OV_ValidationDefEntry definition;
+        QString name;
+        QString errorMessage;
+        QString customErrorMessage;
     };
     std::vector<RunEntry> m_run;
     bool m_runStale = true;
-    const OV_ValidationDefEntry *m_currentDefinition = nullptr;
+    const RunEntry *m_currentRun = nullptr;
     // The article's fields of its findings, taken at its first finding.
     OV_ValidationError m_findingBase;
     bool m_findingBaseSet = false;

@@ -307,7 +307,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
     }
     if (keepPassed)
         articles = passed;
-    return m_scriptArticle->findings();
+    return m_scriptArticle->takeFindings();
 }
 
 namespace {
@@ -373,7 +373,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
             runner.m_scriptArticle->clearFindings();
             if (!runner.runArticles(chunk.articles, 0, chunk.articles.size(), keepPassed, &chunk.passed))
                 return;
-            chunk.findings = runner.m_scriptArticle->findings();
+            chunk.findings = runner.m_scriptArticle->takeFindings();
             chunk.ran = true;
         }
     };
@@ -442,10 +442,17 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
     // The chunks' articles (a check may have written to them) back into the
     // list, and the findings in list order.
     QList<OV_ValidationError> findings;
+    qsizetype findingCount = 0;
+    for (const SliceChunk &chunk : chunks)
+        findingCount += chunk.findings.size();
+    findings.reserve(findingCount);
     QList<Orvelo_Artikel> merged;
     merged.reserve(keepPassed ? 0 : whole.size());
-    for (const SliceChunk &chunk : chunks) {
-        findings.append(chunk.findings);
+    for (SliceChunk &chunk : chunks) {
+        // Moved out: a finding's texts change hands without being counted.
+        for (OV_ValidationError &finding : chunk.findings)
+            findings.append(std::move(finding));
+        chunk.findings = QList<OV_ValidationError>();
         merged.append(keepPassed ? chunk.passed : chunk.articles);
     }
     articles = merged;

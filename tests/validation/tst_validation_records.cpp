@@ -3,6 +3,7 @@
 
 #include "TestMain.h"
 
+#include "core/items/OV_ValidationError.h"
 #include "validation/OV_ValidationProfileEntry.h"
 
 #include <QBinaryJson>
@@ -270,6 +271,40 @@ private Q_SLOTS:
         QVERIFY(list.at(2).name().isEmpty());
         list[0].setName(QStringLiteral("changed"));
         QCOMPARE(list.at(1).name(), QStringLiteral("b"));
+    }
+
+    // A finding's own fields: findings made from one base keep sharing its
+    // item part (the article's fields), and the plain item carries them all.
+    void findingOwnFields_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QVariant>("written");
+        const QUuid id = QUuid::fromString(QStringLiteral("{0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0}"));
+        QTest::newRow("EAN") << int(OV_ValidationError::FieldEan) << QVariant(QStringLiteral("4006381333931"));
+        QTest::newRow("article id") << int(OV_ValidationError::FieldArticleId) << QVariant(id);
+        QTest::newRow("entry name") << int(OV_ValidationError::FieldEntryName) << QVariant(QStringLiteral("Prüfung 名前"));
+        QTest::newRow("entry id") << int(OV_ValidationError::FieldEntryId) << QVariant(id);
+        QTest::newRow("error") << int(OV_ValidationError::FieldError) << QVariant(QStringLiteral("Fehlt; \"x\" 🚫"));
+        QTest::newRow("customer error") << int(OV_ValidationError::FieldCustomerError)
+                                        << QVariant(QStringLiteral("Kunde\u0007"));
+        QTest::newRow("error id") << int(OV_ValidationError::FieldErrorId) << QVariant(7);
+    }
+    void findingOwnFields()
+    {
+        QFETCH(int, field);
+        QFETCH(QVariant, written);
+        OV_ValidationError base;
+        base.setValue(OV_ValidationError::FieldText1, QStringLiteral("Bohrmaschine ✓"));
+        OV_ValidationError finding = base;
+        finding.setValue(field, written);
+        QCOMPARE(finding.value(field), written);
+        QVERIFY(finding.isSharedWith(base));
+        QCOMPARE(base.value(field) == written, false);
+        const OrveloItem plain = finding.toPlainItem();
+        QCOMPARE(plain.value(field), written);
+        QCOMPARE(plain.value(OV_ValidationError::FieldText1).toString(), QStringLiteral("Bohrmaschine ✓"));
+        // The finding's own item part stays as it was.
+        QVERIFY(finding.isSharedWith(base));
     }
 };
 

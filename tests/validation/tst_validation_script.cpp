@@ -388,6 +388,59 @@ private Q_SLOTS:
         QCOMPARE(run.messages(), nextSeen);
     }
 
+    // Findings of many articles in a row stay complete and in order, read
+    // as a copy or taken out (which leaves none behind).
+    void findingsOfManyArticles_data()
+    {
+        QTest::addColumn<int>("articles");
+        QTest::addColumn<int>("perArticle");
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("4095 in three per article") << 1365 << 3;
+        QTest::newRow("4096 in four per article") << 1024 << 4;
+        QTest::newRow("4097 in one per article") << 4097 << 1;
+        QTest::newRow("12500 in five per article") << 2500 << 5;
+    }
+    void findingsOfManyArticles()
+    {
+        QFETCH(int, articles);
+        QFETCH(int, perArticle);
+        ScriptRun run;
+        run.add(QStringLiteral("(function(){ for (var i = 0; i < %1; ++i)"
+                               " addError('Fehler ✓ ' + Article.getData('EAN') + ' #' + i, i); return true; })")
+                    .arg(perArticle));
+        QList<Orvelo_Artikel> list;
+        for (int a = 0; a < articles; ++a)
+            list << scriptArticle(QString::number(4006381000000LL + a), QStringLiteral("Nr-%1").arg(a));
+        run.globals.article->clearFindings();
+        for (Orvelo_Artikel &article : list) {
+            run.globals.article->setArticle(&article, &run.engine);
+            QVERIFY(run.globals.article->runChecks());
+        }
+        run.globals.article->setArticle(nullptr, nullptr);
+        QCOMPARE(run.globals.article->findingCount(), articles * perArticle);
+        const QList<OV_ValidationError> copied = run.globals.article->findings();
+        QCOMPARE(run.globals.article->findingCount(), articles * perArticle);
+        const QList<OV_ValidationError> taken = run.globals.article->takeFindings();
+        QCOMPARE(run.globals.article->findingCount(), 0);
+        QVERIFY(run.globals.article->findings().isEmpty());
+        for (const QList<OV_ValidationError> *findings : {&copied, &taken}) {
+            QCOMPARE(findings->size(), qsizetype(articles) * perArticle);
+            for (qsizetype k = 0; k < findings->size(); ++k) {
+                const OV_ValidationError &f = findings->at(k);
+                const Orvelo_Artikel &article = list.at(k / perArticle);
+                const int i = int(k % perArticle);
+                QCOMPARE(f.ean(), article.ean());
+                QCOMPARE(f.articleId(), article.id());
+                QCOMPARE(f.error(), QStringLiteral("Fehler ✓ %1 #%2").arg(article.ean()).arg(i));
+                QCOMPARE(f.errorId(), i);
+                QCOMPARE(f.entryName(), QStringLiteral("check 0"));
+                QCOMPARE(f.customerError(), QStringLiteral("Kunde: stored message"));
+                QCOMPARE(f.value(OV_ValidationError::FieldManufacturerNumber).toString(),
+                         QStringLiteral("Nr-%1").arg(k / perArticle));
+            }
+        }
+    }
+
     void addErrorSignalsAndDefaultFindingDoesNot()
     {
         ScriptRun run;

@@ -16,7 +16,8 @@ QVariant OV_ValidationError::value(int fieldId) const
 
 bool OV_ValidationError::setValue(int fieldId, const QVariant &value)
 {
-    OrveloItem::setValue(fieldId, value);
+    // The error's own fields live in the members only: copies of one base
+    // finding then keep sharing its item part (the article's fields).
     switch (fieldId) {
     case FieldEan: m_ean = value.toString(); break;
     case FieldArticleId: m_articleId = value.toUuid(); break;
@@ -25,7 +26,16 @@ bool OV_ValidationError::setValue(int fieldId, const QVariant &value)
     case FieldError: m_error = value.toString(); break;
     case FieldCustomerError: m_customerError = value.toString(); break;
     case FieldErrorId: m_errorId = value.toInt(); break;
-    default: break;
+    default: return OrveloItem::setValue(fieldId, value);
     }
     return true;
+}
+
+OrveloItem OV_ValidationError::toPlainItem() const
+{
+    OrveloItem item = *this;
+    for (const int field : {FieldEan, FieldArticleId, FieldEntryName, FieldEntryId, FieldError, FieldCustomerError,
+                            FieldErrorId})
+        item.setValue(field, value(field));
+    return item;
 }

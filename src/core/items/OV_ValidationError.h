@@ -26,10 +26,14 @@ public:
     using OrveloItem::setValue;
     using OrveloItem::value;
 
-    // Members first for the error's own fields; setting one also keeps the
-    // value in the item part.
+    // The error's own fields are read and written as members only (not in
+    // the item part).
     QVariant value(int fieldId) const override;
     bool setValue(int fieldId, const QVariant &value) override;
+
+    // The finding as a plain item: its item part with the error's own
+    // fields written in (a copy as OrveloItem alone would lose them).
+    OrveloItem toPlainItem() const;
 
     QUuid articleId() const { return m_articleId; }
     QString ean() const { return m_ean; }

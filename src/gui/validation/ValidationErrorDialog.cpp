@@ -55,7 +55,7 @@ void ValidationErrorDialog::setErrors(const QList<OV_ValidationError> &errors)
     QList<OrveloItem> items;
     items.reserve(errors.size());
     for (const OV_ValidationError &error : errors)
-        items.append(error);
+        items.append(error.toPlainItem());
     m_model->setItems(items);
     tvValidationErrors->resizeColumnsToContents();
 }
