@@ -356,8 +356,9 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     int processed = 0;
     const auto buildRow = [&](const QStringList &cells) {
         const QString ean = eanOf(cells);
-        // Whether this is the EAN's last row, which finishes its article
-        // (the later rows' values win).
+        // Whether this is the EAN's last row, which finishes its article:
+        // the last row's article with the earlier ones merged into it from
+        // the last to the first.
         bool grouped = false;
         bool last = true;
         const auto left = rowsLeft.find(ean);
