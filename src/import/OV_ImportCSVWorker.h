@@ -204,8 +204,9 @@ private:
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);
     OV_ImportXMLWorker *xmlWorker();
-    // Hands the file's rows to onRow; CSV is read row by row, other kinds
-    // are read once into held and handed from there on each call.
+    // Hands the file's rows to onRow; CSV and fixed-length text are read
+    // row by row, a workbook is read once into held and handed from there
+    // on each call.
     bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                   const OV_CsvReader::RowHandler &onRow, bool withProgress,
                   std::optional<QList<QStringList>> &held, QString *error);
