@@ -131,8 +131,7 @@ bool OV_CsvReader::readSource(const QString &fileName, QByteArray &bytes)
     return true;
 }
 
-bool OV_CsvReader::scanFile(const QString &fileName, const FileScan &how, const RowHandler &onRow,
-                            int *quoteLine, bool *opened)
+bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, const TextTaker &take, bool *opened)
 {
     QFile file;
     *opened = openSource(fileName, file);
@@ -150,13 +149,11 @@ bool OV_CsvReader::scanFile(const QString &fileName, const FileScan &how, const 
 
     const qint64 chunkBytes = qMax(1, how.chunkBytes);
     QTextCodec::ConverterState decoding;
-    ScanState state;
-    state.step = size / 4;
-    state.nextReport = state.step + 1;
     QString text;
     bool started = false;
     bool atEnd = false;
-    while (!atEnd && !state.stopped) {
+    bool stop = false;
+    while (!atEnd && !stop) {
         const QByteArray chunk = file.read(chunkBytes);
         atEnd = chunk.isEmpty() || file.atEnd();
         QString decoded = codec->toUnicode(chunk.constData(), int(chunk.size()), &decoding);
@@ -177,17 +174,33 @@ bool OV_CsvReader::scanFile(const QString &fileName, const FileScan &how, const 
             }
         }
         text += decoded;
+        if (!take(text, atEnd, size, &stop))
+            return false;
+    }
+    return true;
+}
+
+bool OV_CsvReader::scanFile(const QString &fileName, const FileScan &how, const RowHandler &onRow,
+                            int *quoteLine, bool *opened)
+{
+    ScanState state;
+    return decodeFile(fileName, how, [&](QString &text, bool atEnd, qint64 size, bool *stop) {
+        if (state.base == 0 && state.nextReport == 0) {
+            state.step = size / 4;
+            state.nextReport = state.step + 1;
+        }
         qsizetype consumed = 0;
         if (!scan(text, how.separator, how.mode, onRow, quoteLine, state, atEnd, &consumed))
             return false;
+        *stop = state.stopped;
         if (!atEnd && consumed > 0) {
             if (how.mode.quoted)
                 state.linesBefore += csvtok::lineOf(text, consumed) - 1;
             text.remove(0, consumed);
             state.base += consumed;
         }
-    }
-    return true;
+        return true;
+    }, opened);
 }
 
 bool OV_CsvReader::rowTaken(int rowNumber, const RowFilter &filter)
@@ -317,25 +330,50 @@ bool OV_CsvReader::readFixedLengthFile(const QString &fileName, const QList<int>
                                        QList<QStringList> &rows, int keyColumn, QTextCodec **codec,
                                        int firstRow, const QSet<int> &rowsToIgnore)
 {
+    return readFixedLengthRows(fileName, widths, keyColumn, codec, RowFilter{keyColumn, firstRow, rowsToIgnore},
+                               DefaultChunkBytes, [&rows](QStringList &row, int) {
+        rows.append(std::move(row));
+        return true;
+    });
+}
+
+bool OV_CsvReader::readFixedLengthRows(const QString &fileName, const QList<int> &widths, int keyColumn,
+                                       QTextCodec **codec, const RowFilter &filter, int chunkBytes,
+                                       const RowHandler &onRow)
+{
     if (keyColumn < 0) {
         setError(csvtok::tr("csv import key column not set , file : %1").arg(fileName), ErrorKeyColumn);
         return false;
     }
-    QByteArray bytes;
-    if (!readSource(fileName, bytes))
-        return false;
-    QTextCodec *given = codec ? *codec : nullptr;
+    FileScan how;
+    how.codec = codec ? *codec : nullptr;
+    how.fallback = QTextCodec::codecForName("ISO-8859-1");
     QTextCodec *used = nullptr;
-    const QString text = decode(bytes, given, QTextCodec::codecForName("ISO-8859-1"), &used);
-    if (codec && !given)
+    how.used = &used;
+    how.reportTotal = false;
+    how.chunkBytes = chunkBytes;
+    int lineNumber = 0;
+    int taken = 0;
+    bool opened = false;
+    decodeFile(fileName, how, [&](QString &text, bool atEnd, qint64, bool *stop) {
+        // Whole lines only, until the end.
+        const qsizetype end = atEnd ? text.size() : text.lastIndexOf(u'\n') + 1;
+        if (end <= 0)
+            return true;
+        QList<QStringList> lines = splitFixedLength(atEnd ? text : text.left(end), widths);
+        for (QStringList &line : lines) {
+            if (rowTaken(lineNumber++, filter) && !onRow(line, taken++)) {
+                *stop = true;
+                break;
+            }
+        }
+        text.remove(0, end);
+        return true;
+    }, &opened);
+    if (!opened)
+        return false;
+    if (codec && !how.codec)
         *codec = used;
-
-    const RowFilter filter{keyColumn, firstRow, rowsToIgnore};
-    const QList<QStringList> lines = splitFixedLength(text, widths);
-    for (int i = 0; i < lines.size(); ++i) {
-        if (rowTaken(i, filter))
-            rows.append(lines.at(i));
-    }
     return true;
 }
 

@@ -88,6 +88,11 @@ public:
                              QList<QStringList> &rows, int keyColumn, QTextCodec **codec,
                              int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
 
+    // The same rows handed over one by one (with their place in
+    // readFixedLengthFile's list) as the file is read in chunks.
+    bool readFixedLengthRows(const QString &fileName, const QList<int> &widths, int keyColumn, QTextCodec **codec,
+                             const RowFilter &filter, int chunkBytes, const RowHandler &onRow);
+
     // The first non-empty line split at the separator (fields trimmed), and
     // up to sampleLines further non-empty lines (-1: all).
     bool readCsvHeader(const QString &fileName, const QString &separator, QStringList &header,
@@ -154,6 +159,13 @@ private:
     void reportRead(qsizetype bytes) const;
     bool openSource(const QString &fileName, QFile &file);
     bool readSource(const QString &fileName, QByteArray &bytes);
+    // Takes decoded text from the front of text (the file's text read so
+    // far, less what was taken before); false fails the read, *stop ends
+    // it.
+    using TextTaker = std::function<bool(QString &text, bool atEnd, qint64 fileSize, bool *stop)>;
+    // Reads and decodes the file chunk by chunk; false when it can not be
+    // opened (error set, *opened false) or when take failed.
+    bool decodeFile(const QString &fileName, const FileScan &how, const TextTaker &take, bool *opened);
     // Reads the file chunk by chunk through the scanner; false when it can
     // not be opened (error set) or after an unclosed quote (*quoteLine).
     bool scanFile(const QString &fileName, const FileScan &how, const RowHandler &onRow, int *quoteLine,

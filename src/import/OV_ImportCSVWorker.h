@@ -115,9 +115,11 @@ public:
     // no more.
     using ArticleSink = std::function<bool(QList<Orvelo_Artikel> &articles)>;
     // The same, the articles handed over as they are finished, at most
-    // sliceSize at a time: the article of an EAN once the file's first row
-    // with the EAN is in it. After the sink said no, the rows are still
-    // checked for errors.
+    // sliceSize at a time: the article of an EAN once the file's last row
+    // with the EAN is in it. The file is read twice, row by row: first for
+    // what the whole file decides (duplicate rows, EANs of several rows),
+    // then to build the articles. After the sink said no, the rows are
+    // still checked for errors.
     QList<OV_ImportError> importSourceFile(int rowIndex, const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                                            int sliceSize, const ArticleSink &sink);
     // The article of one source row; false when the row is to be skipped.
@@ -202,8 +204,9 @@ private:
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);
     OV_ImportXMLWorker *xmlWorker();
-    // Hands the file's rows to onRow; CSV is read row by row, other kinds
-    // are read once into held and handed from there on each call.
+    // Hands the file's rows to onRow; CSV and fixed-length text are read
+    // row by row, a workbook is read once into held and handed from there
+    // on each call.
     bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                   const OV_CsvReader::RowHandler &onRow, bool withProgress,
                   std::optional<QList<QStringList>> &held, QString *error);

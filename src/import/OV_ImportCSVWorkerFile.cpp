@@ -165,8 +165,13 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
     QList<int> emptyKeyRows;
     bool ok = true;
     const bool excel = lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
-    if (!mapping.fixLengthFile() && !excel) {
-        // CSV is read row by row, never held whole.
+    // Text files are read row by row, never held whole.
+    if (mapping.fixLengthFile()) {
+        OV_ImportReadOptions options;
+        options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(mapping.importColumns());
+        ok = manager.readFixedLengthRows(path, options, eanColumn, &codec, mapping.startRow(), rowsToIgnore, onRow,
+                                         m_readChunkBytes);
+    } else if (!excel) {
         OV_ImportReadOptions options;
         options.separator = mapping.csvSeparator().isEmpty() ? QStringLiteral(";") : mapping.csvSeparator();
         options.quoted = mapping.quoted();
@@ -177,15 +182,8 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
     } else {
         if (!held) {
             QList<QStringList> rows;
-            if (mapping.fixLengthFile()) {
-                OV_ImportReadOptions options;
-                options.fixedLengths = OV_ImportReadOptions::fixedLengthsOf(mapping.importColumns());
-                ok = manager.readFixedLengthFile(path, options, rows, eanColumn, &codec, mapping.startRow(),
-                                                 rowsToIgnore);
-            } else {
-                ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec,
-                                           &emptyKeyRows, mapping.startRow(), rowsToIgnore);
-            }
+            ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec, &emptyKeyRows,
+                                       mapping.startRow(), rowsToIgnore);
             if (ok)
                 held = std::move(rows);
         }
@@ -356,8 +354,9 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     int processed = 0;
     const auto buildRow = [&](const QStringList &cells) {
         const QString ean = eanOf(cells);
-        // Whether this is the EAN's last row, which finishes its article
-        // (the later rows' values win).
+        // Whether this is the EAN's last row, which finishes its article:
+        // the last row's article with the earlier ones merged into it from
+        // the last to the first.
         bool grouped = false;
         bool last = true;
         const auto left = rowsLeft.find(ean);

@@ -105,6 +105,17 @@ bool OV_ImportManager::readFixedLengthFile(const QString &fileName, const OV_Imp
                                       rowsToIgnore);
 }
 
+bool OV_ImportManager::readFixedLengthRows(const QString &fileName, const OV_ImportReadOptions &options,
+                                           int keyColumn, QTextCodec **codec, int firstRow,
+                                           const QSet<int> &rowsToIgnore, const OV_CsvReader::RowHandler &onRow,
+                                           int chunkBytes)
+{
+    OV_CsvReader reader;
+    connectReader(reader);
+    return reader.readFixedLengthRows(fileName, options.fixedLengths, keyColumn, codec,
+                                      OV_CsvReader::RowFilter{keyColumn, firstRow, rowsToIgnore}, chunkBytes, onRow);
+}
+
 bool OV_ImportManager::readCsvHeader(const QString &fileName, const QString &separator,
                                      QList<OV_ImportColumnDef> &columns, int sampleLines,
                                      QTextCodec **codec)

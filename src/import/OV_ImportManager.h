@@ -58,6 +58,11 @@ public:
     bool readFixedLengthFile(const QString &fileName, const OV_ImportReadOptions &options,
                              QList<QStringList> &rows, int keyColumn, QTextCodec **codec,
                              int firstRow = 0, const QSet<int> &rowsToIgnore = QSet<int>());
+    // The same rows handed over one by one while the file is read in
+    // chunks of chunkBytes.
+    bool readFixedLengthRows(const QString &fileName, const OV_ImportReadOptions &options, int keyColumn,
+                             QTextCodec **codec, int firstRow, const QSet<int> &rowsToIgnore,
+                             const OV_CsvReader::RowHandler &onRow, int chunkBytes = OV_CsvReader::DefaultChunkBytes);
 
     // A worksheet of an .xls or .xlsx workbook as rows of texts. Rows
     // shorter than the key column are reported and skipped.

@@ -470,6 +470,38 @@ private slots:
         QCOMPARE(OV_CsvReader::splitFixedLength(text, widths), rows);
     }
 
+    // The same rows from a UTF-8 file read in chunks of any size, with a
+    // first row and a row to ignore counted over all lines.
+    void fixedLengthChunked_data() { fixedLength_data(); }
+    void fixedLengthChunked()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, widths);
+        QFETCH(Rows, rows);
+        const QByteArray bytes = "\xef\xbb\xbf" + text.toUtf8();
+        const QString path = writeFile(bytes);
+        Rows expected = rows;
+        if (!expected.isEmpty())
+            expected.removeAt(expected.size() - 1);
+        for (int chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
+            OV_CsvReader reader;
+            QTextCodec *codec = nullptr;
+            Rows read;
+            QList<int> places;
+            const OV_CsvReader::RowFilter filter{0, 0, {int(rows.size()) - 1}};
+            QVERIFY(reader.readFixedLengthRows(path, widths, 0, &codec, filter, chunk, [&](QStringList &row, int place) {
+                read << row;
+                places << place;
+                return true;
+            }));
+            QVERIFY2(read == expected, qPrintable(QStringLiteral("chunk %1").arg(chunk)));
+            for (int i = 0; i < places.size(); ++i)
+                QCOMPARE(places.at(i), i);
+            QVERIFY(codec);
+            QCOMPARE(codec->name(), QByteArray("UTF-8"));
+        }
+    }
+
     void fixedLengthFile()
     {
         OV_ImportManager reader;
