@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include <map>
+#include <string>
+
+static_assert(QTypeInfo<OV_IntMapEntry<QString>>::isRelocatable);
+static_assert(!QTypeInfo<OV_IntMapEntry<std::string>>::isRelocatable);
 
 namespace {
 
@@ -26,7 +30,7 @@ void fillBoth(OV_IntMap<T> &map, std::map<int, T> &reference, const QList<int> &
         } else {
             const auto it = map.insert(key, value);
             QCOMPARE(it.key(), key);
-            QCOMPARE(it.value(), value);
+            QVERIFY(it.value() == value);
         }
         reference[key] = value;
     }
@@ -88,6 +92,13 @@ private Q_SLOTS:
         std::map<int, QList<int>> listReference;
         fillBoth(lists, listReference, keys, [](int key) { return QList<int>{key, key * 2, key * 3}; }, bySubscript);
         QVERIFY(sameEntries(lists, listReference));
+
+        // A value type Qt may not move as bytes.
+        OV_IntMap<std::string> plain;
+        std::map<int, std::string> plainReference;
+        fillBoth(plain, plainReference, keys, [](int key) { return "Wert " + std::to_string(key) + " \xc3\xa4"; },
+                 bySubscript);
+        QVERIFY(sameEntries(plain, plainReference));
     }
 
     // A copy taken before each insert keeps its entries.

@@ -4,6 +4,7 @@
 #include <QTypeInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -198,16 +199,28 @@ public:
 
 private:
     // A new map starts with room for four entries instead of growing 1, 2, 4.
-    // The entry is appended and rotated into place: QList's own insert
-    // before the end reallocates whenever the array has no room in front,
-    // which a key below all others (an id set last) met on every item.
+    // The entry is appended and moved into place: QList's own insert at the
+    // front reallocates whenever the array has no room before its first
+    // entry, which a key below all others (an id set last) met on every
+    // item. Relocatable entries move as bytes, as QList moves them.
     void insertAt(qsizetype i, Entry &&entry)
     {
         if (m_entries.capacity() == 0)
             m_entries.reserve(4);
         m_entries.append(std::move(entry));
-        if (i + 1 < m_entries.size())
-            std::rotate(m_entries.begin() + i, m_entries.end() - 1, m_entries.end());
+        const qsizetype last = m_entries.size() - 1;
+        if (i >= last)
+            return;
+        Entry *data = m_entries.data();
+        if constexpr (QTypeInfo<Entry>::isRelocatable) {
+            alignas(Entry) unsigned char held[sizeof(Entry)];
+            std::memcpy(held, static_cast<const void *>(data + last), sizeof(Entry));
+            std::memmove(static_cast<void *>(data + i + 1), static_cast<const void *>(data + i),
+                         size_t(last - i) * sizeof(Entry));
+            std::memcpy(static_cast<void *>(data + i), held, sizeof(Entry));
+        } else {
+            std::rotate(data + i, data + last, data + last + 1);
+        }
     }
     qsizetype lowerBound(int key) const
     {
