@@ -214,8 +214,11 @@ int main(int argc, char **argv)
             totalRuns = qint64(list.size()) * qint64(checks.size());
         });
         const double rate = totalRuns / std::max(1e-9, wallSeconds);
-        std::printf("%.0f check runs/s per core (%d worker%s, %.2f s; %.0f per CPU second)\n", rate / workers,
-                    workers, workers == 1 ? "" : "s", wallSeconds, totalRuns / std::max(1e-9, cpuSeconds));
+        // Cores busy: CPU seconds over wall seconds. Below the worker count
+        // the threads waited (a lock, or other processes on a shared machine).
+        std::printf("%.0f check runs/s per core (%d worker%s, %.2f s; %.0f per CPU second; %.2f of %d cores busy)\n",
+                    rate / workers, workers, workers == 1 ? "" : "s", wallSeconds,
+                    totalRuns / std::max(1e-9, cpuSeconds), cpuSeconds / std::max(1e-9, wallSeconds), workers);
         if (workers == 1)
             singleRate = rate;
         else
