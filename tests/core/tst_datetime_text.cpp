@@ -2,6 +2,7 @@
 // Qt's text, the other zones and the years Qt writes no text for fall back
 // to Qt, and the remembered last value never answers for another one.
 
+#include "ScopedTimeZone.h"
 #include "TestMain.h"
 
 #include "core/OV_DateTimeText.h"
@@ -13,31 +14,24 @@
 #include <QUuid>
 
 #include <ctime>
+#include <memory>
 #include <thread>
 
 class TestDateTimeText : public QObject
 {
     Q_OBJECT
-    QByteArray savedZone;
-    bool hadZone = false;
+    std::unique_ptr<ScopedTimeZone> zone;
 
 private Q_SLOTS:
     // A zone away from UTC with summer time, so a local text and a UTC text
     // of the same instant differ.
     void initTestCase()
     {
-        hadZone = qEnvironmentVariableIsSet("TZ");
-        savedZone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
+        zone = std::make_unique<ScopedTimeZone>("Europe/Berlin");
     }
     void cleanupTestCase()
     {
-        if (hadZone)
-            qputenv("TZ", savedZone);
-        else
-            qunsetenv("TZ");
-        tzset();
+        zone.reset();
     }
 
     void iso_data()

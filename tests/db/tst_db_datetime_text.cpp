@@ -6,6 +6,7 @@
 // time and the same instant in UTC differ in text.
 
 #include "DbTestTables.h"
+#include "ScopedTimeZone.h"
 #include "TestMain.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QTimeZone>
 
 #include <ctime>
+#include <memory>
 
 using namespace DbTestTables;
 
@@ -32,8 +34,7 @@ class TestDbDateTimeText : public QObject
     Q_OBJECT
     Backend backend;
     QString problem;
-    QByteArray savedZone;
-    bool hadZone = false;
+    std::unique_ptr<ScopedTimeZone> zone;
 
     ArticleTable &articles() { return *backend.articles; }
     bool onSqlite() const { return backend.fixture.expectedKind() == OV_SqlDialect::Sqlite; }
@@ -76,10 +77,7 @@ class TestDbDateTimeText : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        hadZone = qEnvironmentVariableIsSet("TZ");
-        savedZone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
+        zone = std::make_unique<ScopedTimeZone>("Europe/Berlin");
         problem = backend.setUp(QStringLiteral("dttext"));
     }
     void init()
@@ -90,11 +88,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         backend.tearDown();
-        if (hadZone)
-            qputenv("TZ", savedZone);
-        else
-            qunsetenv("TZ");
-        tzset();
+        zone.reset();
     }
 
     void storedText_data()
