@@ -103,9 +103,10 @@ private:
     std::thread m_thread;
 };
 
-// CPU time of the process in ms (every thread: the export reads on one of
-// its own; the memory sampler counts in both passes): less disturbed than
-// the wall clock on a busy machine (waits for the disk do not count).
+// CPU time of the process in ms (every thread: the export reads pages on
+// threads of its own; the memory sampler counts in both passes): less
+// disturbed than the wall clock on a busy machine (waits for the disk do
+// not count).
 double processCpuMs()
 {
     timespec t{};

@@ -54,9 +54,10 @@ QUuid OV_ExportProfileController::startExport(const QUuid &profileId)
 
 bool OV_ExportProfileController::cancelJob(const QUuid &jobId)
 {
-    if (m_jobStates.value(jobId) != Running)
+    const int state = m_jobStates.value(jobId);
+    if (state != Queued && state != Running)
         return false;
-    m_thread.cancelRunningJob();
+    m_thread.cancelJob(jobId);
     return true;
 }
 

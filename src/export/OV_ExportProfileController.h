@@ -34,9 +34,10 @@ public:
     QStringListModel *jobLogModel(const QUuid &jobId);
     void appendJobLog(const QUuid &jobId, const QString &text);
     int jobState(const QUuid &jobId) const { return m_jobStates.value(jobId); }
-    // Cancels the job when it is running: its export stops, leaves no file
-    // and publishes nothing, and the job finishes with the cancel as its
-    // error. False (nothing done) for a job that is not running.
+    // Cancels a queued or running job: its export stops, leaves no file and
+    // publishes nothing (a queued job runs no entry), and the job finishes
+    // with the cancel as its error. False (nothing done) for a job that is
+    // unknown or finished.
     bool cancelJob(const QUuid &jobId);
     bool wasCancelled(const QUuid &jobId) const { return m_cancelledJobs.contains(jobId); }
     QList<OV_Error> jobErrors(const QUuid &jobId) const { return m_jobErrorLists.value(jobId); }

@@ -66,6 +66,7 @@ public:
     void setUpdatePublishState(bool on) { m_updatePublishState = on; }
     void setTrimTexts(bool on) { m_trimTexts = on; }
     void setJobId(const QUuid &id) { m_jobId = id; }
+    QUuid jobId() const { return m_jobId; }
     void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
     OV_Error lastError() const { return m_lastError; }
 

@@ -26,6 +26,7 @@ void OV_ExportProfileWorker::exportProfile(const QUuid &profileId, const QUuid &
         m_timer = std::make_unique<QElapsedTimer>();
     m_timer->start();
     m_cancelled.store(false);
+    m_lastError = OV_Error();
     Entries table;
     table.setConnection(m_connection);
     QList<OrveloItem> entries;
@@ -41,6 +42,10 @@ void OV_ExportProfileWorker::exportProfile(const QUuid &profileId, const QUuid &
         m_progressBase = int(3 * i);
         exportProfileEntry(OV_ExportProfileEntry(entries.at(i)));
     }
+    // A cancel that no export saw (before the first entry, between
+    // entries) is reported once, as an export's own is.
+    if (isCancelled() && m_lastError.message() != cancelledText())
+        reportCancelled();
     info(OV_WorkerInfo::JobFinished, jobTime());
 }
 

@@ -26,15 +26,21 @@ QUuid OV_ExportProfileWorkerThred::exportProfile(const QUuid &profileId)
     if (!m_worker)
         return QUuid();
     const QUuid jobId = QUuid::createUuid();
-    QMetaObject::invokeMethod(m_worker.load(), "exportProfile", Qt::QueuedConnection, Q_ARG(QUuid, profileId),
+    QMetaObject::invokeMethod(m_worker, "exportProfile", Qt::QueuedConnection, Q_ARG(QUuid, profileId),
                               Q_ARG(QUuid, jobId));
     return jobId;
 }
 
-void OV_ExportProfileWorkerThred::cancelRunningJob()
+void OV_ExportProfileWorkerThred::cancelJob(const QUuid &jobId)
 {
-    if (OV_ExportProfileWorker *worker = m_worker.load())
-        worker->cancel();
+    QMutexLocker lock(&m_cancelMutex);
+    m_cancelledJobs.insert(jobId);
+}
+
+bool OV_ExportProfileWorkerThred::isJobCancelled(const QUuid &jobId) const
+{
+    QMutexLocker lock(&m_cancelMutex);
+    return m_cancelledJobs.contains(jobId);
 }
 
 void OV_ExportProfileWorkerThred::run()
@@ -45,6 +51,8 @@ void OV_ExportProfileWorkerThred::run()
     auto *worker = new OV_ExportProfileWorker;
     worker->setXsdInfo(m_xsdInfo);
     worker->setDbConnection(connection);
+    // Asked on this thread, for the job the worker runs.
+    worker->setCancelCheck([this, worker]() { return isJobCancelled(worker->jobId()); });
     connect(worker, &OV_ExportProfileWorker::progressInfo, this, &OV_ExportProfileWorkerThred::progressInfo,
             Qt::QueuedConnection);
     connect(worker, &OV_ExportProfileWorker::jobError, this, &OV_ExportProfileWorkerThred::jobError,

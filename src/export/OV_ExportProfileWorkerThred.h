@@ -8,11 +8,11 @@
 #include "import/OV_WorkerInfo.h"
 #include "xml/Xsd_Info.h"
 
+#include <QMutex>
 #include <QSemaphore>
+#include <QSet>
 #include <QThread>
 #include <QUuid>
-
-#include <atomic>
 
 class OV_ExportProfileWorker;
 
@@ -31,8 +31,10 @@ public:
     // Queues the profile for the worker; a new job id, or null when the
     // worker does not exist.
     QUuid exportProfile(const QUuid &profileId);
-    // Cancels the job the worker runs (see OV_ExportProfileWorker::cancel).
-    void cancelRunningJob();
+    // Cancels the job, queued or running (see OV_ExportProfileWorker::cancel):
+    // a queued job runs no entry.
+    void cancelJob(const QUuid &jobId);
+    bool isJobCancelled(const QUuid &jobId) const;
 
 Q_SIGNALS:
     void progressInfo(const QUuid &jobId, const OV_WorkerInfo &info);
@@ -44,6 +46,8 @@ protected:
 private:
     Xsd_Info m_xsdInfo;
     Orvelo_DB_Connection m_connection;
-    std::atomic<OV_ExportProfileWorker *> m_worker{nullptr};
+    OV_ExportProfileWorker *m_worker = nullptr;
     QSemaphore m_ready;
+    mutable QMutex m_cancelMutex;
+    QSet<QUuid> m_cancelledJobs;
 };

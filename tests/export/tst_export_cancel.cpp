@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include "export/OV_AssortmentPublisher.h"
+#include "export/OV_ExportProfileController.h"
 #include "export/OV_ExportProfileWorker.h"
 
 #include <QSignalSpy>
@@ -70,17 +71,21 @@ class TestExportCancel : public QObject
             .toInt();
     }
 
-    // Nothing of a publication: no file, no cookie, no row, the reference
-    // numbers as they were.
-    void verifyNothingPublished(int poolReference, int assortmentReference)
+    // What publications stored: rows and reference numbers.
+    QList<int> publishedState()
+    {
+        return {m_db.count(QStringLiteral("ArticlePublishState")), m_db.count(QStringLiteral("PublishingActions")),
+                m_db.count(QStringLiteral("PublishHistoryArticles")), reference(m_db.data.poolAssortmentId),
+                reference(m_db.data.assortmentId)};
+    }
+
+    // Nothing of a publication since before: no file, no cookie, no row,
+    // the reference numbers as they were.
+    void verifyNothingPublished(const QList<int> &before)
     {
         QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
         QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()), QStringList());
-        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), 0);
-        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
-        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 0);
-        QCOMPARE(reference(m_db.data.poolAssortmentId), poolReference);
-        QCOMPARE(reference(m_db.data.assortmentId), assortmentReference);
+        QCOMPARE(publishedState(), before);
     }
 
 private Q_SLOTS:
@@ -118,8 +123,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, point);
         QFETCH(int, writtenAtMost);
-        const int poolReference = reference(m_db.data.poolAssortmentId);
-        const int assortmentReference = reference(m_db.data.assortmentId);
+        const QList<int> before = publishedState();
         const CancelPoint cancelAt = cancelPointNamed(point);
         const std::function<bool(const QString &)> matches = cancelAt.matches;
         const int occurrence = cancelAt.occurrence;
@@ -152,15 +156,14 @@ private Q_SLOTS:
         QVERIFY(cancelledInfo);
         // A publish after the cancelled preparation stores nothing.
         QVERIFY(!publisher.publish(job));
-        verifyNothingPublished(poolReference, assortmentReference);
+        verifyNothingPublished(before);
     }
 
     // A cancel between the preparation and the publish: the prepared file
     // is removed and nothing is committed.
     void cancelAfterPreparation()
     {
-        const int poolReference = reference(m_db.data.poolAssortmentId);
-        const int assortmentReference = reference(m_db.data.assortmentId);
+        const QList<int> before = publishedState();
         OV_PublishSettings job = m_db.poolPublishJob();
         OV_AssortmentPublisher publisher;
         m_db.preparePublisher(publisher);
@@ -170,7 +173,47 @@ private Q_SLOTS:
         publisher.cancel();
         QVERIFY(!publisher.publish(job));
         QCOMPARE(publisher.lastError(), OV_ExportProfileWorker::cancelledText());
-        verifyNothingPublished(poolReference, assortmentReference);
+        verifyNothingPublished(before);
+    }
+
+    // The controller cancels a job it has queued: the job runs no entry,
+    // finishes with the cancel as its one error and a log line that says
+    // so; the job queued after it publishes as usual. A finished or unknown
+    // job cannot be cancelled.
+    void controllerCancelsQueuedJob()
+    {
+        const QList<int> before = publishedState();
+        const int poolReference = before.at(3);
+        QString error;
+        const QUuid profileId = m_db.addProfile(QStringLiteral("Warteschlange ⏸ 队列"), {m_db.data.poolAssortmentId}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        OV_ExportProfileController controller;
+        controller.setXsdInfo(Xsd_Info::current());
+        controller.setDbConnection(m_db.connection);
+        QSignalSpy finished(&controller, &OV_ExportProfileController::jobFinished);
+        const QUuid cancelled = controller.startExport(profileId);
+        QVERIFY(!cancelled.isNull());
+        QVERIFY(controller.cancelJob(cancelled));
+        QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 1; }, 120000));
+        QCOMPARE(controller.jobState(cancelled), int(OV_ExportProfileController::Finished));
+        QVERIFY(controller.wasCancelled(cancelled));
+        QCOMPARE(controller.jobErrors(cancelled).size(), 1);
+        QCOMPARE(controller.jobErrors(cancelled).first().message(), OV_ExportProfileWorker::cancelledText());
+        const QString log = controller.jobLogModel(cancelled)->stringList().join(QLatin1Char('\n'));
+        QVERIFY2(log.contains(QStringLiteral("Job cancelled")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("Start ")), qPrintable(log));
+        verifyNothingPublished(before);
+        QVERIFY(!controller.cancelJob(cancelled));
+        QVERIFY(!controller.cancelJob(QUuid::createUuid()));
+
+        const QUuid next = controller.startExport(profileId);
+        QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 2; }, 120000));
+        QCOMPARE(finished.last().at(0).toUuid(), next);
+        QVERIFY(!controller.wasCancelled(next));
+        QCOMPARE(controller.jobErrors(next).size(), 0);
+        QCOMPARE(reference(m_db.data.poolAssortmentId), poolReference + 1);
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()).size(), 1);
     }
 
     // A profile job cancelled in its first entry's export runs no further
@@ -178,8 +221,9 @@ private Q_SLOTS:
     // job of the worker runs uncancelled.
     void cancelledProfileJob()
     {
-        const int poolReference = reference(m_db.data.poolAssortmentId);
-        const int assortmentReference = reference(m_db.data.assortmentId);
+        const QList<int> before = publishedState();
+        const int poolReference = before.at(3);
+        const int assortmentReference = before.at(4);
         QString error;
         const QUuid profileId =
             m_db.addProfile(QStringLiteral("Abbruch ✋ 中止"), {m_db.data.poolAssortmentId, m_db.data.assortmentId}, &error);
@@ -206,7 +250,7 @@ private Q_SLOTS:
             types.append(call.at(1).value<OV_WorkerInfo>().type());
         QVERIFY(types.contains(int(OV_WorkerInfo::JobCancelled)));
         QCOMPARE(types.last(), int(OV_WorkerInfo::JobFinished));
-        verifyNothingPublished(poolReference, assortmentReference);
+        verifyNothingPublished(before);
 
         // The same worker's next job is not cancelled by the one before.
         disconnect(&worker, &OV_ExportProfileWorker::sendLabelText, this, nullptr);
