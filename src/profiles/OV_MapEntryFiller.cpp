@@ -321,8 +321,10 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
         return true;
     }
     case TDouble: {
-        const QLocale locale = format == QLatin1String(",") ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
-        const double v = locale.toDouble(source, &ok);
+        // Built once per thread: a QLocale per value cost more than the parse.
+        thread_local const QLocale german(QLocale::German, QLocale::Germany);
+        thread_local const QLocale c = QLocale::c();
+        const double v = (format == QLatin1String(",") ? german : c).toDouble(source, &ok);
         if (!ok)
             return fail(fillTr("con not convert %1 to double").arg(source));
         result = v;

@@ -157,8 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("rows");
         QTest::newRow("sqlite 8 columns") << int(OV_SqlDialect::Sqlite) << "QSQLITE" << 8 << 123;
-        QTest::newRow("mysql 8 columns") << int(OV_SqlDialect::MySql) << "QMYSQL" << 8 << 7499;
-        QTest::newRow("mysql through odbc") << int(OV_SqlDialect::MySql) << "QODBC" << 8 << 4094;
+        QTest::newRow("mysql 8 columns") << int(OV_SqlDialect::MySql) << "QMYSQL" << 8 << 499;
+        QTest::newRow("mysql through odbc") << int(OV_SqlDialect::MySql) << "QODBC" << 8 << 499;
         QTest::newRow("sql server 20 columns") << int(OV_SqlDialect::SqlServer) << "QODBC" << 20 << 104;
         QTest::newRow("sql server row cap") << int(OV_SqlDialect::SqlServer) << "QODBC" << 1 << 1000;
         QTest::newRow("wider than the limit") << int(OV_SqlDialect::Sqlite) << "QSQLITE" << 2000 << 1;

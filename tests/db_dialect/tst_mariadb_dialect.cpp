@@ -260,9 +260,11 @@ private Q_SLOTS:
         bulk.name = QStringLiteral("Bulk");
         bulk.columns = {column(QStringLiteral("v"), QMetaType::Int)};
         QCOMPARE(run(db, d.createTableSql(bulk)), QString());
-        // A statement may bind the full limit; the builder stays one row below.
+        // A statement may bind the full limit; the builder aims lower and
+        // stays one row below its aim.
         const int rows = d.boundValueLimit(OV_SqlDriver(driver));
-        QCOMPARE(OV_StatementBuilder::rowsPerStatement(d, OV_SqlDriver(driver), 1), rows - 1);
+        QVERIFY(d.valuesPerInsert() <= rows);
+        QCOMPARE(OV_StatementBuilder::rowsPerStatement(d, OV_SqlDriver(driver), 1), d.valuesPerInsert() - 1);
         QVariantList values;
         values.reserve(rows);
         for (int i = 0; i < rows; ++i)

@@ -323,10 +323,11 @@ private Q_SLOTS:
         const auto M = OV_SqlDialect::MySql;
         const auto L = OV_SqlDialect::Sqlite;
         const auto S = OV_SqlDialect::SqlServer;
-        QTest::newRow("mysql 20 values") << M << "QMYSQL" << 20 << 2999 << 60000;
-        QTest::newRow("mysql 7 values") << M << "QMYSQL" << 7 << 8570 << 60000;
-        QTest::newRow("mysql through odbc") << M << "QODBC" << 20 << 1637 << 32767;
-        QTest::newRow("mysql through odbc, one value") << M << "QODBC" << 1 << 32766 << 32767;
+        QTest::newRow("mysql 20 values") << M << "QMYSQL" << 20 << 199 << 60000;
+        QTest::newRow("mysql 7 values") << M << "QMYSQL" << 7 << 570 << 60000;
+        QTest::newRow("mysql row wider than its aim") << M << "QMYSQL" << 4500 << 1 << 60000;
+        QTest::newRow("mysql through odbc") << M << "QODBC" << 20 << 199 << 32767;
+        QTest::newRow("mysql through odbc, one value") << M << "QODBC" << 1 << 3999 << 32767;
         QTest::newRow("sqlite 20 values") << L << "QSQLITE" << 20 << 48 << 32766;
         QTest::newRow("sqlite 3 values") << L << "QSQLITE" << 3 << 332 << 32766;
         QTest::newRow("sqlite one value") << L << "QSQLITE" << 1 << 998 << 32766;

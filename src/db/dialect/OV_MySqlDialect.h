@@ -21,6 +21,10 @@ public:
                                const QStringList &sourceFilterColumns) const override;
 
     int maxBoundValues() const override { return 60000; }
+    // A statement near the limit runs to megabytes of text (NULL for every
+    // unbound column of every row), which client and server parse anew for
+    // each prepare; a few thousand values insert fastest.
+    int valuesPerInsert() const override { return 4000; }
 
     bool isDuplicateKeyError(const QSqlError &error) const override;
     QString collationQuery() const override;
