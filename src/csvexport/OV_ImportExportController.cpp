@@ -394,8 +394,21 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
         }
     }
     const int columnCount = int(header.size());
+    const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
+    // The cell written at each column (a later cell of a column replaces an
+    // earlier one), -1 for an empty field.
+    QList<int> cellAt(columnCount, -1);
+    for (qsizetype i = 0; i < plainCells.size(); ++i) {
+        const int column = plainCells.at(i).first;
+        if (column < 0)
+            continue;
+        if (column >= cellAt.size())
+            cellAt.resize(column + 1, -1);
+        cellAt[column] = int(i);
+    }
+    constexpr qsizetype flushAt = 65536;
     QByteArray bytes;
-    QStringList line;
+    bytes.reserve(flushAt + 4096);
     // The cells' field ids, looked up again only for an article of another
     // definition.
     const QHash<QString, int> *idsFrom = nullptr;
@@ -413,17 +426,23 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
             for (qsizetype i = 0; i < plainCells.size(); ++i)
                 cellIds[i] = ids.value(plainCells.at(i).second, 0);
         }
-        line.fill(QString(), columnCount);
-        for (qsizetype i = 0; i < plainCells.size(); ++i) {
-            const int column = plainCells.at(i).first;
-            if (column < 0)
+        for (qsizetype column = 0; column < cellAt.size(); ++column) {
+            if (column > 0)
+                bytes.append(';');
+            const int cell = cellAt.at(column);
+            if (cell < 0)
                 continue;
-            while (line.size() <= column)
-                line.append(QString());
-            line[column] = article.value(cellIds.at(i)).toString();
+            // An article's value(id) is its stored value: read in place.
+            const auto value = article.values().constFind(cellIds.at(cell));
+            if (value == article.values().constEnd())
+                continue;
+            if ((*value).metaType().id() == QMetaType::QString)
+                OV_CsvWriter::appendCsvField(bytes, *static_cast<const QString *>((*value).constData()), kind);
+            else
+                OV_CsvWriter::appendCsvField(bytes, (*value).toString(), kind);
         }
-        OV_CsvWriter::encodeCsvLine(line, encoding, bytes);
-        if (bytes.size() >= 65536) {
+        bytes.append("\r\n", 2);
+        if (bytes.size() >= flushAt) {
             file.device()->write(bytes);
             bytes.resize(0);
         }
