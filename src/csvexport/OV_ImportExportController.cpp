@@ -163,10 +163,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
             });
             Q_EMIT setDialogText(tr("Loading article details..."));
             Q_EMIT setMaximum(int(toLoad.size()));
+            // Pool articles without details are complete as loaded.
+            const bool asLoaded = pool && !needsDetails;
             int batchNo = 0;
             bool loaded = true;
             for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
                 Q_EMIT setValue(++batchNo);
+                if (asLoaded)
+                    continue;
                 QList<Orvelo_Artikel> batch = toLoad.mid(from, batchSize);
                 QList<QUuid> baseIds;
                 for (const Orvelo_Artikel &article : batch) {
@@ -193,6 +197,8 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                 }
                 exportList.append(batch);
             }
+            if (asLoaded)
+                exportList.swap(toLoad);
             disconnect(toProcess);
             disconnect(processed);
             if (loaded && exportList.isEmpty()) {
@@ -240,12 +246,19 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
         bool ok = false;
         if (!m_runColumns.isEmpty() && table == m_runArticles) {
             using A = Orvelo_Artikel_Db_Object;
+            // Rows go straight into the result, without a list to copy from.
+            const auto sink = [&result]() -> OrveloItem * {
+                result.append(Orvelo_Artikel());
+                return &result.last();
+            };
             if (packagingType == PackagingAll && articleType == ArticlesAll)
-                ok = table->selectColumns(result, m_runColumns, {assortmentId}, A::WhereAssortment);
+                ok = table->selectColumnRows(m_runColumns, {assortmentId}, A::WhereAssortment, sink);
             else if (packagingType == PackagingAll && articleType == ArticlesDeleted)
-                ok = table->selectColumns(result, m_runColumns, {assortmentId, false}, A::WhereAssortmentDeleted);
+                ok = table->selectColumnRows(m_runColumns, {assortmentId, false}, A::WhereAssortmentDeleted, sink);
             else
-                ok = table->selectColumns(result, m_runColumns, {assortmentId, false}, A::WhereAssortmentActive);
+                ok = table->selectColumnRows(m_runColumns, {assortmentId, false}, A::WhereAssortmentActive, sink);
+            if (!ok)
+                result.clear();
         } else if (packagingType != PackagingAll)
             ok = table->selectActiveAssortmentArticles(result, assortmentId);
         else if (articleType == ArticlesAll)
