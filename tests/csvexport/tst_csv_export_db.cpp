@@ -10,6 +10,7 @@
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
@@ -517,6 +518,44 @@ private Q_SLOTS:
             at = step.indexOf(QStringLiteral("value:%1").arg(batch), at);
             QVERIFY2(at >= 0, qPrintable(step.join(QLatin1Char(' '))));
         }
+    }
+
+    // A pool export that reads no rows or cannot open its file fails and
+    // leaves what is there; no half-written file takes the target's place.
+    void poolExportFailuresKeepTheTarget_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("missingFolder");
+        QTest::addColumn<bool>("messageExpected");
+        QTest::newRow("no deleted articles") << 200 << false << false;
+        QTest::newRow("folder missing") << 100 << true << true;
+    }
+    void poolExportFailuresKeepTheTarget()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, missingFolder);
+        QFETCH(bool, messageExpected);
+        const QString target = missingFolder ? dir.filePath("absent/pool.csv") : dir.filePath("pool-kept.csv");
+        if (!missingFolder) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept;\xC3\xA4\r\n");
+        }
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        SignalLog log;
+        log.attach(c);
+        QVERIFY(!c.exportCsv(target, mapping({kEan, kName}), db.data.poolAssortmentId, QStringLiteral("UTF8"), type, 1000));
+        QCOMPARE(c.lastMessage(), messageExpected ? QStringLiteral("can not open file %1!").arg(target) : QString());
+        // Without rows nothing is reported as exported.
+        QCOMPARE(log.entries.contains(QStringLiteral("text:Exporting main CSV file...")), missingFolder);
+        if (missingFolder)
+            QVERIFY(!QFile::exists(target));
+        else
+            QCOMPARE(fileBytes(target), QByteArray("kept;\xC3\xA4\r\n"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("pool-kept.csv.")), QStringList());
     }
 };
 
