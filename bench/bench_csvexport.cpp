@@ -4,8 +4,10 @@
 // - raw: one forward-only QSqlQuery over the pool's rows with the mapping's
 //   columns, written with one QTextStream pass (";" separated, CR LF);
 // - export: OV_ImportExportController::exportCsv of the pool with a mapping
-//   of the same columns (article load, detail load in batches, row records,
-//   line writer, file renamed into place).
+//   of the same columns (rows read through the article table object into
+//   article items, the line writer's quoting and encoding, the file written
+//   under a temporary name, synced and renamed into place). The mapping has
+//   no detail columns, so both sides write one file.
 // Prints both rates (the fastest of three turns each) and "ratio X" (raw
 // time / export time; target >= 0.5).
 //

@@ -5,9 +5,9 @@
 
 namespace {
 
-enum class Encoding { Unknown, Utf8, Cp1252, Latin1 };
+using OV_CsvWriter::Encoding;
 
-Encoding encodingOf(const QString &name)
+Encoding encodingFromName(const QString &name)
 {
     const QString key = name.trimmed().toUpper().remove(QLatin1Char(' '));
     if (key.isEmpty() || key == QLatin1String("UTF8") || key == QLatin1String("UTF-8"))
@@ -105,11 +105,62 @@ void flatten(const OV_CsvRow &row, QStringList line, QList<QStringList> &out, in
     }
 }
 
+// Text without separator, quote, control characters or white space other
+// than single blanks between words: printable ASCII is the same in every
+// encoding and copied as it is, other characters are written here only for
+// UTF-8. False (out unchanged) for any other text.
+bool appendPlainText(QByteArray &out, const QString &value, Encoding encoding)
+{
+    const char16_t *chars = reinterpret_cast<const char16_t *>(value.utf16());
+    const qsizetype n = value.size();
+    const bool utf8 = encoding == Encoding::Utf8;
+    const qsizetype at = out.size();
+    out.resize(at + (utf8 ? 3 * n : n));
+    char *const start = out.data() + at;
+    char *to = start;
+    // A leading blank counts as a run.
+    char16_t previous = u' ';
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F || c == u';' || c == u'"' || (c == u' ' && previous == u' '))
+                break;
+            *to++ = char(c);
+        } else if (!utf8 || QChar::isSpace(c)) {
+            break;
+        } else if (c < 0x800) {
+            *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else {
+            // A pair only; a lone half goes the converter's way.
+            if (!QChar::isHighSurrogate(c) || i + 1 == n || !QChar::isLowSurrogate(chars[i + 1]))
+                break;
+            const char32_t u = QChar::surrogateToUcs4(c, chars[++i]);
+            *to++ = char(0xF0 | (u >> 18));
+            *to++ = char(0x80 | ((u >> 12) & 0x3F));
+            *to++ = char(0x80 | ((u >> 6) & 0x3F));
+            *to++ = char(0x80 | (u & 0x3F));
+        }
+        previous = c;
+        if (i + 1 == n && previous != u' ') {
+            out.resize(at + (to - start));
+            return true;
+        }
+    }
+    out.resize(at);
+    return false;
+}
+
 bool writeLines(QIODevice *device, const QList<QStringList> &lines, const QString &encoding)
 {
+    const Encoding kind = encodingFromName(encoding);
     QByteArray bytes;
     for (const QStringList &line : lines) {
-        if (!OV_CsvWriter::encodeCsvLine(line, encoding, bytes))
+        if (!OV_CsvWriter::encodeCsvLine(line, kind, bytes))
             return false;
     }
     if (device)
@@ -121,9 +172,14 @@ bool writeLines(QIODevice *device, const QList<QStringList> &lines, const QStrin
 
 namespace OV_CsvWriter {
 
+Encoding encodingOf(const QString &name)
+{
+    return encodingFromName(name);
+}
+
 QString canonicalEncoding(const QString &name)
 {
-    switch (encodingOf(name)) {
+    switch (encodingFromName(name)) {
     case Encoding::Utf8:
         return QStringLiteral("UTF8");
     case Encoding::Cp1252:
@@ -138,28 +194,37 @@ QString canonicalEncoding(const QString &name)
 
 bool encodeCsvLine(const QStringList &values, const QString &encoding, QByteArray &out)
 {
-    const Encoding kind = encodingOf(encoding);
-    if (kind == Encoding::Unknown)
+    return encodeCsvLine(values, encodingFromName(encoding), out);
+}
+
+bool encodeCsvLine(const QStringList &values, Encoding encoding, QByteArray &out)
+{
+    if (encoding == Encoding::Unknown)
         return false;
     bool first = true;
     for (const QString &value : values) {
         if (!first)
             out.append(';');
         first = false;
-        if (value.isEmpty())
-            continue;
-        const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'));
-        QString text = isSimplified(value) ? value : value.simplified();
-        if (quoted) {
-            text.replace(QLatin1String("\""), QLatin1String("\"\""));
-            out.append('"');
-        }
-        appendText(out, text, kind);
-        if (quoted)
-            out.append('"');
+        appendCsvField(out, value, encoding);
     }
     out.append("\r\n");
     return true;
+}
+
+void appendCsvField(QByteArray &out, const QString &value, Encoding encoding)
+{
+    if (value.isEmpty() || appendPlainText(out, value, encoding))
+        return;
+    const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'));
+    QString text = isSimplified(value) ? value : value.simplified();
+    if (quoted) {
+        text.replace(QLatin1String("\""), QLatin1String("\"\""));
+        out.append('"');
+    }
+    appendText(out, text, encoding);
+    if (quoted)
+        out.append('"');
 }
 
 void appendExactCsvLine(const QStringList &values, QByteArray &out)

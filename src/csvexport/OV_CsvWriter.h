@@ -17,12 +17,21 @@ class QTextCodec;
 // "windows-1252", "iso-8859-1", "latin1"); an empty name is UTF-8.
 namespace OV_CsvWriter {
 
+enum class Encoding { Unknown, Utf8, Cp1252, Latin1 };
+
+// The encoding of a name (see above); Unknown when the name is unknown.
+Encoding encodingOf(const QString &name);
+
 // The canonical name ("UTF8", "ANSI(CP1252)", "ISO8859-1") of an encoding
 // name; empty when the name is unknown.
 QString canonicalEncoding(const QString &name);
 
 // One line's bytes; false (and nothing in out) for an unknown encoding.
 bool encodeCsvLine(const QStringList &values, const QString &encoding, QByteArray &out);
+bool encodeCsvLine(const QStringList &values, Encoding encoding, QByteArray &out);
+// One field's bytes, without separator; nothing for an empty value. The
+// encoding must be known.
+void appendCsvField(QByteArray &out, const QString &value, Encoding encoding);
 
 // One UTF-8 line with the fields as they are: a field holding ";", a
 // double quote, a line feed or a carriage return is put in double quotes

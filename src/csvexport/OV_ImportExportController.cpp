@@ -79,6 +79,112 @@ private:
     QSaveFile m_file;
 };
 
+// The where definition and values reading an assortment's articles by an
+// article filter (packaging filters other than "all" read the active ones).
+int columnReadWhere(const QUuid &assortmentId, int articleType, int packagingType, QVariantList &values)
+{
+    using A = Orvelo_Artikel_Db_Object;
+    using C = OV_ImportExportController;
+    if (packagingType == C::PackagingAll && articleType == C::ArticlesAll) {
+        values = {assortmentId};
+        return A::WhereAssortment;
+    }
+    values = {assortmentId, false};
+    if (packagingType == C::PackagingAll && articleType == C::ArticlesDeleted)
+        return A::WhereAssortmentDeleted;
+    return A::WhereAssortmentActive;
+}
+
+// The main file's lines for a mapping of plain article fields: one line per
+// article, its cells in the order the row builder files them, without the
+// row tree.
+class PlainMainLines
+{
+public:
+    PlainMainLines(const ORVMapEntry &root, int columnCount, OV_CsvWriter::Encoding encoding)
+        : m_encoding(encoding)
+    {
+        for (const auto &group : OV_ImportExportController::entryGroups(root)) {
+            if (group.second.isEmpty() || OV_ImportExportController::depthOf(group.second.first()) != 2)
+                continue;
+            for (const ORVMapEntry &child : group.second) {
+                if (!child.childList().isEmpty() || OV_ImportExportController::depthOf(child) > 2)
+                    m_plain = false;
+                m_cells.append({child.column(), child.dataDefinition()});
+            }
+        }
+        // The cell written at each column (a later cell of a column replaces
+        // an earlier one), -1 for an empty field.
+        m_cellAt.fill(-1, columnCount);
+        for (qsizetype i = 0; i < m_cells.size(); ++i) {
+            const int column = m_cells.at(i).first;
+            if (column < 0)
+                continue;
+            if (column >= m_cellAt.size())
+                m_cellAt.resize(column + 1, -1);
+            m_cellAt[column] = int(i);
+        }
+        m_cellIds.fill(0, m_cells.size());
+    }
+
+    bool isPlain() const { return m_plain; }
+
+    void append(const Orvelo_Artikel &article, QByteArray &bytes)
+    {
+        // The cells' field ids, looked up again only for an article of
+        // another definition.
+        const QHash<QString, int> &ids = article.dataDef().fieldIdsByName();
+        if (&ids != m_idsFrom) {
+            m_idsFrom = &ids;
+            for (qsizetype i = 0; i < m_cells.size(); ++i)
+                m_cellIds[i] = ids.value(m_cells.at(i).second, 0);
+        }
+        const OV_ValueMap &values = article.values();
+        for (qsizetype column = 0; column < m_cellAt.size(); ++column) {
+            if (column > 0)
+                bytes.append(';');
+            const int cell = m_cellAt.at(column);
+            if (cell < 0)
+                continue;
+            // An article's value(id) is its stored value: read in place.
+            const auto value = values.constFind(m_cellIds.at(cell));
+            if (value == values.constEnd())
+                continue;
+            if ((*value).metaType().id() == QMetaType::QString)
+                OV_CsvWriter::appendCsvField(bytes, *static_cast<const QString *>((*value).constData()), m_encoding);
+            else
+                OV_CsvWriter::appendCsvField(bytes, (*value).toString(), m_encoding);
+        }
+        bytes.append("\r\n", 2);
+    }
+
+private:
+    OV_CsvWriter::Encoding m_encoding;
+    bool m_plain = true;
+    QList<QPair<int, QString>> m_cells;
+    QList<int> m_cellAt;
+    QList<int> m_cellIds;
+    const QHash<QString, int> *m_idsFrom = nullptr;
+};
+
+// Lines gathered and written to a device in blocks.
+constexpr qsizetype kFlushAt = 65536;
+
+void flushLines(QIODevice *device, QByteArray &bytes, qsizetype at = kFlushAt)
+{
+    if (bytes.size() >= at && !bytes.isEmpty()) {
+        device->write(bytes);
+        bytes.resize(0);
+    }
+}
+
+// The main file holds more than the EAN.
+bool hasMainFile(const QStringList &header)
+{
+    return !header.isEmpty()
+           && !(header.size() == 1 && header.first().split(QLatin1Char(',')).last().toUpper() == QLatin1String("EAN"));
+}
+
 } // namespace
 
 OV_ImportExportController::OV_ImportExportController(QObject *parent) : QObject(parent) {}
@@ -146,8 +252,13 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
         if (pool)
             m_runColumns = mappedArticleColumns(entries, articles);
         Q_EMIT setDialogText(tr("Laoding articles..."));
+        const bool streamed = pool && !m_runColumns.isEmpty()
+                              && exportPlainPoolCsv(target, entries, assortmentId, encoding, articleType,
+                                                    packagingType, articles, ok);
         QString error;
-        QList<Orvelo_Artikel> toLoad = loadExportArticles(assortmentId, pool, articleType, packagingType, error);
+        QList<Orvelo_Artikel> toLoad;
+        if (!streamed)
+            toLoad = loadExportArticles(assortmentId, pool, articleType, packagingType, error);
         m_runColumns.clear();
         QList<Orvelo_Artikel> exportList;
         if (!error.isEmpty()) {
@@ -163,10 +274,14 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
             });
             Q_EMIT setDialogText(tr("Loading article details..."));
             Q_EMIT setMaximum(int(toLoad.size()));
+            // Pool articles without details are complete as loaded.
+            const bool asLoaded = pool && !needsDetails;
             int batchNo = 0;
             bool loaded = true;
             for (qsizetype from = 0; from < toLoad.size() && loaded; from += batchSize) {
                 Q_EMIT setValue(++batchNo);
+                if (asLoaded)
+                    continue;
                 QList<Orvelo_Artikel> batch = toLoad.mid(from, batchSize);
                 QList<QUuid> baseIds;
                 for (const Orvelo_Artikel &article : batch) {
@@ -193,6 +308,8 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
                 }
                 exportList.append(batch);
             }
+            if (asLoaded)
+                exportList.swap(toLoad);
             disconnect(toProcess);
             disconnect(processed);
             if (loaded && exportList.isEmpty()) {
@@ -211,6 +328,67 @@ bool OV_ImportExportController::exportCsv(const QString &target, const QList<ORV
     if (!cloneName.isEmpty())
         QSqlDatabase::removeDatabase(cloneName);
     return ok;
+}
+
+bool OV_ImportExportController::exportPlainPoolCsv(const QString &target, const QList<ORVMapEntry> &entries,
+                                                   const QUuid &assortmentId, const QString &encoding,
+                                                   int articleType, int packagingType,
+                                                   Orvelo_Artikel_Db_Object &table, bool &ok)
+{
+    if (packagingType == PackagingBaseOnly || packagingType == PackagingPackagesOnly)
+        return false;
+    ORVMapEntry root;
+    const QStringList header = mainCsvHeader(entries, &root);
+    if (!hasMainFile(header))
+        return false;
+    const OV_CsvWriter::Encoding kind = OV_CsvWriter::encodingOf(encoding);
+    PlainMainLines lines(root, int(header.size()), kind);
+    if (!lines.isPlain())
+        return false;
+    // A file that cannot be opened is reported the regular way.
+    CsvFile file(target);
+    if (!file.open())
+        return false;
+    QByteArray bytes;
+    bytes.reserve(kFlushAt + 4096);
+    if (!OV_CsvWriter::encodeCsvLine(header, kind, bytes))
+        return false;
+    // Each row's line is written when the next row starts and after the
+    // last; the file is renamed into place only when every row is in.
+    Orvelo_Artikel current;
+    qint64 rows = 0;
+    const auto sink = [&]() -> OrveloItem * {
+        if (rows > 0) {
+            lines.append(current, bytes);
+            flushLines(file.device(), bytes);
+        }
+        current = Orvelo_Artikel();
+        ++rows;
+        return &current;
+    };
+    QVariantList values;
+    const int where = columnReadWhere(assortmentId, articleType, packagingType, values);
+    if (!table.selectColumnRows(m_runColumns, values, where, sink)) {
+        const QString error = table.lastError().isEmpty() ? tr("select failed") : table.lastError();
+        ok = fail(tr("Can not load articles, error %1").arg(error));
+        return true;
+    }
+    if (rows == 0) {
+        // No articles: no file, as the regular way.
+        ok = false;
+        return true;
+    }
+    lines.append(current, bytes);
+    flushLines(file.device(), bytes, 0);
+    Q_EMIT setDialogText(tr("Loading article details..."));
+    Q_EMIT setMaximum(int(rows));
+    int batchNo = 0;
+    for (qint64 from = 0; from < rows; from += batchSize)
+        Q_EMIT setValue(++batchNo);
+    Q_EMIT setDialogText(tr("Exporting main CSV file..."));
+    ok = file.commit() || fail(tr("can not write file %1: %2").arg(target, file.errorString()));
+    Q_EMIT setDialogText(tr("Exporting separate CSV files..."));
+    return true;
 }
 
 // ---------------------------------------------------------------- articles
@@ -239,13 +417,16 @@ QList<Orvelo_Artikel> OV_ImportExportController::loadExportArticles(const QUuid 
     if (!byPackaging) {
         bool ok = false;
         if (!m_runColumns.isEmpty() && table == m_runArticles) {
-            using A = Orvelo_Artikel_Db_Object;
-            if (packagingType == PackagingAll && articleType == ArticlesAll)
-                ok = table->selectColumns(result, m_runColumns, {assortmentId}, A::WhereAssortment);
-            else if (packagingType == PackagingAll && articleType == ArticlesDeleted)
-                ok = table->selectColumns(result, m_runColumns, {assortmentId, false}, A::WhereAssortmentDeleted);
-            else
-                ok = table->selectColumns(result, m_runColumns, {assortmentId, false}, A::WhereAssortmentActive);
+            // Rows go straight into the result, without a list to copy from.
+            const auto sink = [&result]() -> OrveloItem * {
+                result.append(Orvelo_Artikel());
+                return &result.last();
+            };
+            QVariantList values;
+            const int where = columnReadWhere(assortmentId, articleType, packagingType, values);
+            ok = table->selectColumnRows(m_runColumns, values, where, sink);
+            if (!ok)
+                result.clear();
         } else if (packagingType != PackagingAll)
             ok = table->selectActiveAssortmentArticles(result, assortmentId);
         else if (articleType == ArticlesAll)
@@ -369,8 +550,7 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
         return fail(tr("Unknown encoding %1").arg(encoding));
     ORVMapEntry root;
     const QStringList header = mainCsvHeader(entries, &root);
-    if (header.isEmpty()
-        || (header.size() == 1 && header.first().split(QLatin1Char(',')).last().toUpper() == QLatin1String("EAN"))) {
+    if (!hasMainFile(header)) {
         if (QFileInfo::exists(target))
             QFile::remove(target);
         return true;
@@ -380,56 +560,21 @@ bool OV_ImportExportController::writeMainCsv(const QString &target, const QList<
         return fail(tr("can not open file %1!").arg(target));
     if (!writeCsvLine(file.device(), header, encoding))
         return fail(tr("Unknown encoding %1").arg(encoding));
-    // A mapping of plain article fields gives one line per article: its
-    // cells in the order the row builder files them, without the row tree.
-    QList<QPair<int, QString>> plainCells;
-    bool plain = true;
-    for (const auto &group : entryGroups(root)) {
-        if (group.second.isEmpty() || depthOf(group.second.first()) != 2)
-            continue;
-        for (const ORVMapEntry &child : group.second) {
-            if (!child.childList().isEmpty() || depthOf(child) > 2)
-                plain = false;
-            plainCells.append({child.column(), child.dataDefinition()});
-        }
-    }
     const int columnCount = int(header.size());
+    PlainMainLines lines(root, columnCount, OV_CsvWriter::encodingOf(encoding));
     QByteArray bytes;
-    QStringList line;
-    // The cells' field ids, looked up again only for an article of another
-    // definition.
-    const QHash<QString, int> *idsFrom = nullptr;
-    QList<int> cellIds(plainCells.size(), 0);
+    bytes.reserve(kFlushAt + 4096);
     for (const Orvelo_Artikel &article : articles) {
-        if (!plain) {
+        if (!lines.isPlain()) {
             OV_CsvRow row;
             buildMainCsvRow(row, article, root);
             writeCsvRows(row, file.device(), columnCount, encoding);
             continue;
         }
-        const QHash<QString, int> &ids = article.dataDef().fieldIdsByName();
-        if (&ids != idsFrom) {
-            idsFrom = &ids;
-            for (qsizetype i = 0; i < plainCells.size(); ++i)
-                cellIds[i] = ids.value(plainCells.at(i).second, 0);
-        }
-        line.fill(QString(), columnCount);
-        for (qsizetype i = 0; i < plainCells.size(); ++i) {
-            const int column = plainCells.at(i).first;
-            if (column < 0)
-                continue;
-            while (line.size() <= column)
-                line.append(QString());
-            line[column] = article.value(cellIds.at(i)).toString();
-        }
-        OV_CsvWriter::encodeCsvLine(line, encoding, bytes);
-        if (bytes.size() >= 65536) {
-            file.device()->write(bytes);
-            bytes.resize(0);
-        }
+        lines.append(article, bytes);
+        flushLines(file.device(), bytes);
     }
-    if (!bytes.isEmpty())
-        file.device()->write(bytes);
+    flushLines(file.device(), bytes, 0);
     if (!file.commit())
         return fail(tr("can not write file %1: %2").arg(target, file.errorString()));
     return true;

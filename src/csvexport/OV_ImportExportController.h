@@ -128,6 +128,13 @@ private:
     // (detail lists, fields that are no column), then whole rows are read.
     static QStringList mappedArticleColumns(const QList<ORVMapEntry> &entries, const Orvelo_Artikel_Db_Object &table);
     bool fail(const QString &message);
+    // exportCsv of pool articles by a mapping of plain article fields: the
+    // main file written while the rows are read, none of them kept. False
+    // when it does not apply (the regular way then runs); otherwise true
+    // with the export's result in ok.
+    bool exportPlainPoolCsv(const QString &target, const QList<ORVMapEntry> &entries, const QUuid &assortmentId,
+                            const QString &encoding, int articleType, int packagingType,
+                            Orvelo_Artikel_Db_Object &table, bool &ok);
     // The article and assortment objects of one export on the thread's
     // connection.
     struct ThreadTables;

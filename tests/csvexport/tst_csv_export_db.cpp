@@ -10,6 +10,7 @@
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <thread>
 
 using namespace CsvExportSupport;
@@ -517,6 +519,82 @@ private Q_SLOTS:
             at = step.indexOf(QStringLiteral("value:%1").arg(batch), at);
             QVERIFY2(at >= 0, qPrintable(step.join(QLatin1Char(' '))));
         }
+    }
+
+    // A stored name with separator, quotes, a blank run and umlauts comes out
+    // of a pool export in the file's encoding, the same bytes as the file of
+    // the loaded articles.
+    void poolNameBytes_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("nameField");
+        QTest::newRow("utf8") << "UTF8" << QByteArray("\"M\xC3\xBCller; \"\"S\xC3\xB6hne\"\" \xE2\x82\xAC 5\"");
+        QTest::newRow("cp1252") << "ANSI(CP1252)" << QByteArray("\"M\xFCller; \"\"S\xF6hne\"\" \x80 5\"");
+        QTest::newRow("latin1") << "ISO8859-1" << QByteArray("\"M\xFCller; \"\"S\xF6hne\"\" ? 5\"");
+    }
+    void poolNameBytes()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, nameField);
+        const Article &a = db.data.pool.at(7);
+        const QString stored = QStringLiteral("Müller; \"Söhne\"  € 5 ");
+        const QString error = BackendFixture::exec(db.connection.database(),
+                                                   QStringLiteral("UPDATE Article SET ARTIKELNAME = ? WHERE EAN = ?"),
+                                                   {stored, a.ean});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        const QList<ORVMapEntry> entries = mapping({kEan, kName});
+        const QString target = dir.filePath(QStringLiteral("names-%1.csv").arg(QTest::currentDataTag()));
+        QVERIFY2(c.exportCsv(target, entries, db.data.poolAssortmentId, encoding, 100, 1000), qPrintable(c.lastMessage()));
+        const QList<QByteArray> lines = fileBytes(target).split('\n');
+        const QByteArray expected = a.ean.toLatin1() + ';' + nameField + '\r';
+        QCOMPARE(std::count(lines.cbegin(), lines.cend(), expected), qsizetype(1));
+        QString loadError;
+        const QList<Orvelo_Artikel> rows = c.loadExportArticles(db.data.poolAssortmentId, true, 100, 1000, loadError);
+        QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
+        const QString whole = dir.filePath(QStringLiteral("names-whole-%1.csv").arg(QTest::currentDataTag()));
+        QVERIFY2(c.writeMainCsv(whole, rows, entries, encoding), qPrintable(c.lastMessage()));
+        QCOMPARE(fileBytes(target), fileBytes(whole));
+    }
+
+    // A pool export that reads no rows or cannot open its file fails and
+    // leaves what is there; no half-written file takes the target's place.
+    void poolExportFailuresKeepTheTarget_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("missingFolder");
+        QTest::addColumn<bool>("messageExpected");
+        QTest::newRow("no deleted articles") << 200 << false << false;
+        QTest::newRow("folder missing") << 100 << true << true;
+    }
+    void poolExportFailuresKeepTheTarget()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, missingFolder);
+        QFETCH(bool, messageExpected);
+        const QString target = missingFolder ? dir.filePath("absent/pool.csv") : dir.filePath("pool-kept.csv");
+        if (!missingFolder) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept;\xC3\xA4\r\n");
+        }
+        OV_ImportExportController c;
+        c.setDbConnection(db.connection);
+        c.setClientId(db.clientId);
+        SignalLog log;
+        log.attach(c);
+        QVERIFY(!c.exportCsv(target, mapping({kEan, kName}), db.data.poolAssortmentId, QStringLiteral("UTF8"), type, 1000));
+        QCOMPARE(c.lastMessage(), messageExpected ? QStringLiteral("can not open file %1!").arg(target) : QString());
+        // Without rows nothing is reported as exported.
+        QCOMPARE(log.entries.contains(QStringLiteral("text:Exporting main CSV file...")), missingFolder);
+        if (missingFolder)
+            QVERIFY(!QFile::exists(target));
+        else
+            QCOMPARE(fileBytes(target), QByteArray("kept;\xC3\xA4\r\n"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("pool-kept.csv.")), QStringList());
     }
 };
 

@@ -263,6 +263,91 @@ private Q_SLOTS:
         QCOMPARE(controller.valueCounts(), (QHash<QString, int>{{QStringLiteral("A"), 1}, {QStringLiteral("B"), 1}}));
     }
 
+    // Every byte of the main file and the detail files of texts, media and
+    // classification, per encoding: quotes doubled, separators quoted, blank
+    // runs folded, umlauts and the euro sign in the file's own encoding.
+    void filesByteForByte_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("main");
+        QTest::addColumn<QByteArray>("keywords");
+        QTest::addColumn<QByteArray>("media");
+        QTest::addColumn<QByteArray>("values");
+        const QByteArray mainHeader("article,EAN;article,ARTIKELNAME;article,MARKENNAME;article,ARTIKELNUMMERHST\r\n");
+        const QByteArray keywordHeader("article,EAN;article,KeyWord,LanguageId;article,KeyWord,KeyWord\r\n");
+        const QByteArray mediaHeader("article,EAN;article,Medien,QUELLE;article,Medien,DOKUMENTART\r\n");
+        const QByteArray valueHeader("article,EAN;article,Classification,ClassifiAttribs,ClassAttribValues,Value;"
+                                     "article,Classification,System;article,Classification,GroupId;"
+                                     "article,Classification,ClassifiAttribs,AttributeId\r\n");
+        const QByteArray keywords = keywordHeader
+            + "4006381333931;DE;Schraube\r\n4006381333931;EN;\"screw 5\"\"\"\r\n"
+              "4006381333948;;\r\n4006381333955;;\r\n";
+        QTest::newRow("utf8") << "UTF8"
+                              << mainHeader
+                                     + "4006381333931;\"M\xC3\xBCller; \"\"Sohn\"\" GmbH\";\xC3\x96l & Gas;S-1\r\n"
+                                       "4006381333948;\"Zoll 5\"\" Rohr\";;\r\n"
+                                       "4006381333955;5 \xE2\x82\xAC \xE4\xB8\xAD;\xF0\x9F\x94\xA9;\r\n"
+                              << keywords
+                              << mediaHeader
+                                     + "4006381333931;bilder/\xC3\xA4 1.jpg;B_00\r\n4006381333931;\"pdf/daten;blatt.pdf\";B_00\r\n"
+                                       "4006381333948;;\r\n4006381333955;;\r\n"
+                              << valueHeader
+                                     + "4006381333931;rot;ECLASS-13.0;27141104;AAB001\r\n"
+                                       "4006381333931;\"Gr\xC3\xB6\xC3\x9F\x65 \"\"L\"\"\";ECLASS-13.0;27141104;AAC002\r\n"
+                                       "4006381333948;;;;\r\n4006381333955;;;;\r\n";
+        QTest::newRow("cp1252") << "ANSI(CP1252)"
+                                << mainHeader
+                                       + "4006381333931;\"M\xFCller; \"\"Sohn\"\" GmbH\";\xD6l & Gas;S-1\r\n"
+                                         "4006381333948;\"Zoll 5\"\" Rohr\";;\r\n"
+                                         "4006381333955;5 \x80 ?;?;\r\n"
+                                << keywords
+                                << mediaHeader
+                                       + "4006381333931;bilder/\xE4 1.jpg;B_00\r\n4006381333931;\"pdf/daten;blatt.pdf\";B_00\r\n"
+                                         "4006381333948;;\r\n4006381333955;;\r\n"
+                                << valueHeader
+                                       + "4006381333931;rot;ECLASS-13.0;27141104;AAB001\r\n"
+                                         "4006381333931;\"Gr\xF6\xDF\x65 \"\"L\"\"\";ECLASS-13.0;27141104;AAC002\r\n"
+                                         "4006381333948;;;;\r\n4006381333955;;;;\r\n";
+    }
+    void filesByteForByte()
+    {
+        QFETCH(QString, encoding);
+        const QList<int> ids = languageIds({QStringLiteral("DE"), QStringLiteral("EN")});
+        Orvelo_Artikel first = article(QStringLiteral("4006381333931"), QStringLiteral("Müller; \"Sohn\" GmbH"));
+        first.setValue(QStringLiteral("MARKENNAME"), QStringLiteral("  Öl \t& Gas "));
+        first.setValue(QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("S-1"));
+        setList(first, QStringLiteral("KeyWord"),
+                {record(QStringLiteral("KeyWord"), {{QStringLiteral("LanguageId"), ids.at(0)},
+                                                    {QStringLiteral("KeyWord"), QStringLiteral("Schraube")}}),
+                 record(QStringLiteral("KeyWord"), {{QStringLiteral("LanguageId"), ids.at(1)},
+                                                    {QStringLiteral("KeyWord"), QStringLiteral("screw  5\"")}})});
+        setList(first, QStringLiteral("Medien"),
+                {record(QStringLiteral("Medien"), {{QStringLiteral("QUELLE"), QStringLiteral("bilder/ä 1.jpg")},
+                                                   {QStringLiteral("DOKUMENTART"), QStringLiteral("B_00")}}),
+                 record(QStringLiteral("Medien"), {{QStringLiteral("QUELLE"), QStringLiteral("pdf/daten;blatt.pdf")},
+                                                   {QStringLiteral("DOKUMENTART"), QStringLiteral("B_00")}})});
+        classify(first, {{QStringLiteral("ECLASS-13.0"), QStringLiteral("27141104"),
+                          {QStringLiteral("AAB001"), QStringLiteral("AAC002")},
+                          {QStringLiteral("rot"), QStringLiteral("Größe \"L\"")}}});
+        const Orvelo_Artikel second = article(QStringLiteral("4006381333948"), QStringLiteral("Zoll 5\" Rohr"));
+        Orvelo_Artikel third = article(QStringLiteral("4006381333955"), QStringLiteral("5 € 中"));
+        third.setValue(QStringLiteral("MARKENNAME"), QStringLiteral("🔩"));
+        const QList<Orvelo_Artikel> articles{first, second, third};
+        const QList<ORVMapEntry> entries =
+            mapping({kFileEan, kFileName, QStringLiteral("article,MARKENNAME"), kNumber,
+                     QStringLiteral("article,KeyWord,LanguageId"), QStringLiteral("article,KeyWord,KeyWord"),
+                     QStringLiteral("article,Medien,QUELLE"), QStringLiteral("article,Medien,DOKUMENTART"), kValue});
+        const QString target = path(QStringLiteral("bytes-%1.csv").arg(QTest::currentDataTag()));
+        OV_ImportExportController controller;
+        QVERIFY(controller.writeMainCsv(target, articles, entries, encoding));
+        QVERIFY(controller.writeSeparateCsvFiles(target, articles, entries, encoding));
+        QTEST(fileBytes(target), "main");
+        QTEST(fileBytes(OV_ImportExportController::detailFileName(target, QStringLiteral("KeyWord"))), "keywords");
+        QTEST(fileBytes(OV_ImportExportController::detailFileName(target, QStringLiteral("Medien"))), "media");
+        QTEST(fileBytes(OV_ImportExportController::detailFileName(target, QStringLiteral("ClassAttribValues"))),
+              "values");
+    }
+
     // A failed export leaves an existing file as it was.
     void failuresKeepTheExistingFile_data()
     {

@@ -85,6 +85,26 @@ private Q_SLOTS:
         QTest::newRow("latin1 has no CJK") << QStringList{QStringLiteral("中")} << "ISO8859-1" << QByteArray("?\r\n");
         QTest::newRow("utf8 emoji and CJK") << QStringList{QStringLiteral("🙂中")} << "UTF8"
                                             << QByteArray("\xF0\x9F\x99\x82\xE4\xB8\xAD\r\n");
+        // Characters of every UTF-8 length at their edges, white space and
+        // separators next to them, and halves of surrogate pairs.
+        QTest::newRow("utf8 length edges")
+            << QStringList{QString(QChar(0x7E)) + QChar(0x80) + QChar(0x7FF) + QChar(0x800) + QChar(0xFFFD)} << "UTF8"
+            << QByteArray("~\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBD\r\n");
+        QTest::newRow("ideographic space folded") << QStringList{QStringLiteral("ä\u3000ö")} << "UTF8"
+                                                  << QByteArray("\xC3\xA4 \xC3\xB6\r\n");
+        QTest::newRow("line separator folded") << QStringList{QStringLiteral("中\u2028文")} << "UTF8"
+                                               << QByteArray("\xE4\xB8\xAD \xE6\x96\x87\r\n");
+        QTest::newRow("blanks around an umlaut")
+            << QStringList{QStringLiteral(" ä"), QStringLiteral("ä "), QStringLiteral("ä  ö"), QStringLiteral("🙂 ")} << "UTF8"
+            << QByteArray("\xC3\xA4;\xC3\xA4;\xC3\xA4 \xC3\xB6;\xF0\x9F\x99\x82\r\n");
+        QTest::newRow("umlaut with quote and separator")
+            << QStringList{QStringLiteral("\"Öl\""), QStringLiteral("ä;ö")} << "UTF8"
+            << QByteArray("\"\"\"\xC3\x96l\"\"\";\"\xC3\xA4;\xC3\xB6\"\r\n");
+        QTest::newRow("lone surrogate halves")
+            << QStringList{QString(QChar(0xD83D)), QStringLiteral("a") + QChar(0xDE42), QString(QChar(0xD83D)) + QChar(0x41)}
+            << "UTF8" << QByteArray("?;a?;?A\r\n");
+        QTest::newRow("cp1252 plain ASCII") << QStringList{QStringLiteral("A-1 b_2"), QStringLiteral("x")} << "ANSI(CP1252)"
+                                            << QByteArray("A-1 b_2;x\r\n");
     }
     void lineBytes()
     {
