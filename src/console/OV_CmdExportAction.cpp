@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -89,11 +90,14 @@ void start(OV_CmdController &controller)
         controller.finish(OV_CmdExitCode::RanWithErrors);
         return;
     }
-    // Called from the signal watcher: the cancel goes to the exporter's
-    // thread of its own.
+    // Called from the signal watcher, the cancel goes to the exporter's
+    // thread; on that thread it is made at once.
     OV_ExportProfileController *target = exporter.data();
     controller.setCancelHook([target, jobId] {
-        QMetaObject::invokeMethod(target, [target, jobId] { target->cancelJob(jobId); }, Qt::QueuedConnection);
+        if (QThread::currentThread() == target->thread())
+            target->cancelJob(jobId);
+        else
+            QMetaObject::invokeMethod(target, [target, jobId] { target->cancelJob(jobId); }, Qt::QueuedConnection);
     });
 }
 
