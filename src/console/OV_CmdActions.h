@@ -32,6 +32,10 @@ struct OV_CmdAction
     // is the error line (exit code 1, help text). May complete the job.
     std::function<QString(OV_CmdJob &job)> check;
     std::function<void(OV_CmdController &controller)> start;
+    // SIGINT and SIGTERM cancel the job (its start() sets the controller's
+    // cancel hook and reports a stop through jobCancelled()); else they end
+    // the program at once.
+    bool cancellable = false;
 };
 
 namespace OV_CmdActions {

@@ -140,8 +140,52 @@ void OV_CmdController::preparePaths()
     paths->load();
 }
 
+void OV_CmdController::setCancelHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    m_cancelHook = std::move(hook);
+    if (m_cancelRequested && m_cancelHook)
+        m_cancelHook();
+}
+
+bool OV_CmdController::requestCancel()
+{
+    {
+        std::lock_guard<std::mutex> locker(m_cancelLock);
+        if (m_cancelRequested)
+            return true;
+        const OV_CmdAction *action = OV_CmdActions::find(m_job.action);
+        if (m_jobRunning.load() && !(action && action->cancellable))
+            return false;
+        m_cancelRequested = true;
+        if (m_cancelHook) {
+            m_cancelHook();
+            return true;
+        }
+    }
+    // No job running yet (connecting): the run ends before its action.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_jobRunning && !m_finished) {
+            m_jobCancelled = true;
+            finish(OV_CmdExitCode::RanWithErrors);
+        }
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+bool OV_CmdController::cancelRequested() const
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    return m_cancelRequested;
+}
+
 void OV_CmdController::startAction()
 {
+    if (cancelRequested()) {
+        m_jobCancelled = true;
+        finish(OV_CmdExitCode::RanWithErrors);
+        return;
+    }
     const OV_CmdAction *action = OV_CmdActions::find(m_job.action);
     if (!action || !action->start) {
         qInfo() << "!! ERROR: Unknown action: " << m_job.action;
@@ -159,6 +203,10 @@ void OV_CmdController::finish(int exitCode)
     m_finished = true;
     m_jobRunning = false;
     m_exitCode = exitCode == OV_CmdExitCode::Ran && m_jobErrors > 0 ? int(OV_CmdExitCode::RanWithErrors) : exitCode;
+    if (m_jobCancelled) {
+        m_exitCode = OV_CmdExitCode::RanWithErrors;
+        qInfo().noquote() << QStringLiteral("cancelled: %1").arg(m_job.action);
+    }
     m_db->closeConnection();
     // Queued: a quit asked for before the event loop runs ends it as soon
     // as it starts.

@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class ORV_Db_Controller;
 class OV_ArticleCache;
@@ -39,6 +42,21 @@ public:
     bool isFinished() const { return m_finished; }
     int exitCode() const { return m_exitCode; }
 
+    // ---- cancel (SIGINT, SIGTERM) ----
+    // The running job's cancel; it must be thread-safe, as requestCancel()
+    // calls it from any thread. Set it null before the job's worker goes.
+    // Set while a cancel is already asked for, it is called at once.
+    void setCancelHook(std::function<void()> hook);
+    // Asks the running job to stop; any thread. A run whose job has not
+    // started yet ends with 2 when its event loop gets to it. False (nothing
+    // done) while an action runs that cannot be cancelled.
+    bool requestCancel();
+    bool cancelRequested() const;
+    // The action's word that its job stopped on the cancel: finish() then
+    // writes "cancelled: <action>" and ends with 2.
+    void jobCancelled() { m_jobCancelled = true; }
+    bool wasCancelled() const { return m_jobCancelled; }
+
     // An error of the job: written as "error : " and counted (exit code 2).
     void jobError(const QString &message);
     bool hadJobErrors() const { return m_jobErrors > 0; }
@@ -60,8 +78,12 @@ private:
     OV_CmdJob m_job;
     std::unique_ptr<OV_ArticleCache> m_articleCache;
     bool m_connectHandled = false;
-    bool m_jobRunning = false;
+    std::atomic<bool> m_jobRunning{false};
     bool m_finished = false;
     int m_jobErrors = 0;
     int m_exitCode = 0;
+    mutable std::mutex m_cancelLock;
+    std::function<void()> m_cancelHook;
+    bool m_cancelRequested = false;
+    bool m_jobCancelled = false;
 };

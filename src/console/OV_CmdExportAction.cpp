@@ -11,11 +11,13 @@
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_ExportProfiles_DB_Object.h"
 #include "export/OV_ExportProfileController.h"
+#include "export/OV_ExportProfileWorker.h"
 #include "xml/Xsd_Info.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -63,9 +65,18 @@ void start(OV_CmdController &controller)
     exporter->setDbConnection(connection);
     OV_CmdController *cmd = &controller;
     QObject::connect(exporter, &OV_ExportProfileController::jobFinished, cmd, [cmd, exporter](const QUuid &jobId) {
-        for (const OV_Error &error : exporter->jobErrors(jobId))
-            cmd->jobError(error.message());
-        qInfo().noquote() << QStringLiteral("export profile finished ! ");
+        cmd->setCancelHook(nullptr);
+        // A cancelled export leaves no file and commits nothing; its one
+        // error is the cancel itself.
+        const bool cancelled = exporter->wasCancelled(jobId);
+        if (cancelled)
+            cmd->jobCancelled();
+        for (const OV_Error &error : exporter->jobErrors(jobId)) {
+            if (!cancelled || error.message() != OV_ExportProfileWorker::cancelledText())
+                cmd->jobError(error.message());
+        }
+        qInfo().noquote() << (cancelled ? QStringLiteral("export profile stopped ! ")
+                                        : QStringLiteral("export profile finished ! "));
         // The thread stops before the run ends.
         QTimer::singleShot(0, cmd, [cmd, exporter] {
             delete exporter.data();
@@ -77,7 +88,17 @@ void start(OV_CmdController &controller)
         controller.jobError(tr("the export could not be started"));
         delete exporter.data();
         controller.finish(OV_CmdExitCode::RanWithErrors);
+        return;
     }
+    // Called from the signal watcher, the cancel goes to the exporter's
+    // thread; on that thread it is made at once.
+    OV_ExportProfileController *target = exporter.data();
+    controller.setCancelHook([target, jobId] {
+        if (QThread::currentThread() == target->thread())
+            target->cancelJob(jobId);
+        else
+            QMetaObject::invokeMethod(target, [target, jobId] { target->cancelJob(jobId); }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace cmdexport
@@ -87,6 +108,7 @@ void registerExportAction()
 {
     OV_CmdAction action;
     action.word = QStringLiteral("exportxml");
+    action.cancellable = true;
     action.start = cmdexport::start;
     OV_CmdActions::add(action);
 }

@@ -25,6 +25,8 @@ namespace cmdimport {
 
 // Error lines written to the console at most; the error list file holds all.
 constexpr int maxErrorLines = 100;
+// The progress of a run that stopped on its cancel.
+constexpr int cancelledInfo = 2;
 
 QString tr(const char *text)
 {
@@ -126,7 +128,27 @@ void runHere(OV_CmdController &controller)
     QList<OV_ImportCsvEntry> rows = runner.rowsForProfile(profileId);
     qInfo().noquote() << QStringLiteral("import %1  entries").arg(rows.size());
     OV_ImportCSVWorker *worker = runner.directWorker();
-    worker->runEntries(rows);
+    // A run starts with its cancel cleared: a cancel asked for before is
+    // given again at the run's first progress.
+    bool cancelled = false;
+    QObject::connect(&runner, &OV_ImportJobRunner::progressInfo, &controller,
+                     [&controller, worker, &cancelled](const QUuid &, const OV_WorkerInfo &info) {
+                         if (info.type() == cancelledInfo)
+                             cancelled = true;
+                         else if (controller.cancelRequested())
+                             worker->cancel();
+                     });
+    controller.setCancelHook([worker] { worker->cancel(); });
+    if (!controller.cancelRequested())
+        worker->runEntries(rows);
+    else
+        cancelled = true;
+    controller.setCancelHook(nullptr);
+    if (cancelled) {
+        controller.jobCancelled();
+        controller.finish(OV_CmdExitCode::RanWithErrors);
+        return;
+    }
     reportErrors(controller, worker->runErrors(), worker->jobErrorCount());
     controller.finish(OV_CmdExitCode::Ran);
 }
@@ -144,26 +166,49 @@ void runThreaded(OV_CmdController &controller)
     runner->setDbConnection(controller.dbController()->connection());
     prepare(controller, *runner);
     auto loadJob = std::make_shared<QUuid>();
+    auto cancelled = std::make_shared<bool>(false);
+    const auto end = [&controller, runner, cancelled] {
+        controller.setCancelHook(nullptr);
+        runner->stop();
+        if (*cancelled) {
+            controller.jobCancelled();
+            controller.finish(OV_CmdExitCode::RanWithErrors);
+        } else {
+            controller.finish(OV_CmdExitCode::Ran);
+        }
+    };
     QObject::connect(runner, &OV_ImportJobRunner::progressInfo, &controller,
-                     [&controller, runner, loadJob](const QUuid &jobId, const OV_WorkerInfo &info) {
+                     [&controller, runner, loadJob, cancelled, end](const QUuid &jobId, const OV_WorkerInfo &info) {
                          printStatistics(info);
                          if (jobId != *loadJob)
                              return;
+                         // A run starts with its cancel cleared: a cancel
+                         // asked for before is given again.
+                         if (info.type() == cancelledInfo)
+                             *cancelled = true;
+                         else if (controller.cancelRequested() && info.type() != 9)
+                             runner->cancel();
                          if (info.type() == 19) {
+                             if (controller.cancelRequested()) {
+                                 *cancelled = true;
+                                 end();
+                                 return;
+                             }
                              qInfo().noquote() << QStringLiteral("import %1  entries").arg(info.entries().size());
                              runner->importEntries(jobId, info.entries());
                          } else if (info.type() == 20) {
                              reportErrors(controller, info.errors(), 0);
                          } else if (info.type() == 9) {
-                             if (info.jobErrors() > 0 && !controller.hadJobErrors())
+                             if (!*cancelled && info.jobErrors() > 0 && !controller.hadJobErrors())
                                  controller.jobError(tr("%1 errors in all").arg(info.jobErrors()));
-                             qInfo().noquote() << "import profile finished ! ";
-                             runner->stop();
-                             controller.finish(OV_CmdExitCode::Ran);
+                             qInfo().noquote() << (*cancelled ? "import profile stopped ! " : "import profile finished ! ");
+                             end();
                          }
                      });
+    controller.setCancelHook([runner] { runner->cancel(); });
     *loadJob = runner->loadProfile(profileId);
     if (loadJob->isNull()) {
+        controller.setCancelHook(nullptr);
         controller.jobError(tr("the import thread did not start"));
         runner->stop();
         controller.finish(OV_CmdExitCode::RanWithErrors);
@@ -178,6 +223,7 @@ void registerImportAction()
     OV_CmdAction action;
     action.word = QStringLiteral("import");
     action.check = cmdimport::checkArguments;
+    action.cancellable = true;
     action.start = [](OV_CmdController &controller) {
         if (controller.job().threaded)
             cmdimport::runThreaded(controller);

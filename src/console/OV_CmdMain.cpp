@@ -2,6 +2,7 @@
 
 #include "console/OV_CmdActions.h"
 #include "console/OV_CmdController.h"
+#include "console/OV_CmdInterrupt.h"
 #include "console/OV_CmdLine.h"
 #include "core/OV_Version.h"
 #include "core/items/OV_Error.h"
@@ -76,6 +77,14 @@ int cmdMain(int argc, char *argv[])
         qInfo() << "-----------------------------------------------------";
     }
     controller.setJob(line.job);
+    // SIGINT and SIGTERM cancel the job; a second one, or one during an
+    // action that cannot be cancelled, ends the program at once.
+    OV_CmdInterrupt interrupt([&controller](int signalNumber) {
+        if (!controller.requestCancel())
+            OV_CmdInterrupt::endWithDefault(signalNumber);
+    });
+    if (!interrupt.isInstalled())
+        qInfo() << "SIGINT and SIGTERM end the program at once: their handlers could not be installed.";
     controller.start();
     if (!controller.isFinished())
         QCoreApplication::exec();

@@ -117,7 +117,15 @@ int run(OV_CmdController &controller)
     QObject::connect(&worker, &OV_ValidationWorker::error, &controller, &OV_CmdController::ovError);
     worker.setDbConnection(connection);
     worker.setWorkerCount(QThread::idealThreadCount());
+    // canceled() is the worker's one thread-safe call.
+    controller.setCancelHook([&worker] { worker.canceled(); });
     const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(found.first().id(), profileId);
+    controller.setCancelHook(nullptr);
+    // A cancelled run writes no report.
+    if (worker.isCancelled()) {
+        controller.jobCancelled();
+        return OV_CmdExitCode::RanWithErrors;
+    }
 
     const QDateTime now = QDateTime::currentDateTime();
     const QString fileName = OV_CmdValidationReport::singleFileName(job.assortmentShortCode, job.profileName, now);
@@ -144,6 +152,7 @@ void registerValidateAction()
     OV_CmdAction action;
     action.word = QStringLiteral("validate");
     action.check = cmdvalidate::checkArguments;
+    action.cancellable = true;
     action.start = [](OV_CmdController &controller) { controller.finish(cmdvalidate::run(controller)); };
     OV_CmdActions::add(action);
 }

@@ -28,6 +28,7 @@ void OV_AssortmentPublisher_Async::run()
         publisher.setConnection(own);
         publisher.setXsdInfo(m_xsdInfo);
         publisher.setClientId(m_clientId);
+        publisher.setCancelCheck([flag = m_cancelled] { return flag->load(); });
         connect(&publisher, &OV_AssortmentPublisher::jobError, this, &OV_AssortmentPublisher_Async::jobError,
                 Qt::DirectConnection);
         connect(&publisher, &OV_AssortmentPublisher::itemsProcessed, this,

@@ -4,6 +4,7 @@
 // publisher of its own, on a clone of the given connection made in the
 // pool thread; its signals are passed on as they come (connect to them
 // queued). A run ends with prepFinished or publishFinished, then done.
+// cancel() stops the step as the publisher's own cancel does.
 
 #include "core/items/OV_Error.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -13,6 +14,9 @@
 #include <QRunnable>
 #include <QString>
 #include <QUuid>
+
+#include <atomic>
+#include <memory>
 
 class OV_AssortmentPublisher_Async : public QObject, public QRunnable
 {
@@ -26,6 +30,11 @@ public:
     void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
     void setClientId(const QUuid &id) { m_clientId = id; }
     int mode() const { return m_mode; }
+    // Asks the step to stop; may be called from any thread.
+    void cancel() { m_cancelled->store(true); }
+    // The flag cancel() sets; it outlives the step, which deletes itself
+    // when it has run.
+    std::shared_ptr<std::atomic<bool>> cancelFlag() const { return m_cancelled; }
 
     void run() override;
 
@@ -43,4 +52,5 @@ private:
     Xsd_Info m_xsdInfo;
     QUuid m_clientId;
     int m_mode;
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
 };

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -283,6 +284,71 @@ private Q_SLOTS:
         QVERIFY2(run.shellCode == int(OV_CmdExitCode::RanWithErrors), qPrintable(run.err));
         QCOMPARE(files(cookieFolder()).size(), 2);
         QCOMPARE(count(QStringLiteral("PublishingActions")), 2);
+    }
+
+    // A cancel (as SIGINT or SIGTERM ask it) while the export starts: the
+    // export stops, adds no file, cookie, action or history row, and the run
+    // ends with 2 as cancelled.
+    void cancelAddsNothing()
+    {
+        // In process, the embedded default database lies below the test
+        // folders: it gets the program's data.
+        const bool sqlite = BackendFixture::backend() == BackendFixture::Sqlite;
+        const QString own = ORV_Db_Controller::defaultSqliteFile();
+        if (sqlite) {
+            QVERIFY(QDir().mkpath(QFileInfo(own).absolutePath()));
+            QFile::remove(own);
+            QVERIFY(QFile::copy(m_home->defaultSqliteFile(), own));
+        }
+        const auto countHere = [&](const QString &table) {
+            if (!sqlite)
+                return count(table);
+            Orvelo_DB_Connection connection;
+            connection.openText(OV_ConnectionText::sqlite(own).toString());
+            const int n = BackendFixture::scalar(connection.database(),
+                                                 QStringLiteral("SELECT COUNT(*) FROM ") + m_fixture.dialect().quote(table))
+                              .toInt();
+            connection.close();
+            return n;
+        };
+        const QStringList exported = files(exportFolder());
+        const QStringList cookies = files(cookieFolder());
+        const int actions = countHere(QStringLiteral("PublishingActions"));
+        const int history = countHere(QStringLiteral("PublishHistoryArticles"));
+        // The run has articles to export.
+        QVERIFY(countHere(QStringLiteral("Article")) > 0);
+        const OV_CmdAction *real = OV_CmdActions::find(QStringLiteral("exportxml"));
+        QVERIFY(real && real->cancellable);
+        OV_CmdAction probe = *real;
+        probe.word = ProbeWord;
+        const auto start = real->start;
+        probe.start = [start](OV_CmdController &c) {
+            c.requestCancel();
+            start(c);
+        };
+        OV_CmdActions::add(probe);
+        ORV_Db_Controller db;
+        OV_CmdController controller(&db);
+        OV_CmdJob job;
+        job.action = ProbeWord;
+        job.profileName = ExportProfileName;
+        job.databaseProfile = ExportDbProfile;
+        controller.setJob(job);
+        controller.start();
+        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+        QCOMPARE(controller.exitCode(), int(OV_CmdExitCode::RanWithErrors));
+        QVERIFY(controller.wasCancelled());
+        // The cancel is not counted as an error of its own.
+        QVERIFY(!controller.hadJobErrors());
+        QCOMPARE(files(exportFolder()), exported);
+        QCOMPARE(files(cookieFolder()), cookies);
+        QCOMPARE(countHere(QStringLiteral("PublishingActions")), actions);
+        QCOMPARE(countHere(QStringLiteral("PublishHistoryArticles")), history);
+
+        // The next run exports.
+        const CmdRun run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
+        QVERIFY2(run.shellCode == 0, qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("PublishingActions")), actions + 2);
     }
 };
 

@@ -18,11 +18,15 @@
 #include "db/tables/Orvelo_Client_Db_Object.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <xlsxwriter.h>
+
+#include <csignal>
 
 namespace {
 
@@ -37,6 +41,24 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The GTIN-13 of the twelve digits, with its check digit.
+QString gtin13(const QString &twelve)
+{
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (twelve.at(i).digitValue()) * (i % 2 ? 3 : 1);
+    return twelve + QString::number((10 - sum % 10) % 10);
+}
+
+// A supplier file of n articles, long enough to be stopped while it runs.
+QByteArray manyArticles(int n)
+{
+    QByteArray csv = "GTIN;Name;Nr\n";
+    for (int i = 0; i < n; ++i)
+        csv += QStringLiteral("%1;Größe %2 – 刀 😀;%2\n").arg(gtin13(QStringLiteral("40%1").arg(i, 10, 10, QLatin1Char('0')))).arg(i).toUtf8();
+    return csv;
 }
 
 } // namespace
@@ -334,6 +356,77 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 2);
         if (BackendFixture::backend() != BackendFixture::Sqlite)
             QVERIFY(!run.err.contains(qEnvironmentVariable("IV_MARIADB_PASSWORD")));
+    }
+
+    // SIGTERM (or SIGINT) while an import runs: the job stops and rolls
+    // back, the program says "cancelled: import" and ends with 2; no
+    // article and no import log file stay; the next run imports all. Two
+    // signals end the program at once, with nothing stored either.
+    void signalCancelsImport_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("main thread, SIGTERM") << QStringList() << QList<int>{SIGTERM};
+        QTest::newRow("threaded, SIGTERM") << QStringList{QStringLiteral("-t")} << QList<int>{SIGTERM};
+        QTest::newRow("main thread, SIGINT") << QStringList() << QList<int>{SIGINT};
+        QTest::newRow("threaded, SIGINT then SIGTERM") << QStringList{QStringLiteral("-t")} << QList<int>{SIGINT, SIGTERM};
+    }
+
+    void signalCancelsImport()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QList<int>, sent);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        const int n = 40000;
+        QVERIFY(writeFile(source + QStringLiteral("/gross.csv"), manyArticles(n)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Groß")), QString());
+        const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Groß"), ImportDbProfile,
+                                                  QStringLiteral("-s"), source, QStringLiteral("-l"), log}
+                                      + options;
+
+        QProcess child;
+        child.setProcessEnvironment(m_home->environment());
+        child.setWorkingDirectory(m_home->path());
+        child.start(QStringLiteral(IV_CMD_PROGRAM), arguments);
+        QVERIFY(child.waitForStarted());
+        // The first progress line: the entries are read, the import runs.
+        QByteArray err;
+        QElapsedTimer waited;
+        waited.start();
+        while (!err.contains("  entries\n") && child.state() == QProcess::Running && waited.elapsed() < 60000) {
+            child.waitForReadyRead(100);
+            err += child.readAllStandardError();
+        }
+        QVERIFY2(err.contains("  entries\n"), err.constData());
+        for (int number : sent)
+            QCOMPARE(::kill(pid_t(child.processId()), number), 0);
+        QVERIFY(child.waitForFinished(60000));
+        err += child.readAllStandardError();
+        if (sent.size() == 1) {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 2);
+            const QList<QByteArray> lines = err.split('\n');
+            QCOMPARE(std::count_if(lines.cbegin(), lines.cend(), [](const QByteArray &line) { return line.contains("cancelled"); }), 1);
+            QVERIFY2(err.contains("cancelled: import"), err.constData());
+        } else {
+            // The second signal's default action.
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        }
+        QCOMPARE(count(QStringLiteral("Article")), 0);
+        QCOMPARE(count(QStringLiteral("Articlehistory")), 0);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
+        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files), QStringList());
+
+        // The next run imports the whole file.
+        const CmdRun again = m_home->run(arguments, QString(), 300000);
+        QVERIFY2(again.finished, qPrintable(again.err.right(2000)));
+        QVERIFY2(again.shellCode == 0, qPrintable(again.err.right(2000)));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
+        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files).size(), 1);
     }
 
     void unknownProfile()

@@ -6,8 +6,12 @@
 #include "ConsoleHome.h"
 #include "TestMain.h"
 
+#include "console/OV_CmdActions.h"
+#include "console/OV_CmdController.h"
+#include "console/OV_CmdExitCode.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
+#include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
@@ -15,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,8 +145,65 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        OV_CmdActions::remove(QStringLiteral("validatecancelprobe"));
         m_fixture.tearDown();
         m_home.reset();
+    }
+
+    // A cancel (as SIGINT or SIGTERM ask it) before the job or as it
+    // starts: the run writes no report, ends with 2 and says it was
+    // cancelled; the validation itself never ran its checks.
+    void cancelWritesNoReport_data()
+    {
+        QTest::addColumn<bool>("beforeStart");
+        QTest::newRow("while connecting") << true;
+        QTest::newRow("as the job starts") << false;
+    }
+    void cancelWritesNoReport()
+    {
+        QFETCH(bool, beforeStart);
+        OV_CmdActions::registerProgramActions();
+        const OV_CmdAction *real = OV_CmdActions::find(QStringLiteral("validate"));
+        QVERIFY(real && real->cancellable);
+        OV_CmdAction probe = *real;
+        probe.word = QStringLiteral("validatecancelprobe");
+        const auto start = real->start;
+        bool started = false;
+        probe.start = [start, &started](OV_CmdController &c) {
+            started = true;
+            c.requestCancel();
+            start(c);
+        };
+        OV_CmdActions::add(probe);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("berichte"));
+        QVERIFY(QDir().mkpath(log));
+
+        // In process, the embedded default database lies below the test
+        // folders: it gets the program's data.
+        if (BackendFixture::backend() == BackendFixture::Sqlite) {
+            const QString own = ORV_Db_Controller::defaultSqliteFile();
+            QVERIFY(QDir().mkpath(QFileInfo(own).absolutePath()));
+            QFile::remove(own);
+            QVERIFY(QFile::copy(m_home->defaultSqliteFile(), own));
+        }
+        OV_CmdController controller;
+        OV_CmdJob job;
+        job.action = probe.word;
+        job.profileName = ValidateProfileName;
+        job.databaseProfile = ValidateDbProfile;
+        job.logDirectory = log;
+        job.assortmentShortCode = ShortCode;
+        controller.setJob(job);
+        if (beforeStart)
+            QVERIFY(controller.requestCancel());
+        controller.start();
+        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+        QCOMPARE(controller.exitCode(), int(OV_CmdExitCode::RanWithErrors));
+        QVERIFY(controller.wasCancelled());
+        QCOMPARE(started, !beforeStart);
+        QCOMPARE(QDir(log).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     }
 
     void report()

@@ -18,8 +18,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <memory>
 
 void MainWindow::on_actionPublish_triggered()
 {
@@ -63,7 +67,7 @@ void MainWindow::on_actionxmlExp_triggered()
 
 bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assortmentId)
 {
-    QProgressDialog progress(tr("Exporting XML..."), QString(), 0, 0, this);
+    QProgressDialog progress(tr("Exporting XML..."), tr("Cancel"), 0, 0, this);
     progress.setWindowTitle(tr("Orvelo® Itemvault - Export Assortment"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
@@ -72,6 +76,16 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
     QStringList errors;
     const Orvelo_DB_Connection base = ORV_Db_Controller::instance()->connection();
     const Xsd_Info schema = Xsd_Info::current();
+    // Cancel asks the export to stop; it then leaves no file. The window
+    // stays until the export has ended. (The window connects them by name.)
+    const auto cancel = std::make_shared<std::atomic<bool>>(false);
+    disconnect(&progress, SIGNAL(canceled()), &progress, SLOT(cancel()));
+    connect(&progress, &QProgressDialog::canceled, &progress, [cancel, &progress] {
+        cancel->store(true);
+        if (auto *button = progress.findChild<QPushButton *>())
+            button->setEnabled(false);
+        progress.setLabelText(tr("Cancelling..."));
+    });
     QFutureWatcher<bool> watcher;
     bool finished = false;
     connect(&watcher, &QFutureWatcher<bool>::finished, &progress, [&finished, &progress] {
@@ -80,7 +94,7 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
     });
     QProgressDialog *shown = &progress;
     QStringList *collected = &errors;
-    watcher.setFuture(QtConcurrent::run([base, schema, fileName, assortmentId, shown, collected]() {
+    watcher.setFuture(QtConcurrent::run([base, schema, fileName, assortmentId, shown, collected, cancel]() {
         Orvelo_DB_Connection own = base;
         const QString cloneName = own.cloneConnection();
         if (cloneName.isEmpty()) {
@@ -93,6 +107,7 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
             OV_ExportProfileWorker worker;
             worker.setXsdInfo(schema);
             worker.setDbConnection(own);
+            worker.setCancelCheck([cancel] { return cancel->load(); });
             connect(&worker, &OV_ExportProfileWorker::itemsToProcess, shown, &QProgressDialog::setMaximum, Qt::QueuedConnection);
             connect(&worker, &OV_ExportProfileWorker::itemsProcessed, shown, &QProgressDialog::setValue, Qt::QueuedConnection);
             connect(&worker, &OV_ExportProfileWorker::sendLabelText, shown, &QProgressDialog::setLabelText, Qt::QueuedConnection);
@@ -107,6 +122,10 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
     }));
     while (!finished)
         progress.exec();
+    if (cancel->load() && !watcher.result()) {
+        QMessageBox::information(this, tr("Information"), tr("The XML export was cancelled; no file was written."));
+        return false;
+    }
     if (watcher.result()) {
         QMessageBox::information(this, tr("Information"), tr("XML file successfully exported.\n \"%1\"").arg(fileName));
         return true;

@@ -10,6 +10,7 @@
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "export/OV_AssortmentPublisher.h"
+#include "export/OV_ExportProfileWorker.h"
 #include "gui/delegates/OV_ButtonChangeStateDelegate.h"
 #include "gui/delegates/OV_ButtonDelegate.h"
 #include "gui/publishing/ContinuePublishDialog.h"
@@ -426,23 +427,36 @@ bool PublishingDialog::runStep(int mode)
     job->setConnection(ORV_Db_Controller::instance()->connection());
     job->setXsdInfo(Xsd_Info::current());
     job->setClientId(ORV_Db_Controller::instance()->clientId());
+    // The job deletes itself when it has run; its flag stays with us.
+    const std::shared_ptr<std::atomic<bool>> cancelFlag = job->cancelFlag();
 
     QProgressDialog progress(this, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     progress.setWindowTitle(windowTitle());
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(0);
-    auto *button = new QPushButton(mode == OV_AssortmentPublisher_Async::Prepare ? tr("Done") : tr("Cancel"));
-    button->setEnabled(false);
+    auto *button = new QPushButton(tr("Cancel"));
     progress.setCancelButton(button);
     progress.setRange(0, 0);
+    // Cancel asks the job to stop; the window stays until the job is done.
+    // (The window connects them by name.)
+    disconnect(&progress, SIGNAL(canceled()), &progress, SLOT(cancel()));
+    connect(&progress, &QProgressDialog::canceled, &progress, [&progress, button, cancelFlag] {
+        cancelFlag->store(true);
+        button->setEnabled(false);
+        progress.setLabelText(tr("Cancelling..."));
+    });
 
     m_stepOk = false;
+    m_stepCancelled = false;
     m_stepText.clear();
     bool finished = false;
     connect(job, &OV_AssortmentPublisher_Async::itemsProcessed, &progress, &QProgressDialog::setValue, Qt::QueuedConnection);
     connect(job, &OV_AssortmentPublisher_Async::itemsToProcess, &progress, &QProgressDialog::setMaximum, Qt::QueuedConnection);
-    connect(job, &OV_AssortmentPublisher_Async::sendLabelText, &progress, &QProgressDialog::setLabelText, Qt::QueuedConnection);
+    connect(job, &OV_AssortmentPublisher_Async::sendLabelText, &progress, [&progress, cancelFlag](const QString &text) {
+        if (!cancelFlag->load())
+            progress.setLabelText(text);
+    }, Qt::QueuedConnection);
     connect(job, &OV_AssortmentPublisher_Async::prepFinished, this, &PublishingDialog::prepFeedback, Qt::QueuedConnection);
     connect(job, &OV_AssortmentPublisher_Async::publishFinished, this, &PublishingDialog::publishFeedback, Qt::QueuedConnection);
     connect(job, &OV_AssortmentPublisher_Async::jobError, this, &PublishingDialog::addError, Qt::QueuedConnection);
@@ -453,13 +467,28 @@ bool PublishingDialog::runStep(int mode)
     QThreadPool::globalInstance()->start(job);
     while (!finished)
         progress.exec();
+    m_stepCancelled = cancelFlag->load();
     return m_stepOk;
+}
+
+void PublishingDialog::reportCancelled()
+{
+    QMessageBox::information(this, tr("Orvelo Itemvault - Publish Assortment"),
+                             tr("The publish was cancelled. Nothing was published."));
 }
 
 void PublishingDialog::runPublish()
 {
     OV_PublishSettings &settings = OV_AssortmentPublisher::instance()->settings();
-    if (!runStep(OV_AssortmentPublisher_Async::Prepare)) {
+    const bool prepared = runStep(OV_AssortmentPublisher_Async::Prepare);
+    // A cancel that came after the preparation's last check still stops
+    // here: what it prepared is dropped.
+    if (m_stepCancelled) {
+        OV_AssortmentPublisher::discardPrepared(settings);
+        reportCancelled();
+        return;
+    }
+    if (!prepared) {
         OV_AssortmentPublisher::discardPrepared(settings);
         QMessageBox::critical(this, tr("Orvelo Itemvault - Publish Assortment"),
                               tr("Error! the chosen Assortment couldn't be published. %1").arg(m_stepText));
@@ -476,10 +505,17 @@ void PublishingDialog::runPublish()
         }
     }
     if (!runStep(OV_AssortmentPublisher_Async::Publish)) {
+        // The publisher checks the cancel before it stores anything and
+        // then rolls everything back.
+        if (m_stepCancelled && m_stepText == OV_ExportProfileWorker::cancelledText()) {
+            reportCancelled();
+            return;
+        }
         QMessageBox::critical(this, tr("Orvelo Itemvault - Publish Assortment"),
                               tr("Error! the chosen Assortment couldn't be published. %1").arg(m_stepText));
         return;
     }
+    const bool cancelTooLate = m_stepCancelled;
     refresh();
     PublishResultDialog result(this);
     result.setErrors(m_errors);
@@ -487,7 +523,11 @@ void PublishingDialog::runPublish()
     result.exec();
     m_referenceOverwritten = false;
     settings.referenceOverwritten = false;
-    QMessageBox::information(this, tr("Publish finished"), tr("The publish has finished."));
+    if (cancelTooLate)
+        QMessageBox::information(this, tr("Publish finished"),
+                                 tr("The cancel came too late: the publish had begun storing and has finished."));
+    else
+        QMessageBox::information(this, tr("Publish finished"), tr("The publish has finished."));
 }
 
 // ---- history and redo ----

@@ -33,6 +33,8 @@ class Orvelo_DB_Object;
 // from the list). Publish runs preparation and publish as background jobs
 // with a progress window each, asks before publishing when errors were
 // collected, and shows the result; a failed step shows its error instead.
+// Cancel in a progress window stops the step: a cancelled preparation
+// publishes nothing; a publish that had begun storing finishes and says so.
 // The options are read from the boxes when a publish or a redo starts.
 class PublishingDialog : public QDialog
 {
@@ -84,7 +86,9 @@ private:
     // Preparation, the question on collected errors, publish and result.
     void runPublish();
     // Runs one step with its progress window; true when it reported success.
+    // Its Cancel asks the step to stop (m_stepCancelled).
     bool runStep(int mode);
+    void reportCancelled();
     void openHistory(const QModelIndex &proxyIndex);
     void redo(const OrveloItem &action, int mode, const QSet<QUuid> &ids, const QSet<QString> &sources);
     Orvelo_DB_Object<OrveloItem> *actionsTable();
@@ -106,5 +110,6 @@ private:
     std::unique_ptr<Orvelo_DB_Object<OrveloItem>> m_channelsTable;
     QList<OV_Error> m_errors;
     bool m_stepOk = false;
+    bool m_stepCancelled = false;
     QString m_stepText;
 };

@@ -13,11 +13,14 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "export/OV_AssortmentPublisher.h"
+#include "export/OV_ExportProfileWorker.h"
 #include "gui/publishing/ContinuePublishDialog.h"
 #include "gui/publishing/PublishHistoryDialog.h"
 #include "gui/publishing/PublishResultDialog.h"
 #include "gui/publishing/PublishingDialog.h"
+#include "publishing/OV_AssortmentPublisher_Async.h"
 #include "publishing/OV_PublishActionsModel.h"
+#include "xml/Xsd_Info.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +43,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSet>
 
 namespace {
@@ -52,7 +57,10 @@ T *child(QWidget *parent, const char *name)
 // Answers the windows a publish opens, from a timer: progress windows are
 // left to close themselves, the confirmation is accepted or cancelled, the
 // result dialog is read (and drawn when asked) and closed, message boxes
-// are recorded as "title|text" and answered.
+// are recorded as "title|text" and answered. A progress window of the
+// chosen step (0 preparation, 1 publish) is cancelled when it opens
+// (cancelAtValue -1) or when its bar reaches cancelAtValue: both come before
+// the window's step has ended, as the step's end is queued behind them.
 class WindowUser : public QObject
 {
 public:
@@ -60,7 +68,13 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, &WindowUser::act);
         m_timer.start(10);
+        qApp->installEventFilter(this);
     }
+    ~WindowUser() override { qApp->removeEventFilter(this); }
+    int cancelStep = -1;
+    int cancelAtValue = -1;
+    int progressWindows = 0;
+    QStringList cancelledLabels;
     bool continuePublish = true;
     int boxAnswer = QMessageBox::Ok;
     QString shotFile;
@@ -77,7 +91,37 @@ public:
     QSet<QUuid> redoArticles;
     QSet<QUuid> historyRedoIds;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<QProgressDialog *>(watched);
+        if (event->type() != QEvent::Show || !progress || progress->property("ivStep").isValid())
+            return false;
+        const int step = progressWindows++;
+        progress->setProperty("ivStep", step);
+        if (step != cancelStep)
+            return false;
+        auto *button = progress->findChild<QPushButton *>();
+        if (cancelAtValue < 0) {
+            cancelIn(progress, button);
+            return false;
+        }
+        auto *bar = progress->findChild<QProgressBar *>();
+        connect(bar, &QProgressBar::valueChanged, progress, [this, progress, button](int value) {
+            if (value >= cancelAtValue && button->isEnabled())
+                cancelIn(progress, button);
+        });
+        return false;
+    }
+
 private:
+    void cancelIn(QProgressDialog *progress, QPushButton *button)
+    {
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        cancelledLabels << progress->labelText();
+    }
+
     void act()
     {
         QWidget *modal = QApplication::activeModalWidget();
@@ -395,6 +439,119 @@ private Q_SLOTS:
         // Nor the prepared file under its temporary name.
         QCOMPARE(filesIn(exportFolder()), QStringList());
         QCOMPARE(filesIn(cookieFolder()), QStringList());
+    }
+
+    int storedReference()
+    {
+        return m_db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("DATENAUSTAUSCHREFERENZ"), q("Assortments"), q("Id")),
+                           {m_db.uuid(m_data.assortmentId)})
+            .toInt();
+    }
+
+    // Cancel in a progress window. In the preparation nothing is stored:
+    // no file under any name, no cookie, no action or history rows, the
+    // reference number unchanged, and the dialog says "cancelled"; the
+    // next publish works. Once the publish step has begun storing, the
+    // cancel comes too late: the publication stands whole and the dialog
+    // says so.
+    void cancelInTheProgressWindow_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("atValue");
+        QTest::addColumn<bool>("published");
+        QTest::newRow("preparation, at its start") << 0 << -1 << false;
+        QTest::newRow("preparation, at its first progress") << 0 << 0 << false;
+        QTest::newRow("publish step, while storing") << 1 << 10 << true;
+    }
+    void cancelInTheProgressWindow()
+    {
+        QFETCH(int, step);
+        QFETCH(int, atValue);
+        QFETCH(bool, published);
+        auto dialog = openDialog();
+        dialog->show();
+        child<QRadioButton>(dialog.get(), "products_complete_rb")->click();
+        {
+            WindowUser user;
+            user.cancelStep = step;
+            user.cancelAtValue = atValue;
+            child<QPushButton>(dialog.get(), "publishBtn")->click();
+            QCOMPARE(user.cancelledLabels.size(), 1);
+            // The window stayed up after the click, saying it stops.
+            QVERIFY(!user.windows.contains(QStringLiteral("PublishResultDialog")) || published);
+            if (!published) {
+                QCOMPARE(user.progressWindows, 1);
+                QCOMPARE(user.boxes, QStringList{QStringLiteral("Orvelo Itemvault - Publish Assortment|The publish was cancelled. Nothing was published.")});
+                QCOMPARE(user.windows, QStringList{QStringLiteral("QMessageBox")});
+            } else {
+                QCOMPARE(user.progressWindows, 2);
+                QCOMPARE(user.windows, (QStringList{QStringLiteral("PublishResultDialog"), QStringLiteral("QMessageBox")}));
+                QCOMPARE(user.boxes, QStringList{QStringLiteral("Publish finished|The cancel came too late: the publish had begun storing and has finished.")});
+            }
+        }
+        const int actions = published ? 1 : 0;
+        QCOMPARE(filesIn(exportFolder()), published ? QStringList{QStringLiteral("Ü-Kürzel_7.xml")} : QStringList());
+        QCOMPARE(filesIn(cookieFolder()).size(), actions);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), actions);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), published ? completeArticles() : 0);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")) > 0, published);
+        QCOMPARE(storedReference(), published ? 7 : 6);
+        QCOMPARE(dialog->actionsModel()->rowCount(), actions);
+        QCOMPARE(child<QSpinBox>(dialog.get(), "sbDataExchangeRefNo")->value(), published ? 8 : 7);
+
+        // The next publish runs as usual.
+        WindowUser user;
+        child<QPushButton>(dialog.get(), "publishBtn")->click();
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("Publish finished|The publish has finished.")});
+        QCOMPARE(filesIn(exportFolder()).size(), actions + 1);
+        QVERIFY(filesIn(exportFolder()).contains(published ? QStringLiteral("Ü-Kürzel_8.xml") : QStringLiteral("Ü-Kürzel_7.xml")));
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), actions + 1);
+        QCOMPARE(storedReference(), published ? 8 : 7);
+    }
+
+    // A publish step cancelled before it began storing rolls everything
+    // back: the prepared file is removed, nothing is stored, and the step
+    // reports the cancel as its error.
+    void cancelledPublishStepStoresNothing()
+    {
+        OV_PublishSettings &settings = OV_AssortmentPublisher::instance()->settings();
+        settings = OV_PublishSettings();
+        settings.channelId = m_channelId;
+        settings.assortmentId = m_data.assortmentId;
+        settings.articleExport = true;
+        settings.deltaExport = false;
+        settings.exportPackages = true;
+        const auto stepOf = [](int mode) {
+            auto job = std::make_unique<OV_AssortmentPublisher_Async>(mode);
+            job->setAutoDelete(false);
+            job->setConnection(ORV_Db_Controller::instance()->connection());
+            job->setXsdInfo(Xsd_Info::current());
+            job->setClientId(ORV_Db_Controller::instance()->clientId());
+            return job;
+        };
+        auto prepare = stepOf(OV_AssortmentPublisher_Async::Prepare);
+        QSignalSpy prepared(prepare.get(), &OV_AssortmentPublisher_Async::prepFinished);
+        prepare->run();
+        QCOMPARE(prepared.size(), 1);
+        QVERIFY2(prepared.first().at(0).toBool(), qPrintable(prepared.first().at(1).toString()));
+        QVERIFY(!settings.pendingFile.isEmpty());
+        QVERIFY(QFile::exists(settings.pendingFile));
+
+        auto publish = stepOf(OV_AssortmentPublisher_Async::Publish);
+        QSignalSpy finished(publish.get(), &OV_AssortmentPublisher_Async::publishFinished);
+        QSignalSpy done(publish.get(), &OV_AssortmentPublisher_Async::done);
+        publish->cancel();
+        publish->run();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(finished.first().at(1).toString(), OV_ExportProfileWorker::cancelledText());
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(filesIn(exportFolder()), QStringList());
+        QCOMPARE(filesIn(cookieFolder()), QStringList());
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 0);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), 0);
+        QCOMPARE(storedReference(), 6);
     }
 
     // The history of a publish: counts per tab, a filter, a redo of two

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -33,12 +34,32 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, &MenuUser::act);
         m_timer.start(10);
+        qApp->installEventFilter(this);
     }
+    ~MenuUser() override { qApp->removeEventFilter(this); }
+    // Clicks Cancel of a progress window as it opens, before its job can
+    // have ended (the job's end is queued behind the opening).
+    bool cancelProgress = false;
+    bool cancelClicked = false;
     QStringList boxes;
     bool progressSeen = false;
     bool publishingDialogWasWindow = false;
     int assortmentsOffered = -1;
     QString publishingTitle;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<QProgressDialog *>(watched);
+        if (cancelProgress && !cancelClicked && progress && event->type() == QEvent::Show) {
+            auto *button = progress->findChild<QPushButton *>();
+            if (button && button->isEnabled()) {
+                button->click();
+                cancelClicked = true;
+            }
+        }
+        return false;
+    }
 
 private:
     void act()
@@ -131,6 +152,42 @@ private Q_SLOTS:
                      && user.boxes.first().contains(QStringLiteral("Can not open file : %1  for writing").arg(missing)),
                  qPrintable(user.boxes.first()));
         QVERIFY(!QFile::exists(missing));
+        QVERIFY(w->close());
+    }
+
+    // Cancel in the export's progress window: the export stops, no file is
+    // left under its name or a temporary one, and the window says so.
+    void localXmlExportCancelled()
+    {
+        auto w = m_fixture.open();
+        const QUuid pool = MainController::instance()->poolAssortmentId();
+        QVERIFY(!pool.isNull());
+        ArticleGenerator::Profile profile;
+        profile.poolArticles = 1500;
+        // Other ids than the articles of the other tests.
+        profile.seed = 7;
+        profile.clientId = ORV_Db_Controller::instance()->clientId();
+        profile.poolAssortmentId = pool;
+        profile.assortmentPercent = 0;
+        const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+        QCOMPARE(ArticleGenerator::write(ORV_Db_Controller::instance()->connection(), data), QString());
+
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/Abbruch Ö 😀.xml");
+        {
+            MenuUser user;
+            user.cancelProgress = true;
+            QVERIFY(!w->exportAssortmentXml(file, pool));
+            QVERIFY(user.cancelClicked);
+            QCOMPARE(user.boxes, QStringList{QStringLiteral("Information|The XML export was cancelled; no file was written.")});
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // The next export writes the file.
+        MenuUser user;
+        QVERIFY(w->exportAssortmentXml(file, pool));
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("Information|XML file successfully exported.\n \"%1\"").arg(file)});
+        QVERIFY(QFile::exists(file));
         QVERIFY(w->close());
     }
 };
