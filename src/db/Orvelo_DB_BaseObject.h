@@ -224,6 +224,13 @@ public:
     bool insertMultiRows(int rowsPerStatement, const RowList &rows, int whereDefId,
                          const KeyMap &keyMap);
     bool insertMultiRows(const RowList &rows, int whereDefId, const KeyMap &keyMap);
+    // Fills values[0 .. columns) with one row's values, in the order of the
+    // columns given to insertValueRows.
+    using ValueRowFill = std::function<void(qsizetype row, QVariant *values)>;
+    // Inserts rowCount rows of the given columns (the others stay NULL)
+    // without items: multi-row INSERTs as large as the dialect allows, one
+    // prepared statement per slice size; one transaction scope.
+    bool insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill);
     bool updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides);
     // History rows under changeId, then the table updated from them; one
     // transaction scope.
@@ -357,4 +364,5 @@ private:
     std::unique_ptr<Orvelo_DB_BaseObject> m_historyObject;
     std::unique_ptr<HeldStatement> m_insertMulti;
     std::unique_ptr<HeldStatement> m_values;
+    std::unique_ptr<HeldStatement> m_boundRows;
 };
