@@ -850,7 +850,9 @@ bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype
         m_lastError = objectPrefix + QStringLiteral("insertValueRows: table %1 lacks a given column").arg(tableName());
         return false;
     }
-    const int perStatement = int(qMin<qsizetype>(rowsPerStatement(k), rowCount));
+    // At most rowsPerValueStatement rows a statement: larger ones cost the
+    // client more per value than they save in round trips.
+    const int perStatement = int(qMin<qsizetype>(qMin(rowsPerStatement(k), rowsPerValueStatement), rowCount));
     const OV_SqlDialect &d = dialect();
     const OV_SqlDriver drv = driver();
     const bool reuse = drv.reusesPreparedStatements();

@@ -228,9 +228,11 @@ public:
     // columns given to insertValueRows.
     using ValueRowFill = std::function<void(qsizetype row, QVariant *values)>;
     // Inserts rowCount rows of the given columns (the others stay NULL)
-    // without items: multi-row INSERTs as large as the dialect allows, one
-    // prepared statement per slice size; one transaction scope.
+    // without items: multi-row INSERTs of rowsPerValueStatement rows (fewer
+    // where the dialect's limit says so), one prepared statement per slice
+    // size; one transaction scope.
     bool insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill);
+    static constexpr int rowsPerValueStatement = 1000;
     bool updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides);
     // History rows under changeId, then the table updated from them; one
     // transaction scope.

@@ -128,19 +128,20 @@ private Q_SLOTS:
     void cleanupTestCase() { m_db.tearDown(); }
 
     // The same rows through items and as values read back alike; the
-    // largest case spans two statements of the dialect's limit.
+    // largest case takes two full statements (one prepared statement used
+    // twice) and a shorter last one.
     void valueRowsLandAsItemRows_data()
     {
         QTest::addColumn<int>("extra");
-        QTest::addColumn<bool>("overLimit");
-        QTest::newRow("one row") << 1 << false;
-        QTest::newRow("every kind of value") << 17 << false;
-        QTest::newRow("two statements") << 7 << true;
+        QTest::addColumn<int>("fullStatements");
+        QTest::newRow("one row") << 1 << 0;
+        QTest::newRow("every kind of value") << 17 << 0;
+        QTest::newRow("three statements") << 7 << 2;
     }
     void valueRowsLandAsItemRows()
     {
         QFETCH(int, extra);
-        QFETCH(bool, overLimit);
+        QFETCH(int, fullStatements);
         std::unique_ptr<PublishRowsTable> table = publishRowsTable(QStringLiteral("PublishHistoryArticles"), m_db.connection);
         QVERIFY(table);
         const OV_TableDef def = table->tableDef();
@@ -149,7 +150,8 @@ private Q_SLOTS:
                              def.fieldId(QStringLiteral("CreateDate")), def.fieldId(QStringLiteral("LastUpdatedDate"))};
         for (int id : ids)
             QVERIFY(id != 0);
-        const int count = (overLimit ? table->rowsPerStatement(int(ids.size())) : 0) + extra;
+        const int perStatement = qMin(table->rowsPerStatement(int(ids.size())), Orvelo_DB_BaseObject::rowsPerValueStatement);
+        const int count = fullStatements * perStatement + extra;
         const QList<PublishRowsSample> samples = publishRowsSamples(count);
 
         QUuid itemAction;
@@ -219,7 +221,7 @@ private Q_SLOTS:
         QUuid action;
         const QString error = addAction(&action);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const int perStatement = table->rowsPerStatement(int(ids.size()));
+        const int perStatement = qMin(table->rowsPerStatement(int(ids.size())), Orvelo_DB_BaseObject::rowsPerValueStatement);
         const int count = perStatement + 3;
         const QUuid repeated = QUuid::createUuid();
         const bool ok = table->insertValueRows(ids, count, [&](qsizetype i, QVariant *v) {
