@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <numeric>
 #include <memory>
+#include <numeric>
 
 namespace {
 
