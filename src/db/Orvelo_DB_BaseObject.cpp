@@ -810,6 +810,82 @@ bool Orvelo_DB_BaseObject::insertMultiChunks(int rowsPerStatement, const RowList
     return true;
 }
 
+bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill)
+{
+    m_lastError.clear();
+    if (rowCount <= 0)
+        return true;
+    if (fieldIds.isEmpty()) {
+        m_errorKind = OtherError;
+        m_lastError = objectPrefix + QStringLiteral("insertValueRows: no column given for table %1").arg(tableName());
+        return false;
+    }
+    if (!databaseOpen())
+        return false;
+    const OV_StatementBuilder builder = statements();
+    QSet<int> nullIds;
+    for (int id : builder.plainInsertFieldIds(-1)) {
+        if (!fieldIds.contains(id))
+            nullIds.insert(id);
+    }
+    // The statement binds its columns in table order: where each one is in
+    // the caller's row.
+    QList<int> bound;
+    builder.insertMultiSql(-1, 1, nullIds, &bound);
+    const int k = int(fieldIds.size());
+    QList<int> from;
+    from.reserve(bound.size());
+    for (int id : std::as_const(bound)) {
+        const qsizetype at = fieldIds.indexOf(id);
+        if (at < 0 || from.contains(int(at))) {
+            m_errorKind = OtherError;
+            m_lastError = objectPrefix + QStringLiteral("insertValueRows: table %1 cannot take the given columns")
+                                             .arg(tableName());
+            return false;
+        }
+        from.append(int(at));
+    }
+    if (from.size() != k) {
+        m_errorKind = OtherError;
+        m_lastError = objectPrefix + QStringLiteral("insertValueRows: table %1 lacks a given column").arg(tableName());
+        return false;
+    }
+    // At most rowsPerValueStatement rows a statement: larger ones cost the
+    // client more per value than they save in round trips.
+    const int perStatement = int(qMin<qsizetype>(qMin(rowsPerStatement(k), rowsPerValueStatement), rowCount));
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
+    const bool reuse = drv.reusesPreparedStatements();
+    const QList<QMetaType::Type> types = columnTypes(fieldIds);
+    QSqlDatabase &db = m_connection.database();
+    QVariantList row(k);
+    return inTransaction([&]() {
+        for (qsizetype first = 0; first < rowCount; first += perStatement) {
+            const int rows = int(qMin<qsizetype>(perStatement, rowCount - first));
+            const QString sql = builder.insertMultiSql(-1, rows, nullIds, nullptr);
+            if (!HeldStatement::hold(m_boundRows, sql, db, reuse)) {
+                setSqlError(objectPrefix + QStringLiteral("insertValueRows prepare: error "), *m_boundRows->query);
+                m_boundRows.reset();
+                return false;
+            }
+            QSqlQuery &query = *m_boundRows->query;
+            int at = 0;
+            for (int r = 0; r < rows; ++r) {
+                fill(first + r, row.data());
+                for (int j = 0; j < k; ++j) {
+                    const int c = from.at(j);
+                    query.bindValue(at++, OV_SqlValue::toSql(row.at(c), types.at(c), d, drv), QSql::In);
+                }
+            }
+            if (!query.exec()) {
+                setSqlError(objectPrefix + QStringLiteral("insertValueRows: error "), query);
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
 // ---- updating ----
 
 bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,

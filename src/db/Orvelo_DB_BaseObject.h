@@ -224,6 +224,15 @@ public:
     bool insertMultiRows(int rowsPerStatement, const RowList &rows, int whereDefId,
                          const KeyMap &keyMap);
     bool insertMultiRows(const RowList &rows, int whereDefId, const KeyMap &keyMap);
+    // Fills values[0 .. columns) with one row's values, in the order of the
+    // columns given to insertValueRows.
+    using ValueRowFill = std::function<void(qsizetype row, QVariant *values)>;
+    // Inserts rowCount rows of the given columns (the others stay NULL)
+    // without items: multi-row INSERTs of rowsPerValueStatement rows (fewer
+    // where the dialect's limit says so), one prepared statement per slice
+    // size; one transaction scope.
+    bool insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill);
+    static constexpr int rowsPerValueStatement = 1000;
     bool updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides);
     // History rows under changeId, then the table updated from them; one
     // transaction scope.
@@ -357,4 +366,5 @@ private:
     std::unique_ptr<Orvelo_DB_BaseObject> m_historyObject;
     std::unique_ptr<HeldStatement> m_insertMulti;
     std::unique_ptr<HeldStatement> m_values;
+    std::unique_ptr<HeldStatement> m_boundRows;
 };

@@ -1,6 +1,7 @@
 #include "export/OV_AssortmentPublisher.h"
 
 #include "core/OV_PathHelper.h"
+#include "core/QtCompat.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Assortment.h"
@@ -21,8 +22,10 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -290,7 +293,7 @@ bool OV_AssortmentPublisher::writePublishStates(OV_PublishSettings &settings)
 {
     OV_ArticlePublishState_Db_Object states;
     states.setConnection(m_connection);
-    if (!settings.newPublishStates.isEmpty() && !states.insertMulti(settings.newPublishStates))
+    if (!insertNewPublishStates(states, settings.newPublishStates))
         return fail(states.lastError());
     if (!settings.changedPublishStates.isEmpty()
         && !states.updateWithHistory(settings.changedPublishStates, QUuid::createUuid()))
@@ -298,83 +301,128 @@ bool OV_AssortmentPublisher::writePublishStates(OV_PublishSettings &settings)
     return true;
 }
 
+bool OV_AssortmentPublisher::insertNewPublishStates(OV_ArticlePublishState_Db_Object &table,
+                                                    const QList<OrveloItem> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    // The columns set in any row; the others stay null.
+    QList<int> open = table.insertFieldIds(-1);
+    QList<int> ids;
+    for (const OrveloItem &row : rows) {
+        for (qsizetype c = 0; c < open.size();) {
+            if (Qt5Compat::isNull(row.value(open.at(c)))) {
+                ++c;
+                continue;
+            }
+            ids.append(open.takeAt(c));
+        }
+        if (open.isEmpty())
+            break;
+    }
+    if (ids.isEmpty())
+        return table.insertMulti(rows);
+    // In key order: the key index grows at its end instead of splitting
+    // pages all over.
+    const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
+    QList<QUuid> keys;
+    keys.reserve(rows.size());
+    for (const OrveloItem &row : rows)
+        keys.append(OV_UuidValue::read(row.value(articleField)));
+    QList<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
+    return table.insertValueRows(ids, rows.size(), [&](qsizetype i, QVariant *values) {
+        const OrveloItem &row = rows.at(order.at(i));
+        for (qsizetype c = 0; c < ids.size(); ++c)
+            values[c] = row.value(ids.at(c));
+    });
+}
+
 bool OV_AssortmentPublisher::writePublishHistory(const QUuid &actionId, const OV_PublishSettings &settings)
 {
+    // Per kind its columns after "Id" and "PublishingActionId", and the
+    // values of row i in that order.
     struct Kind
     {
         QString table;
         QString label;
         qsizetype count;
-        std::function<void(OrveloItem &, const OV_TableDef &, qsizetype)> fill;
-    };
-    const auto set = [](OrveloItem &row, const OV_TableDef &def, const char *column, const QVariant &value) {
-        row.setValue(def.fieldId(QString::fromLatin1(column)), value);
+        QStringList columns;
+        std::function<void(qsizetype, QVariant *)> values;
     };
     const QList<Kind> kinds = {
         {QStringLiteral("PublishHistoryArticles"), QStringLiteral("Articles"), settings.publishedArticles.size(),
-         [&](OrveloItem &row, const OV_TableDef &def, qsizetype i) {
+         {QStringLiteral("ArticleId"), QStringLiteral("EAN"), QStringLiteral("CreateDate"),
+          QStringLiteral("LastUpdatedDate")},
+         [&](qsizetype i, QVariant *v) {
              const OV_PublishedArticle &a = settings.publishedArticles.at(i);
-             set(row, def, "ArticleId", a.articleId);
-             set(row, def, "EAN", a.ean);
-             set(row, def, "CreateDate", a.createDate);
-             set(row, def, "LastUpdatedDate", a.lastChanged);
+             v[0] = a.articleId;
+             v[1] = a.ean;
+             v[2] = a.createDate;
+             v[3] = a.lastChanged;
          }},
         {QStringLiteral("PublishHistoryMedia"), QStringLiteral("Media"), settings.publishedMedia.size(),
-         [&](OrveloItem &row, const OV_TableDef &def, qsizetype i) {
+         {QStringLiteral("Quelle"), QStringLiteral("DokArt"), QStringLiteral("DokType")},
+         [&](qsizetype i, QVariant *v) {
              const OV_PublishedMedium &m = settings.publishedMedia.at(i);
-             set(row, def, "Quelle", m.source);
-             set(row, def, "DokArt", m.documentKind);
-             set(row, def, "DokType", m.documentType);
+             v[0] = m.source;
+             v[1] = m.documentKind;
+             v[2] = m.documentType;
          }},
         {QStringLiteral("PublishHistoryGroupSystemEntries"), QStringLiteral("Group System Entries"),
          settings.publishedGroupSystemEntries.size(),
-         [&](OrveloItem &row, const OV_TableDef &def, qsizetype i) {
+         {QStringLiteral("GroupSystemId"), QStringLiteral("GroupSystemEntryId"), QStringLiteral("GroupId"),
+          QStringLiteral("GroupName"), QStringLiteral("Parent"), QStringLiteral("Mode")},
+         [&](qsizetype i, QVariant *v) {
              const OV_PublishedGroupSystemEntry &e = settings.publishedGroupSystemEntries.at(i);
-             set(row, def, "GroupSystemId", e.groupSystemId);
-             set(row, def, "GroupSystemEntryId", e.entryId);
-             set(row, def, "GroupId", e.groupId);
-             set(row, def, "GroupName", e.groupName);
-             set(row, def, "Parent", e.parent);
-             set(row, def, "Mode", e.mode);
+             v[0] = e.groupSystemId;
+             v[1] = e.entryId;
+             v[2] = e.groupId;
+             v[3] = e.groupName;
+             v[4] = e.parent;
+             v[5] = e.mode;
          }},
         {QStringLiteral("PublishHistoryGroupMapEntries"), QStringLiteral("Group Map Entries"),
          settings.publishedGroupMapEntries.size(),
-         [&](OrveloItem &row, const OV_TableDef &def, qsizetype i) {
+         {QStringLiteral("GroupMapId"), QStringLiteral("GroupMapEntryId"), QStringLiteral("ArticleId"),
+          QStringLiteral("EAN"), QStringLiteral("Group"), QStringLiteral("Mode")},
+         [&](qsizetype i, QVariant *v) {
              const OV_PublishedGroupMapEntry &e = settings.publishedGroupMapEntries.at(i);
-             set(row, def, "GroupMapId", e.groupMapId);
-             set(row, def, "GroupMapEntryId", e.entryId);
-             set(row, def, "ArticleId", e.articleId);
-             set(row, def, "EAN", e.ean);
-             set(row, def, "Group", e.group);
-             set(row, def, "Mode", e.mode);
+             v[0] = e.groupMapId;
+             v[1] = e.entryId;
+             v[2] = e.articleId;
+             v[3] = e.ean;
+             v[4] = e.group;
+             v[5] = e.mode;
          }},
     };
     for (const Kind &kind : kinds) {
         if (kind.count == 0)
             continue;
+        const auto failKind = [&](const QString &why) {
+            return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, why));
+        };
         std::unique_ptr<ItemTable> table = itemTable(kind.table, m_connection);
         if (!table)
-            return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, kind.table));
+            return failKind(kind.table);
         const OV_TableDef def = table->tableDef();
-        // Built and inserted a slice at a time: the rows of a large
-        // publication are not all held at once.
-        constexpr qsizetype slice = 1000;
-        QList<OrveloItem> rows;
-        rows.reserve(qMin(kind.count, slice));
-        for (qsizetype from = 0; from < kind.count; from += slice) {
-            rows.clear();
-            for (qsizetype i = from; i < qMin(kind.count, from + slice); ++i) {
-                OrveloItem row;
-                row.setDataDef(def.dataDefId());
-                set(row, def, "Id", QUuid::createUuid());
-                set(row, def, "PublishingActionId", actionId);
-                kind.fill(row, def, i);
-                rows.append(row);
-            }
-            if (!table->insertMulti(rows))
-                return fail(
-                    QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, table->lastError()));
-        }
+        QList<int> ids{def.fieldId(QStringLiteral("Id")), def.fieldId(QStringLiteral("PublishingActionId"))};
+        for (const QString &column : kind.columns)
+            ids.append(def.fieldId(column));
+        // New random ids, handed out in ascending order: the key index
+        // grows at its end.
+        QList<QUuid> rowIds(kind.count);
+        for (QUuid &id : rowIds)
+            id = QUuid::createUuid();
+        std::sort(rowIds.begin(), rowIds.end());
+        const bool ok = table->insertValueRows(ids, kind.count, [&](qsizetype row, QVariant *values) {
+            values[0] = rowIds.at(row);
+            values[1] = actionId;
+            kind.values(row, values + 2);
+        });
+        if (!ok)
+            return failKind(table->lastError());
     }
     return true;
 }

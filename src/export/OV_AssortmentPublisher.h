@@ -25,6 +25,8 @@
 #include <atomic>
 #include <functional>
 
+class OV_ArticlePublishState_Db_Object;
+
 class OV_AssortmentPublisher : public QObject
 {
     Q_OBJECT
@@ -90,6 +92,7 @@ private:
     bool checkChannel(const QUuid &channelId);
     bool exportProducts(OV_PublishSettings &settings);
     bool writePublishStates(OV_PublishSettings &settings);
+    static bool insertNewPublishStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows);
     bool writePublishingAction(OV_PublishSettings &settings, const QDateTime &time);
     bool writePublishHistory(const QUuid &actionId, const OV_PublishSettings &settings);
     bool storeDataExchangeReference(const OV_PublishSettings &settings);
