@@ -844,47 +844,6 @@ bool OV_ExportProfileWorker::exportArticles(const QUuid &assortmentId, const Orv
     return exportBatches(assortmentId, header, int(work.size()), next, packagesOfAll, job, skipDeletedInValidation);
 }
 
-void OV_ExportProfileWorker::pageFilters(const PageKey &key, const PageKey *upTo, QList<OV_WhereElement> &filters,
-                                         QStringList &order)
-{
-    // Articles without EAN first (as they sort), then by EAN and id: each
-    // page starts after the last row of the one before, along the index of
-    // assortment and EAN.
-    const QString ean = QStringLiteral("EAN");
-    const QString id = QStringLiteral("Id");
-    filters.clear();
-    if (key.withoutEan) {
-        filters.append(OV_WhereElement(ean, OV_WhereElement::IsNull));
-        if (!key.id.isNull())
-            filters.append(OV_WhereElement(id, OV_WhereElement::Greater, key.id));
-        if (upTo)
-            filters.append(OV_WhereElement(id, OV_WhereElement::LessOrEqual, upTo->id));
-        order = QStringList{id};
-        return;
-    }
-    if (key.id.isNull()) {
-        filters.append(OV_WhereElement(ean, OV_WhereElement::IsNotNull));
-    } else {
-        filters.append(OV_WhereElement(ean, OV_WhereElement::GreaterOrEqual, key.ean));
-        OV_WhereElement later(ean, OV_WhereElement::Greater, key.ean);
-        later.openBrackets = 1;
-        OV_WhereElement sameEan(id, OV_WhereElement::Greater, key.id);
-        sameEan.orConnected = true;
-        sameEan.closeBrackets = 1;
-        filters << later << sameEan;
-    }
-    if (upTo) {
-        filters.append(OV_WhereElement(ean, OV_WhereElement::LessOrEqual, upTo->ean));
-        OV_WhereElement earlier(ean, OV_WhereElement::Less, upTo->ean);
-        earlier.openBrackets = 1;
-        OV_WhereElement sameEan(id, OV_WhereElement::LessOrEqual, upTo->id);
-        sameEan.orConnected = true;
-        sameEan.closeBrackets = 1;
-        filters << earlier << sameEan;
-    }
-    order = QStringList{ean, id};
-}
-
 bool OV_ExportProfileWorker::readAssortmentPage(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId,
                                                 bool withDeleted, PageKey &key, ArticleList &page)
 {
@@ -892,10 +851,33 @@ bool OV_ExportProfileWorker::readAssortmentPage(Orvelo_Artikel_Db_Object &articl
     Orvelo_Artikel_Db_Object *table = &articles;
     const QVariantList values = withDeleted ? QVariantList{assortmentId} : QVariantList{assortmentId, false};
     const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
+    const QString ean = QStringLiteral("EAN");
+    const QString id = QStringLiteral("Id");
     while (page.isEmpty() && !key.done) {
+        // Articles without EAN first (as they sort), then by EAN and id:
+        // each page starts after the last row of the one before, along the
+        // index of assortment and EAN.
         QList<OV_WhereElement> filters;
         QStringList order;
-        pageFilters(key, nullptr, filters, order);
+        if (key.withoutEan) {
+            filters.append(OV_WhereElement(ean, OV_WhereElement::IsNull));
+            if (!key.id.isNull())
+                filters.append(OV_WhereElement(id, OV_WhereElement::Greater, key.id));
+            order = QStringList{id};
+        } else {
+            if (key.id.isNull()) {
+                filters.append(OV_WhereElement(ean, OV_WhereElement::IsNotNull));
+            } else {
+                filters.append(OV_WhereElement(ean, OV_WhereElement::GreaterOrEqual, key.ean));
+                OV_WhereElement later(ean, OV_WhereElement::Greater, key.ean);
+                later.openBrackets = 1;
+                OV_WhereElement sameEan(id, OV_WhereElement::Greater, key.id);
+                sameEan.orConnected = true;
+                sameEan.closeBrackets = 1;
+                filters << later << sameEan;
+            }
+            order = QStringList{ean, id};
+        }
         table->select(page, values, where, DetailSlice, -1, order, false, filters);
         if (!table->lastError().isEmpty())
             return false;
@@ -909,44 +891,6 @@ bool OV_ExportProfileWorker::readAssortmentPage(Orvelo_Artikel_Db_Object &articl
             key.id = QUuid();
         }
     }
-    return true;
-}
-
-bool OV_ExportProfileWorker::readAssortmentRange(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId,
-                                                 bool withDeleted, const PageKey &key, const PageKey &upTo,
-                                                 ArticleList &page)
-{
-    page.clear();
-    const QVariantList values = withDeleted ? QVariantList{assortmentId} : QVariantList{assortmentId, false};
-    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
-    QList<OV_WhereElement> filters;
-    QStringList order;
-    pageFilters(key, &upTo, filters, order);
-    articles.select(page, values, where, DetailSlice, -1, order, false, filters);
-    return articles.lastError().isEmpty();
-}
-
-bool OV_ExportProfileWorker::fullPageEnd(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId,
-                                         bool withDeleted, const PageKey &key, PageKey &end, bool &found)
-{
-    found = false;
-    if (key.done)
-        return true;
-    const QVariantList values = withDeleted ? QVariantList{assortmentId} : QVariantList{assortmentId, false};
-    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
-    QList<OV_WhereElement> filters;
-    QStringList order;
-    pageFilters(key, nullptr, filters, order);
-    ArticleList last;
-    articles.select(last, values, where, 1, DetailSlice - 1, order, false, filters);
-    if (!articles.lastError().isEmpty())
-        return false;
-    if (last.isEmpty())
-        return true;
-    end = key;
-    end.id = last.first().id();
-    end.ean = last.first().ean();
-    found = true;
     return true;
 }
 
@@ -993,23 +937,6 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
         PageKey key;
         if (!chain.take(page, key))
             return OV_Error();
-        // A full page's end is found on the index and handed on at once:
-        // the next reader goes on while this one reads the page's rows. The
-        // last page of each part is read before it is handed on.
-        PageKey end;
-        bool full = false;
-        if (!fullPageEnd(articles, assortmentId, withDeleted, key, end, full)) {
-            chain.stop();
-            return tableError(articles);
-        }
-        if (full) {
-            chain.pass(page, end);
-            if (!readAssortmentRange(articles, assortmentId, withDeleted, key, end, batch.articles)) {
-                chain.stop();
-                return tableError(articles);
-            }
-            return completeBatch(articles, details, batch);
-        }
         if (!readAssortmentPage(articles, assortmentId, withDeleted, key, batch.articles)) {
             chain.stop();
             return tableError(articles);

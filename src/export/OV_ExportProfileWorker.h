@@ -40,7 +40,6 @@ class Orveloxml_StreamWriter;
 class OV_ArticlePublishState_Db_Object;
 class OV_DynamicDbObject;
 class OV_ExportProfileEntry;
-class OV_WhereElement;
 class QSqlQuery;
 
 class OV_ExportProfileWorker : public QObject
@@ -241,17 +240,6 @@ private:
     // through articles; false when the select failed (its error there).
     static bool readAssortmentPage(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId, bool withDeleted,
                                    PageKey &key, ArticleList &page);
-    // The page after key up to and with the row of upTo (in key's part of
-    // the order), in one select.
-    static bool readAssortmentRange(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId, bool withDeleted,
-                                    const PageKey &key, const PageKey &upTo, ArticleList &page);
-    // The key of the last row of a full page after key, found by skipping
-    // to it on the index: found false when key's part holds fewer rows.
-    static bool fullPageEnd(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId, bool withDeleted,
-                            const PageKey &key, PageKey &end, bool &found);
-    // The conditions and order of the rows after key (up to upTo, if given).
-    static void pageFilters(const PageKey &key, const PageKey *upTo, QList<OV_WhereElement> &filters,
-                            QStringList &order);
     // Runs "SELECT what" over the assortment's articles (all, or those not
     // deleted); false with the error reported.
     bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted);
