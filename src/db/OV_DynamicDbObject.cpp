@@ -344,7 +344,11 @@ void OV_DynamicDbObject::padKeyLists(KeyValues &keyValues, int &count, int limit
 {
     if (count < 2)
         return;
-    const int padded = qMin(limit, int(std::bit_ceil(unsigned(count))));
+    // Powers of two up to 128, then steps of 128: a long read's chunks of
+    // about the same size share a length, without many values added.
+    constexpr int step = 128;
+    const int rounded = count <= step ? int(std::bit_ceil(unsigned(count))) : (count + step - 1) / step * step;
+    const int padded = qMin(limit, rounded);
     if (padded <= count)
         return;
     // A repeated value matches no other row: only the statement's text
