@@ -131,8 +131,9 @@ struct Detail
     QList<QStringList> attributes;
 };
 
-// Reads the articles and their texts, prices and media forward-only and
-// writes them as ARTIKEL elements; the number of articles written.
+// Reads the articles and their texts, prices, media and attributes
+// forward-only and writes them as ARTIKEL elements with the export's child
+// elements; the number of articles written.
 int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUuid &assortmentId, const QString &path)
 {
     const QVariant assortment = d.uuidValue(assortmentId);
@@ -174,20 +175,25 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return 0;
+    // The elements the export writes for these rows, in its order and with
+    // its indentation (one tab per level).
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(-1);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("ORVELOXML"));
     xml.writeStartElement(QStringLiteral("KOPF"));
     xml.writeTextElement(QStringLiteral("KATALOG_NAME"), QStringLiteral("baseline"));
     xml.writeEndElement();
     int written = 0;
-    forward(QStringLiteral("SELECT Id, EAN, ARTIKELNAME, ARTIKELNUMMERHST, TEXT1, MARKENNAME, STATUS, UMVERPACKUNGEAN, "
+    forward(QStringLiteral("SELECT Id, EAN, ARTIKELNUMMERHST, TEXT1, MARKENNAME, ARTIKELNAME, STATUS, UMVERPACKUNGEAN, "
                            "UMVERPACKUNGANZAHL, UMVERPACKUNGEINHEIT, Deleted, LastChanged FROM %1 WHERE AssortmentId = ?")
                 .arg(article),
             [&](QSqlQuery &q) {
                 xml.writeStartElement(QStringLiteral("ARTIKEL"));
-                static const char *const names[] = {"EAN", "ARTIKELNAME", "ARTIKELNUMMERHST", "TEXT1", "MARKENNAME",
+                xml.writeAttribute(QStringLiteral("mode"), q.value(10).toBool() ? QStringLiteral("delete")
+                                                                                 : QStringLiteral("update"));
+                static const char *const names[] = {"EAN", "ARTIKELNUMMERHST", "TEXT1", "MARKENNAME", "ARTIKELNAME",
                                                     "STATUS", "UMVERPACKUNGEAN", "UMVERPACKUNGANZAHL", "UMVERPACKUNGEINHEIT"};
                 for (int i = 0; i < 9; ++i) {
                     const QString v = q.value(i + 1).toString();
@@ -195,28 +201,26 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
                         xml.writeTextElement(QString::fromLatin1(names[i]), v);
                 }
                 const Detail detail = details.value(key(q.value(0)));
-                for (const QStringList &t : detail.texts) {
-                    xml.writeStartElement(QStringLiteral("TEXT"));
-                    xml.writeAttribute(QStringLiteral("SPRACHE"), t.at(0));
-                    xml.writeAttribute(QStringLiteral("TYP"), t.at(1));
-                    xml.writeCharacters(t.at(2));
-                    xml.writeEndElement();
-                }
-                for (const QStringList &p : detail.prices) {
-                    xml.writeStartElement(QStringLiteral("PREIS"));
-                    xml.writeTextElement(QStringLiteral("TYP"), p.at(0));
-                    xml.writeTextElement(QStringLiteral("LAND"), p.at(1));
-                    xml.writeTextElement(QStringLiteral("WAEHRUNG"), p.at(2));
-                    xml.writeTextElement(QStringLiteral("BETRAG"), p.at(3));
-                    xml.writeTextElement(QStringLiteral("GUELTIGKEITSBEGINN"), p.at(4));
-                    xml.writeTextElement(QStringLiteral("PREISBASIS"), p.at(5));
-                    xml.writeEndElement();
-                }
                 for (const QStringList &m : detail.media) {
                     xml.writeStartElement(QStringLiteral("MEDIEN"));
                     xml.writeTextElement(QStringLiteral("DOKUMENTART"), m.at(0));
-                    xml.writeTextElement(QStringLiteral("QUELLE"), m.at(1));
-                    xml.writeTextElement(QStringLiteral("DATEINAME"), m.at(2));
+                    // The file name of the source, as the export writes it.
+                    xml.writeTextElement(QStringLiteral("QUELLE"), m.at(1).section(QLatin1Char('/'), -1));
+                    xml.writeEndElement();
+                }
+                for (const QStringList &t : detail.texts) {
+                    xml.writeStartElement(QStringLiteral("ARTIKELTEXTE"));
+                    xml.writeTextElement(QStringLiteral("SPRACHE"), t.at(0));
+                    xml.writeTextElement(QStringLiteral("TEXT1"), t.at(2));
+                    xml.writeEndElement();
+                }
+                for (const QStringList &p : detail.prices) {
+                    xml.writeStartElement(QStringLiteral("VK_PREIS"));
+                    xml.writeTextElement(QStringLiteral("LAND"), p.at(1));
+                    xml.writeTextElement(QStringLiteral("GUELTIGKEITSBEGINN"), p.at(4));
+                    xml.writeTextElement(QStringLiteral("WAEHRUNG"), p.at(2));
+                    xml.writeTextElement(QStringLiteral("PREIS"), p.at(3));
+                    xml.writeTextElement(QStringLiteral("PREISBASIS"), p.at(5));
                     xml.writeEndElement();
                 }
                 for (const QStringList &a : detail.attributes) {

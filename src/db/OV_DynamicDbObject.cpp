@@ -16,6 +16,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -202,6 +203,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
     const auto earlier = reusable ? loaded.constFind(def.dataDefId()) : loaded.constEnd();
     const bool again = earlier != loaded.constEnd();
     QList<QList<OrveloItem>> *keep = reusable && !again ? &loaded[def.dataDefId()] : nullptr;
+    const bool reuse = OV_SqlDriver(connection().driverName()).reusesPreparedStatements();
     for (int start = 0, index = 0; start < n; start += chunk, ++index) {
         if (cancelled)
             return Step::Cancelled;
@@ -228,6 +230,8 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                         values.append(values.constLast());
                 }
             }
+            if (reuse)
+                padKeyLists(keyValues, count, chunk);
             const Step step = loadDetailChunk(def, count, keyValues, rows, siblings);
             if (step != Step::Done)
                 return step;
@@ -334,6 +338,29 @@ void OV_DynamicDbObject::appendDefaults(const Siblings &siblings, KeyValues &key
 {
     for (const OV_DataDef &def : siblings)
         appendDefaults(def, keyValues);
+}
+
+void OV_DynamicDbObject::padKeyLists(KeyValues &keyValues, int &count, int limit)
+{
+    if (count < 2)
+        return;
+    // Powers of two up to 128, then steps of 128: a long read's chunks of
+    // about the same size share a length, without many values added.
+    constexpr int step = 128;
+    const int rounded = count <= step ? int(std::bit_ceil(unsigned(count))) : (count + step - 1) / step * step;
+    const int padded = qMin(limit, rounded);
+    if (padded <= count)
+        return;
+    // A repeated value matches no other row: only the statement's text
+    // changes, to one of a few lengths that chunks of any size share.
+    for (QVariantList &values : keyValues) {
+        if (values.size() != count)
+            continue;
+        values.reserve(padded);
+        while (values.size() < padded)
+            values.append(values.constLast());
+    }
+    count = padded;
 }
 
 void OV_DynamicDbObject::appendDefaults(const OV_DataDef &def, KeyValues &keyValues)

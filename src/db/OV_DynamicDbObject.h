@@ -142,6 +142,11 @@ private:
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
                          QList<OrveloItem> &rows, const Siblings &siblings);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
+    // Pads the IN lists of count values (count > 1) to the next power of two
+    // up to 128, else to the next multiple of 128, at most limit, by
+    // repeating their last value; count becomes that length. Chunks of
+    // about the same size then share a prepared statement.
+    static void padKeyLists(KeyValues &keyValues, int &count, int limit);
     static void appendDefaults(const Siblings &siblings, KeyValues &keyValues);
     static void buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
                             const QList<OrveloItem> &entries, GroupsByKey &groupsByKey);

@@ -1031,23 +1031,28 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         }
     };
 
-    OV_ValidationWorker validation;
-    validation.setDbConnection(m_connection);
+    // The validation worker starts a script engine: made only when the
+    // assortment's target systems have profiles to check.
+    std::unique_ptr<OV_ValidationWorker> validator;
     QList<QUuid> profiles;
     bool merge = false;
     if (job.validate) {
         emit sendLabelText(tr("Validating %1 articles...").arg(total));
-        profiles = validation.loadTargetSystemProfiles(assortmentId);
-        validation.setSkipDeleted(skipDeletedInValidation);
+        if (!OV_ValidationWorker::targetSystemProfileIds(m_connection, assortmentId, nullptr).isEmpty()) {
+            validator = std::make_unique<OV_ValidationWorker>();
+            validator->setDbConnection(m_connection);
+            profiles = validator->loadTargetSystemProfiles(assortmentId);
+        }
         if (!profiles.isEmpty()) {
-            const QList<OV_ValidationProfileEntry> rows = validation.geValidationProfile(profiles.first());
+            validator->setSkipDeleted(skipDeletedInValidation);
+            const QList<OV_ValidationProfileEntry> rows = validator->geValidationProfile(profiles.first());
             merge = !rows.isEmpty() && rows.first().mergePoolAndAssortmentData();
             // The checks see the packages of the whole list, not of the
             // batch they run in.
             OV_JSArticle::PackageMap packages;
             if (!packagesOfAll(merge, packages))
                 return false;
-            validation.setPackages(packages);
+            validator->setPackages(packages);
         }
     }
     QList<OV_ValidationError> findings;
@@ -1140,7 +1145,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
             progress(offset, batchSize, 0.42);
             emit sendLabelText(tr("Validating %1 articles...").arg(batchSize));
             const qsizetype before = batch.size();
-            findings.append(validation.validateArticles(batch, true));
+            findings.append(validator->validateArticles(batch, true));
             const int removed = int(before - batch.size());
             removedSoFar += removed;
             job.articleCount -= removed;
@@ -1184,7 +1189,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
         job.articleCount = handedOut - removedSoFar;
 
     if (job.validate && !profiles.isEmpty())
-        job.validationReport = validation.validateAndReport(findings, assortmentId, profiles, job.publishCounter);
+        job.validationReport = validator->validateAndReport(findings, assortmentId, profiles, job.publishCounter);
     if (!guard)
         return true;
 

@@ -175,32 +175,45 @@ void OV_ValidationWorker::ensureArticleCache()
     m_scriptArticle->setArticleCache(m_articleCache.get());
 }
 
-QList<QUuid> OV_ValidationWorker::loadTargetSystemProfiles(const QUuid &assortmentId)
+QList<QUuid> OV_ValidationWorker::targetSystemProfileIds(const Orvelo_DB_Connection &connection,
+                                                        const QUuid &assortmentId, OV_Error *error)
 {
-    // On this thread's connection, not through the main thread's objects.
+    const auto fail = [error](const Orvelo_DB_BaseObject &table) {
+        if (error && error->message().isEmpty())
+            *error = OV_Error(QStringLiteral("OV_ValidationWorker::loadTargetSystemProfiles error : %1").arg(table.lastError()),
+                              table.lastErrorDetail(), workerCode);
+    };
     OV_AssortmentXTargetSystem_DB_Object assortmentSystems;
-    assortmentSystems.setConnection(dbConnection());
+    assortmentSystems.setConnection(connection);
     QList<OrveloItem> links;
     if (!assortmentSystems.select(links, {assortmentId}, OV_AssortmentXTargetSystem_DB_Object::WhereByAssortment))
-        report(QStringLiteral("OV_ValidationWorker::loadTargetSystemProfiles error : %1").arg(assortmentSystems.lastError()),
-               assortmentSystems.lastErrorDetail());
+        fail(assortmentSystems);
     QVariantList systems;
     for (const OrveloItem &link : std::as_const(links))
         systems.append(link.value(OV_AssortmentXTargetSystem_DB_Object::FieldTargetSystemId));
     QList<QUuid> profileIds;
     if (!systems.isEmpty()) {
         OV_TargetSystemToValidationProfile_Db_Object systemProfiles;
-        systemProfiles.setConnection(dbConnection());
+        systemProfiles.setConnection(connection);
         QList<OV_TargetSystemToValidationProfile> rows;
         if (!systemProfiles.selectByValues(rows, {{QStringLiteral("TargetSystemId"), systems}}, int(systems.size()), 1))
-            report(QStringLiteral("OV_ValidationWorker::loadTargetSystemProfiles error : %1").arg(systemProfiles.lastError()),
-                   systemProfiles.lastErrorDetail());
+            fail(systemProfiles);
         for (const OV_TargetSystemToValidationProfile &row : std::as_const(rows)) {
             const QUuid id = row.value(OV_TargetSystemToValidationProfile::FieldValidationProfileId).toUuid();
             if (!id.isNull() && !profileIds.contains(id))
                 profileIds.append(id);
         }
     }
+    return profileIds;
+}
+
+QList<QUuid> OV_ValidationWorker::loadTargetSystemProfiles(const QUuid &assortmentId)
+{
+    // On this thread's connection, not through the main thread's objects.
+    OV_Error failure;
+    const QList<QUuid> profileIds = targetSystemProfileIds(dbConnection(), assortmentId, &failure);
+    if (!failure.message().isEmpty())
+        report(failure.message(), failure.detail());
     if (profileIds.isEmpty()) {
         m_scriptArticle->setChecks({});
         m_scriptArticle->setDefinitions({});

@@ -64,6 +64,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("masters");
         QTest::addColumn<int>("selects");
         QTest::newRow("one") << 1 << 1;
+        QTest::newRow("three") << 3 << 1;
+        QTest::newRow("one chunk of 700") << 700 << 1;
         QTest::newRow("exactly two chunks") << 3200 << 2;
         QTest::newRow("two chunks and a rest") << 3300 << 3;
     }

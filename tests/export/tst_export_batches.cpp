@@ -359,13 +359,16 @@ private Q_SLOTS:
         QTest::newRow("one EAN across the end of the first page") << OV_ExportProfileWorker::DetailSlice - 3 << 7 << false;
         QTest::newRow("more than a page of one EAN") << 10 << OV_ExportProfileWorker::DetailSlice + 5 << false;
         QTest::newRow("articles without EAN") << OV_ExportProfileWorker::DetailSlice - 1 << 3 << true;
+        QTest::newRow("more than a page without EAN") << 10 << OV_ExportProfileWorker::DetailSlice + 5 << true;
+        QTest::newRow("exactly a page without EAN") << 20 << OV_ExportProfileWorker::DetailSlice << true;
+        QTest::newRow("exactly two pages of one EAN") << 0 << 2 * OV_ExportProfileWorker::DetailSlice << false;
     }
     void pagesLoseNoArticle()
     {
         QFETCH(int, first);
         QFETCH(int, count);
         QFETCH(bool, withoutEan);
-        const int n = OV_ExportProfileWorker::DetailSlice + 300;
+        const int n = qMax(OV_ExportProfileWorker::DetailSlice + 300, first + count + 50);
         QString error = m_db.seed(n);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QList<ArticleGenerator::Article> pool = m_db.data.pool;
