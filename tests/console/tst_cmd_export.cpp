@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -160,6 +161,27 @@ class TestCmdExport : public QObject
         return QString();
     }
 
+    using StartFn = std::function<void(OV_CmdController &)>;
+
+    // Runs the real exportXML action in process under the probe word, its
+    // start wrapped by `wrap`, until the controller has finished.
+    void runExportProbe(OV_CmdController &controller, const std::function<void(OV_CmdController &, const StartFn &)> &wrap)
+    {
+        const OV_CmdAction *real = OV_CmdActions::find(QStringLiteral("exportxml"));
+        QVERIFY(real);
+        OV_CmdAction probe = *real;
+        probe.word = ProbeWord;
+        probe.start = [start = real->start, wrap](OV_CmdController &c) { wrap(c, start); };
+        OV_CmdActions::add(probe);
+        OV_CmdJob job;
+        job.action = ProbeWord;
+        job.profileName = ExportProfileName;
+        job.databaseProfile = ExportDbProfile;
+        controller.setJob(job);
+        controller.start();
+        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -203,12 +225,9 @@ private Q_SLOTS:
     // The schema resource gone: -300 once the profile is found.
     void schemaNotLoadable()
     {
-        const OV_CmdAction *real = OV_CmdActions::find(QStringLiteral("exportxml"));
-        QVERIFY(real);
-        OV_CmdAction probe = *real;
-        probe.word = ProbeWord;
-        const auto start = real->start;
-        probe.start = [start](OV_CmdController &c) {
+        ORV_Db_Controller db;
+        OV_CmdController controller(&db);
+        runExportProbe(controller, [](OV_CmdController &c, const StartFn &start) {
             // An in-process run may open a database of its own: the
             // profile must be there for the run to reach the schema.
             OV_ExportProfiles_DB_Object profiles;
@@ -223,17 +242,8 @@ private Q_SLOTS:
             Q_CLEANUP_RESOURCE(itemvault_files);
             start(c);
             Q_INIT_RESOURCE(itemvault_files);
-        };
-        OV_CmdActions::add(probe);
-        ORV_Db_Controller db;
-        OV_CmdController controller(&db);
-        OV_CmdJob job;
-        job.action = ProbeWord;
-        job.profileName = ExportProfileName;
-        job.databaseProfile = ExportDbProfile;
-        controller.setJob(job);
-        controller.start();
-        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+        });
+        QVERIFY(controller.isFinished());
         QCOMPARE(controller.exitCode(), int(OV_CmdExitCode::SchemaNotLoadable));
         QVERIFY(QFile::exists(QStringLiteral(":/files/OrveloSchema.xsd")));
         QCOMPARE(files(exportFolder()), QStringList());
@@ -319,23 +329,13 @@ private Q_SLOTS:
         QVERIFY(countHere(QStringLiteral("Article")) > 0);
         const OV_CmdAction *real = OV_CmdActions::find(QStringLiteral("exportxml"));
         QVERIFY(real && real->cancellable);
-        OV_CmdAction probe = *real;
-        probe.word = ProbeWord;
-        const auto start = real->start;
-        probe.start = [start](OV_CmdController &c) {
-            c.requestCancel();
-            start(c);
-        };
-        OV_CmdActions::add(probe);
         ORV_Db_Controller db;
         OV_CmdController controller(&db);
-        OV_CmdJob job;
-        job.action = ProbeWord;
-        job.profileName = ExportProfileName;
-        job.databaseProfile = ExportDbProfile;
-        controller.setJob(job);
-        controller.start();
-        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+        runExportProbe(controller, [](OV_CmdController &c, const StartFn &start) {
+            c.requestCancel();
+            start(c);
+        });
+        QVERIFY(controller.isFinished());
         QCOMPARE(controller.exitCode(), int(OV_CmdExitCode::RanWithErrors));
         QVERIFY(controller.wasCancelled());
         // The cancel is not counted as an error of its own.
