@@ -60,9 +60,24 @@ bool OV_SchemaInspector::tables(const QString &schema, QStringList &names)
     return readColumn(tablesQuery(schema), bound, names);
 }
 
+bool OV_SchemaInspector::refreshSqliteSchema(const QString &schema)
+{
+    if (m_dialect.kind() != OV_SqlDialect::Sqlite)
+        return true;
+    // SQLite's pragma functions read the schema this connection has cached;
+    // a table or index another connection made (the class-system DDL runs
+    // on its own) shows only after a statement that reads the catalogue.
+    QStringList ignored;
+    return readColumn(QStringLiteral("SELECT 1 FROM ") + m_dialect.quote(schema.isEmpty() ? QStringLiteral("main") : schema)
+                          + QStringLiteral(".sqlite_master LIMIT 1"),
+                      {}, ignored);
+}
+
 bool OV_SchemaInspector::columns(const QString &schema, const QString &table,
                                  QHash<QString, QString> &types)
 {
+    if (!refreshSqliteSchema(schema))
+        return false;
     QStringList names;
     QStringList typeTexts;
     if (!readColumn(m_dialect.columnsQuery(), {table, schema}, names, &typeTexts))
@@ -74,6 +89,8 @@ bool OV_SchemaInspector::columns(const QString &schema, const QString &table,
 
 bool OV_SchemaInspector::indexNames(const QString &schema, const QString &table, QSet<QString> &names)
 {
+    if (!refreshSqliteSchema(schema))
+        return false;
     QStringList list;
     if (!readColumn(m_dialect.indexNamesQuery(), {table, schema}, list))
         return false;

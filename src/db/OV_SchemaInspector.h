@@ -36,6 +36,7 @@ private:
     bool readColumn(const QString &sql, const QVariantList &bound, QStringList &values,
                     QStringList *seconds = nullptr);
     QString tablesQuery(const QString &schema) const;
+    bool refreshSqliteSchema(const QString &schema);
 
     QSqlDatabase m_db;
     const OV_SqlDialect &m_dialect;

@@ -59,4 +59,15 @@ void install()
     OV_DataObjectManager::instance()->setDbObjectFactory(&create);
 }
 
+std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTable(const QString &tableName, const Orvelo_DB_Connection &connection)
+{
+    std::unique_ptr<Orvelo_DB_BaseObject> object(OV_DataObjectManager::instance()->createDbObject(tableName));
+    auto *typed = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(object.get());
+    if (!typed)
+        return nullptr;
+    object.release();
+    typed->setConnection(connection);
+    return std::unique_ptr<Orvelo_DB_Object<OrveloItem>>(typed);
+}
+
 } // namespace OV_TableObjectFactory

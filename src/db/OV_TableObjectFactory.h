@@ -6,8 +6,11 @@
 // connections; the persistence layer installs this one at start-up.
 
 #include "db/Orvelo_DB_Connection.h"
+#include "db/Orvelo_DB_Object.h"
 
 #include <QString>
+
+#include <memory>
 
 class Orvelo_DB_BaseObject;
 
@@ -16,6 +19,10 @@ namespace OV_TableObjectFactory {
 // A new table object for the table, owned by the caller; none when the table
 // has neither a filed table object nor a registered definition.
 Orvelo_DB_BaseObject *create(const QString &tableName);
+
+// A new table object of plain items for the table, from the object manager's
+// factory, on the given connection; none when the table has no such object.
+std::unique_ptr<Orvelo_DB_Object<OrveloItem>> itemTable(const QString &tableName, const Orvelo_DB_Connection &connection);
 
 // Makes create() the object manager's factory.
 void install();

@@ -491,17 +491,32 @@ bool Orvelo_Db_Creator::createTableOn(Orvelo_DB_BaseObject *table, bool classSys
         return false;
     }
     const QStringList indexes = table->createIndexSql();
-    for (const QString &indexSql : indexes) {
-        if (!runIndex(table, db, indexSql))
+    const QList<OV_IndexDef> defs = table->tableDef().indexList();
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (!runIndex(table, db, indexes.at(i), defs.value(i).name()))
             return false;
     }
     return true;
 }
 
-bool Orvelo_Db_Creator::runIndex(Orvelo_DB_BaseObject *table, QSqlDatabase db, const QString &sql)
+bool Orvelo_Db_Creator::indexStored(const Orvelo_DB_BaseObject &table, const QString &indexName)
+{
+    if (indexName.isEmpty())
+        return false;
+    OV_SchemaInspector inspector(m_connection.database(), dialect());
+    QSet<QString> stored;
+    return inspector.indexNames(table.schema(), table.tableName(), stored) && stored.contains(indexName);
+}
+
+bool Orvelo_Db_Creator::runIndex(Orvelo_DB_BaseObject *table, QSqlDatabase db, const QString &sql,
+                                 const QString &indexName)
 {
     QString error;
     if (runDdl(db, sql, &error))
+        return true;
+    // Another program creating the same schema at the same moment may have
+    // made the index between our check and our statement.
+    if (indexStored(*table, indexName))
         return true;
     m_lastError = table->tableName() + QStringLiteral(" create index ") + db.driverName()
                   + QStringLiteral(" ) : ") + error;
@@ -532,7 +547,7 @@ bool Orvelo_Db_Creator::createIndex(Orvelo_DB_BaseObject *table)
     const QStringList texts = table->createIndexSql();
     QSqlDatabase db = ddlDatabase(classSystem);
     for (int position : std::as_const(missing)) {
-        if (!runIndex(table, db, texts.at(position)))
+        if (!runIndex(table, db, texts.at(position), indexes.at(position).name()))
             return false;
     }
     return true;

@@ -97,7 +97,8 @@ private:
     // is no plain identifier.
     bool refuseIdentifiers(const Orvelo_DB_BaseObject &table);
     bool createTableOn(Orvelo_DB_BaseObject *table, bool classSystem);
-    bool runIndex(Orvelo_DB_BaseObject *table, QSqlDatabase db, const QString &sql);
+    bool runIndex(Orvelo_DB_BaseObject *table, QSqlDatabase db, const QString &sql, const QString &indexName);
+    bool indexStored(const Orvelo_DB_BaseObject &table, const QString &indexName);
     QString alterError(const Orvelo_DB_BaseObject &table, const QString &error) const;
     bool checkColumns(Orvelo_DB_BaseObject *table, const QString &schema, const QString &prefix);
     bool fail(const QString &message);

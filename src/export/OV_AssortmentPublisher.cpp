@@ -7,6 +7,7 @@
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
 #include "core/shell/OV_PathSettings.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/tables/OV_ArticlePublishState_Db_Object.h"
@@ -30,17 +31,6 @@
 namespace {
 
 using ItemTable = Orvelo_DB_Object<OrveloItem>;
-
-std::unique_ptr<ItemTable> itemTable(const QString &name, const Orvelo_DB_Connection &connection)
-{
-    std::unique_ptr<Orvelo_DB_BaseObject> table(OV_DataObjectManager::instance()->createDbObject(name));
-    auto *typed = dynamic_cast<ItemTable *>(table.get());
-    if (!typed)
-        return nullptr;
-    table.release();
-    typed->setConnection(connection);
-    return std::unique_ptr<ItemTable>(typed);
-}
 
 bool renameReplacing(const QString &from, const QString &to, QString *error)
 {
@@ -115,7 +105,8 @@ QString OV_AssortmentPublisher::clientValue(const QString &column)
 
 bool OV_AssortmentPublisher::checkChannel(const QUuid &channelId)
 {
-    std::unique_ptr<ItemTable> channels = itemTable(QStringLiteral("PublishingChannels"), m_connection);
+    std::unique_ptr<ItemTable> channels =
+        OV_TableObjectFactory::itemTable(QStringLiteral("PublishingChannels"), m_connection);
     const QString id = channelId.toString(QUuid::WithoutBraces);
     if (!channels)
         return fail(QStringLiteral("Channel %1 not found!").arg(id));
@@ -403,7 +394,7 @@ bool OV_AssortmentPublisher::writePublishHistory(const QUuid &actionId, const OV
         const auto failKind = [&](const QString &why) {
             return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, why));
         };
-        std::unique_ptr<ItemTable> table = itemTable(kind.table, m_connection);
+        std::unique_ptr<ItemTable> table = OV_TableObjectFactory::itemTable(kind.table, m_connection);
         if (!table)
             return failKind(kind.table);
         const OV_TableDef def = table->tableDef();
@@ -429,7 +420,8 @@ bool OV_AssortmentPublisher::writePublishHistory(const QUuid &actionId, const OV
 
 bool OV_AssortmentPublisher::writePublishingAction(OV_PublishSettings &settings, const QDateTime &time)
 {
-    std::unique_ptr<ItemTable> actions = itemTable(QStringLiteral("PublishingActions"), m_connection);
+    std::unique_ptr<ItemTable> actions =
+        OV_TableObjectFactory::itemTable(QStringLiteral("PublishingActions"), m_connection);
     if (!actions)
         return fail(QStringLiteral("Error while adding Publishing Action to DB : %1").arg(QStringLiteral("PublishingActions")));
     const OV_TableDef def = actions->tableDef();
@@ -456,7 +448,8 @@ bool OV_AssortmentPublisher::writePublishingAction(OV_PublishSettings &settings,
     if (!writePublishHistory(actionId, settings))
         return false;
 
-    std::unique_ptr<ItemTable> channels = itemTable(QStringLiteral("PublishingChannels"), m_connection);
+    std::unique_ptr<ItemTable> channels =
+        OV_TableObjectFactory::itemTable(QStringLiteral("PublishingChannels"), m_connection);
     if (channels) {
         const OV_TableDef channelDef = channels->tableDef();
         QList<OrveloItem> rows;
@@ -593,7 +586,7 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
                 ok = fail(articles.lastError());
         }
         if (ok && !settings.groupMapEntriesToMark.isEmpty()) {
-            std::unique_ptr<ItemTable> entries = itemTable(QStringLiteral("GroupMapEntry"), m_connection);
+            std::unique_ptr<ItemTable> entries = OV_TableObjectFactory::itemTable(QStringLiteral("GroupMapEntry"), m_connection);
             if (!entries || !entries->update(settings.groupMapEntriesToMark))
                 ok = fail(entries ? entries->lastError() : QStringLiteral("GroupMapEntry"));
         }

@@ -187,6 +187,50 @@ private Q_SLOTS:
         QCOMPARE(second.ddlStatements(), QStringList());
     }
 
+    // Two programs starting on a new database at once: both found the
+    // class-system table missing, the other one made it and its indexes
+    // first. The late creator's CREATE INDEX then fails on a name that is
+    // there; that must not stop it. An index that fails for another reason
+    // still fails.
+    void classSystemTableMadeByAnotherProgramMeanwhile_data()
+    {
+        QTest::addColumn<bool>("wholeTable");
+        QTest::newRow("table and indexes made") << true;
+        QTest::newRow("table without the indexed columns") << false;
+    }
+
+    void classSystemTableMadeByAnotherProgramMeanwhile()
+    {
+        QFETCH(bool, wholeTable);
+        Orvelo_DB_BaseObject *table = OV_TableObjects::instance(QStringLiteral("sys_class_system"));
+        QVERIFY(table);
+        table->setConnection(connection);
+        QVERIFY(!table->tableDef().indexList().isEmpty());
+        {
+            Orvelo_Db_Creator schema(connection);
+            QVERIFY2(schema.createDatabase(), qPrintable(schema.lastError()));
+        }
+        Orvelo_Db_Creator late(connection);
+        if (wholeTable) {
+            Orvelo_Db_Creator early(connection);
+            QVERIFY2(early.createTableIfMissing(table), qPrintable(early.lastError()));
+            QVERIFY2(late.createTableIfMissing(table), qPrintable(late.lastError()));
+            QVERIFY2(late.createIndex(table), qPrintable(late.lastError()));
+        } else {
+            // SQLite reads an unknown quoted column as a text constant, so
+            // there the index fails on a table holding its name instead.
+            const OV_SqlField first = table->tableDef().fields().first();
+            const bool sqlite = fixture.expectedKind() == OV_SqlDialect::Sqlite;
+            const QString obstacle = sqlite ? table->tableDef().indexList().first().name() : table->tableName();
+            QCOMPARE(BackendFixture::exec(connection.database(), QStringLiteral("CREATE TABLE ") + fixture.classTable(obstacle)
+                                                                     + QStringLiteral(" (") + fixture.dialect().columnSql(first)
+                                                                     + QLatin1Char(')')),
+                     QString());
+            QVERIFY(!late.createTableIfMissing(table));
+            QVERIFY2(late.lastError().contains(QStringLiteral("create index")), qPrintable(late.lastError()));
+        }
+    }
+
     void createsTheClassSystemSchemaWhenMissing()
     {
         if (isMariaDb()) {

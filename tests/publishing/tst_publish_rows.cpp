@@ -8,6 +8,7 @@
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/Orvelo_DB_Object.h"
 #include "export/OV_AssortmentPublisher.h"
 
@@ -22,16 +23,6 @@ namespace {
 
 using PublishRowsTable = Orvelo_DB_Object<OrveloItem>;
 
-std::unique_ptr<PublishRowsTable> publishRowsTable(const QString &name, const Orvelo_DB_Connection &connection)
-{
-    std::unique_ptr<Orvelo_DB_BaseObject> table(OV_DataObjectManager::instance()->createDbObject(name));
-    auto *typed = dynamic_cast<PublishRowsTable *>(table.get());
-    if (!typed)
-        return nullptr;
-    table.release();
-    typed->setConnection(connection);
-    return std::unique_ptr<PublishRowsTable>(typed);
-}
 
 // One history row's values after its two ids.
 struct PublishRowsSample
@@ -142,7 +133,8 @@ private Q_SLOTS:
     {
         QFETCH(int, extra);
         QFETCH(int, fullStatements);
-        std::unique_ptr<PublishRowsTable> table = publishRowsTable(QStringLiteral("PublishHistoryArticles"), m_db.connection);
+        std::unique_ptr<PublishRowsTable> table =
+            OV_TableObjectFactory::itemTable(QStringLiteral("PublishHistoryArticles"), m_db.connection);
         QVERIFY(table);
         const OV_TableDef def = table->tableDef();
         const QList<int> ids{def.fieldId(QStringLiteral("Id")), def.fieldId(QStringLiteral("PublishingActionId")),
@@ -209,7 +201,8 @@ private Q_SLOTS:
     void failingValueRowsLeaveNothing()
     {
         QFETCH(QString, fault);
-        std::unique_ptr<PublishRowsTable> table = publishRowsTable(QStringLiteral("PublishHistoryArticles"), m_db.connection);
+        std::unique_ptr<PublishRowsTable> table =
+            OV_TableObjectFactory::itemTable(QStringLiteral("PublishHistoryArticles"), m_db.connection);
         QVERIFY(table);
         const OV_TableDef def = table->tableDef();
         QList<int> ids{def.fieldId(QStringLiteral("Id")), def.fieldId(QStringLiteral("PublishingActionId")),

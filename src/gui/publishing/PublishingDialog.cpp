@@ -5,6 +5,7 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_SqlValue.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -41,16 +42,6 @@ using ItemTable = Orvelo_DB_Object<OrveloItem>;
 
 const char *const kPublishDateFormat = "dd.MM.yyyy hh:mm:ss";
 
-std::unique_ptr<ItemTable> publishingTable(const QString &name)
-{
-    std::unique_ptr<Orvelo_DB_BaseObject> base(OV_DataObjectManager::instance()->createDbObject(name));
-    auto *typed = dynamic_cast<ItemTable *>(base.get());
-    if (!typed)
-        return nullptr;
-    base.release();
-    typed->setConnection(ORV_Db_Controller::instance()->connection());
-    return std::unique_ptr<ItemTable>(typed);
-}
 
 QVariant publishingRowValue(const OrveloItem &row, const QString &name)
 {
@@ -75,8 +66,10 @@ PublishingDialog::PublishingDialog(QWidget *parent, QAbstractItemModel *assortme
     , m_stateDelegate(new OV_ButtonChangeStateDelegate(this))
 {
     ui->setupUi(this);
-    m_channelsTable = publishingTable(QStringLiteral("PublishingChannels"));
-    m_actionsTable = publishingTable(QStringLiteral("PublishingActions"));
+    m_channelsTable =
+        OV_TableObjectFactory::itemTable(QStringLiteral("PublishingChannels"), ORV_Db_Controller::instance()->connection());
+    m_actionsTable =
+        OV_TableObjectFactory::itemTable(QStringLiteral("PublishingActions"), ORV_Db_Controller::instance()->connection());
 
     if (!assortments) {
         m_ownAssortments = std::make_unique<OV_AssortmentModel>();

@@ -5,6 +5,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
@@ -56,18 +57,6 @@ bool isEclassSystem(const QString &system)
 {
     return system.startsWith(QLatin1String("ECLASS"), Qt::CaseInsensitive)
            || system.startsWith(QLatin1String("ECL@SS"), Qt::CaseInsensitive);
-}
-
-// The table's copy of the object manager's table object on the connection.
-std::unique_ptr<Table> tableOn(const QString &name, const Orvelo_DB_Connection &connection)
-{
-    std::unique_ptr<Orvelo_DB_BaseObject> object(OV_DataObjectManager::instance()->createDbObject(name));
-    auto *typed = dynamic_cast<Table *>(object.get());
-    if (!typed)
-        return nullptr;
-    object.release();
-    typed->setConnection(connection);
-    return std::unique_ptr<Table>(typed);
 }
 
 } // namespace eclassimport
@@ -232,9 +221,9 @@ bool OV_eClassImport::importFile(const QString &fileName, OV_eClassImportResult 
         return fail(tr("The file contains no data!!!"));
 
     run.connection = m_hasConnection ? m_connection : ORV_Db_Controller::instance()->connection();
-    run.classes = eclassimport::tableOn(eclassimport::classificationTable, run.connection);
-    run.attributes = eclassimport::tableOn(eclassimport::attributeTable, run.connection);
-    run.values = eclassimport::tableOn(eclassimport::valueTable, run.connection);
+    run.classes = OV_TableObjectFactory::itemTable(eclassimport::classificationTable, run.connection);
+    run.attributes = OV_TableObjectFactory::itemTable(eclassimport::attributeTable, run.connection);
+    run.values = OV_TableObjectFactory::itemTable(eclassimport::valueTable, run.connection);
     if (!run.classes || !run.attributes || !run.values)
         return fail(tr("The classification tables are not known."));
     run.classColumns = Run::Columns(run.classes.get());
