@@ -42,6 +42,10 @@ MARKER="$DIR/data.created-by-itemvault"
 # doublewrite buffer (the tests create and drop many small databases).
 SPEED_OPTIONS=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0
                --innodb-flush-method=nosync)
+# Sized as a server holding 100,000 articles would be: the defaults (128 MB
+# buffer pool, 96 MB redo log) made the benchmarks' large writes wait for
+# page flushes and checkpoints. Pages are taken only as they are used.
+SIZE_OPTIONS=(--innodb-buffer-pool-size=1G --innodb-log-file-size=512M)
 
 log() { echo "mariadb-test-server: $*" >&2; }
 
@@ -111,7 +115,7 @@ launch() {
     --port="$PORT" --bind-address="$HOST" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_bin \
     --max-allowed-packet=256M --pid-file="$PIDFILE" --log-error="$LOG" \
-    "${SPEED_OPTIONS[@]}" </dev/null >/dev/null 2>&1 &
+    "${SPEED_OPTIONS[@]}" "${SIZE_OPTIONS[@]}" </dev/null >/dev/null 2>&1 &
   local pid=$! _
   for _ in $(seq 1 60); do
     ping_server && return 0
