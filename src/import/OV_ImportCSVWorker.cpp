@@ -963,6 +963,10 @@ bool OV_ImportCSVWorker::writeBlock(int index, OV_ImportCsvEntry &row, Block &bl
         save.scope.fail();
     if (!save.scope.end())
         ok = false;
+    // The step logs describe the block: in place only when it was stored
+    // (a log that cannot be written is a job error, the block stays stored).
+    endImportLog();
+    settleImportLogs(ok);
     save.ended = true;
     save.ok = ok;
     return ok;

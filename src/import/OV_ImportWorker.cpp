@@ -17,6 +17,9 @@ OV_ImportWorker::OV_ImportWorker(QObject *parent)
 
 OV_ImportWorker::~OV_ImportWorker()
 {
+    // Logs of a transaction that never ended describe nothing stored.
+    endImportLog();
+    discardPendingLogs();
     qDeleteAll(m_tableObjects);
 }
 

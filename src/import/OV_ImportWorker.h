@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class OV_DynamicDbObject;
 class OV_TargetSystem_DB_Object;
@@ -266,16 +267,28 @@ private:
 protected:
     // Between these two, the import logs written go into one file: the
     // first opens it under its name, the later ones add their articles.
-    // endImportLog puts the file in place; false after reporting a failed
-    // write.
+    // endImportLog closes it and keeps it pending; false after reporting a
+    // failed write.
     void beginImportLog();
     bool endImportLog();
+    // Once the transaction the pending logs describe has ended: committed,
+    // they are put in place; rolled back, they and their claimed names are
+    // removed. False after reporting a failed write.
+    bool settleImportLogs(bool committed);
 
 private:
+    struct PendingLog
+    {
+        std::unique_ptr<QSaveFile> file;
+        QString path;
+    };
+    void discardPendingLogs();
+
     bool m_holdingImportLog = false;
     bool m_heldLogFailed = false;
     std::unique_ptr<QSaveFile> m_heldLogFile;
     QString m_heldLogPath;
+    std::vector<PendingLog> m_pendingLogs;
     int m_sliceSize = defaultSliceSize;
 
 private:

@@ -167,9 +167,32 @@ bool OV_ImportWorker::endImportLog()
     m_heldLogFailed = false;
     if (!m_heldLogFile)
         return !failedBefore;
-    const bool ok = closeLogFile(m_heldLogFile.release(), m_heldLogPath);
+    m_pendingLogs.push_back(PendingLog{std::move(m_heldLogFile), m_heldLogPath});
     m_heldLogPath.clear();
+    return true;
+}
+
+bool OV_ImportWorker::settleImportLogs(bool committed)
+{
+    if (!committed) {
+        discardPendingLogs();
+        return true;
+    }
+    bool ok = true;
+    for (PendingLog &log : m_pendingLogs)
+        ok = closeLogFile(log.file.release(), log.path) && ok;
+    m_pendingLogs.clear();
     return ok;
+}
+
+void OV_ImportWorker::discardPendingLogs()
+{
+    for (PendingLog &log : m_pendingLogs) {
+        log.file->cancelWriting();
+        log.file.reset();
+        QFile::remove(log.path);
+    }
+    m_pendingLogs.clear();
 }
 
 bool OV_ImportWorker::writeChangeLogFile(const QString &fileName, const QString &kind, int days,

@@ -193,6 +193,12 @@ class TestImportSlices : public QObject
         return ok;
     }
 
+    // Every file of the log folder (temporary ones too).
+    QStringList logFolderFiles() const
+    {
+        return QDir(logDir()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
     QStringList importLogs() const
     {
         return QDir(logDir()).entryList({QStringLiteral("*_Import.log")}, QDir::Files, QDir::Name);
@@ -410,16 +416,23 @@ private Q_SLOTS:
         // A slice of two writes two pool articles and two references: the
         // fifth article row comes from the second slice at the earliest.
         QCOMPARE(refuseInsertsFrom(5), QString());
+        QVERIFY(QDir(logDir()).removeRecursively());
         QStringList errors;
         QVERIFY(!run(profile, 2, &errors));
         QVERIFY2(errors.join(QLatin1Char('\n')).contains(QLatin1String("refused by test")), qPrintable(errors.join('\n')));
         QCOMPARE(db.count(QStringLiteral("Article")), 0);
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), 0);
         QCOMPARE(db.count(QStringLiteral("ArticleXFlag")), 0);
+        // The first slice's log lines describe rows that were taken back:
+        // no import log, no claimed name and no temporary file stays; the
+        // error logs do.
+        const QStringList left = logFolderFiles();
+        QCOMPARE(left.filter(QRegularExpression(QStringLiteral("_errors\\.log$"))), left);
 
         db.exec(QStringLiteral("DROP TRIGGER IF EXISTS iv_refuse_slice"));
         run(profile, 2);
         QCOMPARE(tables(), whole);
+        QCOMPARE(importLogs().size(), 1);
     }
     // A cancel while a file's slices are being saved: the run ends
     // cancelled and the block's slices saved so far are taken back.
@@ -466,6 +479,8 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("ImportLog"), QStringLiteral(" WHERE ") + q(QStringLiteral("Completed")) + QStringLiteral(" = ?"),
                           {false}),
                  1);
+        const QStringList left = logFolderFiles();
+        QCOMPARE(left.filter(QRegularExpression(QStringLiteral("_errors\\.log$"))), left);
     }
 };
 
