@@ -745,7 +745,9 @@ private:
 // Hands the key of the paged read from one reader to the next: page p
 // starts after the last row of page p - 1, so its article rows are read once
 // that page's are; the rest of each page (base articles, details) is loaded
-// while the next reader reads on. A stopped chain hands out no more turns.
+// while the next reader reads on. Pages whose start is known (setStarts)
+// do not wait; the chain goes on from the last of them. A stopped chain
+// hands out no more turns.
 template<typename Key>
 class PageChain
 {
@@ -754,19 +756,28 @@ public:
     bool take(int page, Key &key)
     {
         QMutexLocker lock(&m_mutex);
-        while (m_next != page && !m_stopped)
+        while (m_next != page && page >= int(m_starts.size()) && !m_stopped)
             m_changed.wait(&m_mutex);
         if (m_stopped)
             return false;
-        key = m_key;
+        key = page < int(m_starts.size()) ? m_starts[size_t(page)] : m_key;
         return true;
     }
     // The key after page: the next page's turn.
     void pass(int page, const Key &key)
     {
         QMutexLocker lock(&m_mutex);
+        if (page + 1 < int(m_starts.size()))
+            return;
         m_key = key;
         m_next = page + 1;
+        m_changed.wakeAll();
+    }
+    // The keys pages 0, 1, ... start at.
+    void setStarts(std::vector<Key> starts)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_starts = std::move(starts);
         m_changed.wakeAll();
     }
     void stop()
@@ -780,6 +791,7 @@ private:
     QMutex m_mutex;
     QWaitCondition m_changed;
     Key m_key;
+    std::vector<Key> m_starts;
     int m_next = 0;
     bool m_stopped = false;
 };
@@ -881,15 +893,76 @@ bool OV_ExportProfileWorker::readAssortmentPage(Orvelo_Artikel_Db_Object &articl
         table->select(page, values, where, DetailSlice, -1, order, false, filters);
         if (!table->lastError().isEmpty())
             return false;
-        if (!page.isEmpty()) {
-            key.id = page.last().id();
-            key.ean = page.last().ean();
+        if (page.isEmpty())
+            advanceKey(key, 0, QString(), QUuid());
+        else
+            advanceKey(key, page.size(), page.last().ean(), page.last().id());
+    }
+    return true;
+}
+
+void OV_ExportProfileWorker::advanceKey(PageKey &key, qsizetype rows, const QString &lastEan, const QUuid &lastId)
+{
+    if (rows > 0) {
+        key.id = lastId;
+        key.ean = lastEan;
+    }
+    if (rows < DetailSlice) {
+        key.done = !key.withoutEan;
+        key.withoutEan = false;
+        key.id = QUuid();
+    }
+}
+
+bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDeleted, std::vector<PageKey> &starts)
+{
+    starts.assign(1, PageKey());
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
+    const OV_SqlDriver driver(m_connection.driverName());
+    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
+    const QString ean = QStringLiteral("EAN");
+    const QString id = QStringLiteral("Id");
+    // The key columns in the order of the pages' selects: without EAN by
+    // id, then by EAN and id.
+    PageKey key;
+    for (const bool withoutEan : {true, false}) {
+        const QList<OV_WhereElement> filters{
+            OV_WhereElement(ean, withoutEan ? OV_WhereElement::IsNull : OV_WhereElement::IsNotNull)};
+        const QString rows = table->selectSql(where, -1, -1, withoutEan ? QStringList{id} : QStringList{ean, id},
+                                              false, filters);
+        QSqlQuery query(m_connection.database());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(QStringLiteral("SELECT ") + dialect.quote(ean) + QStringLiteral(", ")
+                                + dialect.quote(id) + rows.mid(rows.indexOf(QStringLiteral(" FROM "))));
+        if (ok) {
+            query.addBindValue(OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver));
+            if (!withDeleted)
+                query.addBindValue(OV_SqlValue::toSql(QVariant(false), QMetaType::Bool, dialect, driver));
+            ok = query.exec();
         }
-        if (page.size() < DetailSlice) {
-            key.done = !key.withoutEan;
-            key.withoutEan = false;
-            key.id = QUuid();
+        if (!ok) {
+            reportError(OV_Error(query.lastError().text(), table->tableName(), OV_Error::WorkerErrorCode));
+            return false;
         }
+        // Each full page gives the start of the next one, as its read does.
+        qsizetype rowsInPage = 0;
+        while (query.next()) {
+            if (++rowsInPage < DetailSlice)
+                continue;
+            advanceKey(key, rowsInPage, OV_SqlValue::fromSql(query.value(0), QMetaType::QString).toString(),
+                       uuidOf(OV_SqlValue::fromSql(query.value(1), QMetaType::QUuid)));
+            starts.push_back(key);
+            rowsInPage = 0;
+        }
+        // The rest of the last page follows from the chain.
+        if (!withoutEan)
+            break;
+        // A short (or empty) read ends the part without EAN: a short page
+        // is a page of its own, an empty read goes on into the EAN part.
+        advanceKey(key, rowsInPage, QString(), QUuid());
+        if (rowsInPage > 0)
+            starts.push_back(key);
     }
     return true;
 }
@@ -975,6 +1048,14 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
     };
     for (int page = 0; page < readerCount; ++page)
         startPage(page);
+    // With the pages' starts known the readers read their article rows at
+    // the same time, not one after the other.
+    if (readerCount > 1) {
+        std::vector<PageKey> starts;
+        if (!pageStarts(assortmentId, withDeleted, starts))
+            return false;
+        chain.setStarts(std::move(starts));
+    }
     int nextPage = 0;
     const BatchSource next = [&](Batch &batch) {
         OV_Error error;
