@@ -524,17 +524,26 @@ void OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, con
     const int assortmentField = def.fieldId(QStringLiteral("AssortmentId"));
     const int actionField = def.fieldId(QStringLiteral("PublishAction"));
     const int dateField = def.fieldId(QStringLiteral("PublishDate"));
+    // What the new rows share; each copy gets its article and action.
+    OrveloItem fresh;
+    fresh.setDataDef(def.dataDefId());
+    fresh.setValue(channelField, job.channelId);
+    fresh.setValue(assortmentField, assortmentId);
+    fresh.setValue(dateField, job.publishTime);
+    static const QString deletedName = QStringLiteral("Deleted");
+    OV_DataDef articleDef;
+    int deletedField = 0;
     for (const Orvelo_Artikel &a : articles) {
-        const int action = a.value(QStringLiteral("Deleted")).toBool() ? PublishedDeletedAction : PublishedAction;
+        if (!articleDef.sharesDataWith(a.dataDef())) {
+            articleDef = a.dataDef();
+            deletedField = articleDef.fieldIdsByName().value(deletedName, 0);
+        }
+        const int action = a.value(deletedField).toBool() ? PublishedDeletedAction : PublishedAction;
         auto it = states.constFind(a.id());
         if (it == states.constEnd()) {
-            OrveloItem row;
-            row.setDataDef(def.dataDefId());
+            OrveloItem row = fresh;
             row.setValue(articleField, a.id());
-            row.setValue(channelField, job.channelId);
-            row.setValue(assortmentField, assortmentId);
             row.setValue(actionField, action);
-            row.setValue(dateField, job.publishTime);
             job.newPublishStates.append(row);
         } else {
             OrveloItem row = it.value();
@@ -550,7 +559,7 @@ void OV_ExportProfileWorker::addPublishedArticles(const ArticleList &articles, O
 {
     if (!m_updatePublishState)
         return;
-    job.publishedArticles.reserve(job.publishedArticles.size() + articles.size());
+    // Grown as appended: a reserve per batch would copy the whole list each time.
     for (const Orvelo_Artikel &a : articles)
         job.publishedArticles.append({a.id(), a.ean(), a.createDate(), a.lastChanged()});
 }
