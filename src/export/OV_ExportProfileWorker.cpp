@@ -754,7 +754,7 @@ private:
 // Hands the key of the paged read from one reader to the next: page p
 // starts after the last row of page p - 1, so its article rows are read once
 // that page's are; the rest of each page (base articles, details) is loaded
-// while the next reader reads on. Pages whose start is known (setStarts)
+// while the next reader reads on. Pages whose start is known (addStart)
 // do not wait; the chain goes on from the last of them. A stopped chain
 // hands out no more turns.
 template<typename Key>
@@ -782,11 +782,12 @@ public:
         m_next = page + 1;
         m_changed.wakeAll();
     }
-    // The keys pages 0, 1, ... start at.
-    void setStarts(std::vector<Key> starts)
+    // The key the next page without a known start starts at (the first
+    // one: page 0).
+    void addStart(const Key &key)
     {
         QMutexLocker lock(&m_mutex);
-        m_starts = std::move(starts);
+        m_starts.push_back(key);
         m_changed.wakeAll();
     }
     void stop()
@@ -806,10 +807,10 @@ private:
 };
 
 // Readers of an export besides the writing thread: pages read at once, at
-// most three, fewer on a machine with fewer cores.
+// most four, fewer on a machine with fewer cores.
 int pageReaderCount()
 {
-    return qBound(1, QThread::idealThreadCount() - 1, 3);
+    return qBound(1, QThread::idealThreadCount() - 1, 4);
 }
 
 } // namespace
@@ -923,9 +924,10 @@ void OV_ExportProfileWorker::advanceKey(PageKey &key, qsizetype rows, const QStr
     }
 }
 
-bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDeleted, std::vector<PageKey> &starts)
+bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDeleted,
+                                        const std::function<void(const PageKey &)> &found)
 {
-    starts.assign(1, PageKey());
+    found(PageKey());
     Orvelo_Artikel_Db_Object *table = articleTable();
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
     const OV_SqlDriver driver(m_connection.driverName());
@@ -961,7 +963,7 @@ bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDele
                 continue;
             advanceKey(key, rowsInPage, OV_SqlValue::fromSql(query.value(0), QMetaType::QString).toString(),
                        uuidOf(OV_SqlValue::fromSql(query.value(1), QMetaType::QUuid)));
-            starts.push_back(key);
+            found(key);
             rowsInPage = 0;
         }
         // The rest of the last page follows from the chain.
@@ -971,7 +973,7 @@ bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDele
         // is a page of its own, an empty read goes on into the EAN part.
         advanceKey(key, rowsInPage, QString(), QUuid());
         if (rowsInPage > 0)
-            starts.push_back(key);
+            found(key);
     }
     return true;
 }
@@ -1059,12 +1061,9 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
         startPage(page);
     // With the pages' starts known the readers read their article rows at
     // the same time, not one after the other.
-    if (readerCount > 1) {
-        std::vector<PageKey> starts;
-        if (!pageStarts(assortmentId, withDeleted, starts))
-            return false;
-        chain.setStarts(std::move(starts));
-    }
+    if (readerCount > 1
+        && !pageStarts(assortmentId, withDeleted, [&chain](const PageKey &key) { chain.addStart(key); }))
+        return false;
     int nextPage = 0;
     const BatchSource next = [&](Batch &batch) {
         OV_Error error;

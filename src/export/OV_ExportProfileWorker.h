@@ -32,7 +32,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class Orvelo_Artikel_Db_Object;
 class Orvelo_Assortment_Db_Object;
@@ -244,11 +243,11 @@ private:
     // The key after a read of rows from key (the last of them of lastEan
     // and lastId).
     static void advanceKey(PageKey &key, qsizetype rows, const QString &lastEan, const QUuid &lastId);
-    // The keys the pages start at, read from the key columns alone: page 0,
-    // and each page that follows a full one, up to the last full page of
-    // the articles with EAN (the chain goes on from there); false with the
-    // error reported.
-    bool pageStarts(const QUuid &assortmentId, bool withDeleted, std::vector<PageKey> &starts);
+    // Hands the keys the pages start at to found, in page order, read from
+    // the key columns alone: page 0, and each page that follows a full one,
+    // up to the last full page of the articles with EAN (the chain goes on
+    // from there); false with the error reported.
+    bool pageStarts(const QUuid &assortmentId, bool withDeleted, const std::function<void(const PageKey &)> &found);
     // Runs "SELECT what" over the assortment's articles (all, or those not
     // deleted); false with the error reported.
     bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted);

@@ -64,6 +64,7 @@ void Orveloxml_XmlWriter::setAutoFormatting(bool on)
 void Orveloxml_XmlWriter::setAutoFormattingIndent(int spaces)
 {
     indentText = QString(qAbs(spaces), spaces >= 0 ? QLatin1Char(' ') : QLatin1Char('\t'));
+    indents.clear();
     xml->setAutoFormattingIndent(spaces);
 }
 
@@ -97,9 +98,11 @@ bool Orveloxml_XmlWriter::finishStartElement(bool contents)
 
 void Orveloxml_XmlWriter::indent(qsizetype level)
 {
-    target->append(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < level; ++i)
-        target->append(indentText);
+    // A line feed and the indents of the deepest level so far, appended in part.
+    const qsizetype size = 1 + level * indentText.size();
+    while (indents.size() < size)
+        indents += indents.isEmpty() ? QStringLiteral("\n") : indentText;
+    target->append(QStringView(indents).left(size));
 }
 
 void Orveloxml_XmlWriter::appendEscaped(const QString &text, bool inAttribute)
@@ -296,7 +299,21 @@ void Orveloxml_XmlWriter::writeCharacters(const QString &text)
 
 void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
-    writeStartElement(name);
-    writeCharacters(text);
-    writeEndElement();
+    if (!target || text.contains(QLatin1Char('\r'))) {
+        writeStartElement(name);
+        writeCharacters(text);
+        writeEndElement();
+        return;
+    }
+    // Start, text and end in one go, leaving the state the three calls leave.
+    if (!finishStartElement(false) && autoFormatting)
+        indent(openTags.size());
+    target->append(QLatin1Char('<'));
+    target->append(name);
+    target->append(QLatin1Char('>'));
+    appendEscaped(cleanText(text, &replaced), false);
+    target->append(QLatin1String("</"));
+    target->append(name);
+    target->append(QLatin1Char('>'));
+    inStartElement = inEmptyElement = lastWasStartElement = wroteSomething = false;
 }

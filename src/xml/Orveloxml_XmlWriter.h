@@ -70,6 +70,7 @@ private:
     qsizetype replaced = 0;
     bool autoFormatting = false;
     QString indentText = QStringLiteral("    ");
+    QString indents;   // "\n" and indentText repeated
     QStringList openTags;
     bool inStartElement = false;
     bool inEmptyElement = false;

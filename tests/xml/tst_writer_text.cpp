@@ -243,6 +243,12 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("<A"), QStringLiteral(":x"), QStringLiteral("=B y"), QStringLiteral(":z"),
                            QStringLiteral("<C"), QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("$")}
             << true << -1;
+        QTest::newRow("text elements at every depth")
+            << QStringList{QStringLiteral("=T top"), QStringLiteral("<A"), QStringLiteral("=B "),
+                           QStringLiteral("<C"), QStringLiteral("<D"), QStringLiteral("=E <&>"), QStringLiteral("/"),
+                           QStringLiteral("=F x\ry"), QStringLiteral("/"), QStringLiteral("=G last"),
+                           QStringLiteral("-H"), QStringLiteral("=I after empty"), QStringLiteral("$")}
+            << true << -1;
         QTest::newRow("DTD and comments")
             << QStringList{QStringLiteral("#<!DOCTYPE A>"), QStringLiteral("!top"), QStringLiteral("<A"),
                            QStringLiteral("!in"), QStringLiteral("-B"), QStringLiteral("!after"), QStringLiteral("/"),
