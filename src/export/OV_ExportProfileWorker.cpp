@@ -524,17 +524,26 @@ void OV_ExportProfileWorker::collectPublishStates(const QUuid &assortmentId, con
     const int assortmentField = def.fieldId(QStringLiteral("AssortmentId"));
     const int actionField = def.fieldId(QStringLiteral("PublishAction"));
     const int dateField = def.fieldId(QStringLiteral("PublishDate"));
+    // What the new rows share; each copy gets its article and action.
+    OrveloItem fresh;
+    fresh.setDataDef(def.dataDefId());
+    fresh.setValue(channelField, job.channelId);
+    fresh.setValue(assortmentField, assortmentId);
+    fresh.setValue(dateField, job.publishTime);
+    static const QString deletedName = QStringLiteral("Deleted");
+    OV_DataDef articleDef;
+    int deletedField = 0;
     for (const Orvelo_Artikel &a : articles) {
-        const int action = a.value(QStringLiteral("Deleted")).toBool() ? PublishedDeletedAction : PublishedAction;
+        if (!articleDef.sharesDataWith(a.dataDef())) {
+            articleDef = a.dataDef();
+            deletedField = articleDef.fieldIdsByName().value(deletedName, 0);
+        }
+        const int action = a.value(deletedField).toBool() ? PublishedDeletedAction : PublishedAction;
         auto it = states.constFind(a.id());
         if (it == states.constEnd()) {
-            OrveloItem row;
-            row.setDataDef(def.dataDefId());
+            OrveloItem row = fresh;
             row.setValue(articleField, a.id());
-            row.setValue(channelField, job.channelId);
-            row.setValue(assortmentField, assortmentId);
             row.setValue(actionField, action);
-            row.setValue(dateField, job.publishTime);
             job.newPublishStates.append(row);
         } else {
             OrveloItem row = it.value();
@@ -550,7 +559,7 @@ void OV_ExportProfileWorker::addPublishedArticles(const ArticleList &articles, O
 {
     if (!m_updatePublishState)
         return;
-    job.publishedArticles.reserve(job.publishedArticles.size() + articles.size());
+    // Grown as appended: a reserve per batch would copy the whole list each time.
     for (const Orvelo_Artikel &a : articles)
         job.publishedArticles.append({a.id(), a.ean(), a.createDate(), a.lastChanged()});
 }
@@ -745,7 +754,9 @@ private:
 // Hands the key of the paged read from one reader to the next: page p
 // starts after the last row of page p - 1, so its article rows are read once
 // that page's are; the rest of each page (base articles, details) is loaded
-// while the next reader reads on. A stopped chain hands out no more turns.
+// while the next reader reads on. Pages whose start is known (addStart)
+// do not wait; the chain goes on from the last of them. A stopped chain
+// hands out no more turns.
 template<typename Key>
 class PageChain
 {
@@ -754,19 +765,29 @@ public:
     bool take(int page, Key &key)
     {
         QMutexLocker lock(&m_mutex);
-        while (m_next != page && !m_stopped)
+        while (m_next != page && page >= int(m_starts.size()) && !m_stopped)
             m_changed.wait(&m_mutex);
         if (m_stopped)
             return false;
-        key = m_key;
+        key = page < int(m_starts.size()) ? m_starts[size_t(page)] : m_key;
         return true;
     }
     // The key after page: the next page's turn.
     void pass(int page, const Key &key)
     {
         QMutexLocker lock(&m_mutex);
+        if (page + 1 < int(m_starts.size()))
+            return;
         m_key = key;
         m_next = page + 1;
+        m_changed.wakeAll();
+    }
+    // The key the next page without a known start starts at (the first
+    // one: page 0).
+    void addStart(const Key &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_starts.push_back(key);
         m_changed.wakeAll();
     }
     void stop()
@@ -780,15 +801,16 @@ private:
     QMutex m_mutex;
     QWaitCondition m_changed;
     Key m_key;
+    std::vector<Key> m_starts;
     int m_next = 0;
     bool m_stopped = false;
 };
 
 // Readers of an export besides the writing thread: pages read at once, at
-// most three, fewer on a machine with fewer cores.
+// most four, fewer on a machine with fewer cores.
 int pageReaderCount()
 {
-    return qBound(1, QThread::idealThreadCount() - 1, 3);
+    return qBound(1, QThread::idealThreadCount() - 1, 4);
 }
 
 } // namespace
@@ -881,15 +903,77 @@ bool OV_ExportProfileWorker::readAssortmentPage(Orvelo_Artikel_Db_Object &articl
         table->select(page, values, where, DetailSlice, -1, order, false, filters);
         if (!table->lastError().isEmpty())
             return false;
-        if (!page.isEmpty()) {
-            key.id = page.last().id();
-            key.ean = page.last().ean();
+        if (page.isEmpty())
+            advanceKey(key, 0, QString(), QUuid());
+        else
+            advanceKey(key, page.size(), page.last().ean(), page.last().id());
+    }
+    return true;
+}
+
+void OV_ExportProfileWorker::advanceKey(PageKey &key, qsizetype rows, const QString &lastEan, const QUuid &lastId)
+{
+    if (rows > 0) {
+        key.id = lastId;
+        key.ean = lastEan;
+    }
+    if (rows < DetailSlice) {
+        key.done = !key.withoutEan;
+        key.withoutEan = false;
+        key.id = QUuid();
+    }
+}
+
+bool OV_ExportProfileWorker::pageStarts(const QUuid &assortmentId, bool withDeleted,
+                                        const std::function<void(const PageKey &)> &found)
+{
+    found(PageKey());
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
+    const OV_SqlDriver driver(m_connection.driverName());
+    const int where = withDeleted ? Orvelo_Artikel_Db_Object::WhereAssortment : Orvelo_Artikel_Db_Object::WhereAssortmentActive;
+    const QString ean = QStringLiteral("EAN");
+    const QString id = QStringLiteral("Id");
+    // The key columns in the order of the pages' selects: without EAN by
+    // id, then by EAN and id.
+    PageKey key;
+    for (const bool withoutEan : {true, false}) {
+        const QList<OV_WhereElement> filters{
+            OV_WhereElement(ean, withoutEan ? OV_WhereElement::IsNull : OV_WhereElement::IsNotNull)};
+        const QString rows = table->selectSql(where, -1, -1, withoutEan ? QStringList{id} : QStringList{ean, id},
+                                              false, filters);
+        QSqlQuery query(m_connection.database());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(QStringLiteral("SELECT ") + dialect.quote(ean) + QStringLiteral(", ")
+                                + dialect.quote(id) + rows.mid(rows.indexOf(QStringLiteral(" FROM "))));
+        if (ok) {
+            query.addBindValue(OV_SqlValue::toSql(QVariant(assortmentId), QMetaType::QUuid, dialect, driver));
+            if (!withDeleted)
+                query.addBindValue(OV_SqlValue::toSql(QVariant(false), QMetaType::Bool, dialect, driver));
+            ok = query.exec();
         }
-        if (page.size() < DetailSlice) {
-            key.done = !key.withoutEan;
-            key.withoutEan = false;
-            key.id = QUuid();
+        if (!ok) {
+            reportError(OV_Error(query.lastError().text(), table->tableName(), OV_Error::WorkerErrorCode));
+            return false;
         }
+        // Each full page gives the start of the next one, as its read does.
+        qsizetype rowsInPage = 0;
+        while (query.next()) {
+            if (++rowsInPage < DetailSlice)
+                continue;
+            advanceKey(key, rowsInPage, OV_SqlValue::fromSql(query.value(0), QMetaType::QString).toString(),
+                       uuidOf(OV_SqlValue::fromSql(query.value(1), QMetaType::QUuid)));
+            found(key);
+            rowsInPage = 0;
+        }
+        // The rest of the last page follows from the chain.
+        if (!withoutEan)
+            break;
+        // A short (or empty) read ends the part without EAN: a short page
+        // is a page of its own, an empty read goes on into the EAN part.
+        advanceKey(key, rowsInPage, QString(), QUuid());
+        if (rowsInPage > 0)
+            found(key);
     }
     return true;
 }
@@ -975,6 +1059,11 @@ bool OV_ExportProfileWorker::exportAssortmentArticles(const QUuid &assortmentId,
     };
     for (int page = 0; page < readerCount; ++page)
         startPage(page);
+    // With the pages' starts known the readers read their article rows at
+    // the same time, not one after the other.
+    if (readerCount > 1
+        && !pageStarts(assortmentId, withDeleted, [&chain](const PageKey &key) { chain.addStart(key); }))
+        return false;
     int nextPage = 0;
     const BatchSource next = [&](Batch &batch) {
         OV_Error error;

@@ -240,6 +240,14 @@ private:
     // through articles; false when the select failed (its error there).
     static bool readAssortmentPage(Orvelo_Artikel_Db_Object &articles, const QUuid &assortmentId, bool withDeleted,
                                    PageKey &key, ArticleList &page);
+    // The key after a read of rows from key (the last of them of lastEan
+    // and lastId).
+    static void advanceKey(PageKey &key, qsizetype rows, const QString &lastEan, const QUuid &lastId);
+    // Hands the keys the pages start at to found, in page order, read from
+    // the key columns alone: page 0, and each page that follows a full one,
+    // up to the last full page of the articles with EAN (the chain goes on
+    // from there); false with the error reported.
+    bool pageStarts(const QUuid &assortmentId, bool withDeleted, const std::function<void(const PageKey &)> &found);
     // Runs "SELECT what" over the assortment's articles (all, or those not
     // deleted); false with the error reported.
     bool assortmentArticleQuery(QSqlQuery &query, const QString &what, const QUuid &assortmentId, bool withDeleted);

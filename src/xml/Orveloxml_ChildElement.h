@@ -20,6 +20,12 @@ struct Orveloxml_ChildElement
     enum Kind { Value, List, Simplified, Unmapped, MediaDetails, MediaLanguages,
                 TradeItem, Regulation, ProductModules, Sustainability };
     Kind kind = Value;
+    // What a value child is written with, from its name in its context.
+    bool priceStart = false;        // a price's GUELTIGKEITSBEGINN
+    bool priceTax = false;          // a price's UMSATZSTEUER
+    bool mediaSource = false;       // QUELLE of MEDIEN
+    bool keyValuesLocale = false;   // LOCALE of KEYVALUES
+    int maxLength = 0;              // the length texts are shortened to (0: none)
 
     // The field's id, column type and mapping list in one definition.
     struct Field

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -124,16 +125,26 @@ QString languageText(const QString &text)
     return Orveloxml_Codes::languageCode(text.toLower());
 }
 
-bool languageLess(const OrveloItem &a, const OrveloItem &b)
-{
-    return a.value(QStringLiteral("SPRACHE")).toInt() < b.value(QStringLiteral("SPRACHE")).toInt();
-}
-
+// A stable sort by the language number: each entry's number is read once.
 template<typename Item>
 void sortByLanguage(QList<Item> &entries)
 {
-    if (!entries.isEmpty() && entries.first().dataDef().fieldIdsByName().contains(QStringLiteral("SPRACHE")))
-        std::stable_sort(entries.begin(), entries.end(), languageLess);
+    static const QString language = QStringLiteral("SPRACHE");
+    if (entries.size() < 2 || !entries.first().dataDef().fieldIdsByName().contains(language))
+        return;
+    std::vector<std::pair<int, qsizetype>> keys;
+    keys.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keys.emplace_back(entries.at(i).value(language).toInt(), i);
+    const auto byLanguage = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (std::is_sorted(keys.cbegin(), keys.cend(), byLanguage))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), byLanguage);
+    QList<Item> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &key : keys)
+        sorted.append(entries.at(key.second));
+    entries = std::move(sorted);
 }
 
 // How the writer writes a child element, in the order the cases are tried.
@@ -276,11 +287,12 @@ void Orveloxml_StreamWriter::noteWriteError(const QString &element)
 
 QString Orveloxml_StreamWriter::writeErrorText(const QString &element, const QString &reason) const
 {
-    if (currentArticle.isNull())
+    if (!currentArticle)
         return element.isEmpty() ? tr("Write error: %1").arg(reason)
                                  : tr("Write error in element %1: %2").arg(element, reason);
-    return element.isEmpty() ? tr("Write error in article %1: %2").arg(currentArticle, reason)
-                             : tr("Write error in article %1, element %2: %3").arg(currentArticle, element, reason);
+    const QString article = articleLabel(*currentArticle, currentPosition);
+    return element.isEmpty() ? tr("Write error in article %1: %2").arg(article, reason)
+                             : tr("Write error in article %1, element %2: %3").arg(article, element, reason);
 }
 
 void Orveloxml_StreamWriter::writeDocumentStart()
@@ -416,7 +428,8 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
             break;
         emit bytesWritten(i);
         Orvelo_Artikel &article = articles[i];
-        currentArticle = articleLabel(article, i);
+        currentArticle = &article;
+        currentPosition = i;
         const OrveloItem *base = nullptr;
         if (articleMode != 1) {
             const QUuid baseId = article.baseArticleId();
@@ -436,7 +449,7 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
         flushWhenFull();
     }
     emit bytesWritten(i);
-    currentArticle = QString();
+    currentArticle = nullptr;
 }
 
 void Orveloxml_StreamWriter::writeItems(const QString &elementName, const QString &typeName,
@@ -459,14 +472,14 @@ void Orveloxml_StreamWriter::flushWhenFull()
 void Orveloxml_StreamWriter::writeItem(const QString &elementName, const Xsd_Object &node, const OrveloItem &item,
                                        const OrveloItem *base, const QXmlStreamAttributes &attributes)
 {
-    const QList<Orveloxml_ChildElement> children = childElements(node, elementName, &item);
+    const ChildList list = childElements(node, elementName, &item);
     xml.writeStartElement(elementName);
     if (elementName == QLatin1String("MERKMALE"))
         xml.writeAttribute(QStringLiteral("typ"), QStringLiteral("sachmerkmal"));
     xml.writeAttributes(attributes);
     QXmlStreamAttributes cmfAttributes;
-    const bool hasLocale = hasChild(children, QStringLiteral("LOCALE"));
-    for (const Orveloxml_ChildElement &child : children) {
+    const bool hasLocale = list.hasLocale;
+    for (const Orveloxml_ChildElement &child : list.children) {
         writeChild(elementName, hasLocale, child, item, base, cmfAttributes);
         if (xml.hasError())
             noteWriteError(child.elementName);
@@ -532,25 +545,24 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
     const OV_DataDef &def = item.dataDef();
     const Orveloxml_ChildElement::Field &resolved = child.fieldFor(def);
     // Items that read a name through their definition's id are read by id.
-    QVariant v = readsNamesById(item) ? item.value(resolved.id) : item.value(field);
+    QVariant v = readsById(item) ? item.value(resolved.id) : item.value(field);
     if (Qt5Compat::isNull(v) && base)
         v = base->value(field);
     if (Qt5Compat::isNull(v)) {
         // The schema requires a price's start date; it may be empty.
-        if (name == QLatin1String("GUELTIGKEITSBEGINN") && isPriceElement(elementName))
+        if (child.priceStart)
             xml.writeTextElement(name, QString());
         return;
     }
-    if (elementName == QLatin1String("MEDIEN") && name == QLatin1String("QUELLE"))
+    if (child.mediaSource)
         v = mediaSource(item, v.toString());
     const int type = resolved.type;
     QString locale;
     v = mappedValue(resolved.mapping, v, parentHasLocale, &locale);
-    if (!tax.isEmpty() && name == QLatin1String("UMSATZSTEUER") && isPriceElement(elementName))
+    if (!tax.isEmpty() && child.priceTax)
         v = tax;
     QString text = Orveloxml_TagMap::toElementText(v, type, child.typeName, elementName, name);
-    if (name == QLatin1String("GUELTIGKEITSBEGINN") && isPriceElement(elementName)
-        && text == QLatin1String("11111911"))
+    if (child.priceStart && text == QLatin1String("11111911"))
         text.clear();
     if (resolved.cmf) {
         cmfAttributes.append(name, text);
@@ -558,10 +570,10 @@ void Orveloxml_StreamWriter::writeValue(const QString &elementName, bool parentH
             cmfAttributes.append(QStringLiteral("LOCALE"), locale);
         return;
     }
-    const int maxLength = shortening ? shortenedLength(elementName, name) : 0;
+    const int maxLength = shortening ? child.maxLength : 0;
     if (maxLength > 0)
         text = shortenText(text, maxLength);
-    if (name == QLatin1String("LOCALE") && elementName.compare(QLatin1String("KEYVALUES"), Qt::CaseInsensitive) == 0) {
+    if (child.keyValuesLocale) {
         // The locale itself, as the other locale elements carry it.
         const QString written = locale.isEmpty() ? text : locale;
         if (written.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
@@ -656,8 +668,18 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 
 // ---------------------------------------------------------------- child elements
 
-QList<Orveloxml_ChildElement> Orveloxml_StreamWriter::childElements(const Xsd_Object &node, const QString &context,
-                                                                    const OrveloItem *item)
+bool Orveloxml_StreamWriter::readsById(const OrveloItem &item)
+{
+    const std::type_info &type = typeid(item);
+    if (&type != byIdType) {
+        byIdType = &type;
+        byId = readsNamesById(item);
+    }
+    return byId;
+}
+
+Orveloxml_StreamWriter::ChildList Orveloxml_StreamWriter::childElements(const Xsd_Object &node, const QString &context,
+                                                                        const OrveloItem *item)
 {
     const QPair<const void *, QString> key(node.identity(), context);
     const auto cached = childCache.constFind(key);
@@ -671,13 +693,14 @@ QList<Orveloxml_ChildElement> Orveloxml_StreamWriter::childElements(const Xsd_Ob
     const bool keep = !names.isEmpty();
     if (names.isEmpty() && item)
         names = item->fieldNames();
-    QList<Orveloxml_ChildElement> children;
-    children.reserve(names.size());
+    ChildList list;
+    list.children.reserve(names.size());
     for (const QString &name : names)
-        children.append(makeChildElement(node, context, name));
+        list.children.append(makeChildElement(node, context, name));
+    list.hasLocale = hasChild(list.children, QStringLiteral("LOCALE"));
     if (keep)
-        childCache.insert(key, children);
-    return children;
+        childCache.insert(key, list);
+    return list;
 }
 
 Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object &node, const QString &context,
@@ -697,5 +720,12 @@ Orveloxml_ChildElement Orveloxml_StreamWriter::makeChildElement(const Xsd_Object
     if (c.simplify || c.isList)
         c.node = c.typeName.isEmpty() ? declared : schema.findNode(c.typeName);
     c.kind = childKind(context, c);
+    const bool price = isPriceElement(context);
+    c.priceStart = price && name == QLatin1String("GUELTIGKEITSBEGINN");
+    c.priceTax = price && name == QLatin1String("UMSATZSTEUER");
+    c.mediaSource = context == QLatin1String("MEDIEN") && name == QLatin1String("QUELLE");
+    c.keyValuesLocale = name == QLatin1String("LOCALE")
+                        && context.compare(QLatin1String("KEYVALUES"), Qt::CaseInsensitive) == 0;
+    c.maxLength = shortenedLength(context, name);
     return c;
 }

@@ -16,6 +16,7 @@
 #include <QXmlStreamAttributes>
 
 #include <functional>
+#include <typeinfo>
 
 class OrveloItem;
 class Orvelo_Artikel;
@@ -109,8 +110,17 @@ private:
     QString mediaSource(const OrveloItem &item, const QString &source) const;
     QString fieldText(const QString &context, const QString &column, const OrveloItem &entry,
                       const OrveloItem *base) const;
-    QList<Orveloxml_ChildElement> childElements(const Xsd_Object &node, const QString &context,
-                                                const OrveloItem *item);
+    // The child elements of a node in a context, and whether one of them is
+    // LOCALE.
+    struct ChildList
+    {
+        QList<Orveloxml_ChildElement> children;
+        bool hasLocale = false;
+    };
+    ChildList childElements(const Xsd_Object &node, const QString &context, const OrveloItem *item);
+    // Whether the item reads names through its definition's ids (kept for
+    // the item class asked last).
+    bool readsById(const OrveloItem &item);
     Orveloxml_ChildElement makeChildElement(const Xsd_Object &node, const QString &context, const QString &name) const;
     void flushWhenFull();
 
@@ -120,7 +130,9 @@ private:
     QString buffer;
     QIODevice *bufferedDevice = nullptr;
     QIODevice *directDevice = nullptr;
-    QHash<QPair<const void *, QString>, QList<Orveloxml_ChildElement>> childCache;
+    QHash<QPair<const void *, QString>, ChildList> childCache;
+    const std::type_info *byIdType = nullptr;
+    bool byId = false;
     bool shortening = true;
     QString tax;
     qint64 highWater = 0;
@@ -128,6 +140,8 @@ private:
     int articleMode = 0;
     bool started = false;
     QString error;
-    QString currentArticle;   // the article being written, for error texts
+    // The article being written and its position, for error texts.
+    const Orvelo_Artikel *currentArticle = nullptr;
+    int currentPosition = 0;
     std::function<bool()> stopCheck;
 };

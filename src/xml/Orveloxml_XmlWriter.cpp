@@ -50,11 +50,22 @@ void Orveloxml_XmlWriter::setDevice(QIODevice *device)
 
 void Orveloxml_XmlWriter::setString(QString *text)
 {
-    auto fresh = std::make_unique<QXmlStreamWriter>(text);
-    fresh->setAutoFormatting(xml->autoFormatting());
-    fresh->setAutoFormattingIndent(xml->autoFormattingIndent());
-    xml = std::move(fresh);
     target = text;
+    openTags.clear();
+    inStartElement = inEmptyElement = lastWasStartElement = wroteSomething = false;
+}
+
+void Orveloxml_XmlWriter::setAutoFormatting(bool on)
+{
+    autoFormatting = on;
+    xml->setAutoFormatting(on);
+}
+
+void Orveloxml_XmlWriter::setAutoFormattingIndent(int spaces)
+{
+    indentText = QString(qAbs(spaces), spaces >= 0 ? QLatin1Char(' ') : QLatin1Char('\t'));
+    indents.clear();
+    xml->setAutoFormattingIndent(spaces);
 }
 
 void Orveloxml_XmlWriter::writeStartDocument(const QString &version)
@@ -66,6 +77,158 @@ void Orveloxml_XmlWriter::writeStartDocument(const QString &version)
     // A stream writer on a text leaves the encoding out; the text becomes
     // UTF-8, as a device's would.
     target->append(QStringLiteral("<?xml version=\"") + version + QStringLiteral("\" encoding=\"UTF-8\"?>"));
+}
+
+bool Orveloxml_XmlWriter::finishStartElement(bool contents)
+{
+    const bool hadSomethingWritten = wroteSomething;
+    wroteSomething = contents;
+    if (!inStartElement)
+        return hadSomethingWritten;
+    if (inEmptyElement) {
+        target->append(QLatin1String("/>"));
+        openTags.removeLast();
+        lastWasStartElement = false;
+    } else {
+        target->append(QLatin1Char('>'));
+    }
+    inStartElement = inEmptyElement = false;
+    return hadSomethingWritten;
+}
+
+void Orveloxml_XmlWriter::indent(qsizetype level)
+{
+    // A line feed and the indents of the deepest level so far, appended in part.
+    const qsizetype size = 1 + level * indentText.size();
+    while (indents.size() < size)
+        indents += indents.isEmpty() ? QStringLiteral("\n") : indentText;
+    target->append(QStringView(indents).left(size));
+}
+
+void Orveloxml_XmlWriter::appendEscaped(const QString &text, bool inAttribute)
+{
+    const QChar *s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        QLatin1String entity;
+        switch (s[i].unicode()) {
+        case u'<': entity = QLatin1String("&lt;"); break;
+        case u'>': entity = QLatin1String("&gt;"); break;
+        case u'&': entity = QLatin1String("&amp;"); break;
+        case u'"': entity = QLatin1String("&quot;"); break;
+        case u'\t': entity = inAttribute ? QLatin1String("&#9;") : QLatin1String(); break;
+        case u'\n': entity = inAttribute ? QLatin1String("&#10;") : QLatin1String(); break;
+        case u'\r': entity = inAttribute ? QLatin1String("&#13;") : QLatin1String(); break;
+        default: break;
+        }
+        if (entity.isEmpty())
+            continue;
+        target->append(QStringView(s + from, i - from));
+        target->append(entity);
+        from = i + 1;
+    }
+    target->append(QStringView(s + from, n - from));
+}
+
+void Orveloxml_XmlWriter::writeStartElement(const QString &name)
+{
+    if (!target) {
+        xml->writeStartElement(name);
+        return;
+    }
+    if (!finishStartElement(false) && autoFormatting)
+        indent(openTags.size());
+    openTags.append(name);
+    target->append(QLatin1Char('<'));
+    target->append(name);
+    inStartElement = lastWasStartElement = true;
+}
+
+void Orveloxml_XmlWriter::writeEmptyElement(const QString &name)
+{
+    if (!target) {
+        xml->writeEmptyElement(name);
+        return;
+    }
+    writeStartElement(name);
+    inEmptyElement = true;
+}
+
+void Orveloxml_XmlWriter::writeEndElement()
+{
+    if (!target) {
+        xml->writeEndElement();
+        return;
+    }
+    if (openTags.isEmpty())
+        return;
+    // Nothing written inside: closed as an empty tag.
+    if (inStartElement && !inEmptyElement) {
+        target->append(QLatin1String("/>"));
+        lastWasStartElement = inStartElement = false;
+        openTags.removeLast();
+        return;
+    }
+    if (!finishStartElement(false) && !lastWasStartElement && autoFormatting)
+        indent(openTags.size() - 1);
+    if (openTags.isEmpty())
+        return;
+    lastWasStartElement = false;
+    target->append(QLatin1String("</"));
+    target->append(openTags.takeLast());
+    target->append(QLatin1Char('>'));
+}
+
+void Orveloxml_XmlWriter::writeEndDocument()
+{
+    if (!target) {
+        xml->writeEndDocument();
+        return;
+    }
+    while (!openTags.isEmpty())
+        writeEndElement();
+    target->append(QLatin1Char('\n'));
+}
+
+void Orveloxml_XmlWriter::writeDTD(const QString &dtd)
+{
+    if (!target) {
+        xml->writeDTD(dtd);
+        return;
+    }
+    finishStartElement();
+    if (autoFormatting)
+        target->append(QLatin1Char('\n'));
+    target->append(dtd);
+    if (autoFormatting)
+        target->append(QLatin1Char('\n'));
+}
+
+void Orveloxml_XmlWriter::writeComment(const QString &text)
+{
+    if (!target) {
+        xml->writeComment(text);
+        return;
+    }
+    if (!finishStartElement(false) && autoFormatting)
+        indent(openTags.size());
+    target->append(QLatin1String("<!--"));
+    target->append(text);
+    target->append(QLatin1String("-->"));
+    inStartElement = lastWasStartElement = false;
+}
+
+void Orveloxml_XmlWriter::writeReference(const QString &name)
+{
+    if (!target) {
+        xml->writeEntityReference(name);
+        return;
+    }
+    finishStartElement();
+    target->append(QLatin1Char('&'));
+    target->append(name);
+    target->append(QLatin1Char(';'));
 }
 
 QString Orveloxml_XmlWriter::cleanText(const QString &text, qsizetype *replaced)
@@ -93,7 +256,15 @@ QString Orveloxml_XmlWriter::cleanText(const QString &text, qsizetype *replaced)
 void Orveloxml_XmlWriter::writeAttribute(const QString &name, const QString &value)
 {
     // The stream writer writes a carriage return in an attribute as &#13;.
-    xml->writeAttribute(name, cleanText(value, &replaced));
+    if (!target) {
+        xml->writeAttribute(name, cleanText(value, &replaced));
+        return;
+    }
+    target->append(QLatin1Char(' '));
+    target->append(name);
+    target->append(QLatin1String("=\""));
+    appendEscaped(cleanText(value, &replaced), true);
+    target->append(QLatin1Char('"'));
 }
 
 void Orveloxml_XmlWriter::writeAttributes(const QXmlStreamAttributes &attributes)
@@ -105,22 +276,44 @@ void Orveloxml_XmlWriter::writeAttributes(const QXmlStreamAttributes &attributes
 void Orveloxml_XmlWriter::writeCharacters(const QString &text)
 {
     const QString clean = cleanText(text, &replaced);
+    const auto write = [this](const QString &part) {
+        if (!target) {
+            xml->writeCharacters(part);
+            return;
+        }
+        finishStartElement();
+        appendEscaped(part, false);
+    };
     qsizetype from = 0;
     for (qsizetype cr = clean.indexOf(QLatin1Char('\r')); cr >= 0; cr = clean.indexOf(QLatin1Char('\r'), from)) {
         if (cr > from)
-            xml->writeCharacters(clean.mid(from, cr - from));
-        xml->writeEntityReference(QStringLiteral("#13"));
+            write(clean.mid(from, cr - from));
+        writeReference(QStringLiteral("#13"));
         from = cr + 1;
     }
     if (from == 0)
-        xml->writeCharacters(clean);
+        write(clean);
     else if (from < clean.size())
-        xml->writeCharacters(clean.mid(from));
+        write(clean.mid(from));
 }
 
 void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &text)
 {
-    xml->writeStartElement(name);
-    writeCharacters(text);
-    xml->writeEndElement();
+    if (!target || text.contains(QLatin1Char('\r'))) {
+        writeStartElement(name);
+        writeCharacters(text);
+        writeEndElement();
+        return;
+    }
+    // Start, text and end in one go, leaving the state the three calls leave.
+    if (!finishStartElement(false) && autoFormatting)
+        indent(openTags.size());
+    target->append(QLatin1Char('<'));
+    target->append(name);
+    target->append(QLatin1Char('>'));
+    appendEscaped(cleanText(text, &replaced), false);
+    target->append(QLatin1String("</"));
+    target->append(name);
+    target->append(QLatin1Char('>'));
+    inStartElement = inEmptyElement = lastWasStartElement = wroteSomething = false;
 }

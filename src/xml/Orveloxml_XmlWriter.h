@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
@@ -16,6 +17,10 @@ class QIODevice;
 // code unit becomes U+FFFD and is counted. A carriage return in a text is
 // written as the character reference &#13;, which a parser keeps (a literal
 // one is turned into a line feed).
+//
+// Into a text it writes what a QXmlStreamWriter would, but appends to the
+// text directly (the stream writer makes a string of every piece it writes
+// there).
 class Orveloxml_XmlWriter
 {
 public:
@@ -33,17 +38,17 @@ public:
     // the caller hands the text on as UTF-8. The document's prologue
     // still names UTF-8 as its encoding.
     void setString(QString *text);
-    void setAutoFormatting(bool on) { xml->setAutoFormatting(on); }
-    void setAutoFormattingIndent(int spaces) { xml->setAutoFormattingIndent(spaces); }
-    bool hasError() const { return xml->hasError(); }
+    void setAutoFormatting(bool on);
+    void setAutoFormattingIndent(int spaces);
+    bool hasError() const { return !target && xml->hasError(); }
 
     void writeStartDocument(const QString &version);
-    void writeEndDocument() { xml->writeEndDocument(); }
-    void writeDTD(const QString &dtd) { xml->writeDTD(dtd); }
-    void writeComment(const QString &text) { xml->writeComment(text); }
-    void writeStartElement(const QString &name) { xml->writeStartElement(name); }
-    void writeEmptyElement(const QString &name) { xml->writeEmptyElement(name); }
-    void writeEndElement() { xml->writeEndElement(); }
+    void writeEndDocument();
+    void writeDTD(const QString &dtd);
+    void writeComment(const QString &text);
+    void writeStartElement(const QString &name);
+    void writeEmptyElement(const QString &name);
+    void writeEndElement();
     void writeAttribute(const QString &name, const QString &value);
     void writeAttributes(const QXmlStreamAttributes &attributes);
     void writeCharacters(const QString &text);
@@ -54,7 +59,21 @@ public:
     void resetReplacedCount() { replaced = 0; }
 
 private:
+    // Writing into target: the stream writer's state.
+    bool finishStartElement(bool contents = true);
+    void indent(qsizetype level);
+    void appendEscaped(const QString &text, bool inAttribute);
+    void writeReference(const QString &name);
+
     std::unique_ptr<QXmlStreamWriter> xml;
     QString *target = nullptr;
     qsizetype replaced = 0;
+    bool autoFormatting = false;
+    QString indentText = QStringLiteral("    ");
+    QString indents;   // "\n" and indentText repeated
+    QStringList openTags;
+    bool inStartElement = false;
+    bool inEmptyElement = false;
+    bool lastWasStartElement = false;
+    bool wroteSomething = false;
 };

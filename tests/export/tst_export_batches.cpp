@@ -361,6 +361,9 @@ private Q_SLOTS:
         QTest::newRow("articles without EAN") << OV_ExportProfileWorker::DetailSlice - 1 << 3 << true;
         QTest::newRow("more than a page without EAN") << 10 << OV_ExportProfileWorker::DetailSlice + 5 << true;
         QTest::newRow("exactly a page without EAN") << 20 << OV_ExportProfileWorker::DetailSlice << true;
+        QTest::newRow("two pages without EAN, then a short one")
+            << 10 << 2 * OV_ExportProfileWorker::DetailSlice + 5 << true;
+        QTest::newRow("exactly two pages without EAN") << 0 << 2 * OV_ExportProfileWorker::DetailSlice << true;
         QTest::newRow("exactly two pages of one EAN") << 0 << 2 * OV_ExportProfileWorker::DetailSlice << false;
     }
     void pagesLoseNoArticle()

@@ -4,6 +4,7 @@
 #include "TagMapFixture.h"
 #include "XsdValidation.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QTest>
 
@@ -75,6 +76,49 @@ QString raw(const char16_t *units)
 QString letters(int n)
 {
     return QString(n, QLatin1Char('a'));
+}
+
+// Runs a script of writer calls, one a line: "<name" start, "/" end,
+// "=name value" text element, "@name value" attribute, ":text" characters,
+// "-name" empty element, "!text" comment, "#text" DTD, "$" end of document.
+void runScript(Orveloxml_XmlWriter &xml, const QStringList &script)
+{
+    xml.writeStartDocument(QStringLiteral("1.0"));
+    for (const QString &line : script) {
+        const QString arg = line.mid(1);
+        const QString name = arg.section(QLatin1Char(' '), 0, 0);
+        const QString rest = arg.section(QLatin1Char(' '), 1);
+        switch (line.at(0).unicode()) {
+        case u'<': xml.writeStartElement(arg); break;
+        case u'/': xml.writeEndElement(); break;
+        case u'=': xml.writeTextElement(name, rest); break;
+        case u'@': xml.writeAttribute(name, rest); break;
+        case u':': xml.writeCharacters(arg); break;
+        case u'-': xml.writeEmptyElement(arg); break;
+        case u'!': xml.writeComment(arg); break;
+        case u'#': xml.writeDTD(arg); break;
+        case u'$': xml.writeEndDocument(); break;
+        }
+    }
+}
+
+// The script's bytes written into a device and into a text, as UTF-8.
+QPair<QByteArray, QByteArray> scriptBothWays(const QStringList &script, bool formatting, int indent)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Orveloxml_XmlWriter onDevice;
+    onDevice.setAutoFormatting(formatting);
+    onDevice.setAutoFormattingIndent(indent);
+    onDevice.setDevice(&buffer);
+    runScript(onDevice, script);
+    QString text;
+    Orveloxml_XmlWriter onText;
+    onText.setAutoFormatting(formatting);
+    onText.setAutoFormattingIndent(indent);
+    onText.setString(&text);
+    runScript(onText, script);
+    return {buffer.data(), text.toUtf8()};
 }
 
 } // namespace
@@ -170,6 +214,84 @@ private Q_SLOTS:
         QVERIFY2(w.error.contains(QStringLiteral("EAN ") + a.articles.at(1).ean()), qPrintable(w.error));
         QVERIFY2(w.error.contains(QLatin1String("TEXT1")), qPrintable(w.error));
         QVERIFY2(w.error.contains(QLatin1String("No space left on device")), qPrintable(w.error));
+    }
+
+    // Writing into a text gives the bytes a stream writer gives on a device.
+    void textModeSameBytes_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<bool>("formatting");
+        QTest::addColumn<int>("indent");
+        const QStringList nested{QStringLiteral("<A"), QStringLiteral("@k v"), QStringLiteral("<B"),
+                                 QStringLiteral("=C text"), QStringLiteral("=D "), QStringLiteral("<E"),
+                                 QStringLiteral("/"), QStringLiteral("-F"), QStringLiteral("@x 1"),
+                                 QStringLiteral("<G"), QStringLiteral(":inner"), QStringLiteral("<H"),
+                                 QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("/"),
+                                 QStringLiteral("!note"), QStringLiteral("<I"), QStringLiteral("$")};
+        QTest::newRow("nested, tabs") << nested << true << -1;
+        QTest::newRow("nested, four spaces") << nested << true << 4;
+        QTest::newRow("nested, unformatted") << nested << false << 4;
+        QTest::newRow("escapes in text")
+            << QStringList{QStringLiteral("<A"), QStringLiteral("=T a<b>c&d\"e'f\tg\nh\ri\r"),
+                           QStringLiteral("=U \r"), QStringLiteral("$")}
+            << true << -1;
+        QTest::newRow("escapes in attributes")
+            << QStringList{QStringLiteral("<A"), QStringLiteral("@k a<b>c&d\"e'f\tg\nh\ri"),
+                           QStringLiteral("-B"), QStringLiteral("@v \u0001\xD83D"), QStringLiteral("$")}
+            << true << -1;
+        QTest::newRow("characters between children")
+            << QStringList{QStringLiteral("<A"), QStringLiteral(":x"), QStringLiteral("=B y"), QStringLiteral(":z"),
+                           QStringLiteral("<C"), QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("$")}
+            << true << -1;
+        QTest::newRow("text elements at every depth")
+            << QStringList{QStringLiteral("=T top"), QStringLiteral("<A"), QStringLiteral("=B "),
+                           QStringLiteral("<C"), QStringLiteral("<D"), QStringLiteral("=E <&>"), QStringLiteral("/"),
+                           QStringLiteral("=F x\ry"), QStringLiteral("/"), QStringLiteral("=G last"),
+                           QStringLiteral("-H"), QStringLiteral("=I after empty"), QStringLiteral("$")}
+            << true << -1;
+        QTest::newRow("DTD and comments")
+            << QStringList{QStringLiteral("#<!DOCTYPE A>"), QStringLiteral("!top"), QStringLiteral("<A"),
+                           QStringLiteral("!in"), QStringLiteral("-B"), QStringLiteral("!after"), QStringLiteral("/"),
+                           QStringLiteral("$")}
+            << true << 2;
+    }
+    void textModeSameBytes()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(bool, formatting);
+        QFETCH(int, indent);
+        const auto [device, text] = scriptBothWays(script, formatting, indent);
+        QVERIFY(device.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        QCOMPARE(text, device);
+    }
+
+    // A whole document, buffered through a text or straight into a device.
+    void bufferedDocumentSameBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Schraube M6");
+        QTest::newRow("markup and quotes") << QStringLiteral("<b>\"Öl\" & 'Fett'</b>");
+        QTest::newRow("line breaks") << QStringLiteral("Zeile 1\r\nZeile 2\r\tEnde");
+        QTest::newRow("replaced characters") << raw(u"a\x01b\xD83Dc\xFFFF");
+    }
+    void bufferedDocumentSameBytes()
+    {
+        QFETCH(QString, text);
+        Assortment a = sampleWithText(QStringLiteral("BONTEXT"), text);
+        Assortment b = sampleWithText(QStringLiteral("BONTEXT"), text);
+        const QByteArray direct = write(a).doc;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            Orveloxml_StreamWriter writer;
+            writer.setBufferedDevice(&buffer);
+            writer.writeStart(b.header);
+            writer.writeArticles(b.articles, {}, true);
+            writer.writeEnd();
+            QVERIFY(!writer.hasError());
+        }
+        QVERIFY(direct.contains("<BONTEXT>"));
+        QCOMPARE(buffer.data(), direct);
     }
 
     void cleanText_data()
