@@ -142,6 +142,10 @@ public:
     virtual QString updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
                                         const QList<Assignment> &assignments,
                                         const QString &condition) const = 0;
+    // A column term of a condition the planner is not to look up through an
+    // index (it scans the table in stored order instead); unchanged where
+    // the server has no such form.
+    virtual QString withoutIndex(const QString &term) const { return term; }
     virtual bool supportsRegexp() const { return true; }
     // " REGEXP " / " NOT REGEXP " or the server's form; empty when unsupported.
     virtual QString regexpOperator(bool negated) const;

@@ -897,13 +897,18 @@ bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QUuid &assortment
     const QString article = sql.quote(kTable);
     const QString source = sql.quote(QStringLiteral("s"));
     const auto of = [](const QString &reference, const QString &column) -> QString { return reference + QLatin1Char('.') + column; };
-    QString condition = of(article, sql.quote(QStringLiteral("Id"))) + QStringLiteral(" = ") + of(source, articleId);
+    // The articles in their stored order: through the key or assortment
+    // index SQLite rewrote them in random order, far slower.
+    const OV_SqlDialect &d = dialect();
+    QString condition = d.withoutIndex(of(article, sql.quote(QStringLiteral("Id")))) + QStringLiteral(" = ")
+                        + of(source, articleId);
     QVariantList values{sql.flag(true), publishActionPending, publishedState};
     if (!assortmentId.isNull()) {
-        condition += QStringLiteral(" AND ") + of(article, sql.quote(QStringLiteral("AssortmentId"))) + QStringLiteral(" = ?");
+        condition += QStringLiteral(" AND ") + d.withoutIndex(of(article, sql.quote(QStringLiteral("AssortmentId"))))
+                     + QStringLiteral(" = ?");
         values.append(sql.uuid(assortmentId));
     }
-    const QString text = dialect().updateFromSelectSql(
+    const QString text = d.updateFromSelectSql(
         kTable, select, QStringLiteral("s"),
         {{QStringLiteral("ArticleState"), QStringLiteral("COALESCE(") + of(source, state) + QStringLiteral(", ")
                                               + of(article, state) + QLatin1Char(')')},
