@@ -148,6 +148,88 @@ private Q_SLOTS:
         QCOMPARE(backend.column(idOf(none), "Published").toBool(), false);
     }
 
+    // Per article case of one publish of assortment s1 (days after a base
+    // date, -1 for null): the state becomes 40 when one of its publish
+    // states is pending (30), Published 1 and LastPublished the latest date
+    // of its states above 0 (of any channel and assortment) when it has one;
+    // every other article keeps its values.
+    void publishStateCases_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QList<int>>("before");  // state, published, last publish day
+        QTest::addColumn<QList<int>>("actions"); // one state each, on a channel of its own
+        QTest::addColumn<QList<int>>("days");    // their publish days
+        QTest::addColumn<QList<int>>("after");
+        const QString own = QStringLiteral("published");
+        QTest::newRow("new") << own << QList<int>{1, 0, -1} << QList<int>{20} << QList<int>{3} << QList<int>{1, 1, 3};
+        QTest::newRow("deleted") << own << QList<int>{1, 0, -1} << QList<int>{30} << QList<int>{3} << QList<int>{40, 1, 3};
+        QTest::newRow("already published, latest of two channels")
+            << own << QList<int>{40, 1, 1} << QList<int>{20, 10} << QList<int>{2, 4} << QList<int>{40, 1, 4};
+        QTest::newRow("pending on one channel of two")
+            << own << QList<int>{5, 1, 1} << QList<int>{20, 30} << QList<int>{4, 2} << QList<int>{40, 1, 4};
+        QTest::newRow("state without date") << own << QList<int>{1, 1, 2} << QList<int>{20} << QList<int>{-1}
+                                            << QList<int>{1, 1, -1};
+        QTest::newRow("action 0 and below do not count")
+            << own << QList<int>{1, 0, -1} << QList<int>{20, 0, -5} << QList<int>{1, 5, 6} << QList<int>{1, 1, 1};
+        QTest::newRow("only action 0") << own << QList<int>{7, 0, 2} << QList<int>{0} << QList<int>{5} << QList<int>{7, 0, 2};
+        QTest::newRow("no state") << own << QList<int>{7, 1, 2} << QList<int>{} << QList<int>{} << QList<int>{7, 1, 2};
+        QTest::newRow("state of another assortment counts")
+            << QStringLiteral("published, state elsewhere") << QList<int>{1, 0, -1} << QList<int>{30} << QList<int>{3}
+            << QList<int>{40, 1, 3};
+        QTest::newRow("other assortment's article untouched")
+            << QStringLiteral("assortment") << QList<int>{1, 0, -1} << QList<int>{30, 20} << QList<int>{3, 4}
+            << QList<int>{1, 0, -1};
+        QTest::newRow("other client's article untouched")
+            << QStringLiteral("client") << QList<int>{5, 1, 1} << QList<int>{30} << QList<int>{3} << QList<int>{5, 1, 1};
+    }
+    void publishStateCases()
+    {
+        QFETCH(QString, place);
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, actions);
+        QFETCH(QList<int>, days);
+        QFETCH(QList<int>, after);
+        const QUuid client = QUuid::createUuid();
+        const QUuid s1 = backend.addAssortment(client);
+        const QUuid s2 = backend.addAssortment(client);
+        const QUuid s3 = backend.addAssortment(QUuid::createUuid());
+        const QDateTime base(QDate(2026, 3, 1), QTime(10, 0, 0));
+        const auto day = [&base](int d) { return d < 0 ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(base.addDays(d)); };
+        const QUuid home = place == QStringLiteral("assortment") ? s2 : place == QStringLiteral("client") ? s3 : s1;
+        const QUuid stateAssortment = place.startsWith(QStringLiteral("published")) && place != QStringLiteral("published")
+                                          ? s2
+                                          : home;
+        const Orvelo_Artikel subject = article(home, "1",
+                                               {{QStringLiteral("ArticleState"), before.at(0)},
+                                                {QStringLiteral("Published"), bool(before.at(1))},
+                                                {QStringLiteral("LastPublished"), day(before.at(2))}});
+        // A published neighbour in s1: the statement has more than one row.
+        const Orvelo_Artikel neighbour = article(s1, "2");
+        QCOMPARE(backend.store({subject, neighbour}), QString());
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            QCOMPARE(backend.addPublishState(idOf(subject), QUuid::createUuid(), stateAssortment, actions.at(i),
+                                             day(days.at(i)).toDateTime()),
+                     QString());
+        }
+        QCOMPARE(backend.addPublishState(idOf(neighbour), QUuid::createUuid(), s1, 30, base), QString());
+
+        QVERIFY2(backend.articles->updateArticlePublishState(s1), qPrintable(backend.articles->lastError()));
+        const Orvelo_Artikel row = stored(idOf(subject));
+        QCOMPARE(row.value(int(Orvelo_Artikel_Db_Object::FieldArticleState)).toInt(), after.at(0));
+        QCOMPARE(backend.column(idOf(subject), "Published").toBool(), bool(after.at(1)));
+        const QVariant last = row.value(int(Orvelo_Artikel_Db_Object::FieldLastPublished));
+        if (after.at(2) < 0)
+            QVERIFY2(!last.toDateTime().isValid(), qPrintable(last.toString()));
+        else
+            QCOMPARE(last.toDateTime(), base.addDays(after.at(2)));
+        QCOMPARE(backend.column(idOf(neighbour), "ArticleState").toInt(), 40);
+        QCOMPARE(backend.column(idOf(neighbour), "Published").toBool(), true);
+        // The publish states themselves stay as they were.
+        QCOMPARE(backend.count(QStringLiteral("ArticlePublishState")), int(actions.size()) + 1);
+        QCOMPARE(backend.count(QStringLiteral("ArticlePublishState"), QStringLiteral(" WHERE PublishAction = ?"), {30}),
+                 int(actions.count(30)) + 1);
+    }
+
     // The id form: state, undeleted, change time (now when null), then
     // published and publish action 20.
     void publishStateOfIds_data()

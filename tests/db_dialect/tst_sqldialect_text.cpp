@@ -388,6 +388,35 @@ private Q_SLOTS:
                  expected);
     }
 
+    // UPDATE from a select: target columns unqualified where the server
+    // wants them so, and the select's markers before the condition's in
+    // every form.
+    void updateFromSelect_data()
+    {
+        QTest::addColumn<OV_SqlDialect::Kind>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("mysql") << OV_SqlDialect::MySql
+                               << "UPDATE `T`,(SELECT k, ? AS v FROM S) `s` SET `T`.`a`=s.v,`T`.`b`=COALESCE(s.v, T.b) "
+                                  "WHERE T.k = s.k AND T.g = ?";
+        QTest::newRow("sqlite") << OV_SqlDialect::Sqlite
+                                << "UPDATE \"T\" SET \"a\"=s.v,\"b\"=COALESCE(s.v, T.b) FROM (SELECT k, ? AS v FROM S) "
+                                   "\"s\" WHERE T.k = s.k AND T.g = ?";
+        QTest::newRow("sqlserver") << OV_SqlDialect::SqlServer
+                                   << "UPDATE \"T\" SET \"a\"=s.v,\"b\"=COALESCE(s.v, T.b) FROM \"T\",(SELECT k, ? AS v "
+                                      "FROM S) \"s\" WHERE T.k = s.k AND T.g = ?";
+    }
+    void updateFromSelect()
+    {
+        QFETCH(OV_SqlDialect::Kind, kind);
+        QFETCH(QString, expected);
+        QCOMPARE(dialectOf(kind).updateFromSelectSql(QStringLiteral("T"), QStringLiteral("SELECT k, ? AS v FROM S"),
+                                                     QStringLiteral("s"),
+                                                     {{QStringLiteral("a"), QStringLiteral("s.v")},
+                                                      {QStringLiteral("b"), QStringLiteral("COALESCE(s.v, T.b)")}},
+                                                     QStringLiteral("T.k = s.k AND T.g = ?")),
+                 expected);
+    }
+
     void updateFromWithoutMatchIsRefused()
     {
         for (const auto kind : {OV_SqlDialect::MySql, OV_SqlDialect::Sqlite, OV_SqlDialect::SqlServer}) {

@@ -66,6 +66,15 @@ QString OV_MySqlDialect::updateFromTableSql(const QString &schema, const QString
            + matchSourceSql(target, from, matchColumns, sourceFilterColumns);
 }
 
+QString OV_MySqlDialect::updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
+                                             const QList<Assignment> &assignments, const QString &condition) const
+{
+    // A multi-table UPDATE: the select is a derived table.
+    const QString target = quote(table);
+    return QStringLiteral("UPDATE ") + target + QStringLiteral(",(") + select + QStringLiteral(") ") + quote(alias)
+           + QStringLiteral(" SET ") + assignmentsSql(target, assignments) + QStringLiteral(" WHERE ") + condition;
+}
+
 bool OV_MySqlDialect::isDuplicateKeyError(const QSqlError &error) const
 {
     return errorCodes(error).contains(QLatin1String("1062"));

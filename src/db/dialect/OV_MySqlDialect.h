@@ -19,6 +19,8 @@ public:
                                const QString &sourceSchema, const QString &source,
                                const QStringList &setColumns, const QStringList &matchColumns,
                                const QStringList &sourceFilterColumns) const override;
+    QString updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
+                                const QList<Assignment> &assignments, const QString &condition) const override;
 
     int maxBoundValues() const override { return 60000; }
     // A statement near the limit runs to megabytes of text (NULL for every

@@ -308,6 +308,16 @@ QString OV_SqlDialect::setFromSourceSql(const QString &targetReference,
     return parts.join(QLatin1Char(','));
 }
 
+QString OV_SqlDialect::assignmentsSql(const QString &targetReference,
+                                      const QList<Assignment> &assignments) const
+{
+    const QString target = targetReference.isEmpty() ? QString() : targetReference + QLatin1Char('.');
+    QStringList parts;
+    for (const Assignment &a : assignments)
+        parts << target + quote(a.column) + QLatin1Char('=') + a.expression;
+    return parts.join(QLatin1Char(','));
+}
+
 QString OV_SqlDialect::matchSourceSql(const QString &targetReference,
                                       const QString &sourceReference,
                                       const QStringList &matchColumns,

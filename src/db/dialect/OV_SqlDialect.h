@@ -130,6 +130,22 @@ public:
                                        const QStringList &setColumns,
                                        const QStringList &matchColumns,
                                        const QStringList &sourceFilterColumns) const = 0;
+    // A column of an UPDATE and the expression it is set to.
+    struct Assignment
+    {
+        QString column;
+        QString expression;
+    };
+    // UPDATE of table from the rows of a select under alias, matched by
+    // condition (which may name the table and the alias): each assignment
+    // set. Values bound in the select come before those of the condition.
+    virtual QString updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
+                                        const QList<Assignment> &assignments,
+                                        const QString &condition) const = 0;
+    // A column term of a condition the planner is not to look up through an
+    // index (it scans the table in stored order instead); unchanged where
+    // the server has no such form.
+    virtual QString withoutIndex(const QString &term) const { return term; }
     virtual bool supportsRegexp() const { return true; }
     // " REGEXP " / " NOT REGEXP " or the server's form; empty when unsupported.
     virtual QString regexpOperator(bool negated) const;
@@ -196,6 +212,9 @@ protected:
     // targetReference unless that is empty.
     QString setFromSourceSql(const QString &targetReference, const QString &sourceReference,
                              const QStringList &columns) const;
+    // SET list "c"=expression,...; each column qualified by targetReference
+    // unless that is empty.
+    QString assignmentsSql(const QString &targetReference, const QList<Assignment> &assignments) const;
     // " WHERE target."k"=source."k" AND ... AND source."f"=?".
     QString matchSourceSql(const QString &targetReference, const QString &sourceReference,
                            const QStringList &matchColumns,

@@ -91,6 +91,15 @@ QString OV_SqlServerDialect::updateFromTableSql(const QString &schema, const QSt
            + QLatin1Char(',') + from + matchSourceSql(target, from, matchColumns, sourceFilterColumns);
 }
 
+QString OV_SqlServerDialect::updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
+                                                 const QList<Assignment> &assignments, const QString &condition) const
+{
+    const QString target = quote(table);
+    return QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") + assignmentsSql(QString(), assignments)
+           + QStringLiteral(" FROM ") + target + QStringLiteral(",(") + select + QStringLiteral(") ") + quote(alias)
+           + QStringLiteral(" WHERE ") + condition;
+}
+
 bool OV_SqlServerDialect::isDuplicateKeyError(const QSqlError &error) const
 {
     // 2627: PRIMARY KEY or UNIQUE constraint, 2601: unique index. Qt 6.4's

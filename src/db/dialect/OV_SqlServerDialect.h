@@ -24,6 +24,8 @@ public:
                                const QString &sourceSchema, const QString &source,
                                const QStringList &setColumns, const QStringList &matchColumns,
                                const QStringList &sourceFilterColumns) const override;
+    QString updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
+                                const QList<Assignment> &assignments, const QString &condition) const override;
     bool supportsRegexp() const override { return false; }
     QString regexpOperator(bool) const override { return QString(); }
 

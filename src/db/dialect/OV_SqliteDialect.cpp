@@ -98,6 +98,15 @@ QString OV_SqliteDialect::updateFromTableSql(const QString &schema, const QStrin
            + matchSourceSql(target, from, matchColumns, sourceFilterColumns);
 }
 
+QString OV_SqliteDialect::updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
+                                              const QList<Assignment> &assignments, const QString &condition) const
+{
+    // UPDATE ... FROM (SQLite 3.33): no qualified column on the left of SET.
+    return QStringLiteral("UPDATE ") + quote(table) + QStringLiteral(" SET ") + assignmentsSql(QString(), assignments)
+           + QStringLiteral(" FROM (") + select + QStringLiteral(") ") + quote(alias) + QStringLiteral(" WHERE ")
+           + condition;
+}
+
 bool OV_SqliteDialect::isDuplicateKeyError(const QSqlError &error) const
 {
     // Extended result codes: SQLITE_CONSTRAINT_UNIQUE and _PRIMARYKEY.

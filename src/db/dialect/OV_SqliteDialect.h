@@ -20,6 +20,9 @@ public:
                                const QString &sourceSchema, const QString &source,
                                const QStringList &setColumns, const QStringList &matchColumns,
                                const QStringList &sourceFilterColumns) const override;
+    QString withoutIndex(const QString &term) const override { return QLatin1Char('+') + term; }
+    QString updateFromSelectSql(const QString &table, const QString &select, const QString &alias,
+                                const QList<Assignment> &assignments, const QString &condition) const override;
 
     // The documented SQLite limit (Debian's build allows 250000).
     int maxBoundValues() const override { return 32766; }

@@ -880,23 +880,42 @@ bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QUuid &assortment
 {
     clearLastError();
     OV_ArticleStatements sql = bulk();
-    const QString ps = sql.quote(kPublishState);
-    QString assortment;
-    QVariantList assortmentValue;
+    const QString articleId = sql.quote(QStringLiteral("ArticleId"));
+    const QString action = sql.quote(QStringLiteral("PublishAction"));
+    const QString published = sql.quote(QStringLiteral("Published"));
+    const QString lastPublished = sql.quote(QStringLiteral("LastPublished"));
+    const QString state = sql.quote(QStringLiteral("ArticleState"));
+    // Per article with an action above 0: published, its latest publish
+    // date, and the published state if one of its actions is pending (else
+    // null: the state stays).
+    const QString select = QStringLiteral("SELECT ") + articleId + QStringLiteral(", ? AS ") + published
+                           + QStringLiteral(", MAX(") + sql.quote(QStringLiteral("PublishDate")) + QStringLiteral(") AS ")
+                           + lastPublished + QStringLiteral(", MAX(CASE WHEN ") + action
+                           + QStringLiteral(" = ? THEN ? END) AS ") + state + QStringLiteral(" FROM ")
+                           + sql.quote(kPublishState) + QStringLiteral(" WHERE ") + action
+                           + QStringLiteral(" > 0 GROUP BY ") + articleId;
+    const QString article = sql.quote(kTable);
+    const QString source = sql.quote(QStringLiteral("s"));
+    const auto of = [](const QString &reference, const QString &column) -> QString { return reference + QLatin1Char('.') + column; };
+    // The articles in their stored order: through the key or assortment
+    // index SQLite rewrote them in random order, far slower.
+    const OV_SqlDialect &d = dialect();
+    QString condition = d.withoutIndex(of(article, sql.quote(QStringLiteral("Id")))) + QStringLiteral(" = ")
+                        + of(source, articleId);
+    QVariantList values{sql.flag(true), publishActionPending, publishedState};
     if (!assortmentId.isNull()) {
-        assortment = QStringLiteral(" AND ") + sql.quote(QStringLiteral("AssortmentId")) + QStringLiteral(" = ?");
-        assortmentValue.append(sql.uuid(assortmentId));
+        condition += QStringLiteral(" AND ") + d.withoutIndex(of(article, sql.quote(QStringLiteral("AssortmentId"))))
+                     + QStringLiteral(" = ?");
+        values.append(sql.uuid(assortmentId));
     }
-    const QString stateSql = QStringLiteral("UPDATE ") + sql.quote(kTable) + QStringLiteral(" SET ")
-                             + sql.quote(QStringLiteral("ArticleState")) + QStringLiteral(" = ? WHERE ")
-                             + sql.quote(QStringLiteral("Id")) + QStringLiteral(" IN (SELECT ")
-                             + sql.quote(QStringLiteral("ArticleId")) + QStringLiteral(" FROM ") + ps
-                             + QStringLiteral(" WHERE ") + sql.quote(QStringLiteral("PublishAction"))
-                             + QStringLiteral(" = ?)") + assortment;
-    return inTransaction([&]() {
-        return sql.run(publishPrefix, stateSql, QVariantList{publishedState, publishActionPending} + assortmentValue)
-               && sql.run(publishPrefix, publishedSql(sql, assortment), QVariantList{sql.flag(true)} + assortmentValue);
-    });
+    const QString text = d.updateFromSelectSql(
+        kTable, select, QStringLiteral("s"),
+        {{QStringLiteral("ArticleState"), QStringLiteral("COALESCE(") + of(source, state) + QStringLiteral(", ")
+                                              + of(article, state) + QLatin1Char(')')},
+         {QStringLiteral("Published"), of(source, published)},
+         {QStringLiteral("LastPublished"), of(source, lastPublished)}},
+        condition);
+    return sql.run(publishPrefix, text, values);
 }
 
 bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QList<QUuid> &articleIds, int articleState,
