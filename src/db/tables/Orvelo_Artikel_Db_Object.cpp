@@ -897,15 +897,15 @@ bool Orvelo_Artikel_Db_Object::updateArticlePublishState(const QUuid &assortment
     const QString article = sql.quote(kTable);
     const QString source = sql.quote(QStringLiteral("s"));
     const auto of = [](const QString &reference, const QString &column) -> QString { return reference + QLatin1Char('.') + column; };
-    // The articles in their stored order: through the key or assortment
-    // index SQLite rewrote them in random order, far slower.
+    // The articles in their stored order: through the key index SQLite
+    // rewrote them in random order, far slower. The assortment index keeps
+    // its rows in stored order and spares the other assortments' rows.
     const OV_SqlDialect &d = dialect();
     QString condition = d.withoutIndex(of(article, sql.quote(QStringLiteral("Id")))) + QStringLiteral(" = ")
                         + of(source, articleId);
     QVariantList values{sql.flag(true), publishActionPending, publishedState};
     if (!assortmentId.isNull()) {
-        condition += QStringLiteral(" AND ") + d.withoutIndex(of(article, sql.quote(QStringLiteral("AssortmentId"))))
-                     + QStringLiteral(" = ?");
+        condition += QStringLiteral(" AND ") + of(article, sql.quote(QStringLiteral("AssortmentId"))) + QStringLiteral(" = ?");
         values.append(sql.uuid(assortmentId));
     }
     const QString text = d.updateFromSelectSql(
