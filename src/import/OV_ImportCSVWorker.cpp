@@ -963,9 +963,9 @@ bool OV_ImportCSVWorker::writeBlock(int index, OV_ImportCsvEntry &row, Block &bl
         save.scope.fail();
     if (!save.scope.end())
         ok = false;
-    // The step logs describe the block: in place only when it was stored
-    // (a log that cannot be written is a job error, the block stays stored).
-    endImportLog();
+    // The step logs (ended with their steps) describe the block: in place
+    // only when it was stored; a log that cannot be written is a job error,
+    // the block stays stored.
     settleImportLogs(ok);
     save.ended = true;
     save.ok = ok;

@@ -267,8 +267,7 @@ private:
 protected:
     // Between these two, the import logs written go into one file: the
     // first opens it under its name, the later ones add their articles.
-    // endImportLog closes it and keeps it pending; false after reporting a
-    // failed write.
+    // endImportLog keeps it pending; false when it could not be opened.
     void beginImportLog();
     bool endImportLog();
     // Once the transaction the pending logs describe has ended: committed,
