@@ -86,14 +86,19 @@ inline QString benchMariaDbDatabase(const QString &prefix, const QString &host, 
 
 // Runs one benchmark on an embedded SQLite file and, when IV_MARIADB_HOST is
 // set, on a MariaDB database of its own (named after prefix, dropped after).
+// BENCH_BACKENDS ("sqlite", "mariadb" or both, comma-separated) picks some.
 inline bool benchOnEachBackend(const QString &prefix,
                                const std::function<bool(const QString &, const OV_ConnectionText &)> &run)
 {
+    const QStringList picked = qEnvironmentVariable("BENCH_BACKENDS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto wanted = [&picked](const char *name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
     bool ok = true;
-    {
+    if (wanted("sqlite")) {
         QTemporaryDir dir;
         ok = run(QStringLiteral("sqlite"), OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))));
     }
+    if (!wanted("mariadb"))
+        return ok;
     const QString host = qEnvironmentVariable("IV_MARIADB_HOST");
     if (host.isEmpty()) {
         std::printf("mariadb: skipped (IV_MARIADB_HOST not set; scripts/mariadb-test-server.sh start)\n");

@@ -335,7 +335,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     const double exportCpuStart = processCpuMs();
     timer.restart();
     phaseTimer.start();
-    const bool ok = publisher.run(job) && publisher.publish(job);
+    const bool ok = publisher.runAndPublish(job);
     closePhase();
     QStringList phases;
     for (const QString &name : std::as_const(phaseNames))

@@ -1,32 +1,27 @@
 #include "export/OV_AssortmentPublisher.h"
 
 #include "core/OV_PathHelper.h"
-#include "core/QtCompat.h"
-#include "core/datadef/OV_DataObjectManager.h"
-#include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/OV_TableObjectFactory.h"
-#include "db/OV_TransactionScope.h"
 #include "db/Orvelo_DB_Object.h"
-#include "db/tables/OV_ArticlePublishState_Db_Object.h"
-#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "export/OV_ExportProfileWorker.h"
+#include "export/OV_PublishStore.h"
+#include "export/OV_PublishTransaction.h"
 #include "publishing/IvuStructure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <numeric>
 
 namespace {
 
@@ -206,6 +201,8 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     connect(&worker, &OV_ExportProfileWorker::itemsProcessed, this, &OV_AssortmentPublisher::itemsProcessed);
     connect(&worker, &OV_ExportProfileWorker::itemsToProcess, this, &OV_AssortmentPublisher::itemsToProcess);
     connect(&worker, &OV_ExportProfileWorker::sendLabelText, this, &OV_AssortmentPublisher::sendLabelText);
+    if (m_transaction)
+        worker.setBatchWritten([this](const OV_PublishJob &job) { handOverRows(job); });
     // A redo of group entries hands over a document with those entries
     // alone, no products.
     if (!settings.redoGroupSystemEntries.isEmpty() || !settings.redoGroupMapEntries.isEmpty()) {
@@ -280,202 +277,6 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     return true;
 }
 
-bool OV_AssortmentPublisher::writePublishStates(OV_PublishSettings &settings)
-{
-    OV_ArticlePublishState_Db_Object states;
-    states.setConnection(m_connection);
-    if (!insertNewPublishStates(states, settings.newPublishStates))
-        return fail(states.lastError());
-    if (!settings.changedPublishStates.isEmpty()
-        && !states.updateWithHistory(settings.changedPublishStates, QUuid::createUuid()))
-        return fail(states.lastError());
-    return true;
-}
-
-bool OV_AssortmentPublisher::insertNewPublishStates(OV_ArticlePublishState_Db_Object &table,
-                                                    const QList<OrveloItem> &rows)
-{
-    if (rows.isEmpty())
-        return true;
-    // The columns set in any row; the others stay null.
-    QList<int> open = table.insertFieldIds(-1);
-    QList<int> ids;
-    for (const OrveloItem &row : rows) {
-        for (qsizetype c = 0; c < open.size();) {
-            if (Qt5Compat::isNull(row.value(open.at(c)))) {
-                ++c;
-                continue;
-            }
-            ids.append(open.takeAt(c));
-        }
-        if (open.isEmpty())
-            break;
-    }
-    if (ids.isEmpty())
-        return table.insertMulti(rows);
-    // In key order: the key index grows at its end instead of splitting
-    // pages all over.
-    const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
-    QList<QUuid> keys;
-    keys.reserve(rows.size());
-    for (const OrveloItem &row : rows)
-        keys.append(OV_UuidValue::read(row.value(articleField)));
-    QList<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
-    return table.insertValueRows(ids, rows.size(), [&](qsizetype i, QVariant *values) {
-        const OrveloItem &row = rows.at(order.at(i));
-        for (qsizetype c = 0; c < ids.size(); ++c)
-            values[c] = row.value(ids.at(c));
-    });
-}
-
-bool OV_AssortmentPublisher::writePublishHistory(const QUuid &actionId, const OV_PublishSettings &settings)
-{
-    // Per kind its columns after "Id" and "PublishingActionId", and the
-    // values of row i in that order.
-    struct Kind
-    {
-        QString table;
-        QString label;
-        qsizetype count;
-        QStringList columns;
-        std::function<void(qsizetype, QVariant *)> values;
-    };
-    const QList<Kind> kinds = {
-        {QStringLiteral("PublishHistoryArticles"), QStringLiteral("Articles"), settings.publishedArticles.size(),
-         {QStringLiteral("ArticleId"), QStringLiteral("EAN"), QStringLiteral("CreateDate"),
-          QStringLiteral("LastUpdatedDate")},
-         [&](qsizetype i, QVariant *v) {
-             const OV_PublishedArticle &a = settings.publishedArticles.at(i);
-             v[0] = a.articleId;
-             v[1] = a.ean;
-             v[2] = a.createDate;
-             v[3] = a.lastChanged;
-         }},
-        {QStringLiteral("PublishHistoryMedia"), QStringLiteral("Media"), settings.publishedMedia.size(),
-         {QStringLiteral("Quelle"), QStringLiteral("DokArt"), QStringLiteral("DokType")},
-         [&](qsizetype i, QVariant *v) {
-             const OV_PublishedMedium &m = settings.publishedMedia.at(i);
-             v[0] = m.source;
-             v[1] = m.documentKind;
-             v[2] = m.documentType;
-         }},
-        {QStringLiteral("PublishHistoryGroupSystemEntries"), QStringLiteral("Group System Entries"),
-         settings.publishedGroupSystemEntries.size(),
-         {QStringLiteral("GroupSystemId"), QStringLiteral("GroupSystemEntryId"), QStringLiteral("GroupId"),
-          QStringLiteral("GroupName"), QStringLiteral("Parent"), QStringLiteral("Mode")},
-         [&](qsizetype i, QVariant *v) {
-             const OV_PublishedGroupSystemEntry &e = settings.publishedGroupSystemEntries.at(i);
-             v[0] = e.groupSystemId;
-             v[1] = e.entryId;
-             v[2] = e.groupId;
-             v[3] = e.groupName;
-             v[4] = e.parent;
-             v[5] = e.mode;
-         }},
-        {QStringLiteral("PublishHistoryGroupMapEntries"), QStringLiteral("Group Map Entries"),
-         settings.publishedGroupMapEntries.size(),
-         {QStringLiteral("GroupMapId"), QStringLiteral("GroupMapEntryId"), QStringLiteral("ArticleId"),
-          QStringLiteral("EAN"), QStringLiteral("Group"), QStringLiteral("Mode")},
-         [&](qsizetype i, QVariant *v) {
-             const OV_PublishedGroupMapEntry &e = settings.publishedGroupMapEntries.at(i);
-             v[0] = e.groupMapId;
-             v[1] = e.entryId;
-             v[2] = e.articleId;
-             v[3] = e.ean;
-             v[4] = e.group;
-             v[5] = e.mode;
-         }},
-    };
-    for (const Kind &kind : kinds) {
-        if (kind.count == 0)
-            continue;
-        const auto failKind = [&](const QString &why) {
-            return fail(QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, why));
-        };
-        std::unique_ptr<ItemTable> table = OV_TableObjectFactory::itemTable(kind.table, m_connection);
-        if (!table)
-            return failKind(kind.table);
-        const OV_TableDef def = table->tableDef();
-        QList<int> ids{def.fieldId(QStringLiteral("Id")), def.fieldId(QStringLiteral("PublishingActionId"))};
-        for (const QString &column : kind.columns)
-            ids.append(def.fieldId(column));
-        // New random ids, handed out in ascending order: the key index
-        // grows at its end.
-        QList<QUuid> rowIds(kind.count);
-        for (QUuid &id : rowIds)
-            id = QUuid::createUuid();
-        std::sort(rowIds.begin(), rowIds.end());
-        const bool ok = table->insertValueRows(ids, kind.count, [&](qsizetype row, QVariant *values) {
-            values[0] = rowIds.at(row);
-            values[1] = actionId;
-            kind.values(row, values + 2);
-        });
-        if (!ok)
-            return failKind(table->lastError());
-    }
-    return true;
-}
-
-bool OV_AssortmentPublisher::writePublishingAction(OV_PublishSettings &settings, const QDateTime &time)
-{
-    std::unique_ptr<ItemTable> actions =
-        OV_TableObjectFactory::itemTable(QStringLiteral("PublishingActions"), m_connection);
-    if (!actions)
-        return fail(QStringLiteral("Error while adding Publishing Action to DB : %1").arg(QStringLiteral("PublishingActions")));
-    const OV_TableDef def = actions->tableDef();
-    const auto set = [&def](OrveloItem &row, const char *column, const QVariant &value) {
-        row.setValue(def.fieldId(QString::fromLatin1(column)), value);
-    };
-    const QUuid actionId = QUuid::createUuid();
-    OrveloItem action;
-    action.setDataDef(def.dataDefId());
-    set(action, "Id", actionId);
-    set(action, "ChannelId", settings.channelId);
-    set(action, "Date", time);
-    set(action, "State", QStringLiteral("Pending"));
-    set(action, "AssortmentId", settings.assortmentId);
-    set(action, "Delta", settings.deltaExport);
-    set(action, "MediaUpload", settings.mediaExport);
-    set(action, "ArticleUpload", settings.articleExport);
-    set(action, "ArticleCount", settings.articleCount);
-    set(action, "InvalidArticleCount", settings.invalidArticleCount);
-    set(action, "MediaCount", settings.mediaCount);
-    set(action, "PublishCounter", settings.publishCounter);
-    if (!actions->insertItem(action))
-        return fail(QStringLiteral("Error while adding Publishing Action to DB : %1").arg(actions->lastError()));
-    if (!writePublishHistory(actionId, settings))
-        return false;
-
-    std::unique_ptr<ItemTable> channels =
-        OV_TableObjectFactory::itemTable(QStringLiteral("PublishingChannels"), m_connection);
-    if (channels) {
-        const OV_TableDef channelDef = channels->tableDef();
-        QList<OrveloItem> rows;
-        channels->select(rows, {settings.channelId}, channelDef.whereNumber(QStringLiteral("byId")));
-        if (!rows.isEmpty()) {
-            rows.first().setValue(channelDef.fieldId(QStringLiteral("LastPublished")), time);
-            if (!channels->update(rows))
-                return fail(channels->lastError());
-        }
-    }
-    return true;
-}
-
-bool OV_AssortmentPublisher::storeDataExchangeReference(const OV_PublishSettings &settings)
-{
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(m_connection);
-    QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
-    if (rows.isEmpty())
-        return fail(tr("Assortment \"%1\" not found!").arg(settings.assortmentId.toString(QUuid::WithoutBraces)));
-    rows.first().setValue(int(Orvelo_Assortment::FieldDataExchangeReference), settings.publishCounter);
-    if (!assortments.update(rows) || !assortments.lastError().isEmpty())
-        return fail(assortments.lastError());
-    return true;
-}
-
 bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTime &time,
                                              const OV_PublishSettings &settings)
 {
@@ -520,6 +321,26 @@ void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
     settings.groupMapEntriesToMark.clear();
 }
 
+bool OV_AssortmentPublisher::runAndPublish(OV_PublishSettings &settings)
+{
+    // The rows go to the transaction batch by batch while the file is
+    // written; the publish step adds the rest and commits.
+    OV_PublishTransaction transaction(m_connection);
+    m_transaction = &transaction;
+    m_marks = OV_PublishStore::Marks();
+    const auto release = qScopeGuard([this] { m_transaction = nullptr; });
+    return run(settings) && publish(settings);
+}
+
+void OV_AssortmentPublisher::handOverRows(const OV_PublishSettings &settings)
+{
+    OV_PublishStore::Rows rows = OV_PublishStore::newRows(settings, m_marks);
+    if (rows.isEmpty())
+        return;
+    const OV_PublishStore::Action action = OV_PublishStore::Action::of(settings, settings.publishTime);
+    m_transaction->post([rows = std::move(rows), action](OV_PublishStore &store) { return store.store(rows, action); });
+}
+
 bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
 {
     emit sendLabelText(tr("Publishing data..."));
@@ -539,8 +360,31 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         emit itemsProcessed(100);
         return finish(true);
     }
+    std::unique_ptr<OV_PublishTransaction> own;
+    OV_PublishTransaction *transaction = m_transaction;
+    if (!transaction) {
+        own = std::make_unique<OV_PublishTransaction>(m_connection);
+        transaction = own.get();
+        m_marks = OV_PublishStore::Marks();
+    }
+    emit itemsProcessed(10);
 
-    // 1. The file into place.
+    // 1. Everything the publication stores, in one transaction that is not
+    // committed yet.
+    const QDateTime time = QDateTime::currentDateTime();
+    transaction->post([&settings, &marks = m_marks, time](OV_PublishStore &store) {
+        return store.finish(settings, marks, time);
+    });
+    const QString stored = transaction->wait();
+    if (!stored.isEmpty()) {
+        fail(stored);
+        transaction->rollback();
+        discardPrepared(settings);
+        return finish(false);
+    }
+    emit itemsProcessed(60);
+
+    // 2. The file into place.
     // A file of the same name that is already there (another assortment
     // with the same short code and number, a file not yet uploaded) is kept:
     // this one is placed under the next free name, which the cookie names.
@@ -550,6 +394,7 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         placed = OV_PathHelper::claimNewFile(settings.outputFile, &error);
         if (placed.isEmpty() || !renameReplacing(settings.pendingFile, placed, &error)) {
             fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, error));
+            transaction->rollback();
             QFile::remove(settings.pendingFile);
             if (!placed.isEmpty())
                 QFile::remove(placed);
@@ -559,49 +404,25 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         settings.outputFile = placed;
         settings.pendingFile.clear();
     }
+    emit itemsProcessed(80);
 
-    // 2. Everything the publication stores, in one transaction; the cookie
-    // last.
+    // 3. The cookie, then the commit; a failed commit takes both away.
     const QString folder = cookieFolder();
-    const QDateTime time = QDateTime::currentDateTime();
     const QString cookie = folder.isEmpty() ? QString()
                                             : OV_PathHelper::childPath(folder, cookieFileName(settings.manufacturerCode,
                                                                                               settings.publishCounter, time));
     bool ok = true;
     bool cookieWritten = false;
-    {
-        OV_TransactionScope scope(m_connection);
-        emit itemsProcessed(10);
-        ok = scope.ok() || fail(scope.lastError());
-        ok = ok && writePublishStates(settings);
-        emit itemsProcessed(40);
-        ok = ok && writePublishingAction(settings, time);
-        emit itemsProcessed(60);
-        if (ok) {
-            Orvelo_Artikel_Db_Object articles;
-            articles.setConnection(m_connection);
-            // Only the published assortment's articles: another client's
-            // or assortment's pending states are not this publication's.
-            if (!articles.updateArticlePublishState(settings.assortmentId))
-                ok = fail(articles.lastError());
-        }
-        if (ok && !settings.groupMapEntriesToMark.isEmpty()) {
-            std::unique_ptr<ItemTable> entries = OV_TableObjectFactory::itemTable(QStringLiteral("GroupMapEntry"), m_connection);
-            if (!entries || !entries->update(settings.groupMapEntriesToMark))
-                ok = fail(entries ? entries->lastError() : QStringLiteral("GroupMapEntry"));
-        }
-        emit itemsProcessed(80);
-        ok = ok && storeDataExchangeReference(settings);
-        if (ok) {
-            if (cookie.isEmpty() || !writeUploadInfo(cookie, time, settings))
-                ok = fail(tr("Can not write upload information (Cookie)"));
-            else
-                cookieWritten = true;
-        }
-        if (!ok)
-            scope.fail();
-        if (!scope.end() && ok)
-            ok = fail(scope.lastError().isEmpty() ? tr("The publication could not be committed") : scope.lastError());
+    if (cookie.isEmpty() || !writeUploadInfo(cookie, time, settings))
+        ok = fail(tr("Can not write upload information (Cookie)"));
+    else
+        cookieWritten = true;
+    if (!ok) {
+        transaction->rollback();
+    } else {
+        const QString committed = transaction->commit();
+        if (!committed.isEmpty())
+            ok = fail(committed);
     }
     if (!ok) {
         if (cookieWritten)

@@ -3,16 +3,17 @@
 // channel, loads the assortment, names the product file
 // "<HerstellerKuerzel>_<N>.xml" in the export folder and lets the export
 // worker write it under a temporary name. publish() makes the publication
-// stand, all or nothing: the file is renamed into place, then the publish
-// states, the reference number, the publishing action with its history
-// rows, the articles' publish flags and the group-map marks are written in
-// one transaction, and the upload cookie is written last. When any of it
-// fails the transaction is rolled back and the file and the cookie are
-// removed again.
+// stand, all or nothing: the publish states, the reference number, the
+// publishing action with its history rows, the articles' publish flags and
+// the group-map marks are written in one transaction (on a connection of
+// its own), the file is renamed into place, the upload cookie is written
+// and the transaction is committed. When any of it fails the transaction
+// is rolled back and the file and the cookie are removed again.
 
 #include "core/items/OV_Error.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "export/OV_PublishSettings.h"
+#include "export/OV_PublishStore.h"
 #include "import/OV_WorkerInfo.h"
 #include "xml/Xsd_Info.h"
 
@@ -25,7 +26,7 @@
 #include <atomic>
 #include <functional>
 
-class OV_ArticlePublishState_Db_Object;
+class OV_PublishTransaction;
 
 class OV_AssortmentPublisher : public QObject
 {
@@ -64,6 +65,9 @@ public:
     // prepare() with its log lines.
     bool run(OV_PublishSettings &settings);
     bool publish(OV_PublishSettings &settings);
+    // run() and publish() back to back, the rows stored while the file is
+    // written (in the transaction the publish step commits).
+    bool runAndPublish(OV_PublishSettings &settings);
     // Drops what a preparation left for the publish step (the file under
     // its temporary name and the pending rows), when no publish follows.
     static void discardPrepared(OV_PublishSettings &settings);
@@ -91,11 +95,8 @@ private:
     bool fail(const QString &message);
     bool checkChannel(const QUuid &channelId);
     bool exportProducts(OV_PublishSettings &settings);
-    bool writePublishStates(OV_PublishSettings &settings);
-    static bool insertNewPublishStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows);
-    bool writePublishingAction(OV_PublishSettings &settings, const QDateTime &time);
-    bool writePublishHistory(const QUuid &actionId, const OV_PublishSettings &settings);
-    bool storeDataExchangeReference(const OV_PublishSettings &settings);
+    // The rows settings gained since the last call, to the transaction.
+    void handOverRows(const OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
     QString clientValue(const QString &column);
 
@@ -108,4 +109,7 @@ private:
     OV_PublishSettings m_settings;
     std::atomic<bool> m_cancelled{false};
     std::function<bool()> m_cancelCheck;
+    // The transaction of runAndPublish() and what it was handed so far.
+    OV_PublishTransaction *m_transaction = nullptr;
+    OV_PublishStore::Marks m_marks;
 };

@@ -1270,6 +1270,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
             return reportCancelled();
         written += int(batch.size());
         addPublishedArticles(batch, job);
+        if (m_batchWritten)
+            m_batchWritten(job);
         if (writer.hasError())
             break;
     }

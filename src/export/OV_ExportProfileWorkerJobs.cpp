@@ -95,9 +95,7 @@ bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &ent
     connect(&publisher, &OV_AssortmentPublisher::itemsProcessed, this, &OV_ExportProfileWorker::itemsProcessed);
     connect(&publisher, &OV_AssortmentPublisher::itemsToProcess, this, &OV_ExportProfileWorker::itemsToProcess);
     connect(&publisher, &OV_AssortmentPublisher::sendLabelText, this, &OV_ExportProfileWorker::sendLabelText);
-    if (!publisher.run(job))
-        return false;
-    return publisher.publish(job);
+    return publisher.runAndPublish(job);
 }
 
 bool OV_ExportProfileWorker::exportAssortment(const QString &fileName, const QUuid &assortmentId)

@@ -113,16 +113,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("point");
         QTest::addColumn<int>("writtenAtMost");
-        QTest::newRow("first page written half") << "first page written half" << OV_ExportProfileWorker::DetailSlice / 2;
-        QTest::newRow("between the first and second page")
-            << "between the first and second page" << OV_ExportProfileWorker::DetailSlice;
-        QTest::newRow("last page written partly") << "last page written partly" << CancelPoolSize - 100;
-        QTest::newRow("after the last article") << "after the last article" << CancelPoolSize;
+        // Run and publish in one go: the batches written so far have handed
+        // their rows to the transaction, which must not commit.
+        QTest::addColumn<bool>("andPublish");
+        for (const bool andPublish : {false, true}) {
+            const char *suffix = andPublish ? ", run and publish" : "";
+            QTest::addRow("first page written half%s", suffix)
+                << "first page written half" << OV_ExportProfileWorker::DetailSlice / 2 << andPublish;
+            QTest::addRow("between the first and second page%s", suffix)
+                << "between the first and second page" << OV_ExportProfileWorker::DetailSlice << andPublish;
+            QTest::addRow("last page written partly%s", suffix)
+                << "last page written partly" << CancelPoolSize - 100 << andPublish;
+            QTest::addRow("after the last article%s", suffix) << "after the last article" << CancelPoolSize << andPublish;
+        }
     }
     void cancelDuringPreparation()
     {
         QFETCH(QString, point);
         QFETCH(int, writtenAtMost);
+        QFETCH(bool, andPublish);
         const QList<int> before = publishedState();
         const CancelPoint cancelAt = cancelPointNamed(point);
         const std::function<bool(const QString &)> matches = cancelAt.matches;
@@ -144,7 +153,7 @@ private Q_SLOTS:
             if (!publisher.isCancelled() && matches(label) && ++seen == occurrence)
                 publisher.cancel();
         });
-        QVERIFY(!publisher.run(job));
+        QVERIFY(andPublish ? !publisher.runAndPublish(job) : !publisher.run(job));
         QVERIFY(publisher.isCancelled());
         QCOMPARE(publisher.lastError(), OV_ExportProfileWorker::cancelledText());
         QVERIFY(!writtenAfterCancel);

@@ -11,6 +11,7 @@
 #include "db/OV_TableObjectFactory.h"
 #include "db/Orvelo_DB_Object.h"
 #include "export/OV_AssortmentPublisher.h"
+#include "export/OV_ExportProfileWorker.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -231,15 +232,45 @@ private Q_SLOTS:
 
     // A publication stores per published article one state (this channel
     // and assortment, the action by the deletion mark, one date for all)
-    // and one history row of its own id with the article's EAN.
+    // and one history row of its own id with the article's EAN, whether the
+    // rows are stored by the publish step or batch by batch while the file
+    // is written; the action counts every article, each one is flagged.
+    void publishStoresOneStateAndHistoryRowPerArticle_data()
+    {
+        QTest::addColumn<bool>("whileWritten");
+        QTest::addColumn<int>("articleCount");
+        QTest::newRow("by the publish step") << false << 12;
+        QTest::newRow("by the publish step, two batches") << false << OV_ExportProfileWorker::DetailSlice + 250;
+        QTest::newRow("while written, one batch") << true << 12;
+        QTest::newRow("while written, two batches") << true << OV_ExportProfileWorker::DetailSlice + 250;
+    }
     void publishStoresOneStateAndHistoryRowPerArticle()
     {
+        QFETCH(bool, whileWritten);
+        QFETCH(int, articleCount);
+        if (articleCount != 12) {
+            const QString error = m_db.seed(articleCount);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
         OV_AssortmentPublisher publisher;
         m_db.preparePublisher(publisher);
         OV_PublishSettings job = m_db.poolPublishJob();
-        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
-        QVERIFY2(publisher.publish(job), qPrintable(publisher.lastError()));
-        QVERIFY(job.articleCount > 0);
+        if (whileWritten) {
+            QVERIFY2(publisher.runAndPublish(job), qPrintable(publisher.lastError()));
+        } else {
+            QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+            QVERIFY2(publisher.publish(job), qPrintable(publisher.lastError()));
+        }
+        QVERIFY(job.articleCount >= articleCount);
+        QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()).size(), 1);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 1);
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("ArticleCount")),
+                                                                     m_db.quote(QStringLiteral("PublishingActions"))))
+                     .toInt(),
+                 job.articleCount);
+        QCOMPARE(m_db.count(QStringLiteral("Article"), QStringLiteral(" WHERE ") + m_db.quote(QStringLiteral("Published")) + QStringLiteral(" = ?"),
+                            {true}),
+                 job.articleCount);
 
         QSqlQuery q(m_db.connection.database());
         QVERIFY(q.prepare(QStringLiteral("SELECT s.%1, s.%2, s.%3, s.%4, s.%5, a.%6, a.%7 FROM %8 s INNER JOIN %9 a ON a.%10 = s.%1")

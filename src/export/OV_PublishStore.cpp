@@ -1,0 +1,306 @@
+#include "export/OV_PublishStore.h"
+
+#include "core/QtCompat.h"
+#include "core/items/OV_UuidValue.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "db/OV_TableObjectFactory.h"
+#include "db/Orvelo_DB_Object.h"
+#include "db/tables/OV_ArticlePublishState_Db_Object.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+using ItemTable = Orvelo_DB_Object<OrveloItem>;
+
+template <typename T>
+QList<T> after(const QList<T> &list, qsizetype &mark)
+{
+    const qsizetype from = qMin(mark, list.size());
+    mark = list.size();
+    return from == 0 ? list : list.mid(from);
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("OV_AssortmentPublisher", text);
+}
+
+} // namespace
+
+bool OV_PublishStore::Rows::isEmpty() const
+{
+    return newStates.isEmpty() && changedStates.isEmpty() && articles.isEmpty() && media.isEmpty()
+           && groupSystemEntries.isEmpty() && groupMapEntries.isEmpty();
+}
+
+OV_PublishStore::Action OV_PublishStore::Action::of(const OV_PublishSettings &settings, const QDateTime &time)
+{
+    Action a;
+    a.channelId = settings.channelId;
+    a.assortmentId = settings.assortmentId;
+    a.time = time;
+    a.delta = settings.deltaExport;
+    a.media = settings.mediaExport;
+    a.articles = settings.articleExport;
+    a.articleCount = settings.articleCount;
+    a.invalidArticleCount = settings.invalidArticleCount;
+    a.mediaCount = settings.mediaCount;
+    a.publishCounter = settings.publishCounter;
+    return a;
+}
+
+OV_PublishStore::OV_PublishStore(const Orvelo_DB_Connection &connection)
+    : m_connection(connection), m_actionId(QUuid::createUuid()), m_stateChangeId(QUuid::createUuid())
+{
+}
+
+OV_PublishStore::Rows OV_PublishStore::newRows(const OV_PublishSettings &settings, Marks &marks)
+{
+    Rows rows;
+    rows.newStates = after(settings.newPublishStates, marks.newStates);
+    rows.changedStates = after(settings.changedPublishStates, marks.changedStates);
+    rows.articles = after(settings.publishedArticles, marks.articles);
+    rows.media = after(settings.publishedMedia, marks.media);
+    rows.groupSystemEntries = after(settings.publishedGroupSystemEntries, marks.groupSystemEntries);
+    rows.groupMapEntries = after(settings.publishedGroupMapEntries, marks.groupMapEntries);
+    return rows;
+}
+
+QString OV_PublishStore::store(const Rows &rows, const Action &action)
+{
+    QString error = storeStates(rows.newStates, rows.changedStates);
+    const bool history = !rows.articles.isEmpty() || !rows.media.isEmpty() || !rows.groupSystemEntries.isEmpty()
+                         || !rows.groupMapEntries.isEmpty();
+    if (error.isEmpty() && history && !m_actionStored)
+        error = storeAction(action);
+    if (error.isEmpty() && history)
+        error = storeHistory(rows);
+    return error;
+}
+
+QString OV_PublishStore::finish(const OV_PublishSettings &settings, Marks &marks, const QDateTime &time)
+{
+    const Action action = Action::of(settings, time);
+    const bool storedBefore = m_actionStored;
+    QString error = store(newRows(settings, marks), action);
+    // A row an earlier slice inserted gets its final values.
+    if (error.isEmpty() && (storedBefore || !m_actionStored))
+        error = storeAction(action);
+    if (error.isEmpty())
+        error = markPublished(settings, time);
+    return error;
+}
+
+QString OV_PublishStore::storeStates(const QList<OrveloItem> &newStates, const QList<OrveloItem> &changedStates)
+{
+    if (newStates.isEmpty() && changedStates.isEmpty())
+        return QString();
+    OV_ArticlePublishState_Db_Object states;
+    states.setConnection(m_connection);
+    if (!insertNewStates(states, newStates))
+        return states.lastError();
+    if (!changedStates.isEmpty() && !states.updateWithHistory(changedStates, m_stateChangeId))
+        return states.lastError();
+    return QString();
+}
+
+bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    // The columns set in any row; the others stay null.
+    QList<int> open = table.insertFieldIds(-1);
+    QList<int> ids;
+    for (const OrveloItem &row : rows) {
+        for (qsizetype c = 0; c < open.size();) {
+            if (Qt5Compat::isNull(row.value(open.at(c)))) {
+                ++c;
+                continue;
+            }
+            ids.append(open.takeAt(c));
+        }
+        if (open.isEmpty())
+            break;
+    }
+    if (ids.isEmpty())
+        return table.insertMulti(rows);
+    // In key order: the key index grows at its end instead of splitting
+    // pages all over.
+    const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
+    QList<QUuid> keys;
+    keys.reserve(rows.size());
+    for (const OrveloItem &row : rows)
+        keys.append(OV_UuidValue::read(row.value(articleField)));
+    QList<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
+    return table.insertValueRows(ids, rows.size(), [&](qsizetype i, QVariant *values) {
+        const OrveloItem &row = rows.at(order.at(i));
+        for (qsizetype c = 0; c < ids.size(); ++c)
+            values[c] = row.value(ids.at(c));
+    });
+}
+
+QString OV_PublishStore::storeAction(const Action &a)
+{
+    const auto failed = [](const QString &why) { return QStringLiteral("Error while adding Publishing Action to DB : %1").arg(why); };
+    std::unique_ptr<ItemTable> actions = OV_TableObjectFactory::itemTable(QStringLiteral("PublishingActions"), m_connection);
+    if (!actions)
+        return failed(QStringLiteral("PublishingActions"));
+    const OV_TableDef def = actions->tableDef();
+    const auto set = [&def](OrveloItem &row, const char *column, const QVariant &value) {
+        row.setValue(def.fieldId(QString::fromLatin1(column)), value);
+    };
+    OrveloItem action;
+    action.setDataDef(def.dataDefId());
+    set(action, "Id", m_actionId);
+    set(action, "ChannelId", a.channelId);
+    set(action, "Date", a.time);
+    set(action, "State", QStringLiteral("Pending"));
+    set(action, "AssortmentId", a.assortmentId);
+    set(action, "Delta", a.delta);
+    set(action, "MediaUpload", a.media);
+    set(action, "ArticleUpload", a.articles);
+    set(action, "ArticleCount", a.articleCount);
+    set(action, "InvalidArticleCount", a.invalidArticleCount);
+    set(action, "MediaCount", a.mediaCount);
+    set(action, "PublishCounter", a.publishCounter);
+    const bool ok = m_actionStored ? actions->update(QList<OrveloItem>{action}) : actions->insertItem(action);
+    if (!ok || !actions->lastError().isEmpty())
+        return failed(actions->lastError());
+    m_actionStored = true;
+    return QString();
+}
+
+QString OV_PublishStore::storeHistory(const Rows &rows)
+{
+    // Per kind its columns after "Id" and "PublishingActionId", and the
+    // values of row i in that order.
+    struct Kind
+    {
+        QString table;
+        QString label;
+        qsizetype count;
+        QStringList columns;
+        std::function<void(qsizetype, QVariant *)> values;
+    };
+    const QList<Kind> kinds = {
+        {QStringLiteral("PublishHistoryArticles"), QStringLiteral("Articles"), rows.articles.size(),
+         {QStringLiteral("ArticleId"), QStringLiteral("EAN"), QStringLiteral("CreateDate"),
+          QStringLiteral("LastUpdatedDate")},
+         [&](qsizetype i, QVariant *v) {
+             const OV_PublishedArticle &a = rows.articles.at(i);
+             v[0] = a.articleId;
+             v[1] = a.ean;
+             v[2] = a.createDate;
+             v[3] = a.lastChanged;
+         }},
+        {QStringLiteral("PublishHistoryMedia"), QStringLiteral("Media"), rows.media.size(),
+         {QStringLiteral("Quelle"), QStringLiteral("DokArt"), QStringLiteral("DokType")},
+         [&](qsizetype i, QVariant *v) {
+             const OV_PublishedMedium &m = rows.media.at(i);
+             v[0] = m.source;
+             v[1] = m.documentKind;
+             v[2] = m.documentType;
+         }},
+        {QStringLiteral("PublishHistoryGroupSystemEntries"), QStringLiteral("Group System Entries"),
+         rows.groupSystemEntries.size(),
+         {QStringLiteral("GroupSystemId"), QStringLiteral("GroupSystemEntryId"), QStringLiteral("GroupId"),
+          QStringLiteral("GroupName"), QStringLiteral("Parent"), QStringLiteral("Mode")},
+         [&](qsizetype i, QVariant *v) {
+             const OV_PublishedGroupSystemEntry &e = rows.groupSystemEntries.at(i);
+             v[0] = e.groupSystemId;
+             v[1] = e.entryId;
+             v[2] = e.groupId;
+             v[3] = e.groupName;
+             v[4] = e.parent;
+             v[5] = e.mode;
+         }},
+        {QStringLiteral("PublishHistoryGroupMapEntries"), QStringLiteral("Group Map Entries"),
+         rows.groupMapEntries.size(),
+         {QStringLiteral("GroupMapId"), QStringLiteral("GroupMapEntryId"), QStringLiteral("ArticleId"),
+          QStringLiteral("EAN"), QStringLiteral("Group"), QStringLiteral("Mode")},
+         [&](qsizetype i, QVariant *v) {
+             const OV_PublishedGroupMapEntry &e = rows.groupMapEntries.at(i);
+             v[0] = e.groupMapId;
+             v[1] = e.entryId;
+             v[2] = e.articleId;
+             v[3] = e.ean;
+             v[4] = e.group;
+             v[5] = e.mode;
+         }},
+    };
+    for (const Kind &kind : kinds) {
+        if (kind.count == 0)
+            continue;
+        const auto failed = [&](const QString &why) {
+            return QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, why);
+        };
+        std::unique_ptr<ItemTable> table = OV_TableObjectFactory::itemTable(kind.table, m_connection);
+        if (!table)
+            return failed(kind.table);
+        const OV_TableDef def = table->tableDef();
+        QList<int> ids{def.fieldId(QStringLiteral("Id")), def.fieldId(QStringLiteral("PublishingActionId"))};
+        for (const QString &column : kind.columns)
+            ids.append(def.fieldId(column));
+        // New random ids, handed out in ascending order: the key index
+        // grows at its end.
+        QList<QUuid> rowIds(kind.count);
+        for (QUuid &id : rowIds)
+            id = QUuid::createUuid();
+        std::sort(rowIds.begin(), rowIds.end());
+        const bool ok = table->insertValueRows(ids, kind.count, [&](qsizetype row, QVariant *values) {
+            values[0] = rowIds.at(row);
+            values[1] = m_actionId;
+            kind.values(row, values + 2);
+        });
+        if (!ok)
+            return failed(table->lastError());
+    }
+    return QString();
+}
+
+QString OV_PublishStore::markPublished(const OV_PublishSettings &settings, const QDateTime &time)
+{
+    std::unique_ptr<ItemTable> channels = OV_TableObjectFactory::itemTable(QStringLiteral("PublishingChannels"), m_connection);
+    if (channels) {
+        const OV_TableDef channelDef = channels->tableDef();
+        QList<OrveloItem> rows;
+        channels->select(rows, {settings.channelId}, channelDef.whereNumber(QStringLiteral("byId")));
+        if (!rows.isEmpty()) {
+            rows.first().setValue(channelDef.fieldId(QStringLiteral("LastPublished")), time);
+            if (!channels->update(rows))
+                return channels->lastError();
+        }
+    }
+    Orvelo_Artikel_Db_Object articles;
+    articles.setConnection(m_connection);
+    // Only the published assortment's articles: another client's or
+    // assortment's pending states are not this publication's.
+    if (!articles.updateArticlePublishState(settings.assortmentId))
+        return articles.lastError();
+    if (!settings.groupMapEntriesToMark.isEmpty()) {
+        std::unique_ptr<ItemTable> entries = OV_TableObjectFactory::itemTable(QStringLiteral("GroupMapEntry"), m_connection);
+        if (!entries)
+            return QStringLiteral("GroupMapEntry");
+        if (!entries->update(settings.groupMapEntriesToMark))
+            return entries->lastError();
+    }
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(m_connection);
+    QList<Orvelo_Assortment> rows = assortments.select({settings.assortmentId}, Orvelo_Assortment_Db_Object::ById);
+    if (rows.isEmpty())
+        return tr("Assortment \"%1\" not found!").arg(settings.assortmentId.toString(QUuid::WithoutBraces));
+    rows.first().setValue(int(Orvelo_Assortment::FieldDataExchangeReference), settings.publishCounter);
+    if (!assortments.update(rows) || !assortments.lastError().isEmpty())
+        return assortments.lastError();
+    return QString();
+}

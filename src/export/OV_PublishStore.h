@@ -1,0 +1,89 @@
+#pragma once
+// The database writes of one publication, on one connection, inside the
+// caller's transaction: the publish states, the publishing action with its
+// history rows, the articles' publish flags, the group-map marks and the
+// assortment's reference number. The rows can be handed over in slices
+// while the export runs (newRows() takes what a settings record gained since
+// the last slice); finish() then writes the rest. Every call returns an
+// error text, empty when its writes went through; nothing here emits, so a
+// store can work on a thread of its own.
+
+#include "db/Orvelo_DB_Connection.h"
+#include "export/OV_PublishSettings.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+class OV_ArticlePublishState_Db_Object;
+
+class OV_PublishStore
+{
+public:
+    // Rows of a settings record not yet stored.
+    struct Rows
+    {
+        QList<OrveloItem> newStates;
+        QList<OrveloItem> changedStates;
+        QList<OV_PublishedArticle> articles;
+        QList<OV_PublishedMedium> media;
+        QList<OV_PublishedGroupSystemEntry> groupSystemEntries;
+        QList<OV_PublishedGroupMapEntry> groupMapEntries;
+        bool isEmpty() const;
+    };
+    // How many rows of each list were handed over so far.
+    struct Marks
+    {
+        qsizetype newStates = 0;
+        qsizetype changedStates = 0;
+        qsizetype articles = 0;
+        qsizetype media = 0;
+        qsizetype groupSystemEntries = 0;
+        qsizetype groupMapEntries = 0;
+    };
+    // The action row's values.
+    struct Action
+    {
+        QUuid channelId;
+        QUuid assortmentId;
+        QDateTime time;
+        bool delta = false;
+        bool media = false;
+        bool articles = false;
+        int articleCount = 0;
+        int invalidArticleCount = 0;
+        int mediaCount = 0;
+        int publishCounter = 0;
+        static Action of(const OV_PublishSettings &settings, const QDateTime &time);
+    };
+
+    explicit OV_PublishStore(const Orvelo_DB_Connection &connection);
+
+    // The rows settings gained after marks; marks move to the lists' ends.
+    static Rows newRows(const OV_PublishSettings &settings, Marks &marks);
+
+    // Publish states and history rows; the action row is inserted with the
+    // first call that has history rows (its values are completed by
+    // finish()).
+    QString store(const Rows &rows, const Action &action);
+    // The rest of settings after marks, the action row with its final
+    // values, the channel's last publish time, the articles' publish flags
+    // (of the published assortment only), the group-map marks and the
+    // reference number.
+    QString finish(const OV_PublishSettings &settings, Marks &marks, const QDateTime &time);
+
+private:
+    QString storeStates(const QList<OrveloItem> &newStates, const QList<OrveloItem> &changedStates);
+    static bool insertNewStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows);
+    QString storeAction(const Action &action);
+    QString storeHistory(const Rows &rows);
+    QString markPublished(const OV_PublishSettings &settings, const QDateTime &time);
+
+    Orvelo_DB_Connection m_connection;
+    // One action and one change id for the states' history rows, whatever
+    // the number of slices.
+    QUuid m_actionId;
+    QUuid m_stateChangeId;
+    bool m_actionStored = false;
+};
