@@ -202,7 +202,7 @@ bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)
     connect(&worker, &OV_ExportProfileWorker::itemsToProcess, this, &OV_AssortmentPublisher::itemsToProcess);
     connect(&worker, &OV_ExportProfileWorker::sendLabelText, this, &OV_AssortmentPublisher::sendLabelText);
     if (m_transaction)
-        worker.setBatchWritten([this](const OV_PublishJob &job) { handOverRows(job); });
+        worker.setBatchWritten([this](OV_PublishJob &job) { handOverRows(job); });
     // A redo of group entries hands over a document with those entries
     // alone, no products.
     if (!settings.redoGroupSystemEntries.isEmpty() || !settings.redoGroupMapEntries.isEmpty()) {
@@ -332,9 +332,9 @@ bool OV_AssortmentPublisher::runAndPublish(OV_PublishSettings &settings)
     return run(settings) && publish(settings);
 }
 
-void OV_AssortmentPublisher::handOverRows(const OV_PublishSettings &settings)
+void OV_AssortmentPublisher::handOverRows(OV_PublishSettings &settings)
 {
-    OV_PublishStore::Rows rows = OV_PublishStore::newRows(settings, m_marks);
+    OV_PublishStore::Rows rows = OV_PublishStore::takeRows(settings, m_marks);
     if (rows.isEmpty())
         return;
     const OV_PublishStore::Action action = OV_PublishStore::Action::of(settings, settings.publishTime);

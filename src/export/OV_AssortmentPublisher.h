@@ -96,7 +96,7 @@ private:
     bool checkChannel(const QUuid &channelId);
     bool exportProducts(OV_PublishSettings &settings);
     // The rows settings gained since the last call, to the transaction.
-    void handOverRows(const OV_PublishSettings &settings);
+    void handOverRows(OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
     QString clientValue(const QString &column);
 

@@ -79,8 +79,9 @@ public:
     // An owner's check that cancels this worker as cancel() does.
     void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
     // Called after each batch is written, with the job that collected the
-    // batch's publish states and published articles.
-    void setBatchWritten(std::function<void(const OV_PublishJob &)> hook) { m_batchWritten = std::move(hook); }
+    // batch's publish states and published articles (the hook may take
+    // them out).
+    void setBatchWritten(std::function<void(OV_PublishJob &)> hook) { m_batchWritten = std::move(hook); }
     bool isCancelled() const { return m_cancelled.load() || (m_cancelCheck && m_cancelCheck()); }
     static QString cancelledText();
     Orvelo_DB_Connection &connection() { return m_connection; }
@@ -287,7 +288,7 @@ private:
     bool m_trimTexts = true;
     std::atomic<bool> m_cancelled{false};
     std::function<bool()> m_cancelCheck;
-    std::function<void(const OV_PublishJob &)> m_batchWritten;
+    std::function<void(OV_PublishJob &)> m_batchWritten;
     std::unique_ptr<QElapsedTimer> m_timer;
     std::unique_ptr<Orvelo_Artikel_Db_Object> m_articles;
     std::unique_ptr<Orvelo_Assortment_Db_Object> m_assortments;

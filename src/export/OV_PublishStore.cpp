@@ -74,6 +74,16 @@ OV_PublishStore::Rows OV_PublishStore::newRows(const OV_PublishSettings &setting
     return rows;
 }
 
+OV_PublishStore::Rows OV_PublishStore::takeRows(OV_PublishSettings &settings, Marks &marks)
+{
+    Rows rows = newRows(settings, marks);
+    settings.newPublishStates.clear();
+    settings.changedPublishStates.clear();
+    settings.publishedArticles.clear();
+    marks.newStates = marks.changedStates = marks.articles = 0;
+    return rows;
+}
+
 QString OV_PublishStore::store(const Rows &rows, const Action &action)
 {
     QString error = storeStates(rows.newStates, rows.changedStates);

@@ -62,6 +62,10 @@ public:
 
     // The rows settings gained after marks; marks move to the lists' ends.
     static Rows newRows(const OV_PublishSettings &settings, Marks &marks);
+    // The same, but the publish states and published articles are moved
+    // out of settings (nothing else reads them), so that a long export
+    // does not hold them all.
+    static Rows takeRows(OV_PublishSettings &settings, Marks &marks);
 
     // Publish states and history rows; the action row is inserted with the
     // first call that has history rows (its values are completed by
