@@ -886,6 +886,70 @@ bool Orvelo_DB_BaseObject::insertValueRows(const QList<int> &fieldIds, qsizetype
     });
 }
 
+bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTable, const QString &sourceKey,
+                                         const QList<int> &fieldIds, const QVariantList &values,
+                                         const QList<QUuid> &keys)
+{
+    m_lastError.clear();
+    if (keys.isEmpty())
+        return true;
+    const QHash<int, QString> &names = tableDef().fieldNamesById();
+    if (fieldIds.size() != values.size() || !names.contains(keyFieldId)
+        || std::any_of(fieldIds.cbegin(), fieldIds.cend(), [&names](int id) { return !names.contains(id); })) {
+        m_errorKind = OtherError;
+        m_lastError = objectPrefix + QStringLiteral("insertForKeys: table %1 lacks a given column").arg(tableName());
+        return false;
+    }
+    if (!databaseOpen())
+        return false;
+    const OV_StatementBuilder builder = statements();
+    const OV_SqlDialect &d = dialect();
+    const OV_SqlDriver drv = driver();
+    const QString source = builder.quotedPath(sourceTable);
+    const QString key = source + QLatin1Char('.') + d.quote(sourceKey);
+    QString columns = d.quote(names.value(keyFieldId));
+    QString selected = key;
+    QVariantList fixed;
+    for (qsizetype i = 0; i < fieldIds.size(); ++i) {
+        columns += QStringLiteral(", ") + d.quote(names.value(fieldIds.at(i)));
+        selected += QStringLiteral(", ?");
+        fixed.append(OV_SqlValue::toSql(values.at(i), builder.columnType(fieldIds.at(i)), d, drv));
+    }
+    const QString head = QStringLiteral("INSERT INTO ") + builder.tableReference() + QStringLiteral(" (") + columns
+                         + QStringLiteral(") SELECT ") + selected + QStringLiteral(" FROM ") + source
+                         + QStringLiteral(" WHERE ") + key + QStringLiteral(" IN (");
+    const int perStatement =
+        int(qMax<qsizetype>(1, qMin<qsizetype>(rowsPerValueStatement, d.boundValueLimit(drv) - fixed.size())));
+    const int keyType = builder.columnType(keyFieldId);
+    QSqlQuery query(m_connection.database());
+    int prepared = -1;
+    return inTransaction([&]() {
+        for (qsizetype first = 0; first < keys.size(); first += perStatement) {
+            const int n = int(qMin<qsizetype>(perStatement, keys.size() - first));
+            if (n != prepared) {
+                QString markers(2 * n - 1, QLatin1Char(','));
+                for (int i = 0; i < n; ++i)
+                    markers[2 * i] = QLatin1Char('?');
+                if (!query.prepare(head + markers + QLatin1Char(')'))) {
+                    setSqlError(objectPrefix + QStringLiteral("insertForKeys prepare: error "), query);
+                    return false;
+                }
+                prepared = n;
+            }
+            int at = 0;
+            for (const QVariant &v : std::as_const(fixed))
+                query.bindValue(at++, v, QSql::In);
+            for (int i = 0; i < n; ++i)
+                query.bindValue(at++, OV_SqlValue::toSql(QVariant(keys.at(first + i)), keyType, d, drv), QSql::In);
+            if (!query.exec()) {
+                setSqlError(objectPrefix + QStringLiteral("insertForKeys: error "), query);
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
 // ---- updating ----
 
 bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,

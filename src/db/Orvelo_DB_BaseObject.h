@@ -233,6 +233,13 @@ public:
     // size; one transaction scope.
     bool insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill);
     static constexpr int rowsPerValueStatement = 1000;
+    // One row per key found in sourceTable's column sourceKey (keys not
+    // there are left out): keyFieldId takes the key, the columns fieldIds
+    // the same values in every row, the others stay NULL. Only the keys are
+    // bound per row ("INSERT ... SELECT ... WHERE key IN (...)"), in chunks
+    // the dialect allows; one transaction scope.
+    bool insertForKeys(int keyFieldId, const QString &sourceTable, const QString &sourceKey,
+                       const QList<int> &fieldIds, const QVariantList &values, const QList<QUuid> &keys);
     bool updateListRows(const RowList &rows, int whereDefId, const KeyMap &overrides);
     // History rows under changeId, then the table updated from them; one
     // transaction scope.

@@ -142,9 +142,11 @@ bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, c
     }
     if (ids.isEmpty())
         return table.insertMulti(rows);
+    const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
+    if (insertByArticle(table, rows, ids, articleField))
+        return table.lastError().isEmpty();
     // In key order: the key index grows at its end instead of splitting
     // pages all over.
-    const int articleField = table.tableDef().fieldId(QStringLiteral("ArticleId"));
     QList<QUuid> keys;
     keys.reserve(rows.size());
     for (const OrveloItem &row : rows)
@@ -157,6 +159,44 @@ bool OV_PublishStore::insertNewStates(OV_ArticlePublishState_Db_Object &table, c
         for (qsizetype c = 0; c < ids.size(); ++c)
             values[c] = row.value(ids.at(c));
     });
+}
+
+bool OV_PublishStore::insertByArticle(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows,
+                                      const QList<int> &ids, int articleField)
+{
+    if (!ids.contains(articleField))
+        return false;
+    QList<int> others = ids;
+    others.removeAll(articleField);
+    // New states differ in their article and action alone: a few groups.
+    struct Group
+    {
+        QVariantList values;
+        QList<QUuid> articles;
+    };
+    QList<Group> groups;
+    for (const OrveloItem &row : rows) {
+        QVariantList values;
+        values.reserve(others.size());
+        for (int id : std::as_const(others))
+            values.append(row.value(id));
+        auto group = std::find_if(groups.begin(), groups.end(), [&values](const Group &g) { return g.values == values; });
+        if (group == groups.end()) {
+            if (groups.size() == 4)
+                return false;
+            groups.append({values, {}});
+            group = groups.end() - 1;
+        }
+        group->articles.append(OV_UuidValue::read(row.value(articleField)));
+    }
+    for (Group &group : groups) {
+        // In key order: the key index grows at its end.
+        std::sort(group.articles.begin(), group.articles.end());
+        if (!table.insertForKeys(articleField, QStringLiteral("Article"), QStringLiteral("Id"), others, group.values,
+                                 group.articles))
+            return true;
+    }
+    return true;
 }
 
 QString OV_PublishStore::storeAction(const Action &a)

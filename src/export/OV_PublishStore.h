@@ -80,6 +80,12 @@ public:
 private:
     QString storeStates(const QList<OrveloItem> &newStates, const QList<OrveloItem> &changedStates);
     static bool insertNewStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows);
+    // New states that share everything but their article (a few groups of
+    // them) go in with their articles' ids bound alone; an article that is
+    // gone by now gets none. False when the rows do not fit that form
+    // (nothing written); else the table's error tells how it went.
+    static bool insertByArticle(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows,
+                                const QList<int> &ids, int articleField);
     QString storeAction(const Action &action);
     QString storeHistory(const Rows &rows);
     QString markPublished(const OV_PublishSettings &settings, const QDateTime &time);

@@ -230,6 +230,72 @@ private Q_SLOTS:
         QCOMPARE(m_db.count(QStringLiteral("PublishHistoryArticles")), 0);
     }
 
+    // Rows for keys found in another table: one per found key with the
+    // given values (texts, times with milliseconds, nulls), none for a key
+    // that is not there; a column the table lacks is an error and writes
+    // nothing.
+    void rowsForKeys_data()
+    {
+        QTest::addColumn<int>("unknownKeys");
+        QTest::addColumn<bool>("foreignColumn");
+        QTest::newRow("every key found") << 0 << false;
+        QTest::newRow("three keys not there") << 3 << false;
+        QTest::newRow("a column of another table") << 0 << true;
+    }
+    void rowsForKeys()
+    {
+        QFETCH(int, unknownKeys);
+        QFETCH(bool, foreignColumn);
+        std::unique_ptr<PublishRowsTable> table =
+            OV_TableObjectFactory::itemTable(QStringLiteral("ArticlePublishState"), m_db.connection);
+        QVERIFY(table);
+        const OV_TableDef def = table->tableDef();
+        const auto field = [&def](const char *name) { return def.fieldId(QString::fromLatin1(name)); };
+        QList<QUuid> keys;
+        for (const auto &a : std::as_const(m_db.data.pool))
+            keys.append(a.id);
+        const int known = int(keys.size());
+        for (int i = 0; i < unknownKeys; ++i)
+            keys.insert(i * 2, QUuid::createUuid());
+        const QDateTime when(QDate(2026, 2, 28), QTime(23, 59, 58, 789));
+        QList<int> ids{field("ChannelId"), field("AssortmentId"), field("PublishAction"), field("PublishDate"),
+                       field("ResponseMessage"), field("MediaPublishDate")};
+        QVariantList values{m_db.channelId, m_db.data.poolAssortmentId, 30, when, QStringLiteral("Größe 🛠️ 中文\t'x'"),
+                            QVariant(QMetaType(QMetaType::QDateTime))};
+        if (foreignColumn) {
+            ids.append(987654);
+            values.append(1);
+        }
+        const bool ok = table->insertForKeys(field("ArticleId"), QStringLiteral("Article"), QStringLiteral("Id"), ids,
+                                             values, keys);
+        if (foreignColumn) {
+            QVERIFY(!ok);
+            QVERIFY(!table->lastError().isEmpty());
+            QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), 0);
+            return;
+        }
+        QVERIFY2(ok, qPrintable(table->lastError()));
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), known);
+        QSqlQuery q(m_db.connection.database());
+        QVERIFY(q.exec(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7")
+                           .arg(m_db.quote(QStringLiteral("ArticleId")), m_db.quote(QStringLiteral("ChannelId")),
+                                m_db.quote(QStringLiteral("PublishAction")), m_db.quote(QStringLiteral("PublishDate")),
+                                m_db.quote(QStringLiteral("ResponseMessage")), m_db.quote(QStringLiteral("MediaPublishDate")),
+                                m_db.quote(QStringLiteral("ArticlePublishState")))));
+        QSet<QUuid> seen;
+        while (q.next()) {
+            seen.insert(OV_UuidValue::read(q.value(0)));
+            QCOMPARE(OV_UuidValue::read(q.value(1)), m_db.channelId);
+            QCOMPARE(q.value(2).toInt(), 30);
+            QCOMPARE(q.value(3).toDateTime(), when);
+            QCOMPARE(q.value(4).toString(), values.at(4).toString());
+            QVERIFY(q.value(5).isNull());
+        }
+        QCOMPARE(int(seen.size()), known);
+        for (int i = 0; i < unknownKeys; ++i)
+            QVERIFY(!seen.contains(keys.at(i * 2)));
+    }
+
     // A publication stores per published article one state (this channel
     // and assortment, the action by the deletion mark, one date for all)
     // and one history row of its own id with the article's EAN, whether the
