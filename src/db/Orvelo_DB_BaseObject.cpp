@@ -17,6 +17,7 @@
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/OV_ArticleStatements.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -903,51 +904,21 @@ bool Orvelo_DB_BaseObject::insertForKeys(int keyFieldId, const QString &sourceTa
     if (!databaseOpen())
         return false;
     const OV_StatementBuilder builder = statements();
-    const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
+    OV_ArticleStatements sql(*this);
     const QString source = builder.quotedPath(sourceTable);
-    const QString key = source + QLatin1Char('.') + d.quote(sourceKey);
-    QString columns = d.quote(names.value(keyFieldId));
+    const QString key = source + QLatin1Char('.') + sql.quote(sourceKey);
+    QString columns = sql.quote(names.value(keyFieldId));
     QString selected = key;
     QVariantList fixed;
     for (qsizetype i = 0; i < fieldIds.size(); ++i) {
-        columns += QStringLiteral(", ") + d.quote(names.value(fieldIds.at(i)));
+        columns += QStringLiteral(", ") + sql.quote(names.value(fieldIds.at(i)));
         selected += QStringLiteral(", ?");
-        fixed.append(OV_SqlValue::toSql(values.at(i), builder.columnType(fieldIds.at(i)), d, drv));
+        fixed.append(sql.value(values.at(i), builder.columnType(fieldIds.at(i))));
     }
-    const QString head = QStringLiteral("INSERT INTO ") + builder.tableReference() + QStringLiteral(" (") + columns
+    const QString text = QStringLiteral("INSERT INTO ") + builder.tableReference() + QStringLiteral(" (") + columns
                          + QStringLiteral(") SELECT ") + selected + QStringLiteral(" FROM ") + source
-                         + QStringLiteral(" WHERE ") + key + QStringLiteral(" IN (");
-    const int perStatement =
-        int(qMax<qsizetype>(1, qMin<qsizetype>(rowsPerValueStatement, d.boundValueLimit(drv) - fixed.size())));
-    const int keyType = builder.columnType(keyFieldId);
-    QSqlQuery query(m_connection.database());
-    int prepared = -1;
-    return inTransaction([&]() {
-        for (qsizetype first = 0; first < keys.size(); first += perStatement) {
-            const int n = int(qMin<qsizetype>(perStatement, keys.size() - first));
-            if (n != prepared) {
-                QString markers(2 * n - 1, QLatin1Char(','));
-                for (int i = 0; i < n; ++i)
-                    markers[2 * i] = QLatin1Char('?');
-                if (!query.prepare(head + markers + QLatin1Char(')'))) {
-                    setSqlError(objectPrefix + QStringLiteral("insertForKeys prepare: error "), query);
-                    return false;
-                }
-                prepared = n;
-            }
-            int at = 0;
-            for (const QVariant &v : std::as_const(fixed))
-                query.bindValue(at++, v, QSql::In);
-            for (int i = 0; i < n; ++i)
-                query.bindValue(at++, OV_SqlValue::toSql(QVariant(keys.at(first + i)), keyType, d, drv), QSql::In);
-            if (!query.exec()) {
-                setSqlError(objectPrefix + QStringLiteral("insertForKeys: error "), query);
-                return false;
-            }
-        }
-        return true;
-    });
+                         + QStringLiteral(" WHERE ") + key + QStringLiteral(" IN (%1)");
+    return inTransaction([&]() { return sql.runForIds(objectPrefix + QStringLiteral("insertForKeys: error "), text, fixed, keys); });
 }
 
 // ---- updating ----

@@ -62,6 +62,8 @@ OV_PublishStore::OV_PublishStore(const Orvelo_DB_Connection &connection)
 {
 }
 
+OV_PublishStore::~OV_PublishStore() = default;
+
 OV_PublishStore::Rows OV_PublishStore::newRows(const OV_PublishSettings &settings, Marks &marks)
 {
     Rows rows;
@@ -113,8 +115,11 @@ QString OV_PublishStore::storeStates(const QList<OrveloItem> &newStates, const Q
 {
     if (newStates.isEmpty() && changedStates.isEmpty())
         return QString();
-    OV_ArticlePublishState_Db_Object states;
-    states.setConnection(m_connection);
+    if (!m_states) {
+        m_states = std::make_unique<OV_ArticlePublishState_Db_Object>();
+        m_states->setConnection(m_connection);
+    }
+    OV_ArticlePublishState_Db_Object &states = *m_states;
     if (!insertNewStates(states, newStates))
         return states.lastError();
     if (!changedStates.isEmpty() && !states.updateWithHistory(changedStates, m_stateChangeId))
@@ -175,15 +180,21 @@ bool OV_PublishStore::insertByArticle(OV_ArticlePublishState_Db_Object &table, c
         QList<QUuid> articles;
     };
     QList<Group> groups;
+    const auto sameValues = [&others](const OrveloItem &row, const Group &g) {
+        for (qsizetype c = 0; c < others.size(); ++c) {
+            if (row.value(others.at(c)) != g.values.at(c))
+                return false;
+        }
+        return true;
+    };
     for (const OrveloItem &row : rows) {
-        QVariantList values;
-        values.reserve(others.size());
-        for (int id : std::as_const(others))
-            values.append(row.value(id));
-        auto group = std::find_if(groups.begin(), groups.end(), [&values](const Group &g) { return g.values == values; });
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const Group &g) { return sameValues(row, g); });
         if (group == groups.end()) {
             if (groups.size() == 4)
                 return false;
+            QVariantList values;
+            for (int id : std::as_const(others))
+                values.append(row.value(id));
             groups.append({values, {}});
             group = groups.end() - 1;
         }
@@ -294,7 +305,10 @@ QString OV_PublishStore::storeHistory(const Rows &rows)
         const auto failed = [&](const QString &why) {
             return QStringLiteral("Error while adding Publish History %1 to DB : %2").arg(kind.label, why);
         };
-        std::unique_ptr<ItemTable> table = OV_TableObjectFactory::itemTable(kind.table, m_connection);
+        // Kept for the later slices, which reuse its prepared statements.
+        std::unique_ptr<ItemTable> &table = m_historyTables[kind.table];
+        if (!table)
+            table = OV_TableObjectFactory::itemTable(kind.table, m_connection);
         if (!table)
             return failed(kind.table);
         const OV_TableDef def = table->tableDef();

@@ -9,6 +9,8 @@
 // store can work on a thread of its own.
 
 #include "db/Orvelo_DB_Connection.h"
+#include "db/Orvelo_DB_Object.h"
+#include "db/tables/OV_ArticlePublishState_Db_Object.h"
 #include "export/OV_PublishSettings.h"
 
 #include <QDateTime>
@@ -16,7 +18,8 @@
 #include <QString>
 #include <QUuid>
 
-class OV_ArticlePublishState_Db_Object;
+#include <map>
+#include <memory>
 
 class OV_PublishStore
 {
@@ -59,6 +62,7 @@ public:
     };
 
     explicit OV_PublishStore(const Orvelo_DB_Connection &connection);
+    ~OV_PublishStore();
 
     // The rows settings gained after marks; marks move to the lists' ends.
     static Rows newRows(const OV_PublishSettings &settings, Marks &marks);
@@ -91,6 +95,9 @@ private:
     QString markPublished(const OV_PublishSettings &settings, const QDateTime &time);
 
     Orvelo_DB_Connection m_connection;
+    // Table objects of the slices, created on first use.
+    std::unique_ptr<OV_ArticlePublishState_Db_Object> m_states;
+    std::map<QString, std::unique_ptr<Orvelo_DB_Object<OrveloItem>>> m_historyTables;
     // One action and one change id for the states' history rows, whatever
     // the number of slices.
     QUuid m_actionId;
