@@ -144,6 +144,9 @@ public:
     // (with the packages of deleted base articles); false after an error.
     bool deleteProductsNotInMaster(const QSet<QString> &masterEans, const QUuid &assortmentId, int *deleted,
                                    QList<OV_ImportError> &errors);
+    // A file "<time>_<profile>_Deleted_Products_For_Assortment_<code>.log"
+    // in the log folder: "EAN", then the EAN of each article.
+    void writeDeletedProductsLog(const QList<Orvelo_Artikel> &articles, const QUuid &assortmentId);
 
     // ---- SQL files ----
     // Runs the file's statements in order in one transaction; false with

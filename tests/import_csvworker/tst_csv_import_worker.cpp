@@ -827,6 +827,87 @@ private Q_SLOTS:
         QCOMPARE(deleted.value(kEanB).toInt(), deletedB);
     }
 
+    // The master file outside the pool judges the assortment's articles by
+    // their pool articles: products the file lacks are deleted, with their
+    // packages the file lacks too; in the pool a deleted product's packages
+    // go with it. B is a package of A. The deleted products are logged.
+    void masterDeletesByBaseArticles_data()
+    {
+        QTest::addColumn<bool>("inPool");
+        QTest::addColumn<QStringList>("master");
+        QTest::addColumn<QStringList>("leftInTarget");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<QStringList>("logged");
+        const QStringList all{kEanA, kEanB, kEanC};
+        QTest::newRow("assortment: product and its package")
+            << false << QStringList{kEanC} << all << QStringList{kEanA, kEanB} << QStringList{kEanA};
+        QTest::newRow("assortment: package named by the file stays")
+            << false << QStringList{kEanC, kEanB} << all << QStringList{kEanA} << QStringList{kEanA};
+        QTest::newRow("assortment: nothing to delete")
+            << false << QStringList{kEanA, kEanC} << all << QStringList() << QStringList();
+        QTest::newRow("assortment: packages only")
+            << false << QStringList{kEanC} << QStringList{kEanB} << QStringList() << QStringList{QStringLiteral("-")};
+        QTest::newRow("pool: package goes with its product")
+            << true << QStringList{kEanC, kEanB} << all << QStringList{kEanA, kEanB} << QStringList{kEanA};
+    }
+
+    void masterDeletesByBaseArticles()
+    {
+        QFETCH(bool, inPool);
+        QFETCH(QStringList, master);
+        QFETCH(QStringList, leftInTarget);
+        QFETCH(QStringList, deleted);
+        QFETCH(QStringList, logged);
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;Saft;1\n%2;Saft 6er;2\n%3;Tee;3\n").arg(kEanA, kEanB, kEanC),
+                             QStringLiteral("anlegen")),
+                 QString());
+        const auto &d = db.fixture.dialect();
+        const QString article = d.quote(QStringLiteral("Article"));
+        const QString byEan = QStringLiteral(" WHERE %1 = ? AND %2 = ?")
+                                  .arg(d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("AssortmentId")));
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(article, d.quote(QStringLiteral("UMVERPACKUNGEAN"))) + byEan,
+                         {kEanA, kEanB, db.uuid(poolId)}),
+                 QString());
+        for (const QString &ean : {kEanA, kEanB, kEanC}) {
+            if (!leftInTarget.contains(ean))
+                QCOMPARE(db.exec(QStringLiteral("DELETE FROM %1").arg(article) + byEan, {ean, db.uuid(targetId)}), QString());
+        }
+        QString content = QStringLiteral("GTIN;Name;Nr\n");
+        for (const QString &ean : master)
+            content += ean + QStringLiteral(";x;1\n");
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/master.csv"), content.toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("stamm");
+        options.assortmentId = inPool ? poolId : targetId;
+        options.action = OV_ImportCSVWorker::ActionDeleteNotInMaster;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        const Names flags = names(inPool ? poolId : targetId, QStringLiteral("Deleted"));
+        QStringList marked;
+        for (auto it = flags.cbegin(); it != flags.cend(); ++it) {
+            if (it.value().toInt() == 1)
+                marked.append(it.key());
+        }
+        QCOMPARE(marked, deleted);
+        const QString code = inPool ? QStringLiteral("POOL") : QStringLiteral("LIEF-Ü");
+        const QStringList logs =
+            QDir(logDir()).entryList({QStringLiteral("*_Deleted_Products_For_Assortment_*")}, QDir::Files);
+        if (logged == QStringList{QStringLiteral("-")}) {
+            QCOMPARE(logs, QStringList());
+            return;
+        }
+        QCOMPARE(logs.size(), 1);
+        QVERIFY2(logs.first().endsWith(QStringLiteral("_stamm_Deleted_Products_For_Assortment_") + code + QStringLiteral(".log")),
+                 qPrintable(logs.first()));
+        QFile log(logDir() + QLatin1Char('/') + logs.first());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()), (QStringList{QStringLiteral("EAN")} + logged).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
     // Exchange-XML entries run inside the profile's job: pool articles,
     // references in the file's assortment, one log entry per file; a file
     // that cannot be imported is reported and the other files go on.
