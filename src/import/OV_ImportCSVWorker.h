@@ -180,6 +180,13 @@ private:
     struct BlockStep;
     struct BlockSave;
     bool loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block);
+    // Keeps the articles the row's action takes: update only those the
+    // block's assortment and its target hold, create only new ones.
+    bool keepByAction(int action, Block &block, QList<Orvelo_Artikel> &articles);
+    // Type-20 errors of the articles' values missing from their code lists.
+    QList<OV_ImportError> codeListErrors(const OV_ImportCsvEntry &row, QList<Orvelo_Artikel> &articles);
+    // Publish states of all articles after the rows; false after reporting.
+    bool updatePublishStates();
     // alone: the file is the only active row of its block, so its articles
     // are saved as they are built instead of with the block's save row.
     bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block, bool alone);
