@@ -1094,18 +1094,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("master");
         QTest::addColumn<QStringList>("leftInTarget");
         QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<bool>("hasLog");
         QTest::addColumn<QStringList>("logged");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("namePart");
         const QStringList all{kEanA, kEanB, kEanC};
-        QTest::newRow("assortment: product and its package")
-            << false << QStringList{kEanC} << all << QStringList{kEanA, kEanB} << QStringList{kEanA};
+        const QString stamm = QStringLiteral("stamm");
+        // The profile name cannot lead the log out of its folder.
+        QTest::newRow("assortment: product and its package; profile name with folders")
+            << false << QStringList{kEanC} << all << QStringList{kEanA, kEanB} << true << QStringList{kEanA}
+            << QStringLiteral("../../Lager/stamm") << QStringLiteral("_.._Lager_stamm");
         QTest::newRow("assortment: package named by the file stays")
-            << false << QStringList{kEanC, kEanB} << all << QStringList{kEanA} << QStringList{kEanA};
+            << false << QStringList{kEanC, kEanB} << all << QStringList{kEanA} << true << QStringList{kEanA} << stamm
+            << stamm;
         QTest::newRow("assortment: nothing to delete")
-            << false << QStringList{kEanA, kEanC} << all << QStringList() << QStringList();
+            << false << QStringList{kEanA, kEanC} << all << QStringList() << true << QStringList() << stamm << stamm;
         QTest::newRow("assortment: packages only")
-            << false << QStringList{kEanC} << QStringList{kEanB} << QStringList() << QStringList{QStringLiteral("-")};
+            << false << QStringList{kEanC} << QStringList{kEanB} << QStringList() << false << QStringList() << stamm
+            << stamm;
         QTest::newRow("pool: package goes with its product")
-            << true << QStringList{kEanC, kEanB} << all << QStringList{kEanA, kEanB} << QStringList{kEanA};
+            << true << QStringList{kEanC, kEanB} << all << QStringList{kEanA, kEanB} << true << QStringList{kEanA}
+            << stamm << stamm;
     }
 
     void masterDeletesByBaseArticles()
@@ -1114,7 +1123,10 @@ private Q_SLOTS:
         QFETCH(QStringList, master);
         QFETCH(QStringList, leftInTarget);
         QFETCH(QStringList, deleted);
+        QFETCH(bool, hasLog);
         QFETCH(QStringList, logged);
+        QFETCH(QString, profile);
+        QFETCH(QString, namePart);
         QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;Saft;1\n%2;Saft 6er;2\n%3;Tee;3\n").arg(kEanA, kEanB, kEanC),
                              QStringLiteral("anlegen")),
                  QString());
@@ -1136,7 +1148,7 @@ private Q_SLOTS:
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
         options.onlyMapping = QStringLiteral("csv");
-        options.profileName = QStringLiteral("stamm");
+        options.profileName = profile;
         options.assortmentId = inPool ? poolId : targetId;
         options.action = OV_ImportCSVWorker::ActionDeleteNotInMaster;
         QCOMPARE(seedProfile(options, &seeded), QString());
@@ -1153,12 +1165,13 @@ private Q_SLOTS:
         const QString code = inPool ? QStringLiteral("POOL") : QStringLiteral("LIEF-Ü");
         const QStringList logs =
             QDir(logDir()).entryList({QStringLiteral("*_Deleted_Products_For_Assortment_*")}, QDir::Files);
-        if (logged == QStringList{QStringLiteral("-")}) {
+        if (!hasLog) {
             QCOMPARE(logs, QStringList());
             return;
         }
         QCOMPARE(logs.size(), 1);
-        QVERIFY2(logs.first().endsWith(QStringLiteral("_stamm_Deleted_Products_For_Assortment_") + code + QStringLiteral(".log")),
+        QVERIFY2(logs.first().endsWith(QLatin1Char('_') + namePart + QStringLiteral("_Deleted_Products_For_Assortment_") + code
+                                       + QStringLiteral(".log")),
                  qPrintable(logs.first()));
         QFile log(logDir() + QLatin1Char('/') + logs.first());
         QVERIFY(log.open(QIODevice::ReadOnly));
