@@ -75,7 +75,12 @@ struct OV_ImportCSVWorker::Block
     Orvelo_Assortment pool;
     Orvelo_Assortment target;
     bool targetIsPool = true;
+    // The files update the target's own articles, which are linked to
+    // the pool's (the entry's "update assortment data").
+    bool assortmentData = false;
     bool loaded = false;
+    // The run ends after this row, without its closing steps.
+    bool stopRun = false;
     QList<BlockStep> steps;
     QStringList flagIds;
     QString assortmentText;
@@ -98,6 +103,8 @@ struct OV_ImportCSVWorker::Block
     }
     // The assortment whose articles the block deletes.
     const Orvelo_Assortment &deletedFrom() const { return targetIsPool ? pool : target; }
+    // The assortment the files' articles are merged into.
+    const Orvelo_Assortment &mergedInto() const { return assortmentData ? target : pool; }
 };
 
 namespace {
@@ -490,6 +497,7 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     setMaximum(int(rows.size()));
     Block block;
     bool cancelled = false;
+    bool stopped = false;
     for (int i = 0; i < rows.size(); ++i) {
         if (m_cancelled) {
             Q_EMIT progressInfo(jobId(), OV_WorkerInfo(2, 0));
@@ -558,9 +566,17 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
         finishLogEntry(i, xmlFile ? row.newItems() + row.changedItems() : row.changedItems(), rowErrors);
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(1, row.status(), int(timer.elapsed()), i));
         setValue(i + 1);
+        if (block.stopRun) {
+            stopped = true;
+            break;
+        }
     }
 
-    if (m_sqlExecution == SqlAfter && !cancelled) {
+    // A run that was stopped skips its closing steps.
+    const bool closing = !cancelled && !stopped;
+    if (closing)
+        updatePublishStates();
+    if (m_sqlExecution == SqlAfter && closing) {
         QList<OV_ImportError> errors;
         if (!executeSqlFile(m_sqlFilePath, errors)) {
             m_jobErrors += int(errors.size());
@@ -572,20 +588,40 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
         QStringList nameParts{profileName(), QStringLiteral("run")};
         writeErrorList(nameParts, m_runErrors);
     }
-    m_runCompleted = !cancelled;
+    m_runCompleted = closing;
     closeImportLog();
     setErrorList(attached);
     m_currentRow = -1;
-    return !cancelled && m_jobErrors == 0;
+    return closing && m_jobErrors == 0;
+}
+
+bool OV_ImportCSVWorker::updatePublishStates()
+{
+    Orvelo_Artikel_Db_Object *table = articleTable();
+    if (table->updateArticlePublishState(QUuid()))
+        return true;
+    OV_ImportError error;
+    error.setErrorType(ReadErrorType);
+    error.setMessage(tr("updateArticlePublishState Error %1 ").arg(table->lastError()));
+    ++m_jobErrors;
+    m_runErrors.append(error);
+    Q_EMIT progressInfo(jobId(), OV_WorkerInfo(QList<OV_ImportError>{error}));
+    return false;
 }
 
 bool OV_ImportCSVWorker::loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block)
 {
-    Q_UNUSED(index);
     block = Block();
     block.flagIds = csvworker::flagIdsOf(row.uiFlags());
     block.assortmentText = row.assortment();
     const QUuid pool = resolvePoolId();
+    if (pool.isNull()) {
+        setJobError(jobId(), OV_Error(tr("import csv files error : poolid is null !!"), QString(),
+                                      OV_Error::WorkerErrorCode));
+        row.setStatus(tr("import csv files error : poolid is null !!"));
+        block.stopRun = true;
+        return false;
+    }
     block.pool.setId(pool);
     block.pool.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
     block.pool.setClientId(clientId());
@@ -606,6 +642,7 @@ bool OV_ImportCSVWorker::loadAssortmentRow(int index, OV_ImportCsvEntry &row, Bl
         }
         block.target = found.first();
         block.assortmentText = block.target.gln();
+        block.assortmentData = row.updateAssortmentData();
     }
     block.loaded = true;
     row.setStatus(tr("Finished"));
@@ -670,48 +707,44 @@ bool OV_ImportCSVWorker::importFileRow(int index, OV_ImportCsvEntry &row, Block 
         row.setStatus(tr("Finished"));
         return true;
     }
-    if (action == ActionDelete || action == ActionUpdate || action == ActionCreate) {
+    if (action == ActionDelete) {
         QHash<QString, Orvelo_Artikel> stored;
-        Orvelo_Assortment where = action == ActionDelete ? (block.targetIsPool ? block.pool : block.target)
-                                                         : block.pool;
+        Orvelo_Assortment where = block.deletedFrom();
         if (!loadExistingArticles(incoming, where, &stored, false)) {
             row.setStatus(tr("Loading the stored articles failed"));
             return false;
         }
-        if (action == ActionDelete) {
-            // Stored articles not deleted yet, and those an earlier file of
-            // the block brings: the save marks them as they are by then.
-            QStringList eans;
-            QList<OV_ImportError> missing;
-            for (const Orvelo_Artikel &a : std::as_const(incoming)) {
-                const auto found = stored.constFind(a.ean());
-                if (block.merges(a.ean())
-                    || (found != stored.constEnd()
-                        && !found.value().value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())) {
-                    eans.append(a.ean());
-                    continue;
-                }
-                if (found != stored.constEnd())
-                    continue;
-                OV_ImportError error;
-                error.setErrorType(0);
-                error.setEan(a.ean());
-                error.setMessage(tr("Article %1 cannot be deleted.\nIt is yet not in the system.").arg(a.ean()));
-                missing.append(error);
-            }
-            reportRowErrors(index, row, missing);
-            block.stepFor(true).deleteEans += eans;
-            row.setChangedItems(int(eans.size()));
-            row.setStatus(tr("Finished"));
-            return true;
-        }
-        QList<Orvelo_Artikel> kept;
+        // Stored articles not deleted yet, and those an earlier file of
+        // the block brings: the save marks them as they are by then.
+        QStringList eans;
+        QList<OV_ImportError> missing;
         for (const Orvelo_Artikel &a : std::as_const(incoming)) {
-            if (stored.contains(a.ean()) == (action == ActionUpdate))
-                kept.append(a);
+            const auto found = stored.constFind(a.ean());
+            if (block.merges(a.ean())
+                || (found != stored.constEnd()
+                    && !found.value().value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool())) {
+                eans.append(a.ean());
+                continue;
+            }
+            if (found != stored.constEnd())
+                continue;
+            OV_ImportError error;
+            error.setErrorType(0);
+            error.setEan(a.ean());
+            error.setMessage(tr("Article %1 cannot be deleted.\nIt is yet not in the system.").arg(a.ean()));
+            missing.append(error);
         }
-        incoming = kept;
+        reportRowErrors(index, row, missing);
+        block.stepFor(true).deleteEans += eans;
+        row.setChangedItems(int(eans.size()));
+        row.setStatus(tr("Finished"));
+        return true;
     }
+    if (!keepByAction(action, block, incoming)) {
+        row.setStatus(tr("Loading the stored articles failed"));
+        return false;
+    }
+    reportRowErrors(index, row, codeListErrors(row, incoming));
     BlockStep &step = block.stepFor(false);
     if (row.recoverDeletedArticles()) {
         for (const Orvelo_Artikel &article : std::as_const(incoming))
@@ -748,20 +781,12 @@ bool OV_ImportCSVWorker::importAndSaveFileRow(int index, OV_ImportCsvEntry &row,
     const auto saveSlice = [&](QList<Orvelo_Artikel> &articles) {
         if (m_cancelled || !save.ok)
             return false;
-        if (action == ActionUpdate || action == ActionCreate) {
-            QHash<QString, Orvelo_Artikel> stored;
-            if (!loadExistingArticles(articles, block.pool, &stored, false)) {
-                loadFailed = true;
-                save.ok = false;
-                return false;
-            }
-            QList<Orvelo_Artikel> taken;
-            for (Orvelo_Artikel &a : articles) {
-                if (stored.contains(a.ean()) == (action == ActionUpdate))
-                    taken.append(std::move(a));
-            }
-            articles.swap(taken);
+        if (!keepByAction(action, block, articles)) {
+            loadFailed = true;
+            save.ok = false;
+            return false;
         }
+        m_fileErrors += codeListErrors(row, articles);
         if (row.recoverDeletedArticles()) {
             for (const Orvelo_Artikel &article : std::as_const(articles))
                 step.recoverEans.insert(article.ean());
@@ -794,6 +819,42 @@ bool OV_ImportCSVWorker::importAndSaveFileRow(int index, OV_ImportCsvEntry &row,
     return true;
 }
 
+bool OV_ImportCSVWorker::keepByAction(int action, Block &block, QList<Orvelo_Artikel> &articles)
+{
+    if (action != ActionUpdate && action != ActionCreate)
+        return true;
+    QHash<QString, Orvelo_Artikel> stored;
+    Orvelo_Assortment base = block.mergedInto();
+    if (!loadExistingArticles(articles, base, &stored, false))
+        return false;
+    // An update reaches only the articles the target holds already.
+    const bool inTarget = action == ActionUpdate && !block.targetIsPool && !block.assortmentData;
+    QHash<QString, Orvelo_Artikel> held;
+    if (inTarget && !loadExistingArticles(articles, block.target, &held, false))
+        return false;
+    QList<Orvelo_Artikel> taken;
+    for (Orvelo_Artikel &a : articles) {
+        const bool known = stored.contains(a.ean()) && (!inTarget || held.contains(a.ean()));
+        if (known == (action == ActionUpdate))
+            taken.append(std::move(a));
+    }
+    articles.swap(taken);
+    return true;
+}
+
+QList<OV_ImportError> OV_ImportCSVWorker::codeListErrors(const OV_ImportCsvEntry &row,
+                                                         QList<Orvelo_Artikel> &articles)
+{
+    QList<OV_ImportError> errors;
+    if (!row.checkCodelistEntries())
+        return errors;
+    for (Orvelo_Artikel &article : articles)
+        checkCodeListValues(article, &errors);
+    for (OV_ImportError &error : errors)
+        error.setFileName(row.fileName());
+    return errors;
+}
+
 OV_ImportCSVWorker::BlockSave &OV_ImportCSVWorker::blockSave(Block &block)
 {
     if (!block.save)
@@ -810,12 +871,27 @@ bool OV_ImportCSVWorker::saveArticleSlice(Block &block, QList<Orvelo_Artikel> &a
         return true;
     // The first articles' import log names the block's.
     QString stepLog = block.assortmentText;
-    bool ok = importArticles(articles, block.pool, stepLog, &save.newCount, &save.changedCount);
+    bool ok;
+    if (block.assortmentData) {
+        // The target's own articles, each linked to the pool article of
+        // its EAN (made when missing), which takes the flags.
+        ok = importArticlesAsReference(articles, block.pool, true, true, block.flagIds)
+             && importArticles(articles, block.target, stepLog, &save.newCount, &save.changedCount);
+    } else {
+        ok = importArticles(articles, block.pool, stepLog, &save.newCount, &save.changedCount);
+        if (ok && !block.targetIsPool) {
+            ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
+        } else if (ok) {
+            QList<QUuid> ids;
+            ids.reserve(articles.size());
+            for (const Orvelo_Artikel &article : std::as_const(articles))
+                ids.append(article.id());
+            ok = addArticleFlags(ids, block.flagIds);
+        }
+    }
     if (!save.logWritten)
         save.logName = stepLog;
     save.logWritten = true;
-    if (ok && !block.targetIsPool)
-        ok = importArticlesAsReference(articles, block.target, false, true, block.flagIds);
     if (!ok)
         save.ok = false;
     return ok;

@@ -144,6 +144,9 @@ public:
     // (with the packages of deleted base articles); false after an error.
     bool deleteProductsNotInMaster(const QSet<QString> &masterEans, const QUuid &assortmentId, int *deleted,
                                    QList<OV_ImportError> &errors);
+    // A file "<time>_<profile>_Deleted_Products_For_Assortment_<code>.log"
+    // in the log folder: "EAN", then the EAN of each article.
+    void writeDeletedProductsLog(const QList<Orvelo_Artikel> &articles, const QUuid &assortmentId);
 
     // ---- SQL files ----
     // Runs the file's statements in order in one transaction; false with
@@ -177,6 +180,13 @@ private:
     struct BlockStep;
     struct BlockSave;
     bool loadAssortmentRow(int index, OV_ImportCsvEntry &row, Block &block);
+    // Keeps the articles the row's action takes: update only those the
+    // block's assortment and its target hold, create only new ones.
+    bool keepByAction(int action, Block &block, QList<Orvelo_Artikel> &articles);
+    // Type-20 errors of the articles' values missing from their code lists.
+    QList<OV_ImportError> codeListErrors(const OV_ImportCsvEntry &row, QList<Orvelo_Artikel> &articles);
+    // Publish states of all articles after the rows; false after reporting.
+    bool updatePublishStates();
     // alone: the file is the only active row of its block, so its articles
     // are saved as they are built instead of with the block's save row.
     bool importFileRow(int index, OV_ImportCsvEntry &row, Block &block, bool alone);

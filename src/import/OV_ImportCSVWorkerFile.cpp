@@ -5,10 +5,13 @@
 
 #include "core/OV_CsvReader.h"
 #include "core/OV_EanCheck.h"
+#include "core/OV_PathHelper.h"
+#include "core/shell/OV_PathSettings.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportConstraint.h"
 #include "import/OV_ImportManager.h"
 #include "import/OV_ImportMappingController.h"
@@ -17,6 +20,8 @@
 
 #include <QBitArray>
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,6 +105,82 @@ QString withLeadingZeros(const QString &ean)
     if ((ean.size() == 11 || ean.size() == 12) && isAllNumeric(ean))
         return ean.rightJustified(13, QLatin1Char('0'));
     return ean;
+}
+
+const QString outerPackageField = QStringLiteral("UMVERPACKUNGEAN");
+
+bool isDeleted(const Orvelo_Artikel &article)
+{
+    return article.value(int(Orvelo_Artikel_Db_Object::FieldDeleted)).toBool();
+}
+
+// Marked deleted and taken into the list.
+void takeDeleted(Orvelo_Artikel &article, QList<Orvelo_Artikel> &into)
+{
+    article.detach();
+    Orvelo_Artikel_Db_Object::markArticleDeleted(article);
+    into.append(article);
+}
+
+// In the pool: the base articles the master lacks, and every package
+// whose outer package is one of them.
+void poolDeletions(QList<Orvelo_Artikel> &stored, const QSet<QString> &master, QList<Orvelo_Artikel> &deletions,
+                   QList<Orvelo_Artikel> &packages)
+{
+    QSet<QString> deletedEans;
+    for (Orvelo_Artikel &a : stored) {
+        if (!a.value(outerPackageField).toString().isEmpty() || isDeleted(a) || master.contains(a.ean()))
+            continue;
+        takeDeleted(a, deletions);
+        deletedEans.insert(a.ean());
+    }
+    for (Orvelo_Artikel &a : stored) {
+        const QString outer = a.value(outerPackageField).toString();
+        if (!outer.isEmpty() && !isDeleted(a) && deletedEans.contains(outer))
+            takeDeleted(a, packages);
+    }
+}
+
+// In another assortment, by the base articles of its articles: those of
+// products the master lacks, and those of their packages the master lacks
+// too. False (nothing to judge) when no article has a product as its base.
+bool assortmentDeletions(QList<Orvelo_Artikel> &stored, const QList<Orvelo_Artikel> &bases,
+                         const QSet<QString> &master, QList<Orvelo_Artikel> &deletions,
+                         QList<Orvelo_Artikel> &packages)
+{
+    QHash<QString, qsizetype> byEan;
+    for (qsizetype i = stored.size() - 1; i >= 0; --i)
+        byEan.insert(stored.at(i).ean(), i);
+    QList<qsizetype> products;
+    QList<std::pair<qsizetype, QString>> packed;
+    for (const Orvelo_Artikel &b : bases) {
+        const auto at = byEan.constFind(b.ean());
+        if (at == byEan.constEnd())
+            continue;
+        const QString outer = b.value(outerPackageField).toString();
+        if (outer.isEmpty())
+            products.append(at.value());
+        else
+            packed.append({at.value(), outer});
+    }
+    QSet<QString> deletedEans;
+    for (const qsizetype i : std::as_const(products)) {
+        Orvelo_Artikel &a = stored[i];
+        if (master.contains(a.ean()) || isDeleted(a) || deletedEans.contains(a.ean()))
+            continue;
+        takeDeleted(a, deletions);
+        deletedEans.insert(a.ean());
+    }
+    if (products.isEmpty())
+        return false;
+    if (deletions.isEmpty())
+        return true;
+    for (const auto &[i, outer] : std::as_const(packed)) {
+        Orvelo_Artikel &a = stored[i];
+        if (!master.contains(a.ean()) && !isDeleted(a) && deletedEans.contains(outer))
+            takeDeleted(a, packages);
+    }
+    return true;
 }
 
 } // namespace csvfile
@@ -505,29 +586,34 @@ bool OV_ImportCSVWorker::deleteProductsNotInMaster(const QSet<QString> &masterEa
         errors.append(csvfile::makeError(-1, tr("SQL Error: %1").arg(table->lastError())));
         return false;
     }
-    const QString outerField = QStringLiteral("UMVERPACKUNGEAN");
-    const int deletedField = int(Orvelo_Artikel_Db_Object::FieldDeleted);
-    QList<Orvelo_Artikel> deletions;
-    QSet<QString> deletedEans;
-    for (Orvelo_Artikel &a : stored) {
-        const bool base = a.value(outerField).toString().isEmpty();
-        if (!base || a.value(deletedField).toBool() || masterEans.contains(a.ean()))
-            continue;
-        a.detach();
-        Orvelo_Artikel_Db_Object::markArticleDeleted(a);
-        deletions.append(a);
-        deletedEans.insert(a.ean());
-    }
-    for (Orvelo_Artikel &a : stored) {
-        const QString outer = a.value(outerField).toString();
-        if (outer.isEmpty() || a.value(deletedField).toBool() || !deletedEans.contains(outer))
-            continue;
-        a.detach();
-        Orvelo_Artikel_Db_Object::markArticleDeleted(a);
-        deletions.append(a);
-    }
-    if (deletions.isEmpty())
+    if (stored.isEmpty())
         return true;
+    QList<Orvelo_Artikel> deletions;
+    QList<Orvelo_Artikel> packages;
+    if (assortmentId == resolvePoolId()) {
+        csvfile::poolDeletions(stored, masterEans, deletions, packages);
+    } else {
+        // The references carry no data of their own: their base articles
+        // tell products from packages.
+        QList<QUuid> baseIds;
+        for (const Orvelo_Artikel &a : std::as_const(stored)) {
+            if (!a.baseArticleId().isNull())
+                baseIds.append(a.baseArticleId());
+        }
+        Orvelo_Artikel_Db_Object::ArticleList bases;
+        if (!baseIds.isEmpty() && !table->selectByIds(baseIds, bases, false)) {
+            errors.append(csvfile::makeError(-1, tr("SQL Error: %1").arg(table->lastError())));
+            return false;
+        }
+        if (!csvfile::assortmentDeletions(stored, bases, masterEans, deletions, packages))
+            return true;
+    }
+    const QList<Orvelo_Artikel> products = deletions;
+    deletions += packages;
+    if (deletions.isEmpty()) {
+        writeDeletedProductsLog(products, assortmentId);
+        return true;
+    }
     // Joins the save's transaction when called inside one.
     OV_TransactionScope scope(dbConnection());
     QList<QUuid> ids;
@@ -544,5 +630,30 @@ bool OV_ImportCSVWorker::deleteProductsNotInMaster(const QSet<QString> &masterEa
         return false;
     }
     *deleted += int(deletions.size());
+    writeDeletedProductsLog(products, assortmentId);
     return true;
+}
+
+void OV_ImportCSVWorker::writeDeletedProductsLog(const QList<Orvelo_Artikel> &articles, const QUuid &assortmentId)
+{
+    const QList<Orvelo_Assortment> found =
+        assortmentTable()->select({assortmentId}, Orvelo_Assortment_Db_Object::ById);
+    const QString code = found.isEmpty() ? QString() : found.first().gln();
+    const QString folder = logFolder().isEmpty()
+                               ? OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString()
+                               : logFolder();
+    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd--hh-mm-ss"))
+                         + QLatin1Char('_') + OV_PathHelper::cleanPart(profileName())
+                         + QStringLiteral("_Deleted_Products_For_Assortment_")
+                         + (code.isEmpty() ? QString() : OV_PathHelper::cleanPart(code)) + QStringLiteral(".log");
+    QByteArray content("EAN\n");
+    for (const Orvelo_Artikel &article : articles)
+        content += article.ean().toUtf8() + '\n';
+    const QString path = OV_PathHelper::childPath(folder, name);
+    QString error;
+    if (!path.isEmpty() && QDir().mkpath(folder) && !OV_PathHelper::writeNewFile(path, content, &error).isEmpty())
+        return;
+    setJobError(jobId(), OV_Error(tr("Failed to open file\n\"%1\".\nError:%2")
+                                      .arg(path.isEmpty() ? QDir(folder).filePath(name) : path, error),
+                                  QString(), OV_Error::WorkerErrorCode));
 }

@@ -211,6 +211,9 @@ protected:
     // True when the running job is to stop; the article loops ask it per
     // article. The base never stops.
     virtual bool stopRequested() const { return false; }
+    // The flag rows (flag ids as texts; empty or malformed ones name no
+    // flag) the articles do not have yet; false after reporting.
+    bool addArticleFlags(const QList<QUuid> &articleIds, const QStringList &flagIds);
     // Saves merged articles in one transaction; a failure writes the error
     // log and reports the table's error.
     bool saveMergedArticles(QList<Orvelo_Artikel> &toSave, const Orvelo_Assortment &assortment);

@@ -709,13 +709,6 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
         toSave.append(stored);
     }
 
-    QList<QUuid> flags;
-    for (const QString &flagId : std::as_const(flagIds)) {
-        const QUuid flag = QUuid::fromString(flagId);
-        if (!flag.isNull() && !flags.contains(flag))
-            flags.append(flag);
-    }
-
     // The links and their flag rows stand or fall together.
     Orvelo_Artikel_Db_Object *table = articleTable();
     OV_TransactionScope scope(dbConnection());
@@ -732,19 +725,32 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
                                       table->lastErrorDetail(), OV_Error::WorkerErrorCode));
         return false;
     }
-    if (!flags.isEmpty() && !flagBases.isEmpty()) {
-        OV_ArticleXFlags_DB_Object flagTable;
-        flagTable.setConnection(dbConnection());
-        if (!importarticles::insertMissingFlags(flagTable, flagBases, flags)) {
-            scope.fail();
-            scope.end();
-            reportTableError(flagTable.lastError(), flagTable.lastErrorDetail());
-            return false;
-        }
+    if (!addArticleFlags(flagBases, flagIds)) {
+        scope.fail();
+        scope.end();
+        return false;
     }
     if (!scope.end()) {
         reportTableError(scope.lastError(), QString());
         return false;
     }
     return true;
+}
+
+bool OV_ImportWorker::addArticleFlags(const QList<QUuid> &articleIds, const QStringList &flagIds)
+{
+    QList<QUuid> flags;
+    for (const QString &flagId : flagIds) {
+        const QUuid flag = QUuid::fromString(flagId);
+        if (!flag.isNull() && !flags.contains(flag))
+            flags.append(flag);
+    }
+    if (flags.isEmpty() || articleIds.isEmpty())
+        return true;
+    OV_ArticleXFlags_DB_Object flagTable;
+    flagTable.setConnection(dbConnection());
+    if (importarticles::insertMissingFlags(flagTable, articleIds, flags))
+        return true;
+    reportTableError(flagTable.lastError(), flagTable.lastErrorDetail());
+    return false;
 }

@@ -120,12 +120,12 @@ QString seed(Orvelo_DB_Connection &connection, const Options &options, Seeded *s
         entry.setValue(E::FieldSequence, e.value(QStringLiteral("Sequence")).toInt());
         entry.setValue(E::FieldCodec, e.value(QStringLiteral("Codec")).toString());
         entry.setValue(E::FieldImportOptions, 0);
-        entry.setValue(E::FieldUpdateAssortmentData, false);
+        entry.setValue(E::FieldUpdateAssortmentData, options.updateAssortmentData);
         entry.setValue(E::FieldMandatory, false);
         entry.setValue(E::FieldInactive, false);
         entry.setValue(E::FieldXmlImport, e.value(QStringLiteral("XmlImport")).toBool());
         entry.setValue(E::FieldAssortmentNotFromHeader, false);
-        entry.setValue(E::FieldCheckCodelistEntries, false);
+        entry.setValue(E::FieldCheckCodelistEntries, options.checkCodeLists);
         entry.setValue(E::FieldRecoverDeletedArticles, options.recoverDeleted);
         entry.setValue(E::FieldAddLeadingZeros, e.value(QStringLiteral("AddLeadingZeros")).toBool());
         entry.setValue(E::FieldDelProdsNotInMaster, false);

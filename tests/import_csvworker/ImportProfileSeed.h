@@ -35,6 +35,8 @@ struct Options
     // are seeded only when their mapping key is named here or in onlyMapping.
     QStringList optional;
     bool recoverDeleted = false;
+    bool checkCodeLists = false;
+    bool updateAssortmentData = false;
     bool consistencyCheck = false;
     bool deleteOldPrices = false;
     bool dataStatusCheck = false;

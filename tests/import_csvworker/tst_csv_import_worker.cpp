@@ -44,6 +44,7 @@ using Names = QMap<QString, QString>;
 
 const QStringList kLogTables{QStringLiteral("GroupMapEntry"), QStringLiteral("AssortmentXGroupMap"),
                              QStringLiteral("GroupMap"), QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
+                             QStringLiteral("ArticlePublishState"),
                              QStringLiteral("ImportProfileEntries"), QStringLiteral("ImportProfiles"),
                              QStringLiteral("Mappings")};
 
@@ -254,6 +255,7 @@ private Q_SLOTS:
         OV_ImportCSVWorker::setConsistencyCheck({});
         OV_ImportCSVWorker::setPricesCleanup({});
         OV_ImportCSVWorker::setDataStatusCalculation({});
+        OrveloItem::setValidListValuesSource({});
     }
 
     void cleanupTestCase() { db.tearDown(); }
@@ -437,6 +439,261 @@ private Q_SLOTS:
         QVERIFY(worker);
         QCOMPARE(worker->jobErrorCount(), errors);
         QCOMPARE(names(poolId), expected);
+    }
+
+    // A file of the entry's check: a value outside its code list is
+    // reported with the article's EAN and left out; the article is stored.
+    // One file saves as it is read, two files with the block's save row.
+    void codeListsChecked_data()
+    {
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("twoFiles");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("stored");
+        const QString outside = QStringLiteral("Z-9 Ü");
+        const QStringList reported{QStringLiteral("invalid codelist value: article:ARTIKELNUMMERHST,Z-9 Ü ; ")};
+        QTest::newRow("value in its list") << true << QStringLiteral("A-1") << false << QStringList()
+                                           << QStringLiteral("A-1");
+        QTest::newRow("value outside, one file") << true << outside << false << reported << QString();
+        QTest::newRow("value outside, two files") << true << outside << true << reported << QString();
+        QTest::newRow("value outside, no check") << false << outside << false << QStringList() << outside;
+    }
+
+    void codeListsChecked()
+    {
+        QFETCH(bool, check);
+        QFETCH(QString, number);
+        QFETCH(bool, twoFiles);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, stored);
+        OrveloItem::setValidListValuesSource([] {
+            return QHash<QString, QStringList>{
+                {QStringLiteral("articleARTIKELNUMMERHST"), {QStringLiteral("A-1"), QStringLiteral("B-2")}}};
+        });
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Käse;%2\n").arg(kEanA, number).toUtf8()));
+        if (twoFiles)
+            QVERIFY(writeFile(sourceDir() + QStringLiteral("/b.csv"),
+                              QStringLiteral("GTIN;Name;Nr\n%1;Brot;B-2\n").arg(kEanB).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.checkCodeLists = check;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList seen;
+        for (const OV_ImportError &e : worker->runErrors()) {
+            seen.append(e.message());
+            QCOMPARE(e.errorType(), int(OV_ImportWorker::CodeListValueType));
+            QCOMPARE(e.ean(), kEanA);
+        }
+        QCOMPARE(seen, messages);
+        QCOMPARE(names(poolId).value(kEanA), QStringLiteral("Käse"));
+        QCOMPARE(names(poolId, QStringLiteral("ARTIKELNUMMERHST")).value(kEanA), stored);
+    }
+
+    // Update only: the rows change the articles the entry's assortment
+    // holds; a pool article outside it is neither changed nor added to it.
+    void updateOnlyTargetArticles_data()
+    {
+        QTest::addColumn<bool>("intoPool");
+        QTest::addColumn<Names>("pool");
+        QTest::addColumn<QStringList>("target");
+        const QString kept = QStringLiteral("nur im Pool");
+        QTest::newRow("assortment") << false << Names{{kEanA, QStringLiteral("neu A")}, {kEanC, kept}}
+                                    << QStringList{kEanA};
+        QTest::newRow("pool") << true << Names{{kEanA, QStringLiteral("neu A")}, {kEanC, QStringLiteral("neu C")}}
+                              << QStringList{kEanA};
+    }
+
+    void updateOnlyTargetArticles()
+    {
+        QFETCH(bool, intoPool);
+        QFETCH(Names, pool);
+        QFETCH(QStringList, target);
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;alt A;1\n").arg(kEanA), QStringLiteral("erst")), QString());
+        // C only in the pool.
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/c.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;nur im Pool;3\n").arg(kEanC).toUtf8()));
+        ImportProfileSeed::Seeded poolOnly;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("pool");
+        options.assortmentId = poolId;
+        QCOMPARE(seedProfile(options, &poolOnly), QString());
+        QVERIFY(run(poolOnly.profileId));
+        QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/c.csv")));
+
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/u.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;neu A;1\n%2;neu C;3\n%3;neu B;2\n")
+                              .arg(kEanA, kEanC, kEanB)
+                              .toUtf8()));
+        ImportProfileSeed::Seeded update;
+        options.profileName = QStringLiteral("ändern");
+        options.assortmentId = intoPool ? poolId : targetId;
+        options.action = OV_ImportCSVWorker::ActionUpdate;
+        QCOMPARE(seedProfile(options, &update), QString());
+        auto worker = run(update.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->jobErrorCount(), 0);
+        QCOMPARE(names(poolId), pool);
+        QCOMPARE(names(targetId).keys(), target);
+    }
+
+    // Update assortment data: with an assortment, the files' values go
+    // into its own articles, linked to the pool articles (made when
+    // missing), which keep theirs; with the pool, into the pool.
+    void updateAssortmentData_data()
+    {
+        QTest::addColumn<bool>("intoPool");
+        QTest::addColumn<Names>("pool");
+        QTest::addColumn<Names>("target");
+        QTest::newRow("assortment")
+            << false << Names{{kEanA, QStringLiteral("alt – Pool")}, {kEanB, QString()}}
+            << Names{{kEanA, QStringLiteral("neu – Sortiment")}, {kEanB, QStringLiteral("Brötchen")}};
+        QTest::newRow("pool")
+            << true << Names{{kEanA, QStringLiteral("neu – Sortiment")}, {kEanB, QStringLiteral("Brötchen")}}
+            << Names{{kEanA, QString()}};
+    }
+
+    void updateAssortmentData()
+    {
+        QFETCH(bool, intoPool);
+        QFETCH(Names, pool);
+        QFETCH(Names, target);
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;alt – Pool;1\n").arg(kEanA), QStringLiteral("erst")),
+                 QString());
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/s.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;neu – Sortiment;1\n%2;Brötchen;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("sortiment");
+        options.assortmentId = intoPool ? poolId : targetId;
+        options.updateAssortmentData = true;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        QCOMPARE(names(poolId), pool);
+        QCOMPARE(names(targetId), target);
+        // Every article of the assortment is linked to the pool article of
+        // its EAN, which carries the flag.
+        const auto &d = db.fixture.dialect();
+        const int linked = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
+                                                    "WHERE r.%5 = ? AND p.%5 = ?")
+                                         .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
+                                              d.quote(QStringLiteral("AssortmentId"))),
+                                     {targetId, poolId})
+                               .toInt();
+        QCOMPARE(linked, int(target.size()));
+        const int flagged = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
+                                          .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
+                                               d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
+                                               d.quote(QStringLiteral("AssortmentId"))),
+                                      {poolId})
+                                .toInt();
+        QCOMPARE(flagged, int(pool.size()));
+    }
+
+    // An import into the pool gives the imported pool articles the entry's
+    // flags, once each; parts of the flag text that name no flag add none.
+    void poolImportFlags_data()
+    {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one flag") << QStringLiteral("%1") << 2;
+        QTest::newRow("empty parts around it") << QStringLiteral(",%1,,") << 2;
+        QTest::newRow("no flag") << QStringLiteral(",") << 0;
+    }
+
+    void poolImportFlags()
+    {
+        QFETCH(QString, flags);
+        QFETCH(int, rows);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/p.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Öl;1\n%2;Salz;2\n").arg(kEanA, kEanB).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.assortmentId = poolId;
+        options.flagIds = QString(flags).replace(QStringLiteral("%1"), flagId.toString());
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        for (int pass = 0; pass < 2; ++pass) {
+            auto worker = run(seeded.profileId);
+            QVERIFY(worker);
+            QCOMPARE(worker->jobErrorCount(), 0);
+            QCOMPARE(count(QStringLiteral("ArticleXFlag")), rows);
+        }
+        const auto &d = db.fixture.dialect();
+        const int onPool = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ? AND f.%6 = ?")
+                                         .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
+                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
+                                              d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("FlagId"))),
+                                     {poolId, flagId})
+                               .toInt();
+        QCOMPARE(onPool, rows);
+    }
+
+    // A run that ends updates the publish state of the articles; a run
+    // stopped by a missing pool does not, and says why.
+    void publishStateAfterRun_data()
+    {
+        QTest::addColumn<bool>("withPool");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("run to its end") << true << int(Orvelo_Artikel_Db_Object::publishedState) << QString();
+        QTest::newRow("no pool") << false << -1 << QStringLiteral("import csv files error : poolid is null !!");
+    }
+
+    void publishStateAfterRun()
+    {
+        QFETCH(bool, withPool);
+        QFETCH(int, state);
+        QFETCH(QString, message);
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;Milch;1\n").arg(kEanA), QStringLiteral("erst")), QString());
+        const auto &d = db.fixture.dialect();
+        const QString article = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                    .arg(QStringLiteral("%1"), d.quote(QStringLiteral("Article")),
+                                         d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("AssortmentId")));
+        const QVariant id = db.scalar(article.arg(d.quote(QStringLiteral("Id"))), {kEanA, poolId});
+        const int before = db.scalar(article.arg(d.quote(QStringLiteral("ArticleState"))), {kEanA, poolId}).toInt();
+        QCOMPARE(db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+                             .arg(d.quote(QStringLiteral("ArticlePublishState")), d.quote(QStringLiteral("ArticleId")),
+                                  d.quote(QStringLiteral("ChannelId")), d.quote(QStringLiteral("AssortmentId")),
+                                  d.quote(QStringLiteral("PublishAction")), d.quote(QStringLiteral("PublishDate"))),
+                         {id, db.uuid(QUuid::createUuid()), db.uuid(poolId), int(Orvelo_Artikel_Db_Object::publishActionPending),
+                          QDateTime(QDate(2026, 3, 1), QTime(8, 30))}),
+                 QString());
+
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/b.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Brot;2\n").arg(kEanB).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = QStringLiteral("zweit");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = newWorker();
+        if (!withPool) {
+            // A client without a pool assortment.
+            worker->setClientId(QUuid::createUuid());
+            worker->setPoolId(QUuid());
+        }
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+        worker->runEntries(rows);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(db.scalar(article.arg(d.quote(QStringLiteral("ArticleState"))), {kEanA, poolId}).toInt(),
+                 state < 0 ? before : state);
+        QCOMPARE(db.scalar(article.arg(d.quote(QStringLiteral("Published"))), {kEanA, poolId}).toBool(), withPool);
+        // The stopped run imported nothing.
+        QCOMPARE(names(poolId).contains(kEanB), withPool);
     }
 
     // Delete: stored articles named by the file are marked deleted; an EAN
@@ -825,6 +1082,100 @@ private Q_SLOTS:
         const Names deleted = names(targetId, QStringLiteral("Deleted"));
         QCOMPARE(deleted.value(kEanA).toInt(), 0);
         QCOMPARE(deleted.value(kEanB).toInt(), deletedB);
+    }
+
+    // The master file outside the pool judges the assortment's articles by
+    // their pool articles: products the file lacks are deleted, with their
+    // packages the file lacks too; in the pool a deleted product's packages
+    // go with it. B is a package of A. The deleted products are logged.
+    void masterDeletesByBaseArticles_data()
+    {
+        QTest::addColumn<bool>("inPool");
+        QTest::addColumn<QStringList>("master");
+        QTest::addColumn<QStringList>("leftInTarget");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<bool>("hasLog");
+        QTest::addColumn<QStringList>("logged");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("namePart");
+        const QStringList all{kEanA, kEanB, kEanC};
+        const QString stamm = QStringLiteral("stamm");
+        // The profile name cannot lead the log out of its folder.
+        QTest::newRow("assortment: product and its package; profile name with folders")
+            << false << QStringList{kEanC} << all << QStringList{kEanA, kEanB} << true << QStringList{kEanA}
+            << QStringLiteral("../../Lager/stamm") << QStringLiteral("_.._Lager_stamm");
+        QTest::newRow("assortment: package named by the file stays")
+            << false << QStringList{kEanC, kEanB} << all << QStringList{kEanA} << true << QStringList{kEanA} << stamm
+            << stamm;
+        QTest::newRow("assortment: nothing to delete")
+            << false << QStringList{kEanA, kEanC} << all << QStringList() << true << QStringList() << stamm << stamm;
+        QTest::newRow("assortment: packages only")
+            << false << QStringList{kEanC} << QStringList{kEanB} << QStringList() << false << QStringList() << stamm
+            << stamm;
+        QTest::newRow("pool: package goes with its product")
+            << true << QStringList{kEanC, kEanB} << all << QStringList{kEanA, kEanB} << true << QStringList{kEanA}
+            << stamm << stamm;
+    }
+
+    void masterDeletesByBaseArticles()
+    {
+        QFETCH(bool, inPool);
+        QFETCH(QStringList, master);
+        QFETCH(QStringList, leftInTarget);
+        QFETCH(QStringList, deleted);
+        QFETCH(bool, hasLog);
+        QFETCH(QStringList, logged);
+        QFETCH(QString, profile);
+        QFETCH(QString, namePart);
+        QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;Saft;1\n%2;Saft 6er;2\n%3;Tee;3\n").arg(kEanA, kEanB, kEanC),
+                             QStringLiteral("anlegen")),
+                 QString());
+        const auto &d = db.fixture.dialect();
+        const QString article = d.quote(QStringLiteral("Article"));
+        const QString byEan = QStringLiteral(" WHERE %1 = ? AND %2 = ?")
+                                  .arg(d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("AssortmentId")));
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(article, d.quote(QStringLiteral("UMVERPACKUNGEAN"))) + byEan,
+                         {kEanA, kEanB, db.uuid(poolId)}),
+                 QString());
+        for (const QString &ean : {kEanA, kEanB, kEanC}) {
+            if (!leftInTarget.contains(ean))
+                QCOMPARE(db.exec(QStringLiteral("DELETE FROM %1").arg(article) + byEan, {ean, db.uuid(targetId)}), QString());
+        }
+        QString content = QStringLiteral("GTIN;Name;Nr\n");
+        for (const QString &ean : master)
+            content += ean + QStringLiteral(";x;1\n");
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/master.csv"), content.toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.profileName = profile;
+        options.assortmentId = inPool ? poolId : targetId;
+        options.action = OV_ImportCSVWorker::ActionDeleteNotInMaster;
+        QCOMPARE(seedProfile(options, &seeded), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
+        const Names flags = names(inPool ? poolId : targetId, QStringLiteral("Deleted"));
+        QStringList marked;
+        for (auto it = flags.cbegin(); it != flags.cend(); ++it) {
+            if (it.value().toInt() == 1)
+                marked.append(it.key());
+        }
+        QCOMPARE(marked, deleted);
+        const QString code = inPool ? QStringLiteral("POOL") : QStringLiteral("LIEF-Ü");
+        const QStringList logs =
+            QDir(logDir()).entryList({QStringLiteral("*_Deleted_Products_For_Assortment_*")}, QDir::Files);
+        if (!hasLog) {
+            QCOMPARE(logs, QStringList());
+            return;
+        }
+        QCOMPARE(logs.size(), 1);
+        QVERIFY2(logs.first().endsWith(QLatin1Char('_') + namePart + QStringLiteral("_Deleted_Products_For_Assortment_") + code
+                                       + QStringLiteral(".log")),
+                 qPrintable(logs.first()));
+        QFile log(logDir() + QLatin1Char('/') + logs.first());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()), (QStringList{QStringLiteral("EAN")} + logged).join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
 
     // Exchange-XML entries run inside the profile's job: pool articles,
@@ -1479,6 +1830,8 @@ private Q_SLOTS:
         options.onlyMapping = QStringLiteral("csv");
         options.profileName = QStringLiteral("pool");
         options.assortmentId = poolId;
+        // A flag text that names no flag.
+        options.flagIds = QStringLiteral(",");
         QCOMPARE(seedProfile(options, &intoPool), QString());
         auto first = run(intoPool.profileId);
         QVERIFY(first);
