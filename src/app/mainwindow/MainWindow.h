@@ -290,6 +290,12 @@ protected:
 private:
     void applyTitle();
     void hideUnusedActions();
+    // Enables the actions that have a handler, then applies the actions'
+    // own rules (Replace).
+    void applyActionStates();
+    // The actions of the form: the entries of the menu bar's menus and the
+    // tool bar, and the form's actions that no menu shows.
+    QList<QAction *> formActions() const;
     void buildExpertSearchBar();
     void buildStatusBar();
     void readToolbarSetting();
