@@ -9,7 +9,9 @@
 
 #include "app/MainController.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "core/datadef/OV_DataDefItem.h"
 #include "core/items/OV_ArticleListItem.h"
+#include "core/items/OV_ViewDefinition.h"
 #include "validation/OV_ValidationDefEntry.h"
 #include "validation/OV_ValidationGroup.h"
 #include "validation/OV_ValidationProfileEntry.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -31,6 +34,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
@@ -210,12 +214,12 @@ private Q_SLOTS:
 
     // An action is offered exactly when the window connects a handler to
     // it: more connections than the bare form's menus and tool bar make.
-    // Replace follows a rule of its own.
+    // Replace and the data-status run follow rules of their own.
     void actionsWithHandlersAreOffered()
     {
         const QHash<QString, int> bare = bareFormConnections();
         auto w = fixture.open();
-        const QSet<QString> ownRule{QStringLiteral("actionReplace")};
+        const QSet<QString> ownRule{QStringLiteral("actionReplace"), QStringLiteral("actionAssortment_Data_Status")};
         int handled = 0;
         for (auto it = bare.cbegin(); it != bare.cend(); ++it) {
             if (ownRule.contains(it.key()))
@@ -355,6 +359,66 @@ private Q_SLOTS:
         QCOMPARE(shown, failing);
         findings->close();
         QTRY_COMPARE(grid->rowCount(), allRows);
+    }
+
+    // "Calculate Maintenance Status" is offered only when the client
+    // calculates data states and the view shows the status column; the tool
+    // tip says why not. The column shows only while the calculation is on.
+    void dataStatusAction_data()
+    {
+        QTest::addColumn<bool>("calculate");
+        QTest::addColumn<bool>("statusView");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("calculation off")
+            << false << true << false << QStringLiteral("Data Status calculation for the selected assortment not activated");
+        QTest::newRow("view without the column")
+            << true << false << false << QStringLiteral("Your view has to have the pflegestatus column to see the result!");
+        QTest::newRow("calculation on, column shown")
+            << true << true << true << QStringLiteral("Update data status of all the products of the selected assortment");
+    }
+    void dataStatusAction()
+    {
+        QFETCH(bool, calculate);
+        QFETCH(bool, statusView);
+        QFETCH(bool, enabled);
+        QFETCH(QString, toolTip);
+        const QString viewName = QStringLiteral("Pflegestatus ✓");
+        const QStringList columns{QStringLiteral("EAN"), QStringLiteral("PFLEGESTATUS"), QStringLiteral("TEXT1")};
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(actionsListLoaded(), 20000);
+        // The client's setting as the connection read it; the view switch
+        // below looks at it again.
+        ORV_Db_Controller::instance()->setCalcDataStatus(calculate);
+        const auto off = qScopeGuard([] { ORV_Db_Controller::instance()->setCalcDataStatus(false); });
+        MainController *controller = MainController::instance();
+        if (controller->viewDefinitionModel.rowOfName(viewName) < 0) {
+            OV_ViewDefinition view;
+            view.setName(viewName);
+            OV_DataDefItemPtr root(new OV_DataDefItem);
+            root->setDataDef(QStringLiteral("article"));
+            for (const QString &field : columns) {
+                OV_DataDefItemPtr node(new OV_DataDefItem);
+                node->setDataDef(field);
+                root->appendChild(OV_TreeItemPtr(node.data()));
+            }
+            view.setLayout(root);
+            QVERIFY(controller->viewDefinitionModel.insertRow(controller->viewDefinitionModel.rowCount(), view, true));
+        }
+        QComboBox *views = w->form()->cbViews;
+        const int index = statusView ? views->findText(viewName) : views->findText(QStringLiteral("default"));
+        QVERIFY(index >= 0);
+        views->setCurrentIndex(index);
+        w->on_cbViews_activated(index);
+
+        QAction *run = w->form()->actionAssortment_Data_Status;
+        QCOMPARE(run->isEnabled(), enabled);
+        QCOMPARE(run->toolTip(), toolTip);
+        if (statusView)
+            QCOMPARE(w->form()->tvArticles->isColumnHidden(int(columns.indexOf(QStringLiteral("PFLEGESTATUS")))),
+                     !calculate);
+        views->setCurrentIndex(views->findText(QStringLiteral("default")));
+        w->on_cbViews_activated(views->currentIndex());
     }
 };
 

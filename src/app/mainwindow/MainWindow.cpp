@@ -248,6 +248,7 @@ void MainWindow::applyActionStates()
     }
     // Actions that stay off for a reason of their own.
     ui->actionReplace->setEnabled(false);
+    updateDataStatusActions();
 }
 
 QList<QAction *> MainWindow::formActions() const
