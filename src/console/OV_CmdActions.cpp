@@ -22,6 +22,8 @@ QList<std::shared_ptr<OV_CmdAction>> &table()
 void OV_CmdActions::add(const OV_CmdAction &action)
 {
     OV_CmdAction entry = action;
+    if (entry.helpWord.isEmpty())
+        entry.helpWord = entry.word;
     entry.word = entry.word.toLower();
     remove(entry.word);
     cmdactions::table().append(std::make_shared<OV_CmdAction>(entry));
@@ -51,9 +53,17 @@ QStringList OV_CmdActions::words()
     return list;
 }
 
+QList<OV_CmdAction> OV_CmdActions::all()
+{
+    QList<OV_CmdAction> list;
+    for (const auto &action : std::as_const(cmdactions::table()))
+        list << *action;
+    return list;
+}
+
 void OV_CmdActions::registerProgramActions()
 {
-    registerValidateAction();
     registerImportAction();
     registerExportAction();
+    registerValidateAction();
 }

@@ -15,6 +15,7 @@
 
 #include "console/OV_CmdJob.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,12 @@ struct OV_CmdAction
 {
     // Lower-case action word.
     QString word;
+    // The word as the help text writes it ("exportXML"); empty: the word.
+    QString helpWord;
+    // First names of the options the action reads ("s", "report"); the
+    // help text shows such an option only while an action reading it is
+    // registered.
+    QStringList options;
     // False: the second positional argument is the database profile.
     bool takesProfileName = true;
     // Checks of the options after the positional ones; a non-empty result
@@ -46,6 +53,8 @@ void remove(const QString &word);
 // The action of the word (any case); null when none is registered.
 const OV_CmdAction *find(const QString &word);
 QStringList words();
+// The registered actions in the order of registration.
+QList<OV_CmdAction> all();
 // Registers the program's own actions; the console's main calls it once.
 void registerProgramActions();
 

@@ -108,6 +108,7 @@ void registerExportAction()
 {
     OV_CmdAction action;
     action.word = QStringLiteral("exportxml");
+    action.helpWord = QStringLiteral("exportXML");
     action.cancellable = true;
     action.start = cmdexport::start;
     OV_CmdActions::add(action);

@@ -222,6 +222,7 @@ void registerImportAction()
 {
     OV_CmdAction action;
     action.word = QStringLiteral("import");
+    action.options = {QStringLiteral("s"), QStringLiteral("l"), QStringLiteral("t"), QStringLiteral("report")};
     action.check = cmdimport::checkArguments;
     action.cancellable = true;
     action.start = [](OV_CmdController &controller) {

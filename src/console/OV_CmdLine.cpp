@@ -34,6 +34,50 @@ QCommandLineOption valued(const QStringList &names, const char *description, con
     return option;
 }
 
+// "\"import\", \"exportXML\" or \"validate\"": the registered words.
+QString actionList(const QList<OV_CmdAction> &actions)
+{
+    QStringList words;
+    for (const OV_CmdAction &action : actions)
+        words << QLatin1Char('"') + action.helpWord + QLatin1Char('"');
+    if (words.size() < 2)
+        return words.join(QString());
+    const QString last = words.takeLast();
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+QString actionDescription(const QList<OV_CmdAction> &actions)
+{
+    if (actions.isEmpty())
+        return tr("no action is available");
+    return tr("must be %1").arg(actionList(actions));
+}
+
+// "profileName", with the actions that take none named.
+QString profileArgumentName(const QList<OV_CmdAction> &actions)
+{
+    QList<OV_CmdAction> without;
+    for (const OV_CmdAction &action : actions) {
+        if (!action.takesProfileName)
+            without << action;
+    }
+    if (without.isEmpty())
+        return QStringLiteral("profileName");
+    return QStringLiteral("profileName (not for %1)").arg(actionList(without).remove(QLatin1Char('"')));
+}
+
+// An option of actions shows in the help only while one of them is
+// registered; it is accepted either way.
+void hideUnlessRead(QCommandLineOption &option, const QList<OV_CmdAction> &actions)
+{
+    const QString name = option.names().first();
+    for (const OV_CmdAction &action : actions) {
+        if (action.options.contains(name))
+            return;
+    }
+    option.setFlags(option.flags() | QCommandLineOption::HiddenFromHelp);
+}
+
 } // namespace cmdline
 } // namespace
 
@@ -47,9 +91,9 @@ OV_CmdLine::Result OV_CmdLine::parse(const QStringList &arguments, const QString
     QCommandLineParser parser;
     parser.setApplicationDescription(cmdline::tr("Itemvault command line tool"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("action"),
-                                 cmdline::tr("must be \"import\" ,\"exportXML\", \"validate\" or \"checkmedia\""));
-    parser.addPositionalArgument(QStringLiteral("profileName (not for checkmedia)"),
+    const QList<OV_CmdAction> actions = OV_CmdActions::all();
+    parser.addPositionalArgument(QStringLiteral("action"), cmdline::actionDescription(actions));
+    parser.addPositionalArgument(cmdline::profileArgumentName(actions),
                                  cmdline::tr("name of the profile to be executed"));
     parser.addPositionalArgument(QStringLiteral("databaseProfile"),
                                  cmdline::tr("available profiles: %1.").arg(storedProfiles.join(QLatin1Char(','))));
@@ -59,39 +103,42 @@ OV_CmdLine::Result OV_CmdLine::parse(const QStringList &arguments, const QString
                                           "Specifies a certain deployment environment. Can be \"stage\" or "
                                           "\"prod\". Defaults to \"prod\".",
                                           "env_type", QStringLiteral("prod"));
-    const QCommandLineOption source = valued({QStringLiteral("s"), QStringLiteral("source-directory")},
+    QCommandLineOption source = valued({QStringLiteral("s"), QStringLiteral("source-directory")},
                                              "Search csv files in <directory>.", "directory");
-    const QCommandLineOption log = valued({QStringLiteral("l"), QStringLiteral("log-directory")},
+    QCommandLineOption log = valued({QStringLiteral("l"), QStringLiteral("log-directory")},
                                           "Define directory for log files.", "logdirectory");
-    const QCommandLineOption thread =
+    QCommandLineOption thread =
         flag({QStringLiteral("t"), QStringLiteral("thread")}, "Import/Export run in a separate thread.");
     const QCommandLineOption debug = flag({QStringLiteral("d"), QStringLiteral("debugMode")}, "Start in debug mode.", true);
     const QCommandLineOption central =
         flag({QStringLiteral("c"), QStringLiteral("centralMode")},
              "Start in central mode.\nNeeds a mail adress with --mail \"admin@example.com,Admin\"/"
              "\"office@example.com,Office\"");
-    const QCommandLineOption asc = valued({QStringLiteral("asc"), QStringLiteral("assortment-short-code ")},
+    QCommandLineOption asc = valued({QStringLiteral("asc"), QStringLiteral("assortment-short-code ")},
                                           "short code (HerstellerKuerzel) of the assortment to validate", "asc");
     const QCommandLineOption smtp =
         valued({QStringLiteral("smtp"), QStringLiteral("Smtp server ")}, "Smtp server", "smtp", QString(), true);
     const QCommandLineOption mail = valued({QStringLiteral("mail"), QStringLiteral("eMail")},
                                            "eMail adress to send all the mails to", "mail");
-    const QCommandLineOption cpi = flag({QStringLiteral("cpi"), QStringLiteral("CreateOrveloImages")},
+    QCommandLineOption cpi = flag({QStringLiteral("cpi"), QStringLiteral("CreateOrveloImages")},
                                         "create Orvelo images from KMZ main images.");
-    const QCommandLineOption mainImageOnly =
+    QCommandLineOption mainImageOnly =
         flag({QStringLiteral("mainimageonly"), QStringLiteral("main image only")}, "check only main images");
-    const QCommandLineOption downloadUrl = flag({QStringLiteral("downloadurl"), QStringLiteral("download filetype is url")},
+    QCommandLineOption downloadUrl = flag({QStringLiteral("downloadurl"), QStringLiteral("download filetype is url")},
                                                 "download images when filetype is url");
-    const QCommandLineOption download = flag({QStringLiteral("download"), QStringLiteral("download filetype not url")},
+    QCommandLineOption download = flag({QStringLiteral("download"), QStringLiteral("download filetype not url")},
                                              "download images when filetype not url");
-    const QCommandLineOption gs1 =
+    QCommandLineOption gs1 =
         flag({QStringLiteral("gs1"), QStringLiteral("CreateGS1ImageName")}, "create image name for GS1 image.");
-    const QCommandLineOption ndp = flag({QStringLiteral("ndp"), QStringLiteral("noDeletedProducts")},
+    QCommandLineOption ndp = flag({QStringLiteral("ndp"), QStringLiteral("noDeletedProducts")},
                                         "to check media for only not deleted products");
-    const QCommandLineOption trsp = flag({QStringLiteral("trsp"), QStringLiteral("png Transparency")}, "to PNG transparency");
-    const QCommandLineOption report =
+    QCommandLineOption trsp = flag({QStringLiteral("trsp"), QStringLiteral("png Transparency")}, "to PNG transparency");
+    QCommandLineOption report =
         flag({QStringLiteral("report"), QStringLiteral("CorvanaDuplicatesReport")},
              "create report for Corvana in case duplicates was found in products.");
+    for (QCommandLineOption *option : {&source, &log, &thread, &asc, &cpi, &mainImageOnly, &downloadUrl, &download,
+                                       &gs1, &ndp, &trsp, &report})
+        cmdline::hideUnlessRead(*option, actions);
     parser.addOptions({env, source, log, thread, debug, central, asc, smtp, mail, cpi, mainImageOnly, downloadUrl,
                        download, gs1, ndp, trsp, report});
 

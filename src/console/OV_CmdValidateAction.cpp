@@ -151,6 +151,7 @@ void registerValidateAction()
 {
     OV_CmdAction action;
     action.word = QStringLiteral("validate");
+    action.options = {QStringLiteral("l"), QStringLiteral("asc")};
     action.check = cmdvalidate::checkArguments;
     action.cancellable = true;
     action.start = [](OV_CmdController &controller) { controller.finish(cmdvalidate::run(controller)); };

@@ -62,6 +62,34 @@ private Q_SLOTS:
         QVERIFY(!OV_CmdActions::find(QStringLiteral("dbonly"))->takesProfileName);
     }
 
+    // The help text follows the registry: the words as registered, the
+    // actions without a profile name, and an option only while an action
+    // that reads it is registered.
+    void helpFollowsTheRegistry()
+    {
+        const auto help = [] { return OV_CmdLine::parse(argv({QStringLiteral("--help")}), Stored).output.simplified(); };
+        QString text = help();
+        QVERIFY2(text.contains(QStringLiteral("\"Probe\"")) && text.contains(QStringLiteral("\"dbonly\"")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("profileName (not for dbonly)")));
+        QVERIFY(!text.contains(QStringLiteral("checkmedia")));
+        QVERIFY(!text.contains(QStringLiteral("--source-directory")));
+
+        OV_CmdAction reader;
+        reader.word = QStringLiteral("readSource");
+        reader.options = {QStringLiteral("s")};
+        OV_CmdActions::add(reader);
+        text = help();
+        QVERIFY(text.contains(QStringLiteral(" or \"readSource\"")));
+        QVERIFY(text.contains(QStringLiteral("--source-directory")));
+        OV_CmdActions::remove(QStringLiteral("readsource"));
+        QVERIFY(!help().contains(QStringLiteral("--source-directory")));
+        // Hidden from the help, the option is still accepted.
+        QVERIFY(OV_CmdLine::parse(argv({QStringLiteral("probe"), QStringLiteral("p"), QStringLiteral("lager"),
+                                        QStringLiteral("-s"), QStringLiteral("/ein")}),
+                                  Stored)
+                    .run);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QStringList>("args");

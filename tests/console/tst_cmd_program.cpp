@@ -5,8 +5,10 @@
 #include "ConsoleHome.h"
 #include "TestMain.h"
 
+#include "console/OV_CmdActions.h"
 #include "db/dialect/OV_SqlDialect.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QUuid>
@@ -110,6 +112,41 @@ private Q_SLOTS:
     {
         m_fixture.tearDown();
         m_home.reset();
+    }
+
+    // The help text advertises what runs: each action word it names is one
+    // the program registers (and each registered one is named), and options
+    // that no registered action reads are not shown.
+    void helpNamesOnlyWhatRuns()
+    {
+        const CmdRun run = m_home->run({QStringLiteral("--help")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 0);
+        // The action's description, however the help wraps it.
+        const QRegularExpressionMatch described =
+            QRegularExpression(QStringLiteral("Arguments: action (.*) profileName ")).match(run.out.simplified());
+        QVERIFY2(described.hasMatch(), qPrintable(run.out));
+        const QString actionLine = described.captured(1);
+        QStringList advertised;
+        QRegularExpressionMatchIterator words = QRegularExpression(QStringLiteral("\"([^\"]+)\"")).globalMatch(actionLine);
+        while (words.hasNext())
+            advertised << words.next().captured(1).toLower();
+        OV_CmdActions::registerProgramActions();
+        for (const QString &word : std::as_const(advertised))
+            QVERIFY2(OV_CmdActions::find(word), qPrintable(word));
+        QStringList registered = OV_CmdActions::words();
+        registered.sort();
+        advertised.sort();
+        QCOMPARE(advertised, registered);
+        // The media check's options: no registered action reads them.
+        for (const char *option : {"cpi", "mainimageonly", "downloadurl", "download", "gs1", "ndp", "trsp"}) {
+            const QRegularExpression shown(QStringLiteral("--%1\\b(?!-)").arg(QLatin1String(option)));
+            QVERIFY2(!shown.match(run.out).hasMatch(), option);
+        }
+        QVERIFY(!run.out.contains(QStringLiteral("checkmedia")));
+        // What the registered actions read is shown.
+        for (const char *option : {"--source-directory", "--log-directory", "--thread", "--report", "--asc"})
+            QVERIFY2(run.out.contains(QLatin1String(option)), option);
     }
 
     void commandLine_data()

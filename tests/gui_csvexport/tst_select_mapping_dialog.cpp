@@ -5,12 +5,14 @@
 #include "TestApplication.h"
 #include "TestMain.h"
 
+#include "core/shell/OV_PathSettings.h"
 #include "gui/csvexport/SelectMappingDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,22 +92,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("missing file") << QByteArray() << false;
-        QTest::newRow("empty array") << QByteArray("{\"Mappings\": []}") << true;
-        QTest::newRow("no Mappings member") << QByteArray("{\"mappings\": [{\"name\":\"a\",\"path\":\"b\"}]}") << true;
-        QTest::newRow("not JSON") << QByteArray("name;path\na;b\n") << true;
-        QTest::newRow("root is an array") << QByteArray("[{\"name\":\"a\",\"path\":\"b\"}]") << true;
-        QTest::newRow("only an empty path") << QByteArray("{\"Mappings\": [{\"name\":\"a\"}]}") << true;
+        // No mapping listed: the dialog says where the list is read from.
+        QTest::addColumn<bool>("explained");
+        QTest::newRow("missing file") << QByteArray() << false << true;
+        QTest::newRow("empty array") << QByteArray("{\"Mappings\": []}") << true << true;
+        QTest::newRow("no Mappings member") << QByteArray("{\"mappings\": [{\"name\":\"a\",\"path\":\"b\"}]}") << true << true;
+        QTest::newRow("not JSON") << QByteArray("name;path\na;b\n") << true << true;
+        QTest::newRow("root is an array") << QByteArray("[{\"name\":\"a\",\"path\":\"b\"}]") << true << true;
+        QTest::newRow("only an empty path") << QByteArray("{\"Mappings\": [{\"name\":\"a\"}]}") << true << false;
     }
     void unusableListFiles()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
+        QFETCH(bool, explained);
         const QString path = exists ? listFile(dir, QStringLiteral("bad.json"), content) : dir.filePath("none.json");
         SelectMappingDialog dialog(path, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.mappingPath().isEmpty());
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("lbNoMappings"));
+        QCOMPARE(label && label->isVisible(), explained);
+        if (explained) {
+            QVERIFY2(label->text().contains(QDir::toNativeSeparators(path)), qPrintable(label->text()));
+            QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("btMappingSelection"))->isEnabled());
+        }
         // "Select" keeps the dialog open while nothing is chosen.
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btMappingSelection")), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
@@ -125,13 +136,20 @@ private Q_SLOTS:
         QCOMPARE(dialog.mappingPath(), QStringLiteral("/b"));
     }
 
-    void defaultListFileIsInTheWorkingDirectory()
+    // The list belongs to the program's system folder, wherever the program
+    // was started from.
+    void defaultListFileIsInTheSystemFolder()
     {
-        listFile(dir, QStringLiteral("mappings_paths.json"), listOf(three));
+        QTemporaryDir system;
+        QTemporaryDir work;
+        listFile(system, QStringLiteral("mappings_paths.json"), listOf(three));
+        listFile(work, QStringLiteral("mappings_paths.json"), listOf({three.at(1)}));
+        OV_PathSettings::instance()->setValue(OV_PathSettings::SystemPath, system.path());
         const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(QDir::setCurrent(work.path()));
         SelectMappingDialog dialog;
         QDir::setCurrent(before);
+        QCOMPARE(SelectMappingDialog::listFilePath(), system.filePath(QStringLiteral("mappings_paths.json")));
         QCOMPARE(dialog.mappingNames().size(), 3);
         QCOMPARE(dialog.mappingPath(), three.first().second);
     }

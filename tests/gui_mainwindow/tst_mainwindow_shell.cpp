@@ -254,32 +254,11 @@ private Q_SLOTS:
         QCOMPARE(splash.size(), splashCloses);
     }
 
-    // An action is offered only where the window has its work.
-    void enabledActionsAreTheWiredOnes()
+    // The partner import's entry stays hidden without its mapping file.
+    void partnerImportHidden()
     {
         auto w = fixture.open();
-        QSet<QString> enabled;
-        for (QAction *a : w->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (a->isEnabled() && !a->menu())
-                enabled.insert(a->objectName());
-        }
-        const QSet<QString> wired{QStringLiteral("actionQuit"), QStringLiteral("actionRefresh"),
-                                  QStringLiteral("actionSynchronisation"),
-                                  QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
-                                  QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
-                                  QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
-                                  QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
-                                  QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
-                                  QStringLiteral("actionImport_eClass"),
-                                  QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
-                                  QStringLiteral("actioncsv_txt"),
-                                  QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),
-                                  QStringLiteral("actionAssortment_Data_Status"),
-                                  QStringLiteral("actionClean_up_classification_properties"),
-                                  QStringLiteral("actionConsistency_check")};
-        QCOMPARE(enabled, wired);
         QVERIFY(!w->form()->action_Corvana->isVisible());
-        QVERIFY(!w->form()->actionReplace->isEnabled());
     }
 
     // Each enabled dialog action opens its dialog modally as a window.

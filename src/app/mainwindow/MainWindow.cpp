@@ -41,11 +41,14 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QStatusBar>
+
+#include <functional>
 
 namespace {
 
@@ -65,25 +68,21 @@ const QString mainWindowViewKey = QStringLiteral("ViewSettings/View");
 const QString mainWindowHeaderKey = QStringLiteral("TableViewSettings/ArticlesHeaderSequence");
 const QString mainWindowToolbarKey = QStringLiteral("ToolbarSettings/ShowToolbar");
 
-// Actions whose work is wired in this window; every other action stays
-// disabled until its handler exists.
-const QStringList &mainWindowWiredActions()
+// True when the window has a slot the form connects to the action by name:
+// on_<action>_triggered, _toggled or _changed (the menus' own connections
+// to the action do not count).
+bool mainWindowActionHasHandler(const QObject *window, const QAction *action)
 {
-    static const QStringList names{QStringLiteral("actionQuit"), QStringLiteral("actionRefresh"),
-                                   QStringLiteral("actionSynchronisation"),
-                                   QStringLiteral("ToolBarToggle"), QStringLiteral("actionPaths"),
-                                   QStringLiteral("actionAboutIV"), QStringLiteral("actionORVN_Support"),
-                                   QStringLiteral("actionAttributions"), QStringLiteral("actionview_Assortment"),
-                                   QStringLiteral("actionAssortment"), QStringLiteral("actionSupplier"),
-                                   QStringLiteral("actionxml"), QStringLiteral("actionManage_codes"),
-                                   QStringLiteral("actionImport_eClass"),
-                                   QStringLiteral("actionPublish"), QStringLiteral("actionxmlExp"),
-                                   QStringLiteral("actioncsv_txt"),
-                                   QStringLiteral("actionCleanPrices"), QStringLiteral("actionClean_up_lists_all_products"),
-                                   QStringLiteral("actionAssortment_Data_Status"),
-                                   QStringLiteral("actionClean_up_classification_properties"),
-                                   QStringLiteral("actionConsistency_check")};
-    return names;
+    static const QList<QByteArray> signalNames{"triggered", "toggled", "changed"};
+    const QMetaObject *meta = window->metaObject();
+    const QByteArray prefix = "on_" + action->objectName().toLatin1() + '_';
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Slot && method.name().startsWith(prefix)
+            && signalNames.contains(method.name().mid(prefix.size())))
+            return true;
+    }
+    return false;
 }
 
 // Actions and menus the window never offers.
@@ -199,6 +198,8 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     attachArticleList();
     connect(ui->tvArticles->header(), &QHeaderView::sectionMoved, this, &MainWindow::columnSequenceChanged);
     restoreHeaderState();
+    // Last: every handler is connected by now.
+    applyActionStates();
 }
 
 MainWindow::~MainWindow()
@@ -234,20 +235,46 @@ void MainWindow::hideUnusedActions()
     ui->menuDebug->menuAction()->setVisible(false);
     ui->menuReports->menuAction()->setVisible(false);
     ui->menuCompany_settings->menuAction()->setVisible(false);
-    ui->actionReplace->setEnabled(false);
     ui->action_Corvana->setVisible(false);
+}
 
-    // Menus stay usable; an action without its handler does nothing, so it
-    // is offered only once its handler is there.
+void MainWindow::applyActionStates()
+{
+    // An action is offered exactly when a handler is connected to it (the
+    // slots named after it are connected by setupUi).
+    for (QAction *action : formActions()) {
+        if (!action->actionGroup())
+            action->setEnabled(mainWindowActionHasHandler(this, action));
+    }
+    // Actions that stay off for a reason of their own.
+    ui->actionReplace->setEnabled(false);
+    updateDataStatusActions();
+}
+
+QList<QAction *> MainWindow::formActions() const
+{
+    QSet<QAction *> found;
+    // Entries of the menus, submenus walked through; separators and the
+    // submenus' own entries are no actions of their own.
+    std::function<void(const QList<QAction *> &)> walk = [&found, &walk](const QList<QAction *> &actions) {
+        for (QAction *action : actions) {
+            if (action->menu())
+                walk(action->menu()->actions());
+            else if (!action->isSeparator())
+                found.insert(action);
+        }
+    };
+    walk(ui->menuBar->actions());
+    walk(ui->mainToolBar->actions());
+    // The form's actions that no menu shows.
     QSet<QAction *> menuActions;
     for (QMenu *menu : findChildren<QMenu *>())
         menuActions.insert(menu->menuAction());
-    for (QAction *action : findChildren<QAction *>()) {
-        if (menuActions.contains(action) || action->isSeparator() || action->actionGroup())
-            continue;
-        if (!mainWindowWiredActions().contains(action->objectName()))
-            action->setEnabled(false);
+    for (QAction *action : findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!action->isSeparator() && !menuActions.contains(action))
+            found.insert(action);
     }
+    return found.values();
 }
 
 void MainWindow::buildStatusBar()

@@ -224,6 +224,12 @@ public slots:
     // The data state of the current assortment's articles, on a worker
     // thread with progress, cancel and the message list.
     void on_actionAssortment_Data_Status_triggered();
+    // The client calculates data states, and the current assortment is the
+    // pool or the pool is shown first.
+    bool dataStatusAvailable() const;
+    // Shows or hides the PFLEGESTATUS column and enables the assortment
+    // run, with a tool tip that says why it is off.
+    void updateDataStatusActions();
     // Classification clean-up and consistency check (MainWindowCleanup.cpp):
     // asked first, run off the main thread behind a progress dialog that
     // cannot be cancelled or closed, reported at the end.
@@ -290,6 +296,12 @@ protected:
 private:
     void applyTitle();
     void hideUnusedActions();
+    // Enables the actions that have a handler, then applies the actions'
+    // own rules (Replace, data status).
+    void applyActionStates();
+    // The actions of the form: the entries of the menu bar's menus and the
+    // tool bar, and the form's actions that no menu shows.
+    QList<QAction *> formActions() const;
     void buildExpertSearchBar();
     void buildStatusBar();
     void readToolbarSetting();

@@ -30,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 
 namespace {
@@ -241,6 +242,8 @@ void MainWindow::on_cbViews_activated(int index)
 {
     const bool switching = m_assortmentSwitching;
     m_assortmentSwitching = false;
+    // The data-status column and action follow the view and the assortment.
+    const auto dataStatus = qScopeGuard([this] { updateDataStatusActions(); });
     m_viewHasDataStatusColumn = false;
     m_assortmentIdColumn = -1;
     if (index >= 0) {

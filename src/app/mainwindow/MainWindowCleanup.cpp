@@ -16,6 +16,7 @@
 #include "gui/datastate/CleanUpAllProductsDialog.h"
 #include "gui/datastate/CleanupSelectedProductsListsDialog.h"
 #include "gui/datastate/DataStatusProgressDialog.h"
+#include "ui_MainWindow.h"
 
 #include <QCloseEvent>
 #include <QFutureWatcher>
@@ -154,11 +155,38 @@ void MainWindow::cleanUpSelectedProductsLists()
     reloadArticleList();
 }
 
+bool MainWindow::dataStatusAvailable() const
+{
+    MainController *controller = MainController::instance();
+    if (!ORV_Db_Controller::instance()->calcDataStatus())
+        return false;
+    return m_currentAssortmentId == controller->poolAssortmentId() || controller->showPoolFirst();
+}
+
+void MainWindow::updateDataStatusActions()
+{
+    const bool available = dataStatusAvailable();
+    const int column = int(m_viewFields.indexOf(QStringLiteral("PFLEGESTATUS")));
+    if (column >= 0)
+        ui->tvArticles->setColumnHidden(column, !available);
+    QAction *run = ui->actionAssortment_Data_Status;
+    if (!available) {
+        run->setEnabled(false);
+        run->setToolTip(tr("Data Status calculation for the selected assortment not activated"));
+    } else if (m_viewHasDataStatusColumn) {
+        run->setEnabled(true);
+        run->setToolTip(tr("Update data status of all the products of the selected assortment"));
+    } else {
+        run->setEnabled(false);
+        run->setToolTip(tr("Your view has to have the pflegestatus column to see the result!"));
+    }
+}
+
 void MainWindow::on_actionAssortment_Data_Status_triggered()
 {
     const QString title = tr("Orvelo Itemvault - Assortment data status calculation");
     ORV_Db_Controller *db = ORV_Db_Controller::instance();
-    if (!db->calcDataStatus()) {
+    if (!dataStatusAvailable()) {
         QMessageBox::critical(this, title, tr("Data Status calculation for the selected assortment is not activated"));
         return;
     }

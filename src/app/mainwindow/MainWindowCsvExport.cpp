@@ -4,6 +4,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "core/shell/OV_PathSettings.h"
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
 #include "db/ORV_Db_Controller.h"
@@ -36,8 +37,8 @@ void MainWindow::on_actioncsv_txt_triggered()
         QMessageBox::critical(this, tr("Error"), tr("No assortment selected"));
         return;
     }
-    const QString target =
-        QFileDialog::getSaveFileName(this, tr("CSV Export"), QString(), tr("CSV Files (*.csv)"));
+    const QString folder = OV_PathSettings::instance()->value(OV_PathSettings::ExportCSV).toString();
+    const QString target = QFileDialog::getSaveFileName(this, tr("CSV Export"), folder, tr("CSV Files (*.csv)"));
     if (target.isEmpty())
         return;
     exportCsvFile(target, entries);

@@ -1,6 +1,11 @@
 #include "gui/csvexport/SelectMappingDialog.h"
 
+#include "core/shell/OV_PathSettings.h"
+
 #include "ui_SelectMappingDialog.h"
+
+#include <QDir>
+#include <QLabel>
 
 #include <QFile>
 #include <QJsonArray>
@@ -8,8 +13,14 @@
 #include <QJsonObject>
 
 SelectMappingDialog::SelectMappingDialog(QWidget *parent)
-    : SelectMappingDialog(QStringLiteral("mappings_paths.json"), parent)
+    : SelectMappingDialog(listFilePath(), parent)
 {
+}
+
+QString SelectMappingDialog::listFilePath()
+{
+    return OV_PathSettings::instance()->value(OV_PathSettings::SystemPath).toString()
+        + QStringLiteral("/mappings_paths.json");
 }
 
 SelectMappingDialog::SelectMappingDialog(const QString &listFileName, QWidget *parent)
@@ -24,6 +35,19 @@ SelectMappingDialog::SelectMappingDialog(const QString &listFileName, QWidget *p
     for (const MappingPair &pair : std::as_const(m_mappings))
         m_mappingNames.append(pair.first);
     ui->cbMappings->addItems(m_mappingNames);
+    if (m_mappings.isEmpty()) {
+        // Nothing to choose: say where the list is expected.
+        m_emptyListLabel = new QLabel(
+            tr("No mapping is listed. The list is read from %1: a JSON object whose array \"Mappings\" "
+               "holds one object per mapping, with \"name\" (shown here) and \"path\" (the mapping file).")
+                .arg(QDir::toNativeSeparators(m_listFileName)),
+            this);
+        m_emptyListLabel->setObjectName(QStringLiteral("lbNoMappings"));
+        m_emptyListLabel->setWordWrap(true);
+        m_emptyListLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        ui->verticalLayout->insertWidget(1, m_emptyListLabel);
+        ui->btMappingSelection->setEnabled(false);
+    }
 }
 
 SelectMappingDialog::~SelectMappingDialog()

@@ -8,15 +8,18 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+
 namespace Ui {
 class SelectMappingDialog;
 }
 
 // Picks one named mapping file out of the mapping list file
-// ("mappings_paths.json" in the working directory: a "Mappings" array of
-// objects with "name" and "path"). The first name is chosen from the start;
-// "Select" closes the dialog once a path is chosen. The caller reads
-// mappingPath() afterwards.
+// ("mappings_paths.json" in the system folder of the path settings: a
+// "Mappings" array of objects with "name" and "path"). The first name is
+// chosen from the start; "Select" closes the dialog once a path is chosen.
+// An empty list is explained in the dialog, with the file it was read from.
+// The caller reads mappingPath() afterwards.
 class SelectMappingDialog : public QDialog
 {
     Q_OBJECT
@@ -31,6 +34,8 @@ public:
     QString mappingPath() const { return m_mappingPath; }
     QStringList mappingNames() const { return m_mappingNames; }
 
+    // The mapping list file of the system folder.
+    static QString listFilePath();
     // The (name, path) pairs of a list file; empty on any failure.
     static QList<MappingPair> readMappingList(const QString &fileName);
     // The entries of a mapping file (its array "MappingEntries"); false with
@@ -43,6 +48,7 @@ private Q_SLOTS:
 
 private:
     Ui::SelectMappingDialog *ui;
+    QLabel *m_emptyListLabel = nullptr;
     QString m_listFileName;
     QList<MappingPair> m_mappings;
     QStringList m_mappingNames;

@@ -9,6 +9,7 @@
 #include "TestMain.h"
 
 #include "app/MainController.h"
+#include "core/shell/OV_PathSettings.h"
 #include "csvexport/OV_ImportExportController.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/csvexport/SelectMappingDialog.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -44,6 +46,8 @@ public:
     }
     QStringList seen;
     QStringList boxes;
+    QString emptyListText;
+    QString fileDialogFolder;
     bool progressModal = false;
     bool progressHadCancel = true;
     bool progressClosed = false;
@@ -53,7 +57,10 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *chooser = qobject_cast<SelectMappingDialog *>(modal)) {
-            seen << QStringLiteral("mapping");
+            const auto *empty = chooser->findChild<QLabel *>(QStringLiteral("lbNoMappings"));
+            seen << (empty && empty->isVisible() ? QStringLiteral("mapping: none listed") : QStringLiteral("mapping"));
+            if (empty)
+                emptyListText = empty->text();
             auto *select = chooser->findChild<QPushButton *>(QStringLiteral("btMappingSelection"));
             if (!chooser->mappingPath().isEmpty() && select)
                 select->click();
@@ -61,6 +68,7 @@ private:
                 chooser->close();
         } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             seen << QStringLiteral("file");
+            fileDialogFolder = files->directory().absolutePath();
             files->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             // The outcome comes once the export's progress dialog has
@@ -158,8 +166,8 @@ private Q_SLOTS:
         QTest::newRow("file dialog cancelled") << "ok" << true << QStringList{"mapping", "file"} << QStringList{};
         QTest::newRow("mapping file unreadable")
             << "ok" << false << QStringList{"mapping"} << QStringList{"Error|Can't read file: %1"};
-        QTest::newRow("no mapping list") << "missing" << true << QStringList{"mapping"} << QStringList{};
-        QTest::newRow("empty mapping list") << "empty" << true << QStringList{"mapping"} << QStringList{};
+        QTest::newRow("no mapping list") << "missing" << true << QStringList{"mapping: none listed"} << QStringList{};
+        QTest::newRow("empty mapping list") << "empty" << true << QStringList{"mapping: none listed"} << QStringList{};
     }
     void menuEntry()
     {
@@ -168,15 +176,21 @@ private Q_SLOTS:
         QFETCH(QStringList, seen);
         QFETCH(QStringList, boxes);
 
-        // The working folder holds the mapping list, as the program finds it.
-        const QString work = dir.filePath(QStringLiteral("Arbeitsordner %1 Zürich").arg(QTest::currentDataTag()));
-        QVERIFY(QDir().mkpath(work));
+        // The program's system folder holds the mapping list; the program
+        // runs from a folder of its own.
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString system = dir.filePath(QStringLiteral("System %1 Zürich").arg(tag));
+        const QString exports = dir.filePath(QStringLiteral("Export %1 ä").arg(tag));
+        const QString work = dir.filePath(QStringLiteral("Arbeitsordner %1").arg(tag));
+        for (const QString &folder : {system, exports, work})
+            QVERIFY(QDir().mkpath(folder));
         QVERIFY(QDir::setCurrent(work));
-        const QString mappingPath = work + QStringLiteral("/Händler Süd 🛒.json");
+        const QString mappingPath = system + QStringLiteral("/Händler Süd 🛒.json");
         if (mappingReadable)
             QVERIFY(writeMapping(mappingPath, {QStringLiteral("article,EAN")}));
+        const QString listPath = system + QStringLiteral("/mappings_paths.json");
         if (list != QLatin1String("missing")) {
-            QFile file(work + QStringLiteral("/mappings_paths.json"));
+            QFile file(listPath);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(list == QLatin1String("empty") ? mappingList({})
                                                       : mappingList({{QStringLiteral("Händler Süd"), mappingPath}}));
@@ -185,6 +199,9 @@ private Q_SLOTS:
             box.replace(QStringLiteral("%1"), mappingPath);
 
         auto w = fixture.open();
+        // The connection loads the stored folders; these replace them.
+        OV_PathSettings::instance()->setValue(OV_PathSettings::SystemPath, system);
+        OV_PathSettings::instance()->setValue(OV_PathSettings::ExportCSV, exports);
         QCOMPARE(w->currentAssortmentId(), data.poolAssortmentId);
         QAction *action = w->findChild<QAction *>(QStringLiteral("actioncsv_txt"));
         QVERIFY(action && action->isEnabled());
@@ -195,6 +212,10 @@ private Q_SLOTS:
 
         QCOMPARE(user.seen, seen);
         QCOMPARE(user.boxes, boxes);
+        if (seen.contains(QStringLiteral("file")))
+            QCOMPARE(user.fileDialogFolder, QDir(exports).absolutePath());
+        if (seen.first() == QLatin1String("mapping: none listed"))
+            QVERIFY2(user.emptyListText.contains(QDir::toNativeSeparators(listPath)), qPrintable(user.emptyListText));
         QVERIFY(QDir(work).entryList({QStringLiteral("*.csv")}, QDir::Files).isEmpty());
         QVERIFY(w->close());
     }
