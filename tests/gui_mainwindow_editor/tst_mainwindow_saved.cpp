@@ -20,11 +20,18 @@
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TextEdit.h"
+#include "gui/editor/uikit/OV_UiComboBox.h"
+#include "core/items/KQ_LaguageListModel.h"
 #include "gui/editor/uikit/OV_TableView.h"
 
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QSqlQuery>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -91,6 +98,9 @@ private:
 class MainWindowSavedArticleTest : public QObject
 {
     Q_OBJECT
+
+    // Text type of a media text heading.
+    static constexpr int kHeading = 386;
 
     BackendFixture fixture;
     ArticleGenerator::Dataset data;
@@ -226,6 +236,39 @@ class MainWindowSavedArticleTest : public QObject
         return true;
     }
 
+    OV_TextEdit *textEditFor(const QString &dataDefId) const
+    {
+        for (OV_TextEdit *edit : window->form()->ArtikelTab->findChildren<OV_TextEdit *>())
+            if (savedBinding().entryForWidget(edit).dataDefId() == dataDefId)
+                return edit;
+        return nullptr;
+    }
+
+    // The language box of the group box that holds the control.
+    static QComboBox *languageBoxNear(QWidget *control)
+    {
+        QWidget *group = control;
+        while (group && !qobject_cast<QGroupBox *>(group))
+            group = group->parentWidget();
+        if (!group)
+            return nullptr;
+        for (QComboBox *box : group->findChildren<QComboBox *>())
+            if (!qobject_cast<OV_UiComboBox *>(box))
+                return box;
+        return nullptr;
+    }
+
+    static QString storedMediaText(const QUuid &id, int language)
+    {
+        QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
+        query.prepare(QStringLiteral("SELECT Text FROM Texts WHERE ArticleId = ? AND LanguageId = ? "
+                                     "AND TextGroupId = 20 AND TextTypeId = ?"));
+        query.addBindValue(id.toRfc4122());
+        query.addBindValue(language);
+        query.addBindValue(kHeading);
+        return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("no text");
+    }
+
     // What the article list shows for the article in the column of the field.
     QString listCell(const QUuid &id, const QString &field) const
     {
@@ -336,6 +379,71 @@ private Q_SLOTS:
         QVERIFY(showArticle(id));
         QCOMPARE(lineEditFor(QStringLiteral("articleTEXT1"))->text(), text);
         QTRY_COMPARE(listCell(id, QStringLiteral("TEXT1")), text);
+    }
+    // The "Medientexte" page's language box lists the languages; choosing
+    // one shows the article's media texts of that language, an edit there
+    // is stored for that language alone, and after a restart the box shows
+    // the language chosen last.
+    void mediaTextsPerLanguage()
+    {
+        const QUuid id = plainArticle(6);
+        QVERIFY(!id.isNull());
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        // British English is one of the languages in use (read at start-up).
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE LanguageList SET Active = ? WHERE ISO = ?"),
+                                      {true, QStringLiteral("en-GB")}),
+                 QString());
+        savedController()->loadLanguages();
+        const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        const int british = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("en-GB"));
+        const QString heading = QStringLiteral("INSERT INTO Texts (ArticleId, LanguageId, TextGroupId, TextTypeId, Text) "
+                                               "VALUES (?, ?, 20, ?, ?)");
+        QCOMPARE(BackendFixture::exec(db, heading, {id.toRfc4122(), german, kHeading, QStringLiteral("Überschrift 🔩")}),
+                 QString());
+        QCOMPARE(BackendFixture::exec(db, heading, {id.toRfc4122(), british, kHeading, QStringLiteral("Heading 🇬🇧 ✓")}),
+                 QString());
+        QVERIFY(reloadList());
+
+        OV_TextEdit *text = textEditFor(QStringLiteral("MedienTextGroupUEBERSCHRIFT"));
+        QVERIFY(text);
+        QComboBox *languages = languageBoxNear(text);
+        QVERIFY(languages);
+        QStringList shown;
+        for (int row = 0; row < languages->count(); ++row)
+            shown << languages->itemText(row);
+        QVERIFY2(shown.contains(QStringLiteral("de Deutsch")) && shown.contains(QStringLiteral("en-GB British English")),
+                 qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY(showArticle(id));
+        showPageOf(text);
+
+        languages->setCurrentIndex(shown.indexOf(QStringLiteral("de Deutsch")));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Überschrift 🔩"));
+        languages->setCurrentIndex(shown.indexOf(QStringLiteral("en-GB British English")));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Heading 🇬🇧 ✓"));
+
+        SavedBoxes boxes;
+        text->setFocus();
+        text->setPlainText(QStringLiteral("Heading ✓ 🔩 new"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(text, &out);
+        QCOMPARE(boxes.boxes, QStringList());
+        QCOMPARE(storedMediaText(id, british), QStringLiteral("Heading ✓ 🔩 new"));
+        QCOMPARE(storedMediaText(id, german), QStringLiteral("Überschrift 🔩"));
+        languages->setCurrentIndex(shown.indexOf(QStringLiteral("de Deutsch")));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Überschrift 🔩"));
+        languages->setCurrentIndex(shown.indexOf(QStringLiteral("en-GB British English")));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Heading ✓ 🔩 new"));
+
+        // A restart reads the chosen language from the settings store.
+        QVERIFY(savedController()->orvUi.loadUiState());
+        window->updateUi();
+        text = textEditFor(QStringLiteral("MedienTextGroupUEBERSCHRIFT"));
+        QVERIFY(text);
+        languages = languageBoxNear(text);
+        QVERIFY(languages);
+        QCOMPARE(languages->currentText(), QStringLiteral("en-GB British English"));
+        QVERIFY(showArticle(id));
+        QTRY_COMPARE(text->toPlainText(), QStringLiteral("Heading ✓ 🔩 new"));
     }
 };
 

@@ -510,11 +510,13 @@ void OV_ItemObject::connectParameterComboBox(const OV_UiEntry &entry, QComboBox 
         parameter.setId(name);
         m_uiParameters.insert(name, parameter);
     } else {
+        // Compared as text: a value read back from the settings store is
+        // text, the box's language ids are numbers.
+        const QString wanted = itemObjectText(known->value());
         int row = -1;
-        if (QAbstractItemModel *model = comboBox->model()) {
+        if (QAbstractItemModel *model = comboBox->model(); model && !wanted.isEmpty()) {
             for (int r = 0; r < model->rowCount() && row < 0; ++r) {
-                const QVariant data = model->index(r, 0).data(362);
-                if (data.typeId() == known->value().typeId() && data == known->value())
+                if (itemObjectText(model->index(r, 0).data(362)) == wanted)
                     row = r;
             }
         }
