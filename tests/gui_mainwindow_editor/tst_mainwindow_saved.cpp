@@ -1,7 +1,8 @@
 // What the real main window shows after a save in the article editor: the
 // editor and the article list show the stored values when the user comes
 // back to an article, and no older copy of the article writes its values
-// back over newer stored ones.
+// back over newer stored ones. The media texts' language box lists the
+// languages in use and shows and stores the texts of the chosen one.
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
@@ -13,6 +14,7 @@
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "db/ORV_Db_Controller.h"
@@ -20,25 +22,24 @@
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
 #include "gui/editor/uikit/OV_UiComboBox.h"
-#include "core/items/KQ_LaguageListModel.h"
-#include "gui/editor/uikit/OV_TableView.h"
 
 #include "ui_MainWindow.h"
 
-#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QSqlQuery>
-#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -260,13 +261,11 @@ class MainWindowSavedArticleTest : public QObject
 
     static QString storedMediaText(const QUuid &id, int language)
     {
-        QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
-        query.prepare(QStringLiteral("SELECT Text FROM Texts WHERE ArticleId = ? AND LanguageId = ? "
-                                     "AND TextGroupId = 20 AND TextTypeId = ?"));
-        query.addBindValue(id.toRfc4122());
-        query.addBindValue(language);
-        query.addBindValue(kHeading);
-        return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("no text");
+        return BackendFixture::scalar(ORV_Db_Controller::instance()->connection().database(),
+                                      QStringLiteral("SELECT Text FROM Texts WHERE ArticleId = ? AND LanguageId = ? "
+                                                     "AND TextGroupId = 20 AND TextTypeId = ?"),
+                                      {id.toRfc4122(), language, kHeading})
+            .toString();
     }
 
     // What the article list shows for the article in the column of the field.
