@@ -406,8 +406,8 @@ bool MainController::checkDbVersion()
 void MainController::loadLanguages()
 {
     OV_Language_Db_Object *table = OV_Language_Db_Object::instance();
-    QList<KQ_Language> rows =
-        table->select(QVariantList(), OV_Language_Db_Object::WhereIdAndIso, -1, -1, {QStringLiteral("Id")});
+    // Every column: the language boxes show the active languages by name.
+    QList<KQ_Language> rows = table->allLanguages();
     if (rows.isEmpty()) {
         rows = KQ_LaguageListModel::loadLanguages();
         if (!table->insertOrUpdate(rows))

@@ -1,6 +1,7 @@
 #include "articlelist/OV_ArticleListItemCache.h"
 
 #include "articlelist/OV_ArticleLoader.h"
+#include "core/items/Orvelo_Artikel.h"
 
 #include <QDebug>
 
@@ -107,6 +108,12 @@ void OV_ArticleListItemCache::setPoolAssortmentId(const QUuid &id)
 OV_ArticleListItem *OV_ArticleListItemCache::rowById(const QUuid &id)
 {
     return m_rows.object(id);
+}
+
+void OV_ArticleListItemCache::updateRow(const Orvelo_Artikel &article, const QList<int> &fields)
+{
+    if (OV_ArticleListItem *row = m_rows.object(article.id()))
+        row->takeArticleValues(article, fields);
 }
 
 void OV_ArticleListItemCache::asyncArticleListItemLoaded(OV_ArticleListItem row)

@@ -14,6 +14,7 @@
 #include <functional>
 
 class OV_ArticleLoader;
+class Orvelo_Artikel;
 
 // The GUI-side owner of the article loader: makes the load requests of the
 // article lists and queues them to the loader, forwards the list's field
@@ -56,6 +57,8 @@ public:
     QUuid poolAssortmentId() const { return m_poolAssortmentId; }
 
     OV_ArticleListItem *rowById(const QUuid &id) override;
+    // A cached row of the article takes its values (OV_ArticleListItem::takeArticleValues).
+    void updateRow(const Orvelo_Artikel &article, const QList<int> &fields);
     int rowCount() const { return int(m_rows.count()); }
     int maxCost() const { return int(m_rows.maxCost()); }
     void setMaxCost(int cost) { m_rows.setMaxCost(cost); }

@@ -40,7 +40,8 @@ int listTreeDepth(const OV_TreeItem *row)
     return depth;
 }
 
-// The state columns an edit elsewhere changes, copied into the list rows.
+// The state columns an edit elsewhere changes, copied into the list rows
+// with the shown columns.
 const int kListTreeStateFields[] = {OV_ArticleListItem::FieldDeleted, OV_ArticleListItem::FieldArticleState,
                                     10312 /* LastChanged */, 10310 /* Published */,
                                     10313 /* LastPublished */};
@@ -378,27 +379,37 @@ int OV_ArticleListTreeModel::removeArticleRows(const QList<QUuid> &articleIds)
 
 int OV_ArticleListTreeModel::updateArticleRows(const QList<Orvelo_Artikel> &articles)
 {
-    if (!listRoot() || articles.isEmpty())
+    OV_ArticleListItem *root = listRoot();
+    if (!root || articles.isEmpty())
         return 0;
-    QList<QUuid> ids;
+    QHash<QUuid, const Orvelo_Artikel *> byId;
     for (const Orvelo_Artikel &article : articles)
-        ids.append(article.id());
-    QHash<QUuid, OV_ArticleListItem *> rows;
-    for (OV_ArticleListItem *row : findRows(ids))
-        rows.insert(row->id(), row);
+        byId.insert(article.id(), &article);
+    QList<int> fields(std::cbegin(kListTreeStateFields), std::cend(kListTreeStateFields));
+    fields += valuesForKey(s_listTreeArticleDataDefNo);
     int updated = 0;
     const int lastColumn = qMax(0, columnCount() - 1);
-    for (const Orvelo_Artikel &article : articles) {
-        OV_ArticleListItem *row = rows.value(article.id());
-        if (!row)
+    // Every row of an article (the pool-first list shows some twice), and
+    // the rows that show values inherited from one.
+    QList<OV_TreeItem *> stack{root};
+    while (!stack.isEmpty()) {
+        OV_TreeItem *node = stack.takeLast();
+        for (int row = node->childCount() - 1; row >= 0; --row)
+            stack.append(node->childAt(row));
+        if (node == root)
             continue;
-        for (const int field : kListTreeStateFields)
-            row->setValue(field, article.value(field));
-        if (row->row() < 0)
+        auto *listRow = static_cast<OV_ArticleListItem *>(node);
+        const Orvelo_Artikel *article = byId.value(listRow->id());
+        if (article)
+            listRow->takeArticleValues(*article, fields);
+        else if (!byId.contains(listRow->baseArticleId()))
             continue;
-        const QModelIndex first = indexForItem(row);
+        if (listRow->row() < 0)
+            continue;
+        const QModelIndex first = indexForItem(listRow);
         Q_EMIT dataChanged(first, first.siblingAtColumn(lastColumn));
-        ++updated;
+        if (article)
+            ++updated;
     }
     if (updated > 0)
         dropOtherTrees();

@@ -90,8 +90,8 @@ public:
     // Removes the rows of these articles (children before their parents);
     // the number removed.
     int removeArticleRows(const QList<QUuid> &articleIds);
-    // Copies the state columns of the articles into their rows; the number
-    // of rows updated.
+    // Copies the state columns and the shown columns of the articles into
+    // every row of them; the number of rows updated.
     int updateArticleRows(const QList<Orvelo_Artikel> &articles);
     // Moves deleted rows from below their parents to the top level.
     void liftDeletedRows();

@@ -125,9 +125,7 @@ bool OV_CmdController::checkClientRow()
 void OV_CmdController::loadLanguages()
 {
     OV_Language_Db_Object *table = OV_Language_Db_Object::instance();
-    const QList<KQ_Language> rows =
-        table->select(QVariantList(), OV_Language_Db_Object::WhereIdAndIso, -1, -1, {QStringLiteral("Id")});
-    KQ_LaguageListModel::instance()->setLanguages(rows);
+    KQ_LaguageListModel::instance()->setLanguages(table->allLanguages());
 }
 
 void OV_CmdController::preparePaths()

@@ -6,6 +6,7 @@
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QAbstractItemModelTester>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -278,6 +279,45 @@ private Q_SLOTS:
         QCOMPARE(row.siblingAtColumn(1).data().toInt(), 20);
         QCOMPARE(row.siblingAtColumn(2).data().toBool(), true);
         QCOMPARE(model.updateArticleRows({}), 0);
+    }
+
+    // A saved article's shown columns reach every row of it (here once at
+    // the top and once below another row); a row inheriting from it is
+    // repainted; an article without a row changes nothing.
+    void updateArticleRowsShownColumns()
+    {
+        OV_ArticleListTreeModel model;
+        model.setFieldList({QStringLiteral("EAN"), QStringLiteral("TEXT1")});
+        model.loadAssortment(QUuid::createUuid());
+        const int text1 = Orvelo_Artikel().fieldId(QStringLiteral("TEXT1"));
+        OV_ArticleListItem saved = listTreeRow(t1, QStringLiteral("4006381333931"));
+        saved.setValue(text1, QStringLiteral("alt"));
+        OV_ArticleListItem holder = listTreeRow(t2, QStringLiteral("4006381333962"));
+        holder.addChildRowCopy(saved);
+        OV_ArticleListItem variant = listTreeRow(c1, QStringLiteral("4006381333948"));
+        variant.setValue(int(OV_ArticleListItem::FieldBaseArticleId), t1);
+        model.itemsLoaded({saved, holder, variant});
+
+        Orvelo_Artikel article;
+        article.setValue(int(OV_ArticleListItem::FieldId), t1);
+        article.setValue(int(OV_ArticleListItem::FieldEan), QStringLiteral("4006381333931"));
+        article.setValue(text1, QStringLiteral("Dübel ✓ 🔩"));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QCOMPARE(model.updateArticleRows({article}), 2);
+        QCOMPARE(model.indexOfPath({t1}).siblingAtColumn(1).data().toString(), QStringLiteral("Dübel ✓ 🔩"));
+        QCOMPARE(model.indexOfPath({t2, t1}).siblingAtColumn(1).data().toString(), QStringLiteral("Dübel ✓ 🔩"));
+        QSet<QModelIndex> repainted;
+        for (const QList<QVariant> &change : std::as_const(changes))
+            repainted.insert(change.at(0).value<QModelIndex>());
+        QCOMPARE(repainted, (QSet<QModelIndex>{model.indexOfPath({t1}), model.indexOfPath({t2, t1}),
+                                               model.indexOfPath({c1})}));
+
+        Orvelo_Artikel absent;
+        absent.setValue(int(OV_ArticleListItem::FieldId), QUuid::createUuid());
+        absent.setValue(text1, QStringLiteral("nie"));
+        changes.clear();
+        QCOMPARE(model.updateArticleRows({absent}), 0);
+        QCOMPARE(changes.size(), 0);
     }
 
     void liftDeletedRows()

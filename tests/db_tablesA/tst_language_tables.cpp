@@ -125,6 +125,41 @@ private Q_SLOTS:
         QVERIFY2(languages()->insertItem(later), qPrintable(languages()->lastError()));
         QCOMPARE(OV_Language_Db_Object::languageIdForCode(QStringLiteral("zz")), -1);
     }
+
+    // The language lists of the programs read every column: active flag,
+    // code and names, ordered by Id.
+    void allLanguagesCarryEveryColumn()
+    {
+        KQ_Language british;
+        british.setId(199);
+        british.setActive(true);
+        british.setIso(QStringLiteral("en-GB"));
+        british.setName(QStringLiteral("English"));
+        british.setNativeLanguageName(QStringLiteral("British English 🇬🇧"));
+        british.setCountry(QStringLiteral("United Kingdom"));
+        KQ_Language german;
+        german.setId(77);
+        german.setActive(false);
+        german.setIso(QStringLiteral("de"));
+        german.setCode(QStringLiteral("DE"));
+        german.setNativeLanguageName(QStringLiteral("Deutsch"));
+        german.setNativeCountry(QStringLiteral("Österreich"));
+        for (const KQ_Language &row : {british, german})
+            QVERIFY2(languages()->insertItem(row), qPrintable(languages()->lastError()));
+
+        const QList<KQ_Language> rows = languages()->allLanguages();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).id(), 77);
+        QCOMPARE(rows.at(0).isActive(), false);
+        QCOMPARE(rows.at(0).code(), QStringLiteral("DE"));
+        QCOMPARE(rows.at(0).displayText(), QStringLiteral("de Deutsch"));
+        QCOMPARE(rows.at(0).nativeCountry(), QStringLiteral("Österreich"));
+        QCOMPARE(rows.at(1).id(), 199);
+        QCOMPARE(rows.at(1).isActive(), true);
+        QCOMPARE(rows.at(1).displayText(), QStringLiteral("en-GB British English 🇬🇧"));
+        QCOMPARE(rows.at(1).name(), QStringLiteral("English"));
+        QCOMPARE(rows.at(1).country(), QStringLiteral("United Kingdom"));
+    }
 };
 
 IV_TEST_CLASS(TestLanguageTables)

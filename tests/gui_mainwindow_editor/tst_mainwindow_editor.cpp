@@ -2180,6 +2180,37 @@ private Q_SLOTS:
         QCOMPARE(answering.boxes, QStringList());
     }
 
+    // A value typed into the attribute tree is shown again when the user
+    // comes back to the article.
+    void attributeValueShownAfterSwitch()
+    {
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const QUuid article = plain.at(11);
+        const QUuid attributeId = QUuid::createUuid();
+        const QString property = ClassDictionary::code("MAT");
+        QModelIndex row =
+            showDictionaryAttribute(article, property, attributeId, languages.apply({QStringLiteral("L1|1|Zink ⚙")}));
+        QVERIFY(row.isValid());
+        QTreeView *tree = attributeTree();
+        const QModelIndex cell = row.siblingAtColumn(languages.column);
+        auto *delegate = qobject_cast<OV_ItemDelegate *>(tree->itemDelegateForIndex(cell));
+        QVERIFY(delegate);
+        EditorHostAnswers answering({});
+        QLineEdit typed;
+        typed.setText(QStringLiteral("Messing ✓ 🔩"));
+        delegate->setModelData(&typed, tree->model(), cell);
+        QTRY_COMPARE(storedValueLines(attributeId), languages.apply({QStringLiteral("L1|1|Messing ✓ 🔩")}));
+
+        QVERIFY(showArticle(plain.at(10)));
+        QVERIFY(showArticle(article));
+        QTRY_VERIFY((row = attributeRow(tree->model(), property)).isValid());
+        QTRY_COMPARE(row.siblingAtColumn(languages.column).data().toString(), QStringLiteral("Messing ✓ 🔩"));
+        QCOMPARE(answering.boxes, QStringList());
+    }
+
 private:
     // The database refuses the operation ("INSERT" or "UPDATE") on rows of
     // the table whose condition on NEW holds; dropped by dropInsertRefusal.

@@ -140,6 +140,8 @@ public slots:
     void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);
     void articleLoaded(QUuid id);
     void articlesRemovedFromCache(QList<QUuid> articleIds);
+    // The editor saved the article: its list rows show the stored values.
+    void articleStored(const QUuid &articleId);
     void articleLoadStarted();
     void articleLoadRowsInserted(const QModelIndex &parent, int first, int last);
     void loadArticleFinished();

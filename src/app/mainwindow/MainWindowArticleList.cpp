@@ -347,6 +347,18 @@ void MainWindow::articlesRemovedFromCache(QList<QUuid> articleIds)
         setEditorArticle(nullptr);
 }
 
+void MainWindow::articleStored(const QUuid &articleId)
+{
+    MainController *controller = MainController::instance();
+    // The cache's entry is the saved article (read again when it left).
+    const Orvelo_Artikel *article = controller->articleCache.article(articleId);
+    if (!article || article->id().isNull())
+        return;
+    listModel()->updateArticleRows({*article});
+    if (OV_ArticleListItemCache *rows = controller->articleListItemCache())
+        rows->updateRow(*article, listModel()->valuesForKey(OV_ArticleListTreeModel::articleDataDefNo()));
+}
+
 // ---- load progress ----
 
 void MainWindow::articleLoadStarted()

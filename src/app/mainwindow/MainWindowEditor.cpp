@@ -123,6 +123,9 @@ void MainWindow::connectEditor()
     connect(binding, &OV_ItemObject::currentClassificationChanged, this, &MainWindow::currentClassificationChanged);
     connect(binding, &OV_ItemObject::treeViewDoubleClickWithWidget, this, &MainWindow::treeViewDoubleClick);
     connect(binding, &OV_ItemObject::tableViewDoubleClicked, this, &MainWindow::tableViewDoubleClicked);
+    // Queued: the list may re-sort or re-filter its rows, which must not
+    // change the editor's article while the binding is still saving.
+    connect(binding, &OV_ItemObject::articleStored, this, &MainWindow::articleStored, Qt::QueuedConnection);
 }
 
 UIWidgetsDialog *MainWindow::guiEditor() const

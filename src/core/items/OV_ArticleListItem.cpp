@@ -43,6 +43,17 @@ bool OV_ArticleListItem::setValue(int fieldId, const QVariant &value)
     return true;
 }
 
+void OV_ArticleListItem::takeArticleValues(const OrveloItem &article, const QList<int> &fields)
+{
+    const QList<int> taken = fields + values().keys();
+    // Joined columns (an assortment's name) are no field of the article.
+    const QHash<int, QString> &known = article.dataDef().fieldNamesById();
+    for (int fieldId : std::as_const(taken)) {
+        if (fieldId != FieldId && known.contains(fieldId))
+            setValue(fieldId, article.value(fieldId));
+    }
+}
+
 QVariant OV_ArticleListItem::value(int fieldId) const
 {
     if (fieldId == FieldBaseArticleId)

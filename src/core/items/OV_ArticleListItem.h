@@ -63,6 +63,9 @@ public:
     // BaseArticleId lives in the shared record: always true, no change
     // recording. Every other field as in OrveloItem.
     bool setValue(int fieldId, const QVariant &value) override;
+    // The article's values of the fields and of the fields the row holds,
+    // as far as the article's definition knows them (the id stays).
+    void takeArticleValues(const OrveloItem &article, const QList<int> &fields);
     // BaseArticleId: a variant holding the (possibly null) id.
     QVariant value(int fieldId) const override;
     // The own value; when that is null and the row has a base article, the

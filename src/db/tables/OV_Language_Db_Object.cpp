@@ -36,6 +36,11 @@ void OV_Language_Db_Object::defineTable()
     def.setSelectFields(WhereIdAndIso, {def.field(QStringLiteral("Id")), def.field(QStringLiteral("ISO"))});
 }
 
+QList<KQ_Language> OV_Language_Db_Object::allLanguages()
+{
+    return select({}, -1, -1, -1, {QStringLiteral("Id")}, false);
+}
+
 QList<KQ_Language> OV_Language_Db_Object::languagesOrSeed()
 {
     QList<KQ_Language> rows = select({}, WhereIdAndIso, -1, -1, {QStringLiteral("Id")}, false);

@@ -20,6 +20,9 @@ public:
 
     void defineTable() override;
 
+    // Every row with all its columns, ordered by Id.
+    QList<KQ_Language> allLanguages();
+
     // The Id of the language whose ISO code equals code ignoring case; -1
     // when there is none. The first lookup reads the table through
     // instance(), seeding an empty table with the built-in language list.

@@ -510,11 +510,13 @@ void OV_ItemObject::connectParameterComboBox(const OV_UiEntry &entry, QComboBox 
         parameter.setId(name);
         m_uiParameters.insert(name, parameter);
     } else {
+        // Compared as text: a value read back from the settings store is
+        // text, the box's language ids are numbers.
+        const QString wanted = itemObjectText(known->value());
         int row = -1;
-        if (QAbstractItemModel *model = comboBox->model()) {
+        if (QAbstractItemModel *model = comboBox->model(); model && !wanted.isEmpty()) {
             for (int r = 0; r < model->rowCount() && row < 0; ++r) {
-                const QVariant data = model->index(r, 0).data(362);
-                if (data.typeId() == known->value().typeId() && data == known->value())
+                if (itemObjectText(model->index(r, 0).data(362)) == wanted)
                     row = r;
             }
         }
@@ -914,6 +916,7 @@ bool OV_ItemObject::saveArticle(OV_UiBinding *binding, const QVariant &value)
         emit articleDataChanged(static_cast<Orvelo_Artikel *>(m_article));
     if (binding->definitionItem()->name().toUpper() == QLatin1String("UMVERPACKUNGEAN"))
         emit articleBAandVPEChanged(itemObjectText(value));
+    emit articleStored(m_article->value(QStringLiteral("Id")).toUuid());
     return true;
 }
 
@@ -922,12 +925,31 @@ void OV_ItemObject::restoreArticle(const OrveloItem &stored)
     *m_article = stored;
     // Sub-entries of the copy (texts of a group) share their data with the
     // refused edit: the stored article is read again when that works.
+    rereadArticle();
+}
+
+bool OV_ItemObject::rereadArticle()
+{
     auto *article = dynamic_cast<Orvelo_Artikel *>(m_article);
     if (!article || !m_tableObject)
-        return;
+        return false;
     Orvelo_Artikel_Db_Object::ArticleList read;
-    if (m_tableObject->selectByIds({article->id()}, read, true) && read.size() == 1)
-        *article = read.first();
+    if (!m_tableObject->selectByIds({article->id()}, read, true) || read.size() != 1)
+        return false;
+    *article = read.first();
+    return true;
+}
+
+void OV_ItemObject::rowsStored()
+{
+    if (!m_article)
+        return;
+    // The lists' models hold their own copies of the rows: the article (the
+    // article cache's entry) takes the stored lists, so that it is shown
+    // with them again and no later write starts from the older rows.
+    itemObjectMarkStored(*m_article);
+    rereadArticle();
+    emit articleStored(m_article->value(QStringLiteral("Id")).toUuid());
 }
 
 void OV_ItemObject::markTextCreationState(OV_UiBinding *binding, int state)
@@ -1387,7 +1409,7 @@ bool OV_ItemObject::writeListRow(const std::function<bool()> &write)
         restoreArticle(stored);
         critical(nullptr, tr("Save data error"), error);
     } else {
-        itemObjectMarkStored(*m_article);
+        rowsStored();
     }
     return saved;
 }
@@ -1435,6 +1457,9 @@ OV_ClassificationAttributeModel_2 *OV_ItemObject::attributeModel(int dataDefNo)
             &OV_ClassificationAttributeModel_2::updateModelData);
     connect(model, &OV_ClassificationAttributeModel_2::classificationAttribValueChanged, this,
             &OV_ItemObject::classificationAttribValueChanged);
+    // The tree writes the values itself.
+    connect(model, &OV_ClassificationAttributeModel_2::classificationAttribValueChanged, this,
+            &OV_ItemObject::rowsStored);
     connect(model, &OV_TreeItemModel::error, this, &OV_ItemObject::modelError);
     m_attributeModels.insert(dataDefNo, model);
     return model;
@@ -1479,7 +1504,7 @@ void OV_ItemObject::classificationSaved()
         critical(nullptr, tr("Save data error"), error);
         return;
     }
-    itemObjectMarkStored(*m_article);
+    rowsStored();
 }
 
 void OV_ItemObject::currentClassificationEntryChanged(const QModelIndex &current)

@@ -148,6 +148,9 @@ signals:
     void saveUiState();
     void customAction(int actionId);
     void articleDataChanged(Orvelo_Artikel *article);
+    // The current article was saved; the article cache's entry (the current
+    // article) holds what was stored.
+    void articleStored(const QUuid &articleId);
     void articleBAandVPEChanged(const QString &val);
     void currentArticleIdForFlags(const QUuid &articleId);
     void flagEntriesSignal(const QList<OV_FlagEntry> &flagEntries);
@@ -219,6 +222,11 @@ private:
     bool saveArticle(OV_UiBinding *binding, const QVariant &value);
     // After a refused save: the article as stored.
     void restoreArticle(const OrveloItem &stored);
+    // Reads the current article from the database into the same object;
+    // false when there is none or it could not be read.
+    bool rereadArticle();
+    // After list rows were written: the article as stored, then articleStored.
+    void rowsStored();
     // The creation state (0 auto, 1 user, 2 translated) of a saved text.
     void markTextCreationState(OV_UiBinding *binding, int state);
     QVariant articleValue(OV_UiBinding *binding, bool *own) const;
