@@ -319,15 +319,65 @@ private slots:
                  (QStringList{"4006381333931", "\u0141u\u017eica", "24.12.2026", "3.99", "true", "", "x"}));
         QVERIFY(sheet.isFormula(2, 3));
         QCOMPARE(sheet.cellType(2, 5), OV_ExcelSheet::CellError);
+        QCOMPARE(sheet.errorValue(2, 5), QStringLiteral("#DIV/0!"));
         QVERIFY(book.getSheet(1, sheet));
         QCOMPARE(sheet.lastRow(), sheet.firstRow());
         QVERIFY(!book.getSheet(2, sheet));
 
+    }
+
+    // Formulas of a workbook written by Spreadsheet::WriteExcel give their
+    // cached results (number, text, boolean); 13-digit EANs stored as
+    // numbers, a date and text beyond Latin-1 (Windows-1252 quotes, dash,
+    // euro) come back as written.
+    void xlsFormulas()
+    {
+        const QString file = QStringLiteral(IV_TEST_DATA_DIR "/formulas.xls");
         OV_ImportManager reader;
         Rows rows;
-        QVERIFY(reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr, 1));
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.at(0).at(2), QStringLiteral("24.12.2026"));
+        QVERIFY2(reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr, 1), qPrintable(reader.errorText()));
+        QCOMPARE(rows, (Rows{{"4006381333931", "Fr\u00e2ske", "\u201eA\u201c \u2013 5 \u20ac", "47.88", "true",
+                              "24.12.2026"},
+                             {"4012345000016", "S\u00e4ge", "B-2", "12.5", "false", ""}}));
+        std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(file));
+        QVERIFY(book->load(file));
+        OV_ExcelSheet sheet;
+        QVERIFY(book->getSheet(0, sheet));
+        QVERIFY(sheet.isFormula(1, 3));
+        QCOMPARE(sheet.cellType(1, 3), OV_ExcelSheet::CellNumber);
+        QCOMPARE(sheet.cellType(1, 1), OV_ExcelSheet::CellString);
+        QCOMPARE(sheet.cellType(2, 4), OV_ExcelSheet::CellBoolean);
+        QVERIFY(!sheet.isFormula(2, 3));
+    }
+
+    // An error cell, a formula's or a constant, is reported with its sheet,
+    // row and column (from 1) and its row is left out, in both formats.
+    void errorCellReported_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("xls formula") << QStringLiteral(IV_TEST_DATA_DIR "/formulas.xls")
+                                     << "Excel sheet \"Formeln\" row 4 column 4: the cell holds the error #DIV/0!, "
+                                        "row ignored"
+                                     << 2;
+        QTest::newRow("xlsx constant") << QStringLiteral(IV_SOURCE_DIR "/fuzz/corpus/xlsx/handmade.xlsx")
+                                       << "Excel sheet \"Artikel\" row 3 column 6: the cell holds the error #DIV/0!, "
+                                          "row ignored"
+                                       << 0;
+    }
+    void errorCellReported()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        OV_ImportManager reader;
+        QSignalSpy spy(&reader, &OV_ImportManager::s_error);
+        Rows read;
+        QVERIFY(reader.readExcelFile(file, 0, read, 0, nullptr, nullptr, 1));
+        QCOMPARE(read.size(), rows);
+        QCOMPARE(firstArgs(spy), QStringList{message});
+        QCOMPARE(spy.first().at(1).toInt(), int(OV_ImportManager::ErrorCellType));
     }
 
     void numberText_data()

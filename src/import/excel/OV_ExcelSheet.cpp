@@ -80,6 +80,12 @@ bool OV_ExcelSheet::readBool(int row, int col) const
     return c && c->type == CellBoolean && c->number != 0;
 }
 
+QString OV_ExcelSheet::errorValue(int row, int col) const
+{
+    const Cell *c = cell(row, col);
+    return c && c->type == CellError ? c->text : QString();
+}
+
 QString OV_ExcelSheet::cellText(int row, int col) const
 {
     const Cell *c = cell(row, col);

@@ -42,6 +42,8 @@ public:
     QString readStr(int row, int col) const;
     double readNum(int row, int col) const;
     bool readBool(int row, int col) const;
+    // The error value of an error cell ("#DIV/0!"); empty for other cells.
+    QString errorValue(int row, int col) const;
 
     // The import text of a cell: numbers keep their value ("3.99",
     // "4006381333931"), dates "dd.MM.yyyy", booleans "true"/"false",

@@ -436,6 +436,7 @@ bool OV_XlsxBook::getSheet(int index, OV_ExcelSheet &sheet)
                 cell.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
             } else if (type == QLatin1String("e")) {
                 cell.type = OV_ExcelSheet::CellError;
+                cell.text = value.trimmed();
             } else if (type == QLatin1String("d")) {
                 const QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
                 if (dt.isValid()) {
