@@ -453,6 +453,12 @@ private Q_SLOTS:
         QTest::newRow("csv: sales price without UNTERGRENZE")
             << "csv" << "a.csv" << csv(kEanA + ";mit Preis;A-1;47.88\n") << QList<QStringList>() << Names()
             << Names() << QStringList{noLowerBound.arg(kEanA)};
+        QTest::newRow("fixed length: sales price without UNTERGRENZE")
+            << "fixed" << "a.txt"
+            << (kEanA + QStringLiteral("mit Preis").leftJustified(20) + QStringLiteral("A-1").leftJustified(8)
+                + QStringLiteral("47.88\n"))
+                   .toUtf8()
+            << QList<QStringList>() << Names() << Names() << QStringList{noLowerBound.arg(kEanA)};
         QTest::newRow("xlsx: emoji and an empty EAN")
             << "excelComplete" << "a.xlsx" << QByteArray()
             << QList<QStringList>{{kEanA, emoji35, "A-1", "47.88"}, {"", "leer", "X", ""}}
