@@ -346,30 +346,42 @@ private Q_SLOTS:
     void valueChecksDecideTheExitCode_data()
     {
         QTest::addColumn<QString>("mapping");
-        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("shellCode");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("imported");
+        const auto csv = [](const QString &rows) {
+            return (QStringLiteral("GTIN;Bezeichnung;Artikelnummer;Preis\n") + rows).toUtf8();
+        };
         QTest::newRow("emoji as the 35th character")
-            << "csvComplete" << kEanA + ";" + QString(34, QLatin1Char('x')) + "😀;A-1;1.5\n" << 0 << QString() << 1;
-        QTest::newRow("empty EAN") << "csvComplete" << ";leer;X;1\n" + kEanA + ";gut;A-1;1.5\n" << 2
-                                   << "empty in csv !" << 1;
+            << "csvComplete" << "pruefung.csv" << csv(kEanA + ";" + QString(34, QLatin1Char('x')) + "😀;A-1;1.5\n")
+            << 0 << QString() << 1;
+        QTest::newRow("empty EAN") << "csvComplete" << "pruefung.csv" << csv(";leer;X;1\n" + kEanA + ";gut;A-1;1.5\n")
+                                   << 2 << "empty in csv !" << 1;
         QTest::newRow("sales price without UNTERGRENZE")
-            << "csv" << kEanA + ";mit Preis;A-1;47.88\n" << 2
+            << "csv" << "pruefung.csv" << csv(kEanA + ";mit Preis;A-1;47.88\n") << 2
             << kEanA + ": fields not set : VK_PREIS:UNTERGRENZE" << 0;
+        XmlImportFiles::Article article{kEanA, QStringLiteral("Preis ohne Untergrenze")};
+        article.more = QStringLiteral("<VK_PREIS><LAND>DE</LAND><GUELTIGKEITSBEGINN>01012026</GUELTIGKEITSBEGINN>"
+                                      "<UMSATZSTEUER>19.00</UMSATZSTEUER><WAEHRUNG>EUR</WAEHRUNG>"
+                                      "<PREIS>47.88</PREIS></VK_PREIS>\n");
+        QTest::newRow("exchange file: sales price without UNTERGRENZE")
+            << "xml" << "pruefung.xml" << XmlImportFiles::exchangeFile({}, {article}) << 2
+            << kEanA + ": fields not set : VK_PREIS:UNTERGRENZE" << 1;
     }
     void valueChecksDecideTheExitCode()
     {
         QFETCH(QString, mapping);
-        QFETCH(QString, rows);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
         QFETCH(int, shellCode);
         QFETCH(QString, message);
         QFETCH(int, imported);
         QTemporaryDir dir;
         const QString source = dir.path() + QStringLiteral("/quelle");
         QVERIFY(QDir().mkpath(source));
-        QVERIFY(writeFile(source + QStringLiteral("/pruefung.csv"),
-                          (QStringLiteral("GTIN;Bezeichnung;Artikelnummer;Preis\n") + rows).toUtf8()));
+        QVERIFY(writeFile(source + QLatin1Char('/') + file, content));
         Orvelo_DB_Connection connection = open();
         ImportProfileSeed::Options options;
         options.assortmentId = m_targetId;
