@@ -186,7 +186,7 @@ bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QL
         if (i < firstRow || rowsToIgnore.contains(i))
             continue;
         const QStringList row = sheet.rowTexts(r);
-        if (row.isEmpty() || hasErrorCell(sheet, r, book->getSheetName(sheetIndex)))
+        if (row.isEmpty() || reportErrorCells(sheet, r, book->getSheetName(sheetIndex)))
             continue;
         if (keyColumn >= row.size()) {
             setError(importmanager::tr("csv import key column %1 out of range at row %2")
@@ -205,7 +205,7 @@ bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QL
     return true;
 }
 
-bool OV_ImportManager::hasErrorCell(const OV_ExcelSheet &sheet, int row, const QString &sheetName)
+bool OV_ImportManager::reportErrorCells(const OV_ExcelSheet &sheet, int row, const QString &sheetName)
 {
     bool found = false;
     for (int c = sheet.firstCol(); c < sheet.lastCol(); ++c) {

@@ -93,8 +93,9 @@ Q_SIGNALS:
 
 private:
     void connectReader(OV_CsvReader &reader);
-    // Reports each error cell of the row (sheet, row and column from 1).
-    bool hasErrorCell(const OV_ExcelSheet &sheet, int row, const QString &sheetName);
+    // Reports each error cell of the row (sheet, row and column from 1);
+    // true when there was one.
+    bool reportErrorCells(const OV_ExcelSheet &sheet, int row, const QString &sheetName);
 
     QString m_errorText;
     int m_errorId = 0;
