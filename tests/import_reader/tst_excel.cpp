@@ -3,6 +3,7 @@
 #include "import/OV_ImportManager.h"
 #include "import/excel/OV_ExcelBook.h"
 #include "import/excel/OV_ExcelSheet.h"
+#include "import/excel/OV_XlsFormulaCells.h"
 #include "import/excel/OV_XlsxBook.h"
 
 #include <QDir>
@@ -348,6 +349,48 @@ private slots:
         QCOMPARE(sheet.cellType(1, 1), OV_ExcelSheet::CellString);
         QCOMPARE(sheet.cellType(2, 4), OV_ExcelSheet::CellBoolean);
         QVERIFY(!sheet.isFormula(2, 3));
+    }
+
+    // The records behind the formula cells, read straight from the
+    // compound file; a cut or damaged file gives what it can and no more
+    // sheets than it names.
+    void xlsFormulaRecords_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("flipEvery");
+        QTest::newRow("whole file") << -1 << 0;
+        QTest::newRow("header only") << 512 << 0;
+        QTest::newRow("cut in the directory") << 1600 << 0;
+        QTest::newRow("cut in the workbook stream") << 3000 << 0;
+        QTest::newRow("every 97th byte flipped") << -1 << 97;
+        QTest::newRow("every 13th byte flipped") << -1 << 13;
+    }
+    void xlsFormulaRecords()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, flipEvery);
+        QFile in(QStringLiteral(IV_TEST_DATA_DIR "/formulas.xls"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (cut >= 0)
+            bytes.truncate(cut);
+        for (int i = flipEvery; flipEvery > 0 && i < bytes.size(); i += flipEvery)
+            bytes[i] = char(~bytes.at(i));
+        const QList<OV_XlsFormulaCells::SheetCells> sheets = OV_XlsFormulaCells::read(bytes);
+        if (cut >= 0 || flipEvery > 0) {
+            QVERIFY(sheets.size() <= 1);
+            return;
+        }
+        QCOMPARE(sheets.size(), 1);
+        const OV_XlsFormulaCells::SheetCells &cells = sheets.first();
+        using OV_XlsFormulaCells::cellKey;
+        QCOMPARE(cells.size(), 5);
+        QCOMPARE(cells.value(cellKey(1, 1)).text, QStringLiteral("Fr\u00e2ske"));
+        QCOMPARE(cells.value(cellKey(1, 3)).number, 47.88);
+        QCOMPARE(cells.value(cellKey(1, 4)).type, OV_ExcelSheet::CellBoolean);
+        QCOMPARE(cells.value(cellKey(2, 4)).number, 0.0);
+        QCOMPARE(cells.value(cellKey(3, 3)).text, QStringLiteral("#DIV/0!"));
+        QVERIFY(OV_XlsFormulaCells::read(QByteArray(4096, '\0')).isEmpty());
     }
 
     // An error cell, a formula's or a constant, is reported with its sheet,
