@@ -16,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cstring>
 #include <memory>
 
 using Rows = QList<QStringList>;
@@ -73,6 +74,104 @@ const Rows &expectedArticleRows()
         {"4006381333933", "", "-0.5", "02.01.2026 03:04:05", "", "1e+20", ""},
     };
     return rows;
+}
+
+void putU16(QByteArray &b, qsizetype at, quint16 v)
+{
+    b[at] = char(v & 0xff);
+    b[at + 1] = char(v >> 8);
+}
+
+void putU32(QByteArray &b, qsizetype at, quint32 v)
+{
+    putU16(b, at, quint16(v & 0xffff));
+    putU16(b, at + 2, quint16(v >> 16));
+}
+
+QByteArray biffRecord(quint16 type, const QByteArray &data)
+{
+    QByteArray r(4, '\0');
+    putU16(r, 0, type);
+    putU16(r, 2, quint16(data.size()));
+    return r + data;
+}
+
+// A BIFF5 workbook stream (Excel 5/95, code page 1252) with one sheet: a
+// text formula whose cached result holds Windows-1252 letters, and a
+// number formula; padded past 4096 bytes so that it lies in regular
+// sectors.
+QByteArray biff5Stream()
+{
+    QByteArray bof(8, '\0');
+    putU16(bof, 0, 0x0500);
+    putU16(bof, 2, 0x0005);
+    QByteArray codePage(2, '\0');
+    putU16(codePage, 0, 1252);
+    QByteArray sheet(6, '\0');
+    sheet += char(5);
+    sheet += QByteArray("Blatt");
+    QByteArray stream = biffRecord(0x0809, bof) + biffRecord(0x0042, codePage);
+    const qsizetype sheetRecord = stream.size();
+    stream += biffRecord(0x0085, sheet) + biffRecord(0x000A, {});
+    putU32(stream, sheetRecord + 4, quint32(stream.size()));
+    putU16(bof, 2, 0x0010);
+    QByteArray text(22, '\0');
+    putU16(text, 0, 1);
+    putU16(text, 2, 2);
+    putU16(text, 12, 0xFFFF);
+    const QByteArray letters("\x84" "5 \x80\x93 \x96", 7);
+    QByteArray string(2, '\0');
+    putU16(string, 0, quint16(letters.size()));
+    QByteArray number(22, '\0');
+    putU16(number, 0, 1);
+    putU16(number, 2, 3);
+    const double price = 47.88;
+    memcpy(number.data() + 6, &price, sizeof price);
+    stream += biffRecord(0x0809, bof) + biffRecord(0x0006, text) + biffRecord(0x0207, string + letters)
+              + biffRecord(0x0006, number) + biffRecord(0x000A, {});
+    return stream + QByteArray(4200 - stream.size(), '\0');
+}
+
+// A compound file of 512-byte sectors: sector 0 the allocation table, 1
+// the directory, the stream from 2 on.
+QByteArray compoundFile(const QString &name, const QByteArray &stream)
+{
+    const int sector = 512;
+    const int streamSectors = int((stream.size() + sector - 1) / sector);
+    QByteArray header(sector, '\0');
+    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    putU16(header, 0x18, 0x3E);
+    putU16(header, 0x1A, 3);
+    putU16(header, 0x1C, 0xFFFE);
+    putU16(header, 0x1E, 9);
+    putU16(header, 0x20, 6);
+    putU32(header, 0x2C, 1);
+    putU32(header, 0x30, 1);
+    putU32(header, 0x38, 4096);
+    putU32(header, 0x3C, 0xFFFFFFFE);
+    putU32(header, 0x44, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i)
+        putU32(header, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+    QByteArray fat(sector, '\xff');
+    putU32(fat, 0, 0xFFFFFFFD);
+    putU32(fat, 4, 0xFFFFFFFE);
+    for (int i = 0; i < streamSectors; ++i)
+        putU32(fat, 4 * (2 + i), i + 1 < streamSectors ? quint32(3 + i) : 0xFFFFFFFE);
+    QByteArray directory(sector, '\0');
+    const auto entry = [&](int index, const QString &entryName, char type, quint32 start, quint32 size) {
+        const qsizetype at = index * 128;
+        for (int i = 0; i < entryName.size(); ++i)
+            putU16(directory, at + 2 * i, entryName.at(i).unicode());
+        putU16(directory, at + 0x40, quint16((entryName.size() + 1) * 2));
+        directory[at + 0x42] = type;
+        putU32(directory, at + 0x74, start);
+        putU32(directory, at + 0x78, size);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
+    entry(1, name, 2, 2, quint32(stream.size()));
+    QByteArray body = stream;
+    body.append(QByteArray(streamSectors * sector - stream.size(), '\0'));
+    return header + fat + directory + body;
 }
 
 QStringList firstArgs(const QSignalSpy &spy)
@@ -391,6 +490,22 @@ private slots:
         QCOMPARE(cells.value(cellKey(2, 4)).number, 0.0);
         QCOMPARE(cells.value(cellKey(3, 3)).text, QStringLiteral("#DIV/0!"));
         QVERIFY(OV_XlsFormulaCells::read(QByteArray(4096, '\0')).isEmpty());
+    }
+
+    // An Excel 5 workbook (BIFF5, hand-built): the cached text result is
+    // decoded in the workbook's code page; the stream lies in regular
+    // sectors.
+    void biff5FormulaText()
+    {
+        const QList<OV_XlsFormulaCells::SheetCells> sheets =
+            OV_XlsFormulaCells::read(compoundFile(QStringLiteral("Book"), biff5Stream()));
+        QCOMPARE(sheets.size(), 1);
+        const OV_XlsFormulaCells::SheetCells &cells = sheets.first();
+        QCOMPARE(cells.size(), 2);
+        QCOMPARE(cells.value(OV_XlsFormulaCells::cellKey(1, 2)).type, OV_ExcelSheet::CellString);
+        QCOMPARE(cells.value(OV_XlsFormulaCells::cellKey(1, 2)).text, QStringLiteral("\u201e5 \u20ac\u201c \u2013"));
+        QCOMPARE(cells.value(OV_XlsFormulaCells::cellKey(1, 3)).number, 47.88);
+        QVERIFY(cells.value(OV_XlsFormulaCells::cellKey(1, 3)).formula);
     }
 
     // An error cell, a formula's or a constant, is reported with its sheet,

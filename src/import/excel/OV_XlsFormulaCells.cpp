@@ -1,5 +1,6 @@
 #include "import/excel/OV_XlsFormulaCells.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cstring>
@@ -142,13 +143,29 @@ bool nextRecord(const QByteArray &stream, qsizetype &at, Record &record)
     return true;
 }
 
+// How a workbook stores its texts: BIFF8 as Latin-1 or UTF-16 parts,
+// BIFF5 in the code page of its CODEPAGE record.
+struct TextForm
+{
+    bool biff8 = true;
+    int codePage = 1252;
+
+    QString decode8Bit(const char *data, qsizetype size) const
+    {
+        if (biff8 || codePage < 1250 || codePage > 1258)
+            return QString::fromLatin1(data, size);
+        QStringDecoder decoder(QByteArray("windows-" + QByteArray::number(codePage)).constData());
+        return decoder.isValid() ? decoder.decode(QByteArrayView(data, size)) : QString::fromLatin1(data, size);
+    }
+};
+
 // The text of a STRING record (and its CONTINUE records): BIFF8 keeps a
 // flag byte per part (8-bit or UTF-16), BIFF5 8-bit text.
-QString stringRecord(const QByteArray &stream, qsizetype at, const Record &first, bool biff8)
+QString stringRecord(const QByteArray &stream, qsizetype at, const Record &first, const TextForm &form)
 {
     const int count = u16(stream, first.data);
-    if (!biff8)
-        return QString::fromLatin1(stream.constData() + first.data + 2, qMin(count, first.size - 2));
+    if (!form.biff8)
+        return form.decode8Bit(stream.constData() + first.data + 2, qMin(count, first.size - 2));
     QString text;
     Record part = first;
     qsizetype pos = first.data + 2;
@@ -179,7 +196,7 @@ QString stringRecord(const QByteArray &stream, qsizetype at, const Record &first
 }
 
 // The cells of one worksheet's substream from its BOF at offset.
-OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype offset, bool biff8)
+OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype offset, const TextForm &form)
 {
     OV_XlsFormulaCells::SheetCells cells;
     qsizetype at = offset;
@@ -233,7 +250,7 @@ OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype of
             }
             cells.insert(OV_XlsFormulaCells::cellKey(row, col), cell);
         } else if (record.type == 0x0207 && waiting && record.size >= 2) {
-            cells[pendingString].text = stringRecord(stream, at, record, biff8);
+            cells[pendingString].text = stringRecord(stream, at, record, form);
             waiting = false;
         } else if (record.type == 0x0205 && record.size >= 8) {
             const quint32 row = u16(stream, record.data);
@@ -286,20 +303,26 @@ QList<SheetCells> read(const QByteArray &file)
     CompoundFile compound(file);
     if (!compound.open())
         return {};
-    bool biff8 = true;
+    TextForm form;
     QByteArray stream = compound.stream("Workbook");
     if (stream.isEmpty()) {
         stream = compound.stream("Book");
-        biff8 = false;
+        form.biff8 = false;
     }
-    QList<SheetCells> sheets;
+    QList<qsizetype> offsets;
     qsizetype at = 0;
     Record record;
-    // The globals: each BOUNDSHEET names a sheet's substream offset.
+    // The globals: the code page, and a BOUNDSHEET with the offset of its
+    // substream for each sheet.
     while (nextRecord(stream, at, record) && record.type != 0x000A) {
-        if (record.type == 0x0085 && record.size >= 6)
-            sheets.append(sheetCells(stream, qsizetype(u32(stream, record.data)), biff8));
+        if (record.type == 0x0042 && record.size >= 2)
+            form.codePage = u16(stream, record.data);
+        else if (record.type == 0x0085 && record.size >= 6)
+            offsets.append(qsizetype(u32(stream, record.data)));
     }
+    QList<SheetCells> sheets;
+    for (qsizetype offset : std::as_const(offsets))
+        sheets.append(sheetCells(stream, offset, form));
     return sheets;
 }
 
