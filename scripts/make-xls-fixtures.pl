@@ -73,6 +73,7 @@ $fsheet->write_string(2, 1, "S\x{00e4}ge");
 $fsheet->write_string(2, 2, 'B-2');
 $fsheet->write_number(2, 3, 12.5);
 $fsheet->write_formula(2, 4, '=1=2', undef, 'FALSE');
+$fsheet->write_formula(2, 5, '=F2+1', $day, 46381);
 $fsheet->write_number(3, 0, 4012345000023);
 $fsheet->write_string(3, 1, 'Teiler');
 $fsheet->write_string(3, 2, 'C-3');

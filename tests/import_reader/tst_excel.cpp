@@ -427,7 +427,7 @@ private slots:
     }
 
     // Formulas of a workbook written by Spreadsheet::WriteExcel give their
-    // cached results (number, text, boolean); 13-digit EANs stored as
+    // cached results (number, date, text, boolean); 13-digit EANs stored as
     // numbers, a date and text beyond Latin-1 (Windows-1252 quotes, dash,
     // euro) come back as written.
     void xlsFormulas()
@@ -438,7 +438,7 @@ private slots:
         QVERIFY2(reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr, 1), qPrintable(reader.errorText()));
         QCOMPARE(rows, (Rows{{"4006381333931", "Fr\u00e2ske", "\u201eA\u201c \u2013 5 \u20ac", "47.88", "true",
                               "24.12.2026"},
-                             {"4012345000016", "S\u00e4ge", "B-2", "12.5", "false", ""}}));
+                             {"4012345000016", "S\u00e4ge", "B-2", "12.5", "false", "25.12.2026"}}));
         std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(file));
         QVERIFY(book->load(file));
         OV_ExcelSheet sheet;
@@ -483,7 +483,8 @@ private slots:
         QCOMPARE(sheets.size(), 1);
         const OV_XlsFormulaCells::SheetCells &cells = sheets.first();
         using OV_XlsFormulaCells::cellKey;
-        QCOMPARE(cells.size(), 5);
+        QCOMPARE(cells.size(), 6);
+        QCOMPARE(cells.value(cellKey(2, 5)).kind, OV_ExcelSheet::DateNumber);
         QCOMPARE(cells.value(cellKey(1, 1)).text, QStringLiteral("Fr\u00e2ske"));
         QCOMPARE(cells.value(cellKey(1, 3)).number, 47.88);
         QCOMPARE(cells.value(cellKey(1, 4)).type, OV_ExcelSheet::CellBoolean);

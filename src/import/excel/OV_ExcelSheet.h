@@ -53,6 +53,12 @@ public:
     // anything.
     QStringList rowTexts(int row) const;
 
+    // What a built-in number format id shows: a date, a time or a number.
+    static NumberKind builtinFormatKind(int id);
+    // A format code with day, month or year parts is a date; with hours or
+    // seconds a time. Quoted texts, escapes and [..] sections do not count.
+    static NumberKind formatKind(const QString &code);
+
     static QString numberText(double value);
     // A serial day number of the 1900 (or 1904) date system as text.
     static QString serialText(double serial, NumberKind kind, bool date1904);

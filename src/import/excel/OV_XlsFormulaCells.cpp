@@ -149,6 +149,9 @@ struct TextForm
 {
     bool biff8 = true;
     int codePage = 1252;
+    bool date1904 = false;
+    // What the number format of each XF record (by index) shows.
+    QList<OV_ExcelSheet::NumberKind> xfKinds;
 
     QString decode8Bit(const char *data, qsizetype size) const
     {
@@ -195,6 +198,25 @@ QString stringRecord(const QByteArray &stream, qsizetype at, const Record &first
     return text;
 }
 
+// The code of a FORMAT record: BIFF8 a 16-bit count, a flag byte and
+// Latin-1 or UTF-16 characters; BIFF5 an 8-bit count and 8-bit text.
+QString formatCode(const QByteArray &stream, const Record &record, const TextForm &form)
+{
+    const qsizetype end = record.data + record.size;
+    if (!form.biff8) {
+        const int count = quint8(stream.at(record.data + 2));
+        return form.decode8Bit(stream.constData() + record.data + 3, qMin<qsizetype>(count, end - record.data - 3));
+    }
+    if (record.size < 5)
+        return QString();
+    const int count = u16(stream, record.data + 2);
+    const qsizetype chars = record.data + 5;
+    if (stream.at(record.data + 4) & 0x01)
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(stream.constData() + chars),
+                                  qMin<qsizetype>(count, (end - chars) / 2));
+    return QString::fromLatin1(stream.constData() + chars, qMin<qsizetype>(count, end - chars));
+}
+
 // The cells of one worksheet's substream from its BOF at offset.
 OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype offset, const TextForm &form)
 {
@@ -228,6 +250,9 @@ OV_XlsFormulaCells::SheetCells sheetCells(const QByteArray &stream, qsizetype of
                 double value = 0;
                 memcpy(&value, stream.constData() + result, sizeof value);
                 cell.number = qFromLittleEndian(value);
+                cell.kind = form.xfKinds.value(u16(stream, record.data + 4), OV_ExcelSheet::PlainNumber);
+                if (cell.kind != OV_ExcelSheet::PlainNumber)
+                    cell.text = OV_ExcelSheet::serialText(cell.number, cell.kind, form.date1904);
             } else {
                 switch (quint8(stream.at(result))) {
                 case 0:
@@ -310,16 +335,26 @@ QList<SheetCells> read(const QByteArray &file)
         form.biff8 = false;
     }
     QList<qsizetype> offsets;
+    QHash<int, OV_ExcelSheet::NumberKind> formats;
+    QList<int> xfFormats;
     qsizetype at = 0;
     Record record;
-    // The globals: the code page, and a BOUNDSHEET with the offset of its
-    // substream for each sheet.
+    // The globals: code page, date system, number formats and XF records,
+    // and a BOUNDSHEET with the offset of its substream for each sheet.
     while (nextRecord(stream, at, record) && record.type != 0x000A) {
         if (record.type == 0x0042 && record.size >= 2)
             form.codePage = u16(stream, record.data);
+        else if (record.type == 0x0022 && record.size >= 2)
+            form.date1904 = u16(stream, record.data) == 1;
+        else if (record.type == 0x041E && record.size >= 3)
+            formats.insert(u16(stream, record.data), OV_ExcelSheet::formatKind(formatCode(stream, record, form)));
+        else if (record.type == 0x00E0 && record.size >= 4)
+            xfFormats.append(u16(stream, record.data + 2));
         else if (record.type == 0x0085 && record.size >= 6)
             offsets.append(qsizetype(u32(stream, record.data)));
     }
+    for (int format : std::as_const(xfFormats))
+        form.xfKinds.append(formats.value(format, OV_ExcelSheet::builtinFormatKind(format)));
     QList<SheetCells> sheets;
     for (qsizetype offset : std::as_const(offsets))
         sheets.append(sheetCells(stream, offset, form));
