@@ -50,3 +50,32 @@ $sheet->write_number(2, 0, 4012345000061);
 $sheet->write_string(2, 1, "S\x{00e4}ge");
 $sheet->write_string(2, 2, 'XL-2');
 $supplier->close() or die "cannot close: $!";
+
+# Formulas with cached results (number, text, boolean, error), a date, an
+# EAN as a number and text of the Windows-1252 range beyond Latin-1.
+my $formulas = Spreadsheet::WriteExcel->new("$dir/formulas.xls") or die "cannot write: $!";
+my $fsheet = $formulas->add_worksheet('Formeln');
+my $day = $formulas->add_format(num_format => 'dd.mm.yyyy');
+$fsheet->write_string(0, 0, 'GTIN');
+$fsheet->write_string(0, 1, 'Bezeichnung');
+$fsheet->write_string(0, 2, 'Artikelnummer');
+$fsheet->write_string(0, 3, 'Preis');
+$fsheet->write_string(0, 4, 'Aktiv');
+$fsheet->write_string(0, 5, 'Ab');
+$fsheet->write_number(1, 0, 4006381333931);
+$fsheet->write_formula(1, 1, '="Fr"&"\x{00e2}ske"', undef, "Fr\x{00e2}ske");
+$fsheet->write_string(1, 2, "\x{201e}A\x{201c} \x{2013} 5 \x{20ac}");
+$fsheet->write_formula(1, 3, '=23.94*2', undef, 47.88);
+$fsheet->write_formula(1, 4, '=1=1', undef, 'TRUE');
+$fsheet->write_date_time(1, 5, '2026-12-24T', $day);
+$fsheet->write_number(2, 0, 4012345000016);
+$fsheet->write_string(2, 1, "S\x{00e4}ge");
+$fsheet->write_string(2, 2, 'B-2');
+$fsheet->write_number(2, 3, 12.5);
+$fsheet->write_formula(2, 4, '=1=2', undef, 'FALSE');
+$fsheet->write_formula(2, 5, '=F2+1', $day, 46381);
+$fsheet->write_number(3, 0, 4012345000023);
+$fsheet->write_string(3, 1, 'Teiler');
+$fsheet->write_string(3, 2, 'C-3');
+$fsheet->write_formula(3, 3, '=1/0', undef, '#DIV/0!');
+$formulas->close() or die "cannot close: $!";

@@ -219,7 +219,13 @@ private:
     // on each call.
     bool readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                   const OV_CsvReader::RowHandler &onRow, bool withProgress,
-                  std::optional<QList<QStringList>> &held, QString *error);
+                  std::optional<QList<QStringList>> &held, QString *error, QList<int> *emptyKeyRows = nullptr);
+    // One error (type 8) naming the rows whose EAN cell was empty, unless
+    // the EAN column ignores such rows.
+    void reportEmptyEanRows(const OV_MappingDefinition &mapping, const QList<int> &rows);
+    // Takes out the articles whose key fields (of the article or of its
+    // detail entries) are not all set, with one error (type 8) each.
+    static void dropIncompleteArticles(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
     void reportRowErrors(int index, OV_ImportCsvEntry &row, const QList<OV_ImportError> &errors);
     OV_ImportLog_Db_Object *importLogTable();
     OV_ImportLogEntry_Db_Object *importLogEntryTable();

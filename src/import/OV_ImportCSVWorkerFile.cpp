@@ -228,7 +228,8 @@ bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, OV_Mappin
 
 bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_MappingDefinition &mapping,
                                   const OV_CsvReader::RowHandler &onRow, bool withProgress,
-                                  std::optional<QList<QStringList>> &held, QString *error)
+                                  std::optional<QList<QStringList>> &held, QString *error,
+                                  QList<int> *emptyKeyRows)
 {
     OV_ImportManager manager;
     if (withProgress) {
@@ -243,7 +244,7 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
     const QString path = row.filePath();
     const QString lower = path.toLower();
     const int eanColumn = mapping.eanColumn();
-    QList<int> emptyKeyRows;
+    QList<int> emptyKeys;
     bool ok = true;
     const bool excel = lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
     // Text files are read row by row, never held whole.
@@ -259,11 +260,11 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
         options.keyColumn = eanColumn;
         options.firstRow = mapping.startRow();
         options.rowsToIgnore = rowsToIgnore;
-        ok = manager.readQuotedCsvRows(path, codec, &emptyKeyRows, options, onRow, m_readChunkBytes);
+        ok = manager.readQuotedCsvRows(path, codec, &emptyKeys, options, onRow, m_readChunkBytes);
     } else {
         if (!held) {
             QList<QStringList> rows;
-            ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec, &emptyKeyRows,
+            ok = manager.readExcelFile(path, qMax(0, mapping.excelSheet()), rows, eanColumn, &codec, &emptyKeys,
                                        mapping.startRow(), rowsToIgnore);
             if (ok)
                 held = std::move(rows);
@@ -277,7 +278,41 @@ bool OV_ImportCSVWorker::readRows(const OV_ImportCsvEntry &row, const OV_Mapping
     }
     if (!ok)
         *error = manager.errorText();
+    if (emptyKeyRows)
+        *emptyKeyRows = emptyKeys;
     return ok;
+}
+
+void OV_ImportCSVWorker::reportEmptyEanRows(const OV_MappingDefinition &mapping, const QList<int> &rows)
+{
+    if (rows.isEmpty() || mapping.ignoreRowIfEmpty(mapping.eanColumn()))
+        return;
+    QStringList numbers;
+    numbers.reserve(rows.size());
+    for (int row : rows)
+        numbers.append(QString::number(row));
+    m_fileErrors.append(csvfile::makeError(KeyFieldsMissingType, tr("Error : key field \"EAN\" empty in csv !\r\n rows:")
+                                                                     + numbers.join(QLatin1Char(','))));
+}
+
+void OV_ImportCSVWorker::dropIncompleteArticles(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        Orvelo_Artikel &article = articles[i];
+        QHash<QString, QStringList> missing;
+        if (article.checkKeyFields(missing)) {
+            if (kept != i)
+                articles[kept] = std::move(article);
+            ++kept;
+            continue;
+        }
+        QString text;
+        for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+            text += it.key() + QLatin1Char(':') + it.value().join(QLatin1Char(','));
+        errors.append(csvfile::makeError(KeyFieldsMissingType, tr("fields not set : %1").arg(text), article.ean()));
+    }
+    articles.resize(kept);
 }
 
 QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const OV_ImportCsvEntry &row,
@@ -317,6 +352,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     // EANs named by several rows, the master-file check) is kept.
     std::optional<QList<QStringList>> held;
     QList<csvfile::RowTrace> traces;
+    QList<int> emptyEanRows;
     {
         QCryptographicHash hash(QCryptographicHash::Blake2s_128);
         QString readError;
@@ -334,7 +370,7 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             }
             traces.append(std::move(trace));
             return true;
-        }, true, held, &readError);
+        }, true, held, &readError, &emptyEanRows);
         if (!read)
             return readFailed(readError);
     }
@@ -351,6 +387,8 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
             return m_fileErrors;
         }
     }
+
+    reportEmptyEanRows(mapping, emptyEanRows);
 
     // Duplicate rows: the later row of the file wins; the same key with
     // other values merges into one article.
@@ -421,11 +459,13 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     // Errors per built row; reported from the last row to the first.
     QList<QList<OV_ImportError>> rowErrors;
     qsizetype pendingErrors = 0;
+    QList<OV_ImportError> keyErrors;
     bool taking = true;
     const auto handOver = [&](bool all) {
         if (finished.isEmpty() || (!all && finished.size() < sliceSize))
             return;
-        if (taking)
+        dropIncompleteArticles(finished, keyErrors);
+        if (taking && !finished.isEmpty())
             taking = sink(finished);
         finished.clear();
     };
@@ -517,6 +557,10 @@ QList<OV_ImportError> OV_ImportCSVWorker::importSourceFile(int rowIndex, const O
     handOver(true);
     for (auto it = rowErrors.crbegin(); it != rowErrors.crend(); ++it)
         m_fileErrors += *it;
+    for (OV_ImportError &error : keyErrors) {
+        error.setFileName(row.fileName());
+        m_fileErrors.append(error);
+    }
     Q_EMIT progressInfo(jobId(), OV_WorkerInfo(18, rowIndex, processed, 0, 0, int(m_fileErrors.size())));
     return m_fileErrors;
 }

@@ -186,7 +186,7 @@ bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QL
         if (i < firstRow || rowsToIgnore.contains(i))
             continue;
         const QStringList row = sheet.rowTexts(r);
-        if (row.isEmpty())
+        if (row.isEmpty() || reportErrorCells(sheet, r, book->getSheetName(sheetIndex)))
             continue;
         if (keyColumn >= row.size()) {
             setError(importmanager::tr("csv import key column %1 out of range at row %2")
@@ -203,6 +203,23 @@ bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QL
         }
     }
     return true;
+}
+
+bool OV_ImportManager::reportErrorCells(const OV_ExcelSheet &sheet, int row, const QString &sheetName)
+{
+    bool found = false;
+    for (int c = sheet.firstCol(); c < sheet.lastCol(); ++c) {
+        if (sheet.cellType(row, c) != OV_ExcelSheet::CellError)
+            continue;
+        setError(importmanager::tr("Excel sheet \"%1\" row %2 column %3: the cell holds the error %4, row ignored")
+                     .arg(sheetName)
+                     .arg(row + 1)
+                     .arg(c + 1)
+                     .arg(sheet.errorValue(row, c)),
+                 ErrorCellType);
+        found = true;
+    }
+    return found;
 }
 
 bool OV_ImportManager::readExcelHeader(const QString &fileName, int sheetIndex, int headerRow,

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class OV_ExcelSheet;
 class QTextCodec;
 
 // What a mapping tells the source readers.
@@ -78,6 +79,9 @@ public:
                          QList<OV_ImportColumnDef> &columns, QTextCodec **codec);
     QStringList excelSheetNames(const QString &fileName);
 
+    // The id (import error type) of a cell that holds an error value.
+    static constexpr int ErrorCellType = 7;
+
     void setError(const QString &text, int id);
     QString errorText() const;
     int errorId() const;
@@ -89,6 +93,9 @@ Q_SIGNALS:
 
 private:
     void connectReader(OV_CsvReader &reader);
+    // Reports each error cell of the row (sheet, row and column from 1);
+    // true when there was one.
+    bool reportErrorCells(const OV_ExcelSheet &sheet, int row, const QString &sheetName);
 
     QString m_errorText;
     int m_errorId = 0;

@@ -1,5 +1,6 @@
 #include "profiles/OV_MapEntryFiller.h"
 
+#include "core/OV_TextLength.h"
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -332,7 +333,7 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
     }
     case TString: {
         const int length = def.fieldLength(fieldName);
-        if (length > 0 && source.size() > length)
+        if (OV_TextLength::exceeds(source, length))
             return fail(fillTr("maxiumum of %1 characters exceeded ! string:  %2 is to long").arg(length).arg(source));
         result = source;
         return true;
@@ -434,7 +435,7 @@ bool OV_MapEntryFiller::checkFieldLength(const ORVMapEntry &entry, const QVarian
         ORVMapEntry cached = entry;
         cached.setMaxLength(length);
     }
-    if (length > 0 && value.toString().size() > length) {
+    if (OV_TextLength::exceeds(value.toString(), length)) {
         addError(errors, LengthExceeded, QString(),
                  fillTr("Field %1 of %2 exceeded the max. length of %3 chars")
                      .arg(entry.dataDefinition(), lengthParentName(entry))

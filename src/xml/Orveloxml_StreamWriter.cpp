@@ -1,5 +1,7 @@
 #include "xml/Orveloxml_StreamWriter.h"
 
+#include "core/OV_TextLength.h"
+
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_MappingList.h"
@@ -61,22 +63,6 @@ qsizetype codeUnitsOf(const QString &text, qsizetype maxChars)
             ++i;
     }
     return i;
-}
-
-// The code points of a text, as toUcs4() counts them (a lone surrogate
-// counts as one), without converting it.
-qsizetype codePointCount(const QString &text)
-{
-    const qsizetype n = text.size();
-    const QChar *s = text.constData();
-    qsizetype count = n;
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) {
-            --count;
-            ++i;
-        }
-    }
-    return count;
 }
 
 // Where to cut a text to at most maxChars code points: the last grapheme
@@ -656,10 +642,10 @@ QString Orveloxml_StreamWriter::shortenText(const QString &text, int maxLength)
 {
     // Lengths count characters (code points), as the schema's maxLength does;
     // a cut falls only between user-perceived characters.
-    if (text.size() <= maxLength || codePointCount(text) <= maxLength)
+    if (text.size() <= maxLength || OV_TextLength::characterCount(text) <= maxLength)
         return text;
     const QString simple = text.simplified();
-    if (codePointCount(simple) <= maxLength)
+    if (OV_TextLength::characterCount(simple) <= maxLength)
         return simple;
     const qsizetype limit = cutPosition(simple, maxLength);
     const qsizetype blank = simple.lastIndexOf(QLatin1Char(' '), codeUnitsOf(simple, maxLength));

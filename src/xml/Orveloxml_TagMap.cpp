@@ -1,5 +1,6 @@
 #include "xml/Orveloxml_TagMap.h"
 
+#include "core/OV_TextLength.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_MappingList.h"
@@ -599,7 +600,7 @@ bool Orveloxml_TagMap::toFieldValue(const QString &text, int fieldId, QVariant &
     const int length = dataDef.fieldLength(fieldId);
     const QString converted = result.toString();
     // Characters are code points, as the schema and the database count them.
-    if (length >= 1 && length < converted.size() && length < converted.toUcs4().size()) {
+    if (OV_TextLength::exceeds(converted, length)) {
         t_lengthExceeded = true;
         result = tagMapTr("Maximum of \"%1\" characters exceeded! String  \"%2\" is too long")
                      .arg(QString::number(length), converted);

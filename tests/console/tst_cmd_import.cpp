@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,6 +337,68 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article")), articles);
         QCOMPARE(count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 2);
+    }
+
+    // The value checks decide the exit code: a row without EAN and a sales
+    // price without UNTERGRENZE are reported and end the run with 2; a text
+    // of 35 characters ending in an emoji is imported and the run ends
+    // with 0.
+    void valueChecksDecideTheExitCode_data()
+    {
+        QTest::addColumn<QString>("mapping");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("shellCode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("imported");
+        const auto csv = [](const QString &rows) {
+            return (QStringLiteral("GTIN;Bezeichnung;Artikelnummer;Preis\n") + rows).toUtf8();
+        };
+        QTest::newRow("emoji as the 35th character")
+            << "csvComplete" << "pruefung.csv" << csv(kEanA + ";" + QString(34, QLatin1Char('x')) + "😀;A-1;1.5\n")
+            << 0 << QString() << 1;
+        QTest::newRow("empty EAN") << "csvComplete" << "pruefung.csv" << csv(";leer;X;1\n" + kEanA + ";gut;A-1;1.5\n")
+                                   << 2 << "empty in csv !" << 1;
+        QTest::newRow("sales price without UNTERGRENZE")
+            << "csv" << "pruefung.csv" << csv(kEanA + ";mit Preis;A-1;47.88\n") << 2
+            << kEanA + ": fields not set : VK_PREIS:UNTERGRENZE" << 0;
+        XmlImportFiles::Article article{kEanA, QStringLiteral("Preis ohne Untergrenze")};
+        article.more = QStringLiteral("<VK_PREIS><LAND>DE</LAND><GUELTIGKEITSBEGINN>01012026</GUELTIGKEITSBEGINN>"
+                                      "<UMSATZSTEUER>19.00</UMSATZSTEUER><WAEHRUNG>EUR</WAEHRUNG>"
+                                      "<PREIS>47.88</PREIS></VK_PREIS>\n");
+        QTest::newRow("exchange file: sales price without UNTERGRENZE")
+            << "xml" << "pruefung.xml" << XmlImportFiles::exchangeFile({}, {article}) << 2
+            << kEanA + ": fields not set : VK_PREIS:UNTERGRENZE" << 1;
+    }
+    void valueChecksDecideTheExitCode()
+    {
+        QFETCH(QString, mapping);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(int, shellCode);
+        QFETCH(QString, message);
+        QFETCH(int, imported);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeFile(source + QLatin1Char('/') + file, content));
+        Orvelo_DB_Connection connection = open();
+        ImportProfileSeed::Options options;
+        options.assortmentId = m_targetId;
+        options.importPath = source;
+        options.onlyMapping = mapping;
+        ImportProfileSeed::Seeded seeded;
+        const QString fixture =
+            QFileInfo(ImportProfileSeed::fixturePath()).dir().filePath(QStringLiteral("checks-profile.json"));
+        QCOMPARE(ImportProfileSeed::seed(connection, options, &seeded, fixture), QString());
+        connection.close();
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Prüfungen"), ImportDbProfile,
+                                        QStringLiteral("-l"), dir.path() + QStringLiteral("/log")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == shellCode, qPrintable(run.err));
+        if (!message.isEmpty())
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), imported);
     }
 
     // Clean files end with 0 and the source folder of the command line

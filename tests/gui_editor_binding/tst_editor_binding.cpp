@@ -435,7 +435,8 @@ void EditorBindingTest::retranslateKeepsCounters()
     m_binding->setLineEditCounters({{edit, counter}});
     m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
     const QString shown = counter->text();
-    QCOMPARE(shown, QStringLiteral("%1 of 40").arg(QStringLiteral("Größe 🙂").size()));
+    // Seven characters (the emoji is two UTF-16 units).
+    QCOMPARE(shown, QStringLiteral("7 of 40"));
     counter->setText(QStringLiteral("stale"));
     m_binding->retranslateUi();
     QCOMPARE(counter->text(), shown);
@@ -584,8 +585,9 @@ void EditorBindingTest::textOverMaximumRefused()
     m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
     QCOMPARE(edit->toPlainText(), QStringLiteral("vorher"));
 
-    // Text of the given length with a multi-unit letter at the end.
-    QString text = QString(length - 1, QLatin1Char('x')) + QStringLiteral("ß");
+    // Text of the given length in characters, an emoji (two UTF-16 units)
+    // at the end.
+    QString text = QString(length - 1, QLatin1Char('x')) + QStringLiteral("😀");
     EditorBoxCloser boxes;
     edit->setPlainText(text);
     QVERIFY(edit->isTextChanged());
@@ -727,7 +729,8 @@ void EditorBindingTest::lineEditCounterAndColour()
     m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
     QCOMPARE(counter->text(), QStringLiteral("4 of 10"));
 
-    edit->setText(QString(length, QChar(0x00E4)));
+    // Counted in characters: the emoji at the end is one.
+    edit->setText(QString(length - 1, QChar(0x00E4)) + QStringLiteral("😀"));
     QCOMPARE(counter->text(), counterText);
     QCOMPARE(editorTextColour(edit), colour);
 }

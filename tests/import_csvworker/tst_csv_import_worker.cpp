@@ -72,6 +72,36 @@ bool writeXlsx(const QString &path, const QList<QStringList> &rows)
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
+// A workbook in the layout of the check profile: EAN and price as numbers
+// (an empty cell stays empty), name and article number as texts.
+bool writeChecksXlsx(const QString &path, const QList<QStringList> &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Artikel");
+    const char *header[] = {"GTIN", "Bezeichnung", "Artikelnummer", "Preis"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c], nullptr);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &cells = rows.at(r);
+        for (int c = 0; c < 4; ++c) {
+            if (cells.at(c).isEmpty())
+                continue;
+            if (c == 0 || c == 3)
+                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), cells.at(c).toDouble(), nullptr);
+            else
+                worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), cells.at(c).toUtf8().constData(), nullptr);
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+QString checksFixture()
+{
+    return QFileInfo(ImportProfileSeed::fixturePath()).dir().filePath(QStringLiteral("checks-profile.json"));
+}
+
 } // namespace
 
 class TestCsvImportWorker : public QObject
@@ -125,7 +155,8 @@ class TestCsvImportWorker : public QObject
         return QStringLiteral(" WHERE ") + db.fixture.dialect().quote(column) + QStringLiteral(" = ?");
     }
 
-    QString seedProfile(const ImportProfileSeed::Options &given, ImportProfileSeed::Seeded *seeded)
+    QString seedProfile(const ImportProfileSeed::Options &given, ImportProfileSeed::Seeded *seeded,
+                        const QString &fixture = ImportProfileSeed::fixturePath())
     {
         ImportProfileSeed::Options options = given;
         if (options.assortmentId.isNull())
@@ -133,7 +164,26 @@ class TestCsvImportWorker : public QObject
         options.importPath = sourceDir();
         if (options.flagIds.isEmpty())
             options.flagIds = flagId.toString();
-        return ImportProfileSeed::seed(db.connection, options, seeded);
+        return ImportProfileSeed::seed(db.connection, options, seeded, fixture);
+    }
+
+    // EAN -> PREIS of the sales prices of the assortment's articles.
+    Names salesPrices(const QUuid &assortment)
+    {
+        const auto &d = db.fixture.dialect();
+        QSqlQuery q(db.connection.database());
+        q.prepare(QStringLiteral("SELECT a.%1, p.%2 FROM %3 a JOIN %4 p ON p.%5 = a.%6 WHERE a.%7 = ?")
+                      .arg(d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("PREIS")),
+                           d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("Prices")),
+                           d.quote(QStringLiteral("ArticleId")), d.quote(QStringLiteral("Id")),
+                           d.quote(QStringLiteral("AssortmentId"))));
+        q.addBindValue(bound({assortment}).first());
+        Names out;
+        if (!q.exec())
+            qWarning() << q.lastError().text();
+        while (q.next())
+            out.insert(q.value(0).toString(), QString::number(q.value(1).toDouble()));
+        return out;
     }
 
     // Imports "a.csv" (csv) by a profile of its own, the stored state a test
@@ -358,6 +408,107 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("ArticleXFlag")), flags);
         QCOMPARE(names(poolId), expected);
         QCOMPARE(count(QStringLiteral("ImportLog")), 2);
+    }
+
+    // The value checks of every kind of source: lengths count characters,
+    // rows without EAN and articles whose key fields are missing (a sales
+    // price without UNTERGRENZE) are reported, formulas of a workbook give
+    // their cached values and an error cell its cell; the other rows are
+    // imported.
+    void valueChecks_data()
+    {
+        QTest::addColumn<QString>("mapping");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QStringList>>("sheet");
+        QTest::addColumn<Names>("texts");
+        QTest::addColumn<Names>("prices");
+        QTest::addColumn<QStringList>("errors");
+
+        const QString header = QStringLiteral("GTIN;Bezeichnung;Artikelnummer;Preis\n");
+        const QString x34 = QString(34, QLatin1Char('x'));
+        const auto csv = [&](const QString &rows) { return (header + rows).toUtf8(); };
+        const QString emoji35 = x34 + QStringLiteral("😀");
+        const QString combining35 = QStringLiteral("Cafe\u0301 ") + QString(29, QChar(0x00e9));
+        const QString regional35 = QStringLiteral("Łužica – Fryslân – Ærø – Šćěř 🇩🇪 ok");
+        const QString emptyEan = QStringLiteral("8::Error : key field \"EAN\" empty in csv !\r\n rows:%1");
+        const QString noLowerBound = QStringLiteral("8:%1:fields not set : VK_PREIS:UNTERGRENZE");
+
+        QTest::newRow("csv: emoji as the 35th character")
+            << "csvComplete" << "a.csv" << csv(kEanA + ";" + emoji35 + ";A-1;1.5\n") << QList<QStringList>()
+            << Names{{kEanA, emoji35}} << Names{{kEanA, "1.5"}} << QStringList();
+        QTest::newRow("csv: 36 characters")
+            << "csvComplete" << "a.csv" << csv(kEanA + ";" + x34 + "y😀;A-1;1.5\n" + kEanB + ";kurz;B-1;2.5\n")
+            << QList<QStringList>() << Names{{kEanB, "kurz"}} << Names{{kEanB, "2.5"}}
+            << QStringList{QStringLiteral("7:%1:Object : article - TEXT2  error :maxiumum of 35 characters exceeded ! "
+                                          "string:  %2y😀 is to long")
+                               .arg(kEanA, x34)};
+        QTest::newRow("csv: combining marks and region languages")
+            << "csvComplete" << "a.csv"
+            << csv(kEanA + ";" + combining35 + ";A-1;1.5\n" + kEanB + ";" + regional35 + ";B-1;2.5\n")
+            << QList<QStringList>() << Names{{kEanA, combining35}, {kEanB, regional35}}
+            << Names{{kEanA, "1.5"}, {kEanB, "2.5"}} << QStringList();
+        QTest::newRow("csv: empty EAN")
+            << "csvComplete" << "a.csv" << csv(";leer;X;1\n" + kEanA + ";gut;A-1;1.5\n;auch leer;Y;\n")
+            << QList<QStringList>() << Names{{kEanA, "gut"}} << Names{{kEanA, "1.5"}}
+            << QStringList{emptyEan.arg("1,3")};
+        QTest::newRow("csv: sales price without UNTERGRENZE")
+            << "csv" << "a.csv" << csv(kEanA + ";mit Preis;A-1;47.88\n") << QList<QStringList>() << Names()
+            << Names() << QStringList{noLowerBound.arg(kEanA)};
+        QTest::newRow("fixed length: sales price without UNTERGRENZE")
+            << "fixed" << "a.txt"
+            << (kEanA + QStringLiteral("mit Preis").leftJustified(20) + QStringLiteral("A-1").leftJustified(8)
+                + QStringLiteral("47.88\n"))
+                   .toUtf8()
+            << QList<QStringList>() << Names() << Names() << QStringList{noLowerBound.arg(kEanA)};
+        QTest::newRow("xlsx: emoji and an empty EAN")
+            << "excelComplete" << "a.xlsx" << QByteArray()
+            << QList<QStringList>{{kEanA, emoji35, "A-1", "47.88"}, {"", "leer", "X", ""}}
+            << Names{{kEanA, emoji35}} << Names{{kEanA, "47.88"}} << QStringList{emptyEan.arg(2)};
+        QTest::newRow("xlsx: sales price without UNTERGRENZE")
+            << "excel" << "a.xlsx" << QByteArray()
+            << QList<QStringList>{{kEanA, emoji35, "A-1", "47.88"}, {"", "leer", "X", ""}} << Names() << Names()
+            << QStringList{emptyEan.arg(2), noLowerBound.arg(kEanA)};
+        QTest::newRow("xls: cached formula results and an error cell")
+            << "excelComplete" << "formulas.xls" << QByteArray() << QList<QStringList>()
+            << Names{{kEanA, "Fr\u00e2ske"}, {kEanB, "S\u00e4ge"}} << Names{{kEanA, "47.88"}, {kEanB, "12.5"}}
+            << QStringList{"7::Excel sheet \"Formeln\" row 4 column 4: the cell holds the error #DIV/0!, row ignored"};
+        QTest::newRow("xls: the same without UNTERGRENZE")
+            << "excel" << "formulas.xls" << QByteArray() << QList<QStringList>() << Names() << Names()
+            << QStringList{"7::Excel sheet \"Formeln\" row 4 column 4: the cell holds the error #DIV/0!, row ignored",
+                           noLowerBound.arg(kEanA), noLowerBound.arg(kEanB)};
+    }
+    void valueChecks()
+    {
+        QFETCH(QString, mapping);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QStringList>, sheet);
+        QFETCH(Names, texts);
+        QFETCH(Names, prices);
+        QFETCH(QStringList, errors);
+        const QString path = sourceDir() + QLatin1Char('/') + file;
+        if (file.endsWith(QLatin1String(".xls")))
+            QVERIFY(QFile::copy(QStringLiteral(IV_SOURCE_DIR "/tests/import_reader/data/") + file, path));
+        else if (file.endsWith(QLatin1String(".xlsx")))
+            QVERIFY(writeChecksXlsx(path, sheet));
+        else
+            QVERIFY(writeFile(path, content));
+
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = mapping;
+        QCOMPARE(seedProfile(options, &seeded, checksFixture()), QString());
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList seen;
+        for (const OV_ImportError &e : worker->runErrors())
+            seen << QStringLiteral("%1:%2:%3").arg(e.errorType()).arg(e.ean(), e.message());
+        // As one text each, so that a difference shows.
+        QCOMPARE(seen.join(QLatin1Char('|')), errors.join(QLatin1Char('|')));
+        QCOMPARE(worker->jobErrorCount(), int(errors.size()));
+        QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
+        QCOMPARE(salesPrices(poolId), prices);
     }
 
     // Rows that cannot become articles are reported with their EAN; the

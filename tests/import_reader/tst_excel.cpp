@@ -3,6 +3,7 @@
 #include "import/OV_ImportManager.h"
 #include "import/excel/OV_ExcelBook.h"
 #include "import/excel/OV_ExcelSheet.h"
+#include "import/excel/OV_XlsFormulaCells.h"
 #include "import/excel/OV_XlsxBook.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cstring>
 #include <memory>
 
 using Rows = QList<QStringList>;
@@ -72,6 +74,104 @@ const Rows &expectedArticleRows()
         {"4006381333933", "", "-0.5", "02.01.2026 03:04:05", "", "1e+20", ""},
     };
     return rows;
+}
+
+void putU16(QByteArray &b, qsizetype at, quint16 v)
+{
+    b[at] = char(v & 0xff);
+    b[at + 1] = char(v >> 8);
+}
+
+void putU32(QByteArray &b, qsizetype at, quint32 v)
+{
+    putU16(b, at, quint16(v & 0xffff));
+    putU16(b, at + 2, quint16(v >> 16));
+}
+
+QByteArray biffRecord(quint16 type, const QByteArray &data)
+{
+    QByteArray r(4, '\0');
+    putU16(r, 0, type);
+    putU16(r, 2, quint16(data.size()));
+    return r + data;
+}
+
+// A BIFF5 workbook stream (Excel 5/95, code page 1252) with one sheet: a
+// text formula whose cached result holds Windows-1252 letters, and a
+// number formula; padded past 4096 bytes so that it lies in regular
+// sectors.
+QByteArray biff5Stream()
+{
+    QByteArray bof(8, '\0');
+    putU16(bof, 0, 0x0500);
+    putU16(bof, 2, 0x0005);
+    QByteArray codePage(2, '\0');
+    putU16(codePage, 0, 1252);
+    QByteArray sheet(6, '\0');
+    sheet += char(5);
+    sheet += QByteArray("Blatt");
+    QByteArray stream = biffRecord(0x0809, bof) + biffRecord(0x0042, codePage);
+    const qsizetype sheetRecord = stream.size();
+    stream += biffRecord(0x0085, sheet) + biffRecord(0x000A, {});
+    putU32(stream, sheetRecord + 4, quint32(stream.size()));
+    putU16(bof, 2, 0x0010);
+    QByteArray text(22, '\0');
+    putU16(text, 0, 1);
+    putU16(text, 2, 2);
+    putU16(text, 12, 0xFFFF);
+    const QByteArray letters("\x84" "5 \x80\x93 \x96", 7);
+    QByteArray string(2, '\0');
+    putU16(string, 0, quint16(letters.size()));
+    QByteArray number(22, '\0');
+    putU16(number, 0, 1);
+    putU16(number, 2, 3);
+    const double price = 47.88;
+    memcpy(number.data() + 6, &price, sizeof price);
+    stream += biffRecord(0x0809, bof) + biffRecord(0x0006, text) + biffRecord(0x0207, string + letters)
+              + biffRecord(0x0006, number) + biffRecord(0x000A, {});
+    return stream + QByteArray(4200 - stream.size(), '\0');
+}
+
+// A compound file of 512-byte sectors: sector 0 the allocation table, 1
+// the directory, the stream from 2 on.
+QByteArray compoundFile(const QString &name, const QByteArray &stream)
+{
+    const int sector = 512;
+    const int streamSectors = int((stream.size() + sector - 1) / sector);
+    QByteArray header(sector, '\0');
+    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    putU16(header, 0x18, 0x3E);
+    putU16(header, 0x1A, 3);
+    putU16(header, 0x1C, 0xFFFE);
+    putU16(header, 0x1E, 9);
+    putU16(header, 0x20, 6);
+    putU32(header, 0x2C, 1);
+    putU32(header, 0x30, 1);
+    putU32(header, 0x38, 4096);
+    putU32(header, 0x3C, 0xFFFFFFFE);
+    putU32(header, 0x44, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i)
+        putU32(header, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+    QByteArray fat(sector, '\xff');
+    putU32(fat, 0, 0xFFFFFFFD);
+    putU32(fat, 4, 0xFFFFFFFE);
+    for (int i = 0; i < streamSectors; ++i)
+        putU32(fat, 4 * (2 + i), i + 1 < streamSectors ? quint32(3 + i) : 0xFFFFFFFE);
+    QByteArray directory(sector, '\0');
+    const auto entry = [&](int index, const QString &entryName, char type, quint32 start, quint32 size) {
+        const qsizetype at = index * 128;
+        for (int i = 0; i < entryName.size(); ++i)
+            putU16(directory, at + 2 * i, entryName.at(i).unicode());
+        putU16(directory, at + 0x40, quint16((entryName.size() + 1) * 2));
+        directory[at + 0x42] = type;
+        putU32(directory, at + 0x74, start);
+        putU32(directory, at + 0x78, size);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
+    entry(1, name, 2, 2, quint32(stream.size()));
+    QByteArray body = stream;
+    body.append(QByteArray(streamSectors * sector - stream.size(), '\0'));
+    return header + fat + directory + body;
 }
 
 QStringList firstArgs(const QSignalSpy &spy)
@@ -319,15 +419,124 @@ private slots:
                  (QStringList{"4006381333931", "\u0141u\u017eica", "24.12.2026", "3.99", "true", "", "x"}));
         QVERIFY(sheet.isFormula(2, 3));
         QCOMPARE(sheet.cellType(2, 5), OV_ExcelSheet::CellError);
+        QCOMPARE(sheet.errorValue(2, 5), QStringLiteral("#DIV/0!"));
         QVERIFY(book.getSheet(1, sheet));
         QCOMPARE(sheet.lastRow(), sheet.firstRow());
         QVERIFY(!book.getSheet(2, sheet));
 
+    }
+
+    // Formulas of a workbook written by Spreadsheet::WriteExcel give their
+    // cached results (number, date, text, boolean); 13-digit EANs stored as
+    // numbers, a date and text beyond Latin-1 (Windows-1252 quotes, dash,
+    // euro) come back as written.
+    void xlsFormulas()
+    {
+        const QString file = QStringLiteral(IV_TEST_DATA_DIR "/formulas.xls");
         OV_ImportManager reader;
         Rows rows;
-        QVERIFY(reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr, 1));
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.at(0).at(2), QStringLiteral("24.12.2026"));
+        QVERIFY2(reader.readExcelFile(file, 0, rows, 0, nullptr, nullptr, 1), qPrintable(reader.errorText()));
+        QCOMPARE(rows, (Rows{{"4006381333931", "Fr\u00e2ske", "\u201eA\u201c \u2013 5 \u20ac", "47.88", "true",
+                              "24.12.2026"},
+                             {"4012345000016", "S\u00e4ge", "B-2", "12.5", "false", "25.12.2026"}}));
+        std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(file));
+        QVERIFY(book->load(file));
+        OV_ExcelSheet sheet;
+        QVERIFY(book->getSheet(0, sheet));
+        QVERIFY(sheet.isFormula(1, 3));
+        QCOMPARE(sheet.cellType(1, 3), OV_ExcelSheet::CellNumber);
+        QCOMPARE(sheet.cellType(1, 1), OV_ExcelSheet::CellString);
+        QCOMPARE(sheet.cellType(2, 4), OV_ExcelSheet::CellBoolean);
+        QVERIFY(!sheet.isFormula(2, 3));
+    }
+
+    // The records behind the formula cells, read straight from the
+    // compound file; a cut or damaged file gives what it can and no more
+    // sheets than it names.
+    void xlsFormulaRecords_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("flipEvery");
+        QTest::newRow("whole file") << -1 << 0;
+        QTest::newRow("header only") << 512 << 0;
+        QTest::newRow("cut in the directory") << 1600 << 0;
+        QTest::newRow("cut in the workbook stream") << 3000 << 0;
+        QTest::newRow("every 97th byte flipped") << -1 << 97;
+        QTest::newRow("every 13th byte flipped") << -1 << 13;
+    }
+    void xlsFormulaRecords()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, flipEvery);
+        QFile in(QStringLiteral(IV_TEST_DATA_DIR "/formulas.xls"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (cut >= 0)
+            bytes.truncate(cut);
+        for (int i = flipEvery; flipEvery > 0 && i < bytes.size(); i += flipEvery)
+            bytes[i] = char(~bytes.at(i));
+        const QList<OV_XlsFormulaCells::SheetCells> sheets = OV_XlsFormulaCells::read(bytes);
+        if (cut >= 0 || flipEvery > 0) {
+            QVERIFY(sheets.size() <= 1);
+            return;
+        }
+        QCOMPARE(sheets.size(), 1);
+        const OV_XlsFormulaCells::SheetCells &cells = sheets.first();
+        using OV_XlsFormulaCells::cellKey;
+        QCOMPARE(cells.size(), 6);
+        QCOMPARE(cells.value(cellKey(2, 5)).kind, OV_ExcelSheet::DateNumber);
+        QCOMPARE(cells.value(cellKey(1, 1)).text, QStringLiteral("Fr\u00e2ske"));
+        QCOMPARE(cells.value(cellKey(1, 3)).number, 47.88);
+        QCOMPARE(cells.value(cellKey(1, 4)).type, OV_ExcelSheet::CellBoolean);
+        QCOMPARE(cells.value(cellKey(2, 4)).number, 0.0);
+        QCOMPARE(cells.value(cellKey(3, 3)).text, QStringLiteral("#DIV/0!"));
+        QVERIFY(OV_XlsFormulaCells::read(QByteArray(4096, '\0')).isEmpty());
+    }
+
+    // An Excel 5 workbook (BIFF5, hand-built): the cached text result is
+    // decoded in the workbook's code page; the stream lies in regular
+    // sectors.
+    void biff5FormulaText()
+    {
+        const QList<OV_XlsFormulaCells::SheetCells> sheets =
+            OV_XlsFormulaCells::read(compoundFile(QStringLiteral("Book"), biff5Stream()));
+        QCOMPARE(sheets.size(), 1);
+        const OV_XlsFormulaCells::SheetCells &cells = sheets.first();
+        QCOMPARE(cells.size(), 2);
+        QCOMPARE(cells.value(OV_XlsFormulaCells::cellKey(1, 2)).type, OV_ExcelSheet::CellString);
+        QCOMPARE(cells.value(OV_XlsFormulaCells::cellKey(1, 2)).text, QStringLiteral("\u201e5 \u20ac\u201c \u2013"));
+        QCOMPARE(cells.value(OV_XlsFormulaCells::cellKey(1, 3)).number, 47.88);
+        QVERIFY(cells.value(OV_XlsFormulaCells::cellKey(1, 3)).formula);
+    }
+
+    // An error cell, a formula's or a constant, is reported with its sheet,
+    // row and column (from 1) and its row is left out, in both formats.
+    void errorCellReported_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("xls formula") << QStringLiteral(IV_TEST_DATA_DIR "/formulas.xls")
+                                     << "Excel sheet \"Formeln\" row 4 column 4: the cell holds the error #DIV/0!, "
+                                        "row ignored"
+                                     << 2;
+        QTest::newRow("xlsx constant") << QStringLiteral(IV_SOURCE_DIR "/fuzz/corpus/xlsx/handmade.xlsx")
+                                       << "Excel sheet \"Artikel\" row 3 column 6: the cell holds the error #DIV/0!, "
+                                          "row ignored"
+                                       << 0;
+    }
+    void errorCellReported()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        OV_ImportManager reader;
+        QSignalSpy spy(&reader, &OV_ImportManager::s_error);
+        Rows read;
+        QVERIFY(reader.readExcelFile(file, 0, read, 0, nullptr, nullptr, 1));
+        QCOMPARE(read.size(), rows);
+        QCOMPARE(firstArgs(spy), QStringList{message});
+        QCOMPARE(spy.first().at(1).toInt(), int(OV_ImportManager::ErrorCellType));
     }
 
     void numberText_data()

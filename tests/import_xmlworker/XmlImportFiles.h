@@ -35,6 +35,8 @@ struct Article
     // a pool article.
     QString origin = QString();
     bool deleted = false;
+    // Elements written after TEXT1, as text.
+    QString more = QString();
 };
 
 // An exchange file: header elements by name (an empty value leaves the
@@ -66,6 +68,7 @@ inline QByteArray exchangeFile(const QHash<QString, QString> &header, const QLis
             text += QStringLiteral("<URSPRUNGSSORTIMENT>%1</URSPRUNGSSORTIMENT>\n").arg(article.origin.toHtmlEscaped());
         if (!article.text.isEmpty())
             text += QStringLiteral("<TEXT1>%1</TEXT1>\n").arg(article.text.toHtmlEscaped());
+        text += article.more;
         text += QStringLiteral("</ARTIKEL>\n");
     }
     text += groupData;

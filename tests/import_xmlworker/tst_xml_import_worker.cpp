@@ -382,6 +382,45 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("Article"), QStringLiteral(" WHERE EAN = ?"), {bad}), 0);
     }
 
+    // The value checks of the exchange path: TEXT2 counts characters, a
+    // sales price without UNTERGRENZE is a key-field error with the EAN.
+    void valueChecks_data()
+    {
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<QStringList>("errors");
+        const QString emoji35 = QString(34, QLatin1Char('x')) + QStringLiteral("😀");
+        const QString ean = kArticles.at(0).ean;
+        QTest::newRow("emoji as the 35th character of TEXT2")
+            << QStringLiteral("<TEXT2>%1</TEXT2>\n").arg(emoji35) << emoji35 << QStringList();
+        QTest::newRow("sales price without UNTERGRENZE")
+            << QStringLiteral("<VK_PREIS><LAND>DE</LAND><GUELTIGKEITSBEGINN>01012026</GUELTIGKEITSBEGINN>"
+                              "<UMSATZSTEUER>19.00</UMSATZSTEUER><WAEHRUNG>EUR</WAEHRUNG><PREIS>47.88</PREIS>"
+                              "</VK_PREIS>\n")
+            << QString() << QStringList{QStringLiteral("8:%1:fields not set : VK_PREIS:UNTERGRENZE").arg(ean)};
+    }
+    void valueChecks()
+    {
+        QFETCH(QString, more);
+        QFETCH(QString, text2);
+        QFETCH(QStringList, errors);
+        Article article = kArticles.at(0);
+        article.more = more;
+        const QString path = writeFile(QStringLiteral("pruefung.xml"), exchangeFile({}, {article}));
+        auto worker = newWorker();
+        QList<OV_ImportError> errorList;
+        worker->importXMLFile(path, Xsd_Info::current(), QUuid::createUuid(), &errorList, true);
+        QStringList seen;
+        for (const OV_ImportError &e : std::as_const(errorList))
+            seen << QStringLiteral("%1:%2:%3").arg(e.errorType()).arg(e.ean(), e.message());
+        // As one text each, so that a difference shows.
+        QCOMPARE(seen.join(QLatin1Char('|')), errors.join(QLatin1Char('|')));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT TEXT2 FROM Article WHERE EAN = ? AND AssortmentId = ?"),
+                           {article.ean, db.uuid(poolId)})
+                     .toString(),
+                 text2);
+    }
+
     // A run cancelled after the pool articles were saved rolls them back.
     void cancelRollsBack()
     {

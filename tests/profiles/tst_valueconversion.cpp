@@ -6,6 +6,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "profiles/OV_MapEntryFiller.h"
 #include "profiles/OV_MappingDefinition.h"
+#include "xml/Orveloxml_TagMap.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -475,6 +476,36 @@ private slots:
         // A plain article field is no key.
         for (const QSet<int> &columns : keys)
             QVERIFY(!columns.contains(7));
+    }
+
+    // TEXT2 (35 characters) by the one rule on every path: the source
+    // conversion, the mapped-field check and the exchange tag map.
+    void lengthCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        const QString letters34 = QString(34, QLatin1Char('x'));
+        QTest::newRow("emoji as the 35th character") << letters34 + QStringLiteral("😀") << true;
+        QTest::newRow("emoji as the 36th character") << letters34 + QStringLiteral("y😀") << false;
+        QTest::newRow("combining marks, 35 code points")
+            << QStringLiteral("Cafe\u0301 ") + QString(29, QChar(0x00e9)) << true;
+        QTest::newRow("combining marks, 36 code points")
+            << QStringLiteral("Cafe\u0301 ") + QString(30, QChar(0x00e9)) << false;
+        QTest::newRow("Sorbian and Frisian, 35") << QStringLiteral("Łužica – Fryslân – Ærø – Šćěř 🇩🇪 ok") << true;
+        QTest::newRow("flags, 36 code points") << QStringLiteral("🇩🇪").repeated(18) << false;
+    }
+    void lengthCountsCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        const QString field = QStringLiteral("TEXT2");
+        QCOMPARE(article.fieldLength(field), 35);
+        QVariant converted;
+        QCOMPARE(OV_MapEntryFiller::convertValue(article, field, text, QString(), converted), fits);
+        QList<OV_ImportError> errors;
+        QCOMPARE(OV_MapEntryFiller::checkFieldLength(leaf(field, 0), QVariant(text), errors), fits);
+        QVariant tagged;
+        QCOMPARE(Orveloxml_TagMap::toFieldValue(text, article.fieldIdsByName().value(field), tagged, article), fits);
     }
 
     void lengthCheckIsLookedUpOnce()

@@ -2,6 +2,7 @@
 #include "gui/editor/uikit/OV_CellValidators.h"
 #include "gui/editor/uikit/OV_ListViewSupport.h"
 #include "classsystem/OV_ClassSystemManager.h"
+#include "core/OV_TextLength.h"
 #include "classsystem/OV_ClassificationAttributeModel_2.h"
 #include "classsystem/OV_UiClassSystemClassesModel.h"
 #include "gui/editor/uikit/OV_ItemDelegate.h"
@@ -402,12 +403,12 @@ void OV_ItemObject::retranslateUi()
     for (auto it = m_lineEditCounters.cbegin(); it != m_lineEditCounters.cend(); ++it) {
         if (it.value())
             it.value()->setText(
-                tr("%1 of %2").arg(it.key()->text().size()).arg(m_lineEditMaxLengths.value(it.key(), 0)));
+                tr("%1 of %2").arg(OV_TextLength::characterCount(it.key()->text())).arg(m_lineEditMaxLengths.value(it.key(), 0)));
     }
     for (auto it = m_textEditCounters.cbegin(); it != m_textEditCounters.cend(); ++it) {
         if (it.value())
             it.value()->setText(
-                tr("%1 of %2").arg(it.key()->toPlainText().size()).arg(m_textEditMaxLengths.value(it.key(), 0)));
+                tr("%1 of %2").arg(OV_TextLength::characterCount(it.key()->toPlainText())).arg(m_textEditMaxLengths.value(it.key(), 0)));
     }
     OV_DataObjectManager *manager = OV_DataObjectManager::instance();
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
@@ -745,7 +746,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
         const int maxLength = m_lineEditMaxLengths.value(edit, 0);
         if (!edit->isFieldReadOnly()) {
             setClearAction(edit, own && !text.isEmpty());
-            itemObjectApplyColour(edit, itemObjectTextColour(own, maxLength > 0 && text.size() > maxLength));
+            itemObjectApplyColour(edit, itemObjectTextColour(own, OV_TextLength::exceeds(text, maxLength)));
         }
         // Kept for every line edit: the text-changed colouring reads it, and
         // an own value without maximum length must stay blue as well.
@@ -758,7 +759,7 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
     for (QWidget *w : itemObjectValuesOf((kinds & KindTextEdit) ? m_textEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_TextEdit *>(w);
         const int maxLength = m_textEditMaxLengths.value(edit, 0);
-        itemObjectApplyColour(edit, itemObjectTextColour(own, maxLength > 0 && text.size() > maxLength));
+        itemObjectApplyColour(edit, itemObjectTextColour(own, OV_TextLength::exceeds(text, maxLength)));
         m_textEditOwnFlags.insert(edit, own);
         if (edit->toPlainText() != text) {
             edit->setPlainText(text);
@@ -973,11 +974,11 @@ void OV_ItemObject::markTextCreationState(OV_UiBinding *binding, int state)
 
 bool OV_ItemObject::refuseOverLong(QWidget *control, const QString &text, int maxLength)
 {
-    if (maxLength <= 0 || text.size() <= maxLength)
+    if (!OV_TextLength::exceeds(text, maxLength))
         return false;
     critical(control, tr("Orvelo Itemvault - Error"),
              tr("The text has %1 characters; this field takes at most %2.\nThe text won't be saved.")
-                 .arg(text.size())
+                 .arg(OV_TextLength::characterCount(text))
                  .arg(maxLength));
     return true;
 }
@@ -1080,7 +1081,7 @@ void OV_ItemObject::lineEditTextChangedOf(QLineEdit *edit, const QString &text)
 {
     if (!edit)
         return;
-    showCounterAndColour(edit, m_lineEditCounters.value(edit), int(text.size()), m_lineEditMaxLengths.value(edit, 0),
+    showCounterAndColour(edit, m_lineEditCounters.value(edit), int(OV_TextLength::characterCount(text)), m_lineEditMaxLengths.value(edit, 0),
                          m_lineEditOwnFlags.value(edit, false));
 }
 
@@ -1095,7 +1096,7 @@ void OV_ItemObject::textEditTextChangedOf(OV_TextEdit *edit)
         return;
     edit->setTextChanged(true);
     m_lastChangedTextEdit = edit;
-    showCounterAndColour(edit, m_textEditCounters.value(edit), int(edit->toPlainText().size()),
+    showCounterAndColour(edit, m_textEditCounters.value(edit), int(OV_TextLength::characterCount(edit->toPlainText())),
                          m_textEditMaxLengths.value(edit, 0), m_textEditOwnFlags.value(edit, false));
 }
 

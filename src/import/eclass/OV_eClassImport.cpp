@@ -1,6 +1,7 @@
 #include "import/eclass/OV_eClassImport.h"
 
 #include "core/OV_CsvReader.h"
+#include "core/OV_TextLength.h"
 #include "core/Uuid.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
@@ -444,7 +445,7 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
         {&language, run.valueColumns.length("Language"), "Language"},
         {&row.value, run.valueColumns.length("Value"), "Value"}};
     for (const auto &[text, length, name] : checks) {
-        if (length > 0 && text->size() > length) {
+        if (OV_TextLength::exceeds(*text, length)) {
             error = tr("Row %1: the %2 of GTIN %3 is longer than %4 characters.")
                         .arg(row.number)
                         .arg(QLatin1String(name), row.gtin)

@@ -80,6 +80,12 @@ bool OV_ExcelSheet::readBool(int row, int col) const
     return c && c->type == CellBoolean && c->number != 0;
 }
 
+QString OV_ExcelSheet::errorValue(int row, int col) const
+{
+    const Cell *c = cell(row, col);
+    return c && c->type == CellError ? c->text : QString();
+}
+
 QString OV_ExcelSheet::cellText(int row, int col) const
 {
     const Cell *c = cell(row, col);
@@ -145,4 +151,63 @@ QString OV_ExcelSheet::serialText(double serial, NumberKind kind, bool date1904)
         return date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
             + time.toString(QStringLiteral("hh:mm:ss"));
     return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+OV_ExcelSheet::NumberKind OV_ExcelSheet::builtinFormatKind(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36)
+        || (id >= 50 && id <= 58))
+        return OV_ExcelSheet::DateNumber;
+    if (id == 22)
+        return OV_ExcelSheet::DateTimeNumber;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || id == 32 || id == 33)
+        return OV_ExcelSheet::TimeNumber;
+    return OV_ExcelSheet::PlainNumber;
+}
+
+OV_ExcelSheet::NumberKind OV_ExcelSheet::formatKind(const QString &code)
+{
+    bool date = false;
+    bool time = false;
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (c == u'"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+            continue;
+        }
+        if (c == u'[') {
+            ++bracket;
+            continue;
+        }
+        if (c == u']') {
+            bracket = qMax(0, bracket - 1);
+            continue;
+        }
+        if (bracket)
+            continue;
+        if (c == u';')
+            break; // the first section decides
+        const QChar l = c.toLower();
+        if (l == u'd' || l == u'y')
+            date = true;
+        else if (l == u'h' || l == u's')
+            time = true;
+        else if (l == u'm')
+            date = date || !time;
+    }
+    if (date && time)
+        return OV_ExcelSheet::DateTimeNumber;
+    if (date)
+        return OV_ExcelSheet::DateNumber;
+    if (time)
+        return OV_ExcelSheet::TimeNumber;
+    return OV_ExcelSheet::PlainNumber;
 }

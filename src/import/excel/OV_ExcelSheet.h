@@ -42,6 +42,8 @@ public:
     QString readStr(int row, int col) const;
     double readNum(int row, int col) const;
     bool readBool(int row, int col) const;
+    // The error value of an error cell ("#DIV/0!"); empty for other cells.
+    QString errorValue(int row, int col) const;
 
     // The import text of a cell: numbers keep their value ("3.99",
     // "4006381333931"), dates "dd.MM.yyyy", booleans "true"/"false",
@@ -50,6 +52,12 @@ public:
     // The texts of firstCol..lastCol-1; empty when no cell of the row holds
     // anything.
     QStringList rowTexts(int row) const;
+
+    // What a built-in number format id shows: a date, a time or a number.
+    static NumberKind builtinFormatKind(int id);
+    // A format code with day, month or year parts is a date; with hours or
+    // seconds a time. Quoted texts, escapes and [..] sections do not count.
+    static NumberKind formatKind(const QString &code);
 
     static QString numberText(double value);
     // A serial day number of the 1900 (or 1904) date system as text.

@@ -35,6 +35,7 @@ void OV_XlsBook::release()
     if (m_handle)
         freexl_close(m_handle);
     m_handle = nullptr;
+    m_formulaCells.clear();
 }
 
 bool OV_XlsBook::load(const QString &fileName)
@@ -52,6 +53,9 @@ bool OV_XlsBook::load(const QString &fileName)
         release();
         return fail(QStringLiteral("cannot read the workbook %1 (freexl error %2)").arg(fileName).arg(rc));
     }
+    QFile file(fileName);
+    m_formulaCells = file.open(QIODevice::ReadOnly) ? OV_XlsFormulaCells::read(file.readAll())
+                                                    : QList<OV_XlsFormulaCells::SheetCells>();
     unsigned int count = 0;
     if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
         return fail(QStringLiteral("cannot read the worksheets of %1").arg(fileName));
@@ -117,6 +121,11 @@ bool OV_XlsBook::getSheet(int index, OV_ExcelSheet &sheet)
             if (!sheet.setCell(int(r), c, cell))
                 return fail(QStringLiteral("worksheet %1 has too many cells").arg(index));
         }
+    }
+    const OV_XlsFormulaCells::SheetCells formulas = m_formulaCells.value(index);
+    for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
+        if (!sheet.setCell(int(it.key() >> 16), int(it.key() & 0xFFFF), it.value()))
+            return fail(QStringLiteral("worksheet %1 has too many cells").arg(index));
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "import/excel/OV_ExcelBook.h"
+#include "import/excel/OV_XlsFormulaCells.h"
 
-// .xls workbooks (BIFF) through freexl.
+// .xls workbooks (BIFF) through freexl; the cached results of formulas
+// and boolean and error cells, which freexl leaves empty, from the records.
 class OV_XlsBook : public OV_ExcelBook
 {
 public:
@@ -14,4 +16,5 @@ public:
 
 private:
     const void *m_handle = nullptr;
+    QList<OV_XlsFormulaCells::SheetCells> m_formulaCells;
 };

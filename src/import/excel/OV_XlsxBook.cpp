@@ -119,68 +119,6 @@ int columnOf(QStringView ref)
     return letters ? col - 1 : -1;
 }
 
-// A built-in number format id that shows a date or a time.
-OV_ExcelSheet::NumberKind kindOfBuiltin(int id)
-{
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36)
-        || (id >= 50 && id <= 58))
-        return OV_ExcelSheet::DateNumber;
-    if (id == 22)
-        return OV_ExcelSheet::DateTimeNumber;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || id == 32 || id == 33)
-        return OV_ExcelSheet::TimeNumber;
-    return OV_ExcelSheet::PlainNumber;
-}
-
-// A format code with day, month or year parts is a date; with hours or
-// seconds a time. Quoted texts, escapes and [..] sections do not count.
-OV_ExcelSheet::NumberKind kindOfFormat(const QString &code)
-{
-    bool date = false;
-    bool time = false;
-    bool quoted = false;
-    int bracket = 0;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (c == u'"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-            continue;
-        }
-        if (c == u'[') {
-            ++bracket;
-            continue;
-        }
-        if (c == u']') {
-            bracket = qMax(0, bracket - 1);
-            continue;
-        }
-        if (bracket)
-            continue;
-        if (c == u';')
-            break; // the first section decides
-        const QChar l = c.toLower();
-        if (l == u'd' || l == u'y')
-            date = true;
-        else if (l == u'h' || l == u's')
-            time = true;
-        else if (l == u'm')
-            date = date || !time;
-    }
-    if (date && time)
-        return OV_ExcelSheet::DateTimeNumber;
-    if (date)
-        return OV_ExcelSheet::DateNumber;
-    if (time)
-        return OV_ExcelSheet::TimeNumber;
-    return OV_ExcelSheet::PlainNumber;
-}
-
 } // namespace xlsxbook
 } // namespace
 
@@ -299,14 +237,14 @@ bool OV_XlsxBook::readStyles()
         if (xlsxbook::isStart(styles, t, QLatin1String("numFmt"))) {
             const QXmlStreamAttributes a = styles.xml().attributes();
             custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                          xlsxbook::kindOfFormat(a.value(QLatin1String("formatCode")).toString()));
+                          OV_ExcelSheet::formatKind(a.value(QLatin1String("formatCode")).toString()));
         } else if (xlsxbook::isStart(styles, t, QLatin1String("cellXfs"))) {
             inCellXfs = true;
         } else if (xlsxbook::isEnd(styles, t, QLatin1String("cellXfs"))) {
             inCellXfs = false;
         } else if (inCellXfs && xlsxbook::isStart(styles, t, QLatin1String("xf"))) {
             const int id = styles.xml().attributes().value(QLatin1String("numFmtId")).toInt();
-            m_styleKinds << custom.value(id, xlsxbook::kindOfBuiltin(id));
+            m_styleKinds << custom.value(id, OV_ExcelSheet::builtinFormatKind(id));
         }
     }
     if (styles.failed())
@@ -436,6 +374,7 @@ bool OV_XlsxBook::getSheet(int index, OV_ExcelSheet &sheet)
                 cell.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
             } else if (type == QLatin1String("e")) {
                 cell.type = OV_ExcelSheet::CellError;
+                cell.text = value.trimmed();
             } else if (type == QLatin1String("d")) {
                 const QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
                 if (dt.isValid()) {

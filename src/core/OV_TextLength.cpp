@@ -1,0 +1,25 @@
+#include "core/OV_TextLength.h"
+
+namespace OV_TextLength {
+
+qsizetype characterCount(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    qsizetype count = n;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) {
+            --count;
+            ++i;
+        }
+    }
+    return count;
+}
+
+bool exceeds(const QString &text, qsizetype maxLength)
+{
+    // A text of at most maxLength units has at most that many characters.
+    return maxLength > 0 && text.size() > maxLength && characterCount(text) > maxLength;
+}
+
+} // namespace OV_TextLength
