@@ -218,12 +218,6 @@ ListLoadStep listLoadMeasureAction(ListLoadHeartbeat &beat, QTreeView *view, con
     return listLoadFinish(beat);
 }
 
-QString listLoadStatusText(const MainWindow &window)
-{
-    const auto *label = window.findChild<QLabel *>(QStringLiteral("lbStatus"));
-    return label ? label->text() : QString();
-}
-
 void listLoadPressReturn(QLineEdit *edit)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -287,8 +281,9 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     // number of different texts.
     QStringList statusTexts;
     QTimer statusProbe;
+    const auto *statusLabel = window->findChild<QLabel *>(QStringLiteral("lbStatus"));
     QObject::connect(&statusProbe, &QTimer::timeout, [&] {
-        const QString status = listLoadStatusText(*window);
+        const QString status = statusLabel ? statusLabel->text() : QString();
         if (!status.isEmpty() && (statusTexts.isEmpty() || statusTexts.last() != status))
             statusTexts << status;
     });

@@ -184,6 +184,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     ui->cbAssortments->setModelColumn(1);
     // The only path of an assortment switch.
     connect(ui->cbAssortments, &QComboBox::currentIndexChanged, this, &MainWindow::assortmentIndexChanged);
+    connectArticleListLoad();
     controller->init(connectionText);
 
 
