@@ -288,12 +288,16 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
         : 0.0;
     const double turnMs = m_lastPortionMs + viewsMs;
     appendRows(portion);
-    // The next portion is sized to the time this one took.
+    // The next portion is sized to the time this one took. While the
+    // views' work per turn (which grows with the rows shown) outweighs the
+    // portion, portions may take as long as that work, up to three budgets:
+    // fewer turns for the same rows.
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    if (ms * 2 < portionBudgetMs)
+    const double budget = qBound(double(portionBudgetMs), viewsMs, 3.0 * portionBudgetMs);
+    if (ms * 2 < budget)
         m_portionRows = qMin(m_portionRows * 2, pageLimit);
-    else if (ms > portionBudgetMs)
-        m_portionRows = qMax(50, m_portionRows / 2);
+    else if (ms > budget)
+        m_portionRows = qMax(50, int(m_portionRows * budget / ms));
     m_lastPortionMs = ms;
     Q_EMIT loadProgress(listRoot() ? listRoot()->childCount() : 0, m_expectedRows);
     if (m_queuedPages.isEmpty() && m_requestFinished) {
@@ -302,7 +306,7 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
     }
     // The pause grows with the cost of a turn, so that the views' work on
     // a long list leaves the event loop free most of the time.
-    m_portionTimer.setInterval(qBound(0, int(turnMs * 4), portionPauseLimitMs));
+    m_portionTimer.setInterval(qBound(0, int(turnMs * 2), portionPauseLimitMs));
     m_sincePortion.start();
     m_portionTimer.start();
 }
