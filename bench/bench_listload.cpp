@@ -60,6 +60,7 @@ public:
     void start()
     {
         m_gaps.clear();
+        m_ends.clear();
         m_clock.start();
         m_last = 0;
         m_timer.start();
@@ -72,12 +73,26 @@ public:
         return msSinceStart();
     }
     double msSinceStart() const { return double(m_clock.nsecsElapsed()) / 1e6; }
-    double longest() const { return m_gaps.empty() ? 0 : *std::max_element(m_gaps.begin(), m_gaps.end()); }
-    double percentile(double p) const
+    // The gaps that ended after fromMs.
+    std::vector<double> gapsAfter(double fromMs) const
     {
-        if (m_gaps.empty())
+        std::vector<double> gaps;
+        for (size_t i = 0; i < m_gaps.size(); ++i) {
+            if (m_ends[i] > fromMs)
+                gaps.push_back(m_gaps[i]);
+        }
+        return gaps;
+    }
+    double longest(double fromMs = -1) const
+    {
+        const std::vector<double> gaps = gapsAfter(fromMs);
+        return gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    }
+    double percentile(double p, double fromMs = -1) const
+    {
+        std::vector<double> sorted = gapsAfter(fromMs);
+        if (sorted.empty())
             return 0;
-        std::vector<double> sorted = m_gaps;
         std::sort(sorted.begin(), sorted.end());
         return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
     }
@@ -88,12 +103,14 @@ private:
     {
         const qint64 now = m_clock.nsecsElapsed();
         m_gaps.push_back(double(now - m_last) / 1e6);
+        m_ends.push_back(double(now) / 1e6);
         m_last = now;
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     std::vector<double> m_gaps;
+    std::vector<double> m_ends;
 };
 
 // Notes the first paint of the list's viewport while the list shows rows.
@@ -295,6 +312,8 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
     std::printf("%s connect: window built %.1f ms, shown %.1f ms, first page %.1f ms, list complete %.1f ms\n",
                 qPrintable(label), constructed, shown, firstPaint.ms, connect.ms);
     listLoadPrint(label, "connect", connect);
+    std::printf("%s connect after the window was shown: longest gap %.1f ms, p99 gap %.1f ms\n", qPrintable(label),
+                beat.longest(shown), beat.percentile(0.99, shown));
     std::printf("%s status during the load: %lld texts, first \"%s\", last \"%s\"\n", qPrintable(label),
                 qlonglong(statusTexts.size()), qPrintable(statusTexts.value(0)), qPrintable(statusTexts.value(statusTexts.size() - 1)));
 
