@@ -73,12 +73,12 @@ public:
         return msSinceStart();
     }
     double msSinceStart() const { return double(m_clock.nsecsElapsed()) / 1e6; }
-    // The gaps that ended after fromMs.
+    // The gaps that began at fromMs or later.
     std::vector<double> gapsAfter(double fromMs) const
     {
         std::vector<double> gaps;
         for (size_t i = 0; i < m_gaps.size(); ++i) {
-            if (m_ends[i] > fromMs)
+            if (m_ends[i] - m_gaps[i] >= fromMs)
                 gaps.push_back(m_gaps[i]);
         }
         return gaps;
