@@ -305,8 +305,8 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
         return;
     }
     // The pause grows with the cost of a turn, so that the views' work on
-    // a long list leaves the event loop free most of the time.
-    m_portionTimer.setInterval(qBound(0, int(turnMs * 2), portionPauseLimitMs));
+    // a long list leaves the event loop free about half of the time.
+    m_portionTimer.setInterval(qBound(0, int(turnMs), portionPauseLimitMs));
     m_sincePortion.start();
     m_portionTimer.start();
 }
