@@ -40,7 +40,7 @@ start() {
 # The program's own SQLite database of that HOME, filled before the start.
 in_home sqlite "$fill" "$articles"
 start sqlite connect
-grep -E "^EVENT (loaded|count)" "$work/sqlite.log" || true
+grep -E "^EVENT (loading|loaded|count)" "$work/sqlite.log" || true
 # A server that refuses the connection: the program reports the failed login.
 start refused connect --profile MySQL 127.0.0.1 1 itemvault nobody not-a-password
 

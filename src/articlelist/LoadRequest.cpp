@@ -34,6 +34,12 @@ void LoadRequest::emitError(const QString &text, const QString &errorDetails, in
     Q_EMIT error(text, errorDetails, errorId);
 }
 
+void LoadRequest::emitRowCount(int rows)
+{
+    QMutexLocker lock(&m_emitLock);
+    Q_EMIT rowCountKnown(rows);
+}
+
 void LoadRequest::registerMetaTypes()
 {
     qRegisterMetaType<LoadRequest *>("LoadRequest*");

@@ -32,6 +32,9 @@ public:
     void emitItemsLoaded(const QList<OV_ArticleListItem> &list);
     void emitFinished();
     void emitError(const QString &text, const QString &errorDetails, int errorId);
+    // The number of top-level rows the load will deliver, when known
+    // before the pages (at most once, before the first page).
+    void emitRowCount(int rows);
 
     void cancel() { m_cancelled.store(true); }
     bool isCancelled() const { return m_cancelled.load(); }
@@ -54,6 +57,7 @@ Q_SIGNALS:
     void finished();
     void itemsLoaded(QList<OV_ArticleListItem> list);
     void error(QString error, QString errorDetails, int errorId);
+    void rowCountKnown(int rows);
 };
 
 Q_DECLARE_METATYPE(LoadRequest *)

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QTimer>
 
@@ -66,6 +67,9 @@ OV_ArticleListTreeModel::OV_ArticleListTreeModel(QObject *parent)
     roles.insert(assortmentName, "assortmentName");
     roles.insert(manufacturer, "herstellerKuerzel");
     listTreeRoleNames().insert(s_listTreeArticleDataDefNo, roles);
+    m_portionTimer.setSingleShot(true);
+    m_portionTimer.setInterval(0);
+    connect(&m_portionTimer, &QTimer::timeout, this, &OV_ArticleListTreeModel::insertQueuedPortion);
 }
 
 OV_ArticleListTreeModel::~OV_ArticleListTreeModel()
@@ -134,6 +138,14 @@ QHash<int, QByteArray> OV_ArticleListTreeModel::roleNames() const
     return listTreeRoleNames().value(s_listTreeArticleDataDefNo);
 }
 
+Qt::ItemFlags OV_ArticleListTreeModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = OV_TreeItemModel::flags(index);
+    if (const OV_TreeItem *row = index.isValid() ? itemFor(index) : nullptr; row && row->childCount() == 0)
+        result |= Qt::ItemNeverHasChildren;
+    return result;
+}
+
 QString OV_ArticleListTreeModel::sortField() const
 {
     const QList<int> columns = m_columnTable.value(s_listTreeArticleDataDefNo);
@@ -179,10 +191,18 @@ bool OV_ArticleListTreeModel::startLoad(const QUuid &assortmentId, const QList<Q
 {
     m_pendingAssortmentId = QUuid();
     m_cacheWhenFinished = wholeAssortment;
+    dropQueuedRows();
+    m_sincePortion.invalidate();
+    m_lastPortionMs = 0;
+    m_portionTimer.setInterval(0);
+    m_requestFinished = false;
+    m_expectedRows = -1;
     resetWithRoot(OV_TreeItemPtr(new OV_ArticleListItem));
     if (wholeAssortment)
         m_currentAssortmentId = assortmentId;
     const QString field = sortField();
+    m_loadSortField = field;
+    m_loadSortOrder = m_sortOrder;
     auto *cache = dynamic_cast<OV_ArticleListItemCache *>(OV_ArticleListItem::m_pArticleCache);
     if (!cache) {
         qDebug() << " Warning ! OV_ArticleListItem::m_pArticleCache is NULL";
@@ -210,15 +230,92 @@ void OV_ArticleListTreeModel::connectRequest(LoadRequest *request)
     connect(request, &LoadRequest::finished, this, &OV_ArticleListTreeModel::itemsLoadedFinished,
             Qt::QueuedConnection);
     connect(request, &LoadRequest::error, this, &OV_TreeItemModel::error, Qt::QueuedConnection);
+    connect(request, &LoadRequest::rowCountKnown, this, &OV_ArticleListTreeModel::rowCountKnown,
+            Qt::QueuedConnection);
+}
+
+void OV_ArticleListTreeModel::rowCountKnown(int rows)
+{
+    if (sender() && sender() != m_pLoadRequest)
+        return;
+    m_expectedRows = rows;
+    Q_EMIT loadProgress(listRoot() ? listRoot()->childCount() : 0, m_expectedRows);
 }
 
 void OV_ArticleListTreeModel::itemsLoaded(const QList<OV_ArticleListItem> &items)
 {
     // Pages of a request that is no longer the running one stay out.
-    if (items.isEmpty() || (sender() && sender() != m_pLoadRequest))
+    if (items.isEmpty() || (sender() && sender() != m_pLoadRequest) || !listRoot())
         return;
+    // Rows handed over without a running load go in at once.
+    if (!m_pLoadRequest) {
+        appendRows(items);
+        return;
+    }
+    m_queuedPages.append(items);
+    m_queuedRows += items.size();
+    if (!m_portionTimer.isActive())
+        m_portionTimer.start();
+}
+
+void OV_ArticleListTreeModel::insertQueuedPortion()
+{
+    if (m_pLoadRequest && m_pLoadRequest->isCancelled())
+        dropQueuedRows();
+    if (m_queuedPages.isEmpty()) {
+        if (m_requestFinished)
+            finishLoad();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QList<OV_ArticleListItem> portion;
+    portion.reserve(qMin<qsizetype>(m_portionRows, m_queuedRows));
+    while (portion.size() < m_portionRows && !m_queuedPages.isEmpty()) {
+        const QList<OV_ArticleListItem> &page = m_queuedPages.constFirst();
+        const qsizetype take = qMin<qsizetype>(m_portionRows - portion.size(), page.size() - m_queuedOffset);
+        portion.append(page.mid(m_queuedOffset, take));
+        m_queuedOffset += take;
+        if (m_queuedOffset == page.size()) {
+            m_queuedPages.removeFirst();
+            m_queuedOffset = 0;
+        }
+    }
+    m_queuedRows -= portion.size();
+    // What the views did after the last portion (their layout of every
+    // row and the paint) is known now.
+    const double viewsMs = m_sincePortion.isValid()
+        ? qMax(0.0, double(m_sincePortion.nsecsElapsed()) / 1e6 - m_portionTimer.interval())
+        : 0.0;
+    const double turnMs = m_lastPortionMs + viewsMs;
+    appendRows(portion);
+    // The next portion is sized to the time this one took. While the
+    // views' work per turn (which grows with the rows shown) outweighs the
+    // portion, portions may take as long as that work, up to three budgets:
+    // fewer turns for the same rows.
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const double budget = qBound(double(portionBudgetMs), viewsMs, 3.0 * portionBudgetMs);
+    if (ms * 2 < budget)
+        m_portionRows = qMin(m_portionRows * 2, pageLimit);
+    else if (ms > budget)
+        m_portionRows = qMax(50, int(m_portionRows * budget / ms));
+    m_lastPortionMs = ms;
+    Q_EMIT loadProgress(listRoot() ? listRoot()->childCount() : 0, m_expectedRows);
+    if (m_queuedPages.isEmpty() && m_requestFinished) {
+        finishLoad();
+        return;
+    }
+    // The pause grows with the cost of a turn, so that the views' work on
+    // a long list leaves the event loop free about half of the time.
+    m_portionTimer.setInterval(qBound(0, int(turnMs), portionPauseLimitMs));
+    m_sincePortion.start();
+    m_portionTimer.start();
+}
+
+void OV_ArticleListTreeModel::appendRows(const QList<OV_ArticleListItem> &items)
+{
     OV_ArticleListItem *root = listRoot();
-    if (!root)
+    if (!root || items.isEmpty())
         return;
     // A row whose article is already shown goes in front of that row and
     // moves the rows after it: each such row is inserted on its own, the
@@ -244,11 +341,33 @@ void OV_ArticleListTreeModel::itemsLoaded(const QList<OV_ArticleListItem> &items
     endInsertRows();
 }
 
+void OV_ArticleListTreeModel::dropQueuedRows()
+{
+    m_queuedPages.clear();
+    m_queuedOffset = 0;
+    m_queuedRows = 0;
+}
+
 void OV_ArticleListTreeModel::itemsLoadedFinished()
 {
     LoadRequest *request = m_pLoadRequest;
     if (!request || (sender() && sender() != request))
         return;
+    m_requestFinished = true;
+    if (request->isCancelled())
+        dropQueuedRows();
+    // Rows still queued go in first; the last portion ends the load.
+    if (m_queuedPages.isEmpty())
+        finishLoad();
+}
+
+void OV_ArticleListTreeModel::finishLoad()
+{
+    LoadRequest *request = m_pLoadRequest;
+    if (!request)
+        return;
+    m_portionTimer.stop();
+    m_requestFinished = false;
     const bool cancelled = request->isCancelled();
     request->deleteLater();
     m_pLoadRequest = nullptr;
@@ -288,6 +407,15 @@ void OV_ArticleListTreeModel::sort(int column, Qt::SortOrder order)
         clearTreeCache();
     m_sortColumn = column;
     m_sortOrder = order;
+    // Rows arriving in another order than the proxies sort by would each
+    // go into the middle of the list: an assortment load reads again in
+    // the new order.
+    const QString field = sortField();
+    if (m_pLoadRequest && m_cacheWhenFinished && m_pendingAssortmentId.isNull() && !field.isEmpty()
+        && (field != m_loadSortField || order != m_loadSortOrder)) {
+        m_pendingAssortmentId = m_currentAssortmentId;
+        m_pLoadRequest->cancel();
+    }
 }
 
 QModelIndex OV_ArticleListTreeModel::indexOfArticle(const QUuid &id, int column) const

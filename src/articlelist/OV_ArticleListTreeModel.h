@@ -4,12 +4,14 @@
 #include "models/OV_TreeItemModel.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 
 class LoadRequest;
@@ -21,6 +23,13 @@ class Orvelo_Artikel;
 // last five fully loaded assortments stay cached, so switching back shows
 // them at once. Columns come from a list of article field names; a field id
 // is also the item-data role of its field. GUI thread only.
+//
+// Delivered pages are queued and go into the tree in portions, one per
+// turn of the event loop, each sized to take a few milliseconds with the
+// attached proxies and views; a load ends (loadArticleFinished) once its
+// last row is in. A change of the sort order while an assortment loads
+// starts the load again in the new order, so that the rows keep arriving
+// in the order the proxies sort by.
 class OV_ArticleListTreeModel : public OV_TreeItemModel
 {
     Q_OBJECT
@@ -48,8 +57,20 @@ public:
     // drops the cached trees.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     QHash<int, QByteArray> roleNames() const override;
+    // A row without rows below it never gets any (rows come with their
+    // children): views then skip asking proxies for children of each row.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     bool isLoading() const { return m_pLoadRequest != nullptr; }
+    // Top-level rows the running (or last) load will deliver; -1 when not
+    // known (yet).
+    int expectedRowCount() const { return m_expectedRows; }
+    // Delivered rows not yet in the tree.
+    qsizetype queuedRowCount() const { return m_queuedRows; }
+    // Time one portion of rows may take, in ms.
+    static constexpr int portionBudgetMs = 8;
+    // Longest pause between two portions, in ms.
+    static constexpr int portionPauseLimitMs = 250;
     LoadRequest *loadRequest() const { return m_pLoadRequest; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
     QUuid pendingAssortmentId() const { return m_pendingAssortmentId; }
@@ -114,11 +135,21 @@ public Q_SLOTS:
 Q_SIGNALS:
     void loadArticleStarted();
     void loadArticleFinished();
+    // During a load: the top-level rows in the tree and those expected in
+    // all (-1: not known).
+    void loadProgress(int shown, int expected);
 
 private:
     // Starts a load with a new empty root; false when no request was made.
     bool startLoad(const QUuid &assortmentId, const QList<QUuid> &baseArticleIds, bool wholeAssortment);
     void connectRequest(LoadRequest *request);
+    void rowCountKnown(int rows);
+    // Puts the next portion of queued rows into the tree.
+    void insertQueuedPortion();
+    void appendRows(const QList<OV_ArticleListItem> &items);
+    void dropQueuedRows();
+    // The end of a load whose rows are all in (or were dropped).
+    void finishLoad();
     void showCachedTree(const QUuid &assortmentId);
     void cacheCurrentTree();
     void resetWithRoot(const OV_TreeItemPtr &root);
@@ -156,4 +187,21 @@ private:
     QHash<QUuid, OV_TreeItemPtr> m_cachedTrees;
     QList<QUuid> m_recentAssortmentIds;
     bool m_cacheWhenFinished = false;
+    // The order the running load reads by.
+    QString m_loadSortField;
+    Qt::SortOrder m_loadSortOrder = Qt::AscendingOrder;
+    // Delivered pages waiting for the tree; the first page's rows before
+    // m_queuedOffset are in.
+    QList<QList<OV_ArticleListItem>> m_queuedPages;
+    qsizetype m_queuedOffset = 0;
+    qsizetype m_queuedRows = 0;
+    int m_portionRows = 500;
+    QTimer m_portionTimer;
+    // Since the end of the last portion; with the pause asked for, it
+    // tells what the views did with that portion.
+    QElapsedTimer m_sincePortion;
+    double m_lastPortionMs = 0;
+    // The request has finished; the load ends when the queue is empty.
+    bool m_requestFinished = false;
+    int m_expectedRows = -1;
 };

@@ -12,6 +12,7 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <atomic>
@@ -562,6 +563,23 @@ void OV_ArticleLoaderWorker::ensureListColumns(const QStringList &names)
         table->setFieldList(columns);
 }
 
+int OV_ArticleLoaderWorker::countAssortmentRows(const QUuid &assortmentId)
+{
+    if (m_hasSearchDef)
+        return -1;
+    OV_ArticleList_Db_Object *table = listTable();
+    const OV_SqlDialect &dialect = table->dialect();
+    QSqlQuery query(table->connection().database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quote(table->tableName())
+                       + QStringLiteral(" WHERE ") + dialect.quote(QStringLiteral("AssortmentId")) + QStringLiteral("=?")))
+        return -1;
+    query.addBindValue(dialect.uuidValue(assortmentId));
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
 void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAssortmentId,
                                                                  LoadRequest *pLoadRequest)
 {
@@ -585,6 +603,9 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
     const int sortFieldId = sortColumn.isEmpty()
         ? 0
         : OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(sortColumn);
+    const int total = countAssortmentRows(internalAssortmentId);
+    if (total >= 0)
+        pLoadRequest->emitRowCount(total);
     int limit = plan.firstLimit;
     QList<Row> page;
     readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, 0, {});

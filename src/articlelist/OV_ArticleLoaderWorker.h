@@ -131,6 +131,10 @@ private:
     void attachPackagesFromMap(QList<OV_ArticleListItem> &items);
     // Adds the named article columns to the list's select list when missing.
     void ensureListColumns(const QStringList &names);
+    // The number of the assortment's own rows (what an assortment load
+    // delivers at the top level); -1 when unknown (a search is set, or the
+    // count failed).
+    int countAssortmentRows(const QUuid &assortmentId);
     void attachPackages(QList<OV_ArticleListItem> &items);
 
     Orvelo_DB_Connection m_connection;

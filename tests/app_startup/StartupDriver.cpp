@@ -2,6 +2,7 @@
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/ORV_Db_Controller.h"
 #include "gui/dialogs/formDatabaseSettings.h"
@@ -262,6 +263,18 @@ void onMainWindow(MainWindow *window)
         if (label->text().startsWith(QStringLiteral("Connected to")))
             report(QStringLiteral("connection"), label->text());
     }
+    // One picture in the middle of the load, with its progress.
+    auto *middle = new QMetaObject::Connection;
+    *middle = QObject::connect(&MainController::instance()->articleListModel, &OV_ArticleListTreeModel::loadProgress,
+                               window, [window, middle](int shown, int expected) {
+                                   if (expected <= 0 || shown < expected / 3 || shown >= expected)
+                                       return;
+                                   QObject::disconnect(*middle);
+                                   delete middle;
+                                   const auto *status = window->findChild<QLabel *>(QStringLiteral("lbStatus"));
+                                   report(QStringLiteral("loading"), status ? status->text() : QString());
+                                   shoot(window, QStringLiteral("main-window-loading"));
+                               });
     afterArticleLoad(window, [window] {
         report(QStringLiteral("count"), window->form()->lbArticleCount->text());
         shoot(window, QStringLiteral("main-window"));

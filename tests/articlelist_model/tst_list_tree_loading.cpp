@@ -4,6 +4,7 @@
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleLoaderWorker.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "db/tables/OV_ArticleList_Db_Object.h"
 
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <numeric>
 
 using namespace ListModelFixture;
 
@@ -23,13 +25,31 @@ const QStringList kLoadingLoaderFields{"Id", "AssortmentId", "BaseArticleId", "A
                                        "UMVERPACKUNGEAN", "Deleted", "STATUS", "EAN"};
 const QStringList kLoadingModelFields{"EAN", "AssortmentId", "Deleted", "ArticleState"};
 
-QStringList loadingTopEans(const OV_ArticleListTreeModel &model)
+QStringList loadingTopEans(const QAbstractItemModel &model)
 {
     QStringList eans;
     for (int row = 0; row < model.rowCount(); ++row)
         eans << model.index(row, 0).data().toString();
     return eans;
 }
+
+// The top-level ranges a model inserted: each must append to the rows
+// before it.
+struct LoadingInserts
+{
+    QList<int> sizes;
+    bool appendsOnly = true;
+    void connectTo(const QAbstractItemModel &model)
+    {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [this, &model](const QModelIndex &parent, int first, int last) {
+                             if (parent.isValid())
+                                 return;
+                             appendsOnly = appendsOnly && last == model.rowCount() - 1;
+                             sizes << last - first + 1;
+                         });
+    }
+};
 
 } // namespace
 
@@ -115,8 +135,8 @@ private Q_SLOTS:
         backend.tearDown();
     }
 
-    // Rows arrive in pages of 100, 200, 400 ... in the order of the sort
-    // column; a changed order waits for the next load and drops the cache.
+    // Rows arrive in the order of the sort column, appended portion by
+    // portion; a changed order waits for the next load and drops the cache.
     void pagesInSortOrder()
     {
         const QStringList eans = seed(poolId, 750);
@@ -125,18 +145,12 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         model->sort(0, Qt::AscendingOrder);
         QSignalSpy started(model.get(), &OV_ArticleListTreeModel::loadArticleStarted);
-        QSignalSpy pages(model.get(), &QAbstractItemModel::rowsInserted);
+        LoadingInserts inserts;
+        inserts.connectTo(*model);
         QVERIFY(loadAndWait(*model, poolId));
         QCOMPARE(started.size(), 1);
-        QList<int> sizes;
-        for (const QList<QVariant> &page : std::as_const(pages)) {
-            QVERIFY(!page.at(0).value<QModelIndex>().isValid());
-            sizes << page.at(2).toInt() - page.at(1).toInt() + 1;
-        }
-        if (backend.dialect().kind() == OV_SqlDialect::SqlServer)
-            QCOMPARE(sizes, QList<int>{750});
-        else
-            QCOMPARE(sizes, (QList<int>{100, 200, 400, 50}));
+        QVERIFY(inserts.appendsOnly);
+        QCOMPARE(std::accumulate(inserts.sizes.cbegin(), inserts.sizes.cend(), 0), 750);
         QCOMPARE(loadingTopEans(*model), eans);
         QVERIFY(model->hasCachedTree(poolId));
 
@@ -148,6 +162,86 @@ private Q_SLOTS:
         std::reverse(descending.begin(), descending.end());
         QCOMPARE(loadingTopEans(*model), descending);
         QCOMPARE(started.size(), 2);
+    }
+
+    // A load larger than one portion, seen through the sorting and
+    // filtering proxy of the main window: every article once, in order, in
+    // several appended portions; the count of rows arrives before the first
+    // row; the load ends only when its last row is in.
+    void portionedLoadThroughTheProxy()
+    {
+        const int count = 2500;
+        QStringList eans;
+        QList<Orvelo_Artikel> items;
+        QStringList active;
+        for (int i = 0; i < count; ++i)
+            eans << QStringLiteral("40%1").arg(i, 11, 10, QLatin1Char('0'));
+        QStringList shuffled = eans;
+        std::shuffle(shuffled.begin(), shuffled.end(), *QRandomGenerator::global());
+        for (const QString &ean : std::as_const(shuffled)) {
+            Orvelo_Artikel article = Backend::article(poolId, ean);
+            // Every third article deleted: the proxy hides it.
+            const bool deleted = ean.right(4).toInt() % 3 == 0;
+            article.setValue(int(OV_ArticleListItem::FieldDeleted), deleted);
+            items << article;
+        }
+        for (const QString &ean : std::as_const(eans)) {
+            if (ean.right(4).toInt() % 3 != 0)
+                active << ean;
+        }
+        QCOMPARE(backend.store(items), QString());
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        OV_ArticleListTreeProxyModel proxy;
+        proxy.setSourceModel(model.get());
+        proxy.setShowActive(true);
+        proxy.setShowBaseArticles(true);
+        proxy.sort(0, Qt::AscendingOrder);
+        QAbstractItemModelTester modelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        LoadingInserts inserts;
+        inserts.connectTo(*model);
+        QList<QPair<int, int>> progress;
+        connect(model.get(), &OV_ArticleListTreeModel::loadProgress, this,
+                [&](int shown, int expected) { progress.append({shown, expected}); });
+        int rowsAtFinish = -1;
+        connect(model.get(), &OV_ArticleListTreeModel::loadArticleFinished, this,
+                [&] { rowsAtFinish = model->rowCount(); });
+        QVERIFY(loadAndWait(*model, poolId));
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(rowsAtFinish, count);
+        QCOMPARE(model->queuedRowCount(), 0);
+        QVERIFY(inserts.appendsOnly);
+        QVERIFY2(inserts.sizes.size() > 1, "one insert for the whole load");
+        QCOMPARE(loadingTopEans(*model), eans);
+        QCOMPARE(loadingTopEans(proxy), active);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.constFirst(), qMakePair(0, count));
+        QCOMPARE(progress.constLast(), qMakePair(count, count));
+        QCOMPARE(model->expectedRowCount(), count);
+    }
+
+    // A new sort order while an assortment loads reads it again in that
+    // order: the rows keep arriving in the order the proxies sort by.
+    void sortChangeDuringLoadReadsAgain()
+    {
+        const QStringList eans = seed(poolId, 1500);
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->sort(0, Qt::AscendingOrder);
+        QSignalSpy started(model.get(), &OV_ArticleListTreeModel::loadArticleStarted);
+        QMetaObject::Connection once;
+        once = connect(model.get(), &QAbstractItemModel::rowsInserted, this, [&] {
+            disconnect(once);
+            model->sort(0, Qt::DescendingOrder);
+        });
+        model->loadAssortment(poolId);
+        QTRY_VERIFY_WITH_TIMEOUT(started.size() == 2 && !model->isLoading(), 30000);
+        QStringList descending = eans;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(loadingTopEans(*model), descending);
+        QVERIFY(model->hasCachedTree(poolId));
     }
 
     // Three calls during one load: the running load is cancelled, only the

@@ -123,6 +123,33 @@ private Q_SLOTS:
         QCOMPARE(w->currentArticle()->id(), w->currentArticleId());
     }
 
+    // The load after Connect shows its progress in the status line from
+    // the first moment (the count arrives before the first row) and clears
+    // it at its end, with every row in.
+    void loadShowsProgressInTheStatusLine()
+    {
+        listModel().clearTreeCache();
+        auto w = fixture.open();
+        const auto *status = w->findChild<QLabel *>(QStringLiteral("lbStatus"));
+        const auto *bar = w->findChild<QWidget *>(QStringLiteral("statusProgressBar"));
+        QVERIFY(status && bar);
+        const int topLevel = expectedTopLevel(data.pool);
+        QStringList atCount;
+        bool barShown = false;
+        connect(&listModel(), &OV_ArticleListTreeModel::loadProgress, w.get(), [&](int shown, int expected) {
+            if (shown == 0 && expected >= 0)
+                atCount << status->text();
+            barShown = barShown || !bar->isHidden();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QCOMPARE(atCount, QStringList{QStringLiteral("Loading products... 0 of %1").arg(topLevel)});
+        QVERIFY(barShown);
+        QCOMPARE(listModel().rowCount(), topLevel);
+        QCOMPARE(listModel().expectedRowCount(), topLevel);
+        QTRY_COMPARE(status->text(), QString());
+        QVERIFY(bar->isHidden());
+    }
+
     // Switching to the second assortment shows its articles and counts them.
     void switchingAssortmentChangesTheCount()
     {

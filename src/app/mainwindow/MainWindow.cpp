@@ -183,6 +183,12 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     ui->cbAssortments->setModelColumn(1);
     // The only path of an assortment switch.
     connect(ui->cbAssortments, &QComboBox::currentIndexChanged, this, &MainWindow::assortmentIndexChanged);
+    connectArticleListLoad();
+    // The first load, which the connection may start at once, reads in the
+    // order the list will be sorted by.
+    if (ui->tvArticles->isSortingEnabled())
+        controller->articleListModel.sort(ui->tvArticles->header()->sortIndicatorSection(),
+                                          ui->tvArticles->header()->sortIndicatorOrder());
     controller->init(connectionText);
 
 

@@ -144,6 +144,7 @@ public slots:
     void articleStored(const QUuid &articleId);
     void articleLoadStarted();
     void articleLoadRowsInserted(const QModelIndex &parent, int first, int last);
+    void articleLoadProgress(int shown, int expected);
     void loadArticleFinished();
     void updateArticleRowCount();
     void on_basicArticle_rb_clicked();
@@ -312,6 +313,11 @@ private:
     void updateConnectionLabel();
     QUuid assortmentIdAt(int index) const;
     void attachArticleList();
+    // The list model's load signals; connected before the connection
+    // starts, which may load the first assortment at once.
+    void connectArticleListLoad();
+    // "Loading products... n of N" (at most every 200 ms unless forced).
+    void showLoadProgress(bool force);
     OV_ArticleListTreeModel *listModel() const;
     OV_ArticleListTreeProxyModel *listProxy() const;
     void applyFilterBoxes();

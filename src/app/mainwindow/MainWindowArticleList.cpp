@@ -89,18 +89,13 @@ QModelIndex MainWindow::viewIndex(const QModelIndex &listIndex) const
 void MainWindow::attachArticleList()
 {
     MainController *controller = MainController::instance();
-    OV_ArticleListTreeModel *model = listModel();
     OV_ArticleListTreeProxyModel *proxy = listProxy();
-    connect(model, &OV_ArticleListTreeModel::error, this, &MainWindow::modelError);
     ui->tvArticles->setModel(proxy);
     connect(ui->tvArticles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::currentArticleChanged);
     ui->tvArticles->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->tvArticles, &QWidget::customContextMenuRequested, this,
             &MainWindow::ShowAddDeleteProductContextMenu);
-    connect(model, &OV_ArticleListTreeModel::loadArticleFinished, this, &MainWindow::loadArticleFinished);
-    connect(model, &OV_ArticleListTreeModel::loadArticleStarted, this, &MainWindow::articleLoadStarted);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::articleLoadRowsInserted);
     connect(&controller->articleCache, &OV_ArticleCache::articelLoaded, this, &MainWindow::articleLoaded);
     connect(&controller->articleCache, &OV_ArticleCache::articlesRemoved, this,
             &MainWindow::articlesRemovedFromCache);
@@ -140,6 +135,20 @@ void MainWindow::attachArticleList()
     if (!searches)
         ui->splitter_3->setSizes({0, ui->splitter_3->sizes().value(1)});
     ui->cB_Show_Filters->setChecked(searches);
+}
+
+void MainWindow::connectArticleListLoad()
+{
+    OV_ArticleListTreeModel *model = listModel();
+    connect(model, &OV_ArticleListTreeModel::error, this, &MainWindow::modelError, Qt::UniqueConnection);
+    connect(model, &OV_ArticleListTreeModel::loadArticleFinished, this, &MainWindow::loadArticleFinished,
+            Qt::UniqueConnection);
+    connect(model, &OV_ArticleListTreeModel::loadArticleStarted, this, &MainWindow::articleLoadStarted,
+            Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::articleLoadRowsInserted,
+            Qt::UniqueConnection);
+    connect(model, &OV_ArticleListTreeModel::loadProgress, this, &MainWindow::articleLoadProgress,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::applyFilterBoxes()
@@ -372,12 +381,31 @@ void MainWindow::articleLoadStarted()
 
 void MainWindow::articleLoadRowsInserted(const QModelIndex &, int, int)
 {
+    showLoadProgress(false);
+}
+
+void MainWindow::articleLoadProgress(int shown, int)
+{
+    // The count arrives before the first row: shown at once.
+    showLoadProgress(shown == 0);
+}
+
+void MainWindow::showLoadProgress(bool force)
+{
     if (!m_articleLoadRunning)
         return;
-    if (m_loadTimer.isValid() && m_loadTimer.elapsed() < mainWindowProgressIntervalMs)
+    if (!force && m_loadTimer.isValid() && m_loadTimer.elapsed() < mainWindowProgressIntervalMs)
         return;
     m_loadTimer.restart();
-    setStatus(tr("Loading products... %1 loaded").arg(MainController::instance()->articleCount()));
+    const int shown = MainController::instance()->articleCount();
+    const int expected = listModel()->expectedRowCount();
+    if (expected < 0) {
+        setStatus(tr("Loading products... %1 loaded").arg(shown));
+        return;
+    }
+    // The bar stays busy: a value change repaints it at once, which costs
+    // more than the text.
+    setStatus(tr("Loading products... %1 of %2").arg(shown).arg(expected));
 }
 
 void MainWindow::loadArticleFinished()

@@ -1,0 +1,420 @@
+// Responsiveness of the main window's article list: the real MainWindow
+// (offscreen) on N generated pool articles, on SQLite and, when
+// IV_MARIADB_HOST is set, on MariaDB. A 2 ms event-loop heartbeat records
+// the gaps between its ticks while:
+// - connect: from Connect (the window's construction) until the whole list
+//   is shown; the first page is the first paint of the list with rows;
+// - sort: a click on the header of another column;
+// - search: a search word entered (Return) and cleared again;
+// - switch: another assortment chosen, until its list is loaded;
+// - refresh: F5 until the list is loaded again.
+// Per step it prints the time, the longest gap, the 99th percentile gap and
+// the ticks; the load through Connect is compared with the F5 load.
+//
+//   bench_listload [N]   N from the argument, else BENCH_N, else 100000
+
+#include "ArticleGenerator.h"
+#include "BenchSupport.h"
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "db/ORV_Db_Controller.h"
+#include "startup/Initialize.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QProcess>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Ticks of a 2 ms timer; a gap between two ticks is the time the event loop
+// could not run it.
+class ListLoadHeartbeat
+{
+public:
+    ListLoadHeartbeat()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_gaps.clear();
+        m_ends.clear();
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The time since start; the gap up to now is counted too.
+    double stop()
+    {
+        tick();
+        m_timer.stop();
+        return msSinceStart();
+    }
+    double msSinceStart() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    // The gaps that began at fromMs or later.
+    std::vector<double> gapsAfter(double fromMs) const
+    {
+        std::vector<double> gaps;
+        for (size_t i = 0; i < m_gaps.size(); ++i) {
+            if (m_ends[i] - m_gaps[i] >= fromMs)
+                gaps.push_back(m_gaps[i]);
+        }
+        return gaps;
+    }
+    double longest(double fromMs = -1) const
+    {
+        const std::vector<double> gaps = gapsAfter(fromMs);
+        return gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    }
+    double percentile(double p, double fromMs = -1) const
+    {
+        std::vector<double> sorted = gapsAfter(fromMs);
+        if (sorted.empty())
+            return 0;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+    }
+    size_t ticks() const { return m_gaps.size(); }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_gaps.push_back(double(now - m_last) / 1e6);
+        m_ends.push_back(double(now) / 1e6);
+        m_last = now;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    std::vector<double> m_gaps;
+    std::vector<double> m_ends;
+};
+
+// Notes the first paint of the list's viewport while the list shows rows.
+class ListLoadFirstPaint : public QObject
+{
+public:
+    ListLoadFirstPaint(QTreeView *view, const ListLoadHeartbeat &clock)
+        : m_view(view), m_clock(clock)
+    {
+        view->viewport()->installEventFilter(this);
+    }
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (ms < 0 && event->type() == QEvent::Paint && m_view->model() && m_view->model()->rowCount() > 0)
+            ms = m_clock.msSinceStart();
+        return false;
+    }
+
+private:
+    QTreeView *m_view;
+    const ListLoadHeartbeat &m_clock;
+};
+
+struct ListLoadStep
+{
+    double ms = 0;
+    double longest = 0;
+    double p99 = 0;
+    size_t ticks = 0;
+};
+
+// Runs the event loop until done() holds (checked every 2 ms) or 600 s
+// passed; false on the time-out.
+bool listLoadWaitFor(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    bool ok = true;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(qEnvironmentVariableIntValue("BENCH_TIMEOUT_S") > 0 ? qEnvironmentVariableIntValue("BENCH_TIMEOUT_S") * 1000 : 600000, &loop, [&] {
+        ok = false;
+        loop.quit();
+    });
+    poll.start(2);
+    loop.exec();
+    return ok;
+}
+
+// Lets queued work run for ms (the heartbeat keeps ticking).
+void listLoadSettle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+ListLoadStep listLoadFinish(ListLoadHeartbeat &beat)
+{
+    ListLoadStep step;
+    step.ms = beat.stop();
+    step.longest = beat.longest();
+    step.p99 = beat.percentile(0.99);
+    step.ticks = beat.ticks();
+    return step;
+}
+
+void listLoadPrint(const QString &label, const char *name, const ListLoadStep &step)
+{
+    std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  p99 gap %6.1f ms  (%zu ticks)\n", qPrintable(label), name,
+                step.ms, step.longest, step.p99, step.ticks);
+}
+
+// The whole list is in and shown: no load running and the count settled.
+bool listLoadDone(const MainWindow &window, int expectedTop)
+{
+    MainController *controller = MainController::instance();
+    Q_UNUSED(window);
+    return !controller->articleListModel.isLoading()
+           && (expectedTop < 0 || controller->articleListModel.rowCount() == expectedTop);
+}
+
+// One step that starts a load (F5, a switch): runs the action from the
+// event loop and waits for the load's end.
+ListLoadStep listLoadMeasureLoad(ListLoadHeartbeat &beat, MainWindow &window, int expectedTop,
+                                 const std::function<void()> &action, bool *ok)
+{
+    OV_ArticleListTreeModel &model = MainController::instance()->articleListModel;
+    bool finished = false;
+    const QMetaObject::Connection end = QObject::connect(&model, &OV_ArticleListTreeModel::loadArticleFinished,
+                                                         [&] { finished = !model.isLoading(); });
+    beat.start();
+    QTimer::singleShot(0, action);
+    if (!listLoadWaitFor([&] { return finished && listLoadDone(window, expectedTop); })) {
+        std::fprintf(stderr, "load not done: finished %d, loading %d, %d rows of %d\n", int(finished),
+                     int(model.isLoading()), model.rowCount(), expectedTop);
+        *ok = false;
+    }
+    window.findChild<QTreeView *>(QStringLiteral("tvArticles"))->viewport()->repaint();
+    QObject::disconnect(end);
+    return listLoadFinish(beat);
+}
+
+// One step that runs in the GUI thread only (sort, search): the action
+// from the event loop, then 100 ms for what it queued.
+ListLoadStep listLoadMeasureAction(ListLoadHeartbeat &beat, QTreeView *view, const std::function<void()> &action)
+{
+    beat.start();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        action();
+        view->viewport()->repaint();
+        ran = true;
+    });
+    listLoadWaitFor([&] { return ran; });
+    listLoadSettle(100);
+    return listLoadFinish(beat);
+}
+
+void listLoadPressReturn(QLineEdit *edit)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &press);
+}
+
+// A first window makes the schema and the client, and the pool is written
+// for them; false after saying why.
+bool listLoadSeed(const QString &label, const OV_ConnectionText &text, int n)
+{
+    auto setup = std::make_unique<MainWindow>(text.toString());
+    MainController *controller = MainController::instance();
+    if (controller->connectionPending())
+        listLoadWaitFor([controller] { return !controller->connectionPending(); });
+    if (!controller->isConnected()) {
+        std::fprintf(stderr, "%s: not connected\n", qPrintable(label));
+        return false;
+    }
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = n;
+    profile.details = false;
+    profile.clientId = controller->clientId();
+    profile.poolAssortmentId = controller->poolAssortmentId();
+    QElapsedTimer seed;
+    seed.start();
+    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+    Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
+    const QString error = ArticleGenerator::write(connection, data);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: seeding: %s\n", qPrintable(label), qPrintable(error));
+        return false;
+    }
+    std::printf("%s: %d pool articles seeded in %lld ms\n", qPrintable(label), n, seed.elapsed());
+    setup->close();
+    setup.reset();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// The steps in a process of their own: the first load after Connect is the
+// first of the process, as in the program.
+bool listLoadSteps(const QString &label, const QString &connectionText, int n)
+{
+    const OV_ConnectionText text = OV_ConnectionText::parse(connectionText);
+    const int poolTop = n;
+
+    bool ok = true;
+    ListLoadHeartbeat beat;
+    beat.start();
+    auto window = std::make_unique<MainWindow>(text.toString());
+    MainController *controller = MainController::instance();
+    auto *view = window->findChild<QTreeView *>(QStringLiteral("tvArticles"));
+    ListLoadFirstPaint firstPaint(view, beat);
+    const double constructed = beat.msSinceStart();
+    if (controller->connectionPending())
+        listLoadWaitFor([controller] { return !controller->connectionPending(); });
+    window->resize(1400, 900);
+    window->show();
+    const double shown = beat.msSinceStart();
+    // The status line while the list comes in: the first text and the
+    // number of different texts.
+    QStringList statusTexts;
+    QTimer statusProbe;
+    const auto *statusLabel = window->findChild<QLabel *>(QStringLiteral("lbStatus"));
+    QObject::connect(&statusProbe, &QTimer::timeout, [&] {
+        const QString status = statusLabel ? statusLabel->text() : QString();
+        if (!status.isEmpty() && (statusTexts.isEmpty() || statusTexts.last() != status))
+            statusTexts << status;
+    });
+    statusProbe.start(5);
+    ok = listLoadWaitFor([&] { return listLoadDone(*window, poolTop); }) && ok;
+    view->viewport()->repaint();
+    statusProbe.stop();
+    const ListLoadStep connect = listLoadFinish(beat);
+    std::printf("%s connect: window built %.1f ms, shown %.1f ms, first page %.1f ms, list complete %.1f ms\n",
+                qPrintable(label), constructed, shown, firstPaint.ms, connect.ms);
+    listLoadPrint(label, "connect", connect);
+    std::printf("%s connect after the window was shown: longest gap %.1f ms, p99 gap %.1f ms\n", qPrintable(label),
+                beat.longest(shown), beat.percentile(0.99, shown));
+    std::printf("%s status during the load: %lld texts, first \"%s\", last \"%s\"\n", qPrintable(label),
+                qlonglong(statusTexts.size()), qPrintable(statusTexts.value(0)), qPrintable(statusTexts.value(statusTexts.size() - 1)));
+
+    // Sort by the third column, then back by the first.
+    const ListLoadStep sort = listLoadMeasureAction(beat, view, [view] { view->sortByColumn(2, Qt::AscendingOrder); });
+    listLoadPrint(label, "sort", sort);
+    listLoadMeasureAction(beat, view, [view] { view->sortByColumn(0, Qt::AscendingOrder); });
+
+    auto *search = window->findChild<QLineEdit *>(QStringLiteral("edSearch"));
+    const ListLoadStep searched = listLoadMeasureAction(beat, view, [search] {
+        search->setText(QStringLiteral("4006"));
+        listLoadPressReturn(search);
+    });
+    listLoadPrint(label, "search", searched);
+    const ListLoadStep cleared = listLoadMeasureAction(beat, view, [search] { search->clear(); });
+    listLoadPrint(label, "clear", cleared);
+
+    // The F5 load of the pool (its cached tree is dropped by the refresh).
+    QAction *refresh = window->findChild<QAction *>(QStringLiteral("actionRefresh"));
+    const ListLoadStep refreshed = listLoadMeasureLoad(beat, *window, poolTop, [refresh] { refresh->trigger(); }, &ok);
+    listLoadPrint(label, "refresh", refreshed);
+
+    // The second assortment, then back to the pool (from the tree cache).
+    auto *assortments = window->findChild<QComboBox *>(QStringLiteral("cbAssortments"));
+    const int pool = assortments->currentIndex();
+    const int other = pool == 0 ? 1 : 0;
+    const ListLoadStep switched = listLoadMeasureLoad(beat, *window, -1,
+                                                      [assortments, other] { assortments->setCurrentIndex(other); }, &ok);
+    listLoadPrint(label, "switch", switched);
+    std::printf("%s switch: %d rows in the list\n", qPrintable(label), controller->articleListModel.rowCount());
+    const ListLoadStep back = listLoadMeasureLoad(beat, *window, poolTop,
+                                                  [assortments, pool] { assortments->setCurrentIndex(pool); }, &ok);
+    listLoadPrint(label, "back", back);
+
+    const double connectLoad = connect.ms - shown;
+    std::printf("%s load after Connect %.1f ms vs F5 %.1f ms: %.2fx\n", qPrintable(label), connectLoad, refreshed.ms,
+                refreshed.ms > 0 ? connectLoad / refreshed.ms : 0.0);
+    window->close();
+    window.reset();
+    QCoreApplication::processEvents();
+    if (!ok)
+        std::fprintf(stderr, "%s: a load did not complete: %d of %d rows\n", qPrintable(label),
+                     controller->articleListModel.rowCount(), poolTop);
+    return ok;
+}
+
+// Seeds the database, then runs the steps in a child process with a home
+// of its own.
+bool listLoadBackend(const QString &label, const OV_ConnectionText &text, int n)
+{
+    if (!listLoadSeed(label, text, n))
+        return false;
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--steps"), label, text.toString(), QString::number(n)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s: the steps failed\n", qPrintable(label));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The seeding window's settings and logs stay in a home of its own.
+    QTemporaryDir home;
+    const bool steps = argc == 5 && qstrcmp(argv[1], "--steps") == 0;
+    if (!steps) {
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/.cache")));
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
+    QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
+    Itemvault::initialize();
+    if (steps)
+        return listLoadSteps(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4])) ? 0 : 1;
+    const int n = benchRowCount(app.arguments(), 100000);
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(model));
+        return 1;
+    }
+    const bool ok = benchOnEachBackend(QStringLiteral("bench_listload"),
+                                       [n](const QString &label, const OV_ConnectionText &text) {
+                                           return listLoadBackend(label, text, n);
+                                       });
+    return ok ? 0 : 1;
+}
