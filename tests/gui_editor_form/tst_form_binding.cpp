@@ -143,7 +143,8 @@ void FormBindingTest::editInTheBuiltFormIsSaved()
     QCOMPARE(boxes.boxes, QStringList());
     const QVariant column = m_db.column(id, QStringLiteral("MARKENNAME"));
     QCOMPARE(column.isNull() ? QStringLiteral("<null>") : column.toString(), stored);
-    QCOMPARE(ui.lineEditCounters().value(brand)->text(), QStringLiteral("%1 of 35").arg(typed.size()));
+    // The counter counts characters (code points): the emoji is one.
+    QCOMPARE(ui.lineEditCounters().value(brand)->text(), QStringLiteral("%1 of 35").arg(typed.toUcs4().size()));
 }
 
 // After a rebuild the old controls are gone and the new ones show the
