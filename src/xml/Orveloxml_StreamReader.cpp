@@ -2,6 +2,7 @@
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/OV_Price.h"
 #include "xml/Orveloxml_Codes.h"
 #include "xml/Orveloxml_SectionReader.h"
 #include "xml/Orveloxml_TagMap.h"
@@ -499,6 +500,8 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
         return;
     if (mapped == QLatin1String("ClassifiAttribs") && childItem->list(plan.valuesDefNo).isEmpty())
         return;
+    // The schema lets a sales price leave its lower bound out.
+    OV_Price::fillImpliedLowerBound(*childItem);
     item.addToListSequenced(plan.defNo, childItem.get());
     // Filing adds the sequence and the keys: the next entry gets room for them.
     plan.plan->valueCount = qMax(plan.plan->valueCount, childItem->values().size());

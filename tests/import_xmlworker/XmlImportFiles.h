@@ -35,7 +35,23 @@ struct Article
     // a pool article.
     QString origin = QString();
     bool deleted = false;
+    // Further children of ARTIKEL as text, written after TEXT1.
+    QString extra = QString();
 };
+
+// A sales price of the article.
+// A sales price of the article; an empty lower bound leaves UNTERGRENZE out.
+inline QString salesPrice(const QString &price, const QString &lowerBound = QStringLiteral("1"),
+                          const QString &validFrom = QStringLiteral("01012024"))
+{
+    QString text = QStringLiteral("<VK_PREIS>\n<LAND>DE</LAND>\n<GUELTIGKEITSBEGINN>%1</GUELTIGKEITSBEGINN>\n"
+                                  "<UMSATZSTEUER>19</UMSATZSTEUER>\n<WAEHRUNG>EUR</WAEHRUNG>\n<PREIS>%2</PREIS>\n"
+                                  "<PREISBASIS>1</PREISBASIS>\n")
+                       .arg(validFrom, price);
+    if (!lowerBound.isEmpty())
+        text += QStringLiteral("<UNTERGRENZE>%1</UNTERGRENZE>\n").arg(lowerBound);
+    return text + QStringLiteral("</VK_PREIS>\n");
+}
 
 // An exchange file: header elements by name (an empty value leaves the
 // element out), then the articles and the group elements given as text.
@@ -66,6 +82,7 @@ inline QByteArray exchangeFile(const QHash<QString, QString> &header, const QLis
             text += QStringLiteral("<URSPRUNGSSORTIMENT>%1</URSPRUNGSSORTIMENT>\n").arg(article.origin.toHtmlEscaped());
         if (!article.text.isEmpty())
             text += QStringLiteral("<TEXT1>%1</TEXT1>\n").arg(article.text.toHtmlEscaped());
+        text += article.extra;
         text += QStringLiteral("</ARTIKEL>\n");
     }
     text += groupData;
