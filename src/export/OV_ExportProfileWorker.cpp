@@ -317,7 +317,7 @@ bool OV_ExportProfileWorker::createHeader(Orvelo_Assortment &assortment, Orvelo_
     sortiment.setLabel(assortment.value(int(Orvelo_Assortment::FieldLabel)).toString());
     sortiment.setSortimentsKurzname(assortment.value(int(Orvelo_Assortment::FieldKurzName)).toString());
     sortiment.setLand(assortment.value(int(Orvelo_Assortment::FieldLand)).toString());
-    sortiment.setSortimentsIln(assortment.value(int(Orvelo_Assortment::FieldSortimentsIln)).toString());
+    sortiment.setSortimentsIln(assortment.exchangeIln());
     sortiment.setExportIln(assortment.value(int(Orvelo_Assortment::FieldExportIln)).toString());
 
     // The publish step stores the new reference number with the rest of
