@@ -306,6 +306,34 @@ private Q_SLOTS:
         compareWithSource(m_source.data.poolAssortmentId, all);
     }
 
+    // A control character in an article's name is written as U+FFFD; the
+    // publication's result and log name the article and the field, and the
+    // name comes back with U+FFFD in its place.
+    void replacedCharactersAreNamed()
+    {
+        const ArticleGenerator::Article &named = m_source.data.pool.at(1);
+        QCOMPARE(m_source.exec(QStringLiteral("UPDATE Article SET ARTIKELNAME = ? WHERE Id = ?"),
+                               {QStringLiteral("Zange\u0001 rot\u0007"), named.id}),
+                 QString());
+        OV_PublishSettings job = m_source.poolPublishJob();
+        OV_AssortmentPublisher publisher;
+        m_source.preparePublisher(publisher);
+        QVERIFY2(publisher.run(job), qPrintable(publisher.lastError()));
+        const QString place = QStringLiteral("EAN %1: ARTIKELNAME (2)").arg(named.ean);
+        QCOMPARE(job.replacedCharacterPlaces, QStringList{place});
+        bool logged = false;
+        for (const QString &line : publisher.log())
+            logged = logged || (line.contains(place) && line.contains(QStringLiteral("U+FFFD")));
+        QVERIFY2(logged, qPrintable(publisher.log().join(QLatin1Char('\n'))));
+        const QString error = importIntoTarget(job.pendingFile);
+        QFile::remove(job.pendingFile);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(m_target.scalar(QStringLiteral("SELECT ARTIKELNAME FROM Article WHERE EAN = ? AND AssortmentId = ?"),
+                                 {named.ean, m_target.uuid(m_targetPool)})
+                     .toString(),
+                 QStringLiteral("Zange\uFFFD rot\uFFFD"));
+    }
+
     // The main window's file of an assortment (no deleted articles, no
     // packages) gives the new database the assortment with its references
     // and pool articles with the data of the exported articles.
