@@ -42,7 +42,6 @@ private:
 Assortment sampleWithText(const QString &field, const QString &text)
 {
     QByteArray doc = sample("full.xml");
-    doc.replace("locale=\"de-DE\"", "locale=\"de\"");
     Assortment a = readDocument(doc);
     a.articles[0].setValue(field, text);
     return a;
