@@ -1145,7 +1145,7 @@ bool OV_ImportExportController::exportXml(const QString &targetDirectory, const 
     sortiment.setLabel(assortment.label());
     sortiment.setSortimentsKurzname(assortment.value(Orvelo_Assortment::FieldKurzName).toString());
     sortiment.setLand(assortment.land());
-    sortiment.setSortimentsIln(assortment.sortimentsIln());
+    sortiment.setSortimentsIln(assortment.exchangeIln());
     sortiment.setExportIln(assortment.exportIln());
     const int reference = assortment.dataExchangeReference() + 1;
     Orvelo_Header header;

@@ -182,6 +182,8 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
             m_log.append(QStringLiteral("Couldn't publish products"));
             return finish(false);
         }
+        if (!settings.replacedCharacterPlaces.isEmpty())
+            m_log.append(QStringLiteral("! ") + OV_ExportProfileWorker::replacedCharactersText(settings.replacedCharacterPlaces));
     }
     m_log.append(QStringLiteral("Done preparing assortment '") + id + QStringLiteral("' for publish"));
     return finish(true);

@@ -188,6 +188,11 @@ void OV_ExportProfileWorker::reportError(const OV_Error &error)
     emit jobError(m_jobId, error);
 }
 
+QString OV_ExportProfileWorker::replacedCharactersText(const QStringList &places)
+{
+    return tr("Characters that XML cannot carry were written as U+FFFD: %1").arg(places.join(QStringLiteral("; ")));
+}
+
 QString OV_ExportProfileWorker::cancelledText()
 {
     return tr("Export cancelled: no file was written and nothing was published");
@@ -317,7 +322,7 @@ bool OV_ExportProfileWorker::createHeader(Orvelo_Assortment &assortment, Orvelo_
     sortiment.setLabel(assortment.value(int(Orvelo_Assortment::FieldLabel)).toString());
     sortiment.setSortimentsKurzname(assortment.value(int(Orvelo_Assortment::FieldKurzName)).toString());
     sortiment.setLand(assortment.value(int(Orvelo_Assortment::FieldLand)).toString());
-    sortiment.setSortimentsIln(assortment.value(int(Orvelo_Assortment::FieldSortimentsIln)).toString());
+    sortiment.setSortimentsIln(assortment.exchangeIln());
     sortiment.setExportIln(assortment.value(int(Orvelo_Assortment::FieldExportIln)).toString());
 
     // The publish step stores the new reference number with the rest of
@@ -1307,6 +1312,9 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     }
     if (isCancelled())
         return reportCancelled();
+    job.replacedCharacterPlaces = writer.replacedPlaces();
+    if (!job.replacedCharacterPlaces.isEmpty())
+        emit progressInfo(m_jobId, OV_WorkerInfo(replacedCharactersText(job.replacedCharacterPlaces)));
     file.close();
     job.pendingFile = file.fileName();
     guard->release();

@@ -84,6 +84,8 @@ public:
     void setBatchWritten(std::function<void(OV_PublishJob &)> hook) { m_batchWritten = std::move(hook); }
     bool isCancelled() const { return m_cancelled.load() || (m_cancelCheck && m_cancelCheck()); }
     static QString cancelledText();
+    // The log line naming where characters were written as U+FFFD.
+    static QString replacedCharactersText(const QStringList &places);
     Orvelo_DB_Connection &connection() { return m_connection; }
 
     // Step texts of the progress infos (1..6).

@@ -102,24 +102,29 @@ bool OV_ExportProfileWorker::exportAssortment(const QString &fileName, const QUu
 {
     const bool recordStates = m_updatePublishState;
     m_updatePublishState = false;
+    // The options of an empty export profile entry: no deleted articles, no
+    // package articles, nothing inherited.
     OV_PublishJob job;
     job.assortmentId = assortmentId;
     job.outputFile = fileName;
+    job.exportDeletedArticles = false;
+    job.exportPackages = false;
+    job.inheritPackages = false;
+    job.inheritDataBaseProduct = false;
     Orvelo_Header header;
     const auto failWith = [this](const QString &text) {
         reportError(OV_Error(text, QString(), OV_Error::WorkerErrorCode));
         return false;
     };
-    bool ok = loadHeader(assortmentId, header);
-    if (ok) {
-        job.articleCount = countAssortmentArticles(assortmentId, true);
-        ok = job.articleCount >= 0;
-    }
+    ArticleList articles;
+    bool ok = loadArticles(assortmentId, false, QUuid(), job.exportDeletedArticles, job.exportPackages,
+                           job.inheritPackages, header, articles);
     if (!ok && m_lastError.message().isEmpty())
         failWith(tr("Can not load the articles of the assortment"));
-    if (ok && job.articleCount == 0)
+    if (ok && articles.isEmpty())
         ok = failWith(tr("The assortment has no articles to export"));
-    ok = ok && exportAssortmentArticles(assortmentId, true, header, job, false);
+    job.articleCount = int(articles.size());
+    ok = ok && exportArticles(assortmentId, header, articles, job, false);
     if (ok && job.pendingFile.isEmpty())
         ok = failWith(tr("No article of the assortment could be exported"));
     if (ok) {

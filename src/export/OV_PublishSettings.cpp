@@ -14,6 +14,7 @@ void OV_PublishSettings::resetResults()
     publishedGroupMapEntries.clear();
     groupEntryCount = 0;
     pendingFile.clear();
+    replacedCharacterPlaces.clear();
     newPublishStates.clear();
     changedPublishStates.clear();
     groupMapEntriesToMark.clear();

@@ -12,6 +12,7 @@
 #include <QMetaType>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 struct OV_PublishedArticle
@@ -76,6 +77,10 @@ public:
     int unpublishableMediaCount = 0;
     int formalErrorCount = 0;
     int publishCounter = -1;
+
+    // Where the export wrote characters XML cannot carry as U+FFFD: article
+    // and element ("EAN 4006381333931: ARTIKELTEXTE/TEXT1").
+    QStringList replacedCharacterPlaces;
 
     QString outputFile;
     QString partnerShortName;

@@ -232,7 +232,17 @@ bool OV_ImportXMLWorker::runImport(const QString &filePathName, Orveloxml_Stream
         if (cancelled())
             return false;
         bool linked;
-        if (assortmentId.isNull()) {
+        // A file of the pool itself (as the pool's export names it) goes
+        // into the pool as into a chosen pool: its articles refer to no
+        // other article.
+        const bool headerIsPool = assortmentId.isNull() && !poolId().isNull()
+                                  && assortment.gln() == Orvelo_Assortment_Db_Object::poolAssortmentCode();
+        if (headerIsPool) {
+            assortment.setId(poolId());
+            for (Orvelo_Artikel &article : poolList)
+                article.setBaseArticleId(article.id());
+            linked = importArticlesAsReference(poolList, assortment, true, recover, true);
+        } else if (assortmentId.isNull()) {
             for (Orvelo_Artikel &article : poolList)
                 article.setBaseArticleId(article.id());
             linked = importArticlesAsReference(poolList, assortment, false, true, QStringList());

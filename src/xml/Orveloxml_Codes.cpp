@@ -20,7 +20,16 @@ int Orveloxml_Codes::languageId(const QString &iso)
 
 int Orveloxml_Codes::localeNumber(const QString &locale)
 {
-    return KQ_LaguageListModel::rowForIso(locale) + 1;
+    int row = KQ_LaguageListModel::rowForIso(locale);
+    if (row >= 0 || locale.trimmed().isEmpty())
+        return row + 1;
+    // en-gb as en-GB, DE as de; a region the list lacks as its language
+    // (de-DE as de), so that what is written reads back the same.
+    const QString canonical = canonicalLocale(locale);
+    row = KQ_LaguageListModel::rowForIso(canonical);
+    if (row < 0 && canonical.contains(QLatin1Char('-')))
+        row = KQ_LaguageListModel::rowForIso(canonical.section(QLatin1Char('-'), 0, 0));
+    return row + 1;
 }
 
 QString Orveloxml_Codes::countryCode(const QVariant &id)

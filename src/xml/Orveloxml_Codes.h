@@ -14,7 +14,9 @@ public:
     static QString languageIso(const QVariant &id);
     // Id of the language with that ISO code; -1 when unknown.
     static int languageId(const QString &iso);
-    // Language list number of a locale text plus one; 0 when unknown.
+    // Language list number of a locale text plus one; 0 when unknown. A
+    // text the list lacks is looked up in its canonical form, then as its
+    // language ("de-DE" as "de").
     static int localeNumber(const QString &locale);
     // Country code of a country id; empty when unknown.
     static QString countryCode(const QVariant &id);

@@ -1,7 +1,9 @@
 #include "xml/Orveloxml_StreamReader.h"
 
+#include "core/QtCompat.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/OV_Price.h"
 #include "xml/Orveloxml_Codes.h"
 #include "xml/Orveloxml_SectionReader.h"
 #include "xml/Orveloxml_TagMap.h"
@@ -337,6 +339,9 @@ bool Orveloxml_StreamReader::readElement(ElementPlan &plan, const QString &eleme
         readMedienDetails(item);
     }
     bool stop = false;
+    // A LOCALE the tag map has no field for names the language of the
+    // record's SPRACHE in its region form (en-GB beside EN).
+    QString locale;
     const auto sections = [this]() {
         return Orveloxml_SectionReader(xml, path, [this](const QString &message, const QString &objectText,
                                                          const QString &field) {
@@ -353,7 +358,12 @@ bool Orveloxml_StreamReader::readElement(ElementPlan &plan, const QString &eleme
         case ChildPlan::List: readListElement(item); break;
         case ChildPlan::Record: storeMappedValue(child, item, elementName); break;
         case ChildPlan::Skip: xml.skipCurrentElement(); break;
-        case ChildPlan::Plain: readPlainField(elementName, child, item, &stop); break;
+        case ChildPlan::Plain:
+            if (child.fieldId == -1 && child.name == QLatin1String("LOCALE"))
+                locale = Orveloxml_Codes::canonicalLocale(xml.readElementText(QXmlStreamReader::SkipChildElements));
+            else
+                readPlainField(elementName, child, item, &stop, locale);
+            break;
         }
     }
     plan.valueCount = qMax(plan.valueCount, item.values().size());
@@ -419,7 +429,7 @@ const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(Eleme
 }
 
 void Orveloxml_StreamReader::readPlainField(const QString &elementName, const ChildPlan &plan, OrveloItem &item,
-                                            bool *stop)
+                                            bool *stop, const QString &locale)
 {
     const QString &child = plan.name;
     if (elementName == QLatin1String("MEDIEN")) {
@@ -436,6 +446,14 @@ void Orveloxml_StreamReader::readPlainField(const QString &elementName, const Ch
     }
     const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
     QVariant value;
+    // The region form of the same language when the language list holds
+    // it, else the language.
+    if (!locale.isEmpty() && child == QLatin1String("SPRACHE")
+        && Orveloxml_Codes::languageCode(locale.section(QLatin1Char('-'), 0, 0)).compare(text.trimmed(), Qt::CaseInsensitive) == 0
+        && Orveloxml_TagMap::toFieldValue(locale, id, value, item.dataDef()) && !Qt5Compat::isNull(value)) {
+        item.setValue(id, value);
+        return;
+    }
     if (Orveloxml_TagMap::toFieldValue(text, id, value, item.dataDef())) {
         item.setValue(id, value);
         return;
@@ -499,6 +517,8 @@ void Orveloxml_StreamReader::storeMappedValue(const ChildPlan &plan, OrveloItem 
         return;
     if (mapped == QLatin1String("ClassifiAttribs") && childItem->list(plan.valuesDefNo).isEmpty())
         return;
+    // The schema lets a sales price leave its lower bound out.
+    OV_Price::fillImpliedLowerBound(*childItem);
     item.addToListSequenced(plan.defNo, childItem.get());
     // Filing adds the sequence and the keys: the next entry gets room for them.
     plan.plan->valueCount = qMax(plan.plan->valueCount, childItem->values().size());

@@ -79,7 +79,8 @@ private:
     bool readElement(const QString &elementName, const QString &typeName, OrveloItem &item);
     bool readElement(ElementPlan &plan, const QString &elementName, OrveloItem &item);
     struct ChildPlan;
-    void readPlainField(const QString &elementName, const ChildPlan &child, OrveloItem &item, bool *stop);
+    void readPlainField(const QString &elementName, const ChildPlan &child, OrveloItem &item, bool *stop,
+                        const QString &locale);
     void readMediaLanguage(OrveloItem &item);
     void storeMappedValue(const ChildPlan &child, OrveloItem &item, const QString &elementName);
     bool readListElement(OrveloItem &item);

@@ -431,7 +431,9 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
             article.setState(OrveloItem::StateRemove);
         QXmlStreamAttributes attributes;
         attributes.append(QStringLiteral("mode"), modeForState(article.state()));
+        xml.setPlaceLabel(articleLabel(article, i));
         writeItem(QStringLiteral("ARTIKEL"), node, article, base, attributes);
+        xml.setPlaceLabel(QString());
         flushWhenFull();
     }
     emit bytesWritten(i);

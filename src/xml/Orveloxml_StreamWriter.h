@@ -72,6 +72,10 @@ public:
     // tab, line feed and carriage return, U+FFFE, U+FFFF, lone surrogates),
     // written as U+FFFD since the writer was made.
     qsizetype replacedCharacters() const { return xml.replacedCount(); }
+    // Where they were: "EAN 4006381333931: ARTIKELTEXTE/TEXT1" for an
+    // article (its position, "#3", without an EAN), the element path
+    // elsewhere; " (n)" for n > 1 there.
+    QStringList replacedPlaces() const { return xml.replacedPlaces(); }
 
 signals:
     void bytesAvailable(int bytes);

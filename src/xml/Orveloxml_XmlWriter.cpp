@@ -1,5 +1,7 @@
 #include "xml/Orveloxml_XmlWriter.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isXmlChar(char16_t c)
@@ -133,6 +135,8 @@ void Orveloxml_XmlWriter::appendEscaped(const QString &text, bool inAttribute)
 
 void Orveloxml_XmlWriter::writeStartElement(const QString &name)
 {
+    emptyElement.clear();
+    elements.append(name);
     if (!target) {
         xml->writeStartElement(name);
         return;
@@ -148,15 +152,21 @@ void Orveloxml_XmlWriter::writeStartElement(const QString &name)
 void Orveloxml_XmlWriter::writeEmptyElement(const QString &name)
 {
     if (!target) {
+        emptyElement = name;
         xml->writeEmptyElement(name);
         return;
     }
     writeStartElement(name);
+    elements.removeLast();
+    emptyElement = name;
     inEmptyElement = true;
 }
 
 void Orveloxml_XmlWriter::writeEndElement()
 {
+    emptyElement.clear();
+    if (!elements.isEmpty())
+        elements.removeLast();
     if (!target) {
         xml->writeEndElement();
         return;
@@ -253,17 +263,47 @@ QString Orveloxml_XmlWriter::cleanText(const QString &text, qsizetype *replaced)
     return out;
 }
 
+QString Orveloxml_XmlWriter::cleanAt(const QString &text, const QString &attribute)
+{
+    const qsizetype before = replaced;
+    QString clean = cleanText(text, &replaced);
+    if (replaced == before)
+        return clean;
+    // Below the root, and below the element the label names.
+    QStringList path = elements.mid(placeLabel.isEmpty() ? 1 : 2);
+    if (!emptyElement.isEmpty())
+        path.append(emptyElement);
+    if (!attribute.isEmpty())
+        path.append(QLatin1Char('@') + attribute);
+    const QString place = placeLabel.isEmpty() ? path.join(QLatin1Char('/'))
+                                               : placeLabel + QLatin1String(": ") + path.join(QLatin1Char('/'));
+    const auto found = std::find_if(places.begin(), places.end(), [&](const auto &p) { return p.first == place; });
+    if (found == places.end())
+        places.append({place, replaced - before});
+    else
+        found->second += replaced - before;
+    return clean;
+}
+
+QStringList Orveloxml_XmlWriter::replacedPlaces() const
+{
+    QStringList result;
+    for (const auto &[place, count] : places)
+        result.append(count > 1 ? QStringLiteral("%1 (%2)").arg(place).arg(count) : place);
+    return result;
+}
+
 void Orveloxml_XmlWriter::writeAttribute(const QString &name, const QString &value)
 {
     // The stream writer writes a carriage return in an attribute as &#13;.
     if (!target) {
-        xml->writeAttribute(name, cleanText(value, &replaced));
+        xml->writeAttribute(name, cleanAt(value, name));
         return;
     }
     target->append(QLatin1Char(' '));
     target->append(name);
     target->append(QLatin1String("=\""));
-    appendEscaped(cleanText(value, &replaced), true);
+    appendEscaped(cleanAt(value, name), true);
     target->append(QLatin1Char('"'));
 }
 
@@ -275,7 +315,8 @@ void Orveloxml_XmlWriter::writeAttributes(const QXmlStreamAttributes &attributes
 
 void Orveloxml_XmlWriter::writeCharacters(const QString &text)
 {
-    const QString clean = cleanText(text, &replaced);
+    emptyElement.clear();
+    const QString clean = cleanAt(text);
     const auto write = [this](const QString &part) {
         if (!target) {
             xml->writeCharacters(part);
@@ -311,7 +352,10 @@ void Orveloxml_XmlWriter::writeTextElement(const QString &name, const QString &t
     target->append(QLatin1Char('<'));
     target->append(name);
     target->append(QLatin1Char('>'));
-    appendEscaped(cleanText(text, &replaced), false);
+    emptyElement.clear();
+    elements.append(name);
+    appendEscaped(cleanAt(text), false);
+    elements.removeLast();
     target->append(QLatin1String("</"));
     target->append(name);
     target->append(QLatin1Char('>'));

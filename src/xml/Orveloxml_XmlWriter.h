@@ -56,7 +56,18 @@ public:
 
     // Code units replaced since construction or the last reset.
     qsizetype replacedCount() const { return replaced; }
-    void resetReplacedCount() { replaced = 0; }
+    void resetReplacedCount()
+    {
+        replaced = 0;
+        places.clear();
+    }
+    // Names what is being written (an article), for the places below.
+    void setPlaceLabel(const QString &label) { placeLabel = label; }
+    // Where characters were replaced, in the order first met: the label,
+    // ": " and the element path below the root and the labelled element
+    // ("EAN 4006381333931: ARTIKELTEXTE/TEXT1", "@name" for an attribute),
+    // then " (n)" when n > 1 characters were replaced there.
+    QStringList replacedPlaces() const;
 
 private:
     // Writing into target: the stream writer's state.
@@ -65,9 +76,17 @@ private:
     void appendEscaped(const QString &text, bool inAttribute);
     void writeReference(const QString &name);
 
+    // cleanText with the place of a replacement noted.
+    QString cleanAt(const QString &text, const QString &attribute = QString());
+
     std::unique_ptr<QXmlStreamWriter> xml;
     QString *target = nullptr;
     qsizetype replaced = 0;
+    QString placeLabel;
+    // The open elements in both modes, and an empty element just started.
+    QStringList elements;
+    QString emptyElement;
+    QList<std::pair<QString, qsizetype>> places;
     bool autoFormatting = false;
     QString indentText = QStringLiteral("    ");
     QString indents;   // "\n" and indentText repeated

@@ -39,6 +39,19 @@ struct Article
     QString more = QString();
 };
 
+// A sales price of the article; an empty lower bound leaves UNTERGRENZE out.
+inline QString salesPrice(const QString &price, const QString &lowerBound = QStringLiteral("1"),
+                          const QString &validFrom = QStringLiteral("01012024"))
+{
+    QString text = QStringLiteral("<VK_PREIS>\n<LAND>DE</LAND>\n<GUELTIGKEITSBEGINN>%1</GUELTIGKEITSBEGINN>\n"
+                                  "<UMSATZSTEUER>19</UMSATZSTEUER>\n<WAEHRUNG>EUR</WAEHRUNG>\n<PREIS>%2</PREIS>\n"
+                                  "<PREISBASIS>1</PREISBASIS>\n")
+                       .arg(validFrom, price);
+    if (!lowerBound.isEmpty())
+        text += QStringLiteral("<UNTERGRENZE>%1</UNTERGRENZE>\n").arg(lowerBound);
+    return text + QStringLiteral("</VK_PREIS>\n");
+}
+
 // An exchange file: header elements by name (an empty value leaves the
 // element out), then the articles and the group elements given as text.
 inline QByteArray exchangeFile(const QHash<QString, QString> &header, const QList<Article> &articles,

@@ -84,6 +84,27 @@ private:
         return db.count(QStringLiteral("Article"), QStringLiteral(" WHERE AssortmentId = ?"), {db.uuid(assortment)});
     }
 
+    int poolPrices(const QString &ean)
+    {
+        return db.count(QStringLiteral("Prices"),
+                        QStringLiteral(" WHERE ArticleId = (SELECT Id FROM Article WHERE EAN = ? AND AssortmentId = ?)"),
+                        {ean, db.uuid(poolId)});
+    }
+
+    double poolPrice(const QString &ean)
+    {
+        return db.scalar(QStringLiteral("SELECT PREIS FROM Prices WHERE ArticleId = "
+                                        "(SELECT Id FROM Article WHERE EAN = ? AND AssortmentId = ?)"),
+                         {ean, db.uuid(poolId)})
+            .toDouble();
+    }
+
+    QString importLogText(const OV_ImportXMLWorker &worker)
+    {
+        QFile log(worker.lastImportLog());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
     int allRows() { return db.count(QStringLiteral("Article")) + db.count(QStringLiteral("Articlehistory")); }
 
 private Q_SLOTS:
@@ -272,6 +293,85 @@ private Q_SLOTS:
         QCOMPARE(deleted(shop, kArticles.at(1).ean), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM GroupMapEntry WHERE EAN = ?"), {ean}).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM GroupMapEntry WHERE EAN = ?"), {kArticles.at(1).ean}).toInt(), 0);
+    }
+
+    // A new article's sales price is stored, also without the lower bound
+    // the schema lets it leave out (it starts at 1); a changed price of the
+    // same country and start date in a later file updates that row instead
+    // of adding a second one, also when the stored row has no lower bound;
+    // the import log names what was written.
+    void salesPriceIsStoredThenUpdated_data()
+    {
+        QTest::addColumn<QString>("firstBound");
+        QTest::addColumn<bool>("storedWithoutBound");
+        QTest::addColumn<QString>("secondBound");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("lower bound given") << QStringLiteral("1") << false << QStringLiteral("1") << QStringLiteral("12.5");
+        QTest::newRow("no lower bound") << QString() << false << QString() << QStringLiteral("999.0001");
+        QTest::newRow("lower bound left out later") << QStringLiteral("1") << false << QString() << QStringLiteral("12.5");
+        QTest::newRow("stored without lower bound") << QStringLiteral("1") << true << QStringLiteral("1.00") << QStringLiteral("8.75");
+        QTest::newRow("stored without, file without") << QStringLiteral("1") << true << QString() << QStringLiteral("8.75");
+    }
+    void salesPriceIsStoredThenUpdated()
+    {
+        QFETCH(QString, firstBound);
+        QFETCH(bool, storedWithoutBound);
+        QFETCH(QString, secondBound);
+        QFETCH(QString, second);
+        const QString first = QStringLiteral("1234.5678");
+        Article article = kArticles.at(0);
+        article.more = salesPrice(first, firstBound);
+        const QString one = writeFile(QStringLiteral("preis1.xml"), exchangeFile({}, {article}));
+        article.more = salesPrice(second, secondBound);
+        const QString two = writeFile(QStringLiteral("preis2.xml"), exchangeFile({}, {article}));
+
+        auto worker = newWorker();
+        QSignalSpy errors(worker.get(), &OV_ImportWorker::jobError);
+        QList<OV_ImportError> errorList;
+        worker->importXMLFile(one, Xsd_Info::current(), QUuid::createUuid(), &errorList, true);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().at(1).value<OV_Error>().message()));
+        QVERIFY2(errorList.isEmpty(), qPrintable(errorList.value(0).message()));
+        QVERIFY(worker->lastRunSucceeded());
+        QCOMPARE(poolPrices(article.ean), 1);
+        QCOMPARE(poolPrice(article.ean), first.toDouble());
+        QVERIFY2(importLogText(*worker).contains(QStringLiteral("|PREIS|-|") + first), qPrintable(importLogText(*worker)));
+        if (storedWithoutBound)
+            QCOMPARE(db.exec(QStringLiteral("UPDATE Prices SET UNTERGRENZE = NULL")), QString());
+
+        auto again = newWorker();
+        again->importXMLFile(two, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        QVERIFY(again->lastRunSucceeded());
+        QCOMPARE(again->changedArticleCount(), 1);
+        QCOMPARE(poolPrices(article.ean), 1);
+        QCOMPARE(poolPrice(article.ean), second.toDouble());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT UNTERGRENZE FROM Prices")).toDouble(), 1.0);
+        QVERIFY2(importLogText(*again).contains(QStringLiteral("|PREIS|") + first + QLatin1Char('|') + second),
+                 qPrintable(importLogText(*again)));
+
+        // The same file once more changes nothing.
+        auto third = newWorker();
+        third->importXMLFile(two, Xsd_Info::current(), QUuid::createUuid(), nullptr, true);
+        QVERIFY(third->lastRunSucceeded());
+        QCOMPARE(third->changedArticleCount(), 0);
+        QCOMPARE(poolPrices(article.ean), 1);
+    }
+
+    // Entries the import does not save (a price without its start date, a
+    // key field) are not in the import log either.
+    void importLogListsOnlyWhatIsSaved()
+    {
+        Article article = kArticles.at(0);
+        article.more = salesPrice(QStringLiteral("4.25")) + salesPrice(QStringLiteral("3.5"), QStringLiteral("1"), QString());
+        const QString path = writeFile(QStringLiteral("ohne-datum.xml"), exchangeFile({}, {article}));
+        auto worker = newWorker();
+        QList<OV_ImportError> errorList;
+        worker->importXMLFile(path, Xsd_Info::current(), QUuid::createUuid(), &errorList, true);
+        QVERIFY(worker->lastRunSucceeded());
+        QCOMPARE(errorList.size(), 1);
+        QCOMPARE(poolPrices(article.ean), 1);
+        const QString log = importLogText(*worker);
+        QVERIFY2(log.contains(QStringLiteral("|PREIS|-|4.25")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("3.5")), qPrintable(log));
     }
 
     // Articles with an origin assortment are stored in the file's

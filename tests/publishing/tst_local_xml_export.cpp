@@ -33,6 +33,29 @@ class TestLocalXmlExport : public QObject
             .toInt();
     }
 
+    QString articleUpdate(const QString &column, const QVariant &value, const QUuid &id)
+    {
+        return m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                             .arg(m_db.quote(QStringLiteral("Article")), m_db.quote(column), m_db.quote(QStringLiteral("Id"))),
+                         {value, id});
+    }
+
+    // The EANs of the exported file; empty with a failed read.
+    QSet<QString> exportedEans(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        Orveloxml_StreamReader reader;
+        reader.schema = Xsd_Info::current();
+        if (!reader.read(&file))
+            return {};
+        QSet<QString> read;
+        for (const Orvelo_Artikel &a : reader.articleList)
+            read.insert(a.ean());
+        return read;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -79,20 +102,66 @@ private Q_SLOTS:
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        Orveloxml_StreamReader reader;
-        reader.schema = Xsd_Info::current();
-        QVERIFY2(reader.read(&file), qPrintable(reader.errorText()));
+        file.close();
+        // The generated assortment holds one deleted article, which is left out.
         QSet<QString> expected;
-        for (const ArticleGenerator::Article &a : m_db.data.assortment)
-            expected.insert(a.ean);
-        QSet<QString> read;
-        for (const Orvelo_Artikel &a : reader.articleList)
-            read.insert(a.ean());
-        QCOMPARE(read, expected);
+        for (const ArticleGenerator::Article &a : m_db.data.assortment) {
+            if (!a.deleted)
+                expected.insert(a.ean);
+        }
+        QCOMPARE(int(expected.size()), int(m_db.data.assortment.size()) - 1);
+        QCOMPARE(exportedEans(target), expected);
         // A local file is no publication.
         QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), 0);
         QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
         QCOMPARE(reference(), 41);
+    }
+
+    // What the main window exports: no deleted article and no package (an
+    // article whose base article packs another), nor a variant whose base
+    // article is gone; an assortment of packages only is exported whole.
+    void exportLeavesOutDeletedAndPackages_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a package") << QStringLiteral("package");
+        QTest::newRow("only packages") << QStringLiteral("all packages");
+        QTest::newRow("base article gone") << QStringLiteral("no base");
+    }
+    void exportLeavesOutDeletedAndPackages()
+    {
+        QFETCH(QString, change);
+        const QList<ArticleGenerator::Article> &assortment = m_db.data.assortment;
+        QVERIFY(assortment.size() >= 3);
+        QSet<QString> expected;
+        for (const ArticleGenerator::Article &a : assortment) {
+            if (!a.deleted)
+                expected.insert(a.ean);
+        }
+        // The first article that is not deleted is the one changed.
+        const ArticleGenerator::Article *changed = nullptr;
+        for (const ArticleGenerator::Article &a : assortment) {
+            if (!a.deleted && !changed)
+                changed = &a;
+        }
+        QVERIFY(changed);
+        if (change == QStringLiteral("package")) {
+            QCOMPARE(articleUpdate(QStringLiteral("UMVERPACKUNGEAN"), assortment.last().ean, changed->baseArticleId), QString());
+            expected.remove(changed->ean);
+        } else if (change == QStringLiteral("all packages")) {
+            for (const ArticleGenerator::Article &a : m_db.data.pool)
+                QCOMPARE(articleUpdate(QStringLiteral("UMVERPACKUNGEAN"), QStringLiteral("4006381333931"), a.id), QString());
+        } else {
+            QCOMPARE(articleUpdate(QStringLiteral("BaseArticleId"), QUuid::createUuid(), changed->id), QString());
+            expected.remove(changed->ean);
+        }
+        const QString target = m_db.dir->path() + QStringLiteral("/Sortiment ä.xml");
+        OV_ExportProfileWorker worker;
+        worker.setDbConnection(m_db.connection);
+        worker.setXsdInfo(Xsd_Info::current());
+        QSignalSpy errors(&worker, &OV_ExportProfileWorker::jobError);
+        QVERIFY(worker.exportAssortment(target, m_db.data.assortmentId));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(exportedEans(target), expected);
     }
 
     void unwritableTargetLeavesNothing_data()

@@ -18,7 +18,6 @@ namespace {
 QByteArray sampleWith(const QByteArray &keyValuesLocale, const QByteArray &mediaLanguage)
 {
     QByteArray doc = sample("full.xml");
-    doc.replace("locale=\"de-DE\"", "locale=\"de\"");
     doc.replace("<KEY>Garantie</KEY>\n\t\t\t<LOCALE>DE</LOCALE>",
                 QByteArray("<KEY>Garantie</KEY>\n\t\t\t<LOCALE>" + keyValuesLocale + "</LOCALE>"));
     doc.replace("<MEDIENSPRACHE>DE-DE</MEDIENSPRACHE>", QByteArray("<MEDIENSPRACHE>" + mediaLanguage + "</MEDIENSPRACHE>"));
@@ -97,6 +96,46 @@ private Q_SLOTS:
         QVERIFY2(errors.isEmpty(), qPrintable(describe(errors)));
         QCOMPARE(back.articles.at(0).list(QStringLiteral("KeyValues")).first().value(QStringLiteral("LanguageId")).toInt(),
                  languageId);
+    }
+
+    // A trade-item contact description's locale as partners write it: the
+    // language list's entry when it has the text (in any case), else its
+    // language; written as that entry and read back the same, never as an
+    // empty locale.
+    void tradeItemLocale_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("region the list lacks") << QByteArray("de-DE") << QStringLiteral("de");
+        QTest::newRow("language code upper case") << QByteArray("DE") << QStringLiteral("de");
+        QTest::newRow("region lower case") << QByteArray("en-gb") << QStringLiteral("en-GB");
+        QTest::newRow("region as listed") << QByteArray("de-AT") << QStringLiteral("de-AT");
+    }
+    void tradeItemLocale()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(QString, written);
+        QByteArray doc = sample("full.xml");
+        doc.replace("<contactDescription locale=\"de-DE\">", QByteArray("<contactDescription locale=\"" + given + "\">"));
+        QList<Orveloxml_ReadError> errors;
+        const Assortment a = readDocument(doc, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(describe(errors)));
+        const auto localeOf = [](const Assortment &assortment) {
+            const QList<OrveloItem> contacts = assortment.articles.first().list(QStringLiteral("TradeItemContactInformationList"));
+            const QList<OrveloItem> descriptions =
+                contacts.isEmpty() ? QList<OrveloItem>() : contacts.first().list(QStringLiteral("ContactDescriptionList"));
+            return descriptions.isEmpty() ? QVariant() : descriptions.first().value(QStringLiteral("LocaleId"));
+        };
+        const QVariant stored = localeOf(a);
+        QVERIFY(stored.toInt() > 0);
+        Assortment copy = a;
+        const QByteArray out = writeDocument(copy, false, true);
+        QVERIFY2(out.contains(QByteArray("<contactDescription locale=\"" + written.toUtf8() + "\">Kundenservice")),
+                 out.mid(out.indexOf("<contactDescription"), 80).constData());
+        QVERIFY(!out.contains("locale=\"\""));
+        const Assortment back = readDocument(out, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(describe(errors)));
+        QCOMPARE(localeOf(back), stored);
     }
 
     void mediaLanguage_data()

@@ -15,14 +15,10 @@ using namespace ExchangeFixture;
 
 namespace {
 
-// The sample with its section locales as the language list holds them: the
-// list has no language de-DE, so those descriptions would get locale
-// number 0 and be written without a locale (by design).
+// The sample as it stands: its section locales in region forms (de-DE).
 QByteArray readableSample()
 {
-    QByteArray doc = sample("full.xml");
-    doc.replace("locale=\"de-DE\"", "locale=\"de\"");
-    return doc;
+    return sample("full.xml");
 }
 
 QString describeErrors(const QList<Orveloxml_ReadError> &errors)

@@ -42,7 +42,6 @@ private:
 Assortment sampleWithText(const QString &field, const QString &text)
 {
     QByteArray doc = sample("full.xml");
-    doc.replace("locale=\"de-DE\"", "locale=\"de\"");
     Assortment a = readDocument(doc);
     a.articles[0].setValue(field, text);
     return a;
@@ -196,6 +195,37 @@ private Q_SLOTS:
         writer.writeEnd();
         QVERIFY(buffer.data().contains("mode=\"a&#13;b\xEF\xBF\xBD\""));
         QCOMPARE(writer.replacedCharacters(), qsizetype(1));
+        QCOMPARE(writer.replacedPlaces(), QStringList{QStringLiteral("STAFFELGRUPPE/@mode")});
+    }
+
+    // The writer names where it replaced characters: the article by its EAN
+    // and the element below it, with the count when more than one; in both
+    // output modes.
+    void replacedPlacesNameArticleAndField_data()
+    {
+        QTest::addColumn<bool>("buffered");
+        QTest::newRow("device") << false;
+        QTest::newRow("buffer") << true;
+    }
+    void replacedPlacesNameArticleAndField()
+    {
+        QFETCH(bool, buffered);
+        Assortment a = sampleWithText(QStringLiteral("BONTEXT"), QStringLiteral("Bon\u0001text\u0007 ✓"));
+        a.articles[1].setValue(QStringLiteral("MARKENNAME"), QString(QString(QChar(0xFFFF)) + QStringLiteral("Marke")));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        Orveloxml_StreamWriter writer;
+        if (buffered)
+            writer.setBufferedDevice(&buffer);
+        else
+            writer.setDevice(&buffer);
+        writer.writeStart(a.header);
+        writer.writeArticles(a.articles, {}, true);
+        writer.writeEnd();
+        QCOMPARE(writer.replacedCharacters(), qsizetype(3));
+        const QStringList expected{QStringLiteral("EAN %1: BONTEXT (2)").arg(a.articles.at(0).ean()),
+                                   QStringLiteral("EAN %1: MARKENNAME").arg(a.articles.at(1).ean())};
+        QCOMPARE(writer.replacedPlaces(), expected);
     }
 
     // A device that fails in the middle of an article: the error names the

@@ -133,6 +133,9 @@ QString OV_ChangeLog::valueText(const QVariant &value)
 
 void OV_ChangeLog::write(OrveloItem &item, const QString &prefix, QIODevice *device, bool parentNew)
 {
+    // Invalid and duplicate entries are never saved, nor are their details.
+    if (item.state() == OrveloItem::StateInvalid || item.state() == OrveloItem::StateDuplicate)
+        return;
     const QString path = prefix.isEmpty() ? item.dataDefName()
                                           : prefix + QLatin1Char('|') + item.dataDefName();
     const bool isNew = item.isNew();

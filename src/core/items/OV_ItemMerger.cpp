@@ -3,6 +3,7 @@
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_Price.h"
 #include "core/items/OrveloItem.h"
 #include "core/items/OrveloItemData.h"
 
@@ -45,16 +46,29 @@ bool isReplacingMode(int mode)
         || mode == OrveloItem::OptionReplaceExistingWithoutFuturePrices;
 }
 
+// The entry's key; a sales price without a lower bound has the bound it
+// starts from, so that it matches the same price stored with bound 1.
+OV_GroupKey mergeKey(const OrveloItem &entry, ListKind kind)
+{
+    if (kind != ListKind::Price)
+        return entry.groupKey();
+    OrveloItem probe = entry;
+    if (!OV_Price::fillImpliedLowerBound(probe))
+        return entry.groupKey();
+    return probe.groupKey();
+}
+
 // Incoming entries by key (a later equal key replaces an earlier one), in
 // the order their keys first occur.
 struct KeyIndex
 {
+    ListKind kind = ListKind::Other;
     QList<OV_GroupKey> order;
     QHash<OV_GroupKey, OrveloItem> entries;
 
     void add(const OrveloItem &entry)
     {
-        const OV_GroupKey key = entry.groupKey();
+        const OV_GroupKey key = mergeKey(entry, kind);
         if (!entries.contains(key))
             order.append(key);
         entries.insert(key, entry);
@@ -204,6 +218,7 @@ bool OV_ItemMerger::mergeDynamicLists(OrveloItem &item, const OrveloItem &other,
         const ListKind kind = hasStored ? listKind(storedIt.value()) : ListKind::Other;
 
         KeyIndex incoming;
+        incoming.kind = kind;
         QSet<QString> selected;
         const QString field = selectingField(kind);
         for (const OrveloItem &entry : in.value()) {
@@ -228,7 +243,7 @@ bool OV_ItemMerger::mergeDynamicLists(OrveloItem &item, const OrveloItem &other,
                         entry.setState(OrveloItem::StateKept);
                     }
                 }
-                storedByKey.insert(entry.groupKey(), i);
+                storedByKey.insert(mergeKey(entry, kind), i);
             }
         }
         if (removed > 0)

@@ -1,5 +1,6 @@
 #include "core/items/OV_Price.h"
 
+#include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 
 #include <atomic>
@@ -65,4 +66,15 @@ void OV_Price::copyForeignKeysTo(OrveloItem *detail) const
 void OV_Price::updateDetailForeignKeys()
 {
     OrveloItem::updateDetailForeignKeys();
+}
+
+bool OV_Price::fillImpliedLowerBound(OrveloItem &price)
+{
+    const OV_DataDef &definition = price.dataDef();
+    if (definition.classId() != QLatin1String("Price"))
+        return false;
+    const int bound = definition.fieldIdsByName().value(QStringLiteral("UNTERGRENZE"), -1);
+    if (bound == -1 || !Qt5Compat::isNull(price.value(bound)))
+        return false;
+    return price.setValue(bound, 1.0);
 }

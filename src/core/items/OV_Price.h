@@ -24,6 +24,11 @@ public:
     // The process-wide sequence field id; -1 until a price found one.
     static int sequenceFieldId();
 
+    // A price whose definition has a lower bound (UNTERGRENZE) and that
+    // carries none starts at quantity 1: sets that bound. False when the
+    // price already had one or its definition has no lower bound.
+    static bool fillImpliedLowerBound(OrveloItem &price);
+
 private:
     int resolveSequenceFieldId() const;
 };

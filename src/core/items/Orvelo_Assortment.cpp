@@ -157,6 +157,7 @@ void Orvelo_Assortment::setHerstellerKuerzel(const QString &text) { r.detach(); 
 QString Orvelo_Assortment::land() const { return r->land; }
 void Orvelo_Assortment::setLand(const QString &land) { r.detach(); r->land = land; }
 QString Orvelo_Assortment::sortimentsIln() const { return r->sortimentsIln; }
+QString Orvelo_Assortment::exchangeIln() const { return r->sortimentsIln.isEmpty() ? r->gln : r->sortimentsIln; }
 void Orvelo_Assortment::setSortimentsIln(const QString &iln) { r.detach(); r->sortimentsIln = iln; }
 QString Orvelo_Assortment::exportIln() const { return r->exportIln; }
 void Orvelo_Assortment::setExportIln(const QString &iln) { r.detach(); r->exportIln = iln; }

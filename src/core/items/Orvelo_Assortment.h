@@ -76,6 +76,9 @@ public:
     QString land() const;
     void setLand(const QString &land);
     QString sortimentsIln() const;
+    // The GLN an exchange file names the assortment by (SORTIMENTSILN): its
+    // own, else the assortment's GLN (the pool's is "POOL").
+    QString exchangeIln() const;
     void setSortimentsIln(const QString &iln);
     QString exportIln() const;
     void setExportIln(const QString &iln);

@@ -115,8 +115,8 @@ private Q_SLOTS:
         QVERIFY(w->close());
     }
 
-    // The pool with generated articles into a file; then into a folder that
-    // does not exist.
+    // The pool with generated articles into a file, without its deleted
+    // article and its packages; then into a folder that does not exist.
     void localXmlExport()
     {
         auto w = m_fixture.open();
@@ -127,7 +127,9 @@ private Q_SLOTS:
         profile.clientId = ORV_Db_Controller::instance()->clientId();
         profile.poolAssortmentId = pool;
         profile.assortmentPercent = 0;
-        const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+        ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+        QVERIFY(!data.packages.isEmpty());
+        data.pool[1].deleted = true;
         QCOMPARE(ArticleGenerator::write(ORV_Db_Controller::instance()->connection(), data), QString());
 
         const QString file = m_dir.path() + QStringLiteral("/Pool Ä 工具.xml");
@@ -140,8 +142,11 @@ private Q_SLOTS:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray content = written.readAll();
-        for (const ArticleGenerator::Article &a : data.pool)
-            QVERIFY2(content.contains(a.ean.toUtf8()), qPrintable(a.ean));
+        for (qsizetype i = 0; i < data.pool.size(); ++i) {
+            const ArticleGenerator::Article &a = data.pool.at(i);
+            const bool left = a.deleted || data.packages.contains(int(i));
+            QVERIFY2(content.contains(QByteArray("<EAN>" + a.ean.toUtf8() + "</EAN>")) != left, qPrintable(a.ean));
+        }
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pool Ä 工具.xml")});
 
         const QString missing = m_dir.path() + QStringLiteral("/fehlt/x.xml");
