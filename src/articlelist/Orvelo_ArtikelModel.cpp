@@ -1,8 +1,10 @@
 #include "articlelist/Orvelo_ArtikelModel.h"
 
 #include "articlelist/ORV_Artikel_Nodes.h"
+#include "core/OV_NumberText.h"
 #include "core/datadef/OV_DataDef.h"
 
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -63,7 +65,16 @@ QVariant OV_ArticleFieldColumns::value(const Orvelo_Artikel &article, int column
 bool OV_ArticleFieldColumns::setValue(Orvelo_Artikel &article, int column, const QVariant &value)
 {
     const int id = exchangeArticleValueId(article, column);
-    return id >= 0 && article.setValue(id, value);
+    if (id < 0)
+        return false;
+    // A number field takes the number a text reads as by the UI locale; a
+    // text that does not read is refused (OV_NumberText::parseInput).
+    const int type = article.fieldType(id);
+    if (value.typeId() == QMetaType::QString && OV_NumberText::isNumericType(type)) {
+        const OV_NumberText::Input input = OV_NumberText::parseInput(value.toString(), type, QLocale());
+        return input.ok() && article.setValue(id, input.value);
+    }
+    return article.setValue(id, value);
 }
 
 // ---- list model ----

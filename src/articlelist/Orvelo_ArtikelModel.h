@@ -24,6 +24,8 @@ struct OV_ArticleFieldColumns
     static int idForColumn(int column);
     static QString name(int fieldId);
     static QVariant value(const Orvelo_Artikel &article, int column);
+    // A text for a number field is stored as the number it reads as by the
+    // UI locale; false, nothing written, when it does not read.
     static bool setValue(Orvelo_Artikel &article, int column, const QVariant &value);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OV_NumberText.h"
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "db/OV_ErrorDetail.h"
@@ -7,6 +8,7 @@
 #include "models/OV_ItemModelBase.h"
 
 #include <QList>
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QVector>
@@ -78,7 +80,10 @@ public:
         const bool editRole = role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::CheckStateRole;
         if (!editRole || index.column() >= columns.size())
             return false;
-        const bool changed = item(row)->changeValue(columns.at(index.column()), value, true);
+        QVariant stored = value;
+        if (role != Qt::CheckStateRole && !numberFromText(row, columns.at(index.column()), stored))
+            return false;
+        const bool changed = item(row)->changeValue(columns.at(index.column()), stored, true);
         // Only a change is written, and a new row only once its view key is
         // complete (a partial row would be inserted with empty key fields).
         if (changed && submitPolicy == 0 && writesBack() && mayWrite(row))
@@ -316,6 +321,23 @@ public:
     QString lastError;
 
 protected:
+    // A text given for a number field becomes the number it reads as by the
+    // UI locale (the default locale, OV_NumberText::parseInput), so that a
+    // number column never receives text; a text that does not read is
+    // refused: false, with the error signal carrying the reason.
+    bool numberFromText(int row, int fieldId, QVariant &value)
+    {
+        if (value.typeId() != QMetaType::QString)
+            return true;
+        const int type = rows.at(row).fieldType(fieldId);
+        if (!OV_NumberText::isNumericType(type))
+            return true;
+        const OV_NumberText::Input input = OV_NumberText::parseInput(value.toString(), type, QLocale());
+        if (!input.ok())
+            return reportFailure(input.message, QString());
+        value = input.value;
+        return true;
+    }
     bool reportFailure(const QString &text, const QString &detail)
     {
         lastError = text;
@@ -418,7 +440,10 @@ private:
     bool setFieldData(const QModelIndex &index, int fieldId, const QVariant &value)
     {
         const int row = index.row();
-        if (!item(row)->changeValue(fieldId, value, true))
+        QVariant stored = value;
+        if (!numberFromText(row, fieldId, stored))
+            return false;
+        if (!item(row)->changeValue(fieldId, stored, true))
             return false;
         if (submitPolicy == 0) {
             if (!mayWrite(row))

@@ -1,5 +1,6 @@
 #include "profiles/OV_MapEntryFiller.h"
 
+#include "core/OV_NumberText.h"
 #include "core/OV_TextLength.h"
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
@@ -322,10 +323,7 @@ bool OV_MapEntryFiller::convertValue(const OV_DataDef &def, const QString &field
         return true;
     }
     case TDouble: {
-        // Built once per thread: a QLocale per value cost more than the parse.
-        thread_local const QLocale german(QLocale::German, QLocale::Germany);
-        thread_local const QLocale c = QLocale::c();
-        const double v = (format == QLatin1String(",") ? german : c).toDouble(source, &ok);
+        const double v = OV_NumberText::parseImportDecimal(source, format, &ok);
         if (!ok)
             return fail(fillTr("con not convert %1 to double").arg(source));
         result = v;

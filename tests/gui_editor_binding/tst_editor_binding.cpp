@@ -300,21 +300,28 @@ void EditorBindingTest::inputRestrictedByDataParameter_data()
     QTest::addColumn<QString>("inputMask");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
+    // What the column holds after Return; "refused": the number was refused
+    // with a message and the column kept its null.
+    QTest::addColumn<QString>("stored");
 
-    QTest::newRow("integer drops letters") << 2 << "" << "4x2" << "42";
-    QTest::newRow("integer negative") << 2 << "" << "-17" << "-17";
-    QTest::newRow("integer drops decimal point") << 2 << "" << "3.5" << "35";
-    QTest::newRow("integer drops emoji") << 2 << "" << "7🙂" << "7";
-    QTest::newRow("double with point") << 6 << "" << "-12.25" << "-12.25";
-    QTest::newRow("double drops letters") << 6 << "" << "1a.5b" << "1.5";
-    QTest::newRow("double second point dropped") << 6 << "" << "1.2.3" << "1.23";
-    QTest::newRow("double comma becomes point") << 6 << "" << "1,5" << "1.5";
-    QTest::newRow("double comma after point dropped") << 6 << "" << "2.5,1" << "2.51";
-    QTest::newRow("text mask inserts separator") << 10 << "99-99" << "1234" << "12-34";
-    QTest::newRow("text mask upper case") << 10 << ">AAA" << "abc" << "ABC";
-    QTest::newRow("text mask drops digits") << 10 << ">AAA" << "a1bc" << "ABC";
-    QTest::newRow("text without mask is free") << 10 << "" << "Größe 🙂" << "Größe 🙂";
-    QTest::newRow("other type is free") << 1 << "" << "x1.y" << "x1.y";
+    // Number fields keep every typed character (a dropped one changed the
+    // number: "3.5" became 35); the text is read when editing ends, in the
+    // control's locale (C here), and refused when it is no number.
+    QTest::newRow("integer with letters refused") << 2 << "" << "4x2" << "4x2" << "refused";
+    QTest::newRow("integer negative") << 2 << "" << "-17" << "-17" << "-17";
+    QTest::newRow("integer with decimals refused") << 2 << "" << "3.5" << "3.5" << "refused";
+    QTest::newRow("integer with emoji refused") << 2 << "" << "7🙂" << "7🙂" << "refused";
+    QTest::newRow("double with point") << 6 << "" << "-12.25" << "-12.25" << "-12.25";
+    QTest::newRow("double with letters refused") << 6 << "" << "1a.5b" << "1a.5b" << "refused";
+    QTest::newRow("double second point refused") << 6 << "" << "1.2.3" << "1.2.3" << "refused";
+    QTest::newRow("double comma as decimal mark") << 6 << "" << "1,5" << "1,5" << "1.5";
+    QTest::newRow("double comma groups, point decimal") << 6 << "" << "2,500.1" << "2,500.1" << "2500.1";
+    QTest::newRow("double ambiguous comma refused") << 6 << "" << "2,500" << "2,500" << "refused";
+    QTest::newRow("text mask inserts separator") << 10 << "99-99" << "1234" << "12-34" << "12-34";
+    QTest::newRow("text mask upper case") << 10 << ">AAA" << "abc" << "ABC" << "ABC";
+    QTest::newRow("text mask drops digits") << 10 << ">AAA" << "a1bc" << "ABC" << "ABC";
+    QTest::newRow("text without mask is free") << 10 << "" << "Größe 🙂" << "Größe 🙂" << "Größe 🙂";
+    QTest::newRow("other type is free") << 1 << "" << "x1.y" << "x1.y" << "x1.y";
 }
 
 void EditorBindingTest::inputRestrictedByDataParameter()
@@ -323,12 +330,14 @@ void EditorBindingTest::inputRestrictedByDataParameter()
     QFETCH(QString, inputMask);
     QFETCH(QString, keys);
     QFETCH(QString, shown);
+    QFETCH(QString, stored);
 
     const QUuid id = m_db.plainId();
     const QString field = kRestrictedField.mid(int(qstrlen("article")));
     QVERIFY(m_db.setColumn(id, field, QVariant()).isEmpty());
     editorSetParameter(kRestrictedField, variantType, inputMask);
     OV_LineEdit *edit = lineEdit(entry(kRestrictedField));
+    edit->setLocale(QLocale::c());
     m_binding->setArticle(loaded(id), Orvelo_Artikel::idFieldId());
 
     EditorBoxCloser boxes;
@@ -338,9 +347,18 @@ void EditorBindingTest::inputRestrictedByDataParameter()
     editorTypeKeys(edit, keys);
     QCOMPARE(edit->text(), shown);
     QTest::keyClick(edit, Qt::Key_Return);
+    if (stored == QLatin1String("refused")) {
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.boxes.first().startsWith(QStringLiteral("Orvelo Itemvault - Error|\"") + keys + u'"'),
+                 qPrintable(boxes.boxes.first()));
+        QCOMPARE(editorDbText(m_db.column(id, field)), QStringLiteral("<null>"));
+        QCOMPARE(edit->text(), shown); // the control keeps the typed text
+        return;
+    }
     QCOMPARE(boxes.boxes, QStringList());
-    // What the control lets through is what gets stored.
-    QCOMPARE(editorDbText(m_db.column(id, field)), shown);
+    // What the control lets through is what gets stored, a number as its
+    // number.
+    QCOMPARE(editorDbText(m_db.column(id, field)), stored);
 }
 
 void EditorBindingTest::codeListCompletion_data()

@@ -386,36 +386,53 @@ private Q_SLOTS:
         QCOMPARE(spin->decimals(), 3);
     }
 
+    // The number validators drop nothing: every text is acceptable and the
+    // position stays (at -1 the keys typed into an emptied cell were lost);
+    // the cell reads the number when it is committed (tests/gui_numeric).
     void validators_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("state");
-        QTest::newRow("int empty") << 2 << "" << int(QValidator::Acceptable);
-        QTest::newRow("int number") << 2 << "42" << int(QValidator::Acceptable);
-        QTest::newRow("int negative") << 2 << "-7" << int(QValidator::Acceptable);
-        QTest::newRow("int letters") << 2 << "abc" << int(QValidator::Invalid);
-        QTest::newRow("int mixed") << 2 << "4a" << int(QValidator::Invalid);
-        QTest::newRow("double empty") << 6 << "" << int(QValidator::Acceptable);
-        QTest::newRow("double number") << 6 << "1.25" << int(QValidator::Acceptable);
-        QTest::newRow("double letters") << 6 << "zwei" << int(QValidator::Invalid);
+        QTest::newRow("int empty") << 2 << "";
+        QTest::newRow("int number") << 2 << "42";
+        QTest::newRow("int negative") << 2 << "-7";
+        QTest::newRow("int letters") << 2 << "abc";
+        QTest::newRow("int mixed") << 2 << "4a";
+        QTest::newRow("double empty") << 6 << "";
+        QTest::newRow("double number") << 6 << "1.25";
+        QTest::newRow("double comma") << 6 << "1,25";
+        QTest::newRow("double letters") << 6 << "zwei";
     }
     void validators()
     {
         QFETCH(int, type);
         QFETCH(QString, text);
-        QFETCH(int, state);
         auto cells = listCells();
         cells->delegate.setFieldTypes({10, type});
         std::unique_ptr<QWidget> editor(cells->editor(1));
         auto *edit = qobject_cast<QLineEdit *>(editor.get());
         QVERIFY(edit);
         QVERIFY(edit->validator());
-        const_cast<QValidator *>(edit->validator())->setLocale(QLocale::c());
+        QString input = text;
         int pos = int(text.size());
-        QCOMPARE(int(edit->validator()->validate(text, pos)), state);
-        if (text.isEmpty())
-            QCOMPARE(pos, -1);
+        QCOMPARE(int(edit->validator()->validate(input, pos)), int(QValidator::Acceptable));
+        QCOMPARE(input, text);
+        QCOMPARE(pos, int(text.size()));
+    }
+
+    // Emptied and typed into again, the cell editor shows what was typed.
+    void emptiedCellTakesKeys()
+    {
+        auto cells = listCells();
+        cells->delegate.setFieldTypes({10, 6});
+        std::unique_ptr<QWidget> editor(cells->editor(1));
+        auto *edit = qobject_cast<QLineEdit *>(editor.get());
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("10"));
+        edit->selectAll();
+        edit->del();
+        edit->insert(QStringLiteral("62,5"));
+        QCOMPARE(edit->text(), QStringLiteral("62,5"));
     }
 };
 

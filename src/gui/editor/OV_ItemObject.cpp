@@ -9,6 +9,7 @@
 #include <QAbstractItemDelegate>
 #include "gui/editor/uikit/OV_TreeView.h"
 
+#include "core/OV_NumberText.h"
 #include "core/QtCompat.h"
 #include "core/datadef/OV_DataDef.h"
 #include "core/items/OV_GroupItem.h"
@@ -45,7 +46,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
-#include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,8 +282,10 @@ int OV_ItemObject::controlKind(const BindingSet &kindRegistry) const
 namespace {
 
 // Input restriction from the field's data parameter: integer (2) and double
-// (6) fields get a validator, text fields (10) the parameter's input mask.
-// Ranges stay with the min/max check so an out-of-range value is reported.
+// (6) fields get the number validators (which drop nothing; the number is
+// read when editing ends, see editingFinished), text fields (10) the
+// parameter's input mask. Ranges stay with the min/max check so an
+// out-of-range value is reported.
 void itemObjectRestrictInput(QLineEdit *edit, const QString &dataDefId)
 {
     const QHash<QString, OV_DataParameter> parameters = OV_DataObjectManager::instance()->dataParameters();
@@ -292,11 +294,10 @@ void itemObjectRestrictInput(QLineEdit *edit, const QString &dataDefId)
         return;
     switch (it->variantType()) {
     case 2:
-        edit->setValidator(new QIntValidator(edit));
+        edit->setValidator(new OV_IntValidator(edit));
         break;
     case 6:
-        // Values are shown and stored with a dot, whatever the user's locale.
-        edit->setValidator(new OV_DecimalInputValidator(edit));
+        edit->setValidator(new OV_DoubleValidator(edit));
         break;
     case 10:
         if (!it->inputMask().isEmpty())
@@ -741,18 +742,21 @@ void OV_ItemObject::showValue(OV_UiBinding *binding, const QVariant &value, bool
             box->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
         box->setUpdatesEnabled(true);
     }
+    const int lineNumberType = (kinds & KindLineEdit) ? numberType(binding) : 0;
     for (QWidget *w : itemObjectValuesOf((kinds & KindLineEdit) ? m_lineEdits : m_noControls, binding)) {
         auto *edit = static_cast<OV_LineEdit *>(w);
+        // A number as the user reads and types it (the locale's decimal mark).
+        const QString shown = lineNumberType ? OV_NumberText::inputText(value, edit->locale()) : text;
         const int maxLength = m_lineEditMaxLengths.value(edit, 0);
         if (!edit->isFieldReadOnly()) {
-            setClearAction(edit, own && !text.isEmpty());
-            itemObjectApplyColour(edit, itemObjectTextColour(own, OV_TextLength::exceeds(text, maxLength)));
+            setClearAction(edit, own && !shown.isEmpty());
+            itemObjectApplyColour(edit, itemObjectTextColour(own, OV_TextLength::exceeds(shown, maxLength)));
         }
         // Kept for every line edit: the text-changed colouring reads it, and
         // an own value without maximum length must stay blue as well.
         m_lineEditOwnFlags.insert(edit, own);
-        if (edit->text() != text) {
-            edit->setText(text);
+        if (edit->text() != shown) {
+            edit->setText(shown);
             edit->setModified(false);
         }
     }
@@ -983,6 +987,24 @@ bool OV_ItemObject::refuseOverLong(QWidget *control, const QString &text, int ma
     return true;
 }
 
+int OV_ItemObject::numberType(const OV_UiBinding *binding) const
+{
+    const OV_DataDefinitionItem *item = binding ? binding->definitionItem() : nullptr;
+    if (!item)
+        return 0;
+    const OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    if (manager->hasDataDef(item->ownerName())) {
+        const int column = manager->dataDef(item->ownerName()).fieldType(item->name());
+        if (OV_NumberText::isNumericType(column))
+            return column;
+    }
+    const QHash<QString, OV_DataParameter> parameters = manager->dataParameters();
+    const auto it = parameters.constFind(binding->dataDefId());
+    if (it != parameters.constEnd() && OV_NumberText::isNumericType(it->variantType()))
+        return it->variantType();
+    return 0;
+}
+
 void OV_ItemObject::critical(QWidget *near, const QString &title, const QString &text)
 {
     QMessageBox::critical(near ? near->window() : nullptr, title, text);
@@ -1004,23 +1026,44 @@ void OV_ItemObject::editingFinished()
     OV_UiBinding *binding = edit ? m_widgetBindings.value(edit) : nullptr;
     if (!binding || !edit->isModified())
         return;
+    if (m_refusingInput)
+        return;
     const QString text = edit->text();
-    if (edit->hasMinMax()) {
-        bool isInt = false;
-        const int number = text.toInt(&isInt, 10);
-        if (isInt && (number < edit->minValue() || number > edit->maxValue())) {
-            critical(edit, tr("Orvelo Itemvault - Error"),
-                     tr("Value is not in range of the field!\nValue wont be saved!\n(min %1 / max %2)")
-                         .arg(edit->minValue())
-                         .arg(edit->maxValue()));
+    QVariant value = text;
+    bool outOfRange = false;
+    if (const int type = numberType(binding)) {
+        // A number field stores the number the text reads as, never the text.
+        const OV_NumberText::Input input = OV_NumberText::parseInput(text, type, edit->locale());
+        if (!input.ok()) {
+            m_refusingInput = true;
+            critical(edit, OV_NumberText::refusalTitle(), input.message);
+            m_refusingInput = false;
             return;
         }
+        value = input.value;
+        if (edit->hasMinMax() && !input.isEmpty()) {
+            const double number = value.toDouble();
+            outOfRange = number < edit->minValue() || number > edit->maxValue();
+        }
+    } else if (edit->hasMinMax()) {
+        bool isInt = false;
+        const int number = text.toInt(&isInt, 10);
+        outOfRange = isInt && (number < edit->minValue() || number > edit->maxValue());
+    }
+    if (outOfRange) {
+        m_refusingInput = true;
+        critical(edit, tr("Orvelo Itemvault - Error"),
+                 tr("Value is not in range of the field!\nValue wont be saved!\n(min %1 / max %2)")
+                     .arg(edit->minValue())
+                     .arg(edit->maxValue()));
+        m_refusingInput = false;
+        return;
     }
     if (refuseOverLong(edit, text, m_lineEditMaxLengths.value(edit, 0)))
         return;
     edit->setModified(false);
     m_pendingCreationState = edit->textCreationState();
-    const bool saved = writeValue(binding, text);
+    const bool saved = writeValue(binding, value);
     m_pendingCreationState = -1;
     if (saved) {
         refreshControl(binding);

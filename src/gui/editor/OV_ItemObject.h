@@ -233,6 +233,11 @@ private:
     void setClearAction(QLineEdit *lineEdit, bool show);
     // A text longer than a positive maximum is refused with a message.
     bool refuseOverLong(QWidget *control, const QString &text, int maxLength);
+    // The number type (QMetaType id) of a binding's field: its column's when
+    // that is a number, else its data parameter's; 0 for other fields. Such a
+    // field shows its number by the control's locale and takes the number
+    // that the typed text reads as (OV_NumberText::parseInput).
+    int numberType(const OV_UiBinding *binding) const;
     void lineEditTextChangedOf(QLineEdit *edit, const QString &text);
     void tableViewCurrentChangedIn(QItemSelectionModel *selection, const QModelIndex &current);
     void textEditTextChangedOf(OV_TextEdit *edit);
@@ -350,6 +355,9 @@ private:
     bool m_inRowWrite = false;
     // The creation state of the text being saved; -1 for other values.
     int m_pendingCreationState = -1;
+    // A refusal of a typed number is on screen: the focus it takes from the
+    // line edit refuses nothing more.
+    bool m_refusingInput = false;
     QString m_rowWriteError;
     // Hidden table views whose columns take their contents' widths when shown.
     QHash<QAbstractItemView *, QPointer<QAbstractItemView>> m_pendingResizes;

@@ -3,8 +3,14 @@
 #include <QDoubleValidator>
 #include <QIntValidator>
 
-// Cell validators that also accept the empty text, so that a cell can be
-// emptied. Everything else is their base's.
+// The validators of the editor's number fields and cells. They accept every
+// text, the empty one too (so that a value can be removed), and never drop a
+// typed character: a dropped mark turned "3.5" into 35 and "1.2.3" into
+// 1.23. The number is read when the edit is committed, by the UI locale
+// (OV_NumberText::parseInput); a text that does not read is refused there
+// with a message and nothing is written. The cursor position is never moved
+// (a position of -1 for the empty text left the cursor outside the text, and
+// keys typed into an emptied cell were lost).
 class OV_IntValidator : public QIntValidator
 {
     Q_OBJECT
@@ -18,16 +24,5 @@ class OV_DoubleValidator : public QDoubleValidator
     Q_OBJECT
 public:
     using QDoubleValidator::QDoubleValidator;
-    State validate(QString &input, int &pos) const override;
-};
-
-// Decimal input of the editor: values are stored with a dot, and a typed
-// comma (the German keyboard's decimal key) becomes one instead of being
-// dropped, which turned "1,5" into "15".
-class OV_DecimalInputValidator : public QDoubleValidator
-{
-    Q_OBJECT
-public:
-    explicit OV_DecimalInputValidator(QObject *parent = nullptr);
     State validate(QString &input, int &pos) const override;
 };

@@ -1,5 +1,6 @@
 #include "gui/editor/uikit/OV_ItemDelegate.h"
 
+#include "core/OV_NumberText.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "gui/editor/uikit/OV_CellValidators.h"
 
@@ -9,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -24,8 +26,6 @@ constexpr int ovCodeDisplayRole = 360;
 constexpr int ovValueCompletionRole = 10309;
 constexpr int ovClassCodeRole = 10310;
 constexpr int ovClassCompletionRole = 356;
-constexpr int ovIntType = 2;
-constexpr int ovDoubleType = 6;
 
 int ovDelegateFieldId(const QString &dataDefId, const QString &fieldName)
 {
@@ -169,11 +169,11 @@ QWidget *OV_ItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
     }
     QWidget *editor = nullptr;
     const int type = c < m_fieldTypes.size() ? m_fieldTypes.at(c) : -1;
-    if (type == ovIntType) {
+    if (OV_NumberText::isWholeNumberType(type)) {
         auto *edit = new QLineEdit(parent);
         edit->setValidator(new OV_IntValidator(edit));
         editor = edit;
-    } else if (type == ovDoubleType) {
+    } else if (OV_NumberText::isNumericType(type)) {
         auto *edit = new QLineEdit(parent);
         edit->setValidator(new OV_DoubleValidator(edit));
         editor = edit;
@@ -185,8 +185,35 @@ QWidget *OV_ItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
     return editor;
 }
 
+int OV_ItemDelegate::numberTypeAt(const QWidget *editor, int column) const
+{
+    // The attribute tree keeps its values as texts; class and code cells
+    // have editors of their own.
+    if (m_mode == 1 || column < 0 || column >= m_fieldTypes.size())
+        return 0;
+    const auto *edit = qobject_cast<const QLineEdit *>(editor);
+    const QValidator *validator = edit ? edit->validator() : nullptr;
+    if (!qobject_cast<const OV_IntValidator *>(validator) && !qobject_cast<const OV_DoubleValidator *>(validator))
+        return 0;
+    const int type = m_fieldTypes.at(column);
+    return OV_NumberText::isNumericType(type) ? type : 0;
+}
+
+QString OV_ItemDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    // Numbers by the locale, without group separators, all their digits.
+    if (OV_NumberText::isNumericType(value.typeId()))
+        return OV_NumberText::inputText(value, locale);
+    return QStyledItemDelegate::displayText(value, locale);
+}
+
 void OV_ItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    if (numberTypeAt(editor, index.column())) {
+        lineEdit->setText(OV_NumberText::inputText(index.data(Qt::EditRole), lineEdit->locale()));
+        return;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         const int role = fieldIdAt(index.column());
         const QString value = role < 0 ? QString() : index.data(role).toString();
@@ -207,6 +234,26 @@ void OV_ItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
     auto *lineEdit = qobject_cast<QLineEdit *>(editor);
     if (lineEdit && lineEdit->text().isEmpty()) {
         model->setData(index, QVariant(), role);
+        return;
+    }
+    if (const int type = numberTypeAt(editor, index.column())) {
+        // The number, never the text; a text that does not read is refused,
+        // once: leaving the cell commits twice (this delegate and its base).
+        if (m_refusing)
+            return;
+        const OV_NumberText::Input input = OV_NumberText::parseInput(lineEdit->text(), type, lineEdit->locale());
+        if (!input.ok()) {
+            if (m_refusedEditor == lineEdit && m_refusedText == lineEdit->text())
+                return;
+            m_refusedEditor = lineEdit;
+            m_refusedText = lineEdit->text();
+            m_refusing = true;
+            QMessageBox::critical(lineEdit->window(), OV_NumberText::refusalTitle(), input.message);
+            m_refusing = false;
+            return;
+        }
+        m_refusedEditor = nullptr;
+        model->setData(index, input.value, input.isEmpty() ? role : int(Qt::EditRole));
         return;
     }
     OV_ItemDelegateSource *source = OV_ItemDelegateSource::instance();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -66,6 +67,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Numbers by the locale (OV_NumberText::inputText); the rest as the base.
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 Q_SIGNALS:
     void classificationClassChanged(QModelIndex current);
@@ -81,6 +84,12 @@ private:
     QString fieldNameAt(int column) const;
     QString attributeIdOf(const QModelIndex &index) const;
     QWidget *comboEditor(QWidget *parent, QAbstractItemModel *model, int modelColumn) const;
+    // The number type (QMetaType id) of a plain list's column whose editor
+    // is the number line edit of createEditor, 0 for others. That line edit
+    // shows the number by the editor's locale and writes the number that the
+    // typed text reads as (OV_NumberText::parseInput); a text that does not
+    // read is refused with a message and nothing is written.
+    int numberTypeAt(const QWidget *editor, int column) const;
 
     QList<int> m_fieldIds;
     QList<int> m_fieldTypes;
@@ -89,5 +98,11 @@ private:
     mutable int m_valueColumn = 0;
     mutable int m_findRole = 0;
     mutable int m_completionRole = 0;
+    // A refusal message is open: its focus change commits nothing more.
+    mutable bool m_refusing = false;
+    // The editor and text refused last: committed again unchanged, they are
+    // not refused a second time.
+    mutable QPointer<QWidget> m_refusedEditor;
+    mutable QString m_refusedText;
     QImage m_arrowImage;
 };
