@@ -51,6 +51,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *progress = qobject_cast<QProgressDialog *>(watched);
+        // Seen when shown: a short job's window may close before a poll.
+        if (progress && event->type() == QEvent::Show)
+            progressSeen = true;
         if (cancelProgress && !cancelClicked && progress && event->type() == QEvent::Show) {
             auto *button = progress->findChild<QPushButton *>();
             if (button && button->isEnabled()) {
