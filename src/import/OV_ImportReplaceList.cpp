@@ -1,5 +1,6 @@
 #include "import/OV_ImportReplaceList.h"
 
+#include "core/OV_NumberText.h"
 #include "core/items/KeyValueJson.h"
 #include "import/OV_NumberText.h"
 
@@ -7,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSharedData>
 
@@ -44,15 +44,10 @@ const QString &patternMarker()
     return marker;
 }
 
-QLocale localeFor(const QString &separator)
-{
-    return separator == QLatin1String(",") ? QLocale(QLocale::German) : QLocale::c();
-}
-
-bool parse(const QLocale &locale, const QString &text, double *value)
+bool parse(const QString &separator, const QString &text, double *value)
 {
     bool ok = false;
-    *value = locale.toDouble(text, &ok);
+    *value = OV_NumberText::parseImportDecimal(text, separator, &ok);
     return ok;
 }
 
@@ -198,10 +193,9 @@ bool OV_ImportReplaceList::applyReplacement(QString &text) const
 
 bool OV_ImportReplaceList::calculateWithConstant(QString &text, const QString &separator) const
 {
-    const QLocale locale = replacelist::localeFor(separator);
     double v = 0;
     double r = 0;
-    if (!replacelist::parse(locale, text, &v) || !replacelist::apply(v, d->calcOperator, d->value, &r))
+    if (!replacelist::parse(separator, text, &v) || !replacelist::apply(v, d->calcOperator, d->value, &r))
         return false;
     text = replacelist::format(r, separator);
     return true;
@@ -210,11 +204,10 @@ bool OV_ImportReplaceList::calculateWithConstant(QString &text, const QString &s
 bool OV_ImportReplaceList::calculateWithColumn(QString &text, const QString &column,
                                                const QString &separator) const
 {
-    const QLocale locale = replacelist::localeFor(separator);
     double v = 0;
     double o = 0;
     double r = 0;
-    if (!replacelist::parse(locale, text, &v) || !replacelist::parse(locale, column, &o)
+    if (!replacelist::parse(separator, text, &v) || !replacelist::parse(separator, column, &o)
         || !replacelist::apply(v, d->calcOperator, o, &r))
         return false;
     text = replacelist::format(r, separator);
@@ -224,12 +217,11 @@ bool OV_ImportReplaceList::calculateWithColumn(QString &text, const QString &col
 bool OV_ImportReplaceList::calculateCombined(QString &text, const QString &column, const QString &constant,
                                              const QString &separator) const
 {
-    const QLocale locale = replacelist::localeFor(separator);
     double v = 0;
     double c = 0;
     double k = 0;
-    if (!replacelist::parse(locale, text, &v) || !replacelist::parse(locale, column, &c)
-        || !replacelist::parse(locale, constant, &k))
+    if (!replacelist::parse(separator, text, &v) || !replacelist::parse(separator, column, &c)
+        || !replacelist::parse(separator, constant, &k))
         return false;
     const double x = d->valueBeforeColumn == 1 ? k : c;
     const double y = d->valueBeforeColumn == 1 ? c : k;
