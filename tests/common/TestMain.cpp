@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "TestApplication.h"
+#include "TestTimeouts.h"
 
 #include "startup/Initialize.h"
 
@@ -61,6 +62,10 @@ int main(int argc, char **argv)
     QCoreApplication &app = *appObject;
     QStandardPaths::setTestModeEnabled(true);
     Itemvault::initialize();
+    // QtTest's limit of one test function (300 s) on the same scale as
+    // every other wait; the class processes inherit it.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(IvTest::scaledTimeout(300000)));
 
     QStringList args = app.arguments();
     QStringList only;
