@@ -69,7 +69,9 @@ class TestCmdImport : public QObject
 
     BackendFixture m_fixture;
     std::unique_ptr<ConsoleHome> m_home;
+    // A missing server (skipped here, failed in CI) and a failed set-up (failed).
     QString m_problem;
+    QString m_setUpError;
     QUuid m_poolId;
     QUuid m_targetId;
 
@@ -81,7 +83,9 @@ class TestCmdImport : public QObject
     // assortment of the database's client.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile});
+        // The first start builds the schema.
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile}, QString(),
+                                         IvTest::firstStartWaitMs);
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = open();
@@ -198,17 +202,18 @@ private Q_SLOTS:
             return;
         }
         if (!m_home->saveProfile(backendProfile())) {
-            m_problem = QStringLiteral("profile not saved");
+            m_setUpError = QStringLiteral("profile not saved");
             return;
         }
         m_home->setOdbcDriver(QStringLiteral("SQL Server"),
                               qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
-        m_problem = seed();
+        m_setUpError = seed();
     }
 
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
+        QVERIFY2(m_setUpError.isEmpty(), qPrintable(m_setUpError));
         QCOMPARE(clear(), QString());
     }
 
@@ -396,14 +401,14 @@ private Q_SLOTS:
         QByteArray err;
         QElapsedTimer waited;
         waited.start();
-        while (!err.contains("  entries\n") && child.state() == QProcess::Running && waited.elapsed() < 60000) {
+        while (!err.contains("  entries\n") && child.state() == QProcess::Running && waited.elapsed() < IvTest::scaledTimeout(IvTest::programWaitMs)) {
             child.waitForReadyRead(100);
             err += child.readAllStandardError();
         }
         QVERIFY2(err.contains("  entries\n"), err.constData());
         for (int number : sent)
             QCOMPARE(::kill(pid_t(child.processId()), number), 0);
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(IvTest::scaledTimeout(IvTest::programWaitMs)));
         err += child.readAllStandardError();
         if (sent.size() == 1) {
             QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -421,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files), QStringList());
 
         // The next run imports the whole file.
-        const CmdRun again = m_home->run(arguments, QString(), 300000);
+        const CmdRun again = m_home->run(arguments);
         QVERIFY2(again.finished, qPrintable(again.err.right(2000)));
         QVERIFY2(again.shellCode == 0, qPrintable(again.err.right(2000)));
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
