@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -385,7 +386,11 @@ private Q_SLOTS:
         const QString source = dir.path() + QStringLiteral("/quelle");
         const QString log = dir.path() + QStringLiteral("/log");
         QVERIFY(QDir().mkpath(source));
-        const int n = 40000;
+        // The signal goes when the program says the import runs (its
+        // "entries" line); the file only has to keep the import running for
+        // a moment after that: about a second on each back end, where a
+        // server takes ten times as long an article as SQLite.
+        const int n = BackendFixture::backend() == BackendFixture::Sqlite ? 4000 : 400;
         QVERIFY(writeFile(source + QStringLiteral("/gross.csv"), manyArticles(n)));
         QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Groß")), QString());
         const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Groß"), ImportDbProfile,
@@ -423,7 +428,17 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article")), 0);
         QCOMPARE(count(QStringLiteral("Articlehistory")), 0);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
-        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files), QStringList());
+        // The log files with content: none after a cancel. A killed program
+        // may leave the empty name it had claimed for its log.
+        const auto writtenLogs = [&log] {
+            int n = 0;
+            for (const QFileInfo &file : QDir(log).entryInfoList({QStringLiteral("*_Import.log")}, QDir::Files))
+                n += file.size() > 0 ? 1 : 0;
+            return n;
+        };
+        if (sent.size() == 1)
+            QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files), QStringList());
+        QCOMPARE(writtenLogs(), 0);
 
         // The next run imports the whole file.
         const CmdRun again = m_home->run(arguments);
@@ -431,7 +446,7 @@ private Q_SLOTS:
         QVERIFY2(again.shellCode == 0, qPrintable(again.err.right(2000)));
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
-        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files).size(), 1);
+        QCOMPARE(writtenLogs(), 1);
     }
 
     void unknownProfile()
