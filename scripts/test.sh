@@ -43,6 +43,11 @@ if [ -n "$tmp_root" ]; then
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
 
+# Each test class also writes QtTest's XML with every function's duration
+# (scripts/test-durations.sh lists the slowest).
+export IV_TEST_RESULTS_DIR="${IV_TEST_RESULTS_DIR:-$build/test-results}"
+rm -rf "$IV_TEST_RESULTS_DIR"
+
 cd "$build"
 # A failed test runs once more, so one stall of a loaded machine does not
 # fail the run; ctest's log still names every test that needed the second run.
