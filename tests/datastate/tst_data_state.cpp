@@ -332,19 +332,25 @@ private Q_SLOTS:
         QList<QUuid> ids;
         QSet<QUuid> withTexts;
         const int n = OV_DataStatusCheck::chunkSize + 37;
-        // One transaction: row by row with a commit each took minutes over ODBC.
-        QVERIFY(db.connection.database().transaction());
+        QList<DataStateDb::Values> articles;
+        QList<DataStateDb::Values> texts;
         for (int i = 0; i < n; ++i) {
-            const QUuid id = db.addArticle(pool, QStringLiteral("40063813%1").arg(i, 5, 10, QLatin1Char('0')));
+            const QUuid id = QUuid::createUuid();
+            articles.append(DataStateDb::articleValues(id, pool, QStringLiteral("40063813%1").arg(i, 5, 10, QLatin1Char('0'))));
             ids.append(id);
             if (i % 3 == 1) {
-                db.addText(id, db.germanId, 20, 386, QStringLiteral("Titel %1").arg(i));
-                db.addText(id, db.germanId, 20, 390, QStringLiteral("Kurz"));
-                db.addText(id, db.germanId, 20, 388, QStringLiteral("Lang"));
-                db.addText(id, db.germanId, 20, 389, QStringLiteral("Getrennt"));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 386, QStringLiteral("Titel %1").arg(i)));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 390, QStringLiteral("Kurz")));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 388, QStringLiteral("Lang")));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 389, QStringLiteral("Getrennt")));
                 withTexts.insert(id);
             }
         }
+        // Many rows to a statement, in one transaction: a statement and a
+        // commit a row took minutes over ODBC.
+        QVERIFY(db.connection.database().transaction());
+        db.insertMany(QStringLiteral("Article"), articles);
+        db.insertMany(QStringLiteral("Texts"), texts);
         QVERIFY(db.connection.database().commit());
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         QString error;
@@ -415,6 +421,8 @@ private Q_SLOTS:
         QList<QUuid> ids;
         QHash<QUuid, int> expected;
         QList<QUuid> baseIds;
+        // The rows in one transaction, not a commit each.
+        QVERIFY(db.connection.database().transaction());
         for (int j = 0; j < bases; ++j) {
             const int kind = j % 5;
             const QUuid id = db.addArticle(pool, QStringLiteral("40063811%1").arg(j, 5, 10, QLatin1Char('0')), QUuid(),
@@ -440,6 +448,7 @@ private Q_SLOTS:
             ids.append(id);
             expected.insert(id, kinds[base % 5] | (ownTexts && !outer ? 4 : 0));
         }
+        QVERIFY(db.connection.database().commit());
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         QVERIFY(ids.size() > 1000);
 
