@@ -429,15 +429,17 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Articlehistory")), 0);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
         // The log files with content: none after a cancel. A killed program
-        // may leave the empty name it had claimed for its log.
-        const auto writtenLogs = [&log] {
+        // may leave the empty name it had claimed for its log (the next run's
+        // log then takes the name numbered "-2").
+        const QStringList logNames{QStringLiteral("*_Import*.log")};
+        const auto writtenLogs = [&log, &logNames] {
             int n = 0;
-            for (const QFileInfo &file : QDir(log).entryInfoList({QStringLiteral("*_Import.log")}, QDir::Files))
+            for (const QFileInfo &file : QDir(log).entryInfoList(logNames, QDir::Files))
                 n += file.size() > 0 ? 1 : 0;
             return n;
         };
         if (sent.size() == 1)
-            QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files), QStringList());
+            QCOMPARE(QDir(log).entryList(logNames, QDir::Files), QStringList());
         QCOMPARE(writtenLogs(), 0);
 
         // The next run imports the whole file.
