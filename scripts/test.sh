@@ -14,6 +14,13 @@ if [ "${avail_kb:-0}" -lt $((4 * 1024 * 1024)) ]; then
 fi
 "$root/scripts/build.sh"
 
+# Each product source compiles alone, not only inside its unity batch: the
+# sources changed against main (IV_SELF_CONTAINED=all: every source, about
+# 0.75 s a source on 4 cores; off: none).
+if [ "${IV_SELF_CONTAINED:-changed}" != off ]; then
+  IV_BUILD_DIR="$build" "$root/scripts/check-self-contained.sh" "${IV_SELF_CONTAINED:-changed}"
+fi
+
 # The database tests need the server: no server, no test run.
 if ! exports="$("$root/scripts/mariadb-test-server.sh" start)"; then
   echo "test.sh: the test database server did not start (see the messages above)" >&2
@@ -35,6 +42,11 @@ if [ -n "$tmp_root" ]; then
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
+
+# Each test class also writes QtTest's XML with every function's duration
+# (scripts/test-durations.sh lists the slowest).
+export IV_TEST_RESULTS_DIR="${IV_TEST_RESULTS_DIR:-$build/test-results}"
+rm -rf "$IV_TEST_RESULTS_DIR"
 
 cd "$build"
 # A failed test runs once more, so one stall of a loaded machine does not

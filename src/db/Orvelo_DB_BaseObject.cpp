@@ -24,6 +24,7 @@
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -629,11 +630,14 @@ bool Orvelo_DB_BaseObject::insertPrepRows(QSqlQuery &query, const RowList &rows,
     QHash<int, int> failed;
     int sinceReport = 0;
     m_lastInsertId.clear();
+    // A driver without insert ids (QODBC on MariaDB) warns at each ask.
+    const bool insertIds = query.driver() && query.driver()->hasFeature(QSqlDriver::LastInsertId);
     for (int i = 0; i < n; ++i) {
         emitProgress(sinceReport, i);
         bindRow(query, *rows.at(i), binding, 0, d, drv);
         if (query.exec()) {
-            m_lastInsertId = query.lastInsertId();
+            if (insertIds)
+                m_lastInsertId = query.lastInsertId();
             continue;
         }
         const int kind = d.isDuplicateKeyError(query.lastError()) ? DuplicateKey : OtherError;

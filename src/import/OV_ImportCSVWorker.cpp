@@ -12,6 +12,7 @@
 #include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportXMLWorker.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,5 @@
 #include "StartupDriver.h"
+#include "TestTimeouts.h"
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
@@ -98,7 +99,7 @@ void afterArticleLoad(MainWindow *window, const std::function<void()> &then)
     clock->start();
     QObject::connect(timer, &QTimer::timeout, window, [timer, clock, then] {
         const OV_ArticleListTreeModel &list = MainController::instance()->articleListModel;
-        if (list.isLoading() && clock->elapsed() < 120000)
+        if (list.isLoading() && clock->elapsed() < IvTest::scaledTimeout(IvTest::programWaitMs))
             return;
         timer->stop();
         timer->deleteLater();
@@ -133,7 +134,7 @@ void afterEditorBound(MainWindow *window, const std::function<void()> &then)
     auto *clock = new QElapsedTimer;
     clock->start();
     QObject::connect(timer, &QTimer::timeout, window, [timer, clock, then] {
-        if (!MainController::instance()->orvUi.itemObject().article() && clock->elapsed() < 60000)
+        if (!MainController::instance()->orvUi.itemObject().article() && clock->elapsed() < IvTest::scaledTimeout(IvTest::programWaitMs))
             return;
         timer->stop();
         timer->deleteLater();

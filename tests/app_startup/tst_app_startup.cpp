@@ -5,6 +5,7 @@
 #include "BackendFixture.h"
 #include "SkipGuard.h"
 #include "StartupDriver.h"
+#include "TestTimeouts.h"
 
 #include "app/MainApp.h"
 #include "db/profiles/OV_OdbcDriverName.h"
@@ -96,7 +97,7 @@ StartResult start(const Home &home, const QStringList &args)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--run")} + args);
     StartResult result;
-    if (!child.waitForFinished(120000)) {
+    if (!child.waitForFinished(IvTest::scaledTimeout(IvTest::firstStartWaitMs))) {
         child.kill();
         child.waitForFinished();
     }

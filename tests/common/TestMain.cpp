@@ -1,9 +1,11 @@
 #include "TestMain.h"
 #include "TestApplication.h"
+#include "TestTimeouts.h"
 
 #include "startup/Initialize.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -51,6 +53,21 @@ int runEachClassInChild(const QStringList &args)
     return failed;
 }
 
+// With IV_TEST_RESULTS_DIR set, each class also writes QtTest's XML (with
+// each function's duration) to <dir>/<program>[-<back end>]-<class>.xml;
+// the plain text still goes to the output.
+QStringList resultFileArgs(const QString &className)
+{
+    const QString dir = qEnvironmentVariable("IV_TEST_RESULTS_DIR");
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return {};
+    const QString backend = qEnvironmentVariable("IV_TEST_BACKEND");
+    const QString file = QDir(dir).filePath(QCoreApplication::applicationName()
+                                            + (backend.isEmpty() ? QString() : QLatin1Char('-') + backend)
+                                            + QLatin1Char('-') + className + QStringLiteral(".xml"));
+    return {QStringLiteral("-o"), file + QStringLiteral(",xml"), QStringLiteral("-o"), QStringLiteral("-,txt")};
+}
+
 } // namespace
 
 // Runs every registered test class; "-class Name" (repeatable) restricts the
@@ -61,6 +78,10 @@ int main(int argc, char **argv)
     QCoreApplication &app = *appObject;
     QStandardPaths::setTestModeEnabled(true);
     Itemvault::initialize();
+    // QtTest's limit of one test function (300 s) on the same scale as
+    // every other wait; the class processes inherit it.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(IvTest::scaledTimeout(300000)));
 
     QStringList args = app.arguments();
     QStringList only;
@@ -83,7 +104,7 @@ int main(int argc, char **argv)
                 continue;
             ++ran;
             std::unique_ptr<QObject> obj(factory());
-            failed += QTest::qExec(obj.get(), args) != 0 ? 1 : 0;
+            failed += QTest::qExec(obj.get(), args + resultFileArgs(QLatin1String(name))) != 0 ? 1 : 0;
         }
         if (ran < qMax<qsizetype>(1, only.size())) {
             std::fprintf(stderr, "no registered test class matches %s\n", qPrintable(only.join(QLatin1Char(' '))));

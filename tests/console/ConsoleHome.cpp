@@ -73,14 +73,14 @@ QByteArray ConsoleHome::settingsFile() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-CmdRun ConsoleHome::run(const QStringList &arguments, const QString &program, int timeoutMs) const
+CmdRun ConsoleHome::run(const QStringList &arguments, const QString &program, int baseTimeoutMs) const
 {
     CmdRun result;
     QProcess child;
     child.setProcessEnvironment(environment());
     child.setWorkingDirectory(path());
     child.start(program.isEmpty() ? QStringLiteral(IV_CMD_PROGRAM) : program, arguments);
-    result.finished = child.waitForStarted() && child.waitForFinished(timeoutMs)
+    result.finished = child.waitForStarted() && child.waitForFinished(IvTest::scaledTimeout(baseTimeoutMs))
         && child.exitStatus() == QProcess::NormalExit;
     if (!result.finished) {
         child.kill();

@@ -7,6 +7,7 @@
 #include "db/Orvelo_DB_Connection.h"
 #include "db/profiles/OV_ProfileStore.h"
 
+#include "TestTimeouts.h"
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -42,7 +43,9 @@ public:
     QByteArray settingsFile() const;
 
     // Runs the built program, or a copy of it at program.
-    CmdRun run(const QStringList &arguments, const QString &program = QString(), int timeoutMs = 60000) const;
+    // baseTimeoutMs is scaled by IV_TEST_TIMEOUT_SCALE.
+    CmdRun run(const QStringList &arguments, const QString &program = QString(),
+               int baseTimeoutMs = IvTest::programWaitMs) const;
 
 private:
     QTemporaryDir m_dir;

@@ -64,7 +64,7 @@ class TestCmdController : public QObject
         job.databaseProfile = QStringLiteral("test");
         controller.setJob(job);
         controller.start();
-        if (!QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000))
+        if (!QTest::qWaitFor([&controller] { return controller.isFinished(); }, IvTest::scaledTimeout(IvTest::programWaitMs)))
             return 999;
         return controller.exitCode();
     }

@@ -43,7 +43,9 @@ class TestCmdExport : public QObject
 
     BackendFixture m_fixture;
     std::unique_ptr<ConsoleHome> m_home;
+    // A missing server (skipped here, failed in CI) and a failed set-up (failed).
     QString m_problem;
+    QString m_setUpError;
     QUuid m_assortmentId;
 
     OV_DbProfile backendProfile() const { return consoleProfile(m_fixture, ExportDbProfile); }
@@ -93,7 +95,9 @@ class TestCmdExport : public QObject
     // assortment with a supplier, a channel and a profile of two entries.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ExportDbProfile});
+        // The first start builds the schema.
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ExportDbProfile}, QString(),
+                                         IvTest::firstStartWaitMs);
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = open();
@@ -179,7 +183,7 @@ class TestCmdExport : public QObject
         job.databaseProfile = ExportDbProfile;
         controller.setJob(job);
         controller.start();
-        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, IvTest::scaledTimeout(IvTest::programWaitMs)));
     }
 
 private Q_SLOTS:
@@ -194,16 +198,20 @@ private Q_SLOTS:
         OV_OdbcDriverName::setForType(QStringLiteral("SQL Server"),
                                       qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
         if (!m_home->saveProfile(backendProfile())) {
-            m_problem = QStringLiteral("profile not saved");
+            m_setUpError = QStringLiteral("profile not saved");
             return;
         }
         m_home->setOdbcDriver(QStringLiteral("SQL Server"),
                               qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
-        m_problem = seed();
+        m_setUpError = seed();
         OV_CmdActions::registerProgramActions();
     }
 
-    void init() { IV_REQUIRE_NO_PROBLEM(m_problem); }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QVERIFY2(m_setUpError.isEmpty(), qPrintable(m_setUpError));
+    }
 
     void cleanupTestCase()
     {

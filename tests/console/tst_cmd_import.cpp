@@ -70,7 +70,9 @@ class TestCmdImport : public QObject
 
     BackendFixture m_fixture;
     std::unique_ptr<ConsoleHome> m_home;
+    // A missing server (skipped here, failed in CI) and a failed set-up (failed).
     QString m_problem;
+    QString m_setUpError;
     QUuid m_poolId;
     QUuid m_targetId;
 
@@ -82,7 +84,9 @@ class TestCmdImport : public QObject
     // assortment of the database's client.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile});
+        // The first start builds the schema.
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile}, QString(),
+                                         IvTest::firstStartWaitMs);
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = open();
@@ -199,17 +203,18 @@ private Q_SLOTS:
             return;
         }
         if (!m_home->saveProfile(backendProfile())) {
-            m_problem = QStringLiteral("profile not saved");
+            m_setUpError = QStringLiteral("profile not saved");
             return;
         }
         m_home->setOdbcDriver(QStringLiteral("SQL Server"),
                               qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
-        m_problem = seed();
+        m_setUpError = seed();
     }
 
     void init()
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
+        QVERIFY2(m_setUpError.isEmpty(), qPrintable(m_setUpError));
         QCOMPARE(clear(), QString());
     }
 
@@ -443,7 +448,11 @@ private Q_SLOTS:
         const QString source = dir.path() + QStringLiteral("/quelle");
         const QString log = dir.path() + QStringLiteral("/log");
         QVERIFY(QDir().mkpath(source));
-        const int n = 40000;
+        // The signal goes when the program says the import runs (its
+        // "entries" line); the file only has to keep the import running for
+        // a moment after that: about a second on each back end, where a
+        // server takes ten times as long an article as SQLite.
+        const int n = BackendFixture::backend() == BackendFixture::Sqlite ? 4000 : 400;
         QVERIFY(writeFile(source + QStringLiteral("/gross.csv"), manyArticles(n)));
         QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Groß")), QString());
         const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Groß"), ImportDbProfile,
@@ -459,14 +468,14 @@ private Q_SLOTS:
         QByteArray err;
         QElapsedTimer waited;
         waited.start();
-        while (!err.contains("  entries\n") && child.state() == QProcess::Running && waited.elapsed() < 60000) {
+        while (!err.contains("  entries\n") && child.state() == QProcess::Running && waited.elapsed() < IvTest::scaledTimeout(IvTest::programWaitMs)) {
             child.waitForReadyRead(100);
             err += child.readAllStandardError();
         }
         QVERIFY2(err.contains("  entries\n"), err.constData());
         for (int number : sent)
             QCOMPARE(::kill(pid_t(child.processId()), number), 0);
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(IvTest::scaledTimeout(IvTest::programWaitMs)));
         err += child.readAllStandardError();
         if (sent.size() == 1) {
             QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -481,15 +490,27 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article")), 0);
         QCOMPARE(count(QStringLiteral("Articlehistory")), 0);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
-        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files), QStringList());
+        // The log files with content: none after a cancel. A killed program
+        // may leave the empty name it had claimed for its log (the next run's
+        // log then takes the name numbered "-2").
+        const QStringList logNames{QStringLiteral("*_Import*.log")};
+        const auto writtenLogs = [&log, &logNames] {
+            int n = 0;
+            for (const QFileInfo &file : QDir(log).entryInfoList(logNames, QDir::Files))
+                n += file.size() > 0 ? 1 : 0;
+            return n;
+        };
+        if (sent.size() == 1)
+            QCOMPARE(QDir(log).entryList(logNames, QDir::Files), QStringList());
+        QCOMPARE(writtenLogs(), 0);
 
         // The next run imports the whole file.
-        const CmdRun again = m_home->run(arguments, QString(), 300000);
+        const CmdRun again = m_home->run(arguments);
         QVERIFY2(again.finished, qPrintable(again.err.right(2000)));
         QVERIFY2(again.shellCode == 0, qPrintable(again.err.right(2000)));
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
-        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files).size(), 1);
+        QCOMPARE(writtenLogs(), 1);
     }
 
     void unknownProfile()

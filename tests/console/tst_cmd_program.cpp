@@ -274,7 +274,8 @@ private Q_SLOTS:
         m_home->setOdbcDriver(QStringLiteral("SQL Server"), odbcDriver());
         const QStringList arguments{NoAction, QStringLiteral("P"), ProgramProfileName};
 
-        CmdRun run = m_home->run(arguments);
+        // The first start builds the schema.
+        CmdRun run = m_home->run(arguments, QString(), IvTest::firstStartWaitMs);
         QVERIFY2(run.finished, qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("Connected to DB.")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("!! ERROR: Unknown action:  \"frobnicate\"")), qPrintable(run.err));

@@ -38,7 +38,9 @@ class TestCmdValidate : public QObject
 
     BackendFixture m_fixture;
     std::unique_ptr<ConsoleHome> m_home;
+    // A missing server (skipped here, failed in CI) and a failed set-up (failed).
     QString m_problem;
+    QString m_setUpError;
     QString m_failingEan;
     QString m_ownerlessEan;
 
@@ -48,7 +50,9 @@ class TestCmdValidate : public QObject
     // with a short code and a profile whose check fails one article.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ValidateDbProfile});
+        // The first start builds the schema.
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ValidateDbProfile}, QString(),
+                                         IvTest::firstStartWaitMs);
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
@@ -133,15 +137,19 @@ private Q_SLOTS:
             return;
         }
         if (!m_home->saveProfile(backendProfile())) {
-            m_problem = QStringLiteral("profile not saved");
+            m_setUpError = QStringLiteral("profile not saved");
             return;
         }
         m_home->setOdbcDriver(QStringLiteral("SQL Server"),
                               qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
-        m_problem = seed();
+        m_setUpError = seed();
     }
 
-    void init() { IV_REQUIRE_NO_PROBLEM(m_problem); }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QVERIFY2(m_setUpError.isEmpty(), qPrintable(m_setUpError));
+    }
 
     void cleanupTestCase()
     {
@@ -199,7 +207,7 @@ private Q_SLOTS:
         if (beforeStart)
             QVERIFY(controller.requestCancel());
         controller.start();
-        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&controller] { return controller.isFinished(); }, IvTest::scaledTimeout(IvTest::programWaitMs)));
         QCOMPARE(controller.exitCode(), int(OV_CmdExitCode::RanWithErrors));
         QVERIFY(controller.wasCancelled());
         QCOMPARE(started, !beforeStart);

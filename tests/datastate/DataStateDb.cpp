@@ -70,22 +70,37 @@ void DataStateDb::clear()
 
 QString DataStateDb::insert(const QString &table, const Values &values)
 {
-    QStringList columns;
-    QStringList marks;
-    QVariantList bound;
-    for (const auto &[column, value] : values) {
-        columns.append(fixture.dialect().quote(column));
-        marks.append(QStringLiteral("?"));
-        bound.append(sqlValue(value));
+    return insertMany(table, {values});
+}
+
+QString DataStateDb::insertMany(const QString &table, const QList<Values> &rows)
+{
+    // A statement per 200 rows: a round trip a row made thousands of rows
+    // take minutes over ODBC.
+    constexpr qsizetype rowsPerStatement = 200;
+    for (qsizetype from = 0; from < rows.size(); from += rowsPerStatement) {
+        const QList<Values> part = rows.mid(from, rowsPerStatement);
+        QStringList columns;
+        for (const auto &column : part.first())
+            columns.append(fixture.dialect().quote(column.first));
+        const QString marks = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                              + QStringLiteral(")");
+        QVariantList bound;
+        for (const Values &values : part) {
+            for (const auto &value : values)
+                bound.append(sqlValue(value.second));
+        }
+        const QString error = BackendFixture::exec(connection.database(),
+                                                   QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                                       .arg(sqlTable(table), columns.join(QLatin1Char(',')),
+                                                            QStringList(part.size(), marks).join(QLatin1Char(','))),
+                                                   bound);
+        if (!error.isEmpty()) {
+            errors.append(table + QStringLiteral(": ") + error);
+            return error;
+        }
     }
-    const QString error = BackendFixture::exec(connection.database(),
-                                               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                   .arg(sqlTable(table), columns.join(QLatin1Char(',')),
-                                                        marks.join(QLatin1Char(','))),
-                                               bound);
-    if (!error.isEmpty())
-        errors.append(table + QStringLiteral(": ") + error);
-    return error;
+    return QString();
 }
 
 int DataStateDb::count(const QString &table, const QString &where, const QVariantList &values)
@@ -119,6 +134,13 @@ QUuid DataStateDb::addArticle(const QUuid &assortmentId, const QString &ean, con
                               const QString &outerEan)
 {
     const QUuid id = QUuid::createUuid();
+    insert(QStringLiteral("Article"), articleValues(id, assortmentId, ean, baseId, outerEan));
+    return id;
+}
+
+DataStateDb::Values DataStateDb::articleValues(const QUuid &id, const QUuid &assortmentId, const QString &ean,
+                                               const QUuid &baseId, const QString &outerEan)
+{
     const QDateTime created(QDate(2024, 3, 1), QTime(8, 30));
     Values values {{QStringLiteral("Id"), id},
                    {QStringLiteral("AssortmentId"), assortmentId},
@@ -133,8 +155,7 @@ QUuid DataStateDb::addArticle(const QUuid &assortmentId, const QString &ean, con
         values.append({QStringLiteral("BaseArticleId"), baseId});
     if (!outerEan.isNull())
         values.append({QStringLiteral("UMVERPACKUNGEAN"), outerEan});
-    insert(QStringLiteral("Article"), values);
-    return id;
+    return values;
 }
 
 QUuid DataStateDb::addClassification(const QUuid &articleId, const QString &system, const QString &groupId)
@@ -162,11 +183,17 @@ void DataStateDb::addValue(const QUuid &classificationId, const QString &propert
 
 void DataStateDb::addText(const QUuid &articleId, int languageId, int textGroup, int textType, const QString &text)
 {
-    insert(QStringLiteral("Texts"), {{QStringLiteral("ArticleId"), articleId},
-                                     {QStringLiteral("LanguageId"), languageId},
-                                     {QStringLiteral("TextGroupId"), textGroup},
-                                     {QStringLiteral("TextTypeId"), textType},
-                                     {QStringLiteral("Text"), text}});
+    insert(QStringLiteral("Texts"), textValues(articleId, languageId, textGroup, textType, text));
+}
+
+DataStateDb::Values DataStateDb::textValues(const QUuid &articleId, int languageId, int textGroup, int textType,
+                                            const QString &text)
+{
+    return {{QStringLiteral("ArticleId"), articleId},
+            {QStringLiteral("LanguageId"), languageId},
+            {QStringLiteral("TextGroupId"), textGroup},
+            {QStringLiteral("TextTypeId"), textType},
+            {QStringLiteral("Text"), text}};
 }
 
 void DataStateDb::addMedium(const QUuid &articleId, int sequence, const QString &kind, const QString &type,

@@ -29,6 +29,8 @@ public:
 
     // One row; error or empty.
     QString insert(const QString &table, const Values &values);
+    // Rows of the same columns, many to a statement; error or empty.
+    QString insertMany(const QString &table, const QList<Values> &rows);
     int count(const QString &table, const QString &where = QString(), const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     QString sqlTable(const QString &table) const;
@@ -39,6 +41,10 @@ public:
     // An article; its id. outerEan: UMVERPACKUNGEAN.
     QUuid addArticle(const QUuid &assortmentId, const QString &ean, const QUuid &baseId = QUuid(),
                      const QString &outerEan = QString());
+    // The values addArticle and addText write.
+    static Values articleValues(const QUuid &id, const QUuid &assortmentId, const QString &ean,
+                                const QUuid &baseId = QUuid(), const QString &outerEan = QString());
+    static Values textValues(const QUuid &articleId, int languageId, int textGroup, int textType, const QString &text);
     QUuid addClassification(const QUuid &articleId, const QString &system, const QString &groupId);
     void addValue(const QUuid &classificationId, const QString &propertyCode, const QString &value);
     void addText(const QUuid &articleId, int languageId, int textGroup, int textType, const QString &text);

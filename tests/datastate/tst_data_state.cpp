@@ -6,9 +6,13 @@
 #include "datastate/OV_DataStateArticle.h"
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_DataStatusCheck.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
+#include <QMultiHash>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -102,6 +106,20 @@ class TestDataState : public QObject
     int historyRows(const QUuid &id)
     {
         return db.count(QStringLiteral("Articlehistory"), QStringLiteral("Id = ?"), {id});
+    }
+
+    // Column "column" of every row of the table by the row's Id (one query;
+    // a second row of an Id is kept too).
+    QMultiHash<QUuid, QVariant> columnById(const QString &table, const QString &column)
+    {
+        QMultiHash<QUuid, QVariant> values;
+        QSqlQuery q(db.connection.database());
+        const auto &d = db.fixture.dialect();
+        if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3").arg(d.quote(QStringLiteral("Id")), d.quote(column), db.sqlTable(table))))
+            qWarning("columnById %s: %s", qPrintable(table), qPrintable(q.lastError().text()));
+        while (q.next())
+            values.insert(OV_SqlDialect::variantToUuid(q.value(0)), q.value(1));
+        return values;
     }
 
 private Q_SLOTS:
@@ -314,35 +332,47 @@ private Q_SLOTS:
         QList<QUuid> ids;
         QSet<QUuid> withTexts;
         const int n = OV_DataStatusCheck::chunkSize + 37;
+        QList<DataStateDb::Values> articles;
+        QList<DataStateDb::Values> texts;
         for (int i = 0; i < n; ++i) {
-            const QUuid id = db.addArticle(pool, QStringLiteral("40063813%1").arg(i, 5, 10, QLatin1Char('0')));
+            const QUuid id = QUuid::createUuid();
+            articles.append(DataStateDb::articleValues(id, pool, QStringLiteral("40063813%1").arg(i, 5, 10, QLatin1Char('0'))));
             ids.append(id);
             if (i % 3 == 1) {
-                db.addText(id, db.germanId, 20, 386, QStringLiteral("Titel %1").arg(i));
-                db.addText(id, db.germanId, 20, 390, QStringLiteral("Kurz"));
-                db.addText(id, db.germanId, 20, 388, QStringLiteral("Lang"));
-                db.addText(id, db.germanId, 20, 389, QStringLiteral("Getrennt"));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 386, QStringLiteral("Titel %1").arg(i)));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 390, QStringLiteral("Kurz")));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 388, QStringLiteral("Lang")));
+                texts.append(DataStateDb::textValues(id, db.germanId, 20, 389, QStringLiteral("Getrennt")));
                 withTexts.insert(id);
             }
         }
+        // Many rows to a statement, in one transaction: a statement and a
+        // commit a row took minutes over ODBC.
+        QVERIFY(db.connection.database().transaction());
+        db.insertMany(QStringLiteral("Article"), articles);
+        db.insertMany(QStringLiteral("Texts"), texts);
+        QVERIFY(db.connection.database().commit());
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         QString error;
         QHash<QUuid, int> states;
         QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
                  qPrintable(error));
         QCOMPARE(states.size(), n);
+        // The stored states and the history in one query each.
+        const QMultiHash<QUuid, QVariant> stored = columnById(QStringLiteral("Article"), QStringLiteral("PFLEGESTATUS"));
+        const QMultiHash<QUuid, QVariant> history = columnById(QStringLiteral("Articlehistory"), QStringLiteral("ChangeId"));
+        QCOMPARE(stored.size(), n);
         QSet<QString> changes;
         for (const QUuid &id : std::as_const(ids)) {
             const int expected = withTexts.contains(id) ? 4 : 0;
             QCOMPARE(states.value(id), expected);
-            QCOMPARE(storedState(id).toInt(), expected);
+            QCOMPARE(stored.value(id).toInt(), expected);
             // One history row per article, and one change per chunk however
             // the chunk's statements are cut.
-            QCOMPARE(historyRows(id), 1);
-            changes.insert(db.scalar(QStringLiteral("SELECT ChangeId FROM Articlehistory WHERE Id = ?"), {id})
-                               .toByteArray()
-                               .toHex());
+            QCOMPARE(history.count(id), 1);
+            changes.insert(history.value(id).toByteArray().toHex());
         }
+        QCOMPARE(history.size(), n);
         QCOMPARE(changes.size(), (n + OV_DataStatusCheck::chunkSize - 1) / OV_DataStatusCheck::chunkSize);
     }
 
@@ -391,6 +421,8 @@ private Q_SLOTS:
         QList<QUuid> ids;
         QHash<QUuid, int> expected;
         QList<QUuid> baseIds;
+        // The rows in one transaction, not a commit each.
+        QVERIFY(db.connection.database().transaction());
         for (int j = 0; j < bases; ++j) {
             const int kind = j % 5;
             const QUuid id = db.addArticle(pool, QStringLiteral("40063811%1").arg(j, 5, 10, QLatin1Char('0')), QUuid(),
@@ -416,6 +448,7 @@ private Q_SLOTS:
             ids.append(id);
             expected.insert(id, kinds[base % 5] | (ownTexts && !outer ? 4 : 0));
         }
+        QVERIFY(db.connection.database().commit());
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         QVERIFY(ids.size() > 1000);
 

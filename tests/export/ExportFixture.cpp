@@ -1,4 +1,5 @@
 #include "ExportFixture.h"
+#include "TestTimeouts.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/shell/OV_PathSettings.h"
@@ -300,7 +301,7 @@ QString xmllintProblems(const QString &file)
     QProcess lint;
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
                                            QStringLiteral("--schema"), schemaFile, file});
-    if (!lint.waitForFinished(120000))
+    if (!lint.waitForFinished(IvTest::scaledTimeout(IvTest::programWaitMs)))
         return QStringLiteral("xmllint did not finish: ") + lint.errorString();
     if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
         return QString::fromUtf8(lint.readAllStandardError()).left(4000);

@@ -378,11 +378,17 @@ private Q_SLOTS:
         std::sort(pool.begin(), pool.end(),
                   [](const ArticleGenerator::Article &a, const ArticleGenerator::Article &b) { return a.ean < b.ean; });
         const QVariant shared = withoutEan ? QVariant() : QVariant(pool.at(first).ean);
-        for (int i = first; i < first + count && error.isEmpty(); ++i)
-            error = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+        // 200 articles to a statement: one a statement took a minute over ODBC.
+        for (int from = first; from < first + count && error.isEmpty(); from += 200) {
+            QVariantList values{shared};
+            for (int i = from; i < qMin(from + 200, first + count); ++i)
+                values.append(pool.at(i).id);
+            QStringList marks(values.size() - 1, QStringLiteral("?"));
+            error = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 IN (%4)")
                                   .arg(m_db.quote(QStringLiteral("Article")), m_db.quote(QStringLiteral("EAN")),
-                                       m_db.quote(QStringLiteral("Id"))),
-                              {shared, pool.at(i).id});
+                                       m_db.quote(QStringLiteral("Id")), marks.join(QLatin1Char(','))),
+                              values);
+        }
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QMap<QString, int> stored;
         for (int i = 0; i < pool.size(); ++i)

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "SkipGuard.h"
+#include "TestTimeouts.h"
 
 #include "core/shell/OV_TextCipher.h"
 
@@ -33,7 +34,9 @@ class TestTextCipher : public QObject
         return out;
     }
 
-    static QByteArray opensslEncrypt(const QByteArray &key, const QByteArray &plain, QString *problem)
+    // problem: the tool is missing (a skip); failure: it did not run through.
+    static QByteArray opensslEncrypt(const QByteArray &key, const QByteArray &plain, QString *problem,
+                                     QString *failure)
     {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("openssl"));
         if (tool.isEmpty()) {
@@ -45,8 +48,8 @@ class TestTextCipher : public QObject
                        QStringLiteral("-K"), QString::fromLatin1(key.toHex())});
         p.write(plain);
         p.closeWriteChannel();
-        if (!p.waitForFinished(10000) || p.exitCode() != 0) {
-            *problem = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        if (!p.waitForFinished(IvTest::scaledTimeout(IvTest::programWaitMs)) || p.exitCode() != 0) {
+            *failure = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
             return QByteArray();
         }
         return p.readAllStandardOutput();
@@ -136,8 +139,10 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, text);
         QString problem;
-        const QByteArray expected = opensslEncrypt(key.toLatin1(), padded(text.toLatin1()), &problem);
+        QString failure;
+        const QByteArray expected = opensslEncrypt(key.toLatin1(), padded(text.toLatin1()), &problem, &failure);
         IV_REQUIRE_NO_PROBLEM(problem);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const OV_TextCipher cipher(key);
         QCOMPARE(QByteArray::fromBase64(cipher.encrypt(text).toLatin1()), expected);
     }
