@@ -16,7 +16,7 @@ PACKAGES=(
   # libraries
   libssl-dev libxml2-dev libxml2-utils libxlsxwriter-dev libfreexl-dev libzip-dev
   # the .xls test fixtures' generator (scripts/make-xls-fixtures.pl)
-  libspreadsheet-writeexcel-perl libole-storage-lite-perl
+  libspreadsheet-writeexcel-perl
   # fuzzing (clang-compiled targets with libFuzzer and ASan)
   clang libclang-rt-14-dev
   # fonts for offscreen rendering, iso-codes for the country list
