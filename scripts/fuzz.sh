@@ -28,12 +28,13 @@ cmake --build "$build" --parallel "${IV_JOBS:-$(nproc)}"
 # Qt's own allocations that stay reachable until exit are no leaks of ours;
 # anything else fails the run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 
 crashes="$root/fuzz/crashes"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-for target in reader csv xlsx; do
+for target in reader csv xlsx xls; do
   # New inputs go into a scratch folder, so the seed corpus stays as checked in.
   mkdir -p "$work/$target" "$crashes"
   "$build/fuzz_$target" -runs="$runs" -max_total_time="$seconds" -timeout=10 \

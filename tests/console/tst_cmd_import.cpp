@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <xlsxwriter.h>
 
@@ -404,6 +405,34 @@ private Q_SLOTS:
         if (!message.isEmpty())
             QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), imported);
+    }
+
+    // A damaged .xls source (two bytes of its directory changed): the run
+    // names the file in its error, imports the other sources and ends
+    // with 2.
+    void damagedWorkbookEndsWithTwo()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        QVERIFY(QDir().mkpath(source));
+        QFile clean(QStringLiteral(IV_SOURCE_DIR "/tests/import_reader/data/supplier.xls"));
+        QVERIFY(clean.open(QIODevice::ReadOnly));
+        QByteArray damaged = clean.readAll();
+        // The name length of the workbook's directory entry (entry 1).
+        const qsizetype entry = (qsizetype(qFromLittleEndian<quint32>(damaged.constData() + 0x30)) + 1) * 512 + 128;
+        qToLittleEndian<quint16>(0xFFFF, damaged.data() + entry + 0x40);
+        const QString workbook = source + QStringLiteral("/kaputt.xls");
+        QVERIFY(writeFile(workbook, damaged));
+        QVERIFY(writeFile(source + QStringLiteral("/lieferung.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Kühn;1\n").arg(kEanA).toUtf8()));
+        QCOMPARE(seedProfile(source, QStringLiteral("Kaputt")), QString());
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Kaputt"), ImportDbProfile,
+                                        QStringLiteral("-l"), dir.path() + QStringLiteral("/log")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(run.shellCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("cannot read the workbook %1 (damaged file: ").arg(workbook)),
+                 qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 1);
     }
 
     // Clean files end with 0 and the source folder of the command line

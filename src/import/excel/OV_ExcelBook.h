@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// A workbook opened for reading: .xls (freexl) or .xlsx (libzip and
-// QXmlStreamReader). Created by the file's suffix, loaded once, then read
+// A workbook opened for reading: .xls (freexl, in a reader process) or
+// .xlsx (libzip and QXmlStreamReader). Created by the file's suffix, loaded once, then read
 // sheet by sheet.
 class OV_ExcelBook
 {

@@ -59,6 +59,19 @@ public:
     // seconds a time. Quoted texts, escapes and [..] sections do not count.
     static NumberKind formatKind(const QString &code);
 
+    // Calls f(row, column, cell) for each cell that holds something, row
+    // by row.
+    template<typename F>
+    void forEachCell(F f) const
+    {
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            for (qsizetype c = 0; c < it->size(); ++c) {
+                if (it->at(c).type != CellEmpty)
+                    f(it.key(), int(c), it->at(c));
+            }
+        }
+    }
+
     static QString numberText(double value);
     // A serial day number of the 1900 (or 1904) date system as text.
     static QString serialText(double serial, NumberKind kind, bool date1904);

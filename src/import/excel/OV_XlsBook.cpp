@@ -1,29 +1,106 @@
 #include "import/excel/OV_XlsBook.h"
 
-#include <QDateTime>
+#include "import/excel/OV_CompoundFileCheck.h"
+#include "import/excel/OV_XlsCellStream.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
 
-#include <freexl.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 namespace xlsbook {
 
-// freexl gives dates as "YYYY-MM-DD" and date-times as
-// "YYYY-MM-DD HH:MM:SS".
-QString dateText(const char *text, bool withTime)
+QMutex limitsLock;
+OV_XlsBook::ReaderLimits limits;
+
+QString unreadable(const QString &fileName, const QString &why)
 {
-    const QString iso = QString::fromUtf8(text);
-    if (withTime) {
-        const QDateTime dt = QDateTime::fromString(iso, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : iso;
+    return QStringLiteral("cannot read the workbook %1 (%2)").arg(fileName, why);
+}
+
+// Runs the reader on fileName and collects its standard output; empty or
+// why the run failed.
+QString runReader(const QString &fileName, const OV_XlsBook::ReaderLimits &bounds, QByteArray &out)
+{
+    const QString program = OV_XlsBook::readerPath();
+    if (program.isEmpty())
+        return QStringLiteral("the reader %1 is missing beside the program").arg(QLatin1String(OV_XlsBook::ReaderProgram));
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({fileName});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const rlim_t memory = rlim_t(qMax<qint64>(bounds.memoryBytes, 0));
+    const rlim_t cpu = rlim_t(qMax(bounds.cpuSeconds, 1));
+    // Runs in the child between fork and exec: system calls only.
+    process.setChildProcessModifier([memory, cpu] {
+        const rlimit space{memory, memory};
+        const rlimit time{cpu, cpu + 1};
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_AS, &space);
+        setrlimit(RLIMIT_CPU, &time);
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+    process.start();
+    if (!process.waitForStarted(30000))
+        return QStringLiteral("the reader did not start: %1").arg(process.errorString());
+    const QDeadlineTimer deadline(qint64(qMax(bounds.wallSeconds, 1)) * 1000);
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            process.kill();
+            process.waitForFinished(-1);
+            return QStringLiteral("the reader took longer than %1 s").arg(bounds.wallSeconds);
+        }
+        process.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(1000))));
+        out += process.readAllStandardOutput();
+        if (out.size() > OV_ExcelBook::MaxPartBytes) {
+            process.kill();
+            process.waitForFinished(-1);
+            return QStringLiteral("the reader wrote more than %1 bytes").arg(OV_ExcelBook::MaxPartBytes);
+        }
     }
-    const QDate date = QDate::fromString(iso, Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : iso;
+    out += process.readAllStandardOutput();
+    if (process.exitStatus() == QProcess::CrashExit) {
+        const int signal = process.exitCode();
+        if (signal == SIGXCPU || signal == SIGKILL)
+            return QStringLiteral("the reader was stopped after %1 s of CPU time").arg(bounds.cpuSeconds);
+        return QStringLiteral("the reader crashed (signal %1)").arg(signal);
+    }
+    // 1: the reader's own failure, reported in its output.
+    if (process.exitCode() != 0 && process.exitCode() != 1)
+        return QStringLiteral("the reader ended with code %1").arg(process.exitCode());
+    return QString();
 }
 
 } // namespace xlsbook
 } // namespace
+
+OV_XlsBook::ReaderLimits OV_XlsBook::readerLimits()
+{
+    const QMutexLocker locker(&xlsbook::limitsLock);
+    return xlsbook::limits;
+}
+
+void OV_XlsBook::setReaderLimits(const ReaderLimits &limits)
+{
+    const QMutexLocker locker(&xlsbook::limitsLock);
+    xlsbook::limits = limits;
+}
+
+QString OV_XlsBook::readerPath()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    const QFileInfo reader(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(ReaderProgram)));
+    return reader.isFile() && reader.isExecutable() ? reader.absoluteFilePath() : QString();
+}
 
 OV_XlsBook::~OV_XlsBook()
 {
@@ -32,10 +109,7 @@ OV_XlsBook::~OV_XlsBook()
 
 void OV_XlsBook::release()
 {
-    if (m_handle)
-        freexl_close(m_handle);
-    m_handle = nullptr;
-    m_formulaCells.clear();
+    m_sheets.clear();
 }
 
 bool OV_XlsBook::load(const QString &fileName)
@@ -47,24 +121,26 @@ bool OV_XlsBook::load(const QString &fileName)
         return fail(QStringLiteral("file not found: %1").arg(fileName));
     if (info.size() > MaxFileBytes)
         return fail(QStringLiteral("file too large: %1").arg(fileName));
-    const QByteArray path = QFile::encodeName(fileName);
-    const int rc = freexl_open(path.constData(), &m_handle);
-    if (rc != FREEXL_OK) {
-        release();
-        return fail(QStringLiteral("cannot read the workbook %1 (freexl error %2)").arg(fileName).arg(rc));
-    }
     QFile file(fileName);
-    m_formulaCells = file.open(QIODevice::ReadOnly) ? OV_XlsFormulaCells::read(file.readAll())
-                                                    : QList<OV_XlsFormulaCells::SheetCells>();
-    unsigned int count = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        return fail(QStringLiteral("cannot read the worksheets of %1").arg(fileName));
-    for (unsigned short i = 0; i < count; ++i) {
-        const char *name = nullptr;
-        if (freexl_get_worksheet_name(m_handle, i, &name) != FREEXL_OK)
-            return fail(QStringLiteral("cannot read the worksheets of %1").arg(fileName));
-        m_sheetNames << QString::fromUtf8(name ? name : "");
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(xlsbook::unreadable(fileName, file.errorString()));
+    const QString damage = OV_CompoundFileCheck::problem(file.read(MaxFileBytes + 1));
+    file.close();
+    if (!damage.isEmpty())
+        return fail(xlsbook::unreadable(fileName, QStringLiteral("damaged file: ") + damage));
+
+    QByteArray output;
+    const QString stopped = xlsbook::runReader(fileName, readerLimits(), output);
+    if (!stopped.isEmpty())
+        return fail(xlsbook::unreadable(fileName, stopped));
+    OV_XlsCellStream::Book book;
+    QString malformed;
+    if (!OV_XlsCellStream::decode(output, book, &malformed))
+        return fail(xlsbook::unreadable(fileName, QStringLiteral("the reader's output is malformed: ") + malformed));
+    if (!book.failure.isEmpty())
+        return fail(book.failure);
+    m_sheetNames = book.sheetNames;
+    m_sheets = book.sheets;
     return true;
 }
 
@@ -72,60 +148,8 @@ bool OV_XlsBook::getSheet(int index, OV_ExcelSheet &sheet)
 {
     sheet.clear();
     m_error.clear();
-    if (!m_handle || index < 0 || index >= sheetCount())
+    if (index < 0 || index >= m_sheets.size())
         return false;
-    if (freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK)
-        return fail(QStringLiteral("cannot select worksheet %1").arg(index));
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(m_handle, &rows, &cols) != FREEXL_OK)
-        return fail(QStringLiteral("cannot read worksheet %1").arg(index));
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(m_handle, r, c, &value) != FREEXL_OK)
-                continue;
-            OV_ExcelSheet::Cell cell;
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                cell.type = OV_ExcelSheet::CellNumber;
-                cell.number = value.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell.type = OV_ExcelSheet::CellNumber;
-                cell.number = value.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                cell.type = OV_ExcelSheet::CellString;
-                cell.text = QString::fromUtf8(value.value.text_value);
-                break;
-            case FREEXL_CELL_DATE:
-                cell.type = OV_ExcelSheet::CellNumber;
-                cell.kind = OV_ExcelSheet::DateNumber;
-                cell.text = xlsbook::dateText(value.value.text_value, false);
-                break;
-            case FREEXL_CELL_DATETIME:
-                cell.type = OV_ExcelSheet::CellNumber;
-                cell.kind = OV_ExcelSheet::DateTimeNumber;
-                cell.text = xlsbook::dateText(value.value.text_value, true);
-                break;
-            case FREEXL_CELL_TIME:
-                cell.type = OV_ExcelSheet::CellNumber;
-                cell.kind = OV_ExcelSheet::TimeNumber;
-                cell.text = QString::fromUtf8(value.value.text_value);
-                break;
-            default:
-                break;
-            }
-            if (!sheet.setCell(int(r), c, cell))
-                return fail(QStringLiteral("worksheet %1 has too many cells").arg(index));
-        }
-    }
-    const OV_XlsFormulaCells::SheetCells formulas = m_formulaCells.value(index);
-    for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
-        if (!sheet.setCell(int(it.key() >> 16), int(it.key() & 0xFFFF), it.value()))
-            return fail(QStringLiteral("worksheet %1 has too many cells").arg(index));
-    }
+    sheet = m_sheets.at(index);
     return true;
 }

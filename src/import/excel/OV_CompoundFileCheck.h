@@ -1,0 +1,16 @@
+#pragma once
+// The structure check of an .xls file before any BIFF reader sees it: the
+// compound file (OLE2) header, the sector tables (FAT, DIFAT, mini FAT) as
+// chains that stay in the file and end, the directory entries (names, start
+// sectors and sizes) and a "Workbook" or "Book" stream.
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace OV_CompoundFileCheck {
+
+// Empty when data is a well-formed compound file with a workbook stream;
+// otherwise what is wrong with it, in a few words.
+QString problem(QByteArrayView data);
+
+} // namespace OV_CompoundFileCheck
