@@ -21,6 +21,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # fonts for offscreen rendering, iso-codes for the country list
   fonts-dejavu-core iso-codes
+  # Japanese glyphs of the generated articles' texts in the screenshots
+  fonts-ipafont-gothic
   # the German locale of the screenshots (generated below)
   locales
 )
