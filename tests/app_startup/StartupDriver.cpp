@@ -378,8 +378,9 @@ void editPriceCell(MainWindow *window)
     });
 }
 
-// A profile whose one check fails on the first and the last listed article.
-QString seedValidationProfile(MainWindow *window)
+// A profile whose one check fails on the first and the last listed article:
+// its name, empty when it was not saved (*error says why).
+QString seedValidationProfile(MainWindow *window, QString *error)
 {
     QAbstractItemModel *grid = window->form()->tvArticles->model();
     const int rows = grid->rowCount();
@@ -400,9 +401,15 @@ QString seedValidationProfile(MainWindow *window)
     check.setFinalScript(QStringLiteral("(function(){ return [%1].indexOf(getData('EAN')) < 0; })")
                              .arg(quoted.join(QLatin1Char(','))));
     check.setErrorMessage(QStringLiteral("EAN gesperrt"));
-    if (!store.saveProfile(profile) || !store.saveGroup(group) || !store.saveCheck(check)
-        || !store.link(profile.id(), group.id()))
-        return store.lastError();
+    const QString failed = !store.saveProfile(profile) ? QStringLiteral("profile")
+        : !store.saveGroup(group)                      ? QStringLiteral("group")
+        : !store.saveCheck(check)                      ? QStringLiteral("check")
+        : !store.link(profile.id(), group.id())        ? QStringLiteral("link")
+                                                       : QString();
+    if (!failed.isEmpty()) {
+        *error = failed + QStringLiteral(": ") + store.lastError();
+        return QString();
+    }
     return profile.name();
 }
 
@@ -430,7 +437,13 @@ bool menuPath(QMenu *menu, QAction *target, QList<QPair<QMenu *, QAction *>> &pa
 // open menus drawn over it.
 void validateFromMenu(MainWindow *window)
 {
-    g_validationProfile = seedValidationProfile(window);
+    QString error;
+    g_validationProfile = seedValidationProfile(window, &error);
+    if (g_validationProfile.isEmpty()) {
+        report(QStringLiteral("validation-profile"), QStringLiteral("not saved: ") + error);
+        window->form()->actionQuit->trigger();
+        return;
+    }
     report(QStringLiteral("validation-profile"), g_validationProfile);
     QAction *execute = window->form()->actionExecute_Validation;
     QMenuBar *bar = window->form()->menuBar;
