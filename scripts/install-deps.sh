@@ -21,6 +21,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # fonts for offscreen rendering, iso-codes for the country list
   fonts-dejavu-core iso-codes
+  # Japanese glyphs of the generated articles' texts in the screenshots
+  fonts-ipafont-gothic
+  # the German locale of the screenshots (generated below)
+  locales
 )
 
 missing=()
@@ -30,14 +34,19 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all packages present"
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+else
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# de_DE.UTF-8, generated once.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  $SUDO sed -i 's/^# *de_DE.UTF-8/de_DE.UTF-8/' /etc/locale.gen
+  $SUDO locale-gen
+fi

@@ -5,7 +5,11 @@
 # IV_SHOT_ARTICLES generated articles (default 100000; the fill tool writes
 # them first), the same window with the filter panel in use, "Wrong login
 # info", and the dialogs the main window opens (the assortment editor among
-# them). Each start runs in a fresh HOME.
+# them). On small pools (IV_SHOT_SMALL articles, default 300): a price cell
+# of the article editor typed and committed in German (de_DE.UTF-8, the
+# program's language set to German), and "Execute Validation" from the
+# main window's menu with the findings of its run. Each start runs in a
+# fresh HOME.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IV_BUILD_DIR:-$root/build}"
@@ -44,8 +48,20 @@ grep -E "^EVENT (loading|loaded|count)" "$work/sqlite.log" || true
 # A server that refuses the connection: the program reports the failed login.
 start refused connect --profile MySQL 127.0.0.1 1 itemvault nobody not-a-password
 
+small="${IV_SHOT_SMALL:-300}"
+# German: the locale and the language the program keeps in its settings.
+in_home price "$fill" "$small"
+mkdir -p "$work/home-price/.config/ORVNetwork"
+printf '[LanguageSettings]\nLanguage=de\n' >"$work/home-price/.config/ORVNetwork/Itemvault.conf"
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 start price price
+grep -E "^EVENT price" "$work/price.log" || true
+in_home validation "$fill" "$small"
+start validation validation
+grep -E "^EVENT (menu|validation|findings)" "$work/validation.log" || true
+
 cp "$work"/sqlite/*.png "$out/"
 cp "$work/refused/message-wrong-login-info.png" "$out/"
+cp "$work/price/price-cell-german.png" "$work"/validation/validation-{from-menu,run-dialog,findings}.png "$out/"
 ls -1 "$out"
 
 # The windows drawn by their own offscreen tests: validation, code lists,

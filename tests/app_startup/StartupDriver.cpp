@@ -10,11 +10,27 @@
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "gui/editor/UIWidgetsDialog.h"
 #include "gui/editor/uikit/OV_ImageViewerDialog.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "gui/editor/ORVUi.h"
+#include "gui/validation/ExecuteValidationDialog.h"
+#include "gui/validation/ValidationErrorDialog.h"
+#include "validation/OV_ValidationDefEntry.h"
+#include "validation/OV_ValidationGroup.h"
+#include "validation/OV_ValidationProfileEntry.h"
+#include "validation/OV_ValidationStore.h"
 
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTest>
 #include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
@@ -255,6 +271,245 @@ void shootEditorPages(MainWindow *window, const std::function<void()> &then)
     });
 }
 
+QImage grabbed(QWidget *widget)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return widget->grab().toImage();
+}
+
+void save(const QImage &image, const QString &name)
+{
+    if (g_scenario.shotsFolder.isEmpty())
+        return;
+    QDir().mkpath(g_scenario.shotsFolder);
+    image.save(g_scenario.shotsFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The editor from its page tabs down to the row below the list.
+QImage editorDownTo(QTabWidget *tabs, QAbstractItemView *view)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int bottom = view->mapTo(tabs, QPoint(0, view->height())).y() + 40;
+    return tabs->grab(QRect(0, 0, tabs->width(), qMin(bottom, tabs->height()))).toImage();
+}
+
+// The two pictures one above the other, a grey bar between them.
+QImage stacked(const QImage &top, const QImage &bottom)
+{
+    const int gap = 6;
+    QImage out(qMax(top.width(), bottom.width()), top.height() + gap + bottom.height(), QImage::Format_RGB32);
+    out.fill(Qt::gray);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, top);
+    painter.drawImage(0, top.height() + gap, bottom);
+    return out;
+}
+
+// A cell's text as its view shows it.
+QString shownText(QAbstractItemView *view, const QModelIndex &cell)
+{
+    const auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(cell));
+    return delegate ? delegate->displayText(cell.data(), view->locale()) : cell.data().toString();
+}
+
+// The price list of the first listed article: its first price cell edited
+// to "62,50" (typed in the UI locale), then committed with Return; the
+// editing and the committed cell in one picture. Then the program quits.
+void editPriceCell(MainWindow *window)
+{
+    Ui::MainWindow *form = window->form();
+    QTreeView *list = form->tvArticles;
+    list->setCurrentIndex(list->model()->index(0, 0));
+    afterEditorBound(window, [window, form] {
+        QTabWidget *tabs = form->ArtikelTab;
+        QAbstractItemView *view = MainController::instance()->orvUi.viewForDataDef(QStringLiteral("VK_PREIS"));
+        if (!view) {
+            report(QStringLiteral("price"), QStringLiteral("no price list"));
+            form->actionQuit->trigger();
+            return;
+        }
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (tabs->widget(page)->isAncestorOf(view))
+                tabs->setCurrentIndex(page);
+        }
+        // The editor gets most of the width.
+        const QList<int> sizes = form->ArticleSplitter->sizes();
+        if (sizes.size() == 2)
+            form->ArticleSplitter->setSizes({(sizes[0] + sizes[1]) / 4, (sizes[0] + sizes[1]) * 3 / 4});
+        const int fieldId = OV_DataObjectManager::instance()->detailFieldId(QStringLiteral("VK_PREIS"), QStringLiteral("PREIS"));
+        const int column = int(OV_DataObjectManager::instance()->tableViewFieldIds(QStringLiteral("VK_PREIS")).indexOf(fieldId));
+        const QModelIndex cell = view->model()->index(0, column);
+        report(QStringLiteral("price"), QStringLiteral("locale %1, rows %2, before \"%3\"")
+                                            .arg(QLocale().name())
+                                            .arg(view->model()->rowCount())
+                                            .arg(shownText(view, cell)));
+        if (!cell.isValid()) {
+            form->actionQuit->trigger();
+            return;
+        }
+        QTimer::singleShot(300, window, [window, form, tabs, view, cell] {
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            auto *edit = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+            if (!edit) {
+                report(QStringLiteral("price"), QStringLiteral("no cell editor"));
+                form->actionQuit->trigger();
+                return;
+            }
+            edit->selectAll();
+            edit->del();
+            QTest::keyClicks(edit, QStringLiteral("62,50"));
+            report(QStringLiteral("price-typed"), edit->text());
+            const QImage editing = editorDownTo(tabs, view);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTimer::singleShot(300, window, [form, tabs, view, cell, editing] {
+                QSqlQuery stored(ORV_Db_Controller::instance()->connection().database());
+                stored.prepare(QStringLiteral("SELECT PREIS FROM Prices WHERE ArticleId = ? ORDER BY Sequence"));
+                stored.addBindValue(MainController::instance()->orvUi.itemObject().article()->value(QStringLiteral("Id")).toUuid().toRfc4122());
+                report(QStringLiteral("price-stored"),
+                       QStringLiteral("shown \"%1\", stored %2, editor open %3")
+                           .arg(shownText(view, cell),
+                                stored.exec() && stored.next() ? stored.value(0).toString() : QStringLiteral("none"),
+                                view->indexWidget(cell) ? QStringLiteral("yes") : QStringLiteral("no")));
+                save(stacked(editing, editorDownTo(tabs, view)), QStringLiteral("price-cell-german"));
+                form->actionQuit->trigger();
+            });
+        });
+    });
+}
+
+// A profile whose one check fails on the first and the last listed article:
+// its name, empty when it was not saved (*error says why).
+QString seedValidationProfile(MainWindow *window, QString *error)
+{
+    QAbstractItemModel *grid = window->form()->tvArticles->model();
+    const int rows = grid->rowCount();
+    QStringList quoted;
+    for (int row : {0, rows - 1})
+        quoted << QLatin1Char('\'') + grid->index(row, 0).data(OV_ArticleListItem::FieldEan).toString() + QLatin1Char('\'');
+    OV_ValidationStore store(ORV_Db_Controller::instance()->connection());
+    OV_ValidationProfileEntry profile;
+    profile.setId(QUuid::createUuid());
+    profile.setName(QStringLiteral("Gesperrte Artikel"));
+    OV_ValidationGroup group;
+    group.setId(QUuid::createUuid());
+    group.setName(QStringLiteral("Stammdaten"));
+    OV_ValidationDefEntry check;
+    check.setId(QUuid::createUuid());
+    check.setGroupId(group.id());
+    check.setName(QStringLiteral("EAN gesperrt"));
+    check.setFinalScript(QStringLiteral("(function(){ return [%1].indexOf(getData('EAN')) < 0; })")
+                             .arg(quoted.join(QLatin1Char(','))));
+    check.setErrorMessage(QStringLiteral("EAN gesperrt"));
+    const QString failed = !store.saveProfile(profile) ? QStringLiteral("profile")
+        : !store.saveGroup(group)                      ? QStringLiteral("group")
+        : !store.saveCheck(check)                      ? QStringLiteral("check")
+        : !store.link(profile.id(), group.id())        ? QStringLiteral("link")
+                                                       : QString();
+    if (!failed.isEmpty()) {
+        *error = failed + QStringLiteral(": ") + store.lastError();
+        return QString();
+    }
+    return profile.name();
+}
+
+QString g_validationProfile;
+
+// The menus from the menu bar down to the one holding the action, each
+// with the entry that opens the next (the last with the action itself).
+bool menuPath(QMenu *menu, QAction *target, QList<QPair<QMenu *, QAction *>> &path)
+{
+    path.append({menu, nullptr});
+    for (QAction *action : menu->actions()) {
+        if (action == target) {
+            path.last().second = target;
+            return true;
+        }
+        path.last().second = action;
+        if (action->menu() && action->isVisible() && menuPath(action->menu(), target, path))
+            return true;
+    }
+    path.removeLast();
+    return false;
+}
+
+// "Execute Validation" clicked in its opened menus; the window with the
+// open menus drawn over it.
+void validateFromMenu(MainWindow *window)
+{
+    QString error;
+    g_validationProfile = seedValidationProfile(window, &error);
+    if (g_validationProfile.isEmpty()) {
+        report(QStringLiteral("validation-profile"), QStringLiteral("not saved: ") + error);
+        window->form()->actionQuit->trigger();
+        return;
+    }
+    report(QStringLiteral("validation-profile"), g_validationProfile);
+    QAction *execute = window->form()->actionExecute_Validation;
+    QMenuBar *bar = window->form()->menuBar;
+    QList<QPair<QMenu *, QAction *>> path;
+    bool found = false;
+    for (QAction *top : bar->actions()) {
+        if (!found && top->menu() && top->isVisible())
+            found = menuPath(top->menu(), execute, path);
+    }
+    if (!found) {
+        report(QStringLiteral("menu"), QStringLiteral("no menu with Execute Validation"));
+        window->form()->actionQuit->trigger();
+        return;
+    }
+    QPoint where = bar->mapToGlobal(bar->actionGeometry(path.first().first->menuAction()).bottomLeft());
+    for (const auto &[menu, entry] : path) {
+        menu->popup(where);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        menu->setActiveAction(entry);
+        where = menu->mapToGlobal(menu->actionGeometry(entry).topRight());
+    }
+    QTimer::singleShot(400, window, [window, path, execute] {
+        QImage picture = grabbed(window);
+        QPainter painter(&picture);
+        for (const auto &step : path)
+            painter.drawImage(step.first->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), grabbed(step.first));
+        painter.end();
+        save(picture, QStringLiteral("validation-from-menu"));
+        QStringList names;
+        for (const auto &step : path)
+            names << step.first->title().remove(QLatin1Char('&'));
+        report(QStringLiteral("menu"), names.join(QLatin1Char('/')) + QLatin1Char('/') + execute->text()
+                                           + (execute->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled")));
+        QMenu *last = path.last().first;
+        QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, last->actionGeometry(execute).center());
+    });
+}
+
+void onValidationRun(ExecuteValidationDialog *dialog)
+{
+    auto *profiles = dialog->findChild<QComboBox *>(QStringLiteral("ProfileCb"));
+    if (profiles)
+        profiles->setCurrentIndex(profiles->findText(g_validationProfile));
+    report(QStringLiteral("window"), QStringLiteral("ExecuteValidationDialog | ") + dialog->windowTitle());
+    shoot(dialog, QStringLiteral("validation-run-dialog"));
+    if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("OkBtn")))
+        ok->click();
+}
+
+void onFindings(ValidationErrorDialog *findings)
+{
+    QTableView *view = findings->view();
+    report(QStringLiteral("findings"), QString::number(view->model()->rowCount()));
+    findings->resize(qMax(findings->width(), 900), qMax(findings->height(), 420));
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTimer::singleShot(300, findings, [findings] {
+        shoot(findings, QStringLiteral("validation-findings"));
+        findings->close();
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *widget : windows) {
+            if (auto *window = qobject_cast<MainWindow *>(widget))
+                window->form()->actionQuit->trigger();
+        }
+    });
+}
+
 void onMainWindow(MainWindow *window)
 {
     report(QStringLiteral("title"), window->windowTitle());
@@ -278,6 +533,14 @@ void onMainWindow(MainWindow *window)
                                });
     afterArticleLoad(window, [window] {
         report(QStringLiteral("count"), window->form()->lbArticleCount->text());
+        if (g_scenario.name == QLatin1String("price")) {
+            editPriceCell(window);
+            return;
+        }
+        if (g_scenario.name == QLatin1String("validation")) {
+            validateFromMenu(window);
+            return;
+        }
         shoot(window, QStringLiteral("main-window"));
         shootEditorPages(window, [window] { continueAfterEditor(window); });
     });
@@ -325,6 +588,9 @@ void onOtherDialog(QDialog *dialog)
 {
     const QString name = QString::fromLatin1(dialog->metaObject()->className());
     report(QStringLiteral("window"), name + QStringLiteral(" | ") + dialog->windowTitle());
+    // The validation's progress runs to its end.
+    if (g_scenario.name == QLatin1String("validation") && qobject_cast<QProgressDialog *>(dialog))
+        return;
     shoot(dialog, slug(name));
     dialog->reject();
 }
@@ -351,6 +617,10 @@ protected:
             QTimer::singleShot(0, dialog, [dialog] { onProfileDialog(dialog); });
         } else if (auto *box = qobject_cast<QMessageBox *>(widget)) {
             QTimer::singleShot(0, box, [box] { onMessageBox(box); });
+        } else if (auto *run = qobject_cast<ExecuteValidationDialog *>(widget)) {
+            QTimer::singleShot(0, run, [run] { onValidationRun(run); });
+        } else if (auto *findings = qobject_cast<ValidationErrorDialog *>(widget)) {
+            QTimer::singleShot(0, findings, [findings] { onFindings(findings); });
         } else if (auto *window = qobject_cast<MainWindow *>(widget)) {
             QTimer::singleShot(0, window, [window] { onMainWindow(window); });
         } else if (auto *other = qobject_cast<QDialog *>(widget)) {

@@ -7,7 +7,7 @@
 
 struct StartupScenario
 {
-    QString name;          // "connect" or "cancel"
+    QString name;          // "connect", "cancel"; after the load "price" or "validation" (then quit)
     QString shotsFolder;   // empty: no pictures
 };
 
