@@ -372,9 +372,10 @@ private Q_SLOTS:
         article.more = QStringLiteral("<VK_PREIS><LAND>DE</LAND><GUELTIGKEITSBEGINN>01012026</GUELTIGKEITSBEGINN>"
                                       "<UMSATZSTEUER>19.00</UMSATZSTEUER><WAEHRUNG>EUR</WAEHRUNG>"
                                       "<PREIS>47.88</PREIS></VK_PREIS>\n");
+        // The exchange format lets a sales price leave UNTERGRENZE out: it
+        // starts at 1 and the article is imported.
         QTest::newRow("exchange file: sales price without UNTERGRENZE")
-            << "xml" << "pruefung.xml" << XmlImportFiles::exchangeFile({}, {article}) << 2
-            << kEanA + ": fields not set : VK_PREIS:UNTERGRENZE" << 1;
+            << "xml" << "pruefung.xml" << XmlImportFiles::exchangeFile({}, {article}) << 0 << QString() << 1;
     }
     void valueChecksDecideTheExitCode()
     {

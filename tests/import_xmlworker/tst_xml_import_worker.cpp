@@ -482,22 +482,22 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("Article"), QStringLiteral(" WHERE EAN = ?"), {bad}), 0);
     }
 
-    // The value checks of the exchange path: TEXT2 counts characters, a
-    // sales price without UNTERGRENZE is a key-field error with the EAN.
+    // The value checks of the exchange path: TEXT2 counts characters; a
+    // sales price without UNTERGRENZE, which the format allows, starts at 1
+    // and is no key-field error.
     void valueChecks_data()
     {
         QTest::addColumn<QString>("more");
         QTest::addColumn<QString>("text2");
         QTest::addColumn<QStringList>("errors");
         const QString emoji35 = QString(34, QLatin1Char('x')) + QStringLiteral("😀");
-        const QString ean = kArticles.at(0).ean;
         QTest::newRow("emoji as the 35th character of TEXT2")
             << QStringLiteral("<TEXT2>%1</TEXT2>\n").arg(emoji35) << emoji35 << QStringList();
         QTest::newRow("sales price without UNTERGRENZE")
             << QStringLiteral("<VK_PREIS><LAND>DE</LAND><GUELTIGKEITSBEGINN>01012026</GUELTIGKEITSBEGINN>"
                               "<UMSATZSTEUER>19.00</UMSATZSTEUER><WAEHRUNG>EUR</WAEHRUNG><PREIS>47.88</PREIS>"
                               "</VK_PREIS>\n")
-            << QString() << QStringList{QStringLiteral("8:%1:fields not set : VK_PREIS:UNTERGRENZE").arg(ean)};
+            << QString() << QStringList();
     }
     void valueChecks()
     {
