@@ -306,10 +306,21 @@ const QString *OV_ArticleListTreeProxyModel::heldSortText(const QModelIndex &sou
     return value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData()) : nullptr;
 }
 
+void OV_ArticleListTreeProxyModel::sort(int column, Qt::SortOrder order)
+{
+    if (column != sortColumn() || order != sortOrder())
+        rankTopLevelRows(column);
+    OV_CheckableArticleProxyModel::sort(column, order);
+}
+
 void OV_ArticleListTreeProxyModel::rankTopLevelRows()
 {
+    rankTopLevelRows(sortColumn());
+}
+
+void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
+{
     const QAbstractItemModel *source = sourceModel();
-    const int column = sortColumn();
     if (!source || column < 0 || !dynamicSortFilter()) {
         forgetSortRanks();
         return;
@@ -436,6 +447,11 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
             forgetSortRanks();
             m_sortValues = SortValues();
         };
+        // A new tree (a cached one shown) is sorted whole: ranked first.
+        const auto reset = [this, forget] {
+            forget();
+            rankTopLevelRows();
+        };
         const auto inserted = [this](const QModelIndex &parent, int first, int last) {
             forgetTextRejections();
             forgetSortRanks();
@@ -445,7 +461,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
                                connect(model, &QAbstractItemModel::rowsInserted, this, inserted),
                                connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
                                connect(model, &QAbstractItemModel::rowsMoved, this, forget),
-                               connect(model, &QAbstractItemModel::modelReset, this, forget),
+                               connect(model, &QAbstractItemModel::modelReset, this, reset),
                                connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
     }
     OV_CheckableArticleProxyModel::setSourceModel(model);

@@ -74,6 +74,9 @@ public:
     QModelIndexList persistentIndexes() const { return persistentIndexList(); }
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+    // Ranks the top-level rows by the new column first, so that the sort
+    // compares ranks instead of reading two values per comparison.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 Q_SIGNALS:
     void filterInvalidated();
@@ -89,7 +92,9 @@ private:
     void setSwitch(bool &member, bool on);
     // Re-runs the filter; top-level rows coming back are sorted by rank.
     void refilter();
+    // Ranks by the sort column, or by that column.
     void rankTopLevelRows();
+    void rankTopLevelRows(int column);
     void forgetSortRanks();
     void takeInsertedSortValues(const QModelIndex &parent, int first, int last);
     // The held text of a top-level row for a plain (not locale-aware)

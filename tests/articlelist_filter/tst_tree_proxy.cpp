@@ -585,6 +585,64 @@ private Q_SLOTS:
         QCOMPARE(proxy->rowCount(), n);
     }
 
+    // Rows already in are sorted again, by another column or as a new tree
+    // (a cached one shown), exactly as a plain sort proxy sorts them.
+    void sortedAfterTheRowsAreIn_data()
+    {
+        QTest::addColumn<bool>("newTree");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("localeAware");
+        QTest::addColumn<int>("order");
+        QTest::newRow("other column") << false << true << false << int(Qt::AscendingOrder);
+        QTest::newRow("other column, case-insensitive, descending") << false << false << false << int(Qt::DescendingOrder);
+        QTest::newRow("other column, locale-aware") << false << true << true << int(Qt::AscendingOrder);
+        QTest::newRow("new tree") << true << true << false << int(Qt::AscendingOrder);
+        QTest::newRow("new tree, case-insensitive, descending") << true << false << false << int(Qt::DescendingOrder);
+    }
+    void sortedAfterTheRowsAreIn()
+    {
+        QFETCH(bool, newTree);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, localeAware);
+        QFETCH(int, order);
+        const auto tree = [](const QString &texts) {
+            OV_ArticleListItemPtr top(new OV_ArticleListItem);
+            int n = 0;
+            for (const QString &text : texts.split(QLatin1Char(',')))
+                addChild(top, row(QString::number(n++), {{int(Text1), text}}));
+            return top;
+        };
+        proxy.reset();
+        root = tree(QStringLiteral("b,a,B,A,c,a,b,ä,🔩,,10,9,\t,a,A"));
+        model = std::make_unique<Model>(root, QStringList{"TEXT1", "EAN"});
+        proxy = std::make_unique<OV_ArticleListTreeProxyModel>();
+        proxy->setSourceModel(model.get());
+        QSortFilterProxyModel plain;
+        plain.setSourceModel(model.get());
+        setSwitches("AB");
+        const auto column1 = [](const QAbstractItemModel &sorted) {
+            QStringList eans;
+            for (int r = 0; r < sorted.rowCount(); ++r)
+                eans << sorted.index(r, 1).data().toString();
+            return eans;
+        };
+        for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain}) {
+            sorted->setSortCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            sorted->setSortLocaleAware(localeAware);
+            sorted->sort(newTree ? 0 : 1, newTree ? Qt::SortOrder(order) : Qt::DescendingOrder);
+        }
+        QCOMPARE(column1(*proxy), column1(plain));
+        if (newTree) {
+            root = tree(QStringLiteral("c,B,a,,b,A,a,10,🔩,9,b,C"));
+            model->setRootItem(root);
+        } else {
+            for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain})
+                sorted->sort(0, Qt::SortOrder(order));
+        }
+        QCOMPARE(proxy->rowCount(), root->childCount());
+        QCOMPARE(column1(*proxy), column1(plain));
+    }
+
     void expertSearchWithoutConditionsIsOff()
     {
         setUpProxy();
