@@ -474,9 +474,29 @@ void OV_ImportCSVWorker::reportRowErrors(int index, OV_ImportCsvEntry &row, cons
     Q_EMIT progressInfo(jobId(), info);
 }
 
+void OV_ImportCSVWorker::cancel()
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    if (!m_cancelClosed)
+        m_cancelled = true;
+}
+
+bool OV_ImportCSVWorker::closeCancel()
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    if (m_cancelled)
+        return false;
+    m_cancelClosed = true;
+    return true;
+}
+
 bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
 {
-    m_cancelled = false;
+    {
+        std::lock_guard<std::mutex> locker(m_cancelLock);
+        m_cancelled = false;
+        m_cancelClosed = false;
+    }
     m_jobErrors = 0;
     m_runErrors.clear();
     QList<OV_ImportError> *attached = errorList();
@@ -1035,14 +1055,20 @@ bool OV_ImportCSVWorker::writeBlock(int index, OV_ImportCsvEntry &row, Block &bl
         if (ok && !step.recoverEans.isEmpty())
             ok = recoverDeletedArticles(block, step, &save.changedCount);
     }
-    if (!ok)
+    // A cancel that came before the commit takes the block back; after
+    // this point none is taken.
+    if (!ok || !closeCancel()) {
+        ok = false;
         save.scope.fail();
+    }
     if (!save.scope.end())
         ok = false;
     // The step logs (ended with their steps) describe the block: in place
     // only when it was stored; a log that cannot be written is a job error,
     // the block stays stored.
     settleImportLogs(ok);
+    if (!ok)
+        m_blockFailed = true;
     save.ended = true;
     save.ok = ok;
     return ok;
@@ -1122,6 +1148,7 @@ void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
     m_importLog = OrveloItem();
     m_importLogEntries.clear();
     m_runCompleted = false;
+    m_blockFailed = false;
     if (m_profileId.isNull())
         return;
     OrveloItem log;
@@ -1187,6 +1214,10 @@ void OV_ImportCSVWorker::startLogEntry(int rowIndex)
 void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int errors)
 {
     using L = OV_ImportLogEntry_Db_Object;
+    // The run counts the errors of every row, also of a row without an
+    // entry (a block's save row).
+    const int before = m_importLog.value(int(OV_ImportLog_Db_Object::FieldErrorCount)).toInt();
+    m_importLog.setValue(int(OV_ImportLog_Db_Object::FieldErrorCount), before + errors);
     auto it = m_importLogEntries.find(rowIndex);
     if (it == m_importLogEntries.end())
         return;
@@ -1196,8 +1227,6 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
     it->setValue(int(L::FieldErrorCount), errors);
     if (!importLogEntryTable()->update({*it}))
         qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
-    const int before = m_importLog.value(int(OV_ImportLog_Db_Object::FieldErrorCount)).toInt();
-    m_importLog.setValue(int(OV_ImportLog_Db_Object::FieldErrorCount), before + errors);
 }
 
 void OV_ImportCSVWorker::closeImportLog()
@@ -1205,7 +1234,8 @@ void OV_ImportCSVWorker::closeImportLog()
     using G = OV_ImportLog_Db_Object;
     if (!m_importLog.value(int(G::FieldId)).toUuid().isNull()) {
         m_importLog.setValue(int(G::FieldEndDateTime), QDateTime::currentDateTime());
-        m_importLog.setValue(int(G::FieldCompleted), m_runCompleted);
+        // A block that was not stored makes the run a failed one.
+        m_importLog.setValue(int(G::FieldCompleted), m_runCompleted && !m_blockFailed);
         if (!importLogTable()->update({m_importLog}))
             qWarning().noquote() << "import log could not be updated:" << importLogTable()->lastError();
     }
