@@ -2,6 +2,7 @@
 // import log of a run.
 
 #include "import/OV_ImportCSVWorker.h"
+#include "import/OV_ImportRunRecord.h"
 
 #include "core/items/OV_ImportProfileEntry.h"
 #include "db/OV_DynamicDbObject.h"
@@ -609,6 +610,7 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
         writeErrorList(nameParts, m_runErrors);
     }
     m_runCompleted = closing;
+    m_endReason = cancelled ? tr("cancelled") : stopped ? tr("stopped") : QString();
     closeImportLog();
     setErrorList(attached);
     m_currentRow = -1;
@@ -1168,6 +1170,8 @@ void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
     log.setValue(int(G::FieldMissingFileCount), int(m_entriesWithoutFiles.size()));
     log.setValue(int(G::FieldErrorCount), 0);
     log.setValue(int(G::FieldCompleted), false);
+    log.setValue(int(G::FieldProcessId), OV_ImportRunRecord::processId());
+    log.setValue(int(G::FieldHostName), OV_ImportRunRecord::hostName());
     if (!importLogTable()->insertItem(log)) {
         qWarning().noquote() << "import log could not be written:" << importLogTable()->lastError();
         return;
@@ -1236,6 +1240,9 @@ void OV_ImportCSVWorker::closeImportLog()
         m_importLog.setValue(int(G::FieldEndDateTime), QDateTime::currentDateTime());
         // A block that was not stored makes the run a failed one.
         m_importLog.setValue(int(G::FieldCompleted), m_runCompleted && !m_blockFailed);
+        const QString reason = m_blockFailed ? tr("failed: a block was not stored") : m_endReason;
+        if (!reason.isEmpty())
+            m_importLog.setValue(int(G::FieldEndReason), reason);
         if (!importLogTable()->update({m_importLog}))
             qWarning().noquote() << "import log could not be updated:" << importLogTable()->lastError();
     }

@@ -239,6 +239,8 @@ private:
     bool m_cancelClosed = false;
     // A block of the run was not stored.
     bool m_blockFailed = false;
+    // Why the run did not complete: cancelled or stopped.
+    QString m_endReason;
     QString m_importPath;
     QString m_sqlFilePath;
     int m_sqlExecution = SqlNever;

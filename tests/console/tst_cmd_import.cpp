@@ -519,6 +519,44 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path() + QStringLiteral("/log")).entryList({QStringLiteral("*_Import.log")}, QDir::Files),
                  QStringList());
     }
+
+    // A kill right after the block's COMMIT: the articles stand, the run's
+    // import log row has no end. The next start of the program marks the
+    // run interrupted, with an end time and the reason; a re-run stores no
+    // article twice and completes.
+    void killedRunMarkedInterruptedAtNextStart()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        const int n = 30;
+        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        const QStringList arguments{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
+                                    QStringLiteral("-s"), source, QStringLiteral("-l"), log};
+        StoringPoint point;
+        point.armStatement = QStringLiteral("Article (");
+        point.action = QStringLiteral("kill");
+        const StoringRun run = runAtStoringPoint(*m_home, arguments, point);
+        QVERIFY2(run.killed, qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        const QString open = QStringLiteral(" WHERE %1 IS NULL").arg(m_fixture.dialect().quote(QStringLiteral("EndDateTime")));
+        QCOMPARE(count(QStringLiteral("ImportLog"), open), 1);
+
+        const CmdRun start = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile});
+        QVERIFY2(start.shellCode == 1 && start.err.contains(QStringLiteral("Connected to DB.")), qPrintable(start.err));
+        QCOMPARE(count(QStringLiteral("ImportLog"), open), 0);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("EndReason")),
+                       {QStringLiteral("interrupted: the process ended before the run finished")}),
+                 1);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
+
+        const CmdRun again = m_home->run(arguments);
+        QVERIFY2(again.finished && again.shellCode == 0, qPrintable(again.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
+    }
 };
 
 IV_TEST_CLASS(TestCmdImport)
