@@ -386,6 +386,25 @@ private Q_SLOTS:
         for (const QString &name : files(exportFolder()))
             QVERIFY2(QFileInfo(exportFolder() + QLatin1Char('/') + name).size() > 0, qPrintable(name));
     }
+
+    // A failed export says so once and names its cause: no "finished" line
+    // after an error, and no line longer than a message.
+    void failureNotReportedAsFinished()
+    {
+        QDir(exportFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(exportFolder()).absolutePath()));
+        QFile blocker(exportFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const CmdRun run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
+        QVERIFY(QFile::remove(exportFolder()));
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == int(OV_CmdExitCode::RanWithErrors), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("export profile finished")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("export profile failed")), qPrintable(run.err));
+        for (const QString &line : run.err.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() < 1000, qPrintable(line.left(300)));
+    }
 };
 
 IV_TEST_CLASS(TestCmdExport)
