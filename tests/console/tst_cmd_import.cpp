@@ -484,8 +484,8 @@ private Q_SLOTS:
     }
 
     // A block whose save fails (an article row the database refuses):
-    // the run ends with 2 and its import log row says so, not completed,
-    // with the save's error counted.
+    // the run ends with 2, names the cause in a short line, and its import
+    // log row says so, not completed, with the save's error counted.
     void failedSaveLoggedAsFailed()
     {
         QTemporaryDir dir;
@@ -512,6 +512,11 @@ private Q_SLOTS:
                                                                            d.quote(QStringLiteral("ImportLog"))));
         connection.close();
         QVERIFY2(run.finished && run.shellCode == 2, qPrintable(run.err));
+        // The cause in a line of a message's length, without the statement.
+        QVERIFY2(run.err.contains(QStringLiteral("injected failure")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("OV_ImportXMLWorker")), qPrintable(run.err.left(2000)));
+        for (const QString &line : run.err.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() < 1000, qPrintable(QString::number(line.size()) + QLatin1Char(' ') + line.left(400)));
         QCOMPARE(count(QStringLiteral("Article")), 0);
         QCOMPARE(count(QStringLiteral("ImportLog")), 1);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
