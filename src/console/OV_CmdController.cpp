@@ -215,14 +215,14 @@ void OV_CmdController::finish(int exitCode)
 void OV_CmdController::jobError(const QString &message)
 {
     ++m_jobErrors;
-    qInfo() << "error : " << message;
+    qInfo() << "error : " << OV_Error::oneLine(message, 1000);
 }
 
 void OV_CmdController::error(int, const QString &message)
 {
     if (m_jobRunning)
         ++m_jobErrors;
-    qInfo() << "error : " << message;
+    qInfo() << "error : " << OV_Error::oneLine(message, 1000);
 }
 
 void OV_CmdController::status(const QString &msg)
@@ -232,8 +232,10 @@ void OV_CmdController::status(const QString &msg)
 
 void OV_CmdController::ovError(const OV_Error &e)
 {
-    error(-1, e.message());
-    qInfo() << "error data: " << e.detail();
+    // One line each: a detail can carry a whole statement's values.
+    error(-1, OV_Error::oneLine(e.message(), 1000));
+    if (!e.detail().isEmpty())
+        qInfo() << "error data: " << OV_Error::oneLine(e.detail());
 }
 
 void OV_CmdController::articleCacheError(const QString &text, int)

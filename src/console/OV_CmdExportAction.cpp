@@ -71,11 +71,16 @@ void start(OV_CmdController &controller)
         const bool cancelled = exporter->wasCancelled(jobId);
         if (cancelled)
             cmd->jobCancelled();
+        bool failed = false;
         for (const OV_Error &error : exporter->jobErrors(jobId)) {
-            if (!cancelled || error.message() != OV_ExportProfileWorker::cancelledText())
+            if (!cancelled || error.message() != OV_ExportProfileWorker::cancelledText()) {
                 cmd->jobError(error.message());
+                failed = true;
+            }
         }
+        // A run with errors did not finish its work.
         qInfo().noquote() << (cancelled ? QStringLiteral("export profile stopped ! ")
+                              : failed  ? QStringLiteral("export profile failed ! ")
                                         : QStringLiteral("export profile finished ! "));
         // The thread stops before the run ends.
         QTimer::singleShot(0, cmd, [cmd, exporter] {

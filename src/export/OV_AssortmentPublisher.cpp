@@ -357,6 +357,9 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
         fail(OV_ExportProfileWorker::cancelledText());
         return finish(false);
     }
+    m_cancelClosed.store(true);
+    if (m_cancelCloser)
+        m_cancelCloser();
     const bool hasFile = !settings.pendingFile.isEmpty();
     if (settings.articleCount <= 0 && settings.mediaCount <= 0 && settings.groupEntryCount <= 0 && !hasFile) {
         emit itemsProcessed(100);

@@ -56,7 +56,13 @@ public:
     void cancel() { m_cancelled.store(true); }
     // An owner's check that cancels this publisher as cancel() does.
     void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
-    bool isCancelled() const { return m_cancelled.load() || (m_cancelCheck && m_cancelCheck()); }
+    // Called once the publish step has passed its last cancel check: from
+    // then on a cancel comes too late, the publication is stored in full.
+    void setCancelCloser(std::function<void()> closer) { m_cancelCloser = std::move(closer); }
+    bool isCancelled() const
+    {
+        return !m_cancelClosed.load() && (m_cancelled.load() || (m_cancelCheck && m_cancelCheck()));
+    }
 
     QString lastError() const { return m_lastError; }
     QStringList log() const { return m_log; }
@@ -109,6 +115,8 @@ private:
     OV_PublishSettings m_settings;
     std::atomic<bool> m_cancelled{false};
     std::function<bool()> m_cancelCheck;
+    std::function<void()> m_cancelCloser;
+    std::atomic<bool> m_cancelClosed{false};
     // The transaction of runAndPublish() and what it was handed so far.
     OV_PublishTransaction *m_transaction = nullptr;
     OV_PublishStore::Marks m_marks;

@@ -82,7 +82,11 @@ public:
     // batch's publish states and published articles (the hook may take
     // them out).
     void setBatchWritten(std::function<void(OV_PublishJob &)> hook) { m_batchWritten = std::move(hook); }
-    bool isCancelled() const { return m_cancelled.load() || (m_cancelCheck && m_cancelCheck()); }
+    // False for the rest of the job once a publish has begun storing.
+    bool isCancelled() const
+    {
+        return !m_cancelClosed.load() && (m_cancelled.load() || (m_cancelCheck && m_cancelCheck()));
+    }
     static QString cancelledText();
     // The log line naming where characters were written as U+FFFD.
     static QString replacedCharactersText(const QStringList &places);
@@ -289,6 +293,7 @@ private:
     bool m_updatePublishState = true;
     bool m_trimTexts = true;
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_cancelClosed{false};
     std::function<bool()> m_cancelCheck;
     std::function<void(OV_PublishJob &)> m_batchWritten;
     std::unique_ptr<QElapsedTimer> m_timer;

@@ -26,6 +26,7 @@ void OV_ExportProfileWorker::exportProfile(const QUuid &profileId, const QUuid &
         m_timer = std::make_unique<QElapsedTimer>();
     m_timer->start();
     m_cancelled.store(false);
+    m_cancelClosed.store(false);
     m_lastError = OV_Error();
     Entries table;
     table.setConnection(m_connection);
@@ -87,6 +88,7 @@ bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &ent
     publisher.setJobId(m_jobId);
     publisher.setClientId(clientId);
     publisher.setCancelCheck([this]() { return isCancelled(); });
+    publisher.setCancelCloser([this]() { m_cancelClosed.store(true); });
     connect(&publisher, &OV_AssortmentPublisher::jobError, this, [this](const QUuid &id, const OV_Error &error) {
         m_lastError = error;
         emit jobError(id, error);

@@ -2,6 +2,7 @@
 // import log of a run.
 
 #include "import/OV_ImportCSVWorker.h"
+#include "import/OV_ImportRunRecord.h"
 
 #include "core/items/OV_ImportProfileEntry.h"
 #include "db/OV_DynamicDbObject.h"
@@ -475,9 +476,29 @@ void OV_ImportCSVWorker::reportRowErrors(int index, OV_ImportCsvEntry &row, cons
     Q_EMIT progressInfo(jobId(), info);
 }
 
+void OV_ImportCSVWorker::cancel()
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    if (!m_cancelClosed)
+        m_cancelled = true;
+}
+
+bool OV_ImportCSVWorker::closeCancel()
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    if (m_cancelled)
+        return false;
+    m_cancelClosed = true;
+    return true;
+}
+
 bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
 {
-    m_cancelled = false;
+    {
+        std::lock_guard<std::mutex> locker(m_cancelLock);
+        m_cancelled = false;
+        m_cancelClosed = false;
+    }
     m_jobErrors = 0;
     m_runErrors.clear();
     QList<OV_ImportError> *attached = errorList();
@@ -590,6 +611,7 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
         writeErrorList(nameParts, m_runErrors);
     }
     m_runCompleted = closing;
+    m_endReason = cancelled ? tr("cancelled") : stopped ? tr("stopped") : QString();
     closeImportLog();
     setErrorList(attached);
     m_currentRow = -1;
@@ -1036,14 +1058,20 @@ bool OV_ImportCSVWorker::writeBlock(int index, OV_ImportCsvEntry &row, Block &bl
         if (ok && !step.recoverEans.isEmpty())
             ok = recoverDeletedArticles(block, step, &save.changedCount);
     }
-    if (!ok)
+    // A cancel that came before the commit takes the block back; after
+    // this point none is taken.
+    if (!ok || !closeCancel()) {
+        ok = false;
         save.scope.fail();
+    }
     if (!save.scope.end())
         ok = false;
     // The step logs (ended with their steps) describe the block: in place
     // only when it was stored; a log that cannot be written is a job error,
     // the block stays stored.
     settleImportLogs(ok);
+    if (!ok)
+        m_blockFailed = true;
     save.ended = true;
     save.ok = ok;
     return ok;
@@ -1123,6 +1151,7 @@ void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
     m_importLog = OrveloItem();
     m_importLogEntries.clear();
     m_runCompleted = false;
+    m_blockFailed = false;
     if (m_profileId.isNull())
         return;
     OrveloItem log;
@@ -1142,6 +1171,8 @@ void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
     log.setValue(int(G::FieldMissingFileCount), int(m_entriesWithoutFiles.size()));
     log.setValue(int(G::FieldErrorCount), 0);
     log.setValue(int(G::FieldCompleted), false);
+    log.setValue(int(G::FieldProcessId), OV_ImportRunRecord::processId());
+    log.setValue(int(G::FieldHostName), OV_ImportRunRecord::hostName());
     if (!importLogTable()->insertItem(log)) {
         qWarning().noquote() << "import log could not be written:" << importLogTable()->lastError();
         return;
@@ -1188,6 +1219,10 @@ void OV_ImportCSVWorker::startLogEntry(int rowIndex)
 void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int errors)
 {
     using L = OV_ImportLogEntry_Db_Object;
+    // The run counts the errors of every row, also of a row without an
+    // entry (a block's save row).
+    const int before = m_importLog.value(int(OV_ImportLog_Db_Object::FieldErrorCount)).toInt();
+    m_importLog.setValue(int(OV_ImportLog_Db_Object::FieldErrorCount), before + errors);
     auto it = m_importLogEntries.find(rowIndex);
     if (it == m_importLogEntries.end())
         return;
@@ -1197,8 +1232,6 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
     it->setValue(int(L::FieldErrorCount), errors);
     if (!importLogEntryTable()->update({*it}))
         qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
-    const int before = m_importLog.value(int(OV_ImportLog_Db_Object::FieldErrorCount)).toInt();
-    m_importLog.setValue(int(OV_ImportLog_Db_Object::FieldErrorCount), before + errors);
 }
 
 void OV_ImportCSVWorker::closeImportLog()
@@ -1206,7 +1239,11 @@ void OV_ImportCSVWorker::closeImportLog()
     using G = OV_ImportLog_Db_Object;
     if (!m_importLog.value(int(G::FieldId)).toUuid().isNull()) {
         m_importLog.setValue(int(G::FieldEndDateTime), QDateTime::currentDateTime());
-        m_importLog.setValue(int(G::FieldCompleted), m_runCompleted);
+        // A block that was not stored makes the run a failed one.
+        m_importLog.setValue(int(G::FieldCompleted), m_runCompleted && !m_blockFailed);
+        const QString reason = m_blockFailed ? tr("failed: a block was not stored") : m_endReason;
+        if (!reason.isEmpty())
+            m_importLog.setValue(int(G::FieldEndReason), reason);
         if (!importLogTable()->update({m_importLog}))
             qWarning().noquote() << "import log could not be updated:" << importLogTable()->lastError();
     }

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class OV_ImportXMLWorker;
@@ -80,8 +81,9 @@ public:
     void setReadChunkBytes(int bytes) { m_readChunkBytes = qMax(1, bytes); }
     int readChunkBytes() const { return m_readChunkBytes; }
     // Thread-safe; read between job rows, and by an exchange-XML row at
-    // its next article.
-    void cancel() { m_cancelled = true; }
+    // its next article. Once a block's commit has begun the cancel comes
+    // too late: the run goes on to its end and reports what it stored.
+    void cancel();
 
     // ---- maintenance steps a profile may run after its files ----
     // The jobs live above the import layer; the program installs them once
@@ -233,7 +235,18 @@ private:
     QString mappingName(const QUuid &id);
     QUuid resolvePoolId();
 
+    // Closes the cancel for the rest of the run before a commit; false
+    // when the cancel came first.
+    bool closeCancel();
+
     std::atomic_bool m_cancelled{false};
+    // Guards the cancel against a commit that is about to begin.
+    std::mutex m_cancelLock;
+    bool m_cancelClosed = false;
+    // A block of the run was not stored.
+    bool m_blockFailed = false;
+    // Why the run did not complete: cancelled or stopped.
+    QString m_endReason;
     QString m_importPath;
     QString m_sqlFilePath;
     int m_sqlExecution = SqlNever;

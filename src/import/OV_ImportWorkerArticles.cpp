@@ -614,9 +614,10 @@ bool OV_ImportWorker::saveMergedArticles(QList<Orvelo_Artikel> &toSave, const Or
     QString errorLog;
     writeErrorLog({QStringLiteral("UnknownProfile"), QStringLiteral("UnknownSequence"), assortment.name()},
                   errorLog, error, table->lastErrorDetail());
-    setJobError(m_jobId, OV_Error(tr("ErrorLog : %1\r\nOV_ImportXMLWorker::importArticles error : %2")
-                                      .arg(errorLog, error),
-                                  table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+    // The whole error with its statement's values goes to the error log.
+    setJobError(m_jobId, OV_Error(tr("Saving the articles of %1 failed: %2 (error log %3)")
+                                      .arg(assortment.name(), OV_Error::oneLine(error), errorLog),
+                                  OV_Error::oneLine(table->lastErrorDetail()), OV_Error::WorkerErrorCode));
     return false;
 }
 
@@ -720,9 +721,9 @@ bool OV_ImportWorker::importArticlesAsReference(QList<Orvelo_Artikel> &articles,
     if (!changed.isEmpty() && !table->saveArticles(changed)) {
         scope.fail();
         scope.end();
-        setJobError(m_jobId, OV_Error(tr("OV_ImportXMLWorker::importArticlesAsReference error : %1")
-                                          .arg(table->lastError()),
-                                      table->lastErrorDetail(), OV_Error::WorkerErrorCode));
+        setJobError(m_jobId, OV_Error(tr("Linking the articles to assortment %1 failed: %2")
+                                          .arg(assortment.name(), OV_Error::oneLine(table->lastError())),
+                                      OV_Error::oneLine(table->lastErrorDetail()), OV_Error::WorkerErrorCode));
         return false;
     }
     if (!addArticleFlags(flagBases, flagIds)) {

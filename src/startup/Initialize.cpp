@@ -7,8 +7,10 @@
 #include "datastate/OV_ConsistencyCheck.h"
 #include "datastate/OV_DataStatusCheck.h"
 #include "datastate/OV_PricesCleanupWorker.h"
+#include "db/ORV_Db_Controller.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
+#include "import/OV_ImportRunRecord.h"
 #include "import/OV_ImportXMLWorker.h"
 #include "import/OV_ImportXMLWorkerThread.h"
 #include "xml/XmlInit.h"
@@ -37,6 +39,11 @@ void initialize()
     // The built-in code lists go into every new or older database once its
     // schema is ready.
     OV_Codelist_Update::installStartupImport();
+    // Import runs of this host whose process is gone (killed, power lost)
+    // are marked interrupted at each connect.
+    ORV_Db_Controller::setSchemaReadyStep(QStringLiteral("interrupted-imports"), [](ORV_Db_Controller &db) {
+        return OV_ImportRunRecord::markInterrupted(db.connection());
+    });
 }
 
 } // namespace Itemvault

@@ -7,6 +7,7 @@
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "ConsoleHome.h"
+#include "StoringPoint.h"
 #include "TestMain.h"
 
 #include "console/OV_CmdActions.h"
@@ -357,6 +358,60 @@ private Q_SLOTS:
         const CmdRun run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
         QVERIFY2(run.shellCode == 0, qPrintable(run.err));
         QCOMPARE(count(QStringLiteral("PublishingActions")), actions + 2);
+    }
+
+    // A SIGTERM once a publish has begun storing (its file renamed into
+    // place, its COMMIT) comes too late: both entries are published in
+    // full, the run ends with 0 and says nothing of a cancel.
+    void signalWhilePublishingReportsStored_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("rename into place") << QString() << QStringLiteral(".xml");
+        QTest::newRow("publish commit") << QStringLiteral("PublishingActions (") << QString();
+    }
+
+    void signalWhilePublishingReportsStored()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, renamed);
+        const int filesBefore = int(files(exportFolder()).size());
+        const int cookiesBefore = int(files(cookieFolder()).size());
+        const int actionsBefore = count(QStringLiteral("PublishingActions"));
+        StoringPoint point;
+        point.armStatement = statement;
+        point.renameTarget = renamed;
+        const StoringRun run =
+            runAtStoringPoint(*m_home, {QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile}, point);
+        QVERIFY2(run.finished && !run.killed, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("shim: SIGTERM")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("cancelled")), qPrintable(run.err));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("export profile finished")), qPrintable(run.err));
+        QCOMPARE(int(files(exportFolder()).size()), filesBefore + 2);
+        QCOMPARE(int(files(cookieFolder()).size()), cookiesBefore + 2);
+        QCOMPARE(count(QStringLiteral("PublishingActions")), actionsBefore + 2);
+        for (const QString &name : files(exportFolder()))
+            QVERIFY2(QFileInfo(exportFolder() + QLatin1Char('/') + name).size() > 0, qPrintable(name));
+    }
+
+    // A failed export says so once and names its cause: no "finished" line
+    // after an error, and no line longer than a message.
+    void failureNotReportedAsFinished()
+    {
+        QDir(exportFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(exportFolder()).absolutePath()));
+        QFile blocker(exportFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const CmdRun run = m_home->run({QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile});
+        QVERIFY(QFile::remove(exportFolder()));
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == int(OV_CmdExitCode::RanWithErrors), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("export profile finished")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("export profile failed")), qPrintable(run.err));
+        for (const QString &line : run.err.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() < 1000, qPrintable(line.left(300)));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "BackendFixture.h"
 #include "ConsoleHome.h"
 #include "ImportProfileSeed.h"
+#include "StoringPoint.h"
 #include "TestMain.h"
 #include "XmlImportFiles.h"
 
@@ -552,6 +553,128 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(QStringLiteral("profile Fehlt not found")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("Vorhanden – Ä")), qPrintable(run.err));
         QCOMPARE(count(QStringLiteral("ImportLog")), 0);
+    }
+
+    // A signal while the block commits, or a kill right after the commit:
+    // what the run says agrees with what it stored. A SIGTERM during the
+    // COMMIT comes too late: the block, its import log row (completed) and
+    // its change log stand and the run ends with 0, not as cancelled. A
+    // re-run finds the articles stored and adds none.
+    void signalDuringCommitReportsStored_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("main thread") << QStringList();
+        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
+    }
+
+    void signalDuringCommitReportsStored()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        const int n = 30;
+        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
+                                                  QStringLiteral("-s"), source, QStringLiteral("-l"), log}
+                                      + options;
+        StoringPoint point;
+        point.armStatement = QStringLiteral("Article (");
+        const StoringRun run = runAtStoringPoint(*m_home, arguments, point);
+        QVERIFY2(run.finished && !run.killed, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("shim: SIGTERM")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("cancelled")), qPrintable(run.err));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
+        QCOMPARE(QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files).size(), 1);
+
+        const CmdRun again = m_home->run(arguments);
+        QVERIFY2(again.finished && again.shellCode == 0, qPrintable(again.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 2);
+    }
+
+    // A block whose save fails (an article row the database refuses):
+    // the run ends with 2, names the cause in a short line, and its import
+    // log row says so, not completed, with the save's error counted.
+    void failedSaveLoggedAsFailed()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(5)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        const QString trigger = BackendFixture::backend() == BackendFixture::Sqlite
+            ? QStringLiteral("CREATE TRIGGER iv_fail_article BEFORE INSERT ON Article "
+                             "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+            : QStringLiteral("CREATE TRIGGER iv_fail_article BEFORE INSERT ON Article "
+                             "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'injected failure'");
+        Orvelo_DB_Connection connection = open();
+        QCOMPARE(BackendFixture::exec(connection.database(), trigger), QString());
+        connection.close();
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
+                                        QStringLiteral("-s"), source, QStringLiteral("-l"),
+                                        dir.path() + QStringLiteral("/log")});
+        connection = open();
+        QCOMPARE(BackendFixture::exec(connection.database(), QStringLiteral("DROP TRIGGER iv_fail_article")), QString());
+        const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
+        const QVariant errors = BackendFixture::scalar(
+            connection.database(), QStringLiteral("SELECT %1 FROM %2").arg(d.quote(QStringLiteral("ErrorCount")),
+                                                                           d.quote(QStringLiteral("ImportLog"))));
+        connection.close();
+        QVERIFY2(run.finished && run.shellCode == 2, qPrintable(run.err));
+        // The cause in a line of a message's length, without the statement.
+        QVERIFY2(run.err.contains(QStringLiteral("injected failure")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("OV_ImportXMLWorker")), qPrintable(run.err.left(2000)));
+        for (const QString &line : run.err.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() < 1000, qPrintable(QString::number(line.size()) + QLatin1Char(' ') + line.left(400)));
+        QCOMPARE(count(QStringLiteral("Article")), 0);
+        QCOMPARE(count(QStringLiteral("ImportLog")), 1);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
+        QVERIFY2(errors.toInt() >= 1, qPrintable(errors.toString()));
+        QCOMPARE(QDir(dir.path() + QStringLiteral("/log")).entryList({QStringLiteral("*_Import.log")}, QDir::Files),
+                 QStringList());
+    }
+
+    // A kill right after the block's COMMIT: the articles stand, the run's
+    // import log row has no end. The next start of the program marks the
+    // run interrupted, with an end time and the reason; a re-run stores no
+    // article twice and completes.
+    void killedRunMarkedInterruptedAtNextStart()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        const int n = 30;
+        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        const QStringList arguments{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
+                                    QStringLiteral("-s"), source, QStringLiteral("-l"), log};
+        StoringPoint point;
+        point.armStatement = QStringLiteral("Article (");
+        point.action = QStringLiteral("kill");
+        const StoringRun run = runAtStoringPoint(*m_home, arguments, point);
+        QVERIFY2(run.killed, qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        const QString open = QStringLiteral(" WHERE %1 IS NULL").arg(m_fixture.dialect().quote(QStringLiteral("EndDateTime")));
+        QCOMPARE(count(QStringLiteral("ImportLog"), open), 1);
+
+        const CmdRun start = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile});
+        QVERIFY2(start.shellCode == 1 && start.err.contains(QStringLiteral("Connected to DB.")), qPrintable(start.err));
+        QCOMPARE(count(QStringLiteral("ImportLog"), open), 0);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("EndReason")),
+                       {QStringLiteral("interrupted: the process ended before the run finished")}),
+                 1);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 0);
+
+        const CmdRun again = m_home->run(arguments);
+        QVERIFY2(again.finished && again.shellCode == 0, qPrintable(again.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
     }
 };
 

@@ -42,3 +42,11 @@ void OV_Error::registerMetaType()
 {
     qRegisterMetaType<OV_Error>("OV_Error");
 }
+
+QString OV_Error::oneLine(const QString &text, int maxLength)
+{
+    QString line = text.simplified();
+    if (line.size() > maxLength)
+        line = line.left(qMax(0, maxLength - 1)) + QChar(0x2026);
+    return line;
+}

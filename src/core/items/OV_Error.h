@@ -27,6 +27,9 @@ public:
 
     // Registers the type under the name "OV_Error" (start-up).
     static void registerMetaType();
+    // The text on one line, cut to at most maxLength characters (with "…"):
+    // a message that can carry a statement or its values.
+    static QString oneLine(const QString &text, int maxLength = 300);
 
 private:
     QSharedDataPointer<OV_ErrorData> d;

@@ -34,6 +34,9 @@ void OV_ImportLog_Db_Object::defineTable()
     def.addField(QStringLiteral("MissingFileCount"), FieldMissingFileCount, QMetaType::Int);
     def.addField(QStringLiteral("ErrorCount"), FieldErrorCount, QMetaType::Int);
     def.addField(QStringLiteral("Completed"), FieldCompleted, QMetaType::Bool, -1, false);
+    def.addField(QStringLiteral("ProcessId"), FieldProcessId, QMetaType::Int);
+    def.addField(QStringLiteral("HostName"), FieldHostName, QMetaType::QString, 100);
+    def.addField(QStringLiteral("EndReason"), FieldEndReason, QMetaType::QString, 200);
 
     def.addUpdateWhere(QStringLiteral("Id"), -1);
     def.addWhere(QStringLiteral("Id"), -1);
@@ -43,6 +46,9 @@ void OV_ImportLog_Db_Object::defineTable()
     def.addWhere(QStringLiteral("ProfileId"), WhereByProfileAndStart);
     def.addWhere(start, WhereByProfileAndStart, OV_WhereElement::GreaterOrEqual);
     def.addWhere(start, WhereByProfileAndStart, OV_WhereElement::Less);
+    def.addWhere(QStringLiteral("HostName"), WhereOpenOnHost);
+    def.addWhere(QStringLiteral("Completed"), WhereOpenOnHost);
+    def.addWhere(QStringLiteral("EndDateTime"), WhereOpenOnHost, OV_WhereElement::IsNull);
     setOrder(def, WhereByStart, start, false);
     setOrder(def, WhereByProfileAndStart, start, false);
 }

@@ -20,11 +20,17 @@ public:
         FieldFileCount,
         FieldMissingFileCount,
         FieldErrorCount,
-        FieldCompleted
+        FieldCompleted,
+        // The process that runs the import, on its host.
+        FieldProcessId,
+        FieldHostName,
+        // Why a run that did not complete ended.
+        FieldEndReason
     };
     // Runs started in [from, to), of all profiles or of one profile;
-    // newest first. The default select filter is the run by id.
-    enum Where { WhereByStart = 0, WhereByProfileAndStart = 1 };
+    // newest first. The default select filter is the run by id. Runs of a
+    // host (HostName, Completed) that have no end yet.
+    enum Where { WhereByStart = 0, WhereByProfileAndStart = 1, WhereOpenOnHost = 2 };
 
     explicit OV_ImportLog_Db_Object(QObject *parent = nullptr);
 

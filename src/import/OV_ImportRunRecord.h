@@ -1,0 +1,22 @@
+#pragma once
+// Which process runs an import (recorded in its ImportLog row), and the
+// repair at each start: a run of this host whose process is gone is marked
+// interrupted, with an end time and the reason.
+
+#include <QString>
+
+class Orvelo_DB_Connection;
+
+namespace OV_ImportRunRecord {
+
+int processId();
+QString hostName();
+// False while a process of that id lives on this host.
+bool processGone(int processId);
+// The reason a repaired run is given.
+QString interruptedReason();
+// Marks the open runs of this host whose process is gone; the error text,
+// empty on success. *marked gets their number.
+QString markInterrupted(Orvelo_DB_Connection &connection, int *marked = nullptr);
+
+} // namespace OV_ImportRunRecord

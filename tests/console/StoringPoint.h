@@ -1,0 +1,49 @@
+#pragma once
+// Runs the console program with the storing-point shim preloaded (see
+// shim/commit_shim.cc): a SIGTERM while a chosen COMMIT or rename runs, or
+// a SIGKILL right after it.
+
+#include "ConsoleHome.h"
+
+#include <QProcess>
+
+struct StoringPoint
+{
+    // Text of the statement that arms the point; the next COMMIT is it.
+    QString armStatement;
+    // Or: a rename to a name holding this text.
+    QString renameTarget;
+    // "term" or "kill".
+    QString action = QStringLiteral("term");
+};
+
+struct StoringRun
+{
+    bool finished = false;
+    bool killed = false;
+    int exitCode = -1;
+    QString err;
+};
+
+inline StoringRun runAtStoringPoint(const ConsoleHome &home, const QStringList &arguments, const StoringPoint &point)
+{
+    QProcessEnvironment env = home.environment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(IV_COMMIT_SHIM));
+    env.insert(QStringLiteral("IV_SHIM_ARM"), point.armStatement);
+    env.insert(QStringLiteral("IV_SHIM_RENAME"), point.renameTarget);
+    env.insert(QStringLiteral("IV_SHIM_DO"), point.action);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(home.path());
+    child.start(QStringLiteral(IV_CMD_PROGRAM), arguments);
+    StoringRun run;
+    run.finished = child.waitForStarted() && child.waitForFinished(60000);
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    run.killed = child.exitStatus() == QProcess::CrashExit;
+    run.exitCode = child.exitCode();
+    run.err = QString::fromLocal8Bit(child.readAllStandardError());
+    return run;
+}

@@ -1,0 +1,112 @@
+// The repair of import runs at a connect: a run of this host without an
+// end whose process is gone gets an end time and the interrupted reason;
+// a run of a live process, of another host, or one that has ended is left
+// as it is.
+
+#include "TablesFixture.h"
+#include "TestMain.h"
+
+#include "db/tables/OV_ImportLog_Db_Object.h"
+#include "import/OV_ImportRunRecord.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+using G = OV_ImportLog_Db_Object;
+
+// The id of a process that has ended (a child that was waited for).
+int endedProcessId()
+{
+    QProcess child;
+    child.start(QStringLiteral("true"));
+    if (!child.waitForStarted())
+        return -1;
+    const int id = int(child.processId());
+    return child.waitForFinished() ? id : -1;
+}
+
+} // namespace
+
+class TestImportRunRecord : public QObject
+{
+    Q_OBJECT
+    TablesFixture tables;
+    QString problem;
+    G logs;
+
+private Q_SLOTS:
+    void initTestCase() { problem = tables.setUp(QStringLiteral("tablesA_runrec"), {&logs}); }
+    void init()
+    {
+        IV_REQUIRE_TABLES(problem);
+        tables.clear();
+    }
+    void cleanupTestCase() { tables.tearDown(); }
+
+    void openRunsOfGoneProcessesMarked_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<bool>("thisHost");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("gone process, this host") << QStringLiteral("gone") << true << false << true;
+        QTest::newRow("live process, this host") << QStringLiteral("live") << true << false << false;
+        QTest::newRow("gone process, other host") << QStringLiteral("gone") << false << false << false;
+        QTest::newRow("gone process, run ended") << QStringLiteral("gone") << true << true << false;
+        QTest::newRow("no process recorded") << QStringLiteral("none") << true << false << false;
+    }
+
+    void openRunsOfGoneProcessesMarked()
+    {
+        QFETCH(QString, process);
+        QFETCH(bool, thisHost);
+        QFETCH(bool, ended);
+        QFETCH(bool, marked);
+        const int gone = endedProcessId();
+        QVERIFY(gone > 0);
+        QVERIFY(OV_ImportRunRecord::processGone(gone));
+        QVERIFY(!OV_ImportRunRecord::processGone(OV_ImportRunRecord::processId()));
+
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-60);
+        const QDateTime end = start.addSecs(10);
+        OrveloItem run;
+        const QUuid id = QUuid::createUuid();
+        run.setValue(G::FieldId, id);
+        run.setValue(G::FieldProfileName, QStringLiteral("Lieferant Ä"));
+        run.setValue(G::FieldStartDateTime, start);
+        run.setValue(G::FieldFileCount, 1);
+        run.setValue(G::FieldErrorCount, 0);
+        run.setValue(G::FieldCompleted, false);
+        if (process == QLatin1String("gone"))
+            run.setValue(G::FieldProcessId, gone);
+        else if (process == QLatin1String("live"))
+            run.setValue(G::FieldProcessId, OV_ImportRunRecord::processId());
+        run.setValue(G::FieldHostName, thisHost ? OV_ImportRunRecord::hostName() : QStringLiteral("anderer-rechner"));
+        if (ended)
+            run.setValue(G::FieldEndDateTime, end);
+        QVERIFY2(logs.insertItem(run), qPrintable(logs.lastError()));
+
+        int count = -1;
+        QCOMPARE(OV_ImportRunRecord::markInterrupted(tables.connection, &count), QString());
+        QCOMPARE(count, marked ? 1 : 0);
+        const QList<OrveloItem> stored = logs.select({id});
+        QCOMPARE(stored.size(), 1);
+        const OrveloItem &row = stored.first();
+        QCOMPARE(row.value(G::FieldCompleted).toBool(), false);
+        if (marked) {
+            QVERIFY(row.value(G::FieldEndDateTime).toDateTime() >= start);
+            QCOMPARE(row.value(G::FieldEndReason).toString(), OV_ImportRunRecord::interruptedReason());
+        } else {
+            QCOMPARE(row.value(G::FieldEndDateTime).isNull(), !ended);
+            QVERIFY(row.value(G::FieldEndReason).toString().isEmpty());
+        }
+        // A second start finds nothing more to mark.
+        QCOMPARE(OV_ImportRunRecord::markInterrupted(tables.connection, &count), QString());
+        QCOMPARE(count, 0);
+    }
+};
+
+IV_TEST_CLASS(TestImportRunRecord)
+#include "tst_import_run_record.moc"
