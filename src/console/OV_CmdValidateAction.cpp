@@ -77,7 +77,7 @@ bool writeReport(OV_CmdController &controller, const QString &folder, const QStr
     }
     qInfo() << findings.size() << " errors found";
     if (path.isEmpty())
-        qInfo() << "no file written : nothing found";
+        qInfo() << "no report written: nothing found";
     else
         qInfo() << "file written : " << path;
     return true;
