@@ -345,14 +345,6 @@ QList<OV_JSArticle::StoppedCheck> OV_JSArticle::stoppedChecks() const
     return stopped;
 }
 
-void OV_JSArticle::resetStops()
-{
-    for (RunEntry &check : m_run) {
-        check.stops = 0;
-        check.lastStop.clear();
-    }
-}
-
 void OV_JSArticle::addVariables(const QStringList &names)
 {
     for (const QString &name : names)

@@ -204,7 +204,7 @@ public:
 
     // Calls every check for the current article; false when one failed. A
     // check stopped by a limit this many times is not called again until
-    // resetStops().
+    // the checks or definitions are set anew.
     bool runChecks();
     static constexpr int stopsBeforeDropped = 3;
     struct StoppedCheck
@@ -216,7 +216,6 @@ public:
     };
     // The checks no longer called, in call order.
     QList<StoppedCheck> stoppedChecks() const;
-    void resetStops();
     // The wrappers and list entries handed to scripts since the article was
     // last set (they are dropped when the next article is set).
     int wrapperCount() const;

@@ -21,6 +21,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -316,7 +317,6 @@ bool OV_ValidationWorker::cancelRequested() const
 bool OV_ValidationWorker::prepareList(const QList<Orvelo_Artikel> &articles)
 {
     m_scriptArticle->clearFindings();
-    m_scriptArticle->resetStops();
     if (m_scriptArticle->articleCache())
         m_scriptArticle->articleCache()->preload(m_fixedWholeList ? m_wholeList : articles);
     OV_JSArticle::PackageMap packages = m_fixedPackages ? m_packages : packagesOf(articles);
@@ -381,22 +381,26 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
 QList<OV_ValidationError> OV_ValidationWorker::withRunFindings(QList<OV_ValidationError> findings,
                                                                const QList<OV_JSArticle::StoppedCheck> &stopped)
 {
-    QList<OV_ValidationError> all = m_brokenChecks;
+    // The broken checks go with the first run after their load only (a
+    // caller that validates in batches gets them once).
+    QList<OV_ValidationError> all = std::exchange(m_brokenChecks, {});
     if (all.isEmpty())
         all = std::move(findings);
     else
         all.append(findings);
-    QSet<QUuid> seen;
+    // A stopped check is uninstalled: later batches do not call it again.
+    QMap<QUuid, QJSValue> kept = m_scriptArticle->checks();
     for (const OV_JSArticle::StoppedCheck &check : stopped) {
-        if (seen.contains(check.id))
+        if (!kept.remove(check.id))
             continue;
-        seen.insert(check.id);
         const QString why = QStringLiteral("stopped after %1 stops (%2), not called for the rest of the run")
                                 .arg(OV_JSArticle::stopsBeforeDropped)
                                 .arg(check.reason);
         all.append(runFinding(check.id, check.name, QStringLiteral("check %1").arg(why)));
         report(QStringLiteral("Validation check \"%1\" %2").arg(check.name, why), QString());
     }
+    if (kept.size() != m_scriptArticle->checks().size())
+        m_scriptArticle->setChecks(kept);
     return all;
 }
 

@@ -46,8 +46,8 @@ public:
     // groups once).
     QMap<QUuid, OV_ValidationDefEntry> loadValidationProfile(const QList<OV_ValidationProfileEntry> &profiles);
     // The checks whose final script gives a function. Every other check is
-    // reported (error) and becomes a finding of the next runs
-    // (brokenChecks()); what its script left in the global scope is removed.
+    // reported (error) and becomes a finding of the next run (brokenChecks()
+    // until then); what its script left in the global scope is removed.
     QMap<QUuid, QJSValue> compileChecks(const QMap<QUuid, OV_ValidationDefEntry> &checks);
     // Findings without article, one per check the last compile dropped.
     QList<OV_ValidationError> brokenChecks() const { return m_brokenChecks; }
@@ -80,8 +80,9 @@ public:
 
     // With keepPassed the list keeps only the passed (and skipped) articles.
     // A cancelled run gives no findings and leaves the list as it was. The
-    // findings start with those of the broken checks and end with one per
-    // check stopped for the rest of the run (reported as errors too).
+    // findings of the first run after a load start with those of the broken
+    // checks; a run ends with one per check stopped in it (reported as
+    // errors too), which is then uninstalled until the next load.
     QList<OV_ValidationError> validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed);
     QList<OV_ValidationError> loadAssortmentArticles(const QUuid &assortmentId, const QUuid &profileId);
 

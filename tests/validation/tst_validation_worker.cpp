@@ -454,6 +454,36 @@ private Q_SLOTS:
         QVERIFY(OV_ScriptWatchdog::residentBytes() - before < (qint64(48) << 20));
     }
 
+    // A caller that validates in batches after one load (as the export
+    // does): the broken check is reported with the first batch only, and a
+    // check stopped in one batch is not called in the next.
+    void batchesOfOneLoad()
+    {
+        OV_ValidationWorker worker;
+        worker.scriptArticle()->setTimeLimit(150);
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        install(worker, {makeCheck(QUuid(), QStringLiteral("gut"), QStringLiteral("(function(){ return getData('EAN') != '2'; })")),
+                         makeCheck(QUuid(), QStringLiteral("Syntax"), QStringLiteral("(function(){ ) })")),
+                         makeCheck(QUuid(), QStringLiteral("Schleife"), QStringLiteral("(function(){ for(;;){} })"))});
+        const auto run = [&worker](const QStringList &eans) {
+            QList<Orvelo_Artikel> articles;
+            for (const QString &ean : eans)
+                articles.append(memoryArticle(ean));
+            QStringList lines;
+            for (const auto &f : worker.validateArticles(articles, true))
+                lines.append(f.ean() + QLatin1Char('|') + f.entryName() + QLatin1Char('|') + f.error().left(24));
+            lines.sort();
+            return lines;
+        };
+        QCOMPARE(run({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}),
+                 (QStringList{QStringLiteral("1|Schleife|check timed out"), QStringLiteral("3|Schleife|check timed out"),
+                              QStringLiteral("4|Schleife|check timed out"), QStringLiteral("|Schleife|check stopped after 3 st"),
+                              QStringLiteral("|Syntax|check does not compile: ")}));
+        QCOMPARE(errors.count(), 2);
+        QCOMPARE(run({QStringLiteral("2"), QStringLiteral("5")}), QStringList{QStringLiteral("2|gut|Fehler")});
+        QCOMPARE(errors.count(), 2);
+    }
+
     // A run on the main thread without an event loop (as the console runs
     // it): the wrappers a check gets are freed when the next article comes,
     // so their number stays that of one article however long the run.
