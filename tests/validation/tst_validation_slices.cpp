@@ -6,11 +6,13 @@
 
 #include "ValidationFindingLines.h"
 #include "ArticleGenerator.h"
+#include "SkipGuard.h"
 #include "TestMain.h"
 
 #include "validation/OV_ValidationWorker.h"
 
 #include <QMutex>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
