@@ -76,7 +76,10 @@ bool writeReport(OV_CmdController &controller, const QString &folder, const QStr
         return false;
     }
     qInfo() << findings.size() << " errors found";
-    qInfo() << "file written : " << (path.isEmpty() ? job.logDirectory : path);
+    if (path.isEmpty())
+        qInfo() << "no report written: nothing found";
+    else
+        qInfo() << "file written : " << path;
     return true;
 }
 

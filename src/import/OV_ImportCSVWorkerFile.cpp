@@ -211,6 +211,12 @@ bool OV_ImportCSVWorker::loadMappingDefinition(const QUuid &mappingId, OV_Mappin
     }
     read.setId(mappingId);
     read.setName(row.value(int(OV_Mapping_Db_Object::FieldName)).toString());
+    // Refused before anything is read or built for its columns.
+    const QString limit = read.columnLimitError();
+    if (!limit.isEmpty()) {
+        *error = limit;
+        return false;
+    }
     if (read.encoding().isEmpty())
         read.setEncoding(row.value(int(OV_Mapping_Db_Object::FieldEncoding)).toString());
     if (read.eanColumn() < 0) {

@@ -5,6 +5,7 @@
 #include "profiles/OV_CodeTable.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -27,6 +28,10 @@ public:
     QString csvSeparator;
     int excelSheet = -1;
     QList<ORVMapEntry> mappingEntries;
+    // Lists longer than any source file's columns, kept as read (never
+    // built into entries) and written back as they were.
+    QJsonArray oversizedColumns;
+    QJsonArray oversizedEntries;
     QByteArray readErrorJson;
     QString readError;
     int readErrorCode = -1;
@@ -130,6 +135,7 @@ void OV_MappingDefinition::setImportColumns(const QList<OV_ImportColumnDef> &col
 {
     detachRecord();
     d->importColumns = columns;
+    d->oversizedColumns = QJsonArray();
 }
 void OV_MappingDefinition::setConstValues(const QList<OV_ImportColumnDef> &values)
 {
@@ -140,6 +146,7 @@ void OV_MappingDefinition::setMappingEntries(const QList<ORVMapEntry> &entries)
 {
     detachRecord();
     d->mappingEntries = entries;
+    d->oversizedEntries = QJsonArray();
 }
 
 QVariant OV_MappingDefinition::value(int fieldId) const
@@ -238,8 +245,14 @@ void OV_MappingDefinition::readJson(const QJsonObject &object)
         r.rowsToIgnore.append(row.toInt());
     if (object.contains(QLatin1String("startRow")))
         r.startRow = object.value(QLatin1String("startRow")).toInt();
-    ORVMapEntry::listFromJson(object.value(QLatin1String("mappingEntries")).toArray(), r.mappingEntries);
-    r.importColumns = OV_ImportColumnDef::listFromJson(object.value(QLatin1String("importColumns")).toArray());
+    const QJsonArray entries = object.value(QLatin1String("mappingEntries")).toArray();
+    r.oversizedEntries = entries.size() > maxColumns ? entries : QJsonArray();
+    if (r.oversizedEntries.isEmpty())
+        ORVMapEntry::listFromJson(entries, r.mappingEntries);
+    const QJsonArray columns = object.value(QLatin1String("importColumns")).toArray();
+    r.oversizedColumns = columns.size() > maxColumns ? columns : QJsonArray();
+    if (r.oversizedColumns.isEmpty())
+        r.importColumns = OV_ImportColumnDef::listFromJson(columns);
     r.constValues = OV_ImportColumnDef::listFromJson(object.value(QLatin1String("constValues")).toArray());
     r.csvSeparator = object.value(QLatin1String("csvSeparator")).toString();
     r.quoted = object.value(QLatin1String("Quoted")).toBool(false);
@@ -265,8 +278,10 @@ QJsonObject OV_MappingDefinition::writeJson() const
         object.insert(QLatin1String("rowsToIgnore"), rows);
     }
     object.insert(QLatin1String("startRow"), r.startRow);
-    object.insert(QLatin1String("mappingEntries"), ORVMapEntry::listToJson(r.mappingEntries));
-    object.insert(QLatin1String("importColumns"), OV_ImportColumnDef::listToJson(r.importColumns));
+    object.insert(QLatin1String("mappingEntries"),
+                  r.oversizedEntries.isEmpty() ? ORVMapEntry::listToJson(r.mappingEntries) : r.oversizedEntries);
+    object.insert(QLatin1String("importColumns"),
+                  r.oversizedColumns.isEmpty() ? OV_ImportColumnDef::listToJson(r.importColumns) : r.oversizedColumns);
     object.insert(QLatin1String("constValues"), OV_ImportColumnDef::listToJson(r.constValues));
     if (!r.csvSeparator.isEmpty())
         object.insert(QLatin1String("csvSeparator"), r.csvSeparator);
@@ -295,6 +310,25 @@ bool OV_MappingDefinition::setJsonDocument(const QByteArray &bytes)
     d->readErrorCode = int(error.error);
     d->readErrorJson = bytes;
     return false;
+}
+
+QString OV_MappingDefinition::columnLimitError() const
+{
+    const qsizetype columns = d->oversizedColumns.isEmpty() ? d->importColumns.size() : d->oversizedColumns.size();
+    if (columns > maxColumns)
+        return QCoreApplication::translate("OV_MappingDefinition",
+                                           "Mapping %1 has %2 import columns, more than the %3 a source file can have")
+            .arg(d->name)
+            .arg(columns)
+            .arg(maxColumns);
+    const qsizetype entries = d->oversizedEntries.isEmpty() ? d->mappingEntries.size() : d->oversizedEntries.size();
+    if (entries > maxColumns)
+        return QCoreApplication::translate("OV_MappingDefinition",
+                                           "Mapping %1 has %2 mapping entries, more than the %3 columns a source file can have")
+            .arg(d->name)
+            .arg(entries)
+            .arg(maxColumns);
+    return QString();
 }
 
 QJsonArray OV_MappingDefinition::toJsonArray(const QList<OV_MappingDefinition> &definitions)

@@ -105,6 +105,14 @@ public:
     // readErrorJson set, everything else as it was) when it is not JSON.
     bool setJsonDocument(const QByteArray &bytes);
 
+    // The most columns a source file can have: an .xlsx sheet has 16,384,
+    // an .xls sheet 256; CSV and fixed-length files are held to the same
+    // bound. A mapping with more import columns or entries than that is
+    // refused before a file is read.
+    static constexpr int maxColumns = 16384;
+    // Why the mapping exceeds that bound, or empty.
+    QString columnLimitError() const;
+
     static QJsonArray toJsonArray(const QList<OV_MappingDefinition> &definitions);
     static void fromJsonArray(const QJsonArray &array, QList<OV_MappingDefinition> &out);
 

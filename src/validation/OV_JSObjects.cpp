@@ -264,14 +264,48 @@ QString OV_JSArticle::timedOutMessage()
     return QStringLiteral("check timed out");
 }
 
+QString OV_JSArticle::memoryLimitMessage()
+{
+    return QStringLiteral("check stopped: memory limit exceeded");
+}
+
+QString OV_JSArticle::stopMessage(OV_ScriptWatchdog::Stop stop)
+{
+    switch (stop) {
+    case OV_ScriptWatchdog::TimeLimit: return timedOutMessage();
+    case OV_ScriptWatchdog::MemoryLimit: return memoryLimitMessage();
+    case OV_ScriptWatchdog::NotStopped: break;
+    }
+    return QString();
+}
+
 void OV_JSArticle::setEngine(QJSEngine *engine)
 {
     if (engine == m_engine)
         return;
     m_watchdog.reset();
     m_engine = engine;
-    if (m_engine)
+    if (m_engine) {
         m_watchdog = std::make_unique<OV_ScriptWatchdog>(m_engine);
+        m_watchdog->setMemoryLimit(m_memoryLimit);
+    }
+}
+
+void OV_JSArticle::setMemoryLimit(qint64 bytes)
+{
+    m_memoryLimit = std::max<qint64>(0, bytes);
+    if (m_watchdog)
+        m_watchdog->setMemoryLimit(m_memoryLimit);
+}
+
+OV_ScriptWatchdog::Stop OV_JSArticle::endWatch()
+{
+    m_lastStop = m_watchdog ? m_watchdog->disarm() : OV_ScriptWatchdog::NotStopped;
+    // What the stopped call piled up goes back now, not at some later
+    // collection (the next call would count it as its own growth).
+    if (m_lastStop == OV_ScriptWatchdog::MemoryLimit)
+        m_engine->collectGarbage();
+    return m_lastStop;
 }
 
 QJSValue OV_JSArticle::evaluate(const QString &script, bool *timedOut)
@@ -281,7 +315,7 @@ QJSValue OV_JSArticle::evaluate(const QString &script, bool *timedOut)
     resetScriptItems();
     m_watchdog->arm(m_timeLimitMs);
     const QJSValue result = m_engine->evaluate(script, QString(), 1);
-    const bool fired = m_watchdog->disarm();
+    const bool fired = endWatch() != OV_ScriptWatchdog::NotStopped;
     if (timedOut)
         *timedOut = fired;
     return result;
@@ -293,10 +327,22 @@ QJSValue OV_JSArticle::call(QJSValue function, bool *timedOut)
     if (m_watchdog)
         m_watchdog->arm(m_timeLimitMs);
     const QJSValue result = function.call();
-    const bool fired = m_watchdog && m_watchdog->disarm();
+    const bool fired = endWatch() != OV_ScriptWatchdog::NotStopped;
     if (timedOut)
         *timedOut = fired;
     return result;
+}
+
+QList<OV_JSArticle::StoppedCheck> OV_JSArticle::stoppedChecks() const
+{
+    QList<StoppedCheck> stopped;
+    if (m_runStale)
+        return stopped;
+    for (const RunEntry &check : m_run) {
+        if (check.stops >= stopsBeforeDropped)
+            stopped.append({check.id, check.name, check.lastStop});
+    }
+    return stopped;
 }
 
 void OV_JSArticle::addVariables(const QStringList &names)
@@ -647,21 +693,25 @@ bool OV_JSArticle::runChecks()
         for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
             const OV_ValidationDefEntry definition = m_definitions.value(it.key());
             m_run.push_back({it.key(), it.value(), ownCopy(definition.name()), ownCopy(definition.errorMessage()),
-                             ownCopy(definition.customErrorMessage())});
+                             ownCopy(definition.customErrorMessage()), 0, QString()});
         }
         m_runStale = false;
     }
     bool passed = true;
-    for (const RunEntry &check : m_run) {
+    for (RunEntry &check : m_run) {
+        if (check.stops >= stopsBeforeDropped)
+            continue;
         m_errorRecorded = false;
         m_currentCheckId = check.id;
         m_currentRun = &check;
         if (m_watchdog)
             m_watchdog->arm(m_timeLimitMs);
         const QJSValue result = check.function.call();
-        const bool timedOut = m_watchdog && m_watchdog->disarm();
-        if (timedOut) {
-            addError(timedOutMessage(), -1);
+        const OV_ScriptWatchdog::Stop stop = endWatch();
+        if (stop != OV_ScriptWatchdog::NotStopped) {
+            check.lastStop = stopMessage(stop);
+            ++check.stops;
+            addError(check.lastStop, -1);
             passed = false;
             continue;
         }
@@ -810,6 +860,7 @@ Globals install(QJSEngine &engine, bool consoleOn)
     globals.article = new OV_JSArticle;
     globals.article->setEngine(&engine);
     globals.article->setTimeLimit(configuredTimeLimit());
+    globals.article->setMemoryLimit(configuredMemoryLimit());
     // Goes with the engine.
     globals.article->setParent(&engine);
     QJSEngine::setObjectOwnership(globals.article, QJSEngine::CppOwnership);
@@ -832,6 +883,12 @@ int configuredTimeLimit()
 {
     QSettings settings;
     return settings.value(QStringLiteral("Validation/checkTimeLimitMs"), 2000).toInt();
+}
+
+qint64 configuredMemoryLimit()
+{
+    QSettings settings;
+    return settings.value(QStringLiteral("Validation/checkMemoryLimitMb"), 512).toLongLong() * 1024 * 1024;
 }
 
 } // namespace OV_ValidationScript

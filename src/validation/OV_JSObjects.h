@@ -3,6 +3,7 @@
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_ValidationError.h"
 #include "core/items/OrveloItem.h"
+#include "validation/OV_ScriptWatchdog.h"
 #include "validation/OV_ValidationDefEntry.h"
 
 #include <QHash>
@@ -21,7 +22,6 @@
 #include <vector>
 
 class OV_ArticleCache;
-class OV_ScriptWatchdog;
 class Orvelo_Artikel;
 class QJSEngine;
 
@@ -191,14 +191,31 @@ public:
     QJSEngine *engine() const { return m_engine; }
     void setTimeLimit(int ms) { m_timeLimitMs = ms; }
     int timeLimit() const { return m_timeLimitMs; }
-    // Evaluates a script under the time limit; timedOut tells when it was
-    // stopped.
+    // The growth of the process's resident memory one call may cause
+    // (0: none).
+    void setMemoryLimit(qint64 bytes);
+    qint64 memoryLimit() const { return m_memoryLimit; }
+    // Evaluates a script under the limits; timedOut tells when it was
+    // stopped (lastStop() why).
     QJSValue evaluate(const QString &script, bool *timedOut = nullptr);
-    // Calls a function without arguments under the same time limit.
+    // Calls a function without arguments under the same limits.
     QJSValue call(QJSValue function, bool *timedOut = nullptr);
+    OV_ScriptWatchdog::Stop lastStop() const { return m_lastStop; }
 
-    // Calls every check for the current article; false when one failed.
+    // Calls every check for the current article; false when one failed. A
+    // check stopped by a limit this many times is not called again until
+    // the checks or definitions are set anew.
     bool runChecks();
+    static constexpr int stopsBeforeDropped = 3;
+    struct StoppedCheck
+    {
+        QUuid id;
+        QString name;
+        // The message of its last stop.
+        QString reason;
+    };
+    // The checks no longer called, in call order.
+    QList<StoppedCheck> stoppedChecks() const;
     // The wrappers and list entries handed to scripts since the article was
     // last set (they are dropped when the next article is set).
     int wrapperCount() const;
@@ -206,6 +223,9 @@ public:
     void setScriptReset(const QJSValue &reset) { m_scriptReset = reset; }
 
     static QString timedOutMessage();
+    static QString memoryLimitMessage();
+    // The finding's text of a stop (empty for none).
+    static QString stopMessage(OV_ScriptWatchdog::Stop stop);
 
 Q_SIGNALS:
     void errorAdded(const QString &error);
@@ -214,6 +234,9 @@ protected:
     QObject *wrapperOwner() override;
 
 private:
+    // Disarms the watchdog after a call; after a memory stop the engine
+    // collects at once.
+    OV_ScriptWatchdog::Stop endWatch();
     OV_ValidationError newFinding(const QString &message, int errorId);
     void recordFinding(OV_ValidationError &&finding);
     QObject *wrapFound(const Orvelo_Artikel *article);
@@ -250,6 +273,8 @@ private:
         QString name;
         QString errorMessage;
         QString customErrorMessage;
+        int stops = 0;
+        QString lastStop;
     };
     std::vector<RunEntry> m_run;
     bool m_runStale = true;
@@ -262,6 +287,8 @@ private:
     // Owner of the wrappers of the current article.
     QObject *m_wrappers = nullptr;
     int m_timeLimitMs = 0;
+    qint64 m_memoryLimit = 0;
+    OV_ScriptWatchdog::Stop m_lastStop = OV_ScriptWatchdog::NotStopped;
     std::unique_ptr<OV_ScriptWatchdog> m_watchdog;
 
     // List and group entries handed to scripts for the current article:
@@ -294,5 +321,8 @@ Globals install(QJSEngine &engine, bool consoleOn);
 // The time limit of one check from the settings ("Validation/checkTimeLimitMs",
 // 2000 when unset).
 int configuredTimeLimit();
+// The memory limit of one check call from the settings
+// ("Validation/checkMemoryLimitMb", 512 when unset), in bytes.
+qint64 configuredMemoryLimit();
 
 } // namespace OV_ValidationScript

@@ -21,6 +21,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,42 @@ constexpr int workerCode = OV_Error::WorkerErrorCode;
 QString namePart(const QString &text)
 {
     return text.isEmpty() ? text : OV_PathHelper::cleanPart(text);
+}
+
+// A finding of the run, not of an article: a check that could not run.
+OV_ValidationError runFinding(const QUuid &checkId, const QString &checkName, const QString &message)
+{
+    OV_ValidationError finding;
+    finding.setValue(OV_ValidationError::FieldEntryId, checkId);
+    finding.setValue(OV_ValidationError::FieldEntryName, checkName);
+    finding.setValue(OV_ValidationError::FieldError, message);
+    finding.setValue(OV_ValidationError::FieldErrorId, -1);
+    return finding;
+}
+
+// Why a check's final script gives no function.
+QString compileFailure(const QJSValue &result, OV_ScriptWatchdog::Stop stop)
+{
+    if (stop != OV_ScriptWatchdog::NotStopped)
+        return OV_JSArticle::stopMessage(stop);
+    if (result.isError()) {
+        QString text = result.toString();
+        const QJSValue line = result.property(QStringLiteral("lineNumber"));
+        if (line.isNumber())
+            text += QStringLiteral(" (line %1)").arg(line.toInt());
+        return text;
+    }
+    return QStringLiteral("the script gives no function");
+}
+
+QSet<QString> globalNames(QJSEngine &engine)
+{
+    QSet<QString> names;
+    const QJSValue keys = engine.evaluate(QStringLiteral("Object.getOwnPropertyNames(this)"), QString(), 1);
+    const int count = keys.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i)
+        names.insert(keys.property(quint32(i)).toString());
+    return names;
 }
 
 } // namespace valworker
@@ -134,11 +171,29 @@ OV_ValidationWorker::loadValidationProfile(const QList<OV_ValidationProfileEntry
 QMap<QUuid, QJSValue> OV_ValidationWorker::compileChecks(const QMap<QUuid, OV_ValidationDefEntry> &checks)
 {
     QMap<QUuid, QJSValue> compiled;
+    m_brokenChecks.clear();
     for (auto it = checks.cbegin(); it != checks.cend(); ++it) {
         m_scriptArticle->addVariables(it.value().variables());
+        const QSet<QString> before = globalNames(m_engine);
         const QJSValue function = m_scriptArticle->evaluate(it.value().finalScript());
-        if (function.isCallable())
+        const OV_ScriptWatchdog::Stop stop = m_scriptArticle->lastStop();
+        if (stop == OV_ScriptWatchdog::NotStopped && function.isCallable()) {
             compiled.insert(it.key(), function);
+            continue;
+        }
+        // What a broken check left in the global scope goes with it (a
+        // runaway's memory, names other checks would see).
+        QJSValue global = m_engine.globalObject();
+        for (const QString &name : globalNames(m_engine)) {
+            // A top-level var cannot be deleted; its value can go.
+            if (!before.contains(name) && !global.deleteProperty(name))
+                global.setProperty(name, QJSValue());
+        }
+        m_engine.collectGarbage();
+        const QString why = compileFailure(function, stop);
+        m_brokenChecks.append(runFinding(it.key(), it.value().name(), QStringLiteral("check does not compile: %1").arg(why)));
+        report(QStringLiteral("Validation check \"%1\" does not compile: %2").arg(it.value().name(), why),
+               it.value().finalScript());
     }
     return compiled;
 }
@@ -320,7 +375,33 @@ QList<OV_ValidationError> OV_ValidationWorker::validateArticles(QList<Orvelo_Art
     }
     if (keepPassed)
         articles = passed;
-    return m_scriptArticle->takeFindings();
+    return withRunFindings(m_scriptArticle->takeFindings(), m_scriptArticle->stoppedChecks());
+}
+
+QList<OV_ValidationError> OV_ValidationWorker::withRunFindings(QList<OV_ValidationError> findings,
+                                                               const QList<OV_JSArticle::StoppedCheck> &stopped)
+{
+    // The broken checks go with the first run after their load only (a
+    // caller that validates in batches gets them once).
+    QList<OV_ValidationError> all = std::exchange(m_brokenChecks, {});
+    if (all.isEmpty())
+        all = std::move(findings);
+    else
+        all.append(findings);
+    // A stopped check is uninstalled: later batches do not call it again.
+    QMap<QUuid, QJSValue> kept = m_scriptArticle->checks();
+    for (const OV_JSArticle::StoppedCheck &check : stopped) {
+        if (!kept.remove(check.id))
+            continue;
+        const QString why = QStringLiteral("stopped after %1 stops (%2), not called for the rest of the run")
+                                .arg(OV_JSArticle::stopsBeforeDropped)
+                                .arg(check.reason);
+        all.append(runFinding(check.id, check.name, QStringLiteral("check %1").arg(why)));
+        report(QStringLiteral("Validation check \"%1\" %2").arg(check.name, why), QString());
+    }
+    if (kept.size() != m_scriptArticle->checks().size())
+        m_scriptArticle->setChecks(kept);
+    return all;
 }
 
 namespace {
@@ -364,6 +445,10 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
     const QStringList variables(m_scriptArticle->variables().cbegin(), m_scriptArticle->variables().cend());
     const bool withCache = m_scriptArticle->articleCache() != nullptr;
     const int timeLimit = m_scriptArticle->timeLimit();
+    const qint64 memoryLimit = m_scriptArticle->memoryLimit();
+    // The checks the threads stopped calling.
+    std::mutex stoppedMutex;
+    QList<OV_JSArticle::StoppedCheck> stopped;
 
     // Progress counts the articles of every thread, in one sequence.
     const int total = int(whole.size());
@@ -412,6 +497,7 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
             helper.m_ownerCancelled = &m_cancelled;
             helper.m_skipDeleted = m_skipDeleted;
             helper.m_scriptArticle->setTimeLimit(timeLimit);
+            helper.m_scriptArticle->setMemoryLimit(memoryLimit);
             helper.m_scriptArticle->addVariables(variables);
             if (withCache)
                 helper.ensureArticleCache();
@@ -423,6 +509,8 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
             helper.m_articleStarted = articleStarted;
             if (helper.prepareList(whole))
                 takeChunks(helper);
+            std::lock_guard<std::mutex> lock(stoppedMutex);
+            stopped.append(helper.m_scriptArticle->stoppedChecks());
         }
         connection = Orvelo_DB_Connection();
         if (!cloneName.isEmpty())
@@ -469,7 +557,8 @@ QList<OV_ValidationError> OV_ValidationWorker::validateInSlices(QList<Orvelo_Art
         merged.append(keepPassed ? chunk.passed : chunk.articles);
     }
     articles = merged;
-    return findings;
+    stopped.append(m_scriptArticle->stoppedChecks());
+    return withRunFindings(std::move(findings), stopped);
 }
 
 QList<OV_ValidationError> OV_ValidationWorker::loadAssortmentArticles(const QUuid &assortmentId, const QUuid &profileId)

@@ -45,8 +45,12 @@ public:
     // The checks of every group of the profiles, by id (a check in several
     // groups once).
     QMap<QUuid, OV_ValidationDefEntry> loadValidationProfile(const QList<OV_ValidationProfileEntry> &profiles);
-    // The checks whose final script gives a function.
+    // The checks whose final script gives a function. Every other check is
+    // reported (error) and becomes a finding of the next run (brokenChecks()
+    // until then); what its script left in the global scope is removed.
     QMap<QUuid, QJSValue> compileChecks(const QMap<QUuid, OV_ValidationDefEntry> &checks);
+    // Findings without article, one per check the last compile dropped.
+    QList<OV_ValidationError> brokenChecks() const { return m_brokenChecks; }
     void loadProfiles(const QList<QUuid> &profileIds);
     // The profiles of the assortment's target systems, installed.
     QList<QUuid> loadTargetSystemProfiles(const QUuid &assortmentId);
@@ -75,7 +79,10 @@ public:
     static constexpr int minArticlesPerWorker = 100;
 
     // With keepPassed the list keeps only the passed (and skipped) articles.
-    // A cancelled run gives no findings and leaves the list as it was.
+    // A cancelled run gives no findings and leaves the list as it was. The
+    // findings of the first run after a load start with those of the broken
+    // checks; a run ends with one per check stopped in it (reported as
+    // errors too), which is then uninstalled until the next load.
     QList<OV_ValidationError> validateArticles(QList<Orvelo_Artikel> &articles, bool keepPassed);
     QList<OV_ValidationError> loadAssortmentArticles(const QUuid &assortmentId, const QUuid &profileId);
 
@@ -115,6 +122,8 @@ private:
     // False when cancelled.
     bool runArticles(QList<Orvelo_Artikel> &articles, qsizetype first, qsizetype last, bool keepPassed,
                      QList<Orvelo_Artikel> *passed);
+    QList<OV_ValidationError> withRunFindings(QList<OV_ValidationError> findings,
+                                              const QList<OV_JSArticle::StoppedCheck> &stopped);
     QList<OV_ValidationError> validateInSlices(QList<Orvelo_Artikel> &articles, bool keepPassed, int workers);
     // The assortment's articles as the import worker's loader gives them,
     // keyed by EAN, with the details read by up to workerCount() threads on
@@ -133,6 +142,7 @@ private:
     QJSValue m_heapAnchors;
     OV_JSArticle *m_scriptArticle = nullptr;
     OV_Error m_lastError{OV_Error::WorkerErrorCode};
+    QList<OV_ValidationError> m_brokenChecks;
     bool m_skipDeleted = false;
     bool m_fixedPackages = false;
     OV_JSArticle::PackageMap m_packages;

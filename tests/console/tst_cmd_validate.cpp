@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,29 @@ namespace {
 const QString ValidateDbProfile = QStringLiteral("Prüfdatenbank");
 const QString ShortCode = QStringLiteral("ORV-Ü");
 const QString ValidateProfileName = QStringLiteral("Prüfung 1 ✓");
+
+// A profile whose check is broken (empty script: a profile whose one check
+// passes every article), and the text its run finding starts with.
+struct BrokenCase
+{
+    QString profile;
+    QString script;
+    QString finding;
+};
+
+QList<BrokenCase> brokenCases()
+{
+    const QString stopped = QStringLiteral("check stopped after 3 stops (%1), not called for the rest of the run");
+    return {
+        {QStringLiteral("syntax"), QStringLiteral("(function(){ return ; ) })"), QStringLiteral("check does not compile: SyntaxError")},
+        {QStringLiteral("loadloop"), QStringLiteral("for(;;){} (function(){ return true; })"),
+         QStringLiteral("check does not compile: check timed out")},
+        {QStringLiteral("loop"), QStringLiteral("(function(){ for(;;){} })"), stopped.arg(QStringLiteral("check timed out"))},
+        {QStringLiteral("heap"), QStringLiteral("(function(){ var a = []; for(;;) a.push(new Array(1e5)); })"),
+         stopped.arg(QStringLiteral("check stopped: memory limit exceeded"))},
+        {QStringLiteral("clean"), QString(), QString()},
+    };
+}
 
 } // namespace
 
@@ -118,6 +143,32 @@ class TestCmdValidate : public QObject
         if (!(store.saveProfile(partner) && store.saveGroup(partnerGroup) && store.saveCheck(both)
               && store.link(partner.id(), partnerGroup.id())))
             return store.lastError();
+        // One profile per broken check, each beside a good check that fails
+        // one article; one whose check finds nothing.
+        for (const BrokenCase &broken : brokenCases()) {
+            OV_ValidationProfileEntry brokenProfile;
+            brokenProfile.setId(QUuid::createUuid());
+            brokenProfile.setName(broken.profile);
+            OV_ValidationGroup brokenGroup;
+            brokenGroup.setId(QUuid::createUuid());
+            brokenGroup.setName(broken.profile);
+            // Entries share their data when copied: each made anew.
+            OV_ValidationDefEntry good;
+            good.setId(QUuid::createUuid());
+            good.setGroupId(brokenGroup.id());
+            good.setName(check.name());
+            good.setFinalScript(check.finalScript());
+            good.setErrorMessage(check.errorMessage());
+            OV_ValidationDefEntry bad;
+            bad.setId(QUuid::createUuid());
+            bad.setGroupId(brokenGroup.id());
+            bad.setName(QStringLiteral("kaputt ") + broken.profile);
+            bad.setFinalScript(broken.script.isEmpty() ? QStringLiteral("(function(){ return true; })") : broken.script);
+            if (!(store.saveProfile(brokenProfile) && store.saveGroup(brokenGroup)
+                  && (broken.script.isEmpty() || store.saveCheck(good)) && store.saveCheck(bad)
+                  && store.link(brokenProfile.id(), brokenGroup.id())))
+                return store.lastError();
+        }
         error = BackendFixture::exec(connection.database(),
                                      QStringLiteral("UPDATE Article SET PRODUCTOWNERNAME = ?, PRODUCTOWNEREMAIL = ? WHERE EAN = ?"),
                                      {QStringLiteral("../Kühn & Söhne"), QString(), m_failingEan});
@@ -236,6 +287,59 @@ private Q_SLOTS:
                                                 "%1|EAN – gesperrt|EAN gesperrt für Kühn 😀|\r\n")
                                      .arg(m_failingEan)
                                      .toUtf8());
+    }
+
+    // A profile with a broken check beside a good one: the report holds the
+    // good check's finding and the broken check's, under its name; standard
+    // error names it; the run ends with 2. A run that finds nothing writes
+    // no report and says so.
+    void brokenChecks_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("finding");
+        QTest::addColumn<int>("timeLimitMs");
+        for (const BrokenCase &broken : brokenCases())
+            QTest::newRow(qPrintable(broken.profile))
+                << broken.profile << broken.finding << (broken.profile == QLatin1String("heap") ? 5000 : 300);
+    }
+    void brokenChecks()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, finding);
+        QFETCH(int, timeLimitMs);
+        // The program reads its limits from the settings of this HOME.
+        QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+        settings.setValue(QStringLiteral("Validation/checkTimeLimitMs"), timeLimitMs);
+        settings.setValue(QStringLiteral("Validation/checkMemoryLimitMb"), 64);
+        settings.sync();
+        const auto restore = qScopeGuard([&settings] {
+            settings.remove(QStringLiteral("Validation"));
+            settings.sync();
+        });
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const CmdRun run = m_home->run({QStringLiteral("validate"), profile, ValidateDbProfile, QStringLiteral("-l"),
+                                        dir.path(), QStringLiteral("--asc"), ShortCode});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        if (finding.isEmpty()) {
+            QCOMPARE(run.shellCode, 0);
+            QVERIFY2(run.err.contains(QStringLiteral("0  errors found")), qPrintable(run.err));
+            QVERIFY2(!run.err.contains(QStringLiteral("file written")), qPrintable(run.err));
+            QVERIFY2(run.err.contains(QStringLiteral("no report written")), qPrintable(run.err));
+            QCOMPARE(files, QStringList());
+            return;
+        }
+        QCOMPARE(run.shellCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("kaputt ") + profile) && run.err.contains(finding.mid(6)),
+                 qPrintable(run.err));
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(run.err.contains(QStringLiteral("file written : ")), qPrintable(run.err));
+        QFile file(QDir(dir.path()).filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString report = QString::fromUtf8(file.readAll());
+        QVERIFY2(report.contains(QStringLiteral("\r\n|kaputt %1|%2").arg(profile, finding)), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("%1|EAN – gesperrt|").arg(m_failingEan)), qPrintable(report));
     }
 
     // With "iv.json" beside the program: a collective report and one per

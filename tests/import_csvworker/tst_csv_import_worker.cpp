@@ -15,6 +15,7 @@
 #include "db/tables/OV_KeyValue_Db_Object.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
@@ -22,6 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -509,6 +513,67 @@ private Q_SLOTS:
         QCOMPARE(worker->jobErrorCount(), int(errors.size()));
         QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
         QCOMPARE(salesPrices(poolId), prices);
+    // A mapping with more import columns or entries than any source file
+    // can have is refused with a clear error before the file is read; one
+    // at the bound imports.
+    void oversizedMappingRefused_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("error");
+        const int bound = OV_MappingDefinition::maxColumns;
+        QTest::newRow("import columns at the bound") << bound << 0 << QString();
+        QTest::newRow("one import column more")
+            << bound + 1 << 0
+            << QStringLiteral("Mapping Lieferant CSV has 16385 import columns, more than the 16384 a source file can have");
+        QTest::newRow("one mapping entry more")
+            << 3 << bound + 1
+            << QStringLiteral("Mapping Lieferant CSV has 16385 mapping entries, more than the 16384 columns a source file can have");
+    }
+    void oversizedMappingRefused()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, entries);
+        QFETCH(QString, error);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Bezeichnung;Artikelnummer\n%1;gut;1\n").arg(kEanA).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        QCOMPARE(seedProfile(options, &seeded), QString());
+
+        // The stored mapping grown to the row's counts.
+        OV_Mapping_Db_Object mappings;
+        mappings.setConnection(db.connection);
+        QList<OrveloItem> rows;
+        QVERIFY(mappings.select(rows, {seeded.mappings.value(QStringLiteral("csv"))}, OV_Mapping_Db_Object::WhereById));
+        QCOMPARE(rows.size(), 1);
+        QJsonObject json = QJsonDocument::fromJson(rows[0].value(int(OV_Mapping_Db_Object::FieldJson)).toByteArray()).object();
+        QJsonArray importColumns = json.value(QLatin1String("importColumns")).toArray();
+        for (qsizetype c = importColumns.size(); c < columns; ++c)
+            importColumns.append(QJsonObject{{QStringLiteral("colName"), QStringLiteral("c%1").arg(c)},
+                                             {QStringLiteral("colPos"), int(c)}});
+        json.insert(QLatin1String("importColumns"), importColumns);
+        QJsonArray mapEntries = json.value(QLatin1String("mappingEntries")).toArray();
+        const QJsonObject name = mapEntries.at(1).toObject();
+        while (mapEntries.size() < entries)
+            mapEntries.append(name);
+        json.insert(QLatin1String("mappingEntries"), mapEntries);
+        rows[0].setValue(int(OV_Mapping_Db_Object::FieldJson), QJsonDocument(json).toJson(QJsonDocument::Compact));
+        QVERIFY2(mappings.update(rows, OV_Mapping_Db_Object::WhereById), qPrintable(mappings.lastError()));
+
+        auto worker = run(seeded.profileId);
+        QVERIFY(worker);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        if (error.isEmpty()) {
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(names(poolId).keys(), QStringList{kEanA});
+            return;
+        }
+        QCOMPARE(messages, QStringList{error});
+        QCOMPARE(names(poolId), Names());
     }
 
     // Rows that cannot become articles are reported with their EAN; the

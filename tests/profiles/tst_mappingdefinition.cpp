@@ -241,6 +241,45 @@ private slots:
         QCOMPARE(def.readErrorJson(), bytes);
     }
 
+    // A list longer than any source's columns is never built into entries;
+    // the mapping names it, and writes it back as it was read.
+    void oversizedListsKeptAsRead_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("error");
+        const int bound = OV_MappingDefinition::maxColumns;
+        QTest::newRow("columns at the bound") << QStringLiteral("importColumns") << bound << QString();
+        QTest::newRow("columns over it") << QStringLiteral("importColumns") << bound + 1
+                                         << QStringLiteral("Mapping M has 16385 import columns, more than the 16384 a source file can have");
+        QTest::newRow("entries at the bound") << QStringLiteral("mappingEntries") << bound << QString();
+        QTest::newRow("entries over it")
+            << QStringLiteral("mappingEntries") << bound + 1
+            << QStringLiteral("Mapping M has 16385 mapping entries, more than the 16384 columns a source file can have");
+    }
+    void oversizedListsKeptAsRead()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, count);
+        QFETCH(QString, error);
+        QJsonArray list;
+        for (int i = 0; i < count; ++i) {
+            list.append(key == QLatin1String("importColumns")
+                            ? QJsonObject{{QStringLiteral("colName"), QStringLiteral("c%1").arg(i)}, {QStringLiteral("colPos"), i}}
+                            : QJsonObject{{QStringLiteral("dataDefinition"), QStringLiteral("EAN")}, {QStringLiteral("column"), i}});
+        }
+        OV_MappingDefinition def;
+        QVERIFY(def.setJsonDocument(QJsonDocument(QJsonObject{{QStringLiteral("name"), QStringLiteral("M")}, {key, list}}).toJson()));
+        QCOMPARE(def.columnLimitError(), error);
+        const qsizetype built = key == QLatin1String("importColumns") ? def.importColumns().size() : def.mappingEntries().size();
+        QCOMPARE(built, error.isEmpty() ? qsizetype(count) : qsizetype(0));
+        const QJsonArray written = QJsonDocument::fromJson(def.jsonDocument()).object().value(key).toArray();
+        QCOMPARE(written.size(), qsizetype(count));
+        QCOMPARE(written.last().toObject().value(key == QLatin1String("importColumns") ? QStringLiteral("colPos")
+                                                                                      : QStringLiteral("column")).toInt(),
+                 count - 1);
+    }
+
     void fieldIds()
     {
         OV_MappingDefinition def;

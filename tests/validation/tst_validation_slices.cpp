@@ -6,11 +6,13 @@
 
 #include "ValidationFindingLines.h"
 #include "ArticleGenerator.h"
+#include "SkipGuard.h"
 #include "TestMain.h"
 
 #include "validation/OV_ValidationWorker.h"
 
 #include <QMutex>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -187,6 +189,34 @@ private Q_SLOTS:
         QVERIFY(std::any_of(one.articles.cbegin(), one.articles.cend(), [](const Orvelo_Artikel &a) {
             return a.value(QStringLiteral("TEXT2")).toString() == QStringLiteral("geprüft ") + a.ean();
         }));
+    }
+
+    // An endless check on every article: each thread stops it after a few
+    // time-outs; the run reports it once, not once per thread.
+    void stoppedCheckReportedOnce()
+    {
+        OV_ValidationWorker worker;
+        worker.setWorkerCount(4);
+        worker.scriptArticle()->setTimeLimit(100);
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        installSliceChecks(worker, {sliceCheck(QStringLiteral("Schleife"), QStringLiteral("(function(){ for(;;){} })"))});
+        QList<Orvelo_Artikel> articles = sliceArticles().mid(0, 4 * OV_ValidationWorker::minArticlesPerWorker);
+        const QList<OV_ValidationError> findings = worker.validateArticles(articles, false);
+        QStringList runFindings;
+        qsizetype timeOuts = 0;
+        for (const OV_ValidationError &f : findings) {
+            if (f.ean().isEmpty())
+                runFindings.append(f.error());
+            else if (f.error() == OV_JSArticle::timedOutMessage())
+                ++timeOuts;
+        }
+        QCOMPARE(runFindings, QStringList{QStringLiteral(
+                                  "check stopped after 3 stops (check timed out), not called for the rest of the run")});
+        QCOMPARE(errors.count(), 1);
+        // Each thread stops it on its own: at least once, at most once per
+        // thread that ran.
+        QVERIFY2(timeOuts >= OV_JSArticle::stopsBeforeDropped && timeOuts <= 4 * OV_JSArticle::stopsBeforeDropped,
+                 qPrintable(QString::number(timeOuts)));
     }
 
     // Progress goes 0, 1, ... over the whole list, from whichever thread.

@@ -354,6 +354,136 @@ private Q_SLOTS:
         QCOMPARE(messages, (QStringList{"1 check timed out", "1 ok?", "2 check timed out", "2 ok?"}));
     }
 
+    // Through a stored profile on the back end: the check that does not
+    // compile is the run's first finding, the good one still finds its
+    // article.
+    void brokenStoredCheckIsAFindingOfTheRun()
+    {
+        OV_ValidationStore store(db.connection);
+        OV_ValidationProfileEntry profile;
+        profile.setId(QUuid::createUuid());
+        profile.setName(QStringLiteral("kaputt"));
+        OV_ValidationGroup group;
+        group.setId(QUuid::createUuid());
+        group.setName(QStringLiteral("kaputte Gruppe"));
+        const OV_ValidationDefEntry good = makeCheck(
+            group.id(), QStringLiteral("gut"), QStringLiteral("(function(){ return getData('EAN') != '%1'; })").arg(failingEan));
+        const OV_ValidationDefEntry broken =
+            makeCheck(group.id(), QStringLiteral("Syntax – ü"), QStringLiteral("(function(){ return getData('EAN' ; })"));
+        QVERIFY2(store.saveProfile(profile) && store.saveGroup(group) && store.saveCheck(good) && store.saveCheck(broken)
+                     && store.link(profile.id(), group.id()),
+                 qPrintable(store.lastError()));
+        OV_ValidationWorker worker;
+        worker.setDbConnection(db.connection);
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(db.data.poolAssortmentId, profile.id());
+        QCOMPARE(eansOf(findings), (QStringList{QString(), failingEan}));
+        QCOMPARE(findings.at(0).entryName(), QStringLiteral("Syntax – ü"));
+        QVERIFY2(findings.at(0).error().startsWith(QStringLiteral("check does not compile: SyntaxError")),
+                 qPrintable(findings.at(0).error()));
+        QCOMPARE(findings.at(1).entryName(), QStringLiteral("gut"));
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(errors.at(0).at(0).value<OV_Error>().message().startsWith(
+            QStringLiteral("Validation check \"Syntax – ü\" does not compile: SyntaxError")));
+    }
+
+    // A broken check beside a good one: the good one still finds its
+    // article; the broken one is a finding of the run under its name and an
+    // error, whether it fails to compile, never finishes loading, or is
+    // stopped per article (time or memory) until it is dropped for the rest
+    // of the run.
+    void brokenChecksAreReported_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("timeLimitMs");
+        QTest::addColumn<QStringList>("expected");
+        const QString stopped = QStringLiteral("|kaputt|check stopped after 3 stops (%1), not called for the rest of the run");
+        const QString good = QStringLiteral("2|gut|Fehler 2");
+        QTest::newRow("syntax error") << QStringLiteral("(function(){ return ; ) })") << 150
+                                      << QStringList{QStringLiteral("|kaputt|check does not compile: SyntaxError: Expected token `;' (line 1)"), good};
+        QTest::newRow("no function") << QStringLiteral("42") << 150
+                                     << QStringList{QStringLiteral("|kaputt|check does not compile: the script gives no function"), good};
+        QTest::newRow("loop at load") << QStringLiteral("for(;;){} (function(){ return true; })") << 150
+                                      << QStringList{QStringLiteral("|kaputt|check does not compile: check timed out"), good};
+        QTest::newRow("allocation at load")
+            << QStringLiteral("var heap = []; for(;;) heap.push(new Array(1e5)); (function(){ return true; })") << 5000
+            << QStringList{QStringLiteral("|kaputt|check does not compile: check stopped: memory limit exceeded"), good};
+        QTest::newRow("loop per article") << QStringLiteral("(function(){ for(;;){} })") << 150
+                                          << QStringList{QStringLiteral("1|kaputt|check timed out"), good,
+                                                         QStringLiteral("2|kaputt|check timed out"),
+                                                         QStringLiteral("3|kaputt|check timed out"),
+                                                         stopped.arg(QStringLiteral("check timed out"))};
+        const QString memory = QStringLiteral("check stopped: memory limit exceeded");
+        QTest::newRow("allocation per article")
+            << QStringLiteral("(function(){ var a = []; for(;;) a.push(new Array(1e5)); })") << 5000
+            << QStringList{QStringLiteral("1|kaputt|") + memory, good, QStringLiteral("2|kaputt|") + memory,
+                           QStringLiteral("3|kaputt|") + memory, stopped.arg(memory)};
+    }
+    void brokenChecksAreReported()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, timeLimitMs);
+        QFETCH(QStringList, expected);
+        OV_ValidationWorker worker;
+        worker.scriptArticle()->setTimeLimit(timeLimitMs);
+        worker.scriptArticle()->setMemoryLimit(qint64(48) << 20);
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        // The good check is filed first: it runs before the broken one.
+        OV_ValidationDefEntry goodCheck = makeCheck(QUuid(), QStringLiteral("gut"),
+                                                    QStringLiteral("(function(){ return getData('EAN') != '2'; })"),
+                                                    QStringLiteral("Fehler 2"));
+        goodCheck.setId(QUuid(QStringLiteral("{00000000-0000-0000-0000-000000000001}")));
+        OV_ValidationDefEntry broken = makeCheck(QUuid(), QStringLiteral("kaputt"), script);
+        broken.setId(QUuid(QStringLiteral("{00000000-0000-0000-0000-000000000002}")));
+        install(worker, {goodCheck, broken});
+        QList<Orvelo_Artikel> articles;
+        for (const char *ean : {"1", "2", "3", "4", "5"})
+            articles.append(memoryArticle(QString::fromLatin1(ean)));
+        const qint64 before = OV_ScriptWatchdog::residentBytes();
+        const QList<OV_ValidationError> findings = worker.validateArticles(articles, false);
+        QStringList lines;
+        for (const auto &f : findings)
+            lines.append(f.ean() + QLatin1Char('|') + f.entryName() + QLatin1Char('|') + f.error());
+        QCOMPARE(lines, expected);
+        for (const auto &f : findings)
+            QCOMPARE(f.entryId(), f.entryName() == broken.name() ? broken.id() : goodCheck.id());
+        QVERIFY(!errors.isEmpty());
+        QVERIFY2(errors.constLast().at(0).value<OV_Error>().message().contains(QStringLiteral("\"kaputt\"")),
+                 qPrintable(errors.constLast().at(0).value<OV_Error>().message()));
+        // What a stopped check allocated was handed back.
+        QVERIFY(OV_ScriptWatchdog::residentBytes() - before < (qint64(48) << 20));
+    }
+
+    // A caller that validates in batches after one load (as the export
+    // does): the broken check is reported with the first batch only, and a
+    // check stopped in one batch is not called in the next.
+    void batchesOfOneLoad()
+    {
+        OV_ValidationWorker worker;
+        worker.scriptArticle()->setTimeLimit(150);
+        QSignalSpy errors(&worker, &OV_ValidationWorker::error);
+        install(worker, {makeCheck(QUuid(), QStringLiteral("gut"), QStringLiteral("(function(){ return getData('EAN') != '2'; })")),
+                         makeCheck(QUuid(), QStringLiteral("Syntax"), QStringLiteral("(function(){ ) })")),
+                         makeCheck(QUuid(), QStringLiteral("Schleife"), QStringLiteral("(function(){ for(;;){} })"))});
+        const auto run = [&worker](const QStringList &eans) {
+            QList<Orvelo_Artikel> articles;
+            for (const QString &ean : eans)
+                articles.append(memoryArticle(ean));
+            QStringList lines;
+            for (const auto &f : worker.validateArticles(articles, true))
+                lines.append(f.ean() + QLatin1Char('|') + f.entryName() + QLatin1Char('|') + f.error().left(24));
+            lines.sort();
+            return lines;
+        };
+        QCOMPARE(run({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}),
+                 (QStringList{QStringLiteral("1|Schleife|check timed out"), QStringLiteral("3|Schleife|check timed out"),
+                              QStringLiteral("4|Schleife|check timed out"), QStringLiteral("|Schleife|check stopped after 3 st"),
+                              QStringLiteral("|Syntax|check does not compile: ")}));
+        QCOMPARE(errors.count(), 2);
+        QCOMPARE(run({QStringLiteral("2"), QStringLiteral("5")}), QStringList{QStringLiteral("2|gut|Fehler")});
+        QCOMPARE(errors.count(), 2);
+    }
+
     // A run on the main thread without an event loop (as the console runs
     // it): the wrappers a check gets are freed when the next article comes,
     // so their number stays that of one article however long the run.
