@@ -596,6 +596,31 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_targetId}), n);
     }
 
+    // A database at rest takes no write at start-up: with another program's
+    // SQLite write lock held, a run connects, checks and reaches its action
+    // without waiting and without errors.
+    void startNeedsNoWriteLock()
+    {
+        if (BackendFixture::backend() != BackendFixture::Sqlite)
+            QSKIP("the database-wide write lock is SQLite's");
+        {
+            QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+            settings.setValue(QStringLiteral("Database/LockWaitSeconds"), 2);
+        }
+        const auto forgetWait = qScopeGuard([] {
+            QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QStringLiteral("Database"));
+        });
+        Orvelo_DB_Connection holder = open();
+        QCOMPARE(BackendFixture::exec(holder.database(), QStringLiteral("BEGIN IMMEDIATE")), QString());
+        const CmdRun run = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile});
+        BackendFixture::exec(holder.database(), QStringLiteral("ROLLBACK"));
+        holder.close();
+        QCOMPARE(run.shellCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Connected to DB.")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("error")) && !run.err.contains(QStringLiteral("locked")),
+                 qPrintable(run.err));
+    }
+
     void unknownProfile()
     {
         QTemporaryDir dir;
