@@ -10,6 +10,7 @@
 #include "core/items/Orvelo_Client.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/OV_ConfigManager.h"
+#include "db/OV_LockWait.h"
 #include "db/ORV_Db_Controller.h"
 #include "classsystem/OV_ClassSystemManager.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -42,6 +43,7 @@ bool OV_CmdController::start()
     connect(m_articleCache.get(), &OV_ArticleCache::error, this, &OV_CmdController::articleCacheError,
             Qt::UniqueConnection);
     OV_ArticleCache::setProcessCache(m_articleCache.get());
+    OV_LockWait::loadSetting();
 
     OV_DbProfile profile;
     const bool stored = OV_ProfileStore::load(m_job.databaseProfile, &profile);
@@ -82,15 +84,21 @@ void OV_CmdController::dbConnected(bool ok)
         return;
     }
     // The schema run reports its own error through error().
+    // A start-up step that waited in vain for another job's write lock ends
+    // the run as a failed job.
     if (!m_db->createOrUpgradeSchema() || !m_db->loadCurrentClient()) {
-        finish(OV_CmdExitCode::DatabaseUnusable);
+        finish(m_lockWaitFailed ? OV_CmdExitCode::RanWithErrors : OV_CmdExitCode::DatabaseUnusable);
         return;
     }
     OV_ConfigManager *config = OV_ConfigManager::instance();
     if (!config->loadOnConnect(QStringLiteral("OrvItemvault")))
         error(-1, config->lastError());
     if (!checkClientRow()) {
-        finish(OV_CmdExitCode::DatabaseUnusable);
+        finish(m_lockWaitFailed ? OV_CmdExitCode::RanWithErrors : OV_CmdExitCode::DatabaseUnusable);
+        return;
+    }
+    if (m_lockWaitFailed) {
+        finish(OV_CmdExitCode::RanWithErrors);
         return;
     }
     qInfo() << "Connected to DB.";
@@ -116,6 +124,9 @@ bool OV_CmdController::checkClientRow()
             << tr("Your DB is not compatible with the IV version! Please update the DB according to the manual!");
         return false;
     }
+    // Written only when it changes: a run needs no write lock before its job.
+    if (first.value(Orvelo_Client::FieldDbVersion).toInt() == OV_Version::database)
+        return true;
     first.setValue(Orvelo_Client::FieldDbVersion, OV_Version::database);
     if (!clients->update(rows))
         error(-1, clients->lastError());
@@ -212,17 +223,31 @@ void OV_CmdController::finish(int exitCode)
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+bool OV_CmdController::reportLockWait(const QString &text)
+{
+    const QString message = OV_LockWait::messageFor(text);
+    if (message.isEmpty())
+        return false;
+    // One line, however many statements of the run ran into the lock.
+    if (!m_lockWaitFailed)
+        qInfo().noquote() << QStringLiteral("error : ") + message;
+    m_lockWaitFailed = true;
+    return true;
+}
+
 void OV_CmdController::jobError(const QString &message)
 {
     ++m_jobErrors;
-    qInfo() << "error : " << OV_Error::oneLine(message, 1000);
+    if (!reportLockWait(message))
+        qInfo() << "error : " << OV_Error::oneLine(message, 1000);
 }
 
 void OV_CmdController::error(int, const QString &message)
 {
     if (m_jobRunning)
         ++m_jobErrors;
-    qInfo() << "error : " << OV_Error::oneLine(message, 1000);
+    if (!reportLockWait(message))
+        qInfo() << "error : " << OV_Error::oneLine(message, 1000);
 }
 
 void OV_CmdController::status(const QString &msg)
@@ -232,6 +257,11 @@ void OV_CmdController::status(const QString &msg)
 
 void OV_CmdController::ovError(const OV_Error &e)
 {
+    if (reportLockWait(e.message() + QLatin1Char(' ') + e.detail())) {
+        if (m_jobRunning)
+            ++m_jobErrors;
+        return;
+    }
     // One line each: a detail can carry a whole statement's values.
     error(-1, OV_Error::oneLine(e.message(), 1000));
     if (!e.detail().isEmpty())

@@ -70,6 +70,8 @@ public Q_SLOTS:
 
 private:
     bool checkClientRow();
+    // Writes the one message of a failed lock wait; false for other errors.
+    bool reportLockWait(const QString &text);
     void loadLanguages();
     void preparePaths();
     void startAction();
@@ -86,4 +88,5 @@ private:
     std::function<void()> m_cancelHook;
     bool m_cancelRequested = false;
     bool m_jobCancelled = false;
+    bool m_lockWaitFailed = false;
 };

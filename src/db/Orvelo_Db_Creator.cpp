@@ -754,16 +754,24 @@ void Orvelo_Db_Creator::refillLookup(const QString &name, int actions)
 {
     OV_KeyValue_Db_Object *table = OV_KeyValue_Db_Object::forName(name);
     table->setConnection(m_connection);
-    if (actions & RefillAlways) {
-        // Written on every run: a hand-changed text gets its built-in one back.
-        table->syncRows(OV_KeyValue_Db_Object::builtinRows(name));
-        return;
-    }
     const QHash<int, QString> rows = OV_KeyValue_Db_Object::builtinRows(name);
     QList<OrveloItem> stored;
     if (!table->select(stored, QVariantList()))
         return;
-    const bool write = (actions & FillIfEmpty) ? stored.isEmpty() : stored.size() != rows.size();
+    bool write = false;
+    if (actions & RefillAlways) {
+        // Checked on every run: a hand-changed text gets its built-in one
+        // back. Written only then, so that a run needs no write lock when
+        // the rows stand.
+        QHash<int, QString> standing;
+        for (const OrveloItem &row : std::as_const(stored))
+            standing.insert(row.value(OV_KeyValue_Db_Object::FieldKey).toInt(),
+                            row.value(OV_KeyValue_Db_Object::FieldValue).toString());
+        for (auto it = rows.cbegin(); it != rows.cend() && !write; ++it)
+            write = standing.value(it.key(), QString()) != it.value() || !standing.contains(it.key());
+    } else {
+        write = (actions & FillIfEmpty) ? stored.isEmpty() : stored.size() != rows.size();
+    }
     if (write)
         table->syncRows(rows);
 }

@@ -6,6 +6,7 @@
 
 #include "core/items/OV_ImportProfileEntry.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_LockWait.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_ImportLogEntry_Db_Object.h"
 #include "db/tables/OV_ImportLog_Db_Object.h"
@@ -1174,7 +1175,13 @@ void OV_ImportCSVWorker::openImportLog(const QList<OV_ImportCsvEntry> &rows)
     log.setValue(int(G::FieldProcessId), OV_ImportRunRecord::processId());
     log.setValue(int(G::FieldHostName), OV_ImportRunRecord::hostName());
     if (!importLogTable()->insertItem(log)) {
-        qWarning().noquote() << "import log could not be written:" << importLogTable()->lastError();
+        // Another program's write lock is an error of the job, which says so
+        // in one message.
+        if (OV_LockWait::isLockWaitError(importLogTable()->lastError()))
+            setJobError(jobId(), OV_Error(importLogTable()->lastError(), importLogTable()->lastErrorDetail(),
+                                          OV_Error::WorkerErrorCode));
+        else
+            qWarning().noquote() << "import log could not be written:" << importLogTable()->lastError();
         return;
     }
     m_importLog = log;

@@ -23,6 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -542,6 +545,132 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
         QCOMPARE(writtenLogs(), 1);
+    }
+
+    // A write lock another program holds from before the run: the run waits
+    // for it as long as the setting "Database/LockWaitSeconds" says. Released
+    // in time, the import goes on and stores every article once; held past
+    // that time, the run ends as a failed job (2) with one line naming the
+    // cause, nothing of its block stays, and the next run imports all.
+    void waitsForAnotherWriter_data()
+    {
+        QTest::addColumn<int>("waitSeconds");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("released while waiting") << 60 << true;
+        QTest::newRow("held past the wait") << 2 << false;
+    }
+
+    void waitsForAnotherWriter()
+    {
+        QFETCH(int, waitSeconds);
+        QFETCH(bool, released);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        QVERIFY(QDir().mkpath(source));
+        const int n = 200;
+        QVERIFY(writeFile(source + QStringLiteral("/warten.csv"), manyArticles(n)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Warten")), QString());
+        {
+            QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+            settings.setValue(QStringLiteral("Database/LockWaitSeconds"), waitSeconds);
+        }
+        const auto forgetWait = qScopeGuard([] {
+            QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QStringLiteral("Database"));
+        });
+        const QStringList arguments{QStringLiteral("import"), QStringLiteral("Warten"), ImportDbProfile,
+                                    QStringLiteral("-s"), source, QStringLiteral("-l"), dir.path() + QStringLiteral("/log")};
+
+        // The other writer: on SQLite the database's write lock, on a server
+        // a locking read of the empty article table, which holds back every
+        // insert into it.
+        Orvelo_DB_Connection holder = open();
+        QSqlDatabase held = holder.database();
+        const bool sqlite = BackendFixture::backend() == BackendFixture::Sqlite;
+        if (sqlite) {
+            QCOMPARE(BackendFixture::exec(held, QStringLiteral("BEGIN IMMEDIATE")), QString());
+        } else {
+            QVERIFY(held.transaction());
+            QCOMPARE(BackendFixture::exec(held, QStringLiteral("SELECT COUNT(*) FROM ")
+                                                    + m_fixture.dialect().quote(QStringLiteral("Article"))
+                                                    + QStringLiteral(" FOR UPDATE")),
+                     QString());
+        }
+        const auto release = [&held, sqlite] {
+            if (sqlite)
+                BackendFixture::exec(held, QStringLiteral("ROLLBACK"));
+            else
+                held.rollback();
+        };
+
+        QProcess child;
+        child.setProcessEnvironment(m_home->environment());
+        child.setWorkingDirectory(m_home->path());
+        child.start(QStringLiteral(IV_CMD_PROGRAM), arguments);
+        QVERIFY(child.waitForStarted());
+        QByteArray err;
+        QElapsedTimer waited;
+        waited.start();
+        while (!err.contains("  entries\n") && child.state() == QProcess::Running && waited.elapsed() < 60000) {
+            child.waitForReadyRead(100);
+            err += child.readAllStandardError();
+        }
+        QVERIFY2(err.contains("  entries\n"), err.constData());
+        if (released) {
+            // Still waiting a while after its block began, then let through.
+            QVERIFY2(!child.waitForFinished(1500), child.readAllStandardError().constData());
+            release();
+        }
+        QVERIFY(child.waitForFinished(120000));
+        release();
+        holder.close();
+        err += child.readAllStandardError();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        const QList<QByteArray> lines = err.split('\n');
+        const auto heldLines = std::count_if(lines.cbegin(), lines.cend(), [](const QByteArray &line) {
+            return line.contains("Another program is writing to the database");
+        });
+        if (released) {
+            QVERIFY2(child.exitCode() == 0, err.constData());
+            QCOMPARE(heldLines, 0);
+        } else {
+            QVERIFY2(child.exitCode() == 2, err.constData());
+            QCOMPARE(heldLines, 1);
+            const QByteArray cause = sqlite ? "(database is locked after waiting 2 s)" : "(lock wait timeout exceeded after waiting 2 s)";
+            QVERIFY2(err.contains(cause), err.constData());
+            // No statement text, no driver detail lines.
+            QVERIFY2(!err.contains("INSERT INTO") && !err.contains("error data"), err.constData());
+            QCOMPARE(count(QStringLiteral("Article")), 0);
+            const CmdRun again = m_home->run(arguments);
+            QVERIFY2(again.shellCode == 0, qPrintable(again.err.right(2000)));
+        }
+        // Every article once.
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_targetId}), n);
+    }
+
+    // A database at rest takes no write at start-up: with another program's
+    // SQLite write lock held, a run connects, checks and reaches its action
+    // without waiting and without errors.
+    void startNeedsNoWriteLock()
+    {
+        if (BackendFixture::backend() != BackendFixture::Sqlite)
+            QSKIP("the database-wide write lock is SQLite's");
+        {
+            QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+            settings.setValue(QStringLiteral("Database/LockWaitSeconds"), 2);
+        }
+        const auto forgetWait = qScopeGuard([] {
+            QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QStringLiteral("Database"));
+        });
+        Orvelo_DB_Connection holder = open();
+        QCOMPARE(BackendFixture::exec(holder.database(), QStringLiteral("BEGIN IMMEDIATE")), QString());
+        const CmdRun run = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile});
+        BackendFixture::exec(holder.database(), QStringLiteral("ROLLBACK"));
+        holder.close();
+        QCOMPARE(run.shellCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Connected to DB.")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("error")) && !run.err.contains(QStringLiteral("locked")),
+                 qPrintable(run.err));
     }
 
     void unknownProfile()

@@ -1,5 +1,7 @@
 #include "db/dialect/OV_MySqlDialect.h"
 
+#include "db/OV_LockWait.h"
+
 #include <QSqlError>
 
 QString OV_MySqlDialect::columnType(QMetaType::Type type, int length) const
@@ -78,6 +80,12 @@ QString OV_MySqlDialect::updateFromSelectSql(const QString &table, const QString
 bool OV_MySqlDialect::isDuplicateKeyError(const QSqlError &error) const
 {
     return errorCodes(error).contains(QLatin1String("1062"));
+}
+
+QList<OV_SqlDialect::Statement> OV_MySqlDialect::sessionStatements(const QString &, const QString &) const
+{
+    // A row lock another session holds is waited for this long.
+    return {{QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(OV_LockWait::seconds()), {}}};
 }
 
 QString OV_MySqlDialect::collationQuery() const

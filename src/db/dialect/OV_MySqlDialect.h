@@ -29,6 +29,7 @@ public:
     int valuesPerInsert() const override { return 4000; }
 
     bool isDuplicateKeyError(const QSqlError &error) const override;
+    QList<Statement> sessionStatements(const QString &mainDatabase, const QString &schema) const override;
     QString collationQuery() const override;
     bool isAcceptedCollation(const QString &collation) const override;
     QString serverVersionQuery() const override { return QStringLiteral("SELECT VERSION()"); }

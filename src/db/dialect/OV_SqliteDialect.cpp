@@ -1,5 +1,7 @@
 #include "db/dialect/OV_SqliteDialect.h"
 
+#include "db/OV_LockWait.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -129,7 +131,8 @@ QString OV_SqliteDialect::schemaDatabaseName(const QString &mainDatabase, const 
 
 QString OV_SqliteDialect::connectOptions() const
 {
-    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_ENABLE_REGEXP");
+    // A write waits this long for the lock of another program's transaction.
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_ENABLE_REGEXP").arg(qint64(OV_LockWait::seconds()) * 1000);
 }
 
 QList<OV_SqlDialect::Statement> OV_SqliteDialect::sessionStatements(const QString &mainDatabase,
@@ -161,7 +164,10 @@ QList<OV_SqlDialect::Statement> OV_SqliteDialect::sessionStatements(const QStrin
 
 QList<OV_SqlDialect::Statement> OV_SqliteDialect::closingStatements(const QString &schema) const
 {
-    QList<Statement> statements{{QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"), {}}};
+    // The checkpoint does not wait for another program's write lock: that
+    // program checkpoints when it ends.
+    QList<Statement> statements{{QStringLiteral("PRAGMA busy_timeout = 0"), {}},
+                                {QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"), {}}};
     if (!schema.isEmpty()) {
         statements << Statement{QStringLiteral("PRAGMA ") + quote(schema)
                                     + QStringLiteral(".wal_checkpoint(TRUNCATE)"),
