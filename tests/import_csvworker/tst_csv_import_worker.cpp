@@ -513,6 +513,8 @@ private Q_SLOTS:
         QCOMPARE(worker->jobErrorCount(), int(errors.size()));
         QCOMPARE(names(poolId, QStringLiteral("TEXT2")), texts);
         QCOMPARE(salesPrices(poolId), prices);
+    }
+
     // A mapping with more import columns or entries than any source file
     // can have is refused with a clear error before the file is read; one
     // at the bound imports.
