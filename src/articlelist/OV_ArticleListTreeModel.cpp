@@ -41,6 +41,21 @@ int listTreeDepth(const OV_TreeItem *row)
     return depth;
 }
 
+// Visits the rows below root depth first in row order until visit returns
+// false.
+template<typename Visit>
+void visitListRows(OV_ArticleListItem *root, Visit visit)
+{
+    QList<OV_TreeItem *> stack{root};
+    while (!stack.isEmpty()) {
+        OV_TreeItem *node = stack.takeLast();
+        for (int row = node->childCount() - 1; row >= 0; --row)
+            stack.append(node->childAt(row));
+        if (node != root && !visit(static_cast<OV_ArticleListItem *>(node)))
+            return;
+    }
+}
+
 // The state columns an edit elsewhere changes, copied into the list rows
 // with the shown columns.
 const int kListTreeStateFields[] = {OV_ArticleListItem::FieldDeleted, OV_ArticleListItem::FieldArticleState,
@@ -459,21 +474,15 @@ QList<OV_ArticleListItem *> OV_ArticleListTreeModel::findRows(const QList<QUuid>
     QSet<QUuid> wanted(ids.cbegin(), ids.cend());
     QHash<QUuid, OV_ArticleListItem *> byId;
     QSet<QUuid> seen;
-    // Depth first in row order; stops once every id was seen.
-    QList<OV_TreeItem *> stack{root};
-    while (!stack.isEmpty() && seen.size() < wanted.size()) {
-        OV_TreeItem *node = stack.takeLast();
-        for (int row = node->childCount() - 1; row >= 0; --row)
-            stack.append(node->childAt(row));
-        if (node == root)
-            continue;
-        auto *listRow = static_cast<OV_ArticleListItem *>(node);
+    // Stops once every id was seen.
+    visitListRows(root, [&](OV_ArticleListItem *listRow) {
         const QUuid id = listRow->id();
         if (wanted.contains(id)) {
             byId.insert(id, listRow);
             seen.insert(id);
         }
-    }
+        return seen.size() < wanted.size();
+    });
     found = byId.values();
     std::stable_sort(found.begin(), found.end(), [](const OV_TreeItem *a, const OV_TreeItem *b) {
         return listTreeDepth(a) > listTreeDepth(b);
@@ -519,26 +528,20 @@ int OV_ArticleListTreeModel::updateArticleRows(const QList<Orvelo_Artikel> &arti
     const int lastColumn = qMax(0, columnCount() - 1);
     // Every row of an article (the pool-first list shows some twice), and
     // the rows that show values inherited from one.
-    QList<OV_TreeItem *> stack{root};
-    while (!stack.isEmpty()) {
-        OV_TreeItem *node = stack.takeLast();
-        for (int row = node->childCount() - 1; row >= 0; --row)
-            stack.append(node->childAt(row));
-        if (node == root)
-            continue;
-        auto *listRow = static_cast<OV_ArticleListItem *>(node);
+    visitListRows(root, [&](OV_ArticleListItem *listRow) {
         const Orvelo_Artikel *article = byId.value(listRow->id());
         if (article)
             listRow->takeArticleValues(*article, fields);
         else if (!byId.contains(listRow->baseArticleId()))
-            continue;
+            return true;
         if (listRow->row() < 0)
-            continue;
+            return true;
         const QModelIndex first = indexForItem(listRow);
         Q_EMIT dataChanged(first, first.siblingAtColumn(lastColumn));
         if (article)
             ++updated;
-    }
+        return true;
+    });
     if (updated > 0)
         dropOtherTrees();
     return updated;
