@@ -372,11 +372,17 @@ QVariant Orvelo_DB_BaseObject::uuidToSqlValue(const QUuid &uuid) const
 
 bool Orvelo_DB_BaseObject::databaseOpen()
 {
-    if (m_connection.database().isOpen())
-        return true;
+    return openDatabase() != nullptr;
+}
+
+QSqlDatabase *Orvelo_DB_BaseObject::openDatabase()
+{
+    QSqlDatabase &db = m_connection.database();
+    if (db.isOpen())
+        return &db;
     m_lastError = m_connection.lastError();
     m_errorKind = OtherError;
-    return false;
+    return nullptr;
 }
 
 bool Orvelo_DB_BaseObject::inTransaction(const std::function<bool()> &work)
@@ -960,9 +966,11 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
                                       const QList<int> &fieldIds, int whereDefId,
                                       const KeyMap &overrides)
 {
-    if (!databaseOpen())
+    // One check of the connection: on MariaDB each check is a round trip.
+    QSqlDatabase *open = openDatabase();
+    if (!open)
         return false;
-    QSqlDatabase &db = m_connection.database();
+    QSqlDatabase &db = *open;
     const OV_SqlDriver drv = driver();
     const bool reuse = drv.reusesPreparedStatements();
     // A statement held from an earlier call may have lost its session (the

@@ -325,6 +325,9 @@ private:
     OV_DdlBuilder ddl() const;
     OV_SqlDriver driver() const;
     bool databaseOpen();
+    // The main database once checked (and reopened when needed); none, with
+    // the error set, when it is not open.
+    QSqlDatabase *openDatabase();
     // The columns a statement binds for each row: field ids, column types,
     // and the key-map values among them, in their bound form once for all
     // rows.
