@@ -69,45 +69,72 @@ struct Orvelo_DB_BaseObject::HeldStatement
     QString sql;
     QString connectionName;
     std::unique_ptr<QSqlQuery> query;
-    // The statement held before this one: reads by key lists alternate
-    // between full chunks and a shorter last chunk.
+    // The statement held before this one, most recently used first: reads
+    // by key lists alternate between full chunks and a shorter last chunk,
+    // updates between their sets of changed columns.
     std::unique_ptr<HeldStatement> previous;
 
     bool holds(const QString &text, const QString &connection) const
     {
         return sql == text && connectionName == connection;
     }
-    // Makes slot hold sql prepared on db: the held statement, the one held
-    // before it, or a new one. False when preparing failed; slot then holds
-    // the failed statement.
+    // Whether the chain from this one holds text on connection.
+    bool chainHolds(const QString &text, const QString &connection) const
+    {
+        for (const HeldStatement *at = this; at; at = at->previous.get()) {
+            if (at->holds(text, connection))
+                return true;
+        }
+        return false;
+    }
+    // Makes slot hold sql prepared on db: a held statement of that text
+    // (moved to the front), or a new one, keeping at most depth statements
+    // of db's connection. False when preparing failed; slot then holds the
+    // failed statement alone.
     static bool hold(std::unique_ptr<HeldStatement> &slot, const QString &sql, QSqlDatabase &db,
-                     bool reuse);
+                     bool reuse, int depth = 2);
 };
 
 bool Orvelo_DB_BaseObject::HeldStatement::hold(std::unique_ptr<HeldStatement> &slot, const QString &sql,
-                                               QSqlDatabase &db, bool reuse)
+                                               QSqlDatabase &db, bool reuse, int depth)
 {
     const QString connection = db.connectionName();
-    if (!reuse)
+    // Statements of another connection are never run here.
+    if (!reuse || (slot && slot->connectionName != connection))
         slot.reset();
     if (slot && slot->holds(sql, connection))
         return true;
-    if (slot && slot->previous && slot->previous->holds(sql, connection)) {
-        std::unique_ptr<HeldStatement> current = std::move(slot->previous);
-        current->previous = std::move(slot);
-        slot = std::move(current);
+    int kept = 1;
+    for (std::unique_ptr<HeldStatement> *link = slot ? &slot->previous : nullptr; link && *link;
+         link = &(*link)->previous, ++kept) {
+        if (!(*link)->holds(sql, connection))
+            continue;
+        std::unique_ptr<HeldStatement> found = std::move(*link);
+        *link = std::move(found->previous);
+        found->previous = std::move(slot);
+        slot = std::move(found);
         return true;
     }
     std::unique_ptr<HeldStatement> fresh(
         new HeldStatement{sql, connection, std::make_unique<QSqlQuery>(db), nullptr});
     fresh->query->setForwardOnly(true);
-    const bool prepared = fresh->query->prepare(sql);
-    if (slot && prepared)
-        slot->previous.reset();
-    if (prepared)
-        fresh->previous = std::move(slot);
+    if (!fresh->query->prepare(sql)) {
+        slot = std::move(fresh);
+        return false;
+    }
+    // The least recently used statement goes when depth are held.
+    if (kept >= depth && slot) {
+        std::unique_ptr<HeldStatement> *link = &slot;
+        for (int i = 1; i < depth - 1 && (*link)->previous; ++i)
+            link = &(*link)->previous;
+        if (depth > 1)
+            (*link)->previous.reset();
+        else
+            slot.reset();
+    }
+    fresh->previous = std::move(slot);
     slot = std::move(fresh);
-    return prepared;
+    return true;
 }
 
 Orvelo_DB_BaseObject::Orvelo_DB_BaseObject(QObject *parent)
@@ -182,6 +209,8 @@ void Orvelo_DB_BaseObject::resetPreparedQueries()
 {
     m_insertMulti.reset();
     m_values.reset();
+    m_boundRows.reset();
+    m_updates.reset();
 }
 
 void Orvelo_DB_BaseObject::propagateDefinition(const OV_DataDef &dataDef)
@@ -343,11 +372,17 @@ QVariant Orvelo_DB_BaseObject::uuidToSqlValue(const QUuid &uuid) const
 
 bool Orvelo_DB_BaseObject::databaseOpen()
 {
-    if (m_connection.database().isOpen())
-        return true;
+    return openDatabase() != nullptr;
+}
+
+QSqlDatabase *Orvelo_DB_BaseObject::openDatabase()
+{
+    QSqlDatabase &db = m_connection.database();
+    if (db.isOpen())
+        return &db;
     m_lastError = m_connection.lastError();
     m_errorKind = OtherError;
-    return false;
+    return nullptr;
 }
 
 bool Orvelo_DB_BaseObject::inTransaction(const std::function<bool()> &work)
@@ -931,19 +966,40 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
                                       const QList<int> &fieldIds, int whereDefId,
                                       const KeyMap &overrides)
 {
-    if (!databaseOpen())
+    // One check of the connection: on MariaDB each check is a round trip.
+    QSqlDatabase *open = openDatabase();
+    if (!open)
         return false;
-    QSqlQuery query(m_connection.database());
-    if (!query.prepare(sql)) {
-        setSqlError(objectPrefix + QStringLiteral("update: error "), query);
+    QSqlDatabase &db = *open;
+    const OV_SqlDriver drv = driver();
+    const bool reuse = drv.reusesPreparedStatements();
+    // A statement held from an earlier call may have lost its session (the
+    // connection reopened): such a failure is retried once on a new one.
+    bool held = reuse && m_updates && m_updates->chainHolds(sql, db.connectionName());
+    const auto prepare = [&]() {
+        if (HeldStatement::hold(m_updates, sql, db, reuse, updatesHeld))
+            return true;
+        setSqlError(objectPrefix + QStringLiteral("update: error "), *m_updates->query);
+        m_updates.reset();
         return false;
-    }
+    };
+    if (!prepare())
+        return false;
     const QList<int> whereIds = tableDefinition.bindFieldIds(whereDefId);
     const QList<QMetaType::Type> whereTypes = columnTypes(whereIds);
     const int offset = int(fieldIds.size());
     const OV_SqlDialect &d = dialect();
-    const OV_SqlDriver drv = driver();
     const RowBinding binding = rowBinding(fieldIds, columnTypes(fieldIds), overrides, d, drv);
+    const auto run = [&](const OrveloItem &row) {
+        QSqlQuery &query = *m_updates->query;
+        bindRow(query, row, binding, 0, d, drv);
+        for (qsizetype k = 0; k < whereIds.size(); ++k) {
+            query.bindValue(offset + int(k),
+                            OV_SqlValue::toSql(row.originalValue(whereIds.at(k)), whereTypes.at(k), d, drv),
+                            QSql::In);
+        }
+        return query.exec();
+    };
     const auto work = [&]() {
         const int step = int(rows.size()) / 100;
         int counted = 0;
@@ -955,14 +1011,17 @@ bool Orvelo_DB_BaseObject::updateRows(const QString &sql, const RowList &rows,
                 emit itemsProcessed(++percent);
                 counted = 0;
             }
-            bindRow(query, *row, binding, 0, d, drv);
-            for (qsizetype k = 0; k < whereIds.size(); ++k) {
-                query.bindValue(offset + int(k),
-                                OV_SqlValue::toSql(row->originalValue(whereIds.at(k)), whereTypes.at(k), d, drv),
-                                QSql::In);
+            bool done = run(*row);
+            if (!done && held) {
+                held = false;
+                m_updates.reset();
+                if (!prepare())
+                    return false;
+                done = run(*row);
             }
-            if (!query.exec()) {
-                reportSqlErrorForItems(&query, QStringLiteral("update error : "), RowList{row});
+            held = false;
+            if (!done) {
+                reportSqlErrorForItems(m_updates->query.get(), QStringLiteral("update error : "), RowList{row});
                 allDone = false;
             }
         }

@@ -233,6 +233,8 @@ public:
     // size; one transaction scope.
     bool insertValueRows(const QList<int> &fieldIds, qsizetype rowCount, const ValueRowFill &fill);
     static constexpr int rowsPerValueStatement = 1000;
+    // Update statements held per object, one per set of changed columns.
+    static constexpr int updatesHeld = 64;
     // One row per key found in sourceTable's column sourceKey (keys not
     // there are left out): keyFieldId takes the key, the columns fieldIds
     // the same values in every row, the others stay NULL. Only the keys are
@@ -323,6 +325,9 @@ private:
     OV_DdlBuilder ddl() const;
     OV_SqlDriver driver() const;
     bool databaseOpen();
+    // The main database once checked (and reopened when needed); none, with
+    // the error set, when it is not open.
+    QSqlDatabase *openDatabase();
     // The columns a statement binds for each row: field ids, column types,
     // and the key-map values among them, in their bound form once for all
     // rows.
@@ -374,4 +379,6 @@ private:
     std::unique_ptr<HeldStatement> m_insertMulti;
     std::unique_ptr<HeldStatement> m_values;
     std::unique_ptr<HeldStatement> m_boundRows;
+    // Updates by their set of columns: edits alternate between a few sets.
+    std::unique_ptr<HeldStatement> m_updates;
 };

@@ -1,6 +1,7 @@
 // Reading and writing rows on the run's back end: value round trips,
 // multi-row inserts beyond the bound-value limit, selects with where
-// definitions, joins, paging and filters, selects by value lists, updates,
+// definitions, joins, paging and filters, selects by value lists, updates
+// (column sets in turn, after a reconnect, on another thread's connection),
 // duplicate keys and guarded deletes.
 
 #include "DbTestTables.h"
@@ -14,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -615,6 +617,145 @@ private Q_SLOTS:
         const OrveloItem read = backend.texts->select({}).first();
         QCOMPARE(read.value(TextBody).toString(), QStringLiteral("neu"));
         QCOMPARE(read.value(TextLang).toString(), QStringLiteral("fr"));
+    }
+
+    // Edits of different column sets in turn, on two rows in turn, each
+    // land on their own columns and row; more sets than an object holds
+    // statements for come round again.
+    void editsOfColumnSetsInTurn_data()
+    {
+        QTest::addColumn<QList<int>>("masks");
+        QTest::newRow("two sets in turn") << QList<int>{1, 2, 1, 2, 1, 2};
+        QTest::newRow("overlapping sets") << QList<int>{3, 6, 5, 3, 6, 7, 1};
+        QList<int> all;
+        for (int round = 0; round < 2; ++round) {
+            for (int mask = 1; mask < 128; ++mask)
+                all.append(mask);
+        }
+        QTest::newRow("every set twice") << all;
+    }
+    void editsOfColumnSetsInTurn()
+    {
+        QFETCH(QList<int>, masks);
+        const QList<int> columns{ArticleEan, ArticleName, ArticlePrice, ArticleActive,
+                                 ArticleStock, ArticleChanged, ArticleSecret};
+        const auto valueOf = [](int column, int row, int step) -> QVariant {
+            switch (column) {
+            case ArticleEan: return QStringLiteral("S%1-%2").arg(row).arg(step);
+            case ArticlePrice: return step + 0.25;
+            case ArticleStock: return 1000 * row + step;
+            case ArticleChanged:
+                return QDateTime(QDate(2021, 3, 1), QTime(8, 0)).addSecs(60 * step + row);
+            default: return QStringLiteral("c%1 r%2 s%3").arg(column).arg(row).arg(step);
+            }
+        };
+        QList<OrveloItem> items{article("S0", "zero", 1.0, 1), article("S1", "one", 2.0, 2)};
+        QVERIFY(articles().insertMulti(items));
+        QList<OV_ValueMap> expected;
+        for (OrveloItem &item : items) {
+            item = articles().select({item.value(ArticleId)}, ById).value(0);
+            expected.append(item.values());
+        }
+        for (int step = 0; step < masks.size(); ++step) {
+            const int row = step % 2;
+            for (int c = 0; c < columns.size(); ++c) {
+                if (!(masks.at(step) & (1 << c)))
+                    continue;
+                const int column = columns.at(c);
+                // Each step's value differs from the one before.
+                const QVariant value = column == ArticleActive ? QVariant(!items[row].value(column).toBool())
+                                                               : valueOf(column, row, step);
+                items[row].changeValue(column, value);
+                expected[row].insert(column, value);
+            }
+            QVERIFY2(articles().updateByKey(&items[row], -1),
+                     qPrintable(QStringLiteral("step %1: ").arg(step) + articles().lastError()));
+        }
+        for (int row = 0; row < 2; ++row) {
+            const QList<OrveloItem> found = articles().select({items[row].value(ArticleId)}, ById);
+            QCOMPARE(found.size(), 1);
+            for (int column : columns)
+                QCOMPARE(found.first().value(column), expected[row].value(column));
+        }
+    }
+
+    // An edit after the connection reopened or the table gained a column
+    // still lands, with the same set of columns as the edit before.
+    void editAfterSessionChange_data()
+    {
+        QTest::addColumn<bool>("reconnect");
+        QTest::newRow("reconnect") << true;
+        QTest::newRow("column added") << false;
+    }
+    void editAfterSessionChange()
+    {
+        QFETCH(bool, reconnect);
+        OrveloItem item = article("R1", "first", 1.0);
+        QVERIFY(articles().insertItem(item));
+        item.changeValue(ArticleName, QStringLiteral("second"));
+        QVERIFY2(articles().updateByKey(&item, -1), qPrintable(articles().lastError()));
+        const QString table = backend.dialect().quote("TstArticle");
+        const QString column = backend.dialect().quote("Extra");
+        if (reconnect)
+            backend.connection.close();
+        else
+            QCOMPARE(BackendFixture::exec(backend.db(), QStringLiteral("ALTER TABLE %1 ADD %2 INTEGER").arg(table, column)),
+                     QString());
+        item.changeValue(ArticleName, QStringLiteral("third"));
+        const bool updated = articles().updateByKey(&item, -1);
+        const QString error = articles().lastError();
+        if (!reconnect)
+            QCOMPARE(BackendFixture::exec(backend.db(), QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column)),
+                     QString());
+        QVERIFY2(updated, qPrintable(error));
+        QCOMPARE(stored("R1").value(ArticleName).toString(), QStringLiteral("third"));
+    }
+
+    // A table object on another thread's connection runs its edits there:
+    // rolled back on that connection, nothing of it stays; the edits here
+    // go on landing.
+    void editsOnAnotherThreadStayOnItsConnection()
+    {
+        OrveloItem item = article("W1", "main", 1.0);
+        QVERIFY(articles().insertItem(item));
+        item.changeValue(ArticleName, QStringLiteral("main 2"));
+        QVERIFY2(articles().updateByKey(&item, -1), qPrintable(articles().lastError()));
+        const QVariant id = item.value(ArticleId);
+        QString workerError = QStringLiteral("not run");
+        QString workerSaw;
+        std::unique_ptr<QThread> worker(QThread::create([&]() {
+            QString cloneName;
+            {
+                Orvelo_DB_Connection mine = backend.connection;
+                cloneName = mine.cloneConnection();
+                if (cloneName.isEmpty()) {
+                    workerError = QStringLiteral("no clone");
+                    return;
+                }
+                std::unique_ptr<Orvelo_DB_Object<OrveloItem>> table(articles().clone());
+                table->setConnection(mine);
+                QSqlDatabase &db = mine.database();
+                db.transaction();
+                QList<OrveloItem> rows = table->select({id}, ById);
+                if (rows.size() == 1) {
+                    rows[0].changeValue(ArticleName, QStringLiteral("worker"));
+                    workerError = table->updateByKey(&rows[0], -1) ? QString() : table->lastError();
+                    workerSaw = table->select({id}, ById).value(0).value(ArticleName).toString();
+                } else {
+                    workerError = QStringLiteral("row not found");
+                }
+                db.rollback();
+            }
+            QSqlDatabase::removeDatabase(cloneName);
+        }));
+        worker->start();
+        QVERIFY(worker->wait());
+        QVERIFY2(workerError.isEmpty(), qPrintable(workerError));
+        QCOMPARE(workerSaw, QStringLiteral("worker"));
+        QCOMPARE(stored("W1").value(ArticleName).toString(), QStringLiteral("main 2"));
+        item.changeValue(ArticleName, QStringLiteral("main 3"));
+        QVERIFY2(articles().updateByKey(&item, -1), qPrintable(articles().lastError()));
+        QCOMPARE(stored("W1").value(ArticleName).toString(), QStringLiteral("main 3"));
     }
 
     // A new item saved by key is told the id the driver gave its row.
