@@ -327,10 +327,7 @@ private slots:
         QTest::addColumn<int>("waitSeconds");
         QTest::addColumn<bool>("released");
         QTest::newRow("held past the wait") << 2 << false;
-        // A server start prepares its database for most of a minute: the
-        // release is checked on the embedded database.
-        if (BackendFixture::backend() == BackendFixture::Sqlite)
-            QTest::newRow("released while waiting") << 60 << true;
+        QTest::newRow("released while waiting") << 60 << true;
     }
     void startWaitsForAnotherWriter()
     {
