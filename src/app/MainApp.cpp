@@ -3,7 +3,6 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "core/items/OV_Error.h"
-#include "db/OV_LockWait.h"
 #include "gui/OV_GlobalAnimationFilter.h"
 #include "gui/dialogs/formDatabaseSettings.h"
 #include "startup/Initialize.h"
@@ -61,8 +60,7 @@ void waitForConnection(MainController *controller, QProgressBar *bar)
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(controller, &MainController::dbConnetedSignal, &loop, &QEventLoop::quit);
-    // A start-up waits for another program's write lock as well.
-    timeout.start(connectWaitMs + OV_LockWait::seconds() * 1000);
+    timeout.start(connectWaitMs);
     loop.exec();
     timeout.stop();
 }
@@ -76,7 +74,6 @@ int mainApp(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
-    OV_LockWait::loadSetting();
     applyStyleSheet(app);
     installGlobalAnimationFilter();
 
@@ -123,13 +120,6 @@ int mainApp(int argc, char *argv[])
         return 0;
     }
     bar->setValue(100);
-    if (!controller->startRefusal().isEmpty()) {
-        ticker.stop();
-        splash->close();
-        QMessageBox::warning(nullptr, QStringLiteral("Database in use"), controller->startRefusal(), QMessageBox::Ok);
-        QCoreApplication::exit(0);
-        return 0;
-    }
     if (controller->isConnected()) {
         ticker.stop();
         splash->finish(&profileDialog);

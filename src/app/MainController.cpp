@@ -26,7 +26,6 @@
 #include "db/tables/OV_ValidationProfileToGroup_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
-#include "db/OV_LockWait.h"
 
 #if __has_include("core/shell/OV_PathSettings.h")
 #include "core/shell/OV_PathSettings.h"
@@ -38,9 +37,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include "publishing/ORVConnect.h"
 #include "publishing/Orvelo_Sync_Manager.h"
 
@@ -209,7 +205,7 @@ void MainController::init(const QString &connectionText)
     codecs.removeDuplicates();
     codecModel.setStringList(codecs);
 
-    connect(dbController, &ORV_Db_Controller::error, this, &MainController::startError, Qt::UniqueConnection);
+    connect(dbController, &ORV_Db_Controller::error, this, &MainController::error, Qt::UniqueConnection);
     connect(dbController, &ORV_Db_Controller::status, this, &MainController::setStatus, Qt::UniqueConnection);
     connect(dbController, &ORV_Db_Controller::dbConnected, this, &MainController::dbConnected,
             Qt::UniqueConnection);
@@ -249,8 +245,7 @@ void MainController::init(const QString &connectionText)
         case OV_ConnectionText::Sqlite:
             lines << QStringLiteral("Detected SQL type: 'sqlite'");
             m_connectionPending = true;
-            // In the background: the splash shows while the file opens.
-            dbController->openSqliteFileAsync(text.database());
+            dbController->openSqliteFile(text.database());
             break;
         case OV_ConnectionText::Invalid:
             break;
@@ -282,11 +277,6 @@ void MainController::dbConnected(bool ok)
     }
     if (refuseCollation())
         return;
-    m_startRefusal.clear();
-    m_startLockError.clear();
-    if (!awaitWriteTurn())
-        return;
-    m_starting = true;
 
     // The built-in data definitions name the tables the schema run creates;
     // the configuration stored in the database is read once its tables exist.
@@ -297,7 +287,7 @@ void MainController::dbConnected(bool ok)
     loadStoredDefinitions();
 
     loadLanguages();
-    if (!checkDbVersion() || refuseLockedStart())
+    if (!checkDbVersion())
         return;
     // Code lists, class systems and the valid-code table of the item checks.
     OV_ClassSystemManager::instance()->setConnection(dbController->connection());
@@ -322,9 +312,6 @@ void MainController::dbConnected(bool ok)
     flagEntriesModel();
     Q_EMIT assortmentLoaded();
     ensurePublishingChannel();
-    if (refuseLockedStart())
-        return;
-    m_starting = false;
     setupSyncManager();
     finishAttempt(connected);
     startSyncWhenReady();
@@ -363,49 +350,6 @@ void MainController::startSyncWhenReady()
         m_syncManager->startSync();
 }
 
-bool MainController::awaitWriteTurn()
-{
-    const Orvelo_DB_Connection connection = dbController->connection();
-    QFutureWatcher<QString> watcher;
-    QEventLoop loop;
-    connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([connection] { return ORV_Db_Controller::awaitWriteTurn(connection); }));
-    if (!watcher.isFinished())
-        loop.exec();
-    const QString lockError = watcher.result();
-    if (lockError.isEmpty())
-        return true;
-    refuseStart(lockError);
-    return false;
-}
-
-void MainController::startError(int id, const QString &text)
-{
-    if (m_starting && OV_LockWait::isLockWaitError(text)) {
-        if (m_startLockError.isEmpty())
-            m_startLockError = text;
-        return;
-    }
-    Q_EMIT error(id, text);
-}
-
-bool MainController::refuseLockedStart()
-{
-    if (m_startLockError.isEmpty())
-        return false;
-    refuseStart(m_startLockError);
-    return true;
-}
-
-void MainController::refuseStart(const QString &lockError)
-{
-    const QString message = OV_LockWait::messageFor(lockError);
-    m_startRefusal = message.isEmpty() ? lockError : message;
-    m_starting = false;
-    connected = false;
-    finishAttempt(false);
-}
-
 bool MainController::refuseCollation()
 {
     const QString driver = dbController->connection().driverName().toLower();
@@ -427,7 +371,7 @@ void MainController::loadStoredDefinitions()
 {
     OV_ConfigManager *config = OV_ConfigManager::instance();
     if (!config->loadOnConnect(QStringLiteral("OrvItemvault"))) {
-        startError(-1, config->lastError());
+        Q_EMIT error(-1, config->lastError());
         return;
     }
     // A database without tables made at run time stores no such document:
@@ -453,12 +397,9 @@ bool MainController::checkDbVersion()
         finishAttempt(false);
         return false;
     }
-    // Written only when it changes: a start needs no write lock for it.
-    if (first.value(Orvelo_Client::FieldDbVersion).toInt() == programDbVersion)
-        return true;
     first.setValue(Orvelo_Client::FieldDbVersion, programDbVersion);
     if (!clients->update(QList<Orvelo_Client>{first}))
-        startError(-1, clients->lastError());
+        Q_EMIT error(-1, clients->lastError());
     return true;
 }
 
@@ -470,7 +411,7 @@ void MainController::loadLanguages()
     if (rows.isEmpty()) {
         rows = KQ_LaguageListModel::loadLanguages();
         if (!table->insertOrUpdate(rows))
-            startError(-1, table->lastError());
+            Q_EMIT error(-1, table->lastError());
     }
     languageModel.setLanguages(rows);
     languageFilterModel.setSourceModel(&languageModel);

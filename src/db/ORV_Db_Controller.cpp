@@ -12,9 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 #include <QStandardPaths>
 
 namespace {
@@ -113,38 +110,6 @@ bool ORV_Db_Controller::openSqliteFile(const QString &file)
     fresh.setDatabaseName(path);
     fresh.open();
     return finishConnect(fresh, generalConnectError());
-}
-
-bool ORV_Db_Controller::openSqliteFileAsync(const QString &file)
-{
-    const QString path = file.isEmpty() ? defaultSqliteFile() : file;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return connectAsync(OV_ConnectionText::sqlite(path));
-}
-
-QString ORV_Db_Controller::awaitWriteTurn(const Orvelo_DB_Connection &connection)
-{
-    if (connection.dialectKind() != OV_SqlDialect::Sqlite)
-        return QString();
-    const QString name = QStringLiteral("writeTurn-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(connection.databaseName());
-        db.setConnectOptions(OV_SqlDialect::dialect(OV_SqlDialect::Sqlite).connectOptions());
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-                error = query.lastError().text();
-            else
-                query.exec(QStringLiteral("ROLLBACK"));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
 }
 
 Orvelo_DB_Connection ORV_Db_Controller::freshConnection() const

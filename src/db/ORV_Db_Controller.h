@@ -45,13 +45,6 @@ public:
     bool connectSync(const OV_ConnectionText &text);
     // Opens the SQLite file (defaultSqliteFile() when empty), creating its folder.
     bool openSqliteFile(const QString &file = QString());
-    // The same in the background; the outcome arrives as connectAsync's.
-    bool openSqliteFileAsync(const QString &file = QString());
-    // Waits, on the calling thread and a connection of its own, until the
-    // SQLite database takes a write (at most the lock-wait time) and lets
-    // it go again: the error when it did not, else an empty text. Servers
-    // lock rows, not the database: nothing to wait for there.
-    static QString awaitWriteTurn(const Orvelo_DB_Connection &connection);
 
     // The class-system schema of the connections it opens (a profile's
     // "Schema"); Orvelo_DB_Connection::defaultSchemaName() unless set.
