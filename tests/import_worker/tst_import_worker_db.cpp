@@ -320,8 +320,14 @@ private Q_SLOTS:
         QCOMPARE(jobErrors.count(), 1);
         const OV_Error error = jobErrors.first().at(1).value<OV_Error>();
         QCOMPARE(error.code(), 10);
-        QVERIFY2(error.message().startsWith(QStringLiteral("ErrorLog : ")), qPrintable(error.message()));
+        // One line naming the cause and the assortment; the statement goes to
+        // the error log it names.
+        QVERIFY2(error.message().startsWith(QStringLiteral("Saving the articles of 4012345999990")),
+                 qPrintable(error.message()));
+        QVERIFY2(!error.message().contains(QLatin1Char('\n')), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("Articlehistory")), qPrintable(error.message()));
         QVERIFY(QFileInfo(worker->errorLogPath()).isFile());
+        QVERIFY2(error.message().contains(worker->errorLogPath()), qPrintable(error.message()));
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().message(), error.message());
     }
