@@ -371,7 +371,8 @@ private Q_SLOTS:
         QCOMPARE(poolPrices(article.ean), 1);
         const QString log = importLogText(*worker);
         QVERIFY2(log.contains(QStringLiteral("|PREIS|-|4.25")), qPrintable(log));
-        QVERIFY2(!log.contains(QStringLiteral("3.5")), qPrintable(log));
+        // The price entry left out (a bare "3.5" would also match a time stamp).
+        QVERIFY2(!log.contains(QStringLiteral("|PREIS|-|3.5")), qPrintable(log));
     }
 
     // Articles with an origin assortment are stored in the file's
