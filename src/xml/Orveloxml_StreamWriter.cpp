@@ -431,9 +431,9 @@ void Orveloxml_StreamWriter::writeArtikelList(QList<Orvelo_Artikel> &articles,
             article.setState(OrveloItem::StateRemove);
         QXmlStreamAttributes attributes;
         attributes.append(QStringLiteral("mode"), modeForState(article.state()));
-        xml.setPlaceLabel(articleLabel(article, i));
+        xml.setPlaceLabel([&article, i] { return articleLabel(article, i); });
         writeItem(QStringLiteral("ARTIKEL"), node, article, base, attributes);
-        xml.setPlaceLabel(QString());
+        xml.setPlaceLabel({});
         flushWhenFull();
     }
     emit bytesWritten(i);

@@ -269,14 +269,15 @@ QString Orveloxml_XmlWriter::cleanAt(const QString &text, const QString &attribu
     QString clean = cleanText(text, &replaced);
     if (replaced == before)
         return clean;
+    const QString label = placeLabel ? placeLabel() : QString();
     // Below the root, and below the element the label names.
-    QStringList path = elements.mid(placeLabel.isEmpty() ? 1 : 2);
+    QStringList path = elements.mid(label.isEmpty() ? 1 : 2);
     if (!emptyElement.isEmpty())
         path.append(emptyElement);
     if (!attribute.isEmpty())
         path.append(QLatin1Char('@') + attribute);
-    const QString place = placeLabel.isEmpty() ? path.join(QLatin1Char('/'))
-                                               : placeLabel + QLatin1String(": ") + path.join(QLatin1Char('/'));
+    const QString place = label.isEmpty() ? path.join(QLatin1Char('/'))
+                                          : label + QLatin1String(": ") + path.join(QLatin1Char('/'));
     const auto found = std::find_if(places.begin(), places.end(), [&](const auto &p) { return p.first == place; });
     if (found == places.end())
         places.append({place, replaced - before});

@@ -6,6 +6,7 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -61,8 +62,9 @@ public:
         replaced = 0;
         places.clear();
     }
-    // Names what is being written (an article), for the places below.
-    void setPlaceLabel(const QString &label) { placeLabel = label; }
+    // Names what is being written (an article), for the places below; asked
+    // only when a character is replaced.
+    void setPlaceLabel(std::function<QString()> label) { placeLabel = std::move(label); }
     // Where characters were replaced, in the order first met: the label,
     // ": " and the element path below the root and the labelled element
     // ("EAN 4006381333931: ARTIKELTEXTE/TEXT1", "@name" for an attribute),
@@ -82,7 +84,7 @@ private:
     std::unique_ptr<QXmlStreamWriter> xml;
     QString *target = nullptr;
     qsizetype replaced = 0;
-    QString placeLabel;
+    std::function<QString()> placeLabel;
     // The open elements in both modes, and an empty element just started.
     QStringList elements;
     QString emptyElement;
