@@ -12,7 +12,6 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <atomic>
@@ -565,19 +564,7 @@ void OV_ArticleLoaderWorker::ensureListColumns(const QStringList &names)
 
 int OV_ArticleLoaderWorker::countAssortmentRows(const QUuid &assortmentId)
 {
-    if (m_hasSearchDef)
-        return -1;
-    OV_ArticleList_Db_Object *table = listTable();
-    const OV_SqlDialect &dialect = table->dialect();
-    QSqlQuery query(table->connection().database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quote(table->tableName())
-                       + QStringLiteral(" WHERE ") + dialect.quote(QStringLiteral("AssortmentId")) + QStringLiteral("=?")))
-        return -1;
-    query.addBindValue(dialect.uuidValue(assortmentId));
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    return m_hasSearchDef ? -1 : listTable()->assortmentRowCount(assortmentId);
 }
 
 void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAssortmentId,

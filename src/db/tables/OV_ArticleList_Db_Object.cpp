@@ -3,9 +3,11 @@
 #include "core/datadef/OV_OrderEntry.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_TableJoin.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_TableDeclaration.h"
 
 #include <QMetaType>
+#include <QSqlQuery>
 
 namespace {
 
@@ -92,4 +94,18 @@ void OV_ArticleList_Db_Object::setSearchDef(const OV_WhereSearch &search)
 {
     for (int whereNo : runTimeWheres)
         tableDefinition.setSearch(whereNo, search);
+}
+
+int OV_ArticleList_Db_Object::assortmentRowCount(const QUuid &assortmentId)
+{
+    const OV_SqlDialect &sql = dialect();
+    QSqlQuery query(connection().database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + sql.quote(tableName()) + QStringLiteral(" WHERE ")
+                       + sql.quote(QStringLiteral("AssortmentId")) + QStringLiteral("=?")))
+        return -1;
+    query.addBindValue(sql.uuidValue(assortmentId));
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
 }

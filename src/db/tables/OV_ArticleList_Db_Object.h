@@ -37,6 +37,8 @@ public:
     void setFieldList(const QStringList &fieldNames);
     // The run-time where definitions (1003 to 1007) take this search.
     void setSearchDef(const OV_WhereSearch &search);
+    // The number of article rows of an assortment; -1 when the query fails.
+    int assortmentRowCount(const QUuid &assortmentId);
 
 protected:
     Orvelo_DB_BaseObject *newTableObject() const override { return new OV_ArticleList_Db_Object; }
