@@ -234,6 +234,20 @@ private:
         return qobject_cast<QLineEdit *>(view->indexWidget(cell));
     }
 
+    // The delegate's line edit for the cell, shown, emptied and the text
+    // typed into it; nullptr when it is no line edit or is not shown.
+    std::unique_ptr<QWidget> typedCellEditor(OV_ItemDelegate *delegate, QAbstractItemView *view,
+                                             const QModelIndex &cell, const QString &typed)
+    {
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
+        auto *edit = qobject_cast<QLineEdit *>(editor.get());
+        if (!edit || !numericShow(&m_form->tabs, edit))
+            return nullptr;
+        edit->clear();
+        numericTypeKeys(edit, typed);
+        return editor;
+    }
+
     // The database after the commit of `typed`, as the table row expects.
     void verifyStored(const QString &typed, const QString &stored, const QStringList &boxes)
     {
@@ -437,14 +451,10 @@ private slots:
         QVERIFY(cell.isValid());
         QCOMPARE(delegate->displayText(cell.data(), tiers->locale()),
                  OV_NumberText::inputText(5.0, numericLocale(locale)));
-        std::unique_ptr<QWidget> editor(delegate->createEditor(tiers->viewport(), QStyleOptionViewItem(), cell));
-        auto *edit = qobject_cast<QLineEdit *>(editor.get());
-        QVERIFY(edit);
-        QVERIFY(numericShow(&m_form->tabs, edit));
-        edit->clear();
-        numericTypeKeys(edit, typed);
+        const std::unique_ptr<QWidget> editor = typedCellEditor(delegate, tiers, cell, typed);
+        QVERIFY(editor);
         EditorBoxCloser boxes;
-        delegate->setModelData(edit, tiers->model(), cell);
+        delegate->setModelData(editor.get(), tiers->model(), cell);
         const QVariant value = m_db.scalar(QStringLiteral("SELECT UNTERGRENZE FROM PriceStaffel WHERE ArticleId = ?"), {id});
         if (stored == kRefused) {
             QCOMPARE(boxes.boxes.size(), 1);
@@ -537,14 +547,10 @@ private slots:
         QVERIFY(cell.isValid());
         auto *delegate = qobject_cast<OV_ItemDelegate *>(view->itemDelegateForIndex(cell));
         QVERIFY(delegate);
-        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
-        auto *edit = qobject_cast<QLineEdit *>(editor.get());
-        QVERIFY(edit);
-        QVERIFY(numericShow(&m_form->tabs, edit));
-        edit->clear();
-        numericTypeKeys(edit, typed);
+        const std::unique_ptr<QWidget> editor = typedCellEditor(delegate, view, cell, typed);
+        QVERIFY(editor);
         EditorBoxCloser boxes;
-        delegate->setModelData(edit, view->model(), cell);
+        delegate->setModelData(editor.get(), view->model(), cell);
         const QVariant value = storedPrice(QStringLiteral("PREISBASIS"));
         if (stored == kRefused) {
             QCOMPARE(boxes.boxes.size(), 1);
