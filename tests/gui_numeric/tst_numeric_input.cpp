@@ -48,12 +48,18 @@ QLocale numericLocale(const QString &name)
     return name == QLatin1String("C") ? QLocale::c() : QLocale(name);
 }
 
-// The rows of the table: each text in each locale, with what it stores.
-void numericInputRows()
+// The columns of every table here.
+void numericColumns()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // a number, "refused" or "null"
+}
+
+// The rows of the table: each text in each locale, with what it stores.
+void numericInputRows()
+{
+    numericColumns();
 
     struct Row
     {
@@ -109,6 +115,20 @@ void numericTypeKeys(QWidget *w, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Replaces the line edit's text by the one typed key by key.
+void numericRetype(QLineEdit *edit, const QString &typed)
+{
+    edit->selectAll();
+    edit->del();
+    numericTypeKeys(edit, typed);
+}
+
+// The refusal box (title|text) quotes the text typed.
+bool numericRefusalQuotes(const QString &box, const QString &typed)
+{
+    return box.startsWith(QStringLiteral("Orvelo Itemvault - Error|\"") + typed.trimmed() + u'"');
 }
 
 // Shows the form with the widget's page in front, so that it takes keys.
@@ -203,14 +223,38 @@ private:
         return view && column >= 0 ? view->model()->index(0, column) : QModelIndex();
     }
 
+    // The view shown (and its window active when asked) and its own editor
+    // opened on the cell; nullptr when one of these fails.
+    QLineEdit *editPriceCellInView(QAbstractItemView *view, const QModelIndex &cell, bool waitActive)
+    {
+        if (!numericShow(&m_form->tabs, view) || (waitActive && !QTest::qWaitForWindowActive(&m_form->tabs)))
+            return nullptr;
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        return qobject_cast<QLineEdit *>(view->indexWidget(cell));
+    }
+
+    // The delegate's line edit for the cell, shown, emptied and the text
+    // typed into it; nullptr when it is no line edit or is not shown.
+    std::unique_ptr<QWidget> typedCellEditor(OV_ItemDelegate *delegate, QAbstractItemView *view,
+                                             const QModelIndex &cell, const QString &typed)
+    {
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
+        auto *edit = qobject_cast<QLineEdit *>(editor.get());
+        if (!edit || !numericShow(&m_form->tabs, edit))
+            return nullptr;
+        edit->clear();
+        numericTypeKeys(edit, typed);
+        return editor;
+    }
+
     // The database after the commit of `typed`, as the table row expects.
     void verifyStored(const QString &typed, const QString &stored, const QStringList &boxes)
     {
         const QVariant value = storedPrice();
         if (stored == kRefused) {
             QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes.first().startsWith(QStringLiteral("Orvelo Itemvault - Error|\"") + typed.trimmed() + u'"'),
-                     qPrintable(boxes.first()));
+            QVERIFY2(numericRefusalQuotes(boxes.first(), typed), qPrintable(boxes.first()));
             QVERIFY2(boxes.first().endsWith(QStringLiteral("The value won't be saved.")), qPrintable(boxes.first()));
             QCOMPARE(value.toDouble(), kBefore);
             if (sqlite())
@@ -292,9 +336,7 @@ private slots:
         QCOMPARE(edit->text(), OV_NumberText::inputText(kBefore, ui));
         delegate->updateEditorGeometry(edit, option, cell);
         QVERIFY(numericShow(&m_form->tabs, edit));
-        edit->selectAll();
-        edit->del();
-        numericTypeKeys(edit, typed);
+        numericRetype(edit, typed);
         QCOMPARE(edit->text(), typed); // nothing typed is dropped
 
         EditorBoxCloser boxes;
@@ -325,16 +367,11 @@ private slots:
         QVERIFY(openWithPrice(ui));
         QAbstractItemView *view = priceView();
         QVERIFY(view);
-        QVERIFY(numericShow(&m_form->tabs, view));
         const QModelIndex cell = priceCell();
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        auto *edit = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        QLineEdit *edit = editPriceCellInView(view, cell, false);
         QVERIFY(edit);
         QCOMPARE(edit->locale(), ui);
-        edit->selectAll();
-        edit->del();
-        numericTypeKeys(edit, typed);
+        numericRetype(edit, typed);
         QCOMPARE(edit->text(), typed);
 
         EditorBoxCloser boxes;
@@ -347,9 +384,7 @@ private slots:
     // stored, a text that does not read is refused with one message.
     void priceCellLeftByFocus_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
+        numericColumns();
         QTest::newRow("62,50 in German") << "de_DE" << "62,50" << "62.5";
         QTest::newRow("62,50 in C") << "C" << "62,50" << "62.5";
         QTest::newRow("abc in German") << "de_DE" << "abc" << kRefused;
@@ -362,18 +397,12 @@ private slots:
         QFETCH(QString, stored);
         QVERIFY(openWithPrice(numericLocale(locale)));
         QAbstractItemView *view = priceView();
-        QVERIFY(numericShow(&m_form->tabs, view));
-        QVERIFY(QTest::qWaitForWindowActive(&m_form->tabs));
         const QModelIndex cell = priceCell();
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        auto *edit = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        QLineEdit *edit = editPriceCellInView(view, cell, true);
         QVERIFY(edit);
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
-        edit->selectAll();
-        edit->del();
-        numericTypeKeys(edit, typed);
+        numericRetype(edit, typed);
 
         EditorBoxCloser boxes;
         OV_LineEdit *elsewhere = numericLineEdit(&m_form->tabs, QStringLiteral("articleGRUNDFUELLMENGE"));
@@ -387,9 +416,7 @@ private slots:
     // current sales price, through its delegate.
     void priceTierCell_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
+        numericColumns();
         QTest::newRow("1.234,5 in German") << "de_DE" << "1.234,5" << "1234.5";
         QTest::newRow("2.5 in German") << "de_DE" << "2.5" << "2.5";
         QTest::newRow("2,5 in English") << "en_US" << "2,5" << "2.5";
@@ -424,14 +451,10 @@ private slots:
         QVERIFY(cell.isValid());
         QCOMPARE(delegate->displayText(cell.data(), tiers->locale()),
                  OV_NumberText::inputText(5.0, numericLocale(locale)));
-        std::unique_ptr<QWidget> editor(delegate->createEditor(tiers->viewport(), QStyleOptionViewItem(), cell));
-        auto *edit = qobject_cast<QLineEdit *>(editor.get());
-        QVERIFY(edit);
-        QVERIFY(numericShow(&m_form->tabs, edit));
-        edit->clear();
-        numericTypeKeys(edit, typed);
+        const std::unique_ptr<QWidget> editor = typedCellEditor(delegate, tiers, cell, typed);
+        QVERIFY(editor);
         EditorBoxCloser boxes;
-        delegate->setModelData(edit, tiers->model(), cell);
+        delegate->setModelData(editor.get(), tiers->model(), cell);
         const QVariant value = m_db.scalar(QStringLiteral("SELECT UNTERGRENZE FROM PriceStaffel WHERE ArticleId = ?"), {id});
         if (stored == kRefused) {
             QCOMPARE(boxes.boxes.size(), 1);
@@ -466,9 +489,7 @@ private slots:
 
         EditorBoxCloser boxes;
         QVERIFY(numericShow(&m_form->tabs, edit));
-        edit->selectAll();
-        edit->del();
-        numericTypeKeys(edit, typed);
+        numericRetype(edit, typed);
         QCOMPARE(edit->text(), typed);
         QTest::keyClick(edit, Qt::Key_Return);
 
@@ -479,9 +500,7 @@ private slots:
                      : QString();
         if (stored == kRefused) {
             QCOMPARE(boxes.boxes.size(), 1);
-            QVERIFY2(boxes.boxes.first().startsWith(QStringLiteral("Orvelo Itemvault - Error|\"") + typed.trimmed()
-                                                    + u'"'),
-                     qPrintable(boxes.boxes.first()));
+            QVERIFY2(numericRefusalQuotes(boxes.boxes.first(), typed), qPrintable(boxes.boxes.first()));
             QCOMPARE(value.toDouble(), kBefore);
             QCOMPARE(edit->text(), typed); // kept for correcting
             return;
@@ -507,9 +526,7 @@ private slots:
     // A whole-number cell (the price basis) takes whole numbers only.
     void wholeNumberCell_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
+        numericColumns();
         QTest::newRow("5") << "de_DE" << "5" << "5";
         QTest::newRow("7,0 in German") << "de_DE" << "7,0" << "7";
         QTest::newRow("7,5 in German") << "de_DE" << "7,5" << kRefused;
@@ -530,14 +547,10 @@ private slots:
         QVERIFY(cell.isValid());
         auto *delegate = qobject_cast<OV_ItemDelegate *>(view->itemDelegateForIndex(cell));
         QVERIFY(delegate);
-        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
-        auto *edit = qobject_cast<QLineEdit *>(editor.get());
-        QVERIFY(edit);
-        QVERIFY(numericShow(&m_form->tabs, edit));
-        edit->clear();
-        numericTypeKeys(edit, typed);
+        const std::unique_ptr<QWidget> editor = typedCellEditor(delegate, view, cell, typed);
+        QVERIFY(editor);
         EditorBoxCloser boxes;
-        delegate->setModelData(edit, view->model(), cell);
+        delegate->setModelData(editor.get(), view->model(), cell);
         const QVariant value = storedPrice(QStringLiteral("PREISBASIS"));
         if (stored == kRefused) {
             QCOMPARE(boxes.boxes.size(), 1);
@@ -557,9 +570,7 @@ private slots:
     // to the row, which is written at once.
     void rowBoundField_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
+        numericColumns();
         QTest::newRow("5 in German") << "de_DE" << "5" << "5";
         QTest::newRow("  12  in C") << "C" << "  12 " << "12";
         QTest::newRow("7,0 in German") << "de_DE" << "7,0" << "7";
@@ -591,17 +602,13 @@ private slots:
 
         EditorBoxCloser boxes;
         QVERIFY(numericShow(&m_form->tabs, edit));
-        edit->selectAll();
-        edit->del();
-        numericTypeKeys(edit, typed);
+        numericRetype(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
         const QVariant value =
             m_db.scalar(QStringLiteral("SELECT REIHENFOLGE FROM Medien WHERE ArticleId = ?"), {id});
         if (stored == kRefused) {
             QCOMPARE(boxes.boxes.size(), 1);
-            QVERIFY2(boxes.boxes.first().startsWith(QStringLiteral("Orvelo Itemvault - Error|\"") + typed.trimmed()
-                                                    + u'"'),
-                     qPrintable(boxes.boxes.first()));
+            QVERIFY2(numericRefusalQuotes(boxes.boxes.first(), typed), qPrintable(boxes.boxes.first()));
             QCOMPARE(value.toInt(), 3);
             return;
         }
@@ -622,9 +629,7 @@ private slots:
     // and a text that does not read is refused with the model's error.
     void textGivenToTheModel_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
+        numericColumns();
         QTest::newRow("62,50 in German") << "de_DE" << "62,50" << "62.5";
         QTest::newRow("62,50 in C") << "C" << "62,50" << "62.5";
         QTest::newRow("1,234.5 in English") << "en_US" << "1,234.5" << "1234.5";

@@ -1010,6 +1010,14 @@ void OV_ItemObject::critical(QWidget *near, const QString &title, const QString 
     QMessageBox::critical(near ? near->window() : nullptr, title, text);
 }
 
+void OV_ItemObject::refuseInput(QWidget *edit, const QString &title, const QString &text)
+{
+    // The focus the box takes ends the editing again: that refuses nothing more.
+    m_refusingInput = true;
+    critical(edit, title, text);
+    m_refusingInput = false;
+}
+
 template <class Edit>
 void OV_ItemObject::afterTextSaved(Edit *edit)
 {
@@ -1035,9 +1043,7 @@ void OV_ItemObject::editingFinished()
         // A number field stores the number the text reads as, never the text.
         const OV_NumberText::Input input = OV_NumberText::parseInput(text, type, edit->locale());
         if (!input.ok()) {
-            m_refusingInput = true;
-            critical(edit, OV_NumberText::refusalTitle(), input.message);
-            m_refusingInput = false;
+            refuseInput(edit, OV_NumberText::refusalTitle(), input.message);
             return;
         }
         value = input.value;
@@ -1051,12 +1057,10 @@ void OV_ItemObject::editingFinished()
         outOfRange = isInt && (number < edit->minValue() || number > edit->maxValue());
     }
     if (outOfRange) {
-        m_refusingInput = true;
-        critical(edit, tr("Orvelo Itemvault - Error"),
-                 tr("Value is not in range of the field!\nValue wont be saved!\n(min %1 / max %2)")
-                     .arg(edit->minValue())
-                     .arg(edit->maxValue()));
-        m_refusingInput = false;
+        refuseInput(edit, tr("Orvelo Itemvault - Error"),
+                    tr("Value is not in range of the field!\nValue wont be saved!\n(min %1 / max %2)")
+                        .arg(edit->minValue())
+                        .arg(edit->maxValue()));
         return;
     }
     if (refuseOverLong(edit, text, m_lineEditMaxLengths.value(edit, 0)))

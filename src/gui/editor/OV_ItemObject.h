@@ -238,6 +238,8 @@ private:
     // field shows its number by the control's locale and takes the number
     // that the typed text reads as (OV_NumberText::parseInput).
     int numberType(const OV_UiBinding *binding) const;
+    // The refusal of a typed value, with m_refusingInput set while it shows.
+    void refuseInput(QWidget *edit, const QString &title, const QString &text);
     void lineEditTextChangedOf(QLineEdit *edit, const QString &text);
     void tableViewCurrentChangedIn(QItemSelectionModel *selection, const QModelIndex &current);
     void textEditTextChangedOf(OV_TextEdit *edit);
