@@ -159,6 +159,36 @@ class TestCsvImportWorker : public QObject
         return QStringLiteral(" WHERE ") + db.fixture.dialect().quote(column) + QStringLiteral(" = ?");
     }
 
+    // Articles of the target assortment whose base is the pool article of
+    // the same EAN.
+    int linkedToPool(const QUuid &target, const QUuid &pool)
+    {
+        const auto &d = db.fixture.dialect();
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
+                                        "WHERE r.%5 = ? AND p.%5 = ?")
+                             .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                                  d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
+                                  d.quote(QStringLiteral("AssortmentId"))),
+                         {target, pool})
+            .toInt();
+    }
+
+    // Flag rows on articles of the assortment, of one flag when given.
+    int flagsOn(const QUuid &assortment, const QUuid &flag = QUuid())
+    {
+        const auto &d = db.fixture.dialect();
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
+                          .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
+                               d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
+                               d.quote(QStringLiteral("AssortmentId")));
+        QVariantList values{assortment};
+        if (!flag.isNull()) {
+            sql += QStringLiteral(" AND f.%1 = ?").arg(d.quote(QStringLiteral("FlagId")));
+            values << flag;
+        }
+        return db.scalar(sql, values).toInt();
+    }
+
     QString seedProfile(const ImportProfileSeed::Options &given, ImportProfileSeed::Seeded *seeded,
                         const QString &fixture = ImportProfileSeed::fixturePath())
     {
@@ -379,13 +409,7 @@ private Q_SLOTS:
         }());
         // Every reference points at the pool article of its EAN.
         const auto &d = db.fixture.dialect();
-        const int linked = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
-                                                    "WHERE r.%5 = ? AND p.%5 = ?")
-                                         .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
-                                              d.quote(QStringLiteral("AssortmentId"))),
-                                     {targetId, poolId})
-                               .toInt();
+        const int linked = linkedToPool(targetId, poolId);
         QCOMPARE(linked, int(expected.size()));
         QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {flagId}), int(expected.size()));
         QCOMPARE(count(QStringLiteral("ImportLog")), 1);
@@ -799,21 +823,9 @@ private Q_SLOTS:
         QCOMPARE(names(targetId), target);
         // Every article of the assortment is linked to the pool article of
         // its EAN, which carries the flag.
-        const auto &d = db.fixture.dialect();
-        const int linked = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
-                                                    "WHERE r.%5 = ? AND p.%5 = ?")
-                                         .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
-                                              d.quote(QStringLiteral("AssortmentId"))),
-                                     {targetId, poolId})
-                               .toInt();
+        const int linked = linkedToPool(targetId, poolId);
         QCOMPARE(linked, int(target.size()));
-        const int flagged = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
-                                          .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
-                                               d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
-                                               d.quote(QStringLiteral("AssortmentId"))),
-                                      {poolId})
-                                .toInt();
+        const int flagged = flagsOn(poolId);
         QCOMPARE(flagged, int(pool.size()));
     }
 
@@ -846,13 +858,7 @@ private Q_SLOTS:
             QCOMPARE(worker->jobErrorCount(), 0);
             QCOMPARE(count(QStringLiteral("ArticleXFlag")), rows);
         }
-        const auto &d = db.fixture.dialect();
-        const int onPool = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ? AND f.%6 = ?")
-                                         .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
-                                              d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("FlagId"))),
-                                     {poolId, flagId})
-                               .toInt();
+        const int onPool = flagsOn(poolId, flagId);
         QCOMPARE(onPool, rows);
     }
 
@@ -2086,12 +2092,7 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {flagId}), articles);
         QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {secondFlag}), articles);
         // Only pool articles carry the flags.
-        const int onPool = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
-                                         .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
-                                              d.quote(QStringLiteral("AssortmentId"))),
-                                     {poolId})
-                               .toInt();
+        const int onPool = flagsOn(poolId);
         QCOMPARE(onPool, 2 * articles);
         // A second run finds every reference and writes nothing.
         const int rows = count(QStringLiteral("Article"));
