@@ -241,13 +241,10 @@ class TestCsvImportWorker : public QObject
     // starts from; the file is removed afterwards unless kept.
     QString importFirst(const QString &csv, const QString &profileName, bool keepFile = false)
     {
-        if (!writeFile(sourceDir() + QStringLiteral("/a.csv"), csv.toUtf8()))
-            return QStringLiteral("a.csv not written");
         ImportProfileSeed::Seeded first;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.profileName = profileName;
-        const QString seeded = seedProfile(options, &first);
+        const QString seeded = seedCsv(QStringLiteral("a.csv"), csv.toUtf8(), &first, options);
         if (!seeded.isEmpty())
             return seeded;
         if (!run(first.profileId))
