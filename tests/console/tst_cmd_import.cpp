@@ -198,6 +198,14 @@ class TestCmdImport : public QObject
                               folder + QStringLiteral("/alt.xls"));
     }
 
+    // The run on the main thread and with -t, as the column "options".
+    static void threadForms()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("main thread") << QStringList();
+        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -229,9 +237,7 @@ private Q_SLOTS:
     // digits make the run end with 2; a re-run adds nothing.
     void importRuns_data()
     {
-        QTest::addColumn<QStringList>("options");
-        QTest::newRow("main thread") << QStringList();
-        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
+        threadForms();
     }
 
     void importRuns()
@@ -286,9 +292,7 @@ private Q_SLOTS:
     // no article and no history row, on this thread and with -t.
     void allKindsEndWithZero_data()
     {
-        QTest::addColumn<QStringList>("options");
-        QTest::newRow("main thread") << QStringList();
-        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
+        threadForms();
     }
 
     void allKindsEndWithZero()
@@ -691,9 +695,7 @@ private Q_SLOTS:
     // re-run finds the articles stored and adds none.
     void signalDuringCommitReportsStored_data()
     {
-        QTest::addColumn<QStringList>("options");
-        QTest::newRow("main thread") << QStringList();
-        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
+        threadForms();
     }
 
     void signalDuringCommitReportsStored()

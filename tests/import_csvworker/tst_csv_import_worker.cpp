@@ -159,6 +159,53 @@ class TestCsvImportWorker : public QObject
         return QStringLiteral(" WHERE ") + db.fixture.dialect().quote(column) + QStringLiteral(" = ?");
     }
 
+    // Articles of the target assortment whose base is the pool article of
+    // the same EAN.
+    int linkedToPool(const QUuid &target, const QUuid &pool)
+    {
+        const auto &d = db.fixture.dialect();
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
+                                        "WHERE r.%5 = ? AND p.%5 = ?")
+                             .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
+                                  d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
+                                  d.quote(QStringLiteral("AssortmentId"))),
+                         {target, pool})
+            .toInt();
+    }
+
+    // Flag rows on articles of the assortment, of one flag when given.
+    int flagsOn(const QUuid &assortment, const QUuid &flag = QUuid())
+    {
+        const auto &d = db.fixture.dialect();
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
+                          .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
+                               d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
+                               d.quote(QStringLiteral("AssortmentId")));
+        QVariantList values{assortment};
+        if (!flag.isNull()) {
+            sql += QStringLiteral(" AND f.%1 = ?").arg(d.quote(QStringLiteral("FlagId")));
+            values << flag;
+        }
+        return db.scalar(sql, values).toInt();
+    }
+
+    // Writes the source file and seeds a profile with only its CSV mapping;
+    // the given options keep that mapping for later profiles of the test.
+    QString seedCsv(const QString &file, const QByteArray &content, ImportProfileSeed::Seeded *seeded,
+                    ImportProfileSeed::Options &options)
+    {
+        if (!writeFile(sourceDir() + QLatin1Char('/') + file, content))
+            return file + QStringLiteral(" not written");
+        options.onlyMapping = QStringLiteral("csv");
+        return seedProfile(options, seeded);
+    }
+
+    QString seedCsv(const QString &file, const QByteArray &content, ImportProfileSeed::Seeded *seeded)
+    {
+        ImportProfileSeed::Options options;
+        return seedCsv(file, content, seeded, options);
+    }
+
     QString seedProfile(const ImportProfileSeed::Options &given, ImportProfileSeed::Seeded *seeded,
                         const QString &fixture = ImportProfileSeed::fixturePath())
     {
@@ -194,13 +241,10 @@ class TestCsvImportWorker : public QObject
     // starts from; the file is removed afterwards unless kept.
     QString importFirst(const QString &csv, const QString &profileName, bool keepFile = false)
     {
-        if (!writeFile(sourceDir() + QStringLiteral("/a.csv"), csv.toUtf8()))
-            return QStringLiteral("a.csv not written");
         ImportProfileSeed::Seeded first;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.profileName = profileName;
-        const QString seeded = seedProfile(options, &first);
+        const QString seeded = seedCsv(QStringLiteral("a.csv"), csv.toUtf8(), &first, options);
         if (!seeded.isEmpty())
             return seeded;
         if (!run(first.profileId))
@@ -379,13 +423,7 @@ private Q_SLOTS:
         }());
         // Every reference points at the pool article of its EAN.
         const auto &d = db.fixture.dialect();
-        const int linked = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
-                                                    "WHERE r.%5 = ? AND p.%5 = ?")
-                                         .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
-                                              d.quote(QStringLiteral("AssortmentId"))),
-                                     {targetId, poolId})
-                               .toInt();
+        const int linked = linkedToPool(targetId, poolId);
         QCOMPARE(linked, int(expected.size()));
         QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {flagId}), int(expected.size()));
         QCOMPARE(count(QStringLiteral("ImportLog")), 1);
@@ -537,12 +575,9 @@ private Q_SLOTS:
         QFETCH(int, columns);
         QFETCH(int, entries);
         QFETCH(QString, error);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
-                          QStringLiteral("GTIN;Bezeichnung;Artikelnummer\n%1;gut;1\n").arg(kEanA).toUtf8()));
         ImportProfileSeed::Seeded seeded;
-        ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("a.csv"),
+                         QStringLiteral("GTIN;Bezeichnung;Artikelnummer\n%1;gut;1\n").arg(kEanA).toUtf8(), &seeded), QString());
 
         // The stored mapping grown to the row's counts.
         OV_Mapping_Db_Object mappings;
@@ -602,11 +637,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, imported);
         QFETCH(QStringList, errorEans);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/fehler.csv"), content.replace('"', "")));
         ImportProfileSeed::Seeded seeded;
-        ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("fehler.csv"), content.replace('"', ""), &seeded), QString());
         auto worker = run(seeded.profileId);
         QVERIFY(worker);
         QStringList eans;
@@ -733,14 +765,12 @@ private Q_SLOTS:
         QFETCH(QStringList, target);
         QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;alt A;1\n").arg(kEanA), QStringLiteral("erst")), QString());
         // C only in the pool.
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/c.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;nur im Pool;3\n").arg(kEanC).toUtf8()));
         ImportProfileSeed::Seeded poolOnly;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.profileName = QStringLiteral("pool");
         options.assortmentId = poolId;
-        QCOMPARE(seedProfile(options, &poolOnly), QString());
+        QCOMPARE(seedCsv(QStringLiteral("c.csv"),
+                         QStringLiteral("GTIN;Name;Nr\n%1;nur im Pool;3\n").arg(kEanC).toUtf8(), &poolOnly, options), QString());
         QVERIFY(run(poolOnly.profileId));
         QVERIFY(QFile::remove(sourceDir() + QStringLiteral("/c.csv")));
 
@@ -783,15 +813,13 @@ private Q_SLOTS:
         QFETCH(Names, target);
         QCOMPARE(importFirst(QStringLiteral("GTIN;Name;Nr\n%1;alt – Pool;1\n").arg(kEanA), QStringLiteral("erst")),
                  QString());
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/s.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;neu – Sortiment;1\n%2;Brötchen;2\n").arg(kEanA, kEanB).toUtf8()));
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.profileName = QStringLiteral("sortiment");
         options.assortmentId = intoPool ? poolId : targetId;
         options.updateAssortmentData = true;
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("s.csv"),
+                         QStringLiteral("GTIN;Name;Nr\n%1;neu – Sortiment;1\n%2;Brötchen;2\n").arg(kEanA, kEanB).toUtf8(), &seeded, options), QString());
         auto worker = run(seeded.profileId);
         QVERIFY(worker);
         QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
@@ -799,21 +827,9 @@ private Q_SLOTS:
         QCOMPARE(names(targetId), target);
         // Every article of the assortment is linked to the pool article of
         // its EAN, which carries the flag.
-        const auto &d = db.fixture.dialect();
-        const int linked = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 r JOIN %1 p ON r.%2 = p.%3 AND r.%4 = p.%4 "
-                                                    "WHERE r.%5 = ? AND p.%5 = ?")
-                                         .arg(d.quote(QStringLiteral("Article")), d.quote(QStringLiteral("BaseArticleId")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("EAN")),
-                                              d.quote(QStringLiteral("AssortmentId"))),
-                                     {targetId, poolId})
-                               .toInt();
+        const int linked = linkedToPool(targetId, poolId);
         QCOMPARE(linked, int(target.size()));
-        const int flagged = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
-                                          .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
-                                               d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
-                                               d.quote(QStringLiteral("AssortmentId"))),
-                                      {poolId})
-                                .toInt();
+        const int flagged = flagsOn(poolId);
         QCOMPARE(flagged, int(pool.size()));
     }
 
@@ -832,27 +848,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, flags);
         QFETCH(int, rows);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/p.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;Öl;1\n%2;Salz;2\n").arg(kEanA, kEanB).toUtf8()));
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.assortmentId = poolId;
         options.flagIds = QString(flags).replace(QStringLiteral("%1"), flagId.toString());
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("p.csv"),
+                         QStringLiteral("GTIN;Name;Nr\n%1;Öl;1\n%2;Salz;2\n").arg(kEanA, kEanB).toUtf8(), &seeded, options), QString());
         for (int pass = 0; pass < 2; ++pass) {
             auto worker = run(seeded.profileId);
             QVERIFY(worker);
             QCOMPARE(worker->jobErrorCount(), 0);
             QCOMPARE(count(QStringLiteral("ArticleXFlag")), rows);
         }
-        const auto &d = db.fixture.dialect();
-        const int onPool = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ? AND f.%6 = ?")
-                                         .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
-                                              d.quote(QStringLiteral("AssortmentId")), d.quote(QStringLiteral("FlagId"))),
-                                     {poolId, flagId})
-                               .toInt();
+        const int onPool = flagsOn(poolId, flagId);
         QCOMPARE(onPool, rows);
     }
 
@@ -887,13 +895,11 @@ private Q_SLOTS:
                           QDateTime(QDate(2026, 3, 1), QTime(8, 30))}),
                  QString());
 
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/b.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;Brot;2\n").arg(kEanB).toUtf8()));
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.profileName = QStringLiteral("zweit");
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("b.csv"),
+                         QStringLiteral("GTIN;Name;Nr\n%1;Brot;2\n").arg(kEanB).toUtf8(), &seeded, options), QString());
         auto worker = newWorker();
         if (!withPool) {
             // A client without a pool assortment.
@@ -1094,12 +1100,9 @@ private Q_SLOTS:
     // Identical rows: the later one is imported, one error names both.
     void duplicateRows()
     {
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/dup.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;gleich;1\n%2;anders;2\n%1;gleich;1\n").arg(kEanA, kEanB).toUtf8()));
         ImportProfileSeed::Seeded seeded;
-        ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("dup.csv"),
+                         QStringLiteral("GTIN;Name;Nr\n%1;gleich;1\n%2;anders;2\n%1;gleich;1\n").arg(kEanA, kEanB).toUtf8(), &seeded), QString());
         auto worker = run(seeded.profileId);
         QVERIFY(worker);
         QCOMPARE(worker->jobErrorCount(), 1);
@@ -1194,13 +1197,11 @@ private Q_SLOTS:
     void logNamesStayInside()
     {
         QFETCH(QString, profileName);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/x.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;a;1\n%2;b;2\n").arg(kEanA, kBadEan).toUtf8()));
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.profileName = profileName;
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("x.csv"),
+                         QStringLiteral("GTIN;Name;Nr\n%1;a;1\n%2;b;2\n").arg(kEanA, kBadEan).toUtf8(), &seeded, options), QString());
         auto worker = run(seeded.profileId);
         QVERIFY(worker);
         QCOMPARE(worker->jobErrorCount(), 1);
@@ -1215,11 +1216,8 @@ private Q_SLOTS:
     // The threaded runner gives the same tables as a run on this thread.
     void threadedRun()
     {
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/t.csv"), quotedCsv()));
         ImportProfileSeed::Seeded seeded;
-        ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("t.csv"), quotedCsv(), &seeded), QString());
         OV_ImportCSVWorkerThread runner;
         runner.setDbConnection(db.connection);
         runner.setClientId(clientId);
@@ -1362,14 +1360,12 @@ private Q_SLOTS:
         QString content = QStringLiteral("GTIN;Name;Nr\n");
         for (const QString &ean : master)
             content += ean + QStringLiteral(";x;1\n");
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/master.csv"), content.toUtf8()));
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.profileName = profile;
         options.assortmentId = inPool ? poolId : targetId;
         options.action = OV_ImportCSVWorker::ActionDeleteNotInMaster;
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("master.csv"), content.toUtf8(), &seeded, options), QString());
         auto worker = run(seeded.profileId);
         QVERIFY(worker);
         QCOMPARE(worker->runErrors().isEmpty() ? QString() : worker->runErrors().first().message(), QString());
@@ -1764,14 +1760,12 @@ private Q_SLOTS:
         QFETCH(bool, installed);
         QFETCH(QString, failure);
         QFETCH(QStringList, expectedMessages);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"), quotedCsv()));
         ImportProfileSeed::Seeded seeded;
         ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
         options.consistencyCheck = true;
         options.deleteOldPrices = true;
         options.dataStatusCheck = true;
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("a.csv"), quotedCsv(), &seeded, options), QString());
 
         QStringList calls;
         auto step = [&](const QString &name) -> OV_ImportCSVWorker::MaintenanceStep {
@@ -2086,12 +2080,7 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {flagId}), articles);
         QCOMPARE(count(QStringLiteral("ArticleXFlag"), where(QStringLiteral("FlagId")), {secondFlag}), articles);
         // Only pool articles carry the flags.
-        const int onPool = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 f JOIN %2 a ON a.%3 = f.%4 WHERE a.%5 = ?")
-                                         .arg(d.quote(QStringLiteral("ArticleXFlag")), d.quote(QStringLiteral("Article")),
-                                              d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("ArticleId")),
-                                              d.quote(QStringLiteral("AssortmentId"))),
-                                     {poolId})
-                               .toInt();
+        const int onPool = flagsOn(poolId);
         QCOMPARE(onPool, 2 * articles);
         // A second run finds every reference and writes nothing.
         const int rows = count(QStringLiteral("Article"));
@@ -2118,12 +2107,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, base);
         QFETCH(int, historyRows);
-        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
-                          QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8()));
         ImportProfileSeed::Seeded seeded;
-        ImportProfileSeed::Options options;
-        options.onlyMapping = QStringLiteral("csv");
-        QCOMPARE(seedProfile(options, &seeded), QString());
+        QCOMPARE(seedCsv(QStringLiteral("a.csv"),
+                         QStringLiteral("GTIN;Name;Nr\n%1;Ærø;1\n%2;Öl;2\n").arg(kEanA, kEanB).toUtf8(), &seeded), QString());
         QVERIFY(run(seeded.profileId));
         const auto &d = db.fixture.dialect();
         auto idOf = [&](const QUuid &assortment, const QString &ean) {
