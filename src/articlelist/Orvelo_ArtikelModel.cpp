@@ -68,13 +68,9 @@ bool OV_ArticleFieldColumns::setValue(Orvelo_Artikel &article, int column, const
     if (id < 0)
         return false;
     // A number field takes the number a text reads as by the UI locale; a
-    // text that does not read is refused (OV_NumberText::parseInput).
-    const int type = article.fieldType(id);
-    if (value.typeId() == QMetaType::QString && OV_NumberText::isNumericType(type)) {
-        const OV_NumberText::Input input = OV_NumberText::parseInput(value.toString(), type, QLocale());
-        return input.ok() && article.setValue(id, input.value);
-    }
-    return article.setValue(id, value);
+    // text that does not read is refused (OV_NumberText::fieldValue).
+    const OV_NumberText::Input input = OV_NumberText::fieldValue(value, article.fieldType(id));
+    return input.ok() && article.setValue(id, input.value);
 }
 
 // ---- list model ----

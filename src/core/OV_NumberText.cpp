@@ -179,6 +179,16 @@ double parseImportDecimal(const QString &text, const QString &format, bool *ok)
     return (format == QLatin1String(",") ? german : c).toDouble(text, ok);
 }
 
+Input fieldValue(const QVariant &value, int metaType)
+{
+    if (value.typeId() != QMetaType::QString || !isNumericType(metaType)) {
+        Input passed;
+        passed.value = value;
+        return passed;
+    }
+    return parseInput(value.toString(), metaType, QLocale());
+}
+
 bool isWholeNumberType(int metaType)
 {
     switch (metaType) {

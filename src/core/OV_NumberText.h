@@ -72,6 +72,10 @@ bool isWholeNumberType(int metaType);
 
 Input parseInput(const QString &text, int metaType, const QLocale &locale);
 
+// A value given to a field of metaType: a text for a number field is read by
+// the UI (default) locale, as parseInput; any other value passes unchanged.
+Input fieldValue(const QVariant &value, int metaType);
+
 // The title of the message box that shows Input::message.
 QString refusalTitle();
 

@@ -329,10 +329,7 @@ protected:
     {
         if (value.typeId() != QMetaType::QString)
             return true;
-        const int type = rows.at(row).fieldType(fieldId);
-        if (!OV_NumberText::isNumericType(type))
-            return true;
-        const OV_NumberText::Input input = OV_NumberText::parseInput(value.toString(), type, QLocale());
+        const OV_NumberText::Input input = OV_NumberText::fieldValue(value, rows.at(row).fieldType(fieldId));
         if (!input.ok())
             return reportFailure(input.message, QString());
         value = input.value;
