@@ -259,7 +259,12 @@ private Q_SLOTS:
         QFETCH(QList<ExpertSearchDefEntry>, conditions);
         QFETCH(QList<int>, directOps);
         QFETCH(QList<int>, joinedOps);
+        using E = ExpertSearchDefEntry;
         ExpertSearchDef search;
+        // A split of earlier conditions must not survive new ones.
+        search.setEntries({condition("EAN", E::OpEqual, "1"), condition("QUELLE", E::OpNotEqual, "x", "Medien")});
+        QCOMPARE(search.directPart().entries().size(), 1);
+        QCOMPARE(search.joinedPart().entries().size(), 1);
         search.setEntries(conditions);
         const auto ops = [](const ExpertSearchDef &part) {
             QList<int> result;

@@ -146,8 +146,7 @@ ExpertSearchDef &ExpertSearchDef::operator=(const ExpertSearchDef &other)
     OrveloItem::operator=(other);
     m_entries = other.m_entries;
     m_flagEntries = other.m_flagEntries;
-    m_directEntries.clear();
-    m_joinedEntries.clear();
+    forgetSplit();
     return *this;
 }
 
@@ -166,13 +165,14 @@ void ExpertSearchDef::fromJson(const QJsonObject &object)
 {
     setName(object.value(QStringLiteral("name")).toString());
     m_entries = entriesFromJson(object.value(QStringLiteral("entries")));
+    forgetSplit();
     m_flagEntries = entriesFromJson(object.value(QStringLiteral("flagentries")));
 }
 
 void ExpertSearchDef::splitEntries()
 {
-    m_directEntries.clear();
-    m_joinedEntries.clear();
+    forgetSplit();
+    m_split = true;
     for (const ExpertSearchDefEntry &entry : std::as_const(m_entries)) {
         if (!isJoined(entry)) {
             m_directEntries.append(entry);
@@ -202,14 +202,14 @@ ExpertSearchDef ExpertSearchDef::partWith(const QList<ExpertSearchDefEntry> &ent
 
 ExpertSearchDef ExpertSearchDef::directPart()
 {
-    if (m_directEntries.isEmpty())
+    if (!m_split)
         splitEntries();
     return partWith(m_directEntries, false);
 }
 
 ExpertSearchDef ExpertSearchDef::joinedPart()
 {
-    if (m_directEntries.isEmpty())
+    if (!m_split)
         splitEntries();
     return partWith(m_joinedEntries, true);
 }

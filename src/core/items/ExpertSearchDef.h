@@ -59,7 +59,12 @@ public:
     QString name() const { return value(FieldName).toString(); }
     void setName(const QString &name) { setValue(FieldName, name); }
     QList<ExpertSearchDefEntry> entries() const { return m_entries; }
-    void setEntries(const QList<ExpertSearchDefEntry> &entries) { m_entries = entries; }
+    // Replaces the conditions; the next part asked for splits them anew.
+    void setEntries(const QList<ExpertSearchDefEntry> &entries)
+    {
+        m_entries = entries;
+        forgetSplit();
+    }
     QList<ExpertSearchDefEntry> flagEntries() const { return m_flagEntries; }
     void setFlagEntries(const QList<ExpertSearchDefEntry> &entries) { m_flagEntries = entries; }
 
@@ -76,12 +81,19 @@ public:
     bool isJoinedPart() const { return value(FieldJoinedPart).toBool(); }
 
 private:
+    void forgetSplit()
+    {
+        m_directEntries.clear();
+        m_joinedEntries.clear();
+        m_split = false;
+    }
     ExpertSearchDef partWith(const QList<ExpertSearchDefEntry> &entries, bool joined) const;
 
     QList<ExpertSearchDefEntry> m_entries;
     QList<ExpertSearchDefEntry> m_flagEntries;
     QList<ExpertSearchDefEntry> m_directEntries;
     QList<ExpertSearchDefEntry> m_joinedEntries;
+    bool m_split = false;
 };
 
 Q_DECLARE_METATYPE(ExpertSearchDef)
