@@ -13,6 +13,7 @@
 #include "import/OV_ImportRunRecord.h"
 #include "import/OV_ImportXMLWorker.h"
 #include "import/OV_ImportXMLWorkerThread.h"
+#include "models/OV_FilterOperatorModels.h"
 #include "xml/XmlInit.h"
 
 namespace Itemvault {
@@ -22,6 +23,8 @@ void initialize()
     initializeXml();
     // The article lists: load requests and id lists in queued calls.
     LoadRequest::registerMetaTypes();
+    // The choice lists of filter operators and pattern syntaxes.
+    fillFilterOperatorModels();
     // Item checks (imports, the editor, validation) read the valid codes of
     // the code-list fields from the class-system manager.
     OrveloItem::setValidListValuesSource(&OV_ClassSystemManager::validCodes);

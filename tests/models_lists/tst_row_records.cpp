@@ -7,6 +7,7 @@
 #include "core/items/OV_RefArticle.h"
 #include "core/items/OV_ValidationError.h"
 #include "models/OV_StringPairModel.h"
+#include "models/OV_FilterOperatorModels.h"
 #include "models/OV_StringVariantModel.h"
 
 #include <QAbstractItemModelTester>
@@ -87,6 +88,43 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(1, 1)), QVariant(0));
         QCOMPARE(model.data(model.index(2, 0), 357), QVariant(QStringLiteral("notEmpty")));
         QVERIFY(!model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
+    }
+
+    void filterOperatorLists_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("all operators") << 0
+                                       << QStringList{"Is Not Empty", "Is empty", "Is in List", "Is not in List",
+                                                      "No operator selected", "RegExp", "Wildcard", "greater",
+                                                      "is equal", "is not Equal", "less"}
+                                       << QList<int>{6, 7, 4, 5, 10, 9, 8, 3, 0, 1, 2};
+        QTest::newRow("comparisons") << 1
+                                     << QStringList{"Is Not Empty", "Is empty", "greater", "is equal", "is not Equal",
+                                                    "less"}
+                                     << QList<int>{6, 7, 3, 0, 1, 2};
+        QTest::newRow("pattern syntaxes") << 2 << QStringList{"RegExp", "Wildcard"}
+                                          << QList<int>{0, 1};
+    }
+    // Filled at start-up (the test main runs it); filling again adds nothing.
+    void filterOperatorLists()
+    {
+        QFETCH(int, list);
+        OV_StringVariantModel *model = list == 0   ? &allFilterOperatorsModel()
+                                       : list == 1 ? &comparisonFilterOperatorsModel()
+                                                   : &patternSyntaxModel();
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, codes);
+        fillFilterOperatorModels();
+        QStringList shownTexts;
+        QList<int> shownCodes;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            shownTexts << model->data(model->index(row, 0)).toString();
+            shownCodes << model->data(model->index(row, 0), 357).toInt();
+        }
+        QCOMPARE(shownTexts, texts);
+        QCOMPARE(shownCodes, codes);
     }
 
     void pairLookupLastWins()
