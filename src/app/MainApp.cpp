@@ -5,6 +5,7 @@
 #include "core/items/OV_Error.h"
 #include "gui/OV_GlobalAnimationFilter.h"
 #include "gui/dialogs/formDatabaseSettings.h"
+#include "profiles/OV_ExportProfileEntry.h"
 #include "startup/Initialize.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ const char *const progressStyle =
 void registerMetaTypes()
 {
     qRegisterMetaType<OV_Error>("OV_Error");
+    qRegisterMetaType<OV_ExportProfileEntry>("OV_ExportProfileEntry");
     qRegisterMetaType<QVector<int>>("QVector<int>");
 }
 
