@@ -10,6 +10,7 @@
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "core/items/OV_ArticleListItem.h"
+#include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 
 #include "ui_MainWindow.h"
@@ -17,10 +18,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -41,22 +48,36 @@ bool menuListLoaded()
 }
 
 // Answers the modal windows as they appear: a message box by the button
-// with the next text, any other dialog by accepting it. Records
-// "title|text" of every message box.
+// with the next text, a file dialog with the given file, any other dialog
+// by accepting it. Records "title|text" of every message box and the file
+// dialog's title and start folder.
 class MenuAnswers
 {
 public:
-    explicit MenuAnswers(QStringList buttons) : m_buttons(std::move(buttons))
+    explicit MenuAnswers(QStringList buttons, QString file = QString())
+        : m_buttons(std::move(buttons))
+        , m_file(std::move(file))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
         m_timer.start(20);
     }
     QStringList boxes;
+    QString fileDialog;
 
 private:
     void answer()
     {
         QWidget *modal = QApplication::activeModalWidget();
+        // A file dialog still filling its folder view may ignore the name:
+        // it is given again on every tick until the dialog closes.
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            if (fileDialog.isEmpty())
+                fileDialog = files->windowTitle() + QLatin1Char('|') + files->directory().absolutePath();
+            if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(m_file);
+            static_cast<QDialog *>(files)->accept();
+            return;
+        }
         if (!modal || modal == m_last)
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -76,6 +97,7 @@ private:
         }
     }
     QStringList m_buttons;
+    QString m_file;
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };
@@ -147,7 +169,7 @@ private Q_SLOTS:
         }
         QCOMPARE(texts, (QStringList{QStringLiteral("Add Products To Assortment"), QStringLiteral("Delete Products"),
                                      QStringLiteral("Recover Products"), QStringLiteral("Enable edit product"),
-                                     QStringLiteral("Clean up lists"),
+                                     QStringLiteral("Clean up lists"), QStringLiteral("Export selected rows as csv"),
                                      QStringLiteral("-"), QStringLiteral("Mark Selected Products"),
                                      QStringLiteral("Mark Shown Products"), QStringLiteral("Unmark All Products"),
                                      QStringLiteral("-"), QStringLiteral("Expand All"),
@@ -253,6 +275,105 @@ private Q_SLOTS:
         QCOMPARE(answers.boxes, QStringList{QStringLiteral("Orvelo Itemvault - restore products|"
                                                            "There are no products to restore.")});
         QCOMPARE(articleValue(id, "ArticleState").toInt(), state);
+    }
+
+    // The selected rows with every list field, in selection order; a text
+    // holding the separator or a quote stays one value; the assortment by
+    // its name. A target that cannot be written says so and leaves nothing.
+    void exportSelectedRows_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("folder is a file") << false;
+    }
+    void exportSelectedRows()
+    {
+        QFETCH(bool, writable);
+        const QString text = QStringLiteral("Schraube; \"M6\" 🔩");
+        {
+            QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
+            query.prepare(QStringLiteral("UPDATE Article SET TEXT1 = ?"));
+            query.addBindValue(text);
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        menuListModel().clearTreeCache();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString export_folder = dir.filePath(QStringLiteral("Exporte ä"));
+        QVERIFY(QDir().mkpath(export_folder));
+        OV_PathSettings::instance()->setValue(OV_PathSettings::ExportCSV, export_folder);
+        QString target = export_folder + QStringLiteral("/Auswahl.csv");
+        if (!writable) {
+            QFile blocker(export_folder + QStringLiteral("/kein Ordner"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            target = blocker.fileName() + QStringLiteral("/Auswahl.csv");
+        }
+
+        auto w = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(menuListLoaded(), 20000);
+        QTreeView *view = w->form()->tvArticles;
+        QAbstractItemModel *shown = view->model();
+        QVERIFY(shown->rowCount() >= 3);
+        // The window makes the first article current once loaded; the user
+        // selects after that.
+        QTRY_VERIFY(view->selectionModel()->currentIndex().isValid());
+        QList<QModelIndex> picked{shown->index(2, 0), shown->index(0, 0)};
+        for (const QModelIndex &row : picked)
+            view->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(view->selectionModel()->selectedRows(0).size(), 2);
+        MenuAnswers answers({}, target);
+        w->runArticleMenuEntry(MainWindow::MenuExportSelectedCsv);
+        QCOMPARE(answers.fileDialog, QStringLiteral("Open File|") + export_folder);
+        if (!writable) {
+            QCOMPARE(answers.boxes.size(), 1);
+            QVERIFY2(answers.boxes.first().startsWith(QStringLiteral("Error open file|Error trying to open file:\n")),
+                     qPrintable(answers.boxes.first()));
+            QCOMPARE(QDir(export_folder).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("kein Ordner")});
+            return;
+        }
+        QCOMPARE(answers.boxes, QStringList{QStringLiteral("Done|Export finished!")});
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() == 4, qPrintable(lines.join(QLatin1Char(0x2424)))); // header, two rows, the empty rest after the last line break
+        QCOMPARE(lines.last(), QString());
+
+        const QHash<int, QString> names = menuListModel().headerTexts();
+        QList<int> keys = names.keys();
+        std::sort(keys.begin(), keys.end());
+        const QStringList header = lines.at(0).split(QLatin1Char(';'));
+        QCOMPARE(header.size(), keys.size());
+        const QString quoted = QStringLiteral("\"Schraube; \"\"M6\"\" 🔩\"");
+        // The assortment an article row belongs to as the list shows it:
+        // manufacturer short code and name.
+        const auto assortmentNameOf = [](const QString &ean) {
+            QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
+            query.prepare(QStringLiteral("SELECT s.HerstellerKuerzel, s.AssortmentName FROM Assortments s JOIN Article a ON "
+                                         "a.AssortmentId = s.Id WHERE a.EAN = ? AND a.BaseArticleId IS NULL"));
+            query.addBindValue(ean);
+            return query.exec() && query.next() ? query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString()
+                                                : QString();
+        };
+        QVERIFY(keys.contains(OV_ArticleListItem::FieldEan));
+        QVERIFY(keys.contains(OV_ArticleListItem::FieldAssortmentId));
+        for (int n = 0; n < 2; ++n) {
+            const QString line = lines.at(n + 1);
+            QVERIFY2(line.endsWith(QLatin1Char(';')), qPrintable(line));
+            // The quoted text is one value: the row has one value per field.
+            QString rest = line;
+            QVERIFY2(rest.contains(quoted), qPrintable(line));
+            rest.replace(quoted, QStringLiteral("T"));
+            QStringList values = rest.split(QLatin1Char(';'));
+            QCOMPARE(values.takeLast(), QString());
+            QCOMPARE(values.size(), keys.size());
+            const QModelIndex source = MainController::instance()->articleListProxy.mapToSource(picked.at(n));
+            const QString ean = source.data(OV_ArticleListItem::FieldEan).toString();
+            QCOMPARE(values.at(keys.indexOf(OV_ArticleListItem::FieldEan)), ean);
+            const QString assortmentName = assortmentNameOf(ean);
+            QVERIFY(assortmentName.size() > 1);
+            QCOMPARE(values.at(keys.indexOf(OV_ArticleListItem::FieldAssortmentId)), assortmentName);
+        }
     }
 };
 

@@ -103,7 +103,8 @@ public:
         MenuUnmarkAll,
         MenuExpandAll,
         MenuCollapseAll,
-        MenuCleanUpLists
+        MenuCleanUpLists,
+        MenuExportSelectedCsv
     };
     // The menu with its entries enabled for the current state; the caller
     // owns it.
@@ -331,6 +332,8 @@ private:
     QModelIndexList selectedListRows() const;
     QList<QUuid> selectedArticleIds() const;
     void addSelectedToAssortment();
+    // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
+    void exportSelectedRowsCsv();
     // The articles a delete flag hits as well are listed first; false when
     // the user cancelled.
     bool confirmDependants(const QList<QUuid> &ids);

@@ -41,6 +41,7 @@ const ArticleMenuItem articleMenuItems[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Recover Products"), MainWindow::MenuRecover, false, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Enable edit product"), MainWindow::MenuEnableEdit, false, true},
     {"Clean up lists", MainWindow::MenuCleanUpLists, false, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Export selected rows as csv"), MainWindow::MenuExportSelectedCsv, false, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Mark Selected Products"), MainWindow::MenuMarkSelected, true, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Mark Shown Products"), MainWindow::MenuMarkShown, false, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Unmark All Products"), MainWindow::MenuUnmarkAll, false, true},
@@ -140,6 +141,9 @@ void MainWindow::runArticleMenuEntry(int entry)
         break;
     case MenuCleanUpLists:
         cleanUpSelectedProductsLists();
+        break;
+    case MenuExportSelectedCsv:
+        exportSelectedRowsCsv();
         break;
     case MenuMarkSelected:
         listProxy()->checkIndexes(ui->tvArticles->selectionModel()->selectedIndexes());

@@ -1,0 +1,72 @@
+// "Export selected rows as csv" of the article list's context menu: the
+// selected rows with every field of the list model, one ";"-separated line
+// each, in selection order.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include "app/MainController.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "core/FileHelpers.h"
+#include "core/items/OV_ArticleListItem.h"
+#include "core/shell/OV_PathSettings.h"
+#include "gui/articlelist/OV_AssortmentDelegate.h"
+
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace {
+
+// A value as written: plain, unless it holds the separator, a quote or a
+// line break, which would split it; then quoted with inner quotes doubled.
+QString csvValue(const QString &text)
+{
+    static const QString special = QStringLiteral(";\"\r\n");
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return special.contains(c); }))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+void MainWindow::exportSelectedRowsCsv()
+{
+    const QString folder = OV_PathSettings::instance()->value(OV_PathSettings::ExportCSV).toString();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Open File"), folder, QStringLiteral("*.csv"));
+    if (path.isEmpty())
+        return;
+
+    // Every field of the list model by ascending field key.
+    const QHash<int, QString> names = listModel()->headerTexts();
+    QList<int> keys = names.keys();
+    std::sort(keys.begin(), keys.end());
+    // The assortment column as the list shows it: by name.
+    if (!m_pAssortmentDelegate)
+        installAssortmentDelegate(m_assortmentDelegateColumn);
+
+    QStringList header;
+    for (int key : std::as_const(keys))
+        header << csvValue(names.value(key));
+    QString text = header.join(QLatin1Char(';')) + QLatin1Char('\n');
+    for (const QModelIndex &row : selectedListRows()) {
+        for (int key : std::as_const(keys)) {
+            const QVariant value = row.data(key);
+            const QString shown = key == OV_ArticleListItem::FieldAssortmentId
+                                      ? m_pAssortmentDelegate->displayText(value, QLocale())
+                                      : value.toString();
+            text += csvValue(shown) + QLatin1Char(';');
+        }
+        text += QLatin1Char('\n');
+    }
+
+    QString error;
+    if (!saveFileContent(path, text.toUtf8(), &error)) {
+        QMessageBox::critical(this, tr("Error open file"), tr("Error trying to open file:\n%1").arg(error));
+        return;
+    }
+    QMessageBox::information(this, tr("Done"), tr("Export finished!"));
+}
