@@ -279,6 +279,23 @@ private Q_SLOTS:
         QVERIFY(clicked > 10);
     }
 
+    // An action placed in no menu: triggered, its form opens modally as a
+    // window of its own.
+    void classificationBuilderOpensModally()
+    {
+        auto w = fixture.open();
+        QAction *action = w->form()->actionClassification_Builder;
+        QVERIFY(action->isEnabled());
+        bool window = false;
+        ModalWatcher watcher([&window](QWidget *modal) {
+            window = modal->isWindow() && modal->windowFlags().testFlag(Qt::Window);
+            return false;
+        });
+        action->trigger();
+        QCOMPARE(watcher.seen, QStringList{QStringLiteral("ClassificationBuilderDialog")});
+        QVERIFY(window);
+    }
+
     // Execute Validation from the menu: a check that fails on two articles,
     // the findings window, and its "show in grid" limiting the grid to them.
     void executeValidationShowsTheFindingsInTheGrid()

@@ -197,6 +197,8 @@ public slots:
     bool importEClassFile(const QString &fileName);
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
+    // The classification builder form, modal (MainWindowClassification.cpp).
+    void on_actionClassification_Builder_triggered();
     // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
     // assortment as a local exchange-XML file, written on a worker thread
     // with a progress window.
