@@ -8,29 +8,62 @@
 #include "TestMain.h"
 
 #include "app/MainController.h"
+#include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_CodeList_Db_Object.h"
-#include "gui/sync/OV_SyncDialog.h"
+#include "gui/dialogs/SynchronisationDialog.h"
 #include "publishing/Orvelo_Sync_Manager.h"
 #include "ui_MainWindow.h"
-#include "ui_OV_SyncDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QSqlDatabase>
 
 #include <functional>
 
 namespace {
+
+// The widgets of the synchronisation dialog a user works with.
+struct SyncForm
+{
+    explicit SyncForm(QWidget *dialog)
+        : start(dialog->findChild<QPushButton *>(QStringLiteral("btStartSync")))
+        , stop(dialog->findChild<QPushButton *>(QStringLiteral("btStopSync")))
+        , dropTables(dialog->findChild<QPushButton *>(QStringLiteral("btDropTables")))
+        , createTables(dialog->findChild<QPushButton *>(QStringLiteral("btCreateTables")))
+        , addVariable(dialog->findChild<QPushButton *>(QStringLiteral("btAddVariable")))
+        , status(dialog->findChild<QLineEdit *>(QStringLiteral("edSyncStatus")))
+        , folder(dialog->findChild<QLineEdit *>(QStringLiteral("edDestPath")))
+        , folderTemplate(dialog->findChild<QLineEdit *>(QStringLiteral("edSubDirTemplate")))
+        , log(dialog->findChild<QListView *>(QStringLiteral("lvSyncMessages")))
+    {
+        QVERIFY(start && stop && dropTables && createTables && addVariable && status && folder && folderTemplate
+                && log);
+    }
+    QPushButton *start;
+    QPushButton *stop;
+    QPushButton *dropTables;
+    QPushButton *createTables;
+    QPushButton *addVariable;
+    QLineEdit *status;
+    QLineEdit *folder;
+    QLineEdit *folderTemplate;
+    QListView *log;
+};
 
 // Answers every modal message box with the given button (Ok when the box
 // has none such) and records "title|text".
@@ -138,23 +171,25 @@ private Q_SLOTS:
         bool stopped = false;
         QTimer finder;
         QObject::connect(&finder, &QTimer::timeout, [&] {
-            auto *dialog = w->findChild<OV_SyncDialog *>();
+            auto *dialog = w->findChild<SynchronisationDialog *>();
             if (!dialog || !dialog->isVisible() || sawDialog)
                 return;
             sawDialog = true;
             finder.stop();
-            Ui::OV_SyncDialog *form = dialog->form();
-            states << form->lbState->text();
-            form->btStart->click();
-            states << form->lbState->text();
-            const QAbstractItemModel *log = form->lvLog->model();
+            const SyncForm form(dialog);
+            states << form.status->text();
+            form.start->click();
+            // The state arrives queued.
+            QTest::qWaitFor([&] { return form.status->text() == QStringLiteral("running"); }, 5000);
+            states << form.status->text();
+            const QAbstractItemModel *log = form.log->model();
             ranOnce = QTest::qWaitFor(
                 [&] { return logLines(log).contains(QStringLiteral("No Assortments to Sync ....")); },
                 4 * Orvelo_Sync_Manager::timerIntervalMs);
-            form->btStop->click();
-            stopped = QTest::qWaitFor([&] { return form->lbState->text() == QStringLiteral("stopped"); },
+            form.stop->click();
+            stopped = QTest::qWaitFor([&] { return form.status->text() == QStringLiteral("stopped"); },
                                       4 * Orvelo_Sync_Manager::timerIntervalMs);
-            states << form->lbState->text();
+            states << form.status->text();
             shownLog = logLines(log);
             dialog->reject();
         });
@@ -190,16 +225,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, folder);
         QFETCH(QString, folderTemplate);
-        const auto editInDialog = [](MainWindow *w, const std::function<void(Ui::OV_SyncDialog *)> &step) {
+        const auto editInDialog = [](MainWindow *w, const std::function<void(const SyncForm &)> &step) {
             bool seen = false;
             QTimer finder;
             QObject::connect(&finder, &QTimer::timeout, [&] {
-                auto *dialog = w->findChild<OV_SyncDialog *>();
+                auto *dialog = w->findChild<SynchronisationDialog *>();
                 if (!dialog || !dialog->isVisible() || seen)
                     return;
                 seen = true;
                 finder.stop();
-                step(dialog->form());
+                step(SyncForm(dialog));
                 dialog->reject();
             });
             finder.start(20);
@@ -217,12 +252,12 @@ private Q_SLOTS:
         {
             auto w = fixture.open();
             QVERIFY(MainController::instance()->isConnected());
-            QVERIFY(editInDialog(w.get(), [&](Ui::OV_SyncDialog *form) {
-                QCOMPARE(form->edSyncDir->text(), QStringLiteral("/tmp/vorher"));
-                form->edSyncDir->setText(folder);
-                Q_EMIT form->edSyncDir->editingFinished();
-                form->edSyncDirTemplate->setText(folderTemplate);
-                Q_EMIT form->edSyncDirTemplate->editingFinished();
+            QVERIFY(editInDialog(w.get(), [&](const SyncForm &form) {
+                QCOMPARE(form.folder->text(), QStringLiteral("/tmp/vorher"));
+                form.folder->setText(folder);
+                Q_EMIT form.folder->editingFinished();
+                form.folderTemplate->setText(folderTemplate);
+                Q_EMIT form.folderTemplate->editingFinished();
             }));
             Orvelo_Sync_Manager *manager = MainController::instance()->syncManager();
             QVERIFY(manager);
@@ -241,10 +276,57 @@ private Q_SLOTS:
         QVERIFY(MainController::instance()->isConnected());
         QCOMPARE(MainController::instance()->syncManager()->syncDir(), folder);
         QStringList shown;
-        QVERIFY(editInDialog(w.get(), [&](Ui::OV_SyncDialog *form) {
-            shown << form->edSyncDir->text() << form->edSyncDirTemplate->text();
+        QVERIFY(editInDialog(w.get(), [&](const SyncForm &form) {
+            shown << form.folder->text() << form.folderTemplate->text();
         }));
         QCOMPARE(shown, (QStringList{folder, folderTemplate}));
+        QVERIFY(w->close());
+    }
+
+    // A variable chosen in the variable dialog goes between two dollar
+    // signs at the template field's cursor, and the clipboard holds it.
+    void synchronisationTemplateVariable()
+    {
+        auto w = fixture.open();
+        QVERIFY(MainController::instance()->isConnected());
+        QString chosen;
+        QString shownTemplate;
+        QString clipboard;
+        bool seen = false;
+        QTimer finder;
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            auto *dialog = w->findChild<SynchronisationDialog *>();
+            if (!dialog || !dialog->isVisible() || seen)
+                return;
+            seen = true;
+            finder.stop();
+            const SyncForm form(dialog);
+            form.folderTemplate->setText(QStringLiteral("Bilder//Ende"));
+            form.folderTemplate->setCursorPosition(7);
+            QTimer::singleShot(50, [&] {
+                auto *chooser = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                auto *tree = chooser ? chooser->findChild<QTreeView *>(QStringLiteral("tvDataTypes")) : nullptr;
+                if (!tree || tree->model()->rowCount() == 0) {
+                    if (chooser)
+                        chooser->reject();
+                    return;
+                }
+                const QModelIndex first = tree->model()->index(0, 0);
+                chosen = first.data().toString();
+                Q_EMIT tree->doubleClicked(first);
+            });
+            form.addVariable->click();
+            shownTemplate = form.folderTemplate->text();
+            clipboard = QGuiApplication::clipboard()->text();
+            dialog->reject();
+        });
+        finder.start(20);
+        w->form()->actionSynchronisation->trigger();
+        QVERIFY(seen);
+        QVERIFY2(!chosen.isEmpty(), "the variable dialog lists no field");
+        const QString variable = QLatin1Char('$') + chosen + QLatin1Char('$');
+        QCOMPARE(shownTemplate, QStringLiteral("Bilder/") + variable + QStringLiteral("/Ende"));
+        QCOMPARE(clipboard, variable);
         QVERIFY(w->close());
     }
 
@@ -307,6 +389,51 @@ private Q_SLOTS:
             if (!again.boxes.isEmpty())
                 QVERIFY2(again.boxes.last().contains(QStringLiteral("not newer")), qPrintable(again.boxes.last()));
         }
+        QVERIFY(w->close());
+    }
+
+    // Last: the tables are made anew, empty.
+    // Drop Tables asks first: No leaves every table; Yes drops them, and
+    // Create Tables makes them again.
+    void synchronisationTableButtons()
+    {
+        auto w = fixture.open();
+        QVERIFY(MainController::instance()->isConnected());
+        const auto tableCount = [] {
+            return ORV_Db_Controller::instance()->connection().database().tables(QSql::Tables).size();
+        };
+        const qsizetype before = tableCount();
+        QVERIFY(before > 10);
+        QStringList questions;
+        QList<qsizetype> counts;
+        bool seen = false;
+        QTimer finder;
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            auto *dialog = w->findChild<SynchronisationDialog *>();
+            if (!dialog || !dialog->isVisible() || seen)
+                return;
+            seen = true;
+            finder.stop();
+            const SyncForm form(dialog);
+            for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+                BoxAnswerer boxes(answer);
+                form.dropTables->click();
+                questions << boxes.boxes;
+                counts << tableCount();
+            }
+            form.createTables->click();
+            counts << tableCount();
+            dialog->reject();
+        });
+        finder.start(20);
+        w->form()->actionSynchronisation->trigger();
+        QVERIFY(seen);
+        QCOMPARE(questions, (QStringList{QStringLiteral("drop tables|warning all tables are dropped! drop tables now ?"),
+                                         QStringLiteral("drop tables|warning all tables are dropped! drop tables now ?")}));
+        QCOMPARE(counts.size(), 3);
+        QCOMPARE(counts.at(0), before);
+        QVERIFY2(counts.at(1) < before, qPrintable(QString::number(counts.at(1))));
+        QCOMPARE(counts.at(2), before);
         QVERIFY(w->close());
     }
 };

@@ -5,15 +5,17 @@
 
 #include "app/MainController.h"
 #include "classsystem/OV_Codelist_Update.h"
-#include "gui/sync/OV_SyncDialog.h"
+#include "app/OV_SyncManagerService.h"
+#include "gui/dialogs/SynchronisationDialog.h"
 #include "publishing/OV_Codelist_Download_Execute.h"
 
 #include <QMessageBox>
 
 void MainWindow::on_actionSynchronisation_triggered()
 {
-    MainController *controller = MainController::instance();
-    OV_SyncDialog dialog(controller->syncManager(), &controller->logModel, this);
+    OV_SyncManagerService service(MainController::instance());
+    SynchronisationDialog dialog(&service, this);
+    dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }
 
