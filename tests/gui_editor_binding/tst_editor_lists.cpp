@@ -10,6 +10,7 @@
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
 
+#include <QSortFilterProxyModel>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -21,6 +22,14 @@
 #include <memory>
 
 namespace {
+
+// The model a list shows, behind its sorting proxy.
+const QAbstractItemModel *shownSource(const QAbstractItemView *view)
+{
+    const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(view->model());
+    return proxy ? proxy->sourceModel() : nullptr;
+}
+
 
 // Media rows of a test article: source and the free texts of its usages.
 struct EditorMediaRow
@@ -150,7 +159,7 @@ private slots:
         const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
         QVERIFY(mediaNo > 0);
         QVERIFY(m_binding->modelForDataDefNo(mediaNo));
-        QCOMPARE(m_media->model(), m_binding->modelForDataDefNo(mediaNo));
+        QCOMPARE(shownSource(m_media), m_binding->modelForDataDefNo(mediaNo));
         QCOMPARE(m_usage->parentListModelId(), m_binding->entryForWidget(m_media).listModelId());
         QCOMPARE(m_source->dataDefId(), QStringLiteral("MedienQUELLE"));
         QCOMPARE(m_source->parentDataDefId(), QStringLiteral("Medien"));
@@ -323,6 +332,48 @@ private slots:
         m_binding->setArticle(two, Orvelo_Artikel::idFieldId());
         QCOMPARE(m_media->currentIndex().row(), 0);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // Sorted by a column the user clicked: the current row, an edit and the
+    // detail list of the current row are those of the row the user sees.
+    void sortedListWorksOnTheShownRow()
+    {
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QAbstractItemModel *shown = m_media->model();
+        QCOMPARE(shown->rowCount(), editorMediaRows().size());
+        // The rows keep the article's order until a column is clicked.
+        int sourceColumn = -1;
+        for (int c = 0; c < shown->columnCount(); ++c)
+            if (shown->index(0, c).data().toString() == editorMediaRows().at(0).source)
+                sourceColumn = c;
+        QVERIFY(sourceColumn >= 0);
+        QVERIFY(m_media->isSortingEnabled());
+        m_media->sortByColumn(sourceColumn, Qt::DescendingOrder);
+        // "video.mp4", "https://…", "C:\…": the article's rows 2, 0, 1.
+        const QList<int> articleRowOfShown{2, 0, 1};
+        for (int r = 0; r < shown->rowCount(); ++r)
+            QCOMPARE(shown->index(r, sourceColumn).data().toString(),
+                     editorMediaRows().at(articleRowOfShown.at(r)).source);
+
+        // The detail list and the field follow the shown row.
+        m_media->setCurrentIndex(shown->index(2, sourceColumn));
+        QCOMPARE(m_source->text(), editorMediaRows().at(1).source);
+        QCOMPARE(m_usage->model()->rowCount(), editorMediaRows().at(1).usages.size());
+        m_media->setCurrentIndex(shown->index(0, sourceColumn));
+        QCOMPARE(m_source->text(), editorMediaRows().at(2).source);
+        QCOMPARE(m_usage->model()->rowCount(), 0);
+
+        // An edit of the first shown row changes the list's row 2.
+        QVERIFY(shown->setData(shown->index(0, sourceColumn), QStringLiteral("zuletzt 🎬.mp4"), Qt::EditRole));
+        const QAbstractItemModel *list = shownSource(m_media);
+        QStringList stored;
+        for (int r = 0; r < list->rowCount(); ++r)
+            stored << list->index(r, sourceColumn).data().toString();
+        QCOMPARE(stored, (QStringList{editorMediaRows().at(0).source, editorMediaRows().at(1).source,
+                                      QStringLiteral("zuletzt 🎬.mp4")}));
     }
 
     // A field shown by controls of two kinds (one binding record): both show
@@ -499,7 +550,7 @@ private slots:
         }
         page->show();
         QVERIFY(hidden->isVisible());
-        QCOMPARE(hidden->model(), m_media->model());
+        QCOMPARE(shownSource(hidden), shownSource(m_media));
         QCOMPARE(widths(hidden), widths(m_media));
     }
 

@@ -6,6 +6,7 @@
 #include "gui/editor/uikit/OV_LineEdit.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
 
+#include <QSortFilterProxyModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,14 @@
 #include <QTest>
 
 namespace {
+
+// The model a list shows, behind its sorting proxy.
+const QAbstractItemModel *shownSource(const QAbstractItemView *view)
+{
+    const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(view->model());
+    return proxy ? proxy->sourceModel() : nullptr;
+}
+
 
 OV_LineEdit *formLineEdit(QWidget *form, const QString &dataDefId)
 {
@@ -101,7 +110,7 @@ void FormBindingTest::variantShownInTheBuiltForm()
         QAbstractItemView *view = ui.viewForDataDef(list);
         QVERIFY2(view, qPrintable(list));
         QVERIFY2(ui.modelForDataDef(list), qPrintable(list));
-        QCOMPARE(view->model(), ui.modelForDataDef(list));
+        QCOMPARE(shownSource(view), ui.modelForDataDef(list));
     }
     QVERIFY(!ui.modelForDataDef(QStringLiteral("noSuchList")));
 

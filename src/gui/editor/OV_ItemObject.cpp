@@ -43,6 +43,8 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QAbstractProxyModel>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
@@ -319,6 +321,40 @@ int itemObjectFirstShownRow(const OV_UiBinding *binding, const QAbstractItemMode
             return row;
     }
     return 0;
+}
+
+// A table shows its model through a sorting proxy (a child of the model):
+// the rows keep the model's order until the user sorts by a column.
+void itemObjectShowSorted(QTableView *view, QAbstractItemModel *model)
+{
+    auto *proxy = new QSortFilterProxyModel(model);
+    proxy->setSourceModel(model);
+    view->setModel(proxy);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->horizontalHeader()->setSortIndicatorShown(true);
+    view->setSortingEnabled(true);
+}
+
+// A source model's index as the view shows it, through the view's proxies.
+QModelIndex itemObjectViewIndex(const QAbstractItemView *view, const QModelIndex &source)
+{
+    QList<const QAbstractProxyModel *> proxies;
+    for (auto *proxy = qobject_cast<const QAbstractProxyModel *>(view->model()); proxy;
+         proxy = qobject_cast<const QAbstractProxyModel *>(proxy->sourceModel()))
+        proxies.prepend(proxy);
+    QModelIndex index = source;
+    for (const QAbstractProxyModel *proxy : std::as_const(proxies))
+        index = proxy->mapFromSource(index);
+    return index;
+}
+
+// The model behind a view's proxies.
+const QAbstractItemModel *itemObjectSourceModel(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view ? view->model() : nullptr;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    return model;
 }
 
 QCompleter *itemObjectNewCompleter(QAbstractItemModel *model, QWidget *owner)
@@ -1722,15 +1758,15 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
     const bool classification = listName == QLatin1String("Classification");
     OV_ItemDelegate *delegate = newDelegate(view, binding);
     if (listName == QLatin1String("Flags")) {
-        view->setModel(flagsModel(binding->dataDefNo()));
+        itemObjectShowSorted(view, flagsModel(binding->dataDefNo()));
     } else if (classification) {
         OV_UiClassSystemClassesModel *classes = classesModel(binding->dataDefNo());
-        view->setModel(classes);
+        itemObjectShowSorted(view, classes);
         delegate->setDataDefinition(QStringLiteral("UiClassSystemClass"), 0);
         delegate->setFieldIds(classes->columns);
         delegate->setFieldTypes({QMetaType::QString, QMetaType::QString, QMetaType::QString});
     } else {
-        view->setModel(detailModel(binding->dataDefNo()));
+        itemObjectShowSorted(view, detailModel(binding->dataDefNo()));
     }
     view->setItemDelegate(delegate);
     QItemSelectionModel *selection = view->selectionModel();
@@ -1797,7 +1833,7 @@ void OV_ItemObject::settlePendingResizes(const QAbstractItemModel *model)
         return;
     for (auto it = m_pendingResizes.begin(); it != m_pendingResizes.end();) {
         QAbstractItemView *view = it.value();
-        if (view && view->model() != model) {
+        if (view && itemObjectSourceModel(view) != model) {
             ++it;
             continue;
         }
@@ -1835,7 +1871,7 @@ void OV_ItemObject::tableViewCurrentChangedIn(QItemSelectionModel *selection, co
             m_savedSelections.insert(selection, key);
     }
     const OV_UiEntry entry = m_entries.value(view);
-    auto *model = qobject_cast<OV_ItemModelBase *>(view->model());
+    const OV_ItemModelBase *model = OV_ListViewSupport::itemModel(view->model());
     if (!entry.isNull() && !entry.listModelId().isEmpty())
         showListRow(entry.listModelId(), row, row && model && model->isReadOnly());
 }
@@ -1878,12 +1914,15 @@ void OV_ItemObject::restoreSelections()
     for (QAbstractItemView *view : std::as_const(m_tableViews)) {
         QItemSelectionModel *selection = view->selectionModel();
         const auto saved = m_savedSelections.constFind(selection);
-        QAbstractItemModel *model = view->model();
+        const QAbstractItemModel *model = itemObjectSourceModel(view);
         if (saved == m_savedSelections.constEnd() || !model || model->rowCount() == 0)
             continue;
+        // The source model finds the row by its key fields; the view's row
+        // is that row through the proxy.
         const QModelIndexList hits = model->match(model->index(0, 0), Qt::UserRole + 1,
                                                   QVariant::fromValue(saved.value()), 1, Qt::MatchExactly);
-        if (!hits.isEmpty())
-            selection->setCurrentIndex(hits.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QModelIndex shown = hits.isEmpty() ? QModelIndex() : itemObjectViewIndex(view, hits.first());
+        if (shown.isValid())
+            selection->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
