@@ -8,6 +8,7 @@
 #include "gui/editor/uikit/OV_ImageLabel.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
+#include "core/shell/OV_ServerEnvironment.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/ORV_Db_Controller.h"
@@ -388,6 +389,14 @@ bool MainController::checkDbVersion()
     if (rows.isEmpty())
         return true;
     Orvelo_Client first = rows.first();
+    // The web-service environment of the first client (the window's title
+    // names a STAGE one); the default client has none, also after a
+    // connection to another database.
+    const bool defaultClient =
+        first.value(Orvelo_Client::FieldClientId).toString() == ORV_Db_Controller::defaultClientCode();
+    OV_ServerEnvironment::instance().setEnvironment(
+        defaultClient ? int(OV_ServerEnvironment::Unknown)
+                      : OV_ServerEnvironment::fromClientSetting(first.value(Orvelo_Client::FieldEnvironment).toString()));
     if (first.value(Orvelo_Client::FieldDbVersion).toInt() > programDbVersion) {
         setError(-1, QStringLiteral("\nYour DB is not compatible with the IV version!\n"
                                     "Please update the DB according to the manual!"));

@@ -441,6 +441,8 @@ void MainWindow::dbConnected(bool ok)
     if (!ok)
         return;
     setStatus(QString());
+    // The connection has read the client's server environment.
+    applyTitle();
     updateConnectionLabel();
     loadUi();
 }
