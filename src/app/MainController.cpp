@@ -312,10 +312,18 @@ void MainController::dbConnected(bool ok)
     loadCountries();
     flagEntriesModel();
     Q_EMIT assortmentLoaded();
+    updateFilter();
     ensurePublishingChannel();
     setupSyncManager();
     finishAttempt(connected);
     startSyncWhenReady();
+}
+
+void MainController::updateFilter()
+{
+    OV_ValidationGroup_db_Object *groups = OV_ValidationGroup_db_Object::instance();
+    productFilterModel.setGroups(groups->select(QVariantList()), OV_ValidationGroup_db_Object::FieldId,
+                                 OV_ValidationGroup_db_Object::FieldName);
 }
 
 void MainController::setupSyncManager()

@@ -16,6 +16,7 @@
 #include "gui/editor/ORVUi.h"
 #include "import/OV_ImportXMLController.h"
 #include "media/OV_ImportMediaController.h"
+#include "models/OV_ProductFilterModel.h"
 #include "models/ExpertSearchDefModel.h"
 #include "models/KQ_LaguageListFilterProxyModel.h"
 #include "models/ORV_BusinessRelationModel.h"
@@ -150,6 +151,8 @@ public:
     OV_AssortmentPublishProxyModel selectAssortmentProxyModel;
     ExpertSearchDefModel expertSearchModel;
     OV_ViewDefinitionModel viewDefinitionModel;
+    // One filter per validation group; rebuilt by updateFilter.
+    OV_ProductFilterModel productFilterModel;
     // The fields of "article" the view editor offers; filled on connect.
     OV_DataDefItemTreeModel dataDefItemTreeModel;
     // Media folders per client; the current client follows the connection.
@@ -194,6 +197,8 @@ public Q_SLOTS:
     void assortmentUpdated(QUuid assortmentId);
     void backendLoginResult(bool ok, QString error);
     void dbConnected(bool ok);
+    // The product filters anew from the stored validation groups.
+    void updateFilter();
 
 private:
     explicit MainController(QObject *parent = nullptr);

@@ -5,8 +5,10 @@
 #include "BackendFixture.h"
 
 #include "app/MainController.h"
+#include "core/items/OV_UuidValue.h"
 #include "core/shell/OV_Logger.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
+#include "db/tables/OV_ValidationGroup_db_Object.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/tables/OV_FlagEntry_DB_Object.h"
@@ -470,6 +472,47 @@ private Q_SLOTS:
         flag.setValue(OV_FlagEntry::FieldFlag, QStringLiteral("Zweite"));
         QVERIFY(OV_FlagEntry_DB_Object::instance()->insertItem(flag));
         QCOMPARE(controller->flagEntriesModel()->rowCount(), 1);
+    }
+
+    // One product filter per stored validation group, by id and name: as
+    // read at connect, and again after a group was added.
+    void productFiltersFollowTheGroups()
+    {
+        const auto stored = [] {
+            QList<std::pair<QUuid, QString>> out;
+            for (const OrveloItem &g : OV_ValidationGroup_db_Object::instance()->select(QVariantList()))
+                out.append({OV_UuidValue::read(g.value(OV_ValidationGroup_db_Object::FieldId)),
+                            g.value(OV_ValidationGroup_db_Object::FieldName).toString()});
+            std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+            return out;
+        };
+        const auto shown = [this] {
+            QList<std::pair<QUuid, QString>> out;
+            for (int row = 0; row < controller->productFilterModel.rowCount(); ++row) {
+                // The group's id, and the name as the list shows it.
+                out.append({controller->productFilterModel.rows.at(row).groupId(),
+                            controller->productFilterModel.index(row, 0).data().toString()});
+            }
+            std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+            return out;
+        };
+        QVERIFY(reconnect(fixture.connectionText()));
+        QVERIFY(!stored().isEmpty()); // the built-in profile's groups
+        QCOMPARE(shown(), stored());
+        for (const QString &name : {QStringLiteral("Pflichtfelder ✅"), QStringLiteral("ਪੰਜਾਬੀ ਜਾਂਚ")}) {
+            OrveloItem group;
+            group.setValue(OV_ValidationGroup_db_Object::FieldId, QUuid::createUuid());
+            group.setValue(OV_ValidationGroup_db_Object::FieldName, name);
+            group.setValue(OV_ValidationGroup_db_Object::FieldDescription, name);
+            QVERIFY2(OV_ValidationGroup_db_Object::instance()->insertItem(group),
+                     qPrintable(OV_ValidationGroup_db_Object::instance()->lastError()));
+        }
+        controller->updateFilter();
+        QCOMPARE(shown(), stored());
+        QVERIFY(shown().size() >= 2);
+        clearValidationTables();
+        controller->updateFilter();
+        QCOMPARE(controller->productFilterModel.rowCount(), 0);
     }
 
     void failedPoolInsertIsReported()

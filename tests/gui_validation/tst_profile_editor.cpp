@@ -20,6 +20,7 @@
 #include "validation/OV_ValidationWorker.h"
 #include "gui/validation/ValidationErrorDialog.h"
 
+#include <QSignalSpy>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -173,12 +174,15 @@ private Q_SLOTS:
     {
         auto editor = freshEditor();
         QVERIFY(editor);
+        // The window's product filters hear of a stored group.
+        QSignalSpy created(editor.get(), &FormEditValidationProfileGroupEntries::validationGroupCreated);
         {
             ModalAnswerer answerer(int(QMessageBox::Ok), QStringLiteral("Gruppe Ä 名"));
             QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("btCreateValidationGroup")),
                               Qt::LeftButton);
         }
         QCOMPARE(db.count(QStringLiteral("ValidationGroup")), 2);
+        QCOMPARE(created.size(), 1);
         QVERIFY(!editor->currentGroupId().isNull());
         // Not linked until ticked.
         QCOMPARE(groupRow(*editor, QStringLiteral("Gruppe Ä 名"), 0).data(Qt::CheckStateRole).toInt(),

@@ -24,6 +24,9 @@ void MainWindow::on_actionManage_validations_triggered()
         connect(controller, &MainController::dbConnetedSignal, dialog, &ValidationDialog::dbConnected);
         dialog->editor()->setProfileImporter(
             [controller](const QString &path) { return controller->loadValidationProfile(path); });
+        // The product filters list every group, a new one too.
+        connect(dialog->editor(), &FormEditValidationProfileGroupEntries::validationGroupCreated, controller,
+                &MainController::updateFilter);
         m_validationDialog = dialog;
     }
     m_validationDialog->show();

@@ -170,8 +170,10 @@ void FormEditValidationProfileGroupEntries::on_btCreateValidationGroup_clicked()
     group.setId(createUuid(1));
     group.setName(name);
     group.setDescription(name);
-    if (m_groupModel->insertRow(0, group, true))
-        makeGroupCurrent(0);
+    if (!m_groupModel->insertRow(0, group, true))
+        return;
+    makeGroupCurrent(0);
+    Q_EMIT validationGroupCreated();
 }
 
 void FormEditValidationProfileGroupEntries::makeGroupCurrent(int sourceRow)

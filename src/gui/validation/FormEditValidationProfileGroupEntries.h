@@ -92,6 +92,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The findings of "Validate assortment", before they are shown.
     void assortmentValidated(const QList<OV_ValidationError> &findings);
+    // A new group was stored.
+    void validationGroupCreated();
 
 private:
     QString askName(const QString &title, const QString &label);
