@@ -109,8 +109,9 @@ std::unique_ptr<MainWindow> MainWindowFixture::open() const
     auto window = std::make_unique<MainWindow>(connectionText());
     // The connection comes in the background.
     MainController *controller = MainController::instance();
-    QTest::qWaitFor([controller] { return !controller->connectionPending(); },
-                    IvTest::scaledTimeout(IvTest::programWaitMs));
+    if (!QTest::qWaitFor([controller] { return !controller->connectionPending(); },
+                         IvTest::scaledTimeout(IvTest::programWaitMs)))
+        qWarning("connection still pending");
     return window;
 }
 
