@@ -539,6 +539,11 @@ void onFindings(ValidationErrorDialog *findings)
 
 void onMainWindow(MainWindow *window)
 {
+    // The longest pause of the event loop while the start prepared the window.
+    if (g_heartbeat) {
+        report(QStringLiteral("stall"), QString::number(g_heartbeat->longestMs));
+        g_heartbeat->timer.stop();
+    }
     report(QStringLiteral("title"), window->windowTitle());
     report(QStringLiteral("assortment"), window->form()->cbAssortments->currentText());
     const QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
