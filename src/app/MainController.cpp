@@ -267,6 +267,8 @@ void MainController::init(const QString &connectionText)
 void MainController::finishAttempt(bool ok)
 {
     m_connectionPending = false;
+    // Errors after the attempt are reported as they come.
+    m_starting = false;
     Q_EMIT dbConnetedSignal(ok);
 }
 
@@ -381,7 +383,6 @@ bool MainController::refuseLockedStart()
 void MainController::refuseStart(const QString &message)
 {
     m_startRefusal = message;
-    m_starting = false;
     connected = false;
     finishAttempt(false);
 }
