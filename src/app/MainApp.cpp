@@ -3,6 +3,7 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 #include "core/items/OV_Error.h"
+#include "db/OV_LockWait.h"
 #include "gui/OV_GlobalAnimationFilter.h"
 #include "gui/dialogs/formDatabaseSettings.h"
 #include "profiles/OV_ExportProfileEntry.h"
@@ -50,8 +51,8 @@ void advance(QProgressBar *bar, int step)
 }
 
 // Waits while the controller's connection attempt is pending, at most
-// connectWaitMs; a result that comes later is ignored here. A synchronous
-// connection has ended before this is reached and does not wait.
+// connectWaitMs and the lock-wait time; a result that comes later is
+// ignored here.
 void waitForConnection(MainController *controller, QProgressBar *bar)
 {
     advance(bar, 15);
@@ -62,7 +63,7 @@ void waitForConnection(MainController *controller, QProgressBar *bar)
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(controller, &MainController::dbConnetedSignal, &loop, &QEventLoop::quit);
-    timeout.start(connectWaitMs);
+    timeout.start(connectWaitMs + OV_LockWait::seconds() * 1000);
     loop.exec();
     timeout.stop();
 }
@@ -76,6 +77,7 @@ int mainApp(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
+    OV_LockWait::loadSetting();
     applyStyleSheet(app);
     installGlobalAnimationFilter();
 
@@ -107,8 +109,7 @@ int mainApp(int argc, char *argv[])
 
     MainController *controller = MainController::instance();
     controller->dbUserName = profileDialog.userName();
-    // Builds the window and starts the connection; SQLite and ODBC connect
-    // before the constructor returns.
+    // Builds the window and starts the connection in the background.
     MainWindow window(connectionText);
     QObject::connect(&window, &MainWindow::close_Splashscreen, splash, &QSplashScreen::close);
     splash->show();
@@ -122,6 +123,14 @@ int mainApp(int argc, char *argv[])
         return 0;
     }
     bar->setValue(100);
+    if (!controller->startRefusal().isEmpty()) {
+        ticker.stop();
+        splash->close();
+        QMessageBox::warning(nullptr, QStringLiteral("Database in use"), controller->startRefusal(),
+                             QMessageBox::Ok);
+        QCoreApplication::exit(0);
+        return 0;
+    }
     if (controller->isConnected()) {
         ticker.stop();
         splash->finish(&profileDialog);

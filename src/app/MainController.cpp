@@ -13,6 +13,7 @@
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_ConfigManager.h"
+#include "db/OV_LockWait.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -206,9 +207,11 @@ void MainController::init(const QString &connectionText)
     codecs.removeDuplicates();
     codecModel.setStringList(codecs);
 
-    connect(dbController, &ORV_Db_Controller::error, this, &MainController::error, Qt::UniqueConnection);
+    connect(dbController, &ORV_Db_Controller::error, this, &MainController::startError, Qt::UniqueConnection);
     connect(dbController, &ORV_Db_Controller::status, this, &MainController::setStatus, Qt::UniqueConnection);
     connect(dbController, &ORV_Db_Controller::dbConnected, this, &MainController::dbConnected,
+            Qt::UniqueConnection);
+    connect(dbController, &ORV_Db_Controller::startRefused, this, &MainController::refuseStart,
             Qt::UniqueConnection);
     lines << QStringLiteral("Loaded images");
 
@@ -235,21 +238,22 @@ void MainController::init(const QString &connectionText)
         switch (text.form()) {
         case OV_ConnectionText::Odbc:
             lines << QStringLiteral("Detected SQL type: 'SQL Server'");
-            m_connectionPending = true;
-            dbController->connectSync(text);
             break;
         case OV_ConnectionText::MySql:
             lines << QStringLiteral("Detected SQL type: 'qmysql'");
-            m_connectionPending = true;
-            dbController->connectAsync(text);
             break;
         case OV_ConnectionText::Sqlite:
             lines << QStringLiteral("Detected SQL type: 'sqlite'");
-            m_connectionPending = true;
-            dbController->openSqliteFile(text.database());
             break;
         case OV_ConnectionText::Invalid:
             break;
+        }
+        // In the background: the splash shows and the event loop runs while
+        // a server answers or another program's write lock is waited for.
+        m_startRefusal.clear();
+        if (text.form() != OV_ConnectionText::Invalid) {
+            m_connectionPending = true;
+            dbController->connectInBackground(text);
         }
     }
 
@@ -264,6 +268,8 @@ void MainController::init(const QString &connectionText)
 void MainController::finishAttempt(bool ok)
 {
     m_connectionPending = false;
+    // Errors after the attempt are reported as they come.
+    m_starting = false;
     Q_EMIT dbConnetedSignal(ok);
 }
 
@@ -278,17 +284,19 @@ void MainController::dbConnected(bool ok)
     }
     if (refuseCollation())
         return;
+    m_startLockError.clear();
+    m_starting = true;
 
     // The built-in data definitions name the tables the schema run creates;
     // the configuration stored in the database is read once its tables exist.
     if (!Orvelo_Artikel::initDataDefinitions())
-        Q_EMIT error(-1, OV_DataObjectManager::instance()->lastError());
+        startError(-1, OV_DataObjectManager::instance()->lastError());
     dbController->createOrUpgradeSchema();
     dbController->loadCurrentClient();
     loadStoredDefinitions();
 
     loadLanguages();
-    if (!checkDbVersion())
+    if (!checkDbVersion() || refuseLockedStart())
         return;
     // Code lists, class systems and the valid-code table of the item checks.
     OV_ClassSystemManager::instance()->setConnection(dbController->connection());
@@ -308,12 +316,15 @@ void MainController::dbConnected(bool ok)
     assortmentModel.updateWhereDefId = -1;
     updateAssortmentModel();
     if (!groupSystemModel.reload(true))
-        Q_EMIT error(-1, groupSystemModel.lastError);
+        startError(-1, groupSystemModel.lastError);
     loadCountries();
     flagEntriesModel();
     Q_EMIT assortmentLoaded();
     updateFilter();
     ensurePublishingChannel();
+    if (refuseLockedStart())
+        return;
+    m_starting = false;
     setupSyncManager();
     finishAttempt(connected);
     startSyncWhenReady();
@@ -359,6 +370,32 @@ void MainController::startSyncWhenReady()
         m_syncManager->startSync();
 }
 
+void MainController::startError(int id, const QString &text)
+{
+    if (m_starting && OV_LockWait::isLockWaitError(text)) {
+        if (m_startLockError.isEmpty())
+            m_startLockError = text;
+        return;
+    }
+    Q_EMIT error(id, text);
+}
+
+bool MainController::refuseLockedStart()
+{
+    if (m_startLockError.isEmpty())
+        return false;
+    const QString message = OV_LockWait::messageFor(m_startLockError);
+    refuseStart(message.isEmpty() ? m_startLockError : message);
+    return true;
+}
+
+void MainController::refuseStart(const QString &message)
+{
+    m_startRefusal = message;
+    connected = false;
+    finishAttempt(false);
+}
+
 bool MainController::refuseCollation()
 {
     const QString driver = dbController->connection().driverName().toLower();
@@ -380,7 +417,7 @@ void MainController::loadStoredDefinitions()
 {
     OV_ConfigManager *config = OV_ConfigManager::instance();
     if (!config->loadOnConnect(QStringLiteral("OrvItemvault"))) {
-        Q_EMIT error(-1, config->lastError());
+        startError(-1, config->lastError());
         return;
     }
     // A database without tables made at run time stores no such document:
@@ -414,9 +451,12 @@ bool MainController::checkDbVersion()
         finishAttempt(false);
         return false;
     }
+    // Written only when it changes: a start needs no write lock for it.
+    if (first.value(Orvelo_Client::FieldDbVersion).toInt() == programDbVersion)
+        return true;
     first.setValue(Orvelo_Client::FieldDbVersion, programDbVersion);
     if (!clients->update(QList<Orvelo_Client>{first}))
-        Q_EMIT error(-1, clients->lastError());
+        startError(-1, clients->lastError());
     return true;
 }
 
@@ -428,7 +468,7 @@ void MainController::loadLanguages()
     if (rows.isEmpty()) {
         rows = KQ_LaguageListModel::loadLanguages();
         if (!table->insertOrUpdate(rows))
-            Q_EMIT error(-1, table->lastError());
+            startError(-1, table->lastError());
     }
     languageModel.setLanguages(rows);
     languageFilterModel.setSourceModel(&languageModel);
@@ -439,7 +479,7 @@ void MainController::loadViews()
     defaultViewDefinition->setName(QStringLiteral("default"));
     // The model writes edited and new views to their table.
     if (!viewDefinitionModel.loadViews(*defaultViewDefinition))
-        Q_EMIT error(-1, viewDefinitionModel.lastError);
+        startError(-1, viewDefinitionModel.lastError);
 }
 
 void MainController::loadDataDefItemTree()
@@ -497,7 +537,7 @@ void MainController::updateAssortmentModel()
         created.setLabel(pool);
         poolId = created.id();
         if (!table->insertAssortment(created))
-            setError(-1, table->lastError());
+            startError(-1, table->lastError());
     }
 
     if (m_pArticleListItemCache)
@@ -551,7 +591,7 @@ void MainController::loadCountries()
     OV_Country_Db_Object *table = OV_Country_Db_Object::instance();
     QList<OV_CountryObject> rows;
     if (!table->select(rows, QVariantList())) {
-        Q_EMIT error(-1, table->lastError());
+        startError(-1, table->lastError());
         return;
     }
     countryModel.resetRows(rows);
@@ -584,7 +624,7 @@ bool MainController::ensurePublishingChannel()
     const QString channel = QStringLiteral("Orvelo");
     if (!table->selectRows(QVariantList{channel}, def.whereNumber(QStringLiteral("byChannelName")), -1, -1,
                            QStringList(), false, {}, sink)) {
-        Q_EMIT error(-1, table->lastError());
+        startError(-1, table->lastError());
         return false;
     }
     if (!rows.isEmpty())
@@ -597,7 +637,7 @@ bool MainController::ensurePublishingChannel()
     row.setValue(def.fieldId(QStringLiteral("Active")), true);
     row.setState(OrveloItem::StateNew, false);
     if (!table->saveRows({&row}, nullptr, nullptr)) {
-        Q_EMIT error(-1, table->lastError());
+        startError(-1, table->lastError());
         return false;
     }
     return true;

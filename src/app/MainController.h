@@ -63,6 +63,9 @@ public:
     // was started) this is false, and dbConnetedSignal told the outcome
     // (true only for an accepted database).
     bool connectionPending() const { return m_connectionPending; }
+    // Why the last start stopped before its session (another program holds
+    // the database); empty otherwise.
+    QString startRefusal() const { return m_startRefusal; }
 
     QUuid clientId() const;
     QUuid poolAssortmentId() const { return poolId; }
@@ -206,6 +209,13 @@ private:
     // The attempt ended: emits dbConnetedSignal.
     void finishAttempt(bool ok);
     bool refuseCollation();
+    // Errors of the start-up steps: a failed lock wait is kept for
+    // refuseLockedStart(), any other error is reported.
+    void startError(int id, const QString &text);
+    // Stops the start when a start-up step could not write; false otherwise.
+    bool refuseLockedStart();
+    // Ends the attempt unconnected with the message as startRefusal().
+    void refuseStart(const QString &message);
     bool checkDbVersion();
     void loadStoredDefinitions();
     void loadViews();
@@ -227,6 +237,9 @@ private:
     QString m_pathsClientCode;
     QString m_pathsDatabaseName;
     bool m_connectionPending = false;
+    bool m_starting = false;
+    QString m_startLockError;
+    QString m_startRefusal;
     OV_ArticleListItemCache *m_pArticleListItemCache = nullptr;
     std::unique_ptr<OV_ImportXMLController> m_xmlImportController;
     // Web service: the manager on the current connection and client; the

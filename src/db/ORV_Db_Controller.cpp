@@ -4,6 +4,7 @@
 #include "core/items/Orvelo_Client.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/Orvelo_Db_Creator.h"
+#include "db/OV_LockWait.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/tables/OV_TableObjects.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -110,6 +114,71 @@ bool ORV_Db_Controller::openSqliteFile(const QString &file)
     fresh.setDatabaseName(path);
     fresh.open();
     return finishConnect(fresh, generalConnectError());
+}
+
+namespace {
+
+// What the worker of connectInBackground found out; its connection is
+// closed again.
+struct ConnectProbe
+{
+    bool opened = false;
+    QString error;
+    QString lockError;
+};
+
+} // namespace
+
+void ORV_Db_Controller::connectInBackground(const OV_ConnectionText &text)
+{
+    OV_ConnectionText resolved = text;
+    if (text.form() == OV_ConnectionText::Sqlite) {
+        const QString path = text.database().isEmpty() ? defaultSqliteFile() : text.database();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        resolved = OV_ConnectionText::sqlite(path);
+    }
+    const Orvelo_DB_Connection shared = freshConnection();
+    auto *watcher = new QFutureWatcher<ConnectProbe>(this);
+    connect(watcher, &QFutureWatcher<ConnectProbe>::finished, this, [this, watcher, resolved] {
+        watcher->deleteLater();
+        const ConnectProbe probe = watcher->future().result();
+        if (!probe.opened) {
+            reportError(-1, probe.error.isEmpty() ? generalConnectError() : probe.error);
+            Q_EMIT dbConnected(false);
+        } else if (!probe.lockError.isEmpty()) {
+            const QString message = OV_LockWait::messageFor(probe.lockError);
+            Q_EMIT startRefused(message.isEmpty() ? probe.lockError : message);
+        } else if (resolved.form() == OV_ConnectionText::Sqlite) {
+            openSqliteFile(resolved.database());
+        } else {
+            Orvelo_DB_Connection fresh = freshConnection();
+            fresh.openText(resolved);
+            finishConnect(fresh, generalConnectError());
+        }
+    });
+    watcher->setFuture(QtConcurrent::run([shared, resolved] {
+        ConnectProbe probe;
+        Orvelo_DB_Connection own(shared);
+        probe.opened = own.openText(resolved) && own.isOpen();
+        if (!probe.opened) {
+            probe.error = own.lastError();
+        } else {
+            probe.lockError = awaitWriteTurn(own);
+        }
+        own.close();
+        return probe;
+    }));
+}
+
+QString ORV_Db_Controller::awaitWriteTurn(Orvelo_DB_Connection &connection)
+{
+    if (connection.dialectKind() != OV_SqlDialect::Sqlite)
+        return QString();
+    QSqlQuery query(connection.database());
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return query.lastError().text();
+    query.exec(QStringLiteral("ROLLBACK"));
+    return QString();
 }
 
 Orvelo_DB_Connection ORV_Db_Controller::freshConnection() const

@@ -45,6 +45,18 @@ public:
     bool connectSync(const OV_ConnectionText &text);
     // Opens the SQLite file (defaultSqliteFile() when empty), creating its folder.
     bool openSqliteFile(const QString &file = QString());
+    // Connects without blocking the calling thread for the slow parts: a
+    // worker opens a connection of its own (a server's connect, a SQLite
+    // file's wait for another program's write lock) and closes it again;
+    // then the connection of the calling thread opens, as connectDatabase
+    // would. The outcome arrives as dbConnected, or as startRefused when
+    // another program holds the database past the lock-wait time.
+    void connectInBackground(const OV_ConnectionText &text);
+    // Waits, on the calling thread's connection, until the SQLite database
+    // takes a write (at most its busy timeout) and lets it go again: the
+    // error when it did not, else an empty text. Servers lock rows, not the
+    // database: nothing to wait for there.
+    static QString awaitWriteTurn(Orvelo_DB_Connection &connection);
 
     // The class-system schema of the connections it opens (a profile's
     // "Schema"); Orvelo_DB_Connection::defaultSchemaName() unless set.
@@ -100,6 +112,9 @@ Q_SIGNALS:
     void error(int id, QString message);
     void status(QString msg);
     void dbConnected(bool bOk);
+    // connectInBackground stopped: another program holds the database
+    // (the one-line message of OV_LockWait).
+    void startRefused(QString message);
 
 public Q_SLOTS:
     void databaseConnectFinished();

@@ -109,6 +109,8 @@ OV_ImportXMLWorker *OV_ImportCSVWorker::xmlWorker()
     if (!m_xmlWorker) {
         m_xmlWorker = std::make_unique<OV_ImportXMLWorker>();
         m_xmlWorker->setCancelFlag(&m_cancelled);
+        // Its commit closes the run's cancel as a block's commit does.
+        m_xmlWorker->setCancelCloser([this] { return closeCancel(); });
         connect(m_xmlWorker.get(), &OV_ImportWorker::refresh_articles, this, &OV_ImportWorker::refresh_articles);
         // Its texts and detail progress show under the row; its own job
         // start, end and overall progress belong to the row, not the run.

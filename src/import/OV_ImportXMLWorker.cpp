@@ -98,7 +98,23 @@ bool OV_ImportXMLWorker::cancelled()
 
 bool OV_ImportXMLWorker::stopRequested() const
 {
-    return m_cancelled.load() || (m_ownerCancelled && m_ownerCancelled->load());
+    return !m_cancelClosed.load() && (m_cancelled.load() || (m_ownerCancelled && m_ownerCancelled->load()));
+}
+
+void OV_ImportXMLWorker::cancel()
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    if (!m_cancelClosed.load())
+        m_cancelled.store(true);
+}
+
+bool OV_ImportXMLWorker::closeCancel()
+{
+    std::lock_guard<std::mutex> locker(m_cancelLock);
+    if (stopRequested() || (m_ownerCancelCloser && !m_ownerCancelCloser()))
+        return false;
+    m_cancelClosed.store(true);
+    return true;
 }
 
 void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_Info &XSDInfo, const QUuid &jobId,
@@ -148,7 +164,9 @@ void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_In
         // Every write of the file stands or falls with the others.
         OV_TransactionScope scope(dbConnection());
         ok = runImport(filePathName, reader, assortment, entry, assortmentId);
-        const bool stop = cancelled();
+        // A cancel that came before the commit takes the import back; after
+        // this point none is taken.
+        const bool stop = ok ? !closeCancel() : cancelled();
         if (!ok || stop)
             scope.fail();
         const bool committed = scope.end();
@@ -173,7 +191,11 @@ void OV_ImportXMLWorker::importXMLFile(const QString &filePathName, const Xsd_In
     // nothing of the job comes after this message.
     emit progressInfo(jobId, OV_WorkerInfo(OV_WorkerInfo::JobFinished, elapsed()));
     setErrorList(nullptr);
-    m_cancelled.store(false);
+    {
+        std::lock_guard<std::mutex> locker(m_cancelLock);
+        m_cancelled.store(false);
+        m_cancelClosed.store(false);
+    }
     m_running = false;
 }
 

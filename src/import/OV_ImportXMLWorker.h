@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class OV_DynamicDbObject;
 class Orvelo_Sortiment;
@@ -90,12 +91,16 @@ public Q_SLOTS:
                        const OV_ImportCsvEntry *entry = nullptr, bool consistencyCheck = false,
                        const QUuid &assortmentId = QUuid());
     // Thread-safe: the running import stops at its next article or step
-    // and rolls back what it wrote.
-    void cancel() { m_cancelled.store(true); }
+    // and rolls back what it wrote. Once its commit has begun the cancel
+    // comes too late: the import ends stored, as it would without it.
+    void cancel();
     // A flag of the owner (a profile run) that cancels this worker's
     // imports as its own cancel does; null for none. The flag must outlive
     // the imports it is set for.
     void setCancelFlag(const std::atomic_bool *flag) { m_ownerCancelled = flag; }
+    // The owner's step before this worker commits: closes the owner's
+    // cancel, false when the owner's cancel came first.
+    void setCancelCloser(std::function<bool()> closer) { m_ownerCancelCloser = std::move(closer); }
 
 protected:
     bool groupError(const QString &message, OV_DynamicDbObject *table);
@@ -120,6 +125,9 @@ private:
     void step(int type, const QString &text);
     bool cancelled();
     bool stopRequested() const override;
+    // Closes the cancel (this worker's and the owner's) before the commit;
+    // false when a cancel came first.
+    bool closeCancel();
 
     int m_newArticleCount = 0;
     int m_changedArticleCount = 0;
@@ -134,5 +142,9 @@ private:
     QElapsedTimer *m_elapsedTimer = nullptr;
     std::atomic<bool> m_cancelled{false};
     const std::atomic_bool *m_ownerCancelled = nullptr;
+    std::function<bool()> m_ownerCancelCloser;
+    // Guards the cancel against a commit that is about to begin.
+    std::mutex m_cancelLock;
+    std::atomic<bool> m_cancelClosed{false};
     bool m_running = false;
 };

@@ -162,15 +162,11 @@ private Q_SLOTS:
     {
         QSignalSpy connected(controller, &MainController::dbConnetedSignal);
         controller->init(fixture.connectionText());
-        if (BackendFixture::backend() == BackendFixture::MariaDb) {
-            // In the background: the start-up waits while the attempt is pending.
-            QVERIFY(controller->connectionPending());
-            QVERIFY(connected.isEmpty());
-            QVERIFY(connected.wait(20000));
-        } else {
-            // Connected before init returned: nothing to wait for.
-            QCOMPARE(connected.size(), 1);
-        }
+        // In the background on every back end: the start-up waits while the
+        // attempt is pending.
+        QVERIFY(controller->connectionPending());
+        QVERIFY(connected.isEmpty());
+        QVERIFY(connected.wait(20000));
         QVERIFY(!controller->connectionPending());
         QCOMPARE(connected.size(), 1);
         QCOMPARE(connected.first().first().toBool(), true);

@@ -56,6 +56,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -63,6 +64,28 @@ namespace {
 
 StartupScenario g_scenario;
 bool g_installed = false;
+
+// The event loop's longest pause from the splash on, beaten by a timer.
+struct Heartbeat
+{
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    qint64 longestMs = 0;
+};
+Heartbeat *g_heartbeat = nullptr;
+
+void startHeartbeat()
+{
+    if (g_heartbeat)
+        return;
+    g_heartbeat = new Heartbeat;
+    g_heartbeat->timer.setInterval(5);
+    QObject::connect(&g_heartbeat->timer, &QTimer::timeout, [] {
+        g_heartbeat->longestMs = std::max(g_heartbeat->longestMs, g_heartbeat->sinceTick.restart());
+    });
+    g_heartbeat->sinceTick.start();
+    g_heartbeat->timer.start();
+}
 
 void report(const QString &kind, const QString &text)
 {
@@ -102,6 +125,10 @@ void onProfileDialog(formDatabaseSettings *dialog)
 
 void onMessageBox(QMessageBox *box)
 {
+    if (g_heartbeat) {
+        report(QStringLiteral("stall"), QString::number(g_heartbeat->longestMs));
+        g_heartbeat->timer.stop();
+    }
     report(QStringLiteral("message"), box->windowTitle() + QStringLiteral(" | ") + box->text());
     shoot(box, QStringLiteral("message-") + slug(box->windowTitle()));
     box->accept();
@@ -512,6 +539,11 @@ void onFindings(ValidationErrorDialog *findings)
 
 void onMainWindow(MainWindow *window)
 {
+    // The longest pause of the event loop while the start prepared the window.
+    if (g_heartbeat) {
+        report(QStringLiteral("stall"), QString::number(g_heartbeat->longestMs));
+        g_heartbeat->timer.stop();
+    }
     report(QStringLiteral("title"), window->windowTitle());
     report(QStringLiteral("assortment"), window->form()->cbAssortments->currentText());
     const QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
@@ -612,6 +644,7 @@ protected:
         widget->setProperty("ivDriverSeen", true);
         if (auto *splash = qobject_cast<QSplashScreen *>(widget)) {
             report(QStringLiteral("splash"), QString());
+            startHeartbeat();
             shoot(splash, QStringLiteral("splash"));
         } else if (auto *dialog = qobject_cast<formDatabaseSettings *>(widget)) {
             QTimer::singleShot(0, dialog, [dialog] { onProfileDialog(dialog); });

@@ -14,13 +14,16 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -90,18 +93,35 @@ private:
     QTemporaryDir m_dir;
 };
 
-StartResult start(const Home &home, const QStringList &args)
+// Runs one start; whenSplash, when given, is called once the splash shows
+// and the child still runs.
+StartResult start(const Home &home, const QStringList &args,
+                  const std::function<void(QProcess &)> &whenSplash = {})
 {
     QProcess child;
     child.setProcessEnvironment(home.environment());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--run")} + args);
     StartResult result;
-    if (!child.waitForFinished(IvTest::scaledTimeout(IvTest::firstStartWaitMs))) {
+    const int waitMs = IvTest::scaledTimeout(IvTest::firstStartWaitMs);
+    QByteArray output;
+    if (whenSplash) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!output.contains("EVENT splash") && child.state() != QProcess::NotRunning
+               && clock.elapsed() < waitMs) {
+            child.waitForReadyRead(100);
+            output += child.readAll();
+        }
+        if (output.contains("EVENT splash"))
+            whenSplash(child);
+    }
+    if (!child.waitForFinished(waitMs)) {
         child.kill();
         child.waitForFinished();
     }
-    result.output = QString::fromUtf8(child.readAll());
+    output += child.readAll();
+    result.output = QString::fromUtf8(output);
     for (const QString &line : result.output.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("EVENT ")))
             result.events << line.mid(6);
@@ -298,6 +318,100 @@ private slots:
         QVERIFY(!r.output.contains(password));
         QVERIFY(home.filesHolding(password.toUtf8()).isEmpty());
         fixture.tearDown();
+    }
+
+    // The start-up fills the emptied language list while another program
+    // holds the database (on SQLite its write lock, on a server a locking
+    // read of the list). Held past the lock-wait setting, the start stops
+    // with one message naming the other program and no main window, the list
+    // stays empty; on SQLite the wait does not stop the event loop. Released
+    // while the splash shows, the start completes with every language.
+    void startWaitsForAnotherWriter_data()
+    {
+        QTest::addColumn<int>("waitSeconds");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("held past the wait") << 2 << false;
+        // A server start prepares its database for most of a minute: the
+        // release is checked on the embedded database.
+        if (BackendFixture::backend() == BackendFixture::Sqlite)
+            QTest::newRow("released while waiting") << 60 << true;
+    }
+    void startWaitsForAnotherWriter()
+    {
+        QFETCH(int, waitSeconds);
+        QFETCH(bool, released);
+        const bool sqlite = BackendFixture::backend() == BackendFixture::Sqlite;
+        BackendFixture fixture;
+        if (!sqlite && !fixture.setUp(QStringLiteral("ivwait"))) {
+            IV_SKIP_OR_FAIL_IN_CI(fixture.problem());
+        }
+        Home home;
+        const QStringList args = QStringList{QStringLiteral("connect")}
+            + (sqlite ? QStringList() : serverProfile(fixture, qEnvironmentVariable("IV_MARIADB_PASSWORD")));
+        checkMainWindow(start(home, args));
+        Orvelo_DB_Connection server;
+        QSqlDatabase db;
+        if (sqlite) {
+            db = openSqlite(home.sqliteFile());
+        } else {
+            server = fixture.open();
+            db = server.database();
+        }
+        const int languages = count(db, QStringLiteral("LanguageList"));
+        QVERIFY(languages > 0);
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM LanguageList")));
+        {
+            QSettings settings(home.path() + QStringLiteral("/.config/ORVNetwork/Itemvault.conf"),
+                               QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Database/LockWaitSeconds"), waitSeconds);
+        }
+        if (sqlite) {
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        } else {
+            QVERIFY(db.transaction());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("SELECT COUNT(*) FROM LanguageList FOR UPDATE")));
+        }
+        const auto release = [&db, sqlite] {
+            if (sqlite)
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            else
+                db.rollback();
+        };
+        bool releasedWhileRunning = false;
+        const StartResult r = start(home, args, [&](QProcess &child) {
+            if (!released)
+                return;
+            // The splash shows while the lock is held; a while later the
+            // start still waits.
+            releasedWhileRunning = !child.waitForFinished(1500);
+            release();
+        });
+        release();
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.has(QStringLiteral("splash")), qPrintable(r.output));
+        if (released) {
+            QVERIFY(releasedWhileRunning);
+            checkMainWindow(r);
+            QCOMPARE(count(db, QStringLiteral("LanguageList")), languages);
+        } else {
+            QVERIFY2(!r.has(QStringLiteral("title")), qPrintable(r.output));
+            const QString cause = sqlite ? QStringLiteral("database is locked after waiting 2 s")
+                                         : QStringLiteral("lock wait timeout exceeded after waiting 2 s");
+            QCOMPARE(r.of(QStringLiteral("message")),
+                     QStringList{QStringLiteral("Database in use | Another program is writing to the database (")
+                                 + cause + QStringLiteral("). Try again when it has finished.")});
+            QVERIFY2(!r.output.contains(QStringLiteral("INSERT INTO")), qPrintable(r.output));
+            QCOMPARE(count(db, QStringLiteral("LanguageList")), 0);
+            // The two seconds' wait ran beside the event loop.
+            if (sqlite) {
+                const QStringList stall = r.of(QStringLiteral("stall"));
+                QVERIFY2(!stall.isEmpty() && stall.first().toInt() < 1000, qPrintable(r.output));
+            }
+        }
+        if (sqlite)
+            db.close();
+        else
+            fixture.tearDown();
     }
 
 private:

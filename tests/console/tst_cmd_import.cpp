@@ -162,7 +162,7 @@ class TestCmdImport : public QObject
     }
 
     QString seedProfile(const QString &source, const QString &name = QString(), const QStringList &optional = {},
-                        const QString &flagIds = QString())
+                        const QString &flagIds = QString(), const QString &onlyMapping = QString())
     {
         Orvelo_DB_Connection connection = open();
         ImportProfileSeed::Options options;
@@ -171,6 +171,7 @@ class TestCmdImport : public QObject
         options.profileName = name;
         options.optional = optional;
         options.flagIds = flagIds;
+        options.onlyMapping = onlyMapping;
         ImportProfileSeed::Seeded seeded;
         const QString error = ImportProfileSeed::seed(connection, options, &seeded);
         connection.close();
@@ -688,26 +689,43 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("ImportLog")), 0);
     }
 
-    // A signal while the block commits, or a kill right after the commit:
-    // what the run says agrees with what it stored. A SIGTERM during the
-    // COMMIT comes too late: the block, its import log row (completed) and
-    // its change log stand and the run ends with 0, not as cancelled. A
-    // re-run finds the articles stored and adds none.
+    // A signal while the block (or the exchange-XML file) commits, or a
+    // kill right after the commit: what the run says agrees with what it
+    // stored. A SIGTERM during the COMMIT comes too late: the articles, the
+    // import log row (completed) and the change log stand and the run ends
+    // with 0, not as cancelled. A re-run finds the articles stored and adds
+    // none.
     void signalDuringCommitReportsStored_data()
     {
-        threadForms();
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("exchangeXml");
+        for (const bool xml : {false, true}) {
+            const char *kind = xml ? "exchange XML" : "CSV";
+            QTest::addRow("%s, main thread", kind) << QStringList() << xml;
+            QTest::addRow("%s, threaded", kind) << QStringList{QStringLiteral("-t")} << xml;
+        }
     }
 
     void signalDuringCommitReportsStored()
     {
         QFETCH(QStringList, options);
+        QFETCH(bool, exchangeXml);
         QTemporaryDir dir;
         const QString source = dir.path() + QStringLiteral("/quelle");
         const QString log = dir.path() + QStringLiteral("/log");
         QVERIFY(QDir().mkpath(source));
-        const int n = 30;
-        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
-        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        int n = 30;
+        if (exchangeXml) {
+            n = int(XmlImportFiles::kArticles.size());
+            QVERIFY(writeFile(source + QStringLiteral("/katalog.xml"),
+                              XmlImportFiles::exchangeFile({}, XmlImportFiles::kArticles)));
+            QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein"), {}, QString(),
+                                 QStringLiteral("xml")),
+                     QString());
+        } else {
+            QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
+            QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        }
         const QStringList arguments = QStringList{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
                                                   QStringLiteral("-s"), source, QStringLiteral("-l"), log}
                                       + options;

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "TestApplication.h"
+#include "TestTimeouts.h"
 
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
 // Every process of this executable (each test class runs in one) gets a home
@@ -104,7 +106,13 @@ QString MainWindowFixture::connectionText() const
 
 std::unique_ptr<MainWindow> MainWindowFixture::open() const
 {
-    return std::make_unique<MainWindow>(connectionText());
+    auto window = std::make_unique<MainWindow>(connectionText());
+    // The connection comes in the background.
+    MainController *controller = MainController::instance();
+    if (!QTest::qWaitFor([controller] { return !controller->connectionPending(); },
+                         IvTest::scaledTimeout(IvTest::programWaitMs)))
+        qWarning("connection still pending");
+    return window;
 }
 
 QString MainWindowFixture::seedPool(int poolArticles, int seed, ArticleGenerator::Dataset *data)

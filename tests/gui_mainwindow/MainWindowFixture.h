@@ -39,7 +39,8 @@ public:
     MainWindowFixture();
     QString databaseFile() const { return m_dir.path() + QStringLiteral("/itemvault.sqlite"); }
     QString connectionText() const;
-    // A main window connected to the database.
+    // A main window connected to the database: returns once the
+    // connection attempt has ended.
     std::unique_ptr<MainWindow> open() const;
     // Writes pool articles without details for the open window's client;
     // the error text, empty on success.

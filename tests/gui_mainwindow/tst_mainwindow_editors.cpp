@@ -162,7 +162,7 @@ class MainWindowEditorsTest : public QObject
     {
         auto w = std::make_unique<MainWindow>(fixture.connectionText());
         MainController *controller = MainController::instance();
-        // MariaDB over QMYSQL connects in the background.
+        // The connection comes in the background.
         if (!QTest::qWaitFor([controller] { return !controller->connectionPending(); }, 20000))
             qWarning("connection still pending");
         return w;

@@ -213,6 +213,10 @@ MainWindow::~MainWindow()
     MainController *controller = MainController::instance();
     if (controller->mainWindow == this)
         controller->mainWindow = nullptr;
+    // The editor's controls go with this window: the controller's editor
+    // must not reach them (a next window may select an article or change
+    // the language before that window's editor is built).
+    controller->orvUi.clearEditor(ui->ArtikelTab);
     delete ui;
 }
 

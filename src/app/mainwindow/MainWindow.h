@@ -187,6 +187,9 @@ public slots:
     void on_actionxml_triggered();
     // Imports the first of the chosen files and remembers its folder.
     void importXmlFiles(const QStringList &files);
+    // Configuration / Import Log: the one import log window; reloads its
+    // runs when it is open already.
+    void on_actionImport_Log_triggered();
     // ---- eClass import (MainWindowEClassImport.cpp) ----
     // Functions / Import eClass: ECLASS values of a CSV file into the
     // classification data of the article pool.
@@ -379,6 +382,7 @@ private:
     QPersistentModelIndex m_classificationEntry;
     QPointer<ValidationErrorDialog> m_validationErrors;
     QPointer<QDialog> m_validationDialog;
+    QPointer<QDialog> m_pImportLogDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 

@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/MainController.h"
+#include "gui/import/ImportLogDialog.h"
 #include "gui/import/OV_ImportProgressDialog.h"
 #include "import/OV_ImportXMLController.h"
 #include "xml/Xsd_Info.h"
@@ -10,6 +11,23 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+
+void MainWindow::on_actionImport_Log_triggered()
+{
+    if (auto *open = qobject_cast<ImportLogDialog *>(m_pImportLogDialog.data())) {
+        open->loadRuns();
+    } else {
+        auto *dialog = new ImportLogDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowFlag(Qt::Window);
+        // The run of a CSV import shows once its dialog has closed.
+        connect(MainController::instance(), &MainController::csvImportFinished, dialog, &ImportLogDialog::loadRuns);
+        m_pImportLogDialog = dialog;
+    }
+    m_pImportLogDialog->show();
+    m_pImportLogDialog->raise();
+    m_pImportLogDialog->activateWindow();
+}
 
 void MainWindow::on_actionxml_triggered()
 {
