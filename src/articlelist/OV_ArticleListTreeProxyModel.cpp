@@ -90,6 +90,8 @@ void OV_ArticleListTreeProxyModel::setConnection(const Orvelo_DB_Connection &con
 
 void OV_ArticleListTreeProxyModel::setAssortmentId(const QUuid &assortmentId)
 {
+    if (assortmentId != m_assortmentId)
+        forgetTopRowTests();
     m_assortmentId = assortmentId;
 }
 
@@ -98,6 +100,7 @@ void OV_ArticleListTreeProxyModel::setSwitch(bool &member, bool on)
     if (member == on)
         return;
     member = on;
+    forgetTopRowTests();
     refilter();
     emit filterInvalidated();
 }
@@ -120,6 +123,7 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     const bool narrows = next.narrows(m_searchPattern);
     if (!narrows)
         forgetTextRejections();
+    forgetTopRowMatches(narrows);
     // A first or a narrower text only hides rows: nothing to sort.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
@@ -133,6 +137,7 @@ void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bo
 {
     m_listedIds = ids;
     m_showOnlyListed = on;
+    forgetTopRowTests();
     refilter();
 }
 
@@ -149,6 +154,7 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
     m_expertSearchActive = result.active;
     m_expertSearchEans = result.ok() ? result.eans : QSet<QString>();
     m_expertSearchErrors = result.errors;
+    forgetTopRowTests();
     refilter();
     return result.ok();
 }
@@ -161,6 +167,7 @@ void OV_ArticleListTreeProxyModel::forgetTextRejections()
 void OV_ArticleListTreeProxyModel::refreshSearchFields()
 {
     forgetTextRejections();
+    forgetTopRows();
     if (!qobject_cast<const OV_ArticleListTreeModel *>(sourceModel()))
         return;
     takeSearchFieldsFromSource();
@@ -226,6 +233,23 @@ bool OV_ArticleListTreeProxyModel::passesKind(const TreeProxyRow &row) const
     return m_showSpareParts && row.hasFlags(TreeProxyRow::SparePartFlag);
 }
 
+bool OV_ArticleListTreeProxyModel::passesBeforeText(const TreeProxyRow &row) const
+{
+    if (m_showOnlyListed && !m_listedIds.contains(row.id()))
+        return false;
+    return !m_expertSearchActive || m_expertSearchEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
+}
+
+bool OV_ArticleListTreeProxyModel::passesAfterText(const TreeProxyRow &row) const
+{
+    if (m_hideEndOfLife) {
+        bool inherited = false;
+        if (treeProxyText(row.effectiveValue(kTreeProxyStatusFieldId, &inherited)) == endOfLifeStatus())
+            return false;
+    }
+    return passesState(row) && passesKind(row);
+}
+
 bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const bool anySwitch = m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive
@@ -237,18 +261,100 @@ bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
         return false;
     if (!row)
         return false;
-    if (m_showOnlyListed && !m_listedIds.contains(row->id()))
-        return false;
-    if (m_expertSearchActive && !m_expertSearchEans.contains(treeProxyText(row->value(int(TreeProxyRow::FieldEan)))))
-        return false;
-    if (!matchesText(*row))
-        return false;
-    if (m_hideEndOfLife) {
-        bool inherited = false;
-        if (treeProxyText(row->effectiveValue(kTreeProxyStatusFieldId, &inherited)) == endOfLifeStatus())
-            return false;
+    if (!sourceParent.isValid())
+        return acceptsTopRow(sourceRow, *row);
+    return passesBeforeText(*row) && matchesText(*row) && passesAfterText(*row);
+}
+
+// ---- what the filter learned about the top-level rows ----
+
+bool OV_ArticleListTreeProxyModel::acceptsTopRow(int sourceRow, const TreeProxyRow &row) const
+{
+    TopRows &top = m_topRows;
+    const size_t r = size_t(sourceRow);
+    if (r >= top.node.size()) {
+        top.node.resize(r + 1, nullptr);
+        top.tests.resize(r + 1, 0);
+        top.match.resize(r + 1, TopRows::Unknown);
+        top.ean.resize(r + 1);
+        top.texts.resize(r + 1);
     }
-    return passesState(*row) && passesKind(*row);
+    if (top.node[r] != &row) {
+        top.node[r] = &row;
+        top.tests[r] = 0;
+        top.match[r] = TopRows::Unknown;
+    }
+    quint8 &tests = top.tests[r];
+    if (!(tests & TopRows::BeforeTested))
+        tests |= TopRows::BeforeTested | (passesBeforeText(row) ? TopRows::PassesBefore : 0);
+    if (!(tests & TopRows::PassesBefore) || !matchesTopRowText(top, r, row))
+        return false;
+    if (!(tests & TopRows::AfterTested))
+        tests |= TopRows::AfterTested | (passesAfterText(row) ? TopRows::PassesAfter : 0);
+    return tests & TopRows::PassesAfter;
+}
+
+// As matchesText, from the row's EAN and searched texts read once; the own
+// match is kept for the pattern.
+bool OV_ArticleListTreeProxyModel::matchesTopRowText(TopRows &top, size_t r, const TreeProxyRow &row) const
+{
+    if (m_searchPattern.isEmpty())
+        return true;
+    const QString &ean = top.ean[r];
+    qint8 &match = top.match[r];
+    if (match == TopRows::Unknown) {
+        quint8 &tests = top.tests[r];
+        if (!(tests & TopRows::TextsRead)) {
+            const QVariant *stored = treeProxyStored(row, int(TreeProxyRow::FieldEan));
+            const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
+            top.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
+                                   : treeProxyText(row.value(int(TreeProxyRow::FieldEan)));
+            tests |= TopRows::TextsRead | (eanIsText ? TopRows::EanIsText : 0);
+        }
+        bool byEan = false;
+        if (m_eanSearchPosition != -1) {
+            byEan = (tests & TopRows::EanIsText) ? m_searchPattern.matches(ean)
+                                                 : m_searchPattern.matchesField(row, int(TreeProxyRow::FieldEan));
+        }
+        if (byEan) {
+            match = TopRows::ByEan;
+        } else {
+            // The other texts are read when first needed.
+            if (!(tests & TopRows::JoinedRead)) {
+                top.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
+                tests |= TopRows::JoinedRead;
+            }
+            match = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds) ? TopRows::ByText
+                                                                                   : TopRows::NoMatch;
+        }
+    }
+    if (match == TopRows::ByEan)
+        return true;
+    if (match == TopRows::ByText) {
+        s_searchMatchedEans.insert(ean);
+        return true;
+    }
+    return m_eanSearchPosition != -1 && !s_searchMatchedEans.isEmpty() && s_searchMatchedEans.contains(ean);
+}
+
+void OV_ArticleListTreeProxyModel::forgetTopRows()
+{
+    m_topRows = TopRows();
+}
+
+void OV_ArticleListTreeProxyModel::forgetTopRowTests()
+{
+    for (quint8 &tests : m_topRows.tests)
+        tests &= TopRows::TextsRead | TopRows::EanIsText | TopRows::JoinedRead;
+}
+
+void OV_ArticleListTreeProxyModel::forgetTopRowMatches(bool narrowing)
+{
+    // What a pattern rejected, a narrower one rejects too.
+    for (qint8 &match : m_topRows.match) {
+        if (!narrowing || match != TopRows::NoMatch)
+            match = TopRows::Unknown;
+    }
 }
 
 // ---- sorting ----
@@ -436,6 +542,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         disconnect(connection);
     m_sourceConnections.clear();
     forgetTextRejections();
+    forgetTopRows();
     forgetSortRanks();
     m_sortValues = SortValues();
     if (model) {
@@ -444,6 +551,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         // (filtering and sorting the rows again) sees fresh state.
         const auto forget = [this] {
             forgetTextRejections();
+            forgetTopRows();
             forgetSortRanks();
             m_sortValues = SortValues();
         };
@@ -454,6 +562,10 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         };
         const auto inserted = [this](const QModelIndex &parent, int first, int last) {
             forgetTextRejections();
+            // Rows appended at the top leave the others in place; rows below
+            // a row may change its kind (a spare part below it).
+            if (parent.isValid() || size_t(first) < m_topRows.node.size())
+                forgetTopRows();
             forgetSortRanks();
             takeInsertedSortValues(parent, first, last);
         };

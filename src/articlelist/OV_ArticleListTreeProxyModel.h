@@ -103,6 +103,20 @@ private:
     bool matchesText(const OV_ArticleListItem &row) const;
     bool passesState(const OV_ArticleListItem &row) const;
     bool passesKind(const OV_ArticleListItem &row) const;
+    // The tests before and after the free text (marks aside).
+    bool passesBeforeText(const OV_ArticleListItem &row) const;
+    bool passesAfterText(const OV_ArticleListItem &row) const;
+
+    struct TopRows;
+    // A top-level row's test with what was learned about it before.
+    bool acceptsTopRow(int sourceRow, const OV_ArticleListItem &row) const;
+    bool matchesTopRowText(TopRows &top, size_t r, const OV_ArticleListItem &row) const;
+    // Forget what the filter learned about the top-level rows: all of it, the
+    // tests but the free text, or the free-text results (narrowing: only the
+    // rows that matched are tried again).
+    void forgetTopRows();
+    void forgetTopRowTests();
+    void forgetTopRowMatches(bool narrowing);
 
     void forgetTextRejections();
     void takeTextFields();
@@ -114,6 +128,25 @@ private:
     // each new pattern narrows the last one (typing on) and the source is
     // unchanged, so that those rows are not read again.
     mutable QSet<const OV_ArticleListItem *> m_textRejected;
+    // Per top-level source row, with its node to tell stale entries: the
+    // results of the tests but the free text (kept until a setter or the
+    // source changes them), its EAN and searched texts (kept while the
+    // source and the searched fields stay), and its own free-text match
+    // under the current pattern.
+    struct TopRows
+    {
+        enum Test : quint8 {
+            BeforeTested = 1, PassesBefore = 2, AfterTested = 4, PassesAfter = 8, TextsRead = 16, EanIsText = 32,
+            JoinedRead = 64
+        };
+        enum Match : qint8 { Unknown = -1, NoMatch = 0, ByText = 1, ByEan = 2 };
+        std::vector<const void *> node;
+        std::vector<quint8> tests;
+        std::vector<qint8> match;
+        std::vector<QString> ean;
+        std::vector<QString> texts;
+    };
+    mutable TopRows m_topRows;
     // Rank of every top-level source row in the sorted order (equal values
     // share a rank), with the row's node to tell stale or child indexes;
     // valid for that column, role and comparison until the source changes.
