@@ -91,7 +91,7 @@ void OV_ArticleListTreeProxyModel::setConnection(const Orvelo_DB_Connection &con
 void OV_ArticleListTreeProxyModel::setAssortmentId(const QUuid &assortmentId)
 {
     if (assortmentId != m_assortmentId)
-        forgetTopRowTests();
+        forgetKnownRowTests();
     m_assortmentId = assortmentId;
 }
 
@@ -100,7 +100,7 @@ void OV_ArticleListTreeProxyModel::setSwitch(bool &member, bool on)
     if (member == on)
         return;
     member = on;
-    forgetTopRowTests();
+    forgetKnownRowTests();
     refilter();
     emit filterInvalidated();
 }
@@ -121,9 +121,7 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     OV_ArticleRowMatcher next;
     next.setPattern(pattern);
     const bool narrows = next.narrows(m_searchPattern);
-    if (!narrows)
-        forgetTextRejections();
-    forgetTopRowMatches(narrows);
+    forgetKnownRowMatches(narrows);
     // A first or a narrower text only hides rows: nothing to sort.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
@@ -137,7 +135,7 @@ void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bo
 {
     m_listedIds = ids;
     m_showOnlyListed = on;
-    forgetTopRowTests();
+    forgetKnownRowTests();
     refilter();
 }
 
@@ -154,20 +152,14 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
     m_expertSearchActive = result.active;
     m_expertSearchEans = result.ok() ? result.eans : QSet<QString>();
     m_expertSearchErrors = result.errors;
-    forgetTopRowTests();
+    forgetKnownRowTests();
     refilter();
     return result.ok();
 }
 
-void OV_ArticleListTreeProxyModel::forgetTextRejections()
-{
-    m_textRejected.clear();
-}
-
 void OV_ArticleListTreeProxyModel::refreshSearchFields()
 {
-    forgetTextRejections();
-    forgetTopRows();
+    forgetKnownRows();
     if (!qobject_cast<const OV_ArticleListTreeModel *>(sourceModel()))
         return;
     takeSearchFieldsFromSource();
@@ -186,27 +178,6 @@ void OV_ArticleListTreeProxyModel::takeTextFields()
 }
 
 // ---- filter ----
-
-bool OV_ArticleListTreeProxyModel::matchesText(const TreeProxyRow &row) const
-{
-    if (m_searchPattern.isEmpty())
-        return true;
-    // A row passes when an article of its EAN matched before (while EAN is
-    // searched) or when it matches itself; its EAN is then remembered. The
-    // own match is tried first. A row matched by its EAN is not remembered:
-    // every row of that EAN matches by its own EAN as well.
-    if (!m_textRejected.contains(&row)) {
-        if (m_eanSearchPosition != -1 && m_searchPattern.matchesField(row, int(TreeProxyRow::FieldEan)))
-            return true;
-        if (m_searchPattern.matchesAnyField(row, m_textFieldIds)) {
-            s_searchMatchedEans.insert(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
-            return true;
-        }
-        m_textRejected.insert(&row);
-    }
-    return m_eanSearchPosition != -1 && !s_searchMatchedEans.isEmpty()
-           && s_searchMatchedEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
-}
 
 bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
 {
@@ -262,98 +233,110 @@ bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     if (!row)
         return false;
     if (!sourceParent.isValid())
-        return acceptsTopRow(sourceRow, *row);
-    return passesBeforeText(*row) && matchesText(*row) && passesAfterText(*row);
+        return acceptsKnownRow(m_topRows, size_t(sourceRow), *row);
+    const auto slot = m_childSlots.constFind(row);
+    if (slot != m_childSlots.constEnd())
+        return acceptsKnownRow(m_childRows, size_t(slot.value()), *row);
+    const int next = int(m_childSlots.size());
+    m_childSlots.insert(row, next);
+    return acceptsKnownRow(m_childRows, size_t(next), *row);
 }
 
-// ---- what the filter learned about the top-level rows ----
+// ---- what the filter learned about the rows ----
 
-bool OV_ArticleListTreeProxyModel::acceptsTopRow(int sourceRow, const TreeProxyRow &row) const
+bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row) const
 {
-    TopRows &top = m_topRows;
-    const size_t r = size_t(sourceRow);
-    if (r >= top.node.size()) {
-        top.node.resize(r + 1, nullptr);
-        top.tests.resize(r + 1, 0);
-        top.match.resize(r + 1, TopRows::Unknown);
-        top.ean.resize(r + 1);
-        top.texts.resize(r + 1);
+    if (r >= known.node.size()) {
+        known.node.resize(r + 1, nullptr);
+        known.tests.resize(r + 1, 0);
+        known.match.resize(r + 1, KnownRows::Unknown);
+        known.ean.resize(r + 1);
+        known.texts.resize(r + 1);
     }
-    if (top.node[r] != &row) {
-        top.node[r] = &row;
-        top.tests[r] = 0;
-        top.match[r] = TopRows::Unknown;
+    if (known.node[r] != &row) {
+        known.node[r] = &row;
+        known.tests[r] = 0;
+        known.match[r] = KnownRows::Unknown;
     }
-    quint8 &tests = top.tests[r];
-    if (!(tests & TopRows::BeforeTested))
-        tests |= TopRows::BeforeTested | (passesBeforeText(row) ? TopRows::PassesBefore : 0);
-    if (!(tests & TopRows::PassesBefore) || !matchesTopRowText(top, r, row))
+    quint8 &tests = known.tests[r];
+    if (!(tests & KnownRows::BeforeTested))
+        tests |= KnownRows::BeforeTested | (passesBeforeText(row) ? KnownRows::PassesBefore : 0);
+    if (!(tests & KnownRows::PassesBefore) || !matchesKnownRowText(known, r, row))
         return false;
-    if (!(tests & TopRows::AfterTested))
-        tests |= TopRows::AfterTested | (passesAfterText(row) ? TopRows::PassesAfter : 0);
-    return tests & TopRows::PassesAfter;
+    if (!(tests & KnownRows::AfterTested))
+        tests |= KnownRows::AfterTested | (passesAfterText(row) ? KnownRows::PassesAfter : 0);
+    return tests & KnownRows::PassesAfter;
 }
 
-// As matchesText, from the row's EAN and searched texts read once; the own
-// match is kept for the pattern.
-bool OV_ArticleListTreeProxyModel::matchesTopRowText(TopRows &top, size_t r, const TreeProxyRow &row) const
+// A row passes when an article of its EAN matched before (while EAN is
+// searched) or when it matches itself; its EAN is then remembered. The own
+// match is tried first. A row matched by its EAN is not remembered: every
+// row of that EAN matches by its own EAN as well. The EAN and the other
+// searched texts are read once.
+bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r, const TreeProxyRow &row) const
 {
     if (m_searchPattern.isEmpty())
         return true;
     const QString &ean = top.ean[r];
     qint8 &match = top.match[r];
-    if (match == TopRows::Unknown) {
+    if (match == KnownRows::Unknown) {
         quint8 &tests = top.tests[r];
-        if (!(tests & TopRows::TextsRead)) {
+        if (!(tests & KnownRows::EanRead)) {
             const QVariant *stored = treeProxyStored(row, int(TreeProxyRow::FieldEan));
             const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
             top.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
                                    : treeProxyText(row.value(int(TreeProxyRow::FieldEan)));
-            tests |= TopRows::TextsRead | (eanIsText ? TopRows::EanIsText : 0);
+            tests |= KnownRows::EanRead | (eanIsText ? KnownRows::EanIsText : 0);
         }
         bool byEan = false;
         if (m_eanSearchPosition != -1) {
-            byEan = (tests & TopRows::EanIsText) ? m_searchPattern.matches(ean)
+            byEan = (tests & KnownRows::EanIsText) ? m_searchPattern.matches(ean)
                                                  : m_searchPattern.matchesField(row, int(TreeProxyRow::FieldEan));
         }
         if (byEan) {
-            match = TopRows::ByEan;
+            match = KnownRows::ByEan;
         } else {
             // The other texts are read when first needed.
-            if (!(tests & TopRows::JoinedRead)) {
+            if (!(tests & KnownRows::JoinedRead)) {
                 top.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
-                tests |= TopRows::JoinedRead;
+                tests |= KnownRows::JoinedRead;
             }
-            match = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds) ? TopRows::ByText
-                                                                                   : TopRows::NoMatch;
+            match = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds) ? KnownRows::ByText
+                                                                                   : KnownRows::NoMatch;
         }
     }
-    if (match == TopRows::ByEan)
+    if (match == KnownRows::ByEan)
         return true;
-    if (match == TopRows::ByText) {
+    if (match == KnownRows::ByText) {
         s_searchMatchedEans.insert(ean);
         return true;
     }
     return m_eanSearchPosition != -1 && !s_searchMatchedEans.isEmpty() && s_searchMatchedEans.contains(ean);
 }
 
-void OV_ArticleListTreeProxyModel::forgetTopRows()
+void OV_ArticleListTreeProxyModel::forgetKnownRows()
 {
-    m_topRows = TopRows();
+    m_topRows = KnownRows();
+    m_childRows = KnownRows();
+    m_childSlots.clear();
 }
 
-void OV_ArticleListTreeProxyModel::forgetTopRowTests()
+void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
 {
-    for (quint8 &tests : m_topRows.tests)
-        tests &= TopRows::TextsRead | TopRows::EanIsText | TopRows::JoinedRead;
+    for (KnownRows *known : {&m_topRows, &m_childRows}) {
+        for (quint8 &tests : known->tests)
+            tests &= KnownRows::EanRead | KnownRows::EanIsText | KnownRows::JoinedRead;
+    }
 }
 
-void OV_ArticleListTreeProxyModel::forgetTopRowMatches(bool narrowing)
+void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 {
     // What a pattern rejected, a narrower one rejects too.
-    for (qint8 &match : m_topRows.match) {
-        if (!narrowing || match != TopRows::NoMatch)
-            match = TopRows::Unknown;
+    for (KnownRows *known : {&m_topRows, &m_childRows}) {
+        for (qint8 &match : known->match) {
+            if (!narrowing || match != KnownRows::NoMatch)
+                match = KnownRows::Unknown;
+        }
     }
 }
 
@@ -541,8 +524,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
         disconnect(connection);
     m_sourceConnections.clear();
-    forgetTextRejections();
-    forgetTopRows();
+    forgetKnownRows();
     forgetSortRanks();
     m_sortValues = SortValues();
     if (model) {
@@ -550,8 +532,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         // before the base class is, so that its own handling of the change
         // (filtering and sorting the rows again) sees fresh state.
         const auto forget = [this] {
-            forgetTextRejections();
-            forgetTopRows();
+            forgetKnownRows();
             forgetSortRanks();
             m_sortValues = SortValues();
         };
@@ -561,11 +542,10 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
             rankTopLevelRows();
         };
         const auto inserted = [this](const QModelIndex &parent, int first, int last) {
-            forgetTextRejections();
             // Rows appended at the top leave the others in place; rows below
             // a row may change its kind (a spare part below it).
             if (parent.isValid() || size_t(first) < m_topRows.node.size())
-                forgetTopRows();
+                forgetKnownRows();
             forgetSortRanks();
             takeInsertedSortValues(parent, first, last);
         };
