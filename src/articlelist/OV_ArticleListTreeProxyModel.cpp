@@ -296,13 +296,20 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
         if (byEan) {
             match = KnownRows::ByEan;
         } else {
-            // The other texts are read when first needed.
-            if (!(tests & KnownRows::JoinedRead)) {
+            // The other texts are searched in place the first time (one
+            // search reads them no faster) and read for the next ones.
+            bool byText = false;
+            if (tests & KnownRows::JoinedRead) {
+                byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
+            } else if (tests & KnownRows::TextsTried) {
                 top.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
                 tests |= KnownRows::JoinedRead;
+                byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
+            } else {
+                tests |= KnownRows::TextsTried;
+                byText = m_searchPattern.matchesAnyField(row, m_textFieldIds);
             }
-            match = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds) ? KnownRows::ByText
-                                                                                   : KnownRows::NoMatch;
+            match = byText ? KnownRows::ByText : KnownRows::NoMatch;
         }
     }
     if (match == KnownRows::ByEan)
@@ -325,7 +332,7 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
 {
     for (KnownRows *known : {&m_topRows, &m_childRows}) {
         for (quint8 &tests : known->tests)
-            tests &= KnownRows::EanRead | KnownRows::EanIsText | KnownRows::JoinedRead;
+            tests &= KnownRows::EanRead | KnownRows::EanIsText | KnownRows::JoinedRead | KnownRows::TextsTried;
     }
 }
 

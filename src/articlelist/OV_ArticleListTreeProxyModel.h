@@ -131,7 +131,7 @@ private:
     {
         enum Test : quint8 {
             BeforeTested = 1, PassesBefore = 2, AfterTested = 4, PassesAfter = 8, EanRead = 16, EanIsText = 32,
-            JoinedRead = 64
+            JoinedRead = 64, TextsTried = 128
         };
         enum Match : qint8 { Unknown = -1, NoMatch = 0, ByText = 1, ByEan = 2 };
         std::vector<const void *> node;
