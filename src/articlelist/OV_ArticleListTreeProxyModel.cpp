@@ -6,6 +6,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -79,6 +80,8 @@ QSet<QString> OV_ArticleListTreeProxyModel::s_searchMatchedEans;
 OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
     : OV_CheckableArticleProxyModel(parent)
 {
+    m_readAheadTimer.setSingleShot(true);
+    connect(&m_readAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readTextsAhead);
 }
 
 OV_ArticleListTreeProxyModel::~OV_ArticleListTreeProxyModel() = default;
@@ -244,7 +247,7 @@ bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
 
 // ---- what the filter learned about the rows ----
 
-bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row) const
+void OV_ArticleListTreeProxyModel::takeKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row)
 {
     if (r >= known.node.size()) {
         known.node.resize(r + 1, nullptr);
@@ -258,6 +261,32 @@ bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, c
         known.tests[r] = 0;
         known.match[r] = KnownRows::Unknown;
     }
+}
+
+void OV_ArticleListTreeProxyModel::readKnownRowEan(KnownRows &known, size_t r, const TreeProxyRow &row) const
+{
+    quint8 &tests = known.tests[r];
+    if (tests & KnownRows::EanRead)
+        return;
+    const QVariant *stored = treeProxyStored(row, int(TreeProxyRow::FieldEan));
+    const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
+    known.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
+                             : treeProxyText(row.value(int(TreeProxyRow::FieldEan)));
+    tests |= KnownRows::EanRead | (eanIsText ? KnownRows::EanIsText : 0);
+}
+
+void OV_ArticleListTreeProxyModel::readKnownRowTexts(KnownRows &known, size_t r, const TreeProxyRow &row) const
+{
+    quint8 &tests = known.tests[r];
+    if (tests & KnownRows::JoinedRead)
+        return;
+    known.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
+    tests |= KnownRows::JoinedRead;
+}
+
+bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row) const
+{
+    takeKnownRow(known, r, row);
     quint8 &tests = known.tests[r];
     if (!(tests & KnownRows::BeforeTested))
         tests |= KnownRows::BeforeTested | (passesBeforeText(row) ? KnownRows::PassesBefore : 0);
@@ -280,14 +309,8 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
     const QString &ean = top.ean[r];
     qint8 &match = top.match[r];
     if (match == KnownRows::Unknown) {
+        readKnownRowEan(top, r, row);
         quint8 &tests = top.tests[r];
-        if (!(tests & KnownRows::EanRead)) {
-            const QVariant *stored = treeProxyStored(row, int(TreeProxyRow::FieldEan));
-            const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
-            top.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
-                                   : treeProxyText(row.value(int(TreeProxyRow::FieldEan)));
-            tests |= KnownRows::EanRead | (eanIsText ? KnownRows::EanIsText : 0);
-        }
         bool byEan = false;
         if (m_eanSearchPosition != -1) {
             byEan = (tests & KnownRows::EanIsText) ? m_searchPattern.matches(ean)
@@ -302,8 +325,7 @@ bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r,
             if (tests & KnownRows::JoinedRead) {
                 byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
             } else if (tests & KnownRows::TextsTried) {
-                top.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
-                tests |= KnownRows::JoinedRead;
+                readKnownRowTexts(top, r, row);
                 byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
             } else {
                 tests |= KnownRows::TextsTried;
@@ -326,6 +348,45 @@ void OV_ArticleListTreeProxyModel::forgetKnownRows()
     m_topRows = KnownRows();
     m_childRows = KnownRows();
     m_childSlots.clear();
+    scheduleReadAhead(true);
+}
+
+void OV_ArticleListTreeProxyModel::scheduleReadAhead(bool fromStart)
+{
+    // Time the source is left alone before the texts are read.
+    constexpr int settleMs = 250;
+    if (fromStart)
+        m_readAheadRow = 0;
+    m_readAheadTimer.start(settleMs);
+}
+
+void OV_ArticleListTreeProxyModel::readTextsAhead()
+{
+    // Time one portion may take, in ms.
+    constexpr int portionMs = 4;
+    const QAbstractItemModel *source = sourceModel();
+    if (!source)
+        return;
+    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(source);
+    if (tree && tree->isLoading()) {
+        scheduleReadAhead(false);
+        return;
+    }
+    QElapsedTimer portion;
+    portion.start();
+    const int rows = source->rowCount();
+    while (m_readAheadRow < rows) {
+        const size_t r = size_t(m_readAheadRow++);
+        if (const TreeProxyRow *row = sourceRowAt(int(r), QModelIndex())) {
+            takeKnownRow(m_topRows, r, *row);
+            readKnownRowEan(m_topRows, r, *row);
+            readKnownRowTexts(m_topRows, r, *row);
+        }
+        if ((r & 255) == 255 && portion.elapsed() >= portionMs) {
+            m_readAheadTimer.start(0);
+            return;
+        }
+    }
 }
 
 void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
@@ -553,6 +614,8 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
             // a row may change its kind (a spare part below it).
             if (parent.isValid() || size_t(first) < m_topRows.node.size())
                 forgetKnownRows();
+            else
+                scheduleReadAhead(false);
             forgetSortRanks();
             takeInsertedSortValues(parent, first, last);
         };

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 
 #include <vector>
@@ -110,6 +111,15 @@ private:
     // A row's test with what was learned about it before.
     bool acceptsKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
     bool matchesKnownRowText(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
+    // The entry of the row at slot, made or renewed for that row.
+    static void takeKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row);
+    void readKnownRowEan(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
+    void readKnownRowTexts(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
+    // Once the source has settled (no load running), the searched texts of
+    // the top-level rows are read ahead in portions of a few milliseconds,
+    // so that the first search finds them read.
+    void scheduleReadAhead(bool fromStart);
+    void readTextsAhead();
     // Forget what the filter learned about the rows: all of it, the tests but
     // the free text, or the free-text results (narrowing: only the rows that
     // matched are tried again).
@@ -144,6 +154,8 @@ private:
     mutable KnownRows m_topRows;
     mutable KnownRows m_childRows;
     mutable QHash<const void *, int> m_childSlots;
+    QTimer m_readAheadTimer;
+    int m_readAheadRow = 0;
     // Rank of every top-level source row in the sorted order (equal values
     // share a rank), with the row's node to tell stale or child indexes;
     // valid for that column, role and comparison until the source changes.

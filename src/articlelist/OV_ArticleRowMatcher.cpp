@@ -175,8 +175,9 @@ bool OV_ArticleRowMatcher::matchesField(const OrveloItem &row, int fieldId) cons
 
 QString OV_ArticleRowMatcher::joinedFields(const OrveloItem &row, const QList<int> &fieldIds)
 {
-    QString joined;
-    joined.reserve(256);
+    // Built in a buffer that keeps its room; the result takes only its size.
+    static thread_local QString joined;
+    joined.resize(0);
     QString text;
     // Rows of one list mostly share their UUIDs (the assortment).
     QUuid lastUuid;
@@ -211,7 +212,7 @@ QString OV_ArticleRowMatcher::joinedFields(const OrveloItem &row, const QList<in
         }
         joined += joinSeparator();
     }
-    return joined;
+    return QString(joined.constData(), joined.size());
 }
 
 bool OV_ArticleRowMatcher::matchesJoined(const QString &joined, const OrveloItem &row,

@@ -5,6 +5,7 @@
 
 #include "FilterTree.h"
 #include "TestMain.h"
+#include "TestTimeouts.h"
 
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "articlelist/OV_CheckedRowNode.h"
@@ -653,33 +654,36 @@ private Q_SLOTS:
         QTest::addColumn<int>("sortColumn");
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("readAhead");
         const QStringList typing{"*4*", "*40*", "*400*", "*4006*", "*400*", "*4*", "", "*40*", "*4006*", ""};
-        QTest::newRow("typed, unsorted") << -1 << int(Qt::AscendingOrder) << typing;
-        QTest::newRow("typed, by EAN") << 0 << int(Qt::AscendingOrder) << typing;
-        QTest::newRow("typed, by text, descending") << 1 << int(Qt::DescendingOrder) << typing;
+        QTest::newRow("typed, texts read ahead") << 1 << int(Qt::AscendingOrder) << typing << true;
+        QTest::newRow("typed, unsorted") << -1 << int(Qt::AscendingOrder) << typing << false;
+        QTest::newRow("typed, by EAN") << 0 << int(Qt::AscendingOrder) << typing << false;
+        QTest::newRow("typed, by text, descending") << 1 << int(Qt::DescendingOrder) << typing << false;
         QTest::newRow("text and EAN carry-over") << 1 << int(Qt::AscendingOrder)
                                                  << QStringList{"*o*", "*ol*", "*olz*", "*o*", "*Sch*", "*Schr*",
-                                                                "*S*", ""};
+                                                                "*S*", ""} << false;
         QTest::newRow("not narrowing: other letters, wildcards, exact")
             << 0 << int(Qt::AscendingOrder)
-            << QStringList{"*Ka*", "*Kar*", "*ar*", "*K?r*", "Karton 400", "*400", "4006*", "*true*", "*"};
+            << QStringList{"*Ka*", "*Kar*", "*ar*", "*K?r*", "Karton 400", "*400", "4006*", "*true*", "*"} << false;
         QTest::newRow("switches between the keys") << 1 << int(Qt::AscendingOrder)
                                                    << QStringList{"*4*", "switch P", "*40*", "switch E", "*400*",
-                                                                  "switch P", "*40*", "switch E", ""};
+                                                                  "switch P", "*40*", "switch E", ""} << false;
         QTest::newRow("edits between the keys") << 0 << int(Qt::DescendingOrder)
                                                 << QStringList{"*4*", "*40*", "edit 4100 Bolzen 40", "*400*",
-                                                               "*40*", "edit 4006001 Mutter", "*400*", "*4*", ""};
+                                                               "*40*", "edit 4006001 Mutter", "*400*", "*4*", ""} << false;
         QTest::newRow("rows come in between the keys") << 1 << int(Qt::AscendingOrder)
                                                        << QStringList{"*4*", "rows", "*40*", "*400*", "rows", "*4*",
-                                                                      "", "rows", "*40*"};
+                                                                      "", "rows", "*40*"} << false;
         QTest::newRow("marks and listed rows between the keys")
-            << 0 << int(Qt::AscendingOrder) << QStringList{"*4*", "marked", "*40*", "listed", "*400*", "marked", ""};
+            << 0 << int(Qt::AscendingOrder) << QStringList{"*4*", "marked", "*40*", "listed", "*400*", "marked", ""} << false;
     }
     void typedSearchAsAFreshFilter()
     {
         QFETCH(int, sortColumn);
         QFETCH(int, order);
         QFETCH(QStringList, steps);
+        QFETCH(bool, readAhead);
         setUpProxy({"EAN", "TEXT1", "STATUS", "UMVERPACKUNGEAN"});
         const auto top = [this](const QString &ean, const QString &text, int flags = 0) {
             return addChild(root, row(ean, {{Text1, text}, {int(OV_ArticleListItem::FieldAssortmentId), kShown}}, flags));
@@ -728,6 +732,9 @@ private Q_SLOTS:
         };
         configure(*proxy);
         proxy->setSearchText(QString());
+        // The proxy reads the searched texts ahead once the source settles.
+        if (readAhead)
+            QTest::qWait(IvTest::scaledTimeout(600));
         for (const QString &step : std::as_const(steps)) {
             if (step.startsWith(QLatin1String("switch "))) {
                 const QChar letter = step.back();
