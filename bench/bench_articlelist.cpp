@@ -10,7 +10,10 @@
 //   sorted by EAN; the time to the first page;
 // - a free-text search over the loaded pool through the article list proxy
 //   (every kind and active rows shown, "*text*" per key, then cleared),
-//   time per keystroke including the view's repaint;
+//   time per keystroke including the view's repaint, in rounds (at least
+//   Bench::passes(), BENCH_SEARCH_ROUNDS for more): the typed keys and the
+//   clearing one with median and spread (wall and CPU), and the median of
+//   each round's keys over the rounds;
 // - peak memory of the load per 100,000 rows (VmHWM, reset before the load).
 // Prints both rates and "ratio X" (raw time / list time).
 //
@@ -18,6 +21,7 @@
 //   BENCH_LIST_VIEW=0       the model alone; =proxy: model and proxy, no view
 
 #include "ArticleGenerator.h"
+#include "BenchStats.h"
 #include "BenchSupport.h"
 
 #include "articlelist/OV_ArticleListItemCache.h"
@@ -41,9 +45,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -75,15 +77,6 @@ bool benchResetPeak()
 {
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
-}
-
-// CPU time of the calling thread: on a shared machine it tells the work
-// apart from the waiting.
-double benchThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double benchRate(qint64 rows, qint64 ns)
@@ -226,9 +219,11 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     qint64 peakKb = -1;
     qint64 topRows = 0;
     qint64 allRows = 0;
-    std::vector<double> keystrokeMs;
+    // Per round: each key's time; the typed keys and the clearing one.
+    QList<QList<double>> roundKeyMs;
     std::vector<int> shownPerKey;
-    std::vector<double> keystrokeCpuMs;
+    Bench::Side typedKeys;
+    Bench::Side clearing;
     {
         OV_ArticleListTreeModel model;
         model.setFieldList(kBenchViewFields);
@@ -298,26 +293,29 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
             std::printf("%s row value types: %s\n", qPrintable(label), qPrintable(types.join(QLatin1Char(' '))));
         }
 
-        // A search typed key by key, then cleared; BENCH_SEARCH_ROUNDS
-        // repeats it (for a profile of the search alone).
+        // A search typed key by key, then cleared, in BENCH_SEARCH_ROUNDS
+        // rounds (at least Bench::passes()); the first round reads the
+        // searched texts.
         const QString typed = QStringLiteral("4006");
         QStringList steps;
         for (int i = 1; i <= typed.size(); ++i)
             steps << typed.left(i);
         steps << QString();
-        const int rounds = qMax(1, qEnvironmentVariableIntValue("BENCH_SEARCH_ROUNDS"));
+        const int rounds = qMax(Bench::passes(), qEnvironmentVariableIntValue("BENCH_SEARCH_ROUNDS"));
+        typedKeys.rowsPerPass = topRows;
+        clearing.rowsPerPass = topRows;
         for (int round = 0; round < rounds; ++round) {
+            QList<double> keyMs;
             for (const QString &step : std::as_const(steps)) {
-                QElapsedTimer key;
-                const double cpuBefore = benchThreadCpuMs();
-                key.start();
+                const Bench::Stopwatch key;
                 proxy.setSearchText(step.isEmpty() ? QString() : QLatin1Char('*') + step + QLatin1Char('*'));
                 view.viewport()->repaint();
-                keystrokeMs.push_back(double(key.nsecsElapsed()) / 1e6);
-                keystrokeCpuMs.push_back(benchThreadCpuMs() - cpuBefore);
+                (step.isEmpty() ? clearing : typedKeys).add(key);
+                keyMs.append(double(key.wallNs()) / 1e6);
                 if (round == 0)
                     shownPerKey.push_back(proxy.rowCount());
             }
+            roundKeyMs.append(keyMs);
         }
         if (attach && proxy.rowCount() != topRows)
             listOk = false;
@@ -333,19 +331,26 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
                 double(listNs) / 1e6, benchRate(topRows, listNs), allRows, topRows);
     std::printf("%s first page: %.1f ms\n", qPrintable(label), double(firstPageNs) / 1e6);
     std::printf("%s ratio %.2f\n", qPrintable(label), listNs > 0 ? double(raw.ns) / double(listNs) : 0.0);
-    std::printf("%s search keys:", qPrintable(label));
-    for (size_t i = 0; i < keystrokeMs.size(); ++i)
-        std::printf(" %.1f", keystrokeMs[i]);
-    std::printf(" ms (the last clears)\n");
+    for (qsizetype round = 0; round < roundKeyMs.size(); ++round) {
+        std::printf("%s search keys, round %lld:", qPrintable(label), static_cast<long long>(round + 1));
+        for (const double ms : roundKeyMs.at(round))
+            std::printf(" %.1f", ms);
+        std::printf(" ms (the last clears)\n");
+    }
     std::printf("%s rows shown per key:", qPrintable(label));
     for (const int shown : shownPerKey)
         std::printf(" %d", shown);
     std::printf("\n");
-    std::sort(keystrokeMs.begin(), keystrokeMs.end());
-    std::sort(keystrokeCpuMs.begin(), keystrokeCpuMs.end());
-    std::printf("%s search keystroke: median %.1f ms, max %.1f ms (%zu keys); CPU median %.1f ms, max %.1f ms\n",
-                qPrintable(label), keystrokeMs.at(keystrokeMs.size() / 2), keystrokeMs.back(), keystrokeMs.size(),
-                keystrokeCpuMs.at(keystrokeCpuMs.size() / 2), keystrokeCpuMs.back());
+    Bench::printSide(label + QStringLiteral(" search typed key"), "rows", typedKeys);
+    Bench::printSide(label + QStringLiteral(" search clear"), "rows", clearing);
+    // The median of the five keys of each round, over the rounds.
+    QList<double> medians;
+    for (const QList<double> &keyMs : std::as_const(roundKeyMs))
+        medians.append(Bench::spreadOf(keyMs).median);
+    const Bench::Spread keystroke = Bench::spreadOf(medians);
+    std::printf("%s search keystroke: median of %lld keys %.1f ms (%.1f-%.1f over %lld rounds)\n", qPrintable(label),
+                static_cast<long long>(roundKeyMs.value(0).size()), keystroke.median, keystroke.min, keystroke.max,
+                static_cast<long long>(medians.size()));
     if (peakKb >= 0)
         std::printf("%s peak memory: %.1f MB per 100,000 rows\n", qPrintable(label),
                     double(peakKb) / 1024.0 * 100000.0 / double(n));

@@ -6,6 +6,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -79,6 +80,8 @@ QSet<QString> OV_ArticleListTreeProxyModel::s_searchMatchedEans;
 OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
     : OV_CheckableArticleProxyModel(parent)
 {
+    m_readAheadTimer.setSingleShot(true);
+    connect(&m_readAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readTextsAhead);
 }
 
 OV_ArticleListTreeProxyModel::~OV_ArticleListTreeProxyModel() = default;
@@ -90,6 +93,8 @@ void OV_ArticleListTreeProxyModel::setConnection(const Orvelo_DB_Connection &con
 
 void OV_ArticleListTreeProxyModel::setAssortmentId(const QUuid &assortmentId)
 {
+    if (assortmentId != m_assortmentId)
+        forgetKnownRowTests();
     m_assortmentId = assortmentId;
 }
 
@@ -98,6 +103,7 @@ void OV_ArticleListTreeProxyModel::setSwitch(bool &member, bool on)
     if (member == on)
         return;
     member = on;
+    forgetKnownRowTests();
     refilter();
     emit filterInvalidated();
 }
@@ -118,8 +124,7 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     OV_ArticleRowMatcher next;
     next.setPattern(pattern);
     const bool narrows = next.narrows(m_searchPattern);
-    if (!narrows)
-        forgetTextRejections();
+    forgetKnownRowMatches(narrows);
     // A first or a narrower text only hides rows: nothing to sort.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
@@ -133,6 +138,7 @@ void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bo
 {
     m_listedIds = ids;
     m_showOnlyListed = on;
+    forgetKnownRowTests();
     refilter();
 }
 
@@ -149,18 +155,14 @@ bool OV_ArticleListTreeProxyModel::applyExpertSearch(ExpertSearchDef &search, co
     m_expertSearchActive = result.active;
     m_expertSearchEans = result.ok() ? result.eans : QSet<QString>();
     m_expertSearchErrors = result.errors;
+    forgetKnownRowTests();
     refilter();
     return result.ok();
 }
 
-void OV_ArticleListTreeProxyModel::forgetTextRejections()
-{
-    m_textRejected.clear();
-}
-
 void OV_ArticleListTreeProxyModel::refreshSearchFields()
 {
-    forgetTextRejections();
+    forgetKnownRows();
     if (!qobject_cast<const OV_ArticleListTreeModel *>(sourceModel()))
         return;
     takeSearchFieldsFromSource();
@@ -179,27 +181,6 @@ void OV_ArticleListTreeProxyModel::takeTextFields()
 }
 
 // ---- filter ----
-
-bool OV_ArticleListTreeProxyModel::matchesText(const TreeProxyRow &row) const
-{
-    if (m_searchPattern.isEmpty())
-        return true;
-    // A row passes when an article of its EAN matched before (while EAN is
-    // searched) or when it matches itself; its EAN is then remembered. The
-    // own match is tried first. A row matched by its EAN is not remembered:
-    // every row of that EAN matches by its own EAN as well.
-    if (!m_textRejected.contains(&row)) {
-        if (m_eanSearchPosition != -1 && m_searchPattern.matchesField(row, int(TreeProxyRow::FieldEan)))
-            return true;
-        if (m_searchPattern.matchesAnyField(row, m_textFieldIds)) {
-            s_searchMatchedEans.insert(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
-            return true;
-        }
-        m_textRejected.insert(&row);
-    }
-    return m_eanSearchPosition != -1 && !s_searchMatchedEans.isEmpty()
-           && s_searchMatchedEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
-}
 
 bool OV_ArticleListTreeProxyModel::passesState(const TreeProxyRow &row) const
 {
@@ -226,6 +207,23 @@ bool OV_ArticleListTreeProxyModel::passesKind(const TreeProxyRow &row) const
     return m_showSpareParts && row.hasFlags(TreeProxyRow::SparePartFlag);
 }
 
+bool OV_ArticleListTreeProxyModel::passesBeforeText(const TreeProxyRow &row) const
+{
+    if (m_showOnlyListed && !m_listedIds.contains(row.id()))
+        return false;
+    return !m_expertSearchActive || m_expertSearchEans.contains(treeProxyText(row.value(int(TreeProxyRow::FieldEan))));
+}
+
+bool OV_ArticleListTreeProxyModel::passesAfterText(const TreeProxyRow &row) const
+{
+    if (m_hideEndOfLife) {
+        bool inherited = false;
+        if (treeProxyText(row.effectiveValue(kTreeProxyStatusFieldId, &inherited)) == endOfLifeStatus())
+            return false;
+    }
+    return passesState(row) && passesKind(row);
+}
+
 bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const bool anySwitch = m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive
@@ -237,18 +235,177 @@ bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelI
         return false;
     if (!row)
         return false;
-    if (m_showOnlyListed && !m_listedIds.contains(row->id()))
-        return false;
-    if (m_expertSearchActive && !m_expertSearchEans.contains(treeProxyText(row->value(int(TreeProxyRow::FieldEan)))))
-        return false;
-    if (!matchesText(*row))
-        return false;
-    if (m_hideEndOfLife) {
-        bool inherited = false;
-        if (treeProxyText(row->effectiveValue(kTreeProxyStatusFieldId, &inherited)) == endOfLifeStatus())
-            return false;
+    if (!sourceParent.isValid())
+        return acceptsKnownRow(m_topRows, size_t(sourceRow), *row);
+    const auto slot = m_childSlots.constFind(row);
+    if (slot != m_childSlots.constEnd())
+        return acceptsKnownRow(m_childRows, size_t(slot.value()), *row);
+    const int next = int(m_childSlots.size());
+    m_childSlots.insert(row, next);
+    return acceptsKnownRow(m_childRows, size_t(next), *row);
+}
+
+// ---- what the filter learned about the rows ----
+
+void OV_ArticleListTreeProxyModel::takeKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row)
+{
+    if (r >= known.node.size()) {
+        known.node.resize(r + 1, nullptr);
+        known.tests.resize(r + 1, 0);
+        known.match.resize(r + 1, KnownRows::Unknown);
+        known.ean.resize(r + 1);
+        known.texts.resize(r + 1);
     }
-    return passesState(*row) && passesKind(*row);
+    if (known.node[r] != &row) {
+        known.node[r] = &row;
+        known.tests[r] = 0;
+        known.match[r] = KnownRows::Unknown;
+    }
+}
+
+void OV_ArticleListTreeProxyModel::readKnownRowEan(KnownRows &known, size_t r, const TreeProxyRow &row) const
+{
+    quint8 &tests = known.tests[r];
+    if (tests & KnownRows::EanRead)
+        return;
+    const QVariant *stored = treeProxyStored(row, int(TreeProxyRow::FieldEan));
+    const bool eanIsText = stored && stored->typeId() == QMetaType::QString;
+    known.ean[r] = eanIsText ? *static_cast<const QString *>(stored->constData())
+                             : treeProxyText(row.value(int(TreeProxyRow::FieldEan)));
+    tests |= KnownRows::EanRead | (eanIsText ? KnownRows::EanIsText : 0);
+}
+
+void OV_ArticleListTreeProxyModel::readKnownRowTexts(KnownRows &known, size_t r, const TreeProxyRow &row) const
+{
+    quint8 &tests = known.tests[r];
+    if (tests & KnownRows::JoinedRead)
+        return;
+    known.texts[r] = OV_ArticleRowMatcher::joinedFields(row, m_textFieldIds);
+    tests |= KnownRows::JoinedRead;
+}
+
+bool OV_ArticleListTreeProxyModel::acceptsKnownRow(KnownRows &known, size_t r, const TreeProxyRow &row) const
+{
+    takeKnownRow(known, r, row);
+    quint8 &tests = known.tests[r];
+    if (!(tests & KnownRows::BeforeTested))
+        tests |= KnownRows::BeforeTested | (passesBeforeText(row) ? KnownRows::PassesBefore : 0);
+    if (!(tests & KnownRows::PassesBefore) || !matchesKnownRowText(known, r, row))
+        return false;
+    if (!(tests & KnownRows::AfterTested))
+        tests |= KnownRows::AfterTested | (passesAfterText(row) ? KnownRows::PassesAfter : 0);
+    return tests & KnownRows::PassesAfter;
+}
+
+// A row passes when an article of its EAN matched before (while EAN is
+// searched) or when it matches itself; its EAN is then remembered. The own
+// match is tried first. A row matched by its EAN is not remembered: every
+// row of that EAN matches by its own EAN as well. The EAN and the other
+// searched texts are read once.
+bool OV_ArticleListTreeProxyModel::matchesKnownRowText(KnownRows &top, size_t r, const TreeProxyRow &row) const
+{
+    if (m_searchPattern.isEmpty())
+        return true;
+    const QString &ean = top.ean[r];
+    qint8 &match = top.match[r];
+    if (match == KnownRows::Unknown) {
+        readKnownRowEan(top, r, row);
+        quint8 &tests = top.tests[r];
+        bool byEan = false;
+        if (m_eanSearchPosition != -1) {
+            byEan = (tests & KnownRows::EanIsText) ? m_searchPattern.matches(ean)
+                                                 : m_searchPattern.matchesField(row, int(TreeProxyRow::FieldEan));
+        }
+        if (byEan) {
+            match = KnownRows::ByEan;
+        } else {
+            // The other texts are searched in place the first time (one
+            // search reads them no faster) and read for the next ones.
+            bool byText = false;
+            if (tests & KnownRows::JoinedRead) {
+                byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
+            } else if (tests & KnownRows::TextsTried) {
+                readKnownRowTexts(top, r, row);
+                byText = m_searchPattern.matchesJoined(top.texts[r], row, m_textFieldIds);
+            } else {
+                tests |= KnownRows::TextsTried;
+                byText = m_searchPattern.matchesAnyField(row, m_textFieldIds);
+            }
+            match = byText ? KnownRows::ByText : KnownRows::NoMatch;
+        }
+    }
+    if (match == KnownRows::ByEan)
+        return true;
+    if (match == KnownRows::ByText) {
+        s_searchMatchedEans.insert(ean);
+        return true;
+    }
+    return m_eanSearchPosition != -1 && !s_searchMatchedEans.isEmpty() && s_searchMatchedEans.contains(ean);
+}
+
+void OV_ArticleListTreeProxyModel::forgetKnownRows()
+{
+    m_topRows = KnownRows();
+    m_childRows = KnownRows();
+    m_childSlots.clear();
+    scheduleReadAhead(true);
+}
+
+void OV_ArticleListTreeProxyModel::scheduleReadAhead(bool fromStart)
+{
+    // Time the source is left alone before the texts are read.
+    constexpr int settleMs = 250;
+    if (fromStart)
+        m_readAheadRow = 0;
+    m_readAheadTimer.start(settleMs);
+}
+
+void OV_ArticleListTreeProxyModel::readTextsAhead()
+{
+    // Time one portion may take, in ms.
+    constexpr int portionMs = 4;
+    const QAbstractItemModel *source = sourceModel();
+    if (!source)
+        return;
+    const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(source);
+    if (tree && tree->isLoading()) {
+        scheduleReadAhead(false);
+        return;
+    }
+    QElapsedTimer portion;
+    portion.start();
+    const int rows = source->rowCount();
+    while (m_readAheadRow < rows) {
+        const size_t r = size_t(m_readAheadRow++);
+        if (const TreeProxyRow *row = sourceRowAt(int(r), QModelIndex())) {
+            takeKnownRow(m_topRows, r, *row);
+            readKnownRowEan(m_topRows, r, *row);
+            readKnownRowTexts(m_topRows, r, *row);
+        }
+        if ((r & 255) == 255 && portion.elapsed() >= portionMs) {
+            m_readAheadTimer.start(0);
+            return;
+        }
+    }
+}
+
+void OV_ArticleListTreeProxyModel::forgetKnownRowTests()
+{
+    for (KnownRows *known : {&m_topRows, &m_childRows}) {
+        for (quint8 &tests : known->tests)
+            tests &= KnownRows::EanRead | KnownRows::EanIsText | KnownRows::JoinedRead | KnownRows::TextsTried;
+    }
+}
+
+void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
+{
+    // What a pattern rejected, a narrower one rejects too.
+    for (KnownRows *known : {&m_topRows, &m_childRows}) {
+        for (qint8 &match : known->match) {
+            if (!narrowing || match != KnownRows::NoMatch)
+                match = KnownRows::Unknown;
+        }
+    }
 }
 
 // ---- sorting ----
@@ -435,7 +592,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
         disconnect(connection);
     m_sourceConnections.clear();
-    forgetTextRejections();
+    forgetKnownRows();
     forgetSortRanks();
     m_sortValues = SortValues();
     if (model) {
@@ -443,7 +600,7 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
         // before the base class is, so that its own handling of the change
         // (filtering and sorting the rows again) sees fresh state.
         const auto forget = [this] {
-            forgetTextRejections();
+            forgetKnownRows();
             forgetSortRanks();
             m_sortValues = SortValues();
         };
@@ -453,7 +610,12 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
             rankTopLevelRows();
         };
         const auto inserted = [this](const QModelIndex &parent, int first, int last) {
-            forgetTextRejections();
+            // Rows appended at the top leave the others in place; rows below
+            // a row may change its kind (a spare part below it).
+            if (parent.isValid() || size_t(first) < m_topRows.node.size())
+                forgetKnownRows();
+            else
+                scheduleReadAhead(false);
             forgetSortRanks();
             takeInsertedSortValues(parent, first, last);
         };

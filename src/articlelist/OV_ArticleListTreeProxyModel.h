@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 
 #include <vector>
@@ -100,20 +101,61 @@ private:
     // The held text of a top-level row for a plain (not locale-aware)
     // comparison; null when none is held for that index.
     const QString *heldSortText(const QModelIndex &sourceIndex) const;
-    bool matchesText(const OV_ArticleListItem &row) const;
     bool passesState(const OV_ArticleListItem &row) const;
     bool passesKind(const OV_ArticleListItem &row) const;
+    // The tests before and after the free text (marks aside).
+    bool passesBeforeText(const OV_ArticleListItem &row) const;
+    bool passesAfterText(const OV_ArticleListItem &row) const;
 
-    void forgetTextRejections();
+    struct KnownRows;
+    // A row's test with what was learned about it before.
+    bool acceptsKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
+    bool matchesKnownRowText(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
+    // The entry of the row at slot, made or renewed for that row.
+    static void takeKnownRow(KnownRows &known, size_t slot, const OV_ArticleListItem &row);
+    void readKnownRowEan(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
+    void readKnownRowTexts(KnownRows &known, size_t slot, const OV_ArticleListItem &row) const;
+    // Once the source has settled (no load running), the searched texts of
+    // the top-level rows are read ahead in portions of a few milliseconds,
+    // so that the first search finds them read.
+    void scheduleReadAhead(bool fromStart);
+    void readTextsAhead();
+    // Forget what the filter learned about the rows: all of it, the tests but
+    // the free text, or the free-text results (narrowing: only the rows that
+    // matched are tried again).
+    void forgetKnownRows();
+    void forgetKnownRowTests();
+    void forgetKnownRowMatches(bool narrowing);
+
     void takeTextFields();
 
     int m_eanSearchPosition = -1;
     // The searched fields but EAN, ascending.
     QList<int> m_textFieldIds;
-    // Rows the free text rejected under the current pattern; kept while
-    // each new pattern narrows the last one (typing on) and the source is
-    // unchanged, so that those rows are not read again.
-    mutable QSet<const OV_ArticleListItem *> m_textRejected;
+    // Per row, with its node to tell stale entries: the results of the tests
+    // but the free text (kept until a setter or the source changes them),
+    // its EAN and searched texts (kept while the source and the searched
+    // fields stay), and its own free-text match under the current pattern
+    // (a narrower pattern tries only the rows that matched).
+    struct KnownRows
+    {
+        enum Test : quint8 {
+            BeforeTested = 1, PassesBefore = 2, AfterTested = 4, PassesAfter = 8, EanRead = 16, EanIsText = 32,
+            JoinedRead = 64, TextsTried = 128
+        };
+        enum Match : qint8 { Unknown = -1, NoMatch = 0, ByText = 1, ByEan = 2 };
+        std::vector<const void *> node;
+        std::vector<quint8> tests;
+        std::vector<qint8> match;
+        std::vector<QString> ean;
+        std::vector<QString> texts;
+    };
+    // Top-level rows by source row; rows below them by a slot of their own.
+    mutable KnownRows m_topRows;
+    mutable KnownRows m_childRows;
+    mutable QHash<const void *, int> m_childSlots;
+    QTimer m_readAheadTimer;
+    int m_readAheadRow = 0;
     // Rank of every top-level source row in the sorted order (equal values
     // share a rank), with the row's node to tell stale or child indexes;
     // valid for that column, role and comparison until the source changes.

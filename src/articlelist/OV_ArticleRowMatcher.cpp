@@ -26,6 +26,36 @@ bool rowMatcherOnlyChars(QStringView literal, QLatin1String allowed)
     return true;
 }
 
+const QLatin1String kRowMatcherUuidChars("0123456789abcdef{}-");
+const QLatin1String kRowMatcherNumberChars("0123456789+-.eE");
+
+// A value as matchesValue tests it; false when matchesValue may reject a
+// text holding the pattern (a number or UUID spelt with other characters).
+bool rowMatcherText(const QVariant &value, QString &text)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        text = *static_cast<const QString *>(value.constData());
+        return true;
+    case QMetaType::UnknownType:
+        text.clear();
+        return true;
+    case QMetaType::QUuid:
+        text = value.toString();
+        return rowMatcherOnlyChars(text, kRowMatcherUuidChars);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        text = value.toString();
+        return rowMatcherOnlyChars(text, kRowMatcherNumberChars);
+    default:
+        text = value.toString();
+        return true;
+    }
+}
+
 } // namespace
 
 void OV_ArticleRowMatcher::setPattern(const QString &pattern)
@@ -49,11 +79,12 @@ void OV_ArticleRowMatcher::setPattern(const QString &pattern)
         m_kind = starFirst ? (starLast ? Contains : Suffix) : (starLast ? Prefix : Exact);
     }
     const bool plain = m_kind != Wildcard;
-    m_uuidMayMatch = !plain || rowMatcherOnlyChars(m_literal, QLatin1String("0123456789abcdef{}-"));
-    m_numberMayMatch = !plain || rowMatcherOnlyChars(m_literal, QLatin1String("0123456789+-.eE"));
+    m_uuidMayMatch = !plain || rowMatcherOnlyChars(m_literal, kRowMatcherUuidChars);
+    m_numberMayMatch = !plain || rowMatcherOnlyChars(m_literal, kRowMatcherNumberChars);
     m_matchesTrue = matches(QStringLiteral("true"));
     m_matchesFalse = matches(QStringLiteral("false"));
     m_matchesEmpty = matches(QString());
+    m_joinedSearch = m_kind == Contains && !m_literal.contains(joinSeparator());
 }
 
 bool OV_ArticleRowMatcher::matchesValue(const QVariant &value) const
@@ -140,4 +171,55 @@ bool OV_ArticleRowMatcher::matchesField(const OrveloItem &row, int fieldId) cons
     const OV_ValueMap &values = row.values();
     const auto stored = values.constFind(fieldId);
     return stored != values.constEnd() ? matchesValue(stored.value()) : matchesValue(row.value(fieldId));
+}
+
+QString OV_ArticleRowMatcher::joinedFields(const OrveloItem &row, const QList<int> &fieldIds)
+{
+    // Built in a buffer that keeps its room; the result takes only its size.
+    static thread_local QString joined;
+    joined.resize(0);
+    QString text;
+    // Rows of one list mostly share their UUIDs (the assortment).
+    QUuid lastUuid;
+    QString lastUuidText;
+    const OV_ValueMap &values = row.values();
+    for (const int fieldId : fieldIds) {
+        const auto stored = values.constFind(fieldId);
+        const QVariant held = stored != values.constEnd() ? QVariant() : row.value(fieldId);
+        const QVariant &value = stored != values.constEnd() ? stored.value() : held;
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            joined += *static_cast<const QString *>(value.constData());
+            break;
+        case QMetaType::UnknownType:
+            break;
+        case QMetaType::Bool:
+            joined += *static_cast<const bool *>(value.constData()) ? QLatin1String("true") : QLatin1String("false");
+            break;
+        case QMetaType::QUuid: {
+            const QUuid &uuid = *static_cast<const QUuid *>(value.constData());
+            if (lastUuidText.isNull() || uuid != lastUuid) {
+                lastUuid = uuid;
+                lastUuidText = uuid.toString();
+            }
+            joined += lastUuidText;
+            break;
+        }
+        default:
+            if (!rowMatcherText(value, text))
+                return QString();
+            joined += text;
+        }
+        joined += joinSeparator();
+    }
+    return QString(joined.constData(), joined.size());
+}
+
+bool OV_ArticleRowMatcher::matchesJoined(const QString &joined, const OrveloItem &row,
+                                         const QList<int> &fieldIds) const
+{
+    // A literal without the separator cannot match across two values.
+    if (m_joinedSearch && !joined.isNull())
+        return joined.contains(m_literal, Qt::CaseSensitive);
+    return matchesAnyField(row, fieldIds);
 }

@@ -31,6 +31,16 @@ public:
     // The row's own value of that field, as text, matches.
     bool matchesField(const OrveloItem &row, int fieldId) const;
 
+    // The texts of the row's own values of the fields (as matchesAnyField
+    // reads them), each followed by joinSeparator(): built once per row, it
+    // answers matchesAnyField for "*text*" with one search. Null when a
+    // value's text cannot stand for it (a number spelt "inf").
+    static QString joinedFields(const OrveloItem &row, const QList<int> &fieldIds);
+    static QChar joinSeparator() { return QChar(u'\0'); }
+    // The same as matchesAnyField(row, fieldIds) when joined is
+    // joinedFields(row, fieldIds).
+    bool matchesJoined(const QString &joined, const OrveloItem &row, const QList<int> &fieldIds) const;
+
 private:
     enum Kind { Exact, Contains, Prefix, Suffix, Everything, Wildcard };
 
@@ -48,6 +58,7 @@ private:
     bool m_matchesTrue = false;
     bool m_matchesFalse = false;
     bool m_matchesEmpty = false;
+    bool m_joinedSearch = false;
     QString m_literal;
     QRegularExpression m_regex;
     mutable QUuid m_lastUuid;

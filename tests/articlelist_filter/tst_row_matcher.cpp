@@ -10,6 +10,7 @@
 #include "core/items/OrveloItem.h"
 
 #include <QDate>
+#include <QtNumeric>
 #include <QTest>
 #include <QUuid>
 
@@ -76,6 +77,9 @@ private Q_SLOTS:
         QTest::newRow("missing value, star") << QVariant() << "*" << true;
         QTest::newRow("missing value, text") << QVariant() << "*x*" << false;
         QTest::newRow("date") << QVariant(QDate(2026, 12, 17)) << "2026-12*" << true;
+        QTest::newRow("infinite number, letters") << QVariant(-qInf()) << "*inf*" << false;
+        QTest::newRow("infinite number, sign") << QVariant(-qInf()) << "*-*" << true;
+        QTest::newRow("large number, exponent") << QVariant(1e300) << "*e+*" << true;
     }
     void otherTypes()
     {
@@ -88,6 +92,8 @@ private Q_SLOTS:
         OV_ArticleRowMatcher matcher;
         matcher.setPattern(pattern);
         QCOMPARE(matcher.matchesAnyField(row, {7}), expected);
+        // The texts read once answer the same.
+        QCOMPARE(matcher.matchesJoined(OV_ArticleRowMatcher::joinedFields(row, {7}), row, {7}), expected);
     }
 
     // The fields may come in any order, repeat, or be missing from the
@@ -113,6 +119,9 @@ private Q_SLOTS:
         QTest::newRow("base article id, not stored") << QList<int>{text1, base} << "*7777*" << true;
         QTest::newRow("base article id, after the others") << QList<int>{ean, text1, base} << "*7777*" << true;
         QTest::newRow("nothing searched") << QList<int>{} << "*" << false;
+        QTest::newRow("across two values") << QList<int>{ean, text1} << "*931Mutter*" << false;
+        QTest::newRow("across two values, wildcard") << QList<int>{ean, text1} << "*931?Mutter*" << false;
+        QTest::newRow("end of one value") << QList<int>{ean, text1} << "*3931*" << true;
     }
     void fieldOrder()
     {
@@ -132,6 +141,7 @@ private Q_SLOTS:
         for (const int fieldId : fieldIds)
             any = any || matcher.matchesField(row, fieldId);
         QCOMPARE(any, expected);
+        QCOMPARE(matcher.matchesJoined(OV_ArticleRowMatcher::joinedFields(row, fieldIds), row, fieldIds), expected);
     }
 
     // One matcher over rows one after another: a UUID's result belongs to

@@ -5,6 +5,7 @@
 
 #include "FilterTree.h"
 #include "TestMain.h"
+#include "TestTimeouts.h"
 
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "articlelist/OV_CheckedRowNode.h"
@@ -15,6 +16,7 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace FilterTree;
@@ -641,6 +643,151 @@ private Q_SLOTS:
         }
         QCOMPARE(proxy->rowCount(), root->childCount());
         QCOMPARE(column1(*proxy), column1(plain));
+    }
+
+    // The search typed key by key, widened, cleared, with switches, edits
+    // and new rows between the keys: after each step the proxy shows what a
+    // new proxy with the same settings shows (the rows, their children and
+    // their order), although it keeps what it learned about the rows.
+    void typedSearchAsAFreshFilter_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("readAhead");
+        const QStringList typing{"*4*", "*40*", "*400*", "*4006*", "*400*", "*4*", "", "*40*", "*4006*", ""};
+        QTest::newRow("typed, texts read ahead") << 1 << int(Qt::AscendingOrder) << typing << true;
+        QTest::newRow("typed, unsorted") << -1 << int(Qt::AscendingOrder) << typing << false;
+        QTest::newRow("typed, by EAN") << 0 << int(Qt::AscendingOrder) << typing << false;
+        QTest::newRow("typed, by text, descending") << 1 << int(Qt::DescendingOrder) << typing << false;
+        QTest::newRow("text and EAN carry-over") << 1 << int(Qt::AscendingOrder)
+                                                 << QStringList{"*o*", "*ol*", "*olz*", "*o*", "*Sch*", "*Schr*",
+                                                                "*S*", ""} << false;
+        QTest::newRow("not narrowing: other letters, wildcards, exact")
+            << 0 << int(Qt::AscendingOrder)
+            << QStringList{"*Ka*", "*Kar*", "*ar*", "*K?r*", "Karton 400", "*400", "4006*", "*true*", "*"} << false;
+        QTest::newRow("switches between the keys") << 1 << int(Qt::AscendingOrder)
+                                                   << QStringList{"*4*", "switch P", "*40*", "switch E", "*400*",
+                                                                  "switch P", "*40*", "switch E", ""} << false;
+        QTest::newRow("edits between the keys") << 0 << int(Qt::DescendingOrder)
+                                                << QStringList{"*4*", "*40*", "edit 4100 Bolzen 40", "*400*",
+                                                               "*40*", "edit 4006001 Mutter", "*400*", "*4*", ""} << false;
+        QTest::newRow("rows come in between the keys") << 1 << int(Qt::AscendingOrder)
+                                                       << QStringList{"*4*", "rows", "*40*", "*400*", "rows", "*4*",
+                                                                      "", "rows", "*40*"} << false;
+        QTest::newRow("marks and listed rows between the keys")
+            << 0 << int(Qt::AscendingOrder) << QStringList{"*4*", "marked", "*40*", "listed", "*400*", "marked", ""} << false;
+    }
+    void typedSearchAsAFreshFilter()
+    {
+        QFETCH(int, sortColumn);
+        QFETCH(int, order);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, readAhead);
+        setUpProxy({"EAN", "TEXT1", "STATUS", "UMVERPACKUNGEAN"});
+        const auto top = [this](const QString &ean, const QString &text, int flags = 0) {
+            return addChild(root, row(ean, {{Text1, text}, {int(OV_ArticleListItem::FieldAssortmentId), kShown}}, flags));
+        };
+        // Rows sharing EANs, packages and variants below matching and
+        // rejected rows.
+        const OV_ArticleListItemPtr bolt = top("4006001", "Bolzen 40");
+        addChild(bolt, row("4006002", {{Text1, QStringLiteral("Karton 400")}, {OuterEan, QStringLiteral("4006001")}},
+                           OV_ArticleListItem::PackageFlag));
+        addChild(bolt, row("4100", {{Text1, QStringLiteral("Variante")}}));
+        const OV_ArticleListItemPtr nut = top("4100", "Mutter", OV_ArticleListItem::SparePartFlag);
+        addChild(nut, row("4006001", {{Text1, QStringLiteral("Schraube 4006")}}));
+        addChild(nut, row("7000", {{Text1, QStringLiteral("Bolzen")}, {Status, QStringLiteral("91E")}}));
+        top("4006001", "zweite Zeile");
+        top("500", "ohne Treffer");
+        top("4400", "Karton 400");
+        model->setRootItem(root);
+        const QList<int> checked{1, 5};
+        int added = 0;
+        QString switches = QStringLiteral("ABS");
+        QString pattern;
+        bool marked = false;
+        bool listed = false;
+        QSet<QUuid> listedIds;
+        // The rows shown, depth first: EAN/TEXT1, indented per level.
+        const std::function<QStringList(const QAbstractItemModel &, const QModelIndex &, int)> labels =
+            [&labels](const QAbstractItemModel &shown, const QModelIndex &parent, int depth) {
+                QStringList out;
+                for (int r = 0; r < shown.rowCount(parent); ++r) {
+                    const QModelIndex index = shown.index(r, 0, parent);
+                    out << QString(depth, QLatin1Char(' ')) + index.data().toString() + QLatin1Char('/')
+                               + index.siblingAtColumn(1).data().toString();
+                    out << labels(shown, index, depth + 1);
+                }
+                return out;
+            };
+        const auto configure = [&](OV_ArticleListTreeProxyModel &filter) {
+            if (sortColumn >= 0)
+                filter.sort(sortColumn, Qt::SortOrder(order));
+            filter.setShowActive(switches.contains('A'));
+            filter.setShowBaseArticles(switches.contains('B'));
+            filter.setShowSpareParts(switches.contains('S'));
+            filter.setShowPackagingArticles(switches.contains('P'));
+            filter.setHideEndOfLife(switches.contains('E'));
+            filter.setShownArticleIds(listedIds, listed);
+        };
+        configure(*proxy);
+        proxy->setSearchText(QString());
+        // The proxy reads the searched texts ahead once the source settles.
+        if (readAhead)
+            QTest::qWait(IvTest::scaledTimeout(600));
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith(QLatin1String("switch "))) {
+                const QChar letter = step.back();
+                if (switches.contains(letter))
+                    switches.remove(letter);
+                else
+                    switches += letter;
+                configure(*proxy);
+            } else if (step.startsWith(QLatin1String("edit "))) {
+                const QStringList parts = step.split(QLatin1Char(' '));
+                editRow(parts.at(1), int(Text1), parts.mid(2).join(QLatin1Char(' ')));
+            } else if (step == QLatin1String("rows")) {
+                // A loading list appends a page with its children.
+                const OV_ArticleListItemPtr page = row(QStringLiteral("4006%1").arg(++added),
+                                                       {{Text1, QStringLiteral("neu %1").arg(added)},
+                                                        {int(OV_ArticleListItem::FieldAssortmentId), kShown}});
+                addChild(page, row(QStringLiteral("4100"), {{Text1, QStringLiteral("Karton")}}));
+                model->insertTopRows({page, row(QStringLiteral("40%1").arg(added), {{Text1, QStringLiteral("alt")}})},
+                                     false);
+            } else if (step == QLatin1String("marked")) {
+                marked = !marked;
+                if (marked) {
+                    for (const int r : checked)
+                        proxy->setData(proxy->mapFromSource(model->index(r, 0)), Qt::Checked, Qt::CheckStateRole);
+                }
+                proxy->setShowOnlyChecked(marked);
+            } else if (step == QLatin1String("listed")) {
+                listed = !listed;
+                listedIds = {root->child(2)->value(int(OV_ArticleListItem::FieldId)).toUuid(),
+                             bolt->value(int(OV_ArticleListItem::FieldId)).toUuid()};
+                proxy->setShownArticleIds(listedIds, listed);
+            } else {
+                pattern = step;
+                proxy->setSearchText(pattern);
+            }
+            const QStringList shown = labels(*proxy, QModelIndex(), 0);
+            OV_ArticleListTreeProxyModel fresh;
+            fresh.setSourceModel(model.get());
+            fresh.setAssortmentId(kShown);
+            configure(fresh);
+            if (marked) {
+                for (const int r : checked)
+                    fresh.setData(fresh.mapFromSource(model->index(r, 0)), Qt::Checked, Qt::CheckStateRole);
+                fresh.setShowOnlyChecked(true);
+            }
+            fresh.setSearchText(pattern);
+            // An edited row is filtered again alone: the rows of its EAN
+            // follow with the next key.
+            if (!step.startsWith(QLatin1String("edit ")))
+                QCOMPARE(shown, labels(fresh, QModelIndex(), 0));
+            // The shared EANs of matched rows are the fresh proxy's now.
+            proxy->setSearchText(pattern);
+        }
     }
 
     void expertSearchWithoutConditionsIsOff()
