@@ -494,14 +494,20 @@ void OV_ArticleListTreeModel::showCachedTree(const QUuid &assortmentId)
 {
     m_pendingAssortmentId = QUuid();
     const OV_TreeItemPtr tree = m_cachedTrees.value(assortmentId);
-    // The rows are revealed in portions, as a load inserts them: the
-    // proxies and views take one reset of 100,000 rows in one go.
-    restartPortions();
-    resetWithRoot(tree, 0);
-    m_expectedRows = tree->childCount();
     m_currentAssortmentId = assortmentId;
     m_recentAssortmentIds.removeAll(assortmentId);
     m_recentAssortmentIds.append(assortmentId);
+    restartPortions();
+    // A small tree is shown at once. A large one is revealed in portions,
+    // as a load inserts its rows: the proxies and views would take a reset
+    // of 100,000 rows in one go.
+    if (tree->childCount() <= cachedTreeShownAtOnce) {
+        resetWithRoot(tree);
+        QTimer::singleShot(0, this, &OV_ArticleListTreeModel::loadArticleFinished);
+        return;
+    }
+    resetWithRoot(tree, 0);
+    m_expectedRows = tree->childCount();
     m_portionTimer.start();
 }
 

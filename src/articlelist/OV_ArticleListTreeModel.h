@@ -27,8 +27,8 @@ class Orvelo_Artikel;
 // Delivered pages are queued and go into the tree in portions, one per
 // turn of the event loop, each sized to take a few milliseconds with the
 // attached proxies and views; a load ends (loadArticleFinished) once its
-// last row is in. A cached tree is shown the same way: its top-level rows
-// are revealed portion by portion. Trees the model lets go of are freed on
+// last row is in. A large cached tree is shown the same way: its top-level
+// rows are revealed portion by portion. Trees the model lets go of are freed on
 // a pool thread. A change of the sort order while an assortment loads
 // starts the load again in the new order, so that the rows keep arriving
 // in the order the proxies sort by.
@@ -40,6 +40,9 @@ public:
     static constexpr int cachedTreeLimit = 5;
     // Largest page the loader may deliver at once.
     static constexpr int pageLimit = 30000;
+    // Cached trees of at most this many top-level rows are shown at once,
+    // larger ones revealed in portions.
+    static constexpr int cachedTreeShownAtOnce = 1000;
 
     explicit OV_ArticleListTreeModel(QObject *parent = nullptr);
     ~OV_ArticleListTreeModel() override;

@@ -303,15 +303,15 @@ private Q_SLOTS:
         QCOMPARE(model->cachedAssortmentIds(), QList<QUuid>{b});
     }
 
-    // A cached tree comes back without a load, revealed from the event
-    // loop in appended portions, as a load would insert it: nothing is in
-    // the model when the switch returns, all rows in their order when
-    // loadArticleFinished arrives. A row removed before it was revealed is
-    // found (the rest is revealed first).
+    // A cached tree larger than cachedTreeShownAtOnce comes back without a
+    // load, revealed from the event loop in appended portions, as a load
+    // would insert it: nothing is in the model when the switch returns, all
+    // rows in their order when loadArticleFinished arrives. A row removed
+    // before it was revealed is found (the rest is revealed first).
     void cachedTreeRevealedInPortions()
     {
         const QUuid other = backend.addAssortment(clientId, QStringLiteral("OTHER"));
-        const QStringList eans = seed(poolId, 1200);
+        const QStringList eans = seed(poolId, OV_ArticleListTreeModel::cachedTreeShownAtOnce + 200);
         seed(other, 3, 5000);
         std::unique_ptr<OV_ArticleListTreeModel> model;
         newModel(model);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(!model->isLoading());
         QCOMPARE(started.size(), 0);
         QVERIFY(inserts.appendsOnly);
-        QCOMPARE(std::accumulate(inserts.sizes.cbegin(), inserts.sizes.cend(), 0), 1200);
+        QCOMPARE(std::accumulate(inserts.sizes.cbegin(), inserts.sizes.cend(), 0), int(eans.size()));
         QCOMPARE(loadingTopEans(*model), eans);
         QCOMPARE(model->currentAssortmentId(), poolId);
 
@@ -342,10 +342,10 @@ private Q_SLOTS:
         finished.clear();
         model->loadAssortment(poolId);
         QCOMPARE(model->removeArticleRows({lastId}), 1);
-        QCOMPARE(model->rowCount(), 1199);
+        QCOMPARE(model->rowCount(), int(eans.size()) - 1);
         QVERIFY(finished.wait(30000));
         QVERIFY(!model->isLoading());
-        QCOMPARE(loadingTopEans(*model), eans.mid(0, 1199));
+        QCOMPARE(loadingTopEans(*model), eans.mid(0, eans.size() - 1));
     }
 
     // Five trees stay; showing a cached one loads nothing and makes it the
