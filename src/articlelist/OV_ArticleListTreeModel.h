@@ -20,18 +20,18 @@ class Orvelo_Artikel;
 
 // The article list of one assortment: a tree of article list rows under an
 // empty root, filled page by page by the background loader. The trees of the
-// last five fully loaded assortments stay cached, so switching back shows
-// them at once. Columns come from a list of article field names; a field id
+// last five fully loaded assortments stay cached, so switching back reads
+// nothing. Columns come from a list of article field names; a field id
 // is also the item-data role of its field. GUI thread only.
 //
 // Delivered pages are queued and go into the tree in portions, one per
 // turn of the event loop, each sized to take a few milliseconds with the
 // attached proxies and views; a load ends (loadArticleFinished) once its
-// last row is in. A large cached tree is shown the same way: its top-level
-// rows are revealed portion by portion. Trees the model lets go of are freed on
-// a pool thread. A change of the sort order while an assortment loads
-// starts the load again in the new order, so that the rows keep arriving
-// in the order the proxies sort by.
+// last row is in. A large cached tree is shown the same way: its
+// top-level rows are revealed portion by portion. Trees the model lets go
+// of are freed on a pool thread. A change of the sort order while an
+// assortment loads starts the load again in the new order, so that the
+// rows keep arriving in the order the proxies sort by.
 class OV_ArticleListTreeModel : public OV_TreeItemModel
 {
     Q_OBJECT
