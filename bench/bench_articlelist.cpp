@@ -8,6 +8,10 @@
 //   loadArticleFinished, every row in the tree model, with a sort/filter
 //   proxy and a tree view (offscreen) attached, default view columns,
 //   sorted by EAN; the time to the first page;
+//   raw and list alternate over Bench::passes() passes (a new model, proxy
+//   and view per pass, made and freed outside the timers), printed as
+//   median and spread of wall and CPU time, and "ratio X" (raw time / list
+//   time per pass);
 // - a free-text search over the loaded pool through the article list proxy
 //   (every kind and active rows shown, "*text*" per key, then cleared),
 //   time per keystroke including the view's repaint, in rounds (at least
@@ -15,7 +19,6 @@
 //   clearing one with median and spread (wall and CPU), and the median of
 //   each round's keys over the rounds;
 // - peak memory of the load per 100,000 rows (VmHWM, reset before the load).
-// Prints both rates and "ratio X" (raw time / list time).
 //
 //   bench_articlelist [N]   N from the argument, else BENCH_N, else 100000
 //   BENCH_LIST_VIEW=0       the model alone; =proxy: model and proxy, no view
@@ -42,10 +45,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -79,16 +84,7 @@ bool benchResetPeak()
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
-double benchRate(qint64 rows, qint64 ns)
-{
-    return ns > 0 ? double(rows) * 1e9 / double(ns) : 0.0;
-}
 
-struct BenchRaw
-{
-    qint64 ns = 0;
-    qint64 rows = 0;
-};
 
 // Reads every column of the statement into one flat vector.
 qint64 benchReadAll(QSqlDatabase &db, const QString &sql, const QVariantList &values,
@@ -125,7 +121,8 @@ QString benchColumns(const OV_SqlDialect &dialect, const QStringList &names)
     return quoted.join(QLatin1Char(','));
 }
 
-BenchRaw benchRawLoad(Orvelo_DB_Connection &connection, const QUuid &poolId, bool *ok)
+// The rows of the list query; the pass's wall and CPU time into side.
+qint64 benchRawLoad(Orvelo_DB_Connection &connection, const QUuid &poolId, Bench::Side &side, bool *ok)
 {
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlDatabase &db = connection.database();
@@ -136,10 +133,8 @@ BenchRaw benchRawLoad(Orvelo_DB_Connection &connection, const QUuid &poolId, boo
     std::vector<QVariant> baseValues;
     std::vector<QVariant> packageValues;
     listValues.reserve(size_t(kBenchLoaderFields.size()) * 110000);
-    BenchRaw raw;
-    QElapsedTimer timer;
-    timer.start();
-    raw.rows = benchReadAll(db,
+    Bench::Stopwatch watch;
+    const qint64 rows = benchReadAll(db,
                             QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table
                                 + QStringLiteral(" WHERE ") + dialect.quote(QStringLiteral("AssortmentId"))
                                 + QStringLiteral("=? ORDER BY ") + dialect.quote(QStringLiteral("EAN"))
@@ -154,8 +149,8 @@ BenchRaw benchRawLoad(Orvelo_DB_Connection &connection, const QUuid &poolId, boo
                      + dialect.quote(QStringLiteral("AssortmentId")) + QStringLiteral("=? AND ")
                      + dialect.quote(QStringLiteral("UMVERPACKUNGEAN")) + QStringLiteral(" <> ''"),
                  {pool}, packageValues, ok);
-    raw.ns = timer.nsecsElapsed();
-    return raw;
+    side.add(watch);
+    return rows;
 }
 
 qint64 benchCountRows(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
@@ -169,6 +164,88 @@ qint64 benchCountRows(const QAbstractItemModel &model, const QModelIndex &parent
             count += benchCountRows(model, child);
     }
     return count;
+}
+
+// The tree model with the main window's default filter proxy and a tree
+// view, as BENCH_LIST_VIEW asks (0: the model alone; proxy: no view).
+struct BenchListParts
+{
+    OV_ArticleListTreeModel model;
+    OV_ArticleListTreeProxyModel proxy;
+    QTreeView view;
+    bool attach = true;
+
+    BenchListParts()
+    {
+        model.setFieldList(kBenchViewFields);
+        model.sort(0, Qt::AscendingOrder);
+        const QString parts = qEnvironmentVariable("BENCH_LIST_VIEW");
+        attach = parts != QLatin1String("0");
+        const bool withView = attach && parts != QLatin1String("proxy");
+        // The main window's default filter: every kind, active rows.
+        if (attach)
+            proxy.setSourceModel(&model);
+        proxy.setShowActive(true);
+        proxy.setShowBaseArticles(true);
+        proxy.setShowPackagingArticles(true);
+        proxy.setShowSpareParts(true);
+        if (withView)
+            view.setModel(&proxy);
+        else if (attach)
+            proxy.sort(0, Qt::AscendingOrder);
+        view.setUniformRowHeights(true);
+        view.setSortingEnabled(true);
+        view.sortByColumn(0, Qt::AscendingOrder);
+        view.resize(1400, 900);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+
+    // Loads the pool until loadArticleFinished and the view's repaint; the
+    // time to the first painted page into firstPageNs. False on a time-out.
+    bool load(const QUuid &poolId, qint64 &firstPageNs)
+    {
+        bool ok = true;
+        firstPageNs = -1;
+        QElapsedTimer timer;
+        QEventLoop loop;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, [&] {
+            if (firstPageNs < 0) {
+                // The page is shown once the view has painted it.
+                view.viewport()->repaint();
+                firstPageNs = timer.nsecsElapsed();
+            }
+        });
+        QObject::connect(&model, &OV_ArticleListTreeModel::loadArticleFinished, &loop, [&] {
+            if (!model.isLoading())
+                loop.quit();
+        });
+        QTimer::singleShot(600000, &loop, [&] {
+            ok = false;
+            loop.quit();
+        });
+        timer.start();
+        model.loadAssortment(poolId);
+        loop.exec();
+        view.viewport()->repaint();
+        return ok && model.rowCount() > 0 && (!attach || proxy.rowCount() == model.rowCount());
+    }
+};
+
+// One list load of the pool on new parts, timed into side; the parts are
+// made and freed (and the freeing threads waited for) outside the timer.
+bool benchListPass(const QUuid &poolId, int n, Bench::Side &side, QList<qint64> &firstPages)
+{
+    auto parts = std::make_unique<BenchListParts>();
+    qint64 firstPage = -1;
+    Bench::Stopwatch watch;
+    const bool ok = parts->load(poolId, firstPage);
+    side.add(watch);
+    firstPages.append(firstPage);
+    const bool complete = ok && parts->model.rowCount() == n;
+    parts.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    return complete;
 }
 
 bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
@@ -199,23 +276,46 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     data = ArticleGenerator::Dataset();
 
     bool ok = true;
-    // A first read warms the server's caches for both sides.
-    benchRawLoad(connection, poolId, &ok);
-    const BenchRaw raw = benchRawLoad(connection, poolId, &ok);
-    if (!ok || raw.rows != n) {
-        std::fprintf(stderr, "%s: raw read %lld of %d rows\n", qPrintable(label), raw.rows, n);
-        return false;
-    }
-
     OV_ArticleListItemCache cache;
     cache.setConnection(connection);
     cache.setPoolAssortmentId(poolId);
     cache.setFieldList(kBenchLoaderFields);
     cache.loader();
     OV_ArticleListItem::m_pArticleCache = &cache;
+
+    // A first read of each side warms the server's caches and the loader's
+    // lookups (spare parts) for every pass.
+    Bench::Side raw;
+    Bench::Side list;
+    QList<qint64> firstPages;
+    const qint64 rawRows = benchRawLoad(connection, poolId, raw, &ok);
+    if (!ok || rawRows != n || !benchListPass(poolId, n, list, firstPages)) {
+        std::fprintf(stderr, "%s: warm-up read %lld raw rows of %d, or the list load failed\n", qPrintable(label),
+                     rawRows, n);
+        OV_ArticleListItem::m_pArticleCache = nullptr;
+        return false;
+    }
+    raw = Bench::Side();
+    list = Bench::Side();
+    firstPages.clear();
+    raw.rowsPerPass = n;
+    list.rowsPerPass = n;
+    for (int pass = 0; pass < Bench::passes() && ok; ++pass) {
+        ok = Bench::alternate(
+            pass, [&] { return benchListPass(poolId, n, list, firstPages); },
+            [&] { return benchRawLoad(connection, poolId, raw, &ok) == n && ok; });
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: a load pass failed\n", qPrintable(label));
+        OV_ArticleListItem::m_pArticleCache = nullptr;
+        return false;
+    }
+    QList<double> firstPageMs;
+    for (const qint64 ns : std::as_const(firstPages))
+        firstPageMs.append(double(ns) / 1e6);
+    const Bench::Spread firstPage = Bench::spreadOf(firstPageMs);
+
     bool listOk = true;
-    qint64 listNs = 0;
-    qint64 firstPageNs = -1;
     qint64 peakKb = -1;
     qint64 topRows = 0;
     qint64 allRows = 0;
@@ -225,58 +325,16 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     Bench::Side typedKeys;
     Bench::Side clearing;
     {
-        OV_ArticleListTreeModel model;
-        model.setFieldList(kBenchViewFields);
-        model.sort(0, Qt::AscendingOrder);
-        // BENCH_LIST_VIEW=0: the model alone; =proxy: no view (to tell the
-        // parts apart).
-        const QString parts = qEnvironmentVariable("BENCH_LIST_VIEW");
-        const bool attach = parts != QLatin1String("0");
-        const bool withView = attach && parts != QLatin1String("proxy");
-        // The main window's default filter: every kind, active rows.
-        OV_ArticleListTreeProxyModel proxy;
-        if (attach)
-            proxy.setSourceModel(&model);
-        proxy.setShowActive(true);
-        proxy.setShowBaseArticles(true);
-        proxy.setShowPackagingArticles(true);
-        proxy.setShowSpareParts(true);
-        QTreeView view;
-        if (withView)
-            view.setModel(&proxy);
-        else if (attach)
-            proxy.sort(0, Qt::AscendingOrder);
-        view.setUniformRowHeights(true);
-        view.setSortingEnabled(true);
-        view.sortByColumn(0, Qt::AscendingOrder);
-        view.resize(1400, 900);
-        view.show();
-        QCoreApplication::processEvents();
-
+        // One more load, for the peak memory and the search.
+        BenchListParts listParts;
+        OV_ArticleListTreeModel &model = listParts.model;
+        OV_ArticleListTreeProxyModel &proxy = listParts.proxy;
+        QTreeView &view = listParts.view;
+        const bool attach = listParts.attach;
         const bool peakReset = benchResetPeak();
         const qint64 rssBefore = benchStatusKb("VmRSS");
-        QElapsedTimer timer;
-        QEventLoop loop;
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, [&] {
-            if (firstPageNs < 0) {
-                // The page is shown once the view has painted it.
-                view.viewport()->repaint();
-                firstPageNs = timer.nsecsElapsed();
-            }
-        });
-        QObject::connect(&model, &OV_ArticleListTreeModel::loadArticleFinished, &loop, [&] {
-            if (!model.isLoading())
-                loop.quit();
-        });
-        QTimer::singleShot(600000, &loop, [&] {
-            listOk = false;
-            loop.quit();
-        });
-        timer.start();
-        model.loadAssortment(poolId);
-        loop.exec();
-        view.viewport()->repaint();
-        listNs = timer.nsecsElapsed();
+        qint64 unusedFirstPage = -1;
+        listOk = listParts.load(poolId, unusedFirstPage);
         if (peakReset && rssBefore >= 0)
             peakKb = benchStatusKb("VmHWM") - rssBefore;
         topRows = model.rowCount();
@@ -325,12 +383,12 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
         std::fprintf(stderr, "%s: list load incomplete: %lld of %d top-level rows\n", qPrintable(label), topRows, n);
         return false;
     }
-    std::printf("%s raw:  %8.1f ms  %10.0f rows/s\n", qPrintable(label), double(raw.ns) / 1e6,
-                benchRate(raw.rows, raw.ns));
-    std::printf("%s list: %8.1f ms  %10.0f rows/s  (%lld rows in the tree, %lld at the top)\n", qPrintable(label),
-                double(listNs) / 1e6, benchRate(topRows, listNs), allRows, topRows);
-    std::printf("%s first page: %.1f ms\n", qPrintable(label), double(firstPageNs) / 1e6);
-    std::printf("%s ratio %.2f\n", qPrintable(label), listNs > 0 ? double(raw.ns) / double(listNs) : 0.0);
+    Bench::printSide(label + QStringLiteral(" raw"), "rows", raw);
+    Bench::printSide(label + QStringLiteral(" list"), "rows", list);
+    std::printf("%s list: %lld rows in the tree, %lld at the top\n", qPrintable(label), allRows, topRows);
+    std::printf("%s first page: median %.1f ms (%.1f-%.1f)\n", qPrintable(label), firstPage.median, firstPage.min,
+                firstPage.max);
+    Bench::printRatio(label + QStringLiteral(" list load"), list, raw);
     for (qsizetype round = 0; round < roundKeyMs.size(); ++round) {
         std::printf("%s search keys, round %lld:", qPrintable(label), static_cast<long long>(round + 1));
         for (const double ms : roundKeyMs.at(round))

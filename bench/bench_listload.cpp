@@ -10,6 +10,8 @@
 // - refresh: F5 until the list is loaded again.
 // Per step it prints the time, the longest gap, the 99th percentile gap and
 // the ticks; the load through Connect is compared with the F5 load.
+// BENCH_GAPS=1 prints each gap of 25 ms or more with the main thread's
+// events of 5 ms or more in it (receiver class/event type:time).
 //
 //   bench_listload [N]   N from the argument, else BENCH_N, else 100000
 
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -45,6 +48,38 @@
 #include <vector>
 
 namespace {
+
+// BENCH_GAPS: the events of the event loop that took 5 ms or more, noted
+// for the heartbeat's next gap.
+QString *g_listLoadSlowEvents = nullptr;
+
+class ListLoadApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // The main thread's events only; nested ones count in theirs.
+        if (!g_listLoadSlowEvents || m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer timer;
+        timer.start();
+        const int type = event->type();
+        const bool result = QApplication::notify(receiver, event);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        --m_depth;
+        if (ms >= 5)
+            *g_listLoadSlowEvents += QStringLiteral("%1/%2:%3ms ")
+                                         .arg(QString::fromLatin1(receiver->metaObject()->className()))
+                                         .arg(type)
+                                         .arg(ms, 0, 'f', 1);
+        return result;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 // Ticks of a 2 ms timer; a gap between two ticks is the time the event loop
 // could not run it.
@@ -102,9 +137,16 @@ private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_gaps.push_back(double(now - m_last) / 1e6);
+        const double gap = double(now - m_last) / 1e6;
+        m_gaps.push_back(gap);
         m_ends.push_back(double(now) / 1e6);
         m_last = now;
+        if (g_listLoadSlowEvents) {
+            if (gap >= 25)
+                std::printf("  gap %6.1f ms at %8.1f: %s\n", gap, double(now) / 1e6,
+                            qPrintable(*g_listLoadSlowEvents));
+            g_listLoadSlowEvents->clear();
+        }
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
@@ -400,7 +442,10 @@ int main(int argc, char **argv)
         qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/.cache")));
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
+    ListLoadApplication app(argc, argv);
+    QString slowEvents;
+    if (qEnvironmentVariableIntValue("BENCH_GAPS") > 0)
+        g_listLoadSlowEvents = &slowEvents;
     QCoreApplication::setOrganizationName(QStringLiteral("ORVNetwork"));
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();

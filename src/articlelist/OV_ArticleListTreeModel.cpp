@@ -11,9 +11,11 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -153,6 +155,13 @@ QHash<int, QByteArray> OV_ArticleListTreeModel::roleNames() const
     return listTreeRoleNames().value(s_listTreeArticleDataDefNo);
 }
 
+int OV_ArticleListTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (m_revealedTop >= 0 && !parent.isValid())
+        return int(m_revealedTop);
+    return OV_TreeItemModel::rowCount(parent);
+}
+
 Qt::ItemFlags OV_ArticleListTreeModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags result = OV_TreeItemModel::flags(index);
@@ -171,9 +180,82 @@ QString OV_ArticleListTreeModel::sortField() const
         .value(columns.at(m_sortColumn));
 }
 
-void OV_ArticleListTreeModel::resetWithRoot(const OV_TreeItemPtr &root)
+void OV_ArticleListTreeModel::resetWithRoot(const OV_TreeItemPtr &root, qsizetype revealed)
 {
-    setRootItem(root);
+    OV_TreeItemPtr previous = m_root;
+    beginResetModel();
+    m_root = root;
+    m_revealedTop = revealed;
+    endResetModel();
+    if (previous != root)
+        disposeTree(std::move(previous));
+}
+
+void OV_ArticleListTreeModel::disposeTree(OV_TreeItemPtr tree)
+{
+    // No initializer list: its copy would stay here.
+    QList<OV_TreeItemPtr> trees;
+    trees.append(std::move(tree));
+    disposeTrees(std::move(trees));
+}
+
+void OV_ArticleListTreeModel::disposeTrees(QList<OV_TreeItemPtr> trees)
+{
+    trees.removeIf([](const OV_TreeItemPtr &tree) { return !tree; });
+    if (trees.isEmpty())
+        return;
+    // Freeing a tree of 100,000 rows takes a quarter of a second. The list
+    // is moved into the job: its last reference goes there.
+    QThreadPool::globalInstance()->start([held = std::move(trees)]() mutable { held.clear(); });
+}
+
+void OV_ArticleListTreeModel::restartPortions()
+{
+    m_portionTimer.stop();
+    m_sincePortion.invalidate();
+    m_lastPortionMs = 0;
+    m_portionTimer.setInterval(0);
+}
+
+bool OV_ArticleListTreeModel::isRevealed(const OV_TreeItem *row) const
+{
+    if (m_revealedTop < 0 || !row)
+        return true;
+    const OV_TreeItem *top = row;
+    while (top->parentItem() && top->parentItem() != m_root.data())
+        top = top->parentItem();
+    return top->parentItem() != m_root.data() || top->row() < m_revealedTop;
+}
+
+void OV_ArticleListTreeModel::revealRows(qsizetype count)
+{
+    OV_ArticleListItem *root = listRoot();
+    if (m_revealedTop < 0 || !root)
+        return;
+    const qsizetype total = root->childCount();
+    const qsizetype take = qMin(count, total - m_revealedTop);
+    if (take > 0) {
+        beginInsertRows(QModelIndex(), int(m_revealedTop), int(m_revealedTop + take - 1));
+        m_revealedTop += take;
+        endInsertRows();
+    }
+    if (m_revealedTop >= total)
+        m_revealedTop = -1;
+}
+
+void OV_ArticleListTreeModel::revealRemainingRows()
+{
+    if (m_revealedTop < 0)
+        return;
+    revealRows(std::numeric_limits<qsizetype>::max());
+    m_portionTimer.stop();
+    QTimer::singleShot(0, this, &OV_ArticleListTreeModel::loadArticleFinished);
+}
+
+void OV_ArticleListTreeModel::finishReveal()
+{
+    m_portionTimer.stop();
+    Q_EMIT loadArticleFinished();
 }
 
 void OV_ArticleListTreeModel::loadAssortment(const QUuid &assortmentId)
@@ -185,6 +267,7 @@ void OV_ArticleListTreeModel::loadAssortment(const QUuid &assortmentId)
         m_pLoadRequest->cancel();
         return;
     }
+    // A cached tree being revealed is simply replaced.
     if (m_cachedTrees.contains(assortmentId)) {
         showCachedTree(assortmentId);
         return;
@@ -207,9 +290,7 @@ bool OV_ArticleListTreeModel::startLoad(const QUuid &assortmentId, const QList<Q
     m_pendingAssortmentId = QUuid();
     m_cacheWhenFinished = wholeAssortment;
     dropQueuedRows();
-    m_sincePortion.invalidate();
-    m_lastPortionMs = 0;
-    m_portionTimer.setInterval(0);
+    restartPortions();
     m_requestFinished = false;
     m_expectedRows = -1;
     resetWithRoot(OV_TreeItemPtr(new OV_ArticleListItem));
@@ -264,6 +345,7 @@ void OV_ArticleListTreeModel::itemsLoaded(const QList<OV_ArticleListItem> &items
         return;
     // Rows handed over without a running load go in at once.
     if (!m_pLoadRequest) {
+        revealRemainingRows();
         appendRows(items);
         return;
     }
@@ -277,13 +359,53 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
 {
     if (m_pLoadRequest && m_pLoadRequest->isCancelled())
         dropQueuedRows();
-    if (m_queuedPages.isEmpty()) {
+    const bool revealing = m_revealedTop >= 0;
+    if (!revealing && m_queuedPages.isEmpty()) {
         if (m_requestFinished)
             finishLoad();
         return;
     }
     QElapsedTimer clock;
     clock.start();
+    // What the views did after the last portion (their layout of every
+    // row and the paint) is known now.
+    const double viewsMs = m_sincePortion.isValid()
+        ? qMax(0.0, double(m_sincePortion.nsecsElapsed()) / 1e6 - m_portionTimer.interval())
+        : 0.0;
+    const double turnMs = m_lastPortionMs + viewsMs;
+    if (revealing)
+        revealRows(m_portionRows);
+    else
+        appendRows(takeQueuedPortion());
+    // The next portion is sized to the time this one took. While the
+    // views' work per turn (which grows with the rows shown) outweighs the
+    // portion, portions may take as long as that work, up to three budgets:
+    // fewer turns for the same rows.
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const double budget = qBound(double(portionBudgetMs), viewsMs, 3.0 * portionBudgetMs);
+    if (ms * 2 < budget)
+        m_portionRows = qMin(m_portionRows * 2, pageLimit);
+    else if (ms > budget)
+        m_portionRows = qMax(50, int(m_portionRows * budget / ms));
+    m_lastPortionMs = ms;
+    Q_EMIT loadProgress(rowCount(), m_expectedRows);
+    if (revealing && m_revealedTop < 0) {
+        finishReveal();
+        return;
+    }
+    if (!revealing && m_queuedPages.isEmpty() && m_requestFinished) {
+        finishLoad();
+        return;
+    }
+    // The pause grows with the cost of a turn, so that the views' work on
+    // a long list leaves the event loop free about half of the time.
+    m_portionTimer.setInterval(qBound(0, int(turnMs), portionPauseLimitMs));
+    m_sincePortion.start();
+    m_portionTimer.start();
+}
+
+QList<OV_ArticleListItem> OV_ArticleListTreeModel::takeQueuedPortion()
+{
     QList<OV_ArticleListItem> portion;
     portion.reserve(qMin<qsizetype>(m_portionRows, m_queuedRows));
     while (portion.size() < m_portionRows && !m_queuedPages.isEmpty()) {
@@ -297,34 +419,7 @@ void OV_ArticleListTreeModel::insertQueuedPortion()
         }
     }
     m_queuedRows -= portion.size();
-    // What the views did after the last portion (their layout of every
-    // row and the paint) is known now.
-    const double viewsMs = m_sincePortion.isValid()
-        ? qMax(0.0, double(m_sincePortion.nsecsElapsed()) / 1e6 - m_portionTimer.interval())
-        : 0.0;
-    const double turnMs = m_lastPortionMs + viewsMs;
-    appendRows(portion);
-    // The next portion is sized to the time this one took. While the
-    // views' work per turn (which grows with the rows shown) outweighs the
-    // portion, portions may take as long as that work, up to three budgets:
-    // fewer turns for the same rows.
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    const double budget = qBound(double(portionBudgetMs), viewsMs, 3.0 * portionBudgetMs);
-    if (ms * 2 < budget)
-        m_portionRows = qMin(m_portionRows * 2, pageLimit);
-    else if (ms > budget)
-        m_portionRows = qMax(50, int(m_portionRows * budget / ms));
-    m_lastPortionMs = ms;
-    Q_EMIT loadProgress(listRoot() ? listRoot()->childCount() : 0, m_expectedRows);
-    if (m_queuedPages.isEmpty() && m_requestFinished) {
-        finishLoad();
-        return;
-    }
-    // The pause grows with the cost of a turn, so that the views' work on
-    // a long list leaves the event loop free about half of the time.
-    m_portionTimer.setInterval(qBound(0, int(turnMs), portionPauseLimitMs));
-    m_sincePortion.start();
-    m_portionTimer.start();
+    return portion;
 }
 
 void OV_ArticleListTreeModel::appendRows(const QList<OV_ArticleListItem> &items)
@@ -398,11 +493,22 @@ void OV_ArticleListTreeModel::finishLoad()
 void OV_ArticleListTreeModel::showCachedTree(const QUuid &assortmentId)
 {
     m_pendingAssortmentId = QUuid();
-    resetWithRoot(m_cachedTrees.value(assortmentId));
+    const OV_TreeItemPtr tree = m_cachedTrees.value(assortmentId);
     m_currentAssortmentId = assortmentId;
     m_recentAssortmentIds.removeAll(assortmentId);
     m_recentAssortmentIds.append(assortmentId);
-    QTimer::singleShot(0, this, &OV_ArticleListTreeModel::loadArticleFinished);
+    restartPortions();
+    // A small tree is shown at once. A large one is revealed in portions,
+    // as a load inserts its rows: the proxies and views would take a reset
+    // of 100,000 rows in one go.
+    if (tree->childCount() <= cachedTreeShownAtOnce) {
+        resetWithRoot(tree);
+        QTimer::singleShot(0, this, &OV_ArticleListTreeModel::loadArticleFinished);
+        return;
+    }
+    resetWithRoot(tree, 0);
+    m_expectedRows = tree->childCount();
+    m_portionTimer.start();
 }
 
 void OV_ArticleListTreeModel::cacheCurrentTree()
@@ -412,8 +518,10 @@ void OV_ArticleListTreeModel::cacheCurrentTree()
     m_recentAssortmentIds.removeAll(m_currentAssortmentId);
     m_recentAssortmentIds.append(m_currentAssortmentId);
     m_cachedTrees.insert(m_currentAssortmentId, m_root);
+    QList<OV_TreeItemPtr> evicted;
     while (m_recentAssortmentIds.size() > cachedTreeLimit)
-        m_cachedTrees.remove(m_recentAssortmentIds.takeFirst());
+        evicted.append(m_cachedTrees.take(m_recentAssortmentIds.takeFirst()));
+    disposeTrees(std::move(evicted));
 }
 
 void OV_ArticleListTreeModel::sort(int column, Qt::SortOrder order)
@@ -437,7 +545,7 @@ QModelIndex OV_ArticleListTreeModel::indexOfArticle(const QUuid &id, int column)
 {
     OV_ArticleListItem *root = listRoot();
     OV_ArticleListItem *row = root ? root->childById(id) : nullptr;
-    if (!row || row->row() < 0)
+    if (!row || row->row() < 0 || !isRevealed(row))
         return QModelIndex();
     return index(row->row(), column);
 }
@@ -452,7 +560,7 @@ QModelIndex OV_ArticleListTreeModel::indexOfPath(const QList<QUuid> &path) const
         if (!row)
             return QModelIndex();
     }
-    return indexForItem(row);
+    return isRevealed(row) ? indexForItem(row) : QModelIndex();
 }
 
 QList<OV_ArticleListItem *> OV_ArticleListTreeModel::rowsOfPaths(const QList<QList<QUuid>> &paths) const
@@ -492,6 +600,7 @@ QList<OV_ArticleListItem *> OV_ArticleListTreeModel::findRows(const QList<QUuid>
 
 int OV_ArticleListTreeModel::removeArticleRows(const QList<QUuid> &articleIds)
 {
+    revealRemainingRows();
     int removed = 0;
     for (OV_ArticleListItem *row : findRows(articleIds)) {
         OV_TreeItem *parent = row->parentItem();
@@ -519,6 +628,7 @@ int OV_ArticleListTreeModel::updateArticleRows(const QList<Orvelo_Artikel> &arti
     OV_ArticleListItem *root = listRoot();
     if (!root || articles.isEmpty())
         return 0;
+    revealRemainingRows();
     QHash<QUuid, const Orvelo_Artikel *> byId;
     for (const Orvelo_Artikel &article : articles)
         byId.insert(article.id(), &article);
@@ -552,6 +662,7 @@ void OV_ArticleListTreeModel::liftDeletedRows()
     OV_ArticleListItem *root = listRoot();
     if (!root)
         return;
+    revealRemainingRows();
     const QList<OV_ArticleListItemPtr> deleted = root->deletedDescendants();
     beginResetModel();
     for (const OV_ArticleListItemPtr &row : deleted) {
@@ -563,7 +674,7 @@ void OV_ArticleListTreeModel::liftDeletedRows()
 
 void OV_ArticleListTreeModel::dropCachedTree(const QUuid &assortmentId)
 {
-    m_cachedTrees.remove(assortmentId);
+    disposeTree(m_cachedTrees.take(assortmentId));
     m_recentAssortmentIds.removeAll(assortmentId);
 }
 
@@ -575,18 +686,24 @@ void OV_ArticleListTreeModel::dropOtherTrees()
             dropCachedTree(id);
     }
     // Trees outside the use list do not exist; keep both in step.
+    QList<OV_TreeItemPtr> dropped;
     for (auto it = m_cachedTrees.begin(); it != m_cachedTrees.end();) {
-        if (it.key() != m_currentAssortmentId)
+        if (it.key() != m_currentAssortmentId) {
+            dropped.append(it.value());
             it = m_cachedTrees.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
+    disposeTrees(std::move(dropped));
 }
 
 void OV_ArticleListTreeModel::clearTreeCache()
 {
+    QList<OV_TreeItemPtr> dropped = m_cachedTrees.values();
     m_cachedTrees.clear();
     m_recentAssortmentIds.clear();
+    disposeTrees(std::move(dropped));
 }
 
 bool OV_ArticleListTreeModel::saveItem(OV_TreeItem *item)

@@ -20,16 +20,18 @@ class Orvelo_Artikel;
 
 // The article list of one assortment: a tree of article list rows under an
 // empty root, filled page by page by the background loader. The trees of the
-// last five fully loaded assortments stay cached, so switching back shows
-// them at once. Columns come from a list of article field names; a field id
+// last five fully loaded assortments stay cached, so switching back reads
+// nothing. Columns come from a list of article field names; a field id
 // is also the item-data role of its field. GUI thread only.
 //
 // Delivered pages are queued and go into the tree in portions, one per
 // turn of the event loop, each sized to take a few milliseconds with the
 // attached proxies and views; a load ends (loadArticleFinished) once its
-// last row is in. A change of the sort order while an assortment loads
-// starts the load again in the new order, so that the rows keep arriving
-// in the order the proxies sort by.
+// last row is in. A large cached tree is shown the same way: its
+// top-level rows are revealed portion by portion. Trees the model lets go
+// of are freed on a pool thread. A change of the sort order while an
+// assortment loads starts the load again in the new order, so that the
+// rows keep arriving in the order the proxies sort by.
 class OV_ArticleListTreeModel : public OV_TreeItemModel
 {
     Q_OBJECT
@@ -38,6 +40,9 @@ public:
     static constexpr int cachedTreeLimit = 5;
     // Largest page the loader may deliver at once.
     static constexpr int pageLimit = 30000;
+    // Cached trees of at most this many top-level rows are shown at once,
+    // larger ones revealed in portions.
+    static constexpr int cachedTreeShownAtOnce = 1000;
 
     explicit OV_ArticleListTreeModel(QObject *parent = nullptr);
     ~OV_ArticleListTreeModel() override;
@@ -60,8 +65,11 @@ public:
     // A row without rows below it never gets any (rows come with their
     // children): views then skip asking proxies for children of each row.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The top level counts the revealed rows of a cached tree being shown.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
 
-    bool isLoading() const { return m_pLoadRequest != nullptr; }
+    // A load runs, or a cached tree is still being revealed.
+    bool isLoading() const { return m_pLoadRequest != nullptr || m_revealedTop >= 0; }
     // Top-level rows the running (or last) load will deliver; -1 when not
     // known (yet).
     int expectedRowCount() const { return m_expectedRows; }
@@ -144,15 +152,33 @@ private:
     bool startLoad(const QUuid &assortmentId, const QList<QUuid> &baseArticleIds, bool wholeAssortment);
     void connectRequest(LoadRequest *request);
     void rowCountKnown(int rows);
-    // Puts the next portion of queued rows into the tree.
+    // Puts the next portion of queued rows into the tree (or reveals the
+    // next rows of a cached tree).
     void insertQueuedPortion();
+    // The next portion of the queued rows, taken from the queue.
+    QList<OV_ArticleListItem> takeQueuedPortion();
     void appendRows(const QList<OV_ArticleListItem> &items);
     void dropQueuedRows();
     // The end of a load whose rows are all in (or were dropped).
     void finishLoad();
     void showCachedTree(const QUuid &assortmentId);
     void cacheCurrentTree();
-    void resetWithRoot(const OV_TreeItemPtr &root);
+    // The model shows root (its first revealed top-level rows, all for
+    // -1); the previous root is freed on a pool thread when nothing else
+    // holds it.
+    void resetWithRoot(const OV_TreeItemPtr &root, qsizetype revealed = -1);
+    // Portion timing starts afresh.
+    void restartPortions();
+    // Reveals up to count more rows of the shown cached tree.
+    void revealRows(qsizetype count);
+    // Reveals the rest at once; the reveal's end is signalled from the event loop.
+    void revealRemainingRows();
+    void finishReveal();
+    // False for a row under a top-level row not revealed yet.
+    bool isRevealed(const OV_TreeItem *row) const;
+    // Frees the trees on a pool thread; references held elsewhere stay valid.
+    static void disposeTrees(QList<OV_TreeItemPtr> trees);
+    static void disposeTree(OV_TreeItemPtr tree);
     // Rows of these ids, deepest first (each id once; a later row wins).
     QList<OV_ArticleListItem *> findRows(const QList<QUuid> &ids) const;
     static OV_ArticleListItem *childRow(OV_ArticleListItem *row, const QUuid &id);
@@ -203,5 +229,8 @@ private:
     double m_lastPortionMs = 0;
     // The request has finished; the load ends when the queue is empty.
     bool m_requestFinished = false;
+    // Top-level rows of the shown cached tree in the model while it is
+    // revealed; -1: every row.
+    qsizetype m_revealedTop = -1;
     int m_expectedRows = -1;
 };

@@ -303,6 +303,51 @@ private Q_SLOTS:
         QCOMPARE(model->cachedAssortmentIds(), QList<QUuid>{b});
     }
 
+    // A cached tree larger than cachedTreeShownAtOnce comes back without a
+    // load, revealed from the event loop in appended portions, as a load
+    // would insert it: nothing is in the model when the switch returns, all
+    // rows in their order when loadArticleFinished arrives. A row removed
+    // before it was revealed is found (the rest is revealed first).
+    void cachedTreeRevealedInPortions()
+    {
+        const QUuid other = backend.addAssortment(clientId, QStringLiteral("OTHER"));
+        const QStringList eans = seed(poolId, OV_ArticleListTreeModel::cachedTreeShownAtOnce + 200);
+        seed(other, 3, 5000);
+        std::unique_ptr<OV_ArticleListTreeModel> model;
+        newModel(model);
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->sort(0, Qt::AscendingOrder);
+        QVERIFY(loadAndWait(*model, poolId));
+        const QModelIndex last = model->index(model->rowCount() - 1, 0);
+        const QUuid lastId = model->rowAt(last)->id();
+        QVERIFY(loadAndWait(*model, other));
+        QSignalSpy started(model.get(), &OV_ArticleListTreeModel::loadArticleStarted);
+        QSignalSpy finished(model.get(), &OV_ArticleListTreeModel::loadArticleFinished);
+        LoadingInserts inserts;
+        inserts.connectTo(*model);
+
+        model->loadAssortment(poolId);
+        QCOMPARE(model->rowCount(), 0);
+        QVERIFY(model->isLoading());
+        QVERIFY(!model->indexOfArticle(lastId).isValid());
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!model->isLoading());
+        QCOMPARE(started.size(), 0);
+        QVERIFY(inserts.appendsOnly);
+        QCOMPARE(std::accumulate(inserts.sizes.cbegin(), inserts.sizes.cend(), 0), int(eans.size()));
+        QCOMPARE(loadingTopEans(*model), eans);
+        QCOMPARE(model->currentAssortmentId(), poolId);
+
+        QVERIFY(loadAndWait(*model, other));
+        finished.clear();
+        model->loadAssortment(poolId);
+        QCOMPARE(model->removeArticleRows({lastId}), 1);
+        QCOMPARE(model->rowCount(), int(eans.size()) - 1);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!model->isLoading());
+        QCOMPARE(loadingTopEans(*model), eans.mid(0, eans.size() - 1));
+    }
+
     // Five trees stay; showing a cached one loads nothing and makes it the
     // most recent; the sixth evicts the least recently used.
     void sixthAssortmentEvictsLeastRecent()
