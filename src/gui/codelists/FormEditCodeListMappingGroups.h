@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/items/OrveloItem.h"
+#include "codelists/OV_CodeListMapping.h"
+#include "codelists/OV_CodeListMappingGroupModel.h"
 
 #include <QHash>
 #include <QStandardItemModel>
@@ -39,7 +40,7 @@ public:
     void reloadGroup();
     // Replaces the stored mappings of the group by these, in the caller's
     // transaction; the error or empty.
-    static QString replaceMappings(const QUuid &groupId, const QList<OrveloItem> &mappings);
+    static QString replaceMappings(const QUuid &groupId, const QList<OV_CodeListMapping> &mappings);
 
 Q_SIGNALS:
     void requestClose();
@@ -68,7 +69,7 @@ private:
     QStringList chooseFiles(const QString &caption, const QString &filter, bool many, bool forSaving);
 
     Ui::FormEditCodeListMappingGroups *ui;
-    QStandardItemModel m_groups;
+    OV_CodeListMappingGroupModel m_groups;
     QStandardItemModel m_mappings;
     QHash<QUuid, QString> m_listNames;
     QUuid m_groupId;
