@@ -60,7 +60,8 @@ public Q_SLOTS:
     void on_btEditMappings_clicked();
 
 private:
-    enum Role { IdRole = 356, ListRole = 357, TypeRole = 360, FreeContentRole = 361, RadioRole = 362 };
+    // Roles of the mapping rows.
+    enum Role { IdRole = 356, ListRole = 357, FreeContentRole = 361, RadioRole = 362 };
 
     void showGroupRow(const QModelIndex &index);
     void clearGroup();
