@@ -4,7 +4,6 @@
 #include "classsystem/OV_ClassifiationClassesModel.h"
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
 #include "classsystem/OV_CodeListChoiceModel.h"
-#include "classsystem/OV_CodeListRecords.h"
 #include "core/OV_VersionRule.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_ClassSystem.h"
@@ -16,9 +15,7 @@
 #include "db/tables/OV_ClassSystemPropertiesXValues.h"
 #include "db/tables/OV_ClassSystemUnits_Db_Object.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
-#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-#include "db/tables/OV_CodeList_Db_Object.h"
+#include "codelists/OV_CodeListTables.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -141,43 +138,39 @@ void OV_ClassSystemManager::loadAtCreationLocked(Connection &db)
 
 // ---- code lists ----
 
-void OV_ClassSystemManager::loadMappingsLocked(Connection &db, QList<OrveloItem> *ordered)
+void OV_ClassSystemManager::loadMappingsLocked(Connection &db, QList<OV_CodeListMapping> *ordered)
 {
     m_mappings.clear();
     // The first group by name, then id: a stable choice.
-    auto groups = db.table<OV_CodeListMappingGroup_Db_Object>();
-    const QList<OrveloItem> groupRows =
+    auto groups = db.table<OV_CodeListMappingGroupTableObject>();
+    const QList<OV_CodeListMappingGroup> groupRows =
         groups->select({}, -1, -1, -1, {QStringLiteral("Name"), QStringLiteral("Id")});
     if (groupRows.isEmpty())
         return;
-    using M = OV_CodeListMapping_Db_Object;
-    auto mappings = db.table<M>();
-    const QList<OrveloItem> rows =
-        mappings->select({groupRows.first().value(OV_CodeListMappingGroup_Db_Object::FieldId)}, M::WhereByGroup);
-    for (const OrveloItem &row : rows)
-        m_mappings.insert(mappingKey(row.value(M::FieldDataDefId).toString(), row.value(M::FieldFieldName).toString()),
-                          row);
+    auto mappings = db.table<OV_CodeListMappingTableObject>();
+    const QList<OV_CodeListMapping> rows =
+        mappings->select({groupRows.first().groupId()}, OV_CodeListMappingTable::WhereByGroup);
+    for (const OV_CodeListMapping &row : rows)
+        m_mappings.insert(mappingKey(row.dataDefId(), row.fieldName()), row);
     if (ordered)
         *ordered = rows;
 }
 
 void OV_ClassSystemManager::loadCodeListValuesLocked(Connection &db)
 {
-    QList<OrveloItem> mappings;
+    QList<OV_CodeListMapping> mappings;
     loadMappingsLocked(db, &mappings);
     QHash<QString, QStringList> valid;
     m_displayTexts.clear();
-    auto lists = db.table<OV_CodeList_Db_Object>();
-    for (const OrveloItem &mapping : std::as_const(mappings)) {
-        const QList<OrveloItem> found = lists->select(
-            {mapping.value(OV_CodeListMapping_Db_Object::FieldCodeListId)}, OV_CodeList_Db_Object::WhereById);
+    auto lists = db.table<OV_CodeListTableObject>();
+    for (const OV_CodeListMapping &mapping : std::as_const(mappings)) {
+        const QList<Orvelo_CodeList> found = lists->select({mapping.codeListId()}, OV_CodeListTable::WhereById);
         if (found.isEmpty())
             continue;
-        const QList<OV_CodeListEntry> entries = OV_CodeListRecords::entries(found.first());
+        const QList<OV_CodeListEntry> entries = found.first().codes();
         if (csmanager::isYesNoList(entries))
             continue;
-        const QString key = mappingKey(mapping.value(OV_CodeListMapping_Db_Object::FieldDataDefId).toString(),
-                                       mapping.value(OV_CodeListMapping_Db_Object::FieldFieldName).toString());
+        const QString key = mappingKey(mapping.dataDefId(), mapping.fieldName());
         for (const OV_CodeListEntry &entry : entries) {
             m_displayTexts[key].append(entry.displayText());
             valid[key].append(entry.code());
@@ -215,13 +208,12 @@ OV_CodeListChoiceModel *OV_ClassSystemManager::codeListModel(const QString &key)
     if (OV_CodeListChoiceModel *cached = m_codeListModels.value(key))
         return cached;
     Connection db(m_connection, m_connectionThread);
-    auto lists = db.table<OV_CodeList_Db_Object>();
-    const QList<OrveloItem> found = lists->select(
-        {mapping->value(OV_CodeListMapping_Db_Object::FieldCodeListId)}, OV_CodeList_Db_Object::WhereById);
+    auto lists = db.table<OV_CodeListTableObject>();
+    const QList<Orvelo_CodeList> found = lists->select({mapping->codeListId()}, OV_CodeListTable::WhereById);
     if (found.isEmpty())
         return nullptr;
     auto *model = new OV_CodeListChoiceModel;
-    model->setEntriesIndexed(OV_CodeListRecords::entries(found.first()));
+    model->setEntriesIndexed(found.first().codes());
     adopt(model);
     m_codeListModels.insert(key, model);
     return model;

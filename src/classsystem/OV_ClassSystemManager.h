@@ -14,6 +14,7 @@
 // Models are created without parent, owned by the manager and never deleted;
 // they live on the application's thread.
 
+#include "codelists/OV_CodeListMapping.h"
 #include "core/items/OV_ClassSystem.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -30,6 +31,7 @@
 
 class OV_ClassificationAttributeValueModel;
 class OV_CodeListChoiceModel;
+class Orvelo_CodeList;
 class OV_ClassifiationClassesModel;
 class OV_ClassifiationClassesModel_Proxy;
 class QAbstractProxyModel;
@@ -108,7 +110,7 @@ public:
     QString importCodeListFile(const QString &filePath);
     // Reads a single code-list file into codeList and stores it (an update
     // only when its version is newer than the stored one).
-    QString loadCodeListFile(const QString &filePath, OrveloItem &codeList);
+    QString loadCodeListFile(const QString &filePath, Orvelo_CodeList &codeList);
 
     // The data-definition name followed directly by the field name.
     static QString mappingKey(const QString &dataDefId, const QString &fieldName)
@@ -138,7 +140,7 @@ private:
     bool isNewerReleaseLocked(Connection &db, const QUuid &classSystemId);
     OV_ClassificationAttributeValueModel *buildValueModel(const QList<OrveloItem> &rows, int valueIdField,
                                                           int codeField, int translationField, int nameField);
-    void loadMappingsLocked(Connection &db, QList<OrveloItem> *ordered = nullptr);
+    void loadMappingsLocked(Connection &db, QList<OV_CodeListMapping> *ordered = nullptr);
     void loadCodeListValuesLocked(Connection &db);
     void loadDataTypesLocked(Connection &db);
     void loadUnitsLocked(Connection &db);
@@ -160,7 +162,7 @@ private:
     bool m_systemsLoaded = false;
     QHash<QUuid, OrveloItem> m_dataTypes;
     QHash<QUuid, OrveloItem> m_units;
-    QHash<QString, OrveloItem> m_mappings;
+    QHash<QString, OV_CodeListMapping> m_mappings;
     QHash<QString, OV_CodeListChoiceModel *> m_codeListModels;
     QHash<QString, QStringList> m_displayTexts;
     QUuid m_currentSystemId;

@@ -2,12 +2,9 @@
 
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_ClassSystemManagerConnection.h"
-#include "classsystem/OV_CodeListRecords.h"
+#include "codelists/OV_CodeListTables.h"
 #include "core/OV_VersionRule.h"
 #include "db/OV_TransactionScope.h"
-#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-#include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,9 +19,9 @@
 namespace {
 namespace codelistexchange {
 
-using L = OV_CodeList_Db_Object;
-using M = OV_CodeListMapping_Db_Object;
-using G = OV_CodeListMappingGroup_Db_Object;
+using L = OV_CodeListTableObject;
+using M = OV_CodeListMappingTableObject;
+using G = OV_CodeListMappingGroupTableObject;
 
 QString tr(const char *text)
 {
@@ -38,11 +35,11 @@ QString versionOrZero(const QString &text)
 }
 
 // The highest version among the lists; "0" when none holds one.
-QString highestVersion(const QList<OrveloItem> &lists)
+QString highestVersion(const QList<Orvelo_CodeList> &lists)
 {
     QString highest = QStringLiteral("0");
-    for (const OrveloItem &list : lists) {
-        const QString version = list.value(L::FieldVersionNumber).toString().trimmed();
+    for (const Orvelo_CodeList &list : lists) {
+        const QString version = list.version().trimmed();
         if (OV_VersionRule::isVersion(version) && OV_VersionRule::isNewer(version, highest))
             highest = version;
     }
@@ -72,14 +69,14 @@ QString OV_ClassSystemManager::exportCodeListMappings(const QUuid &mappingGroupI
     Connection db(m_connection, m_connectionThread);
     auto mappingTable = db.table<M>();
     auto listTable = db.table<L>();
-    const QList<OrveloItem> mappings = mappingTable->select({mappingGroupId}, M::WhereByGroup);
-    QList<OrveloItem> lists;
+    const QList<OV_CodeListMapping> mappings = mappingTable->select({mappingGroupId}, M::WhereByGroup);
+    QList<Orvelo_CodeList> lists;
     QSet<QUuid> collected;
-    for (const OrveloItem &mapping : mappings) {
-        const QUuid listId = mapping.value(M::FieldCodeListId).toUuid();
+    for (const OV_CodeListMapping &mapping : mappings) {
+        const QUuid listId = mapping.codeListId();
         if (collected.contains(listId))
             continue;
-        const QList<OrveloItem> found = listTable->select({listId}, L::WhereById);
+        const QList<Orvelo_CodeList> found = listTable->select({listId}, L::WhereById);
         if (found.isEmpty())
             continue;
         collected.insert(listId);
@@ -88,15 +85,15 @@ QString OV_ClassSystemManager::exportCodeListMappings(const QUuid &mappingGroupI
     if (mappings.isEmpty())
         return QStringLiteral("no Mappings found for the current group ");
     QJsonArray mappingArray;
-    for (const OrveloItem &mapping : mappings)
-        mappingArray.append(OV_CodeListRecords::mappingToJson(mapping));
+    for (const OV_CodeListMapping &mapping : mappings)
+        mappingArray.append(mapping.writeJson());
     if (lists.isEmpty())
         return QStringLiteral("no Codelists found for the current group ");
     if (fileName.isEmpty())
         return QStringLiteral("Filename is empty");
     QJsonArray listArray;
-    for (const OrveloItem &list : std::as_const(lists))
-        listArray.append(OV_CodeListRecords::codeListToJson(list));
+    for (const Orvelo_CodeList &list : std::as_const(lists))
+        listArray.append(list.writeJson());
     QJsonObject root;
     root.insert(QStringLiteral("codeLists"), listArray);
     root.insert(QStringLiteral("mappings"), mappingArray);
@@ -123,13 +120,17 @@ QString OV_ClassSystemManager::importCodeListFile(const QString &filePath)
         return readError;
     const QJsonObject root = document.object();
     const QString fileVersion = versionOrZero(root.value(QStringLiteral("version")).toString());
-    QList<OrveloItem> mappings;
-    for (const QJsonValue &value : root.value(QStringLiteral("mappings")).toArray())
-        mappings.append(OV_CodeListRecords::mappingFromJson(value.toObject()));
-    QList<OrveloItem> lists;
+    QList<OV_CodeListMapping> mappings;
+    for (const QJsonValue &value : root.value(QStringLiteral("mappings")).toArray()) {
+        OV_CodeListMapping mapping;
+        mapping.readJson(value.toObject());
+        mappings.append(mapping);
+    }
+    QList<Orvelo_CodeList> lists;
     for (const QJsonValue &value : root.value(QStringLiteral("codeLists")).toArray()) {
-        OrveloItem list = OV_CodeListRecords::codeListFromJson(value.toObject());
-        list.setValue(L::FieldVersionNumber, fileVersion);
+        Orvelo_CodeList list;
+        list.readJson(value.toObject());
+        list.setVersion(fileVersion);
         lists.append(list);
     }
 
@@ -154,11 +155,11 @@ QString OV_ClassSystemManager::importCodeListFile(const QString &filePath)
         scope.fail();
         return text;
     };
-    for (const OrveloItem &list : std::as_const(lists)) {
-        const QList<OrveloItem> stored = listTable->select({list.value(L::FieldId)}, L::WhereById);
+    for (const Orvelo_CodeList &list : std::as_const(lists)) {
+        const QList<Orvelo_CodeList> stored = listTable->select({list.key()}, L::WhereById);
         if (!stored.isEmpty()) {
-            OrveloItem byList;
-            byList.setValue(M::FieldCodeListId, list.value(L::FieldId));
+            OV_CodeListMapping byList;
+            byList.setCodeListId(list.key());
             if (!mappingTable->deleteRecords(byList, M::WhereDeleteByCodeList))
                 return failed(QStringLiteral("Error while deleting the referenced codelist from the Mapping table in DB"));
             if (!listTable->deleteRecords(list, L::WhereDeleteById))
@@ -169,20 +170,19 @@ QString OV_ClassSystemManager::importCodeListFile(const QString &filePath)
                           + QStringLiteral("\nError:") + listTable->lastError());
     }
     if (!mappings.isEmpty()) {
-        const QVariant groupId = mappings.first().value(M::FieldGroupId);
+        const QUuid groupId = mappings.first().groupId();
         if (groupTable->select({groupId}, G::WhereById).isEmpty()) {
             const QString now = QDateTime::currentDateTime().toString();
-            OrveloItem group;
-            group.setValue(G::FieldId, groupId);
-            group.setValue(G::FieldGroupTypeId, 360);
-            group.setValue(G::FieldName, QString(QStringLiteral("import group ") + now));
-            group.setValue(G::FieldDescription,
-                           QString(QStringLiteral("automatically created group to import codelists and mappings at ") + now));
+            OV_CodeListMappingGroup group;
+            group.setGroupId(groupId);
+            group.setGroupTypeId(OV_CodeListMappingGroup::UserGroup);
+            group.setName(QStringLiteral("import group ") + now);
+            group.setDescription(QStringLiteral("automatically created group to import codelists and mappings at ") + now);
             if (!groupTable->insertItem(group))
                 return failed(QStringLiteral("Error while creating new group to import Codelists and Mappings"));
         } else {
-            OrveloItem byGroup;
-            byGroup.setValue(M::FieldGroupId, groupId);
+            OV_CodeListMapping byGroup;
+            byGroup.setGroupId(groupId);
             if (!mappingTable->deleteRecords(byGroup, M::WhereByGroup))
                 return failed(QStringLiteral("Error while deleting old mappings of this group from DB"));
         }
@@ -194,27 +194,27 @@ QString OV_ClassSystemManager::importCodeListFile(const QString &filePath)
     return QString();
 }
 
-QString OV_ClassSystemManager::loadCodeListFile(const QString &filePath, OrveloItem &codeList)
+QString OV_ClassSystemManager::loadCodeListFile(const QString &filePath, Orvelo_CodeList &codeList)
 {
     QJsonDocument document;
     const QString readError = readDocument(filePath, &document);
     if (!readError.isEmpty())
         return readError;
-    codeList = OV_CodeListRecords::codeListFromJson(document.object());
+    codeList = Orvelo_CodeList();
+    codeList.readJson(document.object());
 
     QMutexLocker lock(&m_mutex);
     Connection db(m_connection, m_connectionThread);
     auto listTable = db.table<L>();
-    const QList<OrveloItem> stored = listTable->select({codeList.value(L::FieldId)}, L::WhereById);
+    const QList<Orvelo_CodeList> stored = listTable->select({codeList.key()}, L::WhereById);
     if (stored.isEmpty()) {
         if (!listTable->insertItem(codeList))
             return QStringLiteral("import codelist error : ") + listTable->lastError();
         return QString();
     }
-    if (!isNewerVersion(codeList.value(L::FieldVersionNumber).toString(),
-                        stored.first().value(L::FieldVersionNumber).toString()))
+    if (!isNewerVersion(codeList.version(), stored.first().version()))
         return QString();
-    if (!listTable->update(QList<OrveloItem> {codeList}))
+    if (!listTable->update(QList<Orvelo_CodeList> {codeList}))
         return QStringLiteral("import codelist error : ") + listTable->lastError();
     return QString();
 }

@@ -1,12 +1,9 @@
 #include "classsystem/OV_Codelist_Update.h"
 
-#include "classsystem/OV_CodeListRecords.h"
+#include "codelists/OV_CodeListTables.h"
 #include "core/OV_VersionRule.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_TransactionScope.h"
-#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-#include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,9 +16,9 @@
 namespace {
 namespace codelistupdate {
 
-using L = OV_CodeList_Db_Object;
-using M = OV_CodeListMapping_Db_Object;
-using G = OV_CodeListMappingGroup_Db_Object;
+using L = OV_CodeListTableObject;
+using M = OV_CodeListMappingTableObject;
+using G = OV_CodeListMappingGroupTableObject;
 
 // A where definition none of the tables defines: every row.
 constexpr int EveryStoredRow = -2;
@@ -36,20 +33,20 @@ QString versionTextOrZero(const QString &text)
 // Removes every mapping, group and list; error text or empty.
 QString clearTables()
 {
-    for (const OrveloItem &mapping : M::instance()->select({}, EveryStoredRow)) {
+    for (const OV_CodeListMapping &mapping : M::instance()->select({}, EveryStoredRow)) {
         if (!M::instance()->deleteRecords(mapping, M::WhereKey))
             return OV_Codelist_Update::tr("Error while deleting the codelist  mapping %1 from the Mapping table in DB")
-                .arg(mapping.value(M::FieldId).toUuid().toString());
+                .arg(mapping.key().toString());
     }
-    for (const OrveloItem &group : G::instance()->select({}, EveryStoredRow)) {
+    for (const OV_CodeListMappingGroup &group : G::instance()->select({}, EveryStoredRow)) {
         if (!G::instance()->deleteRecords(group, G::WhereById))
             return OV_Codelist_Update::tr("Error while deleting the codelist mapping group %1 from the Mapping table in DB")
-                .arg(group.value(G::FieldName).toString());
+                .arg(group.name());
     }
-    for (const OrveloItem &list : L::instance()->select({}, -1)) {
+    for (const Orvelo_CodeList &list : L::instance()->select({}, -1)) {
         if (!L::instance()->deleteRecords(list, L::WhereDeleteById))
             return OV_Codelist_Update::tr("Error while deleting the codelist %1 from the Mapping table in DB")
-                .arg(list.value(L::FieldName).toString());
+                .arg(list.name());
     }
     return QString();
 }
@@ -83,11 +80,11 @@ bool OV_Codelist_Update::checkForUpdate()
     if (!OV_VersionRule::isVersion(Version))
         return fail(tr("the Parameter Version is not a valid version."));
 
-    const QList<OrveloItem> groups = G::instance()->select({}, EveryStoredRow);
+    const QList<OV_CodeListMappingGroup> groups = G::instance()->select({}, EveryStoredRow);
     if (groups.isEmpty())
         return true;
-    for (const OrveloItem &group : groups) {
-        QString groupVersion = group.value(G::FieldVersion).toString().trimmed();
+    for (const OV_CodeListMappingGroup &group : groups) {
+        QString groupVersion = group.version().trimmed();
         // A group without a readable version predates versioned imports.
         if (!OV_VersionRule::isVersion(groupVersion))
             groupVersion = QStringLiteral("0");
@@ -126,23 +123,23 @@ bool OV_Codelist_Update::importFile(const QString &path)
     if (*order <= 0)
         return true;
 
-    QList<OrveloItem> mappings;
-    for (const QJsonValue &value : root.value(QStringLiteral("mappings")).toArray())
-        mappings.append(OV_CodeListRecords::mappingFromJson(value.toObject()));
-    QList<OrveloItem> lists;
+    QList<OV_CodeListMapping> mappings;
+    for (const QJsonValue &value : root.value(QStringLiteral("mappings")).toArray()) {
+        OV_CodeListMapping mapping;
+        mapping.readJson(value.toObject());
+        mappings.append(mapping);
+    }
+    QList<Orvelo_CodeList> lists;
     for (const QJsonValue &value : root.value(QStringLiteral("codeLists")).toArray()) {
-        OrveloItem list = OV_CodeListRecords::codeListFromJson(value.toObject());
-        if (list.value(L::FieldId).toUuid().isNull())
-            return fail(tr("The codelist %1 in %2 has no valid key").arg(list.value(L::FieldName).toString(), path));
-        list.setValue(L::FieldVersionNumber, fileVersion);
+        Orvelo_CodeList list;
+        list.readJson(value.toObject());
+        if (list.key().isNull())
+            return fail(tr("The codelist %1 in %2 has no valid key").arg(list.name(), path));
+        list.setVersion(fileVersion);
         lists.append(list);
     }
     if (lists.isEmpty())
         return fail(tr("The downloaded file %1 has no codelists").arg(path));
-    for (OrveloItem &mapping : mappings) {
-        mapping.setValue(M::FieldFreeContent, false);
-        mapping.setValue(M::FieldShowRadioButtons, false);
-    }
 
     // Replace everything or nothing.
     OV_TransactionScope scope(L::instance()->connection());
@@ -153,20 +150,19 @@ bool OV_Codelist_Update::importFile(const QString &path)
     const QString clearError = clearTables();
     if (!clearError.isEmpty())
         return failed(clearError);
-    for (const OrveloItem &list : std::as_const(lists)) {
+    for (const Orvelo_CodeList &list : std::as_const(lists)) {
         if (!L::instance()->insertItem(list))
             return failed(tr("Error while writing the newer imported version of codelist in DB - %1")
                               .arg(L::instance()->lastError()));
     }
     if (!mappings.isEmpty()) {
         const QString now = QDateTime::currentDateTime().toString(Qt::TextDate);
-        OrveloItem group;
-        group.setValue(G::FieldId, mappings.first().value(M::FieldGroupId));
-        group.setValue(G::FieldGroupTypeId, 360);
-        group.setValue(G::FieldVersion, reference);
-        group.setValue(G::FieldName, QString(QStringLiteral("import group ") + now));
-        group.setValue(G::FieldDescription,
-                       QString(QStringLiteral("automatically created group to import codelists and mappings at ") + now));
+        OV_CodeListMappingGroup group;
+        group.setGroupId(mappings.first().groupId());
+        group.setGroupTypeId(OV_CodeListMappingGroup::UserGroup);
+        group.setVersion(reference);
+        group.setName(QStringLiteral("import group ") + now);
+        group.setDescription(QStringLiteral("automatically created group to import codelists and mappings at ") + now);
         if (!G::instance()->insertItem(group))
             return failed(tr("Error while creating new group to import Codelists and Mappings - %1")
                               .arg(G::instance()->lastError()));
@@ -181,15 +177,15 @@ bool OV_Codelist_Update::importFile(const QString &path)
 
 QString OV_Codelist_Update::storedVersion(QString *error)
 {
-    QList<OrveloItem> lists;
+    QList<Orvelo_CodeList> lists;
     if (!L::instance()->select(lists, {}, -1)) {
         if (error)
             *error = L::instance()->lastError();
         return QStringLiteral("0");
     }
     QString highest = QStringLiteral("0");
-    for (const OrveloItem &list : std::as_const(lists)) {
-        const QString version = list.value(L::FieldVersionNumber).toString().trimmed();
+    for (const Orvelo_CodeList &list : std::as_const(lists)) {
+        const QString version = list.version().trimmed();
         if (OV_VersionRule::isVersion(version) && OV_VersionRule::isNewer(version, highest))
             highest = version;
     }

@@ -2,14 +2,13 @@
 
 #include "core/Uuid.h"
 #include "core/datadef/OV_DataObjectManager.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
 
 #include <QDataStream>
 #include <QIODevice>
 #include <QHash>
 #include <QMimeData>
 
-using M = OV_CodeListMapping_Db_Object;
+using M = OV_CodeListMapping;
 
 const QString OV_CodeListDataDefModel::MimeType = QStringLiteral("ovDataType");
 
@@ -34,12 +33,12 @@ OV_CodeListTreeItem *OV_CodeListDataDefModel::node(const QModelIndex &index) con
     return index.isValid() ? static_cast<OV_CodeListTreeItem *>(index.internalPointer()) : m_root.get();
 }
 
-QList<OrveloItem> OV_CodeListDataDefModel::mappings() const
+QList<OV_CodeListMapping> OV_CodeListDataDefModel::mappings() const
 {
     return m_root->allMappings();
 }
 
-void OV_CodeListDataDefModel::setMappings(const QList<OrveloItem> &mappings)
+void OV_CodeListDataDefModel::setMappings(const QList<OV_CodeListMapping> &mappings)
 {
     beginResetModel();
     m_root->clearMappings();
@@ -177,13 +176,11 @@ bool OV_CodeListDataDefModel::dropMimeData(const QMimeData *data, Qt::DropAction
         if (dataDef.isEmpty() || field.isEmpty() || !manager->hasDataDef(dataDef)
             || !manager->dataDef(dataDef).fieldIdsByName().contains(field))
             continue;
-        OrveloItem mapping;
-        mapping.setValue(M::FieldId, createUuid());
-        mapping.setValue(M::FieldGroupId, m_groupId);
-        mapping.setValue(M::FieldDataDefId, dataDef);
-        mapping.setValue(M::FieldFieldName, field);
-        mapping.setValue(M::FieldFreeContent, false);
-        mapping.setValue(M::FieldShowRadioButtons, false);
+        OV_CodeListMapping mapping;
+        mapping.setKey(createUuid(1));
+        mapping.setGroupId(m_groupId);
+        mapping.setDataDef(dataDef);
+        mapping.setFieldName(field);
         const int at = target->childCount();
         beginInsertRows(targetIndex.sibling(targetIndex.row(), 0), at, at);
         target->addMapping(mapping);

@@ -31,8 +31,8 @@ public:
     void setCurrentGroup(const QUuid &groupId) { m_groupId = groupId; }
     QUuid currentGroup() const { return m_groupId; }
 
-    QList<OrveloItem> mappings() const;
-    void setMappings(const QList<OrveloItem> &mappings);
+    QList<OV_CodeListMapping> mappings() const;
+    void setMappings(const QList<OV_CodeListMapping> &mappings);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &index) const override;

@@ -1,8 +1,5 @@
 #include "codelists/OV_CodeListTreeItem.h"
 
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-
-using M = OV_CodeListMapping_Db_Object;
 
 OV_CodeListTreeItem::OV_CodeListTreeItem(const QUuid &listKey, const QString &text)
     : m_listKey(listKey)
@@ -24,7 +21,7 @@ QVariant OV_CodeListTreeItem::value(int field) const
         return m_listKey;
     if (field == FieldText)
         return m_text;
-    return m_hasMapping ? m_mapping.value(field) : QVariant();
+    return m_mapping.isNull() ? QVariant() : m_mapping.value(field);
 }
 
 OV_CodeListTreeItem *OV_CodeListTreeItem::ensureCodeListNode(const QString &text, const QUuid &listKey)
@@ -37,29 +34,27 @@ OV_CodeListTreeItem *OV_CodeListTreeItem::ensureCodeListNode(const QString &text
     return node;
 }
 
-OV_CodeListTreeItem *OV_CodeListTreeItem::mappingNode(const OrveloItem &mapping)
+OV_CodeListTreeItem *OV_CodeListTreeItem::mappingNode(const OV_CodeListMapping &mapping)
 {
     auto *node = new OV_CodeListTreeItem;
     node->m_mapping = mapping;
-    node->m_mapping.detach();
-    node->m_hasMapping = true;
     return node;
 }
 
-OV_CodeListTreeItem *OV_CodeListTreeItem::addMapping(const OrveloItem &mapping)
+OV_CodeListTreeItem *OV_CodeListTreeItem::addMapping(const OV_CodeListMapping &mapping)
 {
     OV_CodeListTreeItem *node = mappingNode(mapping);
-    node->m_mapping.setValue(M::FieldCodeListId, m_listKey);
+    node->m_mapping.setCodeListId(m_listKey);
     appendChild(node);
     return node;
 }
 
-QList<OrveloItem> OV_CodeListTreeItem::allMappings() const
+QList<OV_CodeListMapping> OV_CodeListTreeItem::allMappings() const
 {
-    QList<OrveloItem> result;
+    QList<OV_CodeListMapping> result;
     for (const OV_CodeListTreeItem *child : children())
         result += child->allMappings();
-    if (m_hasMapping)
+    if (!m_mapping.isNull())
         result.append(m_mapping);
     return result;
 }
@@ -69,15 +64,15 @@ void OV_CodeListTreeItem::clearMappings()
     for (OV_CodeListTreeItem *child : children())
         child->clearMappings();
     for (int row = childCount() - 1; row >= 0; --row) {
-        if (child(row)->m_hasMapping)
+        if (!child(row)->m_mapping.isNull())
             delete takeChild(row);
     }
 }
 
-void OV_CodeListTreeItem::buildFromMappings(const QList<OrveloItem> &mappings)
+void OV_CodeListTreeItem::buildFromMappings(const QList<OV_CodeListMapping> &mappings)
 {
-    for (const OrveloItem &mapping : mappings) {
-        const QUuid listKey = mapping.value(M::FieldCodeListId).toUuid();
+    for (const OV_CodeListMapping &mapping : mappings) {
+        const QUuid listKey = mapping.codeListId();
         OV_CodeListTreeItem *list = m_lists.value(listKey);
         if (!list)
             list = ensureCodeListNode(listKey.toString(), listKey);

@@ -3,8 +3,8 @@
 // node (the list's key and name) or a mapping node (one row of
 // "CodeListMappings"). Nodes own their children.
 
+#include "codelists/OV_CodeListMapping.h"
 #include "core/TreeItem.h"
-#include "core/items/OrveloItem.h"
 
 #include <QHash>
 #include <QList>
@@ -21,8 +21,8 @@ public:
     OV_CodeListTreeItem(const QUuid &listKey, const QString &text);
     ~OV_CodeListTreeItem() override = default;
 
-    bool hasMapping() const { return m_hasMapping; }
-    OrveloItem mapping() const { return m_mapping; }
+    bool hasMapping() const { return !m_mapping.isNull(); }
+    OV_CodeListMapping mapping() const { return m_mapping; }
     QUuid listKey() const { return m_listKey; }
     QString text() const { return m_text; }
 
@@ -36,20 +36,19 @@ public:
     OV_CodeListTreeItem *codeListNode(const QUuid &listKey) const { return m_lists.value(listKey); }
     // Appends a mapping node holding the mapping with this node's key as its
     // code list.
-    OV_CodeListTreeItem *addMapping(const OrveloItem &mapping);
+    OV_CodeListTreeItem *addMapping(const OV_CodeListMapping &mapping);
     // The mappings below this node (children first, in order), then its own.
-    QList<OrveloItem> allMappings() const;
+    QList<OV_CodeListMapping> allMappings() const;
     // Deletes every mapping node below; code-list nodes stay.
     void clearMappings();
     // Each mapping under the node of its code list (made, labelled with the
     // key, when missing).
-    void buildFromMappings(const QList<OrveloItem> &mappings);
+    void buildFromMappings(const QList<OV_CodeListMapping> &mappings);
 
 private:
-    static OV_CodeListTreeItem *mappingNode(const OrveloItem &mapping);
+    static OV_CodeListTreeItem *mappingNode(const OV_CodeListMapping &mapping);
 
-    OrveloItem m_mapping;
-    bool m_hasMapping = false;
+    OV_CodeListMapping m_mapping;
     QUuid m_listKey;
     QString m_text;
     QHash<QUuid, OV_CodeListTreeItem *> m_lists;

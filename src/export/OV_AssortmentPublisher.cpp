@@ -3,6 +3,7 @@
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
+#include "core/shell/OV_Logger.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/Orvelo_DB_Object.h"
@@ -115,6 +116,16 @@ bool OV_AssortmentPublisher::checkChannel(const QUuid &channelId)
     return true;
 }
 
+void OV_AssortmentPublisher::closeLog()
+{
+    if (m_logWritten >= m_log.size())
+        return;
+    OV_Logger::writeInternalLines(OV_Logger::Publish, OV_Logger::Publish_General, m_log.mid(m_logWritten), true);
+    m_logWritten = m_log.size();
+    OV_Logger::writeInternalLog(OV_Logger::Publish, OV_Logger::Publish_General,
+                                QStringLiteral("[====>  END Publish Assortment  <====]\n\n"), true);
+}
+
 bool OV_AssortmentPublisher::run(OV_PublishSettings &settings)
 {
     const QString id = settings.assortmentId.toString(QUuid::WithoutBraces);
@@ -122,6 +133,7 @@ bool OV_AssortmentPublisher::run(OV_PublishSettings &settings)
     const bool ok = prepare(settings);
     m_log.append(ok ? QStringLiteral("Done publishing assortment '") + id + QLatin1Char('\'')
                     : QStringLiteral("! Couldn't publish assortment '") + id + QLatin1Char('\''));
+    closeLog();
     return ok;
 }
 
@@ -130,6 +142,8 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
     const QString id = settings.assortmentId.toString();
     m_log.append(QStringLiteral("Preparing assortment '") + id + QStringLiteral("' for publish..."));
     const auto finish = [this](bool ok) {
+        if (!ok)
+            closeLog();
         emit prepFinished(ok, ok ? QString() : m_lastError);
         emit done();
         return ok;

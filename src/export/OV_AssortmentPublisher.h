@@ -105,6 +105,9 @@ private:
     void handOverRows(OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
     QString clientValue(const QString &column);
+    // Writes the log lines not written yet to the internal publishing log,
+    // followed by its end entry.
+    void closeLog();
 
     Orvelo_DB_Connection m_connection;
     Xsd_Info m_xsdInfo;
@@ -112,6 +115,7 @@ private:
     QUuid m_jobId;
     QString m_lastError;
     QStringList m_log;
+    qsizetype m_logWritten = 0;
     OV_PublishSettings m_settings;
     std::atomic<bool> m_cancelled{false};
     std::function<bool()> m_cancelCheck;

@@ -1,6 +1,5 @@
 #include "publishing/ORVConnect.h"
 
-#include "core/shell/OV_TextCipher.h"
 #include "publishing/OV_CredentialScrambler.h"
 
 #include <QJsonDocument>
@@ -48,10 +47,10 @@ bool ORVConnect::refuse(const QString &reason)
 
 QByteArray ORVConnect::authorization() const
 {
+    // The key comes from the deployment only: without one no user name is
+    // read.
     OV_CredentialScrambler scrambler;
-    // Without a scrambler key of its own the client takes the text cipher's.
-    if (!scrambler.setKey(m_settings.scramblerKey))
-        scrambler.setKey(OV_TextCipher::configuredKey());
+    scrambler.setKey(m_settings.scramblerKey);
     const QString user = m_encipheredUser.isEmpty() ? QString() : scrambler.decryptToString(m_encipheredUser);
     const QByteArray credential = user.toLocal8Bit() + ':' + m_backendToken;
     return QByteArrayLiteral("Basic ") + credential.toBase64();

@@ -2,66 +2,87 @@
 
 #include "core/shell/OV_TextCipher.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 
-OV_CredentialScrambler::OV_CredentialScrambler() = default;
-OV_CredentialScrambler::~OV_CredentialScrambler() = default;
-OV_CredentialScrambler::OV_CredentialScrambler(const OV_CredentialScrambler &other) = default;
-OV_CredentialScrambler &OV_CredentialScrambler::operator=(const OV_CredentialScrambler &other) = default;
+namespace {
 
-QString OV_CredentialScrambler::keyText(quint64 key)
-{
-    return QStringLiteral("%1").arg(key, 16, 16, QLatin1Char('0'));
-}
+constexpr qsizetype checksumSize = 2;
+constexpr qsizetype hashSize = 20;
+
+} // namespace
 
 void OV_CredentialScrambler::setKey(quint64 key)
 {
     m_key = key;
-    m_keySet = true;
+    m_keyParts.resize(8);
+    for (int i = 0; i < 8; ++i)
+        m_keyParts[i] = char((key >> (8 * i)) & 0xff);
 }
 
 bool OV_CredentialScrambler::setKey(const QString &hexKey)
 {
     if (!OV_TextCipher::isWellFormedKey(hexKey)) {
-        m_keySet = false;
+        m_key = 0;
+        m_keyParts.clear();
         return false;
     }
     setKey(hexKey.toULongLong(nullptr, 16));
     return true;
 }
 
-QString OV_CredentialScrambler::encryptToString(const QString &plain)
-{
-    if (!m_keySet) {
-        m_lastError = NoKeySet;
-        return QString();
-    }
-    m_lastError = NoError;
-    // The cipher works on Latin-1 bytes: the UTF-8 bytes keep every character.
-    return OV_TextCipher(keyText(m_key)).encrypt(QString::fromLatin1(plain.toUtf8()));
-}
-
 QByteArray OV_CredentialScrambler::decryptToByteArray(const QByteArray &cipherBytes)
 {
-    if (!m_keySet) {
+    if (m_keyParts.isEmpty()) {
         qWarning() << "No key set.";
         m_lastError = NoKeySet;
         return QByteArray();
     }
-    if (cipherBytes.isEmpty() || cipherBytes.size() % 16 != 0) {
+    if (cipherBytes.size() < 3)
+        return QByteArray();
+    if (cipherBytes.at(0) != formatVersion) {
         qWarning() << "Invalid version or not a cyphertext.";
-        m_lastError = NotCipherText;
+        m_lastError = UnknownVersion;
         return QByteArray();
     }
-    const QString plain = OV_TextCipher(keyText(m_key)).decrypt(QString::fromLatin1(cipherBytes.toBase64()));
-    const QByteArray bytes = plain.toLatin1();
-    // A wrong key yields bytes that are no UTF-8 text (or nothing at all).
-    if (bytes.isEmpty() || QString::fromUtf8(bytes).toUtf8() != bytes) {
+    const auto flags = quint8(cipherBytes.at(1));
+    const QByteArray data = cipherBytes.mid(2);
+    QByteArray plain(data.size(), Qt::Uninitialized);
+    char previous = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        plain[i] = char(data.at(i) ^ previous ^ m_keyParts.at(i % 8));
+        previous = data.at(i);
+    }
+    plain.remove(0, 1);
+
+    QByteArray payload;
+    bool accepted = true;
+    if (flags & Checksum) {
+        if (plain.size() < checksumSize) {
+            m_lastError = IntegrityFailed;
+            return QByteArray();
+        }
+        const quint16 stored = quint16((quint8(plain.at(0)) << 8) | quint8(plain.at(1)));
+        payload = plain.mid(checksumSize);
+        accepted = qChecksum(payload, Qt::ChecksumIso3309) == stored;
+    } else if (flags & Hash) {
+        if (plain.size() < hashSize) {
+            m_lastError = IntegrityFailed;
+            return QByteArray();
+        }
+        payload = plain.mid(hashSize);
+        accepted = QCryptographicHash::hash(payload, QCryptographicHash::Sha1) == plain.left(hashSize);
+    } else {
+        payload = plain;
+    }
+    if (!accepted) {
         m_lastError = IntegrityFailed;
         return QByteArray();
     }
+    if (flags & Compressed)
+        payload = qUncompress(payload);
     m_lastError = NoError;
-    return bytes;
+    return payload;
 }
 
 QString OV_CredentialScrambler::decryptToString(const QString &cipherText)

@@ -8,7 +8,8 @@
 
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_CodeListChoiceModel.h"
-#include "classsystem/OV_CodeListRecords.h"
+#include "codelists/OV_CodeListMapping.h"
+#include "codelists/Orvelo_CodeList.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
 #include "db/tables/OV_CodeList_Db_Object.h"
@@ -26,6 +27,20 @@ using Codes = QList<std::pair<QString, QString>>;
 using L = OV_CodeList_Db_Object;
 using M = OV_CodeListMapping_Db_Object;
 using G = OV_CodeListMappingGroup_Db_Object;
+
+// The stored entries document of a list row, and the entries of one.
+QVariant codesDocument(const QList<OV_CodeListEntry> &entries)
+{
+    Orvelo_CodeList list;
+    list.setCodes(entries);
+    return list.value(Orvelo_CodeList::FieldCodes);
+}
+QList<OV_CodeListEntry> codesOf(const OrveloItem &row)
+{
+    Orvelo_CodeList list;
+    list.setValue(Orvelo_CodeList::FieldCodes, row.value(L::FieldJson));
+    return list.codes();
+}
 
 } // namespace
 
@@ -49,7 +64,7 @@ class TestCodeLists : public QObject
         int sequence = 0;
         for (const auto &[code, description] : codes)
             entries.append(OV_CodeListEntry(code, description, ++sequence));
-        OV_CodeListRecords::setEntries(list, entries);
+        list.setValue(L::FieldJson, codesDocument(entries));
         if (!L::instance()->insertItem(list))
             qWarning("list: %s", qPrintable(L::instance()->lastError()));
         return id;
@@ -88,12 +103,12 @@ class TestCodeLists : public QObject
     // An exchange file with one list (entries A, B) and one mapping of a group.
     QJsonObject exchangeFile(const QJsonValue &version, const QUuid &groupId, const QUuid &listId)
     {
-        OrveloItem list;
+        Orvelo_CodeList list;
         list.setValue(L::FieldId, listId);
         list.setValue(L::FieldName, QStringLiteral("Dokumenttypen"));
-        OV_CodeListRecords::setEntries(list, {OV_CodeListEntry(QStringLiteral("A"), QStringLiteral("Bild"), 1),
-                                              OV_CodeListEntry(QStringLiteral("B"), QStringLiteral("Vidéo ▶"), 2)});
-        OrveloItem mapping;
+        list.setCodes({OV_CodeListEntry(QStringLiteral("A"), QStringLiteral("Bild"), 1),
+                       OV_CodeListEntry(QStringLiteral("B"), QStringLiteral("Vidéo ▶"), 2)});
+        OV_CodeListMapping mapping;
         mapping.setValue(M::FieldId, QUuid::createUuid());
         mapping.setValue(M::FieldGroupId, groupId);
         mapping.setValue(M::FieldCodeListId, listId);
@@ -102,8 +117,8 @@ class TestCodeLists : public QObject
         QJsonObject root;
         if (!version.isUndefined())
             root.insert(QStringLiteral("version"), version);
-        root.insert(QStringLiteral("codeLists"), QJsonArray {OV_CodeListRecords::codeListToJson(list)});
-        root.insert(QStringLiteral("mappings"), QJsonArray {OV_CodeListRecords::mappingToJson(mapping)});
+        root.insert(QStringLiteral("codeLists"), QJsonArray {list.writeJson()});
+        root.insert(QStringLiteral("mappings"), QJsonArray {mapping.writeJson()});
         return root;
     }
 
@@ -264,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(rows("CodeListMappingGroups"), 1);
         const QList<OrveloItem> lists = L::instance()->select({shared}, L::WhereById);
         QCOMPARE(lists.size(), 1);
-        QCOMPARE(OV_CodeListRecords::entries(lists.first()).value(1).description(), QStringLiteral("Vidéo ▶"));
+        QCOMPARE(codesOf(lists.first()).value(1).description(), QStringLiteral("Vidéo ▶"));
     }
 
     void importingTwiceCreatesOneGroup()
@@ -382,13 +397,13 @@ private Q_SLOTS:
         object.insert(QStringLiteral("version"), file);
         const QString path = writeFile("single.json", object);
         manager()->setConnection(db.connection);
-        OrveloItem list;
+        Orvelo_CodeList list;
         QCOMPARE(manager()->loadCodeListFile(path, list), QString());
         QCOMPARE(list.value(L::FieldName).toString(), QStringLiteral("Dokumenttypen"));
         const QList<OrveloItem> rowsNow = L::instance()->select({id}, L::WhereById);
         QCOMPARE(rowsNow.size(), 1);
         QCOMPARE(rowsNow.first().value(L::FieldVersionNumber).toString(), updated ? file : stored);
-        QCOMPARE(OV_CodeListRecords::entries(rowsNow.first()).size(), updated ? 2 : 1);
+        QCOMPARE(codesOf(rowsNow.first()).size(), updated ? 2 : 1);
     }
 };
 

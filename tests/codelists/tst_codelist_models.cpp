@@ -85,7 +85,7 @@ class TestCodeListModels : public QObject
         root->ensureCodeListNode(QStringLiteral("doppelt"), m_colours);
         model->setRootItem(root);
         model->setCurrentGroup(m_group);
-        OrveloItem stored;
+        OV_CodeListMapping stored;
         stored.setValue(M::FieldId, QUuid::createUuid());
         stored.setValue(M::FieldGroupId, m_group);
         stored.setValue(M::FieldCodeListId, m_colours);
@@ -339,13 +339,13 @@ private Q_SLOTS:
         QVERIFY(!model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
 
         const QUuid unknown = QUuid::createUuid();
-        OrveloItem a;
+        OV_CodeListMapping a;
         a.setValue(M::FieldCodeListId, m_sizes);
         a.setValue(M::FieldFieldName, QStringLiteral("GROESSE"));
-        OrveloItem b;
+        OV_CodeListMapping b;
         b.setValue(M::FieldCodeListId, unknown);
         b.setValue(M::FieldFieldName, QStringLiteral("ÖKO"));
-        OrveloItem c;
+        OV_CodeListMapping c;
         c.setValue(M::FieldCodeListId, m_colours);
         c.setValue(M::FieldFieldName, QStringLiteral("FARBE"));
         model->setMappings({a, b, c});

@@ -6,8 +6,8 @@
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
-#include "classsystem/OV_CodeListRecords.h"
 #include "classsystem/OV_Codelist_Update.h"
+#include "codelists/OV_CodeListTables.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
@@ -111,7 +111,9 @@ class TestCodelistUpdate : public QObject
         QMap<QString, QStringList> result;
         for (const OrveloItem &list : L::instance()->select({}, -1)) {
             QStringList codes;
-            for (const OV_CodeListEntry &entry : OV_CodeListRecords::entries(list))
+            Orvelo_CodeList read;
+            read.setValue(Orvelo_CodeList::FieldCodes, list.value(L::FieldJson));
+            for (const OV_CodeListEntry &entry : read.codes())
                 codes << entry.code() + QLatin1Char('=') + entry.description();
             result.insert(list.value(L::FieldName).toString(), codes);
         }
@@ -127,15 +129,15 @@ class TestCodelistUpdate : public QObject
     }
     QUuid addUserList(const QString &name)
     {
-        OrveloItem list;
+        Orvelo_CodeList list;
         const QUuid id = QUuid::createUuid();
-        list.setValue(L::FieldId, id);
-        list.setValue(L::FieldName, name);
-        list.setValue(L::FieldListType, int(L::UserList));
-        list.setValue(L::FieldVersionNumber, QStringLiteral("1"));
-        OV_CodeListRecords::setEntries(list, {OV_CodeListEntry(QStringLiteral("Ü"), QStringLiteral("Übergröße"), 1)});
-        if (!L::instance()->insertItem(list))
-            qWarning("user list: %s", qPrintable(L::instance()->lastError()));
+        list.setKey(id);
+        list.setName(name);
+        list.setType(Orvelo_CodeList::UserList);
+        list.setVersion(QStringLiteral("1"));
+        list.setCodes({OV_CodeListEntry(QStringLiteral("Ü"), QStringLiteral("Übergröße"), 1)});
+        if (!OV_CodeListTableObject::instance()->insertItem(list))
+            qWarning("user list: %s", qPrintable(OV_CodeListTableObject::instance()->lastError()));
         return id;
     }
     QString writeFile(const QString &name, const QByteArray &bytes)
@@ -405,6 +407,114 @@ private Q_SLOTS:
         const QList<OrveloItem> mappings = M::instance()->select({listId}, M::WhereByCodeList);
         QCOMPARE(mappings.size(), 1);
         QCOMPARE(mappings.first().value(M::FieldGroupId).toUuid(), groupId);
+    }
+
+    // A group export writes every key in the written form (36 characters
+    // and two U+0000) whatever the back end gave the UUID columns, and the
+    // file reads back to the same rows.
+    void exportWritesKeysWithTwoNulls()
+    {
+        const QUuid list = addUserList(QStringLiteral("Gefahrstoffe ☢"));
+        OV_CodeListMappingGroup group;
+        group.setGroupId(QUuid::createUuid());
+        group.setName(QStringLiteral("Sicherheit"));
+        group.setGroupTypeId(OV_CodeListMappingGroup::UserGroup);
+        QVERIFY2(OV_CodeListMappingGroupTableObject::instance()->insertItem(group),
+                 qPrintable(OV_CodeListMappingGroupTableObject::instance()->lastError()));
+        OV_CodeListMapping mapping;
+        mapping.setKey(QUuid::createUuid());
+        mapping.setGroupId(group.groupId());
+        mapping.setCodeListId(list);
+        mapping.setDataDef(QStringLiteral("Artikel"));
+        mapping.setFieldName(QStringLiteral("GHS"));
+        QVERIFY2(OV_CodeListMappingTableObject::instance()->insertItem(mapping),
+                 qPrintable(OV_CodeListMappingTableObject::instance()->lastError()));
+
+        OV_ClassSystemManager *manager = OV_ClassSystemManager::instance();
+        manager->setConnection(controller->connection());
+        const QString path = dir.filePath(QStringLiteral("keys-out.json"));
+        QCOMPARE(manager->exportCodeListMappings(group.groupId(), path), QString());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains(QByteArray(keyText(list).toLatin1() + "\\u0000\\u0000\"")), bytes.constData());
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        const QJsonObject listObject = root.value(QStringLiteral("codeLists")).toArray().first().toObject();
+        const QJsonObject mappingObject = root.value(QStringLiteral("mappings")).toArray().first().toObject();
+        const QString nulls(2, QChar(u'\0'));
+        QCOMPARE(listObject.value(QStringLiteral("key")).toString(), keyText(list) + nulls);
+        QCOMPARE(mappingObject.value(QStringLiteral("key")).toString(), keyText(mapping.key()) + nulls);
+        QCOMPARE(mappingObject.value(QStringLiteral("GroupId")).toString(), keyText(group.groupId()) + nulls);
+        QCOMPARE(mappingObject.value(QStringLiteral("CodelistId")).toString(), keyText(list) + nulls);
+
+        // Read back into an empty database: the same keys.
+        emptyTables();
+        QCOMPARE(manager->importCodeListFile(path), QString());
+        const QList<OV_CodeListMapping> stored =
+            OV_CodeListMappingTableObject::instance()->select({group.groupId()}, M::WhereByGroup);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().key(), mapping.key());
+        QCOMPARE(stored.first().codeListId(), list);
+        QCOMPARE(storedLists().value(QStringLiteral("Gefahrstoffe ☢")), QStringList {QStringLiteral("Ü=Übergröße")});
+    }
+
+    // Rows written and read through the code-list classes keep every field.
+    void classesRoundTripThroughTheTables()
+    {
+        Orvelo_CodeList list;
+        list.setKey(QUuid::createUuid());
+        list.setName(QStringLiteral("Länder 🌍"));
+        list.setDescription(QStringLiteral("ISO – 国"));
+        list.setType(Orvelo_CodeList::UserList);
+        list.setVersion(QStringLiteral("10.2"));
+        list.setCodes({OV_CodeListEntry(QStringLiteral("DE"), QStringLiteral("Deutschland"), 1),
+                       OV_CodeListEntry(QStringLiteral("JP"), QStringLiteral("日本"), 2)});
+        QVERIFY2(OV_CodeListTableObject::instance()->insertItem(list),
+                 qPrintable(OV_CodeListTableObject::instance()->lastError()));
+        OV_CodeListMappingGroup group;
+        group.setGroupId(QUuid::createUuid());
+        group.setName(QStringLiteral("Gruppe ✓"));
+        group.setDescription(QStringLiteral("Beschreibung"));
+        group.setGroupTypeId(OV_CodeListMappingGroup::SystemGroup);
+        group.setVersion(QStringLiteral("10"));
+        QVERIFY2(OV_CodeListMappingGroupTableObject::instance()->insertItem(group),
+                 qPrintable(OV_CodeListMappingGroupTableObject::instance()->lastError()));
+        OV_CodeListMapping mapping;
+        mapping.setKey(QUuid::createUuid());
+        mapping.setGroupId(group.groupId());
+        mapping.setCodeListId(list.key());
+        mapping.setDataDef(QStringLiteral("PreisStaffel"));
+        mapping.setFieldName(QStringLiteral("KENNZEICHEN"));
+        mapping.setFreeContent(true);
+        QVERIFY2(OV_CodeListMappingTableObject::instance()->insertItem(mapping),
+                 qPrintable(OV_CodeListMappingTableObject::instance()->lastError()));
+
+        const QList<Orvelo_CodeList> lists = OV_CodeListTableObject::instance()->select({list.key()}, L::WhereById);
+        QCOMPARE(lists.size(), 1);
+        const Orvelo_CodeList &readList = lists.first();
+        QCOMPARE(readList.name(), list.name());
+        QCOMPARE(readList.description(), list.description());
+        QCOMPARE(readList.type(), int(Orvelo_CodeList::UserList));
+        QCOMPARE(readList.version(), QStringLiteral("10.2"));
+        QCOMPARE(readList.codes().size(), 2);
+        QCOMPARE(readList.codes().at(1).description(), QStringLiteral("日本"));
+        QVERIFY(!readList.lastParseFailure());
+        const QList<OV_CodeListMappingGroup> groups =
+            OV_CodeListMappingGroupTableObject::instance()->select({group.groupId()}, G::WhereById);
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.first().name(), group.name());
+        QCOMPARE(groups.first().groupTypeId(), int(OV_CodeListMappingGroup::SystemGroup));
+        QCOMPARE(groups.first().version(), QStringLiteral("10"));
+        const QList<OV_CodeListMapping> mappings =
+            OV_CodeListMappingTableObject::instance()->select({list.key()}, M::WhereByCodeList);
+        QCOMPARE(mappings.size(), 1);
+        QVERIFY(!mappings.first().isNull());
+        QCOMPARE(mappings.first().key(), mapping.key());
+        QCOMPARE(mappings.first().groupId(), group.groupId());
+        QCOMPARE(mappings.first().dataDefId(), QStringLiteral("PreisStaffel"));
+        QCOMPARE(mappings.first().fieldName(), QStringLiteral("KENNZEICHEN"));
+        QCOMPARE(mappings.first().freeContent(), true);
+        QCOMPARE(mappings.first().showRadioButtons(), false);
     }
 
     // An import that fails part-way (two lists with one key) leaves every

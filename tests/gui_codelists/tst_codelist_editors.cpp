@@ -6,7 +6,7 @@
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
-#include "classsystem/OV_CodeListRecords.h"
+#include "codelists/Orvelo_CodeList.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
@@ -107,10 +107,16 @@ class TestCodeListEditors : public QObject
         const QList<OrveloItem> found = L::instance()->select({id}, L::WhereById);
         return found.isEmpty() ? OrveloItem() : found.first();
     }
+    QList<OV_CodeListEntry> storedEntries(const QUuid &id)
+    {
+        Orvelo_CodeList stored;
+        stored.setValue(Orvelo_CodeList::FieldCodes, storedList(id).value(L::FieldJson));
+        return stored.codes();
+    }
     QStringList storedCodes(const QUuid &id)
     {
         QStringList codes;
-        for (const OV_CodeListEntry &entry : OV_CodeListRecords::entries(storedList(id)))
+        for (const OV_CodeListEntry &entry : storedEntries(id))
             codes << entry.code() + QLatin1Char('=') + entry.description();
         return codes;
     }
@@ -128,7 +134,9 @@ class TestCodeListEditors : public QObject
         int sequence = 0;
         for (const auto &[code, description] : codes)
             entries.append(OV_CodeListEntry(code, description, ++sequence));
-        OV_CodeListRecords::setEntries(list, entries);
+        Orvelo_CodeList stored;
+        stored.setCodes(entries);
+        list.setValue(L::FieldJson, stored.value(Orvelo_CodeList::FieldCodes));
         if (!L::instance()->insertItem(list))
             qWarning("list: %s", qPrintable(L::instance()->lastError()));
         return id;
@@ -523,7 +531,7 @@ private Q_SLOTS:
         QVERIFY(form.save());
         QCOMPARE(storedCodes(id), stored);
         QList<int> sequences;
-        for (const OV_CodeListEntry &entry : OV_CodeListRecords::entries(storedList(id)))
+        for (const OV_CodeListEntry &entry : storedEntries(id))
             sequences << entry.sequence();
         QCOMPARE(sequences, (QList<int>{1, 2, 3}));
     }

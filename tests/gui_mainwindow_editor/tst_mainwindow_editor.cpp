@@ -26,7 +26,7 @@
 #include "gui/editor/OV_ItemObject.h"
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_CodeListChoiceModel.h"
-#include "classsystem/OV_CodeListRecords.h"
+#include "codelists/Orvelo_CodeList.h"
 #include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
 #include "db/tables/OV_CodeListMapping_Db_Object.h"
 #include "db/tables/OV_CodeList_Db_Object.h"
@@ -1420,8 +1420,10 @@ private Q_SLOTS:
         list.setValue(L::FieldName, QStringLiteral("Typen"));
         list.setValue(L::FieldListType, int(L::UserList));
         list.setValue(L::FieldVersionNumber, QStringLiteral("1"));
-        OV_CodeListRecords::setEntries(list, {OV_CodeListEntry(QStringLiteral("PNG"), QStringLiteral("Bild"), 1),
-                                              OV_CodeListEntry(QStringLiteral("MP4"), QStringLiteral("Vidéo ▶"), 2)});
+        Orvelo_CodeList codes;
+        codes.setCodes({OV_CodeListEntry(QStringLiteral("PNG"), QStringLiteral("Bild"), 1),
+                        OV_CodeListEntry(QStringLiteral("MP4"), QStringLiteral("Vidéo ▶"), 2)});
+        list.setValue(L::FieldJson, codes.value(Orvelo_CodeList::FieldCodes));
         QVERIFY2(L::instance()->insertItem(list), qPrintable(L::instance()->lastError()));
         OrveloItem mapping;
         mapping.setValue(M::FieldId, QUuid::createUuid());

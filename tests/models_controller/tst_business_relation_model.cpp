@@ -35,9 +35,9 @@ private Q_SLOTS:
         QList<ORV_BusinessRelation> relations;
         businessRelationsFromJson(parseArray(R"([{"deliveryOptions":{"b":true,"a":["x"]}}])"), relations);
         // Keys in the object's (sorted) order: "a" is seen first.
-        QCOMPARE(ORV_DeliveryOptions::optionId(QStringLiteral("a")), 0);
-        QCOMPARE(ORV_DeliveryOptions::optionId(QStringLiteral("b")), 1);
-        QCOMPARE(ORV_DeliveryOptions::optionId(QStringLiteral("a")), 0);
+        QCOMPARE(ORV_DeliveryOptions::runningNumberOf(QStringLiteral("a")), 0);
+        QCOMPARE(ORV_DeliveryOptions::runningNumberOf(QStringLiteral("b")), 1);
+        QCOMPARE(ORV_DeliveryOptions::runningNumberOf(QStringLiteral("a")), 0);
     }
 
     void readsSupplierTexts_data()
@@ -89,9 +89,9 @@ private Q_SLOTS:
             {"deliveryOptions":{"zzExpress":false,"zzPallet":true}}])"),
                                   relations);
         QCOMPARE(relations.size(), 2);
-        const int express = ORV_DeliveryOptions::optionId(QStringLiteral("zzExpress"));
-        const int days = ORV_DeliveryOptions::optionId(QStringLiteral("zzDays"));
-        const int pallet = ORV_DeliveryOptions::optionId(QStringLiteral("zzPallet"));
+        const int express = ORV_DeliveryOptions::runningNumberOf(QStringLiteral("zzExpress"));
+        const int days = ORV_DeliveryOptions::runningNumberOf(QStringLiteral("zzDays"));
+        const int pallet = ORV_DeliveryOptions::runningNumberOf(QStringLiteral("zzPallet"));
         QCOMPARE(ORV_DeliveryOptions::optionName(express), QStringLiteral("zzExpress"));
 
         const ORV_DeliveryOptions first = relations.at(0).deliveryOptions();
@@ -104,8 +104,8 @@ private Q_SLOTS:
         // A name keeps its id in later replies; a new name gets the next id.
         businessRelationsFromJson(parseArray(R"([{"deliveryOptions":{"zzExpress":true,"zzNew":true}}])"),
                                   relations);
-        QCOMPARE(ORV_DeliveryOptions::optionId(QStringLiteral("zzExpress")), express);
-        const int fresh = ORV_DeliveryOptions::optionId(QStringLiteral("zzNew"));
+        QCOMPARE(ORV_DeliveryOptions::runningNumberOf(QStringLiteral("zzExpress")), express);
+        const int fresh = ORV_DeliveryOptions::runningNumberOf(QStringLiteral("zzNew"));
         QVERIFY(fresh > qMax(express, qMax(days, pallet)));
     }
 

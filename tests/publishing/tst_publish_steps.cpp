@@ -10,6 +10,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/shell/OV_Logger.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "publishing/OV_AssortmentPublisher_Async.h"
 #include "publishing/OV_PublishActionsModel.h"
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QXmlStreamReader>
@@ -53,6 +55,9 @@ class TestPublishSteps : public QObject
 
     ExportDb m_db;
     QString m_problem;
+    // The internal logs go below this home.
+    QTemporaryDir m_home;
+    QByteArray m_oldHome;
 
     OV_PublishSettings &settings() { return OV_AssortmentPublisher::instance()->settings(); }
 
@@ -197,6 +202,38 @@ class TestPublishSteps : public QObject
         return ids;
     }
 
+    static QString publishLogPath()
+    {
+        return OV_Logger::internalLogRoot() + QStringLiteral("/Publish/Publish_General.log");
+    }
+
+    // The entries of the publishing log after its header: every line
+    // without its stamp; "unstamped: ..." for a line that has none.
+    static QStringList publishLogLines(QString *text = nullptr)
+    {
+        QFile file(publishLogPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString all = QString::fromUtf8(file.readAll());
+        if (text)
+            *text = all;
+        static const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}/\\d{2}/\\d{2} - \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\]  "));
+        QStringList lines = all.split(QLatin1Char('\n'));
+        const qsizetype first = lines.indexOf(QRegularExpression(stamp.pattern() + QStringLiteral(".*")));
+        if (first < 0)
+            return {QStringLiteral("no stamped line")};
+        QStringList out;
+        for (qsizetype i = first; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            const QRegularExpressionMatch m = stamp.match(line);
+            if (m.hasMatch())
+                out.append(line.mid(m.capturedLength()));
+            else if (!line.isEmpty())
+                out.append(QStringLiteral("unstamped: ") + line);
+        }
+        return out;
+    }
+
     QUuid groupSystemEntry(const QString &groupId)
     {
         return OV_UuidValue::read(m_db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("Id")),
@@ -208,6 +245,9 @@ class TestPublishSteps : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(m_home.isValid());
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
         m_problem = m_db.setUp(QStringLiteral("publishing"));
         IV_REQUIRE_NO_PROBLEM(m_problem);
     }
@@ -216,11 +256,16 @@ private Q_SLOTS:
     {
         IV_REQUIRE_NO_PROBLEM(m_problem);
         QVERIFY(m_db.freshFolders());
+        QDir(OV_Logger::internalLogRoot()).removeRecursively();
         const QString error = m_db.seed(16);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase() { m_db.tearDown(); }
+    void cleanupTestCase()
+    {
+        m_db.tearDown();
+        qputenv("HOME", m_oldHome);
+    }
 
     void publishWritesActionHistoryAndCookie_data()
     {
@@ -371,6 +416,74 @@ private Q_SLOTS:
         QCOMPARE(prep.doneCount, 1);
         QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
         QCOMPARE(settings().articleCount, 0);
+
+        // The refused preparation leaves its log lines, stamped, and the
+        // end entry in the publishing log.
+        QString text;
+        const QStringList lines = publishLogLines(&text);
+        QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.first(), QStringLiteral("Preparing assortment '") + settings().assortmentId.toString()
+                                    + QStringLiteral("' for publish..."));
+        QVERIFY2(lines.contains(QStringLiteral("! ") + expected), qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.last(), QStringLiteral("[====>  END Publish Assortment  <====]"));
+        QCOMPARE(lines.count(lines.last()), 1);
+        QVERIFY(text.endsWith(QStringLiteral("[====>  END Publish Assortment  <====]\n\n")));
+    }
+
+    // A preparation that succeeds on the dialog's road keeps its log open:
+    // nothing is written until a step closes it.
+    void preparedLogStaysOpen()
+    {
+        prepareOptions(m_db.data.assortmentId, true, false);
+        QVERIFY(runStep(OV_AssortmentPublisher_Async::Prepare).ok);
+        QVERIFY(!QFile::exists(publishLogPath()));
+        QVERIFY(runStep(OV_AssortmentPublisher_Async::Publish).ok);
+        QVERIFY(!QFile::exists(publishLogPath()));
+    }
+
+    // The export road runs run(): it closes the log whether preparing
+    // succeeded or not; a failure closes it twice, each closing with the
+    // lines that came since.
+    void runClosesTheLog_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("prepared") << true;
+        QTest::newRow("inactive channel") << false;
+    }
+    void runClosesTheLog()
+    {
+        QFETCH(bool, active);
+        if (!active)
+            QCOMPARE(m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(m_db.quote(QStringLiteral("PublishingChannels")),
+                                                                          m_db.quote(QStringLiteral("Active"))),
+                               {false}),
+                     QString());
+        OV_PublishSettings job;
+        job.channelId = m_db.channelId;
+        job.assortmentId = m_db.data.assortmentId;
+        std::unique_ptr<OV_AssortmentPublisher> publisher(OV_AssortmentPublisher::create());
+        publisher->setConnection(m_db.connection);
+        publisher->setXsdInfo(Xsd_Info::current());
+        publisher->setClientId(m_db.clientId);
+        QCOMPARE(publisher->run(job), active);
+        const QString id = job.assortmentId.toString(QUuid::WithoutBraces);
+        const QString end = QStringLiteral("[====>  END Publish Assortment  <====]");
+        const QStringList lines = publishLogLines();
+        QVERIFY2(!lines.isEmpty(), "no publishing log");
+        QCOMPARE(lines.first(), QStringLiteral("Starting publish of assortment '") + id + QLatin1Char('\''));
+        if (active) {
+            QCOMPARE(lines.mid(lines.size() - 2),
+                     (QStringList{QStringLiteral("Done publishing assortment '") + id + QLatin1Char('\''), end}));
+            QCOMPARE(lines.count(end), 1);
+        } else {
+            QCOMPARE(lines.mid(lines.size() - 4),
+                     (QStringList{QStringLiteral("! Publishing channel is inactive, aborting publish"), end,
+                                  QStringLiteral("! Couldn't publish assortment '") + id + QLatin1Char('\''), end}));
+        }
+        // Every line once, in order.
+        QStringList written = lines;
+        written.removeAll(end);
+        QCOMPARE(written, publisher->log());
     }
 
     // A failure in the publish step, after the file was written under its

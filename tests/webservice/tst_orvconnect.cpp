@@ -8,6 +8,7 @@
 #include "TestMain.h"
 #include "WebTestSupport.h"
 
+#include "core/shell/OV_TextCipher.h"
 #include "publishing/ORVConnect.h"
 #include "publishing/OV_CredentialScrambler.h"
 
@@ -22,6 +23,23 @@ using namespace WebTest;
 namespace {
 
 using HeaderHash = QHash<QByteArray, QByteArray>;
+
+// The scrambling step of the credential format, for a key known only at
+// run time: version 3, the checksum flag, first byte 5a, CRC-16 of the
+// payload big-endian, the payload; each byte chained with the one before
+// and the key byte of its position.
+QString scrambled(const QByteArray &payload, quint64 key)
+{
+    const quint16 sum = qChecksum(payload);
+    const QByteArray plain = QByteArray(1, char(0x5a)) + char(sum >> 8) + char(sum & 0xff) + payload;
+    QByteArray out("\x03\x02", 2);
+    char previous = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        previous = char(plain.at(i) ^ previous ^ char(key >> (8 * (i % 8))));
+        out += previous;
+    }
+    return QString::fromLatin1(out.toBase64());
+}
 
 // Our headers of a recorded request, in the order they arrived.
 QList<QByteArray> serviceHeaderNames(const LoopbackRequest &request)
@@ -124,20 +142,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("token");
-        QTest::newRow("no user, no token") << QString() << QString();
-        QTest::newRow("umlauts and a token") << QStringLiteral("Jürgen Groß") << QStringLiteral("abc-123_XYZ");
-        QTest::newRow("CJK user") << QStringLiteral("山田太郎") << QStringLiteral("t0k3n");
-        QTest::newRow("emoji user, no token") << QStringLiteral("lager 📦") << QString();
+        // The user in the scrambled form (with a checksum) under the test
+        // settings' key.
+        QTest::addColumn<QString>("scrambled");
+        QTest::newRow("no user, no token") << QString() << QString() << QString();
+        QTest::newRow("umlauts and a token") << QStringLiteral("Jürgen Groß") << QStringLiteral("abc-123_XYZ")
+                                             << QStringLiteral("AwIqJIFQqRl0TUAKV4vDoHy9");
+        QTest::newRow("CJK user") << QStringLiteral("山田太郎") << QStringLiteral("t0k3n")
+                                  << QStringLiteral("AwIqAyJc12qSWIBBmKl69WQ=");
+        QTest::newRow("emoji user, no token") << QStringLiteral("lager 📦") << QString()
+                                              << QStringLiteral("AwIq5E654onz35dDoak1");
+        // A user the key does not read: the request goes out with an empty
+        // user name.
+        QTest::newRow("unreadable user") << QString() << QStringLiteral("t") << QStringLiteral("AwIqJIFQqRl0TUAKV4vDoHy8");
     }
     void basicAuthentication()
     {
         QFETCH(QString, user);
         QFETCH(QString, token);
+        QFETCH(QString, scrambled);
         const ORVConnectSettings settings = settingsFor(service);
         ORVConnect client(settings);
-        OV_CredentialScrambler scrambler;
-        QVERIFY(scrambler.setKey(settings.scramblerKey));
-        client.setEncipheredUser(user.isEmpty() ? QString() : scrambler.encryptToString(user));
+        client.setEncipheredUser(scrambled);
         if (!token.isEmpty()) {
             QList<QVariant> result;
             QVERIFY(runLogin(client, service,
@@ -152,6 +178,31 @@ private Q_SLOTS:
         QCOMPARE(service.requests().size(), 1);
         const QByteArray credential = user.toUtf8() + ':' + token.toLatin1();
         QCOMPARE(service.requests().first().header("Authorization"), QByteArray("Basic ") + credential.toBase64());
+    }
+
+    // The scrambler key comes from the settings alone: without it no other
+    // key (such as the text cipher's) reads the user.
+    void userNeedsTheScramblerKey_data()
+    {
+        QTest::addColumn<bool>("keySet");
+        QTest::addColumn<QByteArray>("user");
+        QTest::newRow("key set") << true << QByteArray("Jürgen");
+        QTest::newRow("no key") << false << QByteArray();
+    }
+    void userNeedsTheScramblerKey()
+    {
+        QFETCH(bool, keySet);
+        QFETCH(QByteArray, user);
+        const QString key = OV_TextCipher::configuredKey();
+        ORVConnectSettings settings = settingsFor(service);
+        settings.scramblerKey = keySet ? key : QString();
+        ORVConnect client(settings);
+        client.setEncipheredUser(scrambled(QByteArray("Jürgen"), key.toULongLong(nullptr, 16)));
+        service.clearRequests();
+        service.route("/service/v2/customers", LoopbackResponse::json("{}"));
+        QVERIFY(await(client.get(QStringLiteral("v2/customers"))).finished);
+        QCOMPARE(service.requests().size(), 1);
+        QCOMPARE(service.requests().first().header("Authorization"), QByteArray("Basic ") + QByteArray(user + ':').toBase64());
     }
 
     // The request token goes only to the service's own host; another host,
@@ -375,62 +426,99 @@ private Q_SLOTS:
 class TestCredentialScrambler : public QObject
 {
     Q_OBJECT
+
+    static constexpr quint64 key = Q_UINT64_C(0x0123456789abcdef);
+
 private Q_SLOTS:
-    void roundTrip_data()
+    // Byte vectors made from the format: version 3, flags, then the chain
+    // over (random byte, checksum or digest, payload) with the key parts
+    // ef cd ab 89 67 45 23 01.
+    void readsEachForm_data()
     {
-        QTest::addColumn<QString>("plain");
-        QTest::newRow("umlauts") << QStringLiteral("Jürgen Groß");
-        QTest::newRow("CJK") << QStringLiteral("山田太郎");
-        QTest::newRow("emoji") << QStringLiteral("lager 📦🚚");
-        QTest::newRow("control characters") << QStringLiteral("tab\tneu\nzeile\x01");
-        QTest::newRow("one character") << QStringLiteral("x");
-        QTest::newRow("whole blocks") << QStringLiteral("0123456789abcdef0123456789abcdef");
-        QTest::newRow("long") << QString(300, QChar(u'ß'));
+        QTest::addColumn<QByteArray>("cipher");
+        QTest::addColumn<QByteArray>("plain");
+        // Key 0x11 (parts 11 00 ...), no flag, random byte 00, payload "A":
+        // 00^00^11 = 11, 'A'(41)^11^00 = 50.
+        QTest::newRow("smallest, worked by hand") << QByteArray::fromHex("03001150") << QByteArray("A");
+        QTest::newRow("checksum") << QByteArray::fromHex("0302b559967274494428b20cd33f2a") << QByteArray("max.muster");
+        QTest::newRow("SHA-1") << QByteArray::fromHex("030448ecc4a7a0536a799f28641a8df816bbc6addee65d52b20f9238f611")
+                               << QByteArray("Jürgen");
+        QTest::newRow("compressed with checksum") << QByteArray::fromHex("0303eef7c24b2c690a730086614c2762415436e309")
+                                                  << QByteArray(64, 'a');
+        QTest::newRow("compressed with SHA-1")
+            << QByteArray::fromHex("0305dca5eabe9c43399951fa7821bbcb1506e16558d681c4e7e605b08775a89c5cae68be8b2c12a2"
+                                   "338b6ba637dbb451")
+            << QByteArray("山田太郎");
+        QTest::newRow("no check") << QByteArray::fromHex("030010ad6a828ca7") << QByteArray("plain");
     }
-    void roundTrip()
+    void readsEachForm()
     {
-        QFETCH(QString, plain);
+        QFETCH(QByteArray, cipher);
+        QFETCH(QByteArray, plain);
         OV_CredentialScrambler scrambler;
-        scrambler.setKey(Q_UINT64_C(0x1122334455667788));
-        const QString cipher = scrambler.encryptToString(plain);
-        QVERIFY(!cipher.isEmpty());
-        QVERIFY(!cipher.contains(plain));
+        scrambler.setKey(QTest::currentDataTag() == QByteArray("smallest, worked by hand") ? quint64(0x11) : key);
+        QCOMPARE(scrambler.decryptToByteArray(cipher), plain);
         QCOMPARE(scrambler.lastError(), int(OV_CredentialScrambler::NoError));
+        // The text form: Base64 in, UTF-8 out; the key as the settings
+        // write it.
         OV_CredentialScrambler reader;
-        QVERIFY(reader.setKey(OV_CredentialScrambler::keyText(Q_UINT64_C(0x1122334455667788))));
-        QCOMPARE(reader.decryptToString(cipher), plain);
+        QVERIFY(reader.setKey(QStringLiteral("%1").arg(scrambler.key(), 16, 16, QLatin1Char('0'))));
+        QCOMPARE(reader.decryptToString(QString::fromLatin1(cipher.toBase64())), QString::fromUtf8(plain));
         QCOMPARE(reader.lastError(), int(OV_CredentialScrambler::NoError));
     }
 
-    // What cannot be deciphered gives an empty text and says why.
+    // What cannot be read gives nothing and says why; a wrong key fails
+    // the checksum or the digest.
     void refusals_data()
     {
         QTest::addColumn<bool>("keySet");
         QTest::addColumn<quint64>("readKey");
-        QTest::addColumn<QString>("cipher");
+        QTest::addColumn<QByteArray>("cipher");
         QTest::addColumn<int>("error");
-        OV_CredentialScrambler writer;
-        writer.setKey(Q_UINT64_C(0x0102030405060708));
-        const QString cipher = writer.encryptToString(QStringLiteral("Jürgen Groß"));
-        QTest::newRow("no key") << false << quint64(0) << cipher << int(OV_CredentialScrambler::NoKeySet);
-        QTest::newRow("not a cipher text") << true << Q_UINT64_C(0x0102030405060708) << QStringLiteral("abc")
-                                           << int(OV_CredentialScrambler::NotCipherText);
-        QTest::newRow("empty") << true << Q_UINT64_C(0x0102030405060708) << QString()
-                               << int(OV_CredentialScrambler::NotCipherText);
-        QTest::newRow("other key") << true << Q_UINT64_C(0x0807060504030201) << cipher
-                                   << int(OV_CredentialScrambler::IntegrityFailed);
+        const QByteArray checksummed = QByteArray::fromHex("0302b559967274494428b20cd33f2a");
+        const QByteArray hashed = QByteArray::fromHex("030448ecc4a7a0536a799f28641a8df816bbc6addee65d52b20f9238f611");
+        QByteArray tampered = checksummed;
+        tampered[8] = char(tampered.at(8) ^ 0x20);
+        QByteArray otherVersion = checksummed;
+        otherVersion[0] = 2;
+        QTest::newRow("no key") << false << quint64(0) << checksummed << int(OV_CredentialScrambler::NoKeySet);
+        QTest::newRow("version 2") << true << key << otherVersion << int(OV_CredentialScrambler::UnknownVersion);
+        QTest::newRow("checksum, key one bit off") << true << (key ^ 1) << checksummed
+                                                   << int(OV_CredentialScrambler::IntegrityFailed);
+        QTest::newRow("checksum, top bit of the key off") << true << (key ^ Q_UINT64_C(0x8000000000000000)) << checksummed
+                                                          << int(OV_CredentialScrambler::IntegrityFailed);
+        QTest::newRow("SHA-1, key one bit off") << true << (key ^ 1) << hashed << int(OV_CredentialScrambler::IntegrityFailed);
+        QTest::newRow("checksum, one data bit changed") << true << key << tampered
+                                                        << int(OV_CredentialScrambler::IntegrityFailed);
+        QTest::newRow("checksum flag, one byte after the random one")
+            << true << key << QByteArray::fromHex("0302b559") << int(OV_CredentialScrambler::IntegrityFailed);
+        QTest::newRow("SHA-1 flag, digest cut short") << true << key << hashed.left(21)
+                                                      << int(OV_CredentialScrambler::IntegrityFailed);
     }
     void refusals()
     {
         QFETCH(bool, keySet);
         QFETCH(quint64, readKey);
-        QFETCH(QString, cipher);
+        QFETCH(QByteArray, cipher);
         QFETCH(int, error);
         OV_CredentialScrambler reader;
         if (keySet)
             reader.setKey(readKey);
-        QCOMPARE(reader.decryptToString(cipher), QString());
+        QCOMPARE(reader.decryptToByteArray(cipher), QByteArray());
         QCOMPARE(reader.lastError(), error);
+    }
+
+    // Fewer than three bytes give nothing and leave the last error alone.
+    void shortInputKeepsTheLastError()
+    {
+        OV_CredentialScrambler reader;
+        reader.setKey(key);
+        QCOMPARE(reader.decryptToByteArray(QByteArray::fromHex("0202b5")), QByteArray());
+        QCOMPARE(reader.lastError(), int(OV_CredentialScrambler::UnknownVersion));
+        QCOMPARE(reader.decryptToByteArray(QByteArray::fromHex("0302")), QByteArray());
+        QCOMPARE(reader.lastError(), int(OV_CredentialScrambler::UnknownVersion));
+        QCOMPARE(reader.decryptToString(QString()), QString());
+        QCOMPARE(reader.lastError(), int(OV_CredentialScrambler::UnknownVersion));
     }
 
     void keyTextsOfAnotherFormAreRefused_data()
@@ -445,8 +533,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         OV_CredentialScrambler scrambler;
+        scrambler.setKey(Q_UINT64_C(0x0123456789abcdef));
         QVERIFY(!scrambler.setKey(key));
-        QCOMPARE(scrambler.encryptToString(QStringLiteral("x")), QString());
+        QCOMPARE(scrambler.decryptToByteArray(QByteArray::fromHex("03001150")), QByteArray());
         QCOMPARE(scrambler.lastError(), int(OV_CredentialScrambler::NoKeySet));
     }
 };

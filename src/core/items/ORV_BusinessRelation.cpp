@@ -89,7 +89,7 @@ ORV_DeliveryOptions::~ORV_DeliveryOptions() = default;
 QHash<int, bool> ORV_DeliveryOptions::flagOptions() const { return d->flags; }
 QHash<int, QStringList> ORV_DeliveryOptions::listOptions() const { return d->lists; }
 
-int ORV_DeliveryOptions::optionId(const QString &name)
+int ORV_DeliveryOptions::runningNumberOf(const QString &name)
 {
     OptionRegistry &registry = optionRegistry();
     QMutexLocker lock(&registry.mutex);
@@ -114,7 +114,7 @@ void ORV_DeliveryOptions::fromJson(const QJsonObject &object)
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QJsonValue member = it.value();
         if (member.isBool()) {
-            d->flags.insert(optionId(it.key()), member.toBool());
+            d->flags.insert(runningNumberOf(it.key()), member.toBool());
         } else if (member.isArray()) {
             const QJsonArray array = member.toArray();
             if (array.isEmpty())
@@ -122,7 +122,7 @@ void ORV_DeliveryOptions::fromJson(const QJsonObject &object)
             QStringList texts;
             for (const QJsonValue &element : array)
                 texts.append(element.isString() ? element.toString() : QString());
-            d->lists.insert(optionId(it.key()), texts);
+            d->lists.insert(runningNumberOf(it.key()), texts);
         }
     }
 }

@@ -54,9 +54,9 @@ public:
     // non-empty array as a list option; other members are skipped.
     void fromJson(const QJsonObject &object);
 
-    // The process-wide id of an option name: 0 for the first name ever seen,
-    // then counting up; a name keeps its id.
-    static int optionId(const QString &name);
+    // The process-wide running number of an option name: 0 for the first
+    // name ever seen, then counting up; a name keeps its number.
+    static int runningNumberOf(const QString &name);
     static QString optionName(int id);
 
 private:

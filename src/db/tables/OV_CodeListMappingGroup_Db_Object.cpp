@@ -7,21 +7,8 @@
 
 using namespace OV_TableDeclaration;
 
-OV_CodeListMappingGroup_Db_Object::OV_CodeListMappingGroup_Db_Object(QObject *parent)
-    : Orvelo_DB_Object<OrveloItem>(parent)
+void OV_CodeListMappingGroupTable::define(OV_TableDef &def)
 {
-    setTableName(QStringLiteral("CodeListMappingGroups"));
-}
-
-OV_CodeListMappingGroup_Db_Object *OV_CodeListMappingGroup_Db_Object::instance()
-{
-    static OV_CodeListMappingGroup_Db_Object *object = new OV_CodeListMappingGroup_Db_Object;
-    return object;
-}
-
-void OV_CodeListMappingGroup_Db_Object::defineTable()
-{
-    OV_TableDef &def = tableDefinition;
     def.addPrimaryKeyField(QStringLiteral("Id"), FieldId, QMetaType::QUuid);
     // The default is the bool false: the dialect's false literal.
     def.addField(QStringLiteral("GroupTypeId"), FieldGroupTypeId, QMetaType::Int, -1, false);

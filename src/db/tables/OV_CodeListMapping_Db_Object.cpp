@@ -7,21 +7,8 @@
 
 using namespace OV_TableDeclaration;
 
-OV_CodeListMapping_Db_Object::OV_CodeListMapping_Db_Object(QObject *parent)
-    : Orvelo_DB_Object<OrveloItem>(parent)
+void OV_CodeListMappingTable::define(OV_TableDef &def)
 {
-    setTableName(QStringLiteral("CodeListMappings"));
-}
-
-OV_CodeListMapping_Db_Object *OV_CodeListMapping_Db_Object::instance()
-{
-    static OV_CodeListMapping_Db_Object *object = new OV_CodeListMapping_Db_Object;
-    return object;
-}
-
-void OV_CodeListMapping_Db_Object::defineTable()
-{
-    OV_TableDef &def = tableDefinition;
     const QString group = QStringLiteral("GroupId");
     const QString list = QStringLiteral("CodeListId");
     def.addPrimaryKeyField(QStringLiteral("Id"), FieldId, QMetaType::QUuid);

@@ -2,9 +2,15 @@
 
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
+#include "db/tables/OV_TableObjectOf.h"
 
-// The table "CodeListMappings": code lists assigned to fields of data definitions. The default select filter is the mappings of a group.
-class OV_CodeListMapping_Db_Object : public Orvelo_DB_Object<OrveloItem>
+#include <type_traits>
+
+// The table "CodeListMappings": code lists assigned to fields of data
+// definitions. The default select filter is the mappings of a group. The
+// columns and where definitions are the same whatever item class the rows
+// are read into.
+class OV_CodeListMappingTable
 {
 public:
     enum Field {
@@ -26,13 +32,33 @@ public:
         WhereKey = 5
     };
 
-    explicit OV_CodeListMapping_Db_Object(QObject *parent = nullptr);
+    static QString name() { return QStringLiteral("CodeListMappings"); }
+    static void define(OV_TableDef &def);
+};
+
+template<class Item>
+class OV_CodeListMapping_Db_ObjectOf : public Orvelo_DB_Object<Item>, public OV_CodeListMappingTable
+{
+public:
+    explicit OV_CodeListMapping_Db_ObjectOf(QObject *parent = nullptr)
+        : Orvelo_DB_Object<Item>(parent)
+    {
+        this->setTableName(OV_CodeListMappingTable::name());
+    }
 
     // The process-wide object of the main thread.
-    static OV_CodeListMapping_Db_Object *instance();
+    static OV_CodeListMapping_Db_ObjectOf *instance()
+    {
+        static auto *const object = new OV_CodeListMapping_Db_ObjectOf;
+        if constexpr (!std::is_same_v<Item, OrveloItem>)
+            followConnection(*object, *OV_CodeListMapping_Db_ObjectOf<OrveloItem>::instance());
+        return object;
+    }
 
-    void defineTable() override;
+    void defineTable() override { define(this->tableDefinition); }
 
 protected:
-    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_CodeListMapping_Db_Object; }
+    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_CodeListMapping_Db_ObjectOf; }
 };
+
+using OV_CodeListMapping_Db_Object = OV_CodeListMapping_Db_ObjectOf<OrveloItem>;

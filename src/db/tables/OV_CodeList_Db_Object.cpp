@@ -1,24 +1,9 @@
 #include "db/tables/OV_CodeList_Db_Object.h"
 
-
 #include <QMetaType>
 
-
-OV_CodeList_Db_Object::OV_CodeList_Db_Object(QObject *parent)
-    : Orvelo_DB_Object<OrveloItem>(parent)
+void OV_CodeListTable::define(OV_TableDef &def)
 {
-    setTableName(QStringLiteral("CodeList"));
-}
-
-OV_CodeList_Db_Object *OV_CodeList_Db_Object::instance()
-{
-    static OV_CodeList_Db_Object *object = new OV_CodeList_Db_Object;
-    return object;
-}
-
-void OV_CodeList_Db_Object::defineTable()
-{
-    OV_TableDef &def = tableDefinition;
     def.addPrimaryKeyField(QStringLiteral("Id"), FieldId, QMetaType::QUuid);
     def.addField(QStringLiteral("ListType"), FieldListType, QMetaType::Int);
     def.addField(QStringLiteral("Name"), FieldName, QMetaType::QString, 180);

@@ -1,8 +1,7 @@
 #include "gui/codelists/AddGroupDialog.h"
 #include "ui_AddGroupDialog.h"
 
-#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
-#include "db/tables/OV_KeyValue_Db_Object.h"
+#include "codelists/OV_CodeListTables.h"
 
 #include <QMessageBox>
 #include <QUuid>
@@ -12,7 +11,7 @@
 namespace {
 namespace addgroupdialog {
 
-using G = OV_CodeListMappingGroup_Db_Object;
+using G = OV_CodeListMappingGroupTableObject;
 
 } // namespace addgroupdialog
 } // namespace
@@ -22,7 +21,7 @@ using namespace addgroupdialog;
 QList<std::pair<int, QString>> AddGroupDialog::groupTypes()
 {
     QList<std::pair<int, QString>> types;
-    const QHash<int, QString> &rows = OV_KeyValue_Db_Object::groupTypes();
+    const QHash<int, QString> &rows = OV_CodeListMappingGroup::groupTypeNames();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it)
         types.append({it.key(), it.value()});
     std::sort(types.begin(), types.end());
@@ -36,8 +35,8 @@ AddGroupDialog::AddGroupDialog(QWidget *parent)
     ui->setupUi(this);
     for (const auto &[id, name] : groupTypes())
         ui->grouptype_cb->addItem(name, id);
-    for (const OrveloItem &group : G::instance()->select({}, -2))
-        m_names.insert(group.value(G::FieldName).toString());
+    for (const OV_CodeListMappingGroup &group : G::instance()->select({}, -2))
+        m_names.insert(group.name());
 }
 
 AddGroupDialog::~AddGroupDialog()
@@ -64,11 +63,11 @@ void AddGroupDialog::on_add_btn_clicked()
                                  "adding a group into DB!!!"));
         return;
     }
-    OrveloItem group;
-    group.setValue(G::FieldId, QUuid::createUuid());
-    group.setValue(G::FieldName, name);
-    group.setValue(G::FieldDescription, ui->desc_tb->toPlainText());
-    group.setValue(G::FieldGroupTypeId, ui->grouptype_cb->currentData().toInt());
+    OV_CodeListMappingGroup group;
+    group.setGroupId(QUuid::createUuid());
+    group.setName(name);
+    group.setDescription(ui->desc_tb->toPlainText());
+    group.setGroupTypeId(ui->grouptype_cb->currentData().toInt());
     if (!G::instance()->insertItem(group)) {
         QMessageBox::critical(this, tr("Error"),
                               tr("error while adding new codelistmappinggroup in DB!!!") + QLatin1Char('\n')

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/items/OrveloItem.h"
+#include "codelists/OV_CodeListMappingGroup.h"
 
 #include <QDialog>
 #include <QSet>
@@ -19,7 +19,7 @@ public:
     ~AddGroupDialog() override;
 
     // The group written when the dialog ended accepted.
-    OrveloItem group() const { return m_group; }
+    OV_CodeListMappingGroup group() const { return m_group; }
 
     // The group types as (id, name), ordered by id.
     static QList<std::pair<int, QString>> groupTypes();
@@ -32,5 +32,5 @@ public Q_SLOTS:
 private:
     Ui::AddGroupDialog *ui;
     QSet<QString> m_names;
-    OrveloItem m_group;
+    OV_CodeListMappingGroup m_group;
 };

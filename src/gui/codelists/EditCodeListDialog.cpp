@@ -6,9 +6,8 @@
 #include "gui/codelists/FormMapCodeListsToDatatype.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
+#include "codelists/OV_CodeListTables.h"
 #include "db/OV_TransactionScope.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-#include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -50,8 +49,8 @@ FormMapCodeListsToDatatype *EditCodeListDialog::mappingPage() const
 
 void EditCodeListDialog::editCodeListMappingGroup(const QUuid &id)
 {
-    using M = OV_CodeListMapping_Db_Object;
-    const QList<OrveloItem> mappings = M::instance()->select({id}, M::WhereByGroup);
+    using M = OV_CodeListMappingTableObject;
+    const QList<OV_CodeListMapping> mappings = M::instance()->select({id}, M::WhereByGroup);
     ui->MappingEntries->setGroupId(id);
     ui->MappingEntries->loadMappings(mappings);
     ui->stackedWidget->setCurrentWidget(ui->MappingEntries);
@@ -60,8 +59,8 @@ void EditCodeListDialog::editCodeListMappingGroup(const QUuid &id)
 bool EditCodeListDialog::saveMappingEntries()
 {
     const QUuid id = ui->MappingEntries->groupId();
-    const QList<OrveloItem> mappings = ui->MappingEntries->collectMappings();
-    const QString error = OV_TransactionScope::run(OV_CodeListMapping_Db_Object::instance()->connection(), [&]() {
+    const QList<OV_CodeListMapping> mappings = ui->MappingEntries->collectMappings();
+    const QString error = OV_TransactionScope::run(OV_CodeListMappingTableObject::instance()->connection(), [&]() {
         return FormEditCodeListMappingGroups::replaceMappings(id, mappings);
     });
     if (!error.isEmpty()) {
@@ -93,7 +92,6 @@ QStringList EditCodeListDialog::unsavedChanges() const
 
 QStringList EditCodeListDialog::unsavedChanges(const QWidget *tab) const
 {
-    using L = OV_CodeList_Db_Object;
     const bool groups = !tab || tab == ui->CodeListMappingGroups;
     const bool lists = !tab || tab == ui->CodeLists;
     QStringList changes;
@@ -102,7 +100,7 @@ QStringList EditCodeListDialog::unsavedChanges(const QWidget *tab) const
     if (groups && ui->MappingGroups->isModified())
         changes << tr("Mapping group \"%1\"").arg(ui->MappingGroups->currentGroupName());
     if (lists && ui->CodeListEditor->isModified())
-        changes << tr("Codelist \"%1\"").arg(ui->CodeListEditor->currentList().value(L::FieldName).toString());
+        changes << tr("Codelist \"%1\"").arg(ui->CodeListEditor->currentList().name());
     return changes;
 }
 

@@ -2,10 +2,8 @@
 #include "ui_FormEditCodeListMappingGroups.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
+#include "codelists/OV_CodeListTables.h"
 #include "db/OV_TransactionScope.h"
-#include "db/tables/OV_CodeListMappingGroup_Db_Object.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-#include "db/tables/OV_CodeList_Db_Object.h"
 #include "gui/codelists/AddGroupDialog.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 
@@ -16,9 +14,9 @@
 namespace {
 namespace formeditmappinggroups {
 
-using L = OV_CodeList_Db_Object;
-using M = OV_CodeListMapping_Db_Object;
-using G = OV_CodeListMappingGroup_Db_Object;
+using L = OV_CodeListTableObject;
+using M = OV_CodeListMappingTableObject;
+using G = OV_CodeListMappingGroupTableObject;
 
 // A where definition the tables do not define: every row.
 constexpr int EveryGroupRow = -2;
@@ -68,24 +66,16 @@ void FormEditCodeListMappingGroups::loadGroups()
 {
     const QUuid shown = m_groupId;
     m_showing = true;
-    m_groups.clear();
-    for (const OrveloItem &group : G::instance()->select({}, EveryGroupRow)) {
-        auto *item = new QStandardItem(group.value(G::FieldName).toString());
-        item->setEditable(false);
-        item->setData(group.value(G::FieldId).toUuid(), IdRole);
-        item->setData(group.value(G::FieldGroupTypeId).toInt(), TypeRole);
-        m_groups.appendRow(item);
-    }
+    m_groups.resetRows(G::instance()->select({}, EveryGroupRow));
     m_listNames.clear();
     ui->cbCodeList->clear();
-    QList<OrveloItem> lists = L::instance()->select({}, -1);
-    std::sort(lists.begin(), lists.end(), [](const OrveloItem &a, const OrveloItem &b) {
-        return a.value(L::FieldName).toString().localeAwareCompare(b.value(L::FieldName).toString()) < 0;
+    QList<Orvelo_CodeList> lists = L::instance()->select({}, -1);
+    std::sort(lists.begin(), lists.end(), [](const Orvelo_CodeList &a, const Orvelo_CodeList &b) {
+        return a.name().localeAwareCompare(b.name()) < 0;
     });
-    for (const OrveloItem &list : std::as_const(lists)) {
-        const QUuid id = list.value(L::FieldId).toUuid();
-        m_listNames.insert(id, list.value(L::FieldName).toString());
-        ui->cbCodeList->addItem(list.value(L::FieldName).toString(), id);
+    for (const Orvelo_CodeList &list : std::as_const(lists)) {
+        m_listNames.insert(list.key(), list.name());
+        ui->cbCodeList->addItem(list.name(), list.key());
     }
     m_showing = false;
     clearGroup();
@@ -97,7 +87,7 @@ bool FormEditCodeListMappingGroups::showGroup(const QUuid &id)
 {
     for (int row = 0; row < m_groups.rowCount(); ++row) {
         const QModelIndex index = m_groups.index(row, 0);
-        if (index.data(IdRole).toUuid() == id) {
+        if (m_groups.rows.at(row).groupId() == id) {
             ui->tvMappingGroups->setCurrentIndex(index);
             if (m_groupId != id)
                 showGroupRow(index);
@@ -120,22 +110,22 @@ void FormEditCodeListMappingGroups::clearGroup()
 void FormEditCodeListMappingGroups::showGroupRow(const QModelIndex &index)
 {
     m_showing = true;
-    m_groupId = index.data(IdRole).toUuid();
-    ui->edCodelistGrouName->setText(index.data(Qt::DisplayRole).toString());
-    const int type = ui->type_cb->findData(index.data(TypeRole).toInt());
+    const OV_CodeListMappingGroup &group = m_groups.rows.at(index.row());
+    m_groupId = group.groupId();
+    ui->edCodelistGrouName->setText(group.name());
+    const int type = ui->type_cb->findData(group.groupTypeId());
     if (type >= 0)
         ui->type_cb->setCurrentIndex(type);
     m_mappings.removeRows(0, m_mappings.rowCount());
-    for (const OrveloItem &mapping : M::instance()->select({m_groupId}, M::WhereByGroup)) {
-        const QUuid listId = mapping.value(M::FieldCodeListId).toUuid();
+    for (const OV_CodeListMapping &mapping : M::instance()->select({m_groupId}, M::WhereByGroup)) {
+        const QUuid listId = mapping.codeListId();
         auto *list = new QStandardItem(m_listNames.value(listId, listId.toString(QUuid::WithoutBraces)));
         list->setEditable(false);
-        list->setData(mapping.value(M::FieldId).toUuid(), IdRole);
+        list->setData(mapping.key(), IdRole);
         list->setData(listId, ListRole);
-        list->setData(mapping.value(M::FieldFreeContent).toBool(), FreeContentRole);
-        list->setData(mapping.value(M::FieldShowRadioButtons).toBool(), RadioRole);
-        m_mappings.appendRow({list, new QStandardItem(mapping.value(M::FieldDataDefId).toString()),
-                              new QStandardItem(mapping.value(M::FieldFieldName).toString())});
+        list->setData(mapping.freeContent(), FreeContentRole);
+        list->setData(mapping.showRadioButtons(), RadioRole);
+        m_mappings.appendRow({list, new QStandardItem(mapping.dataDefId()), new QStandardItem(mapping.fieldName())});
     }
     m_showing = false;
     setModified(false);
@@ -185,31 +175,31 @@ bool FormEditCodeListMappingGroups::save()
         QMessageBox::critical(this, tr("Error"), tr("The group name must not be empty."));
         return false;
     }
-    const QList<OrveloItem> stored = G::instance()->select({m_groupId}, G::WhereById);
+    const QList<OV_CodeListMappingGroup> stored = G::instance()->select({m_groupId}, G::WhereById);
     if (stored.isEmpty()) {
         QMessageBox::critical(this, tr("error"), tr("The mapping group \"%1\" is no longer stored.").arg(name));
         return false;
     }
-    OrveloItem group = stored.first();
-    group.setValue(G::FieldName, name);
-    group.setValue(G::FieldGroupTypeId, ui->type_cb->currentData().toInt());
-    QList<OrveloItem> mappings;
+    OV_CodeListMappingGroup group = stored.first();
+    group.setName(name);
+    group.setGroupTypeId(ui->type_cb->currentData().toInt());
+    QList<OV_CodeListMapping> mappings;
     for (int row = 0; row < m_mappings.rowCount(); ++row) {
         const QStandardItem *list = m_mappings.item(row, 0);
-        OrveloItem mapping;
-        mapping.setValue(M::FieldId, list->data(IdRole).toUuid());
-        mapping.setValue(M::FieldGroupId, m_groupId);
-        mapping.setValue(M::FieldCodeListId, list->data(ListRole).toUuid());
-        mapping.setValue(M::FieldDataDefId, m_mappings.item(row, 1)->text().trimmed());
-        mapping.setValue(M::FieldFieldName, m_mappings.item(row, 2)->text().trimmed());
-        mapping.setValue(M::FieldFreeContent, list->data(FreeContentRole).toBool());
-        mapping.setValue(M::FieldShowRadioButtons, list->data(RadioRole).toBool());
+        OV_CodeListMapping mapping;
+        mapping.setKey(list->data(IdRole).toUuid());
+        mapping.setGroupId(m_groupId);
+        mapping.setCodeListId(list->data(ListRole).toUuid());
+        mapping.setDataDef(m_mappings.item(row, 1)->text().trimmed());
+        mapping.setFieldName(m_mappings.item(row, 2)->text().trimmed());
+        mapping.setFreeContent(list->data(FreeContentRole).toBool());
+        mapping.setShowRadioButtons(list->data(RadioRole).toBool());
         mappings.append(mapping);
     }
 
     // The group and its mappings as shown, or nothing.
     const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() {
-        if (!G::instance()->update(QList<OrveloItem> {group}))
+        if (!G::instance()->update(QList<OV_CodeListMappingGroup> {group}))
             return G::instance()->lastError();
         return replaceMappings(m_groupId, mappings);
     });
@@ -218,11 +208,9 @@ bool FormEditCodeListMappingGroups::save()
         return false;
     }
     for (int row = 0; row < m_groups.rowCount(); ++row) {
-        QStandardItem *item = m_groups.item(row);
-        if (item->data(IdRole).toUuid() == m_groupId) {
+        if (m_groups.rows.at(row).groupId() == m_groupId) {
             m_showing = true;
-            item->setText(name);
-            item->setData(group.value(G::FieldGroupTypeId).toInt(), TypeRole);
+            m_groups.updateRow(row, group);
             m_showing = false;
         }
     }
@@ -231,10 +219,10 @@ bool FormEditCodeListMappingGroups::save()
     return true;
 }
 
-QString FormEditCodeListMappingGroups::replaceMappings(const QUuid &groupId, const QList<OrveloItem> &mappings)
+QString FormEditCodeListMappingGroups::replaceMappings(const QUuid &groupId, const QList<OV_CodeListMapping> &mappings)
 {
-    OrveloItem byGroup;
-    byGroup.setValue(M::FieldGroupId, groupId);
+    OV_CodeListMapping byGroup;
+    byGroup.setGroupId(groupId);
     if (!M::instance()->deleteRecords(byGroup, M::WhereByGroup))
         return M::instance()->lastError();
     if (!mappings.isEmpty() && !M::instance()->insert(mappings))
@@ -244,10 +232,9 @@ QString FormEditCodeListMappingGroups::replaceMappings(const QUuid &groupId, con
 
 QString FormEditCodeListMappingGroups::currentGroupName() const
 {
-    for (int row = 0; row < m_groups.rowCount(); ++row) {
-        const QStandardItem *item = m_groups.item(row);
-        if (!m_groupId.isNull() && item->data(IdRole).toUuid() == m_groupId)
-            return item->text();
+    for (const OV_CodeListMappingGroup &group : m_groups.rows) {
+        if (!m_groupId.isNull() && group.groupId() == m_groupId)
+            return group.name();
     }
     return QString();
 }
@@ -281,7 +268,7 @@ void FormEditCodeListMappingGroups::on_btAddGroup_clicked()
     AddGroupDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QUuid id = dialog.group().value(G::FieldId).toUuid();
+    const QUuid id = dialog.group().groupId();
     loadGroups();
     showGroup(id);
 }
@@ -291,18 +278,18 @@ void FormEditCodeListMappingGroups::on_pbDeleteGroup_clicked()
     const QModelIndex current = ui->tvMappingGroups->currentIndex();
     if (!current.isValid())
         return;
-    const QUuid id = current.data(IdRole).toUuid();
+    const OV_CodeListMappingGroup shown = m_groups.rows.value(current.row());
+    const QUuid id = shown.groupId();
     if (QMessageBox::question(this, deleteTitle,
-                              tr("Do you really want to delete the selected mapping group \"%1\"?")
-                                  .arg(current.data(Qt::DisplayRole).toString()),
+                              tr("Do you really want to delete the selected mapping group \"%1\"?").arg(shown.name()),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     const QString error = OV_TransactionScope::run(G::instance()->connection(), [&]() {
-        OrveloItem byGroup;
-        byGroup.setValue(M::FieldGroupId, id);
-        OrveloItem group;
-        group.setValue(G::FieldId, id);
+        OV_CodeListMapping byGroup;
+        byGroup.setGroupId(id);
+        OV_CodeListMappingGroup group;
+        group.setGroupId(id);
         if (!M::instance()->deleteRecords(byGroup, M::WhereByGroup))
             return M::instance()->lastError();
         if (!G::instance()->deleteRecords(group, G::WhereById))

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/items/OrveloItem.h"
+#include "codelists/OV_CodeListMapping.h"
+#include "codelists/OV_CodeListMappingGroupModel.h"
 
 #include <QHash>
 #include <QStandardItemModel>
@@ -39,7 +40,7 @@ public:
     void reloadGroup();
     // Replaces the stored mappings of the group by these, in the caller's
     // transaction; the error or empty.
-    static QString replaceMappings(const QUuid &groupId, const QList<OrveloItem> &mappings);
+    static QString replaceMappings(const QUuid &groupId, const QList<OV_CodeListMapping> &mappings);
 
 Q_SIGNALS:
     void requestClose();
@@ -59,7 +60,8 @@ public Q_SLOTS:
     void on_btEditMappings_clicked();
 
 private:
-    enum Role { IdRole = 356, ListRole = 357, TypeRole = 360, FreeContentRole = 361, RadioRole = 362 };
+    // Roles of the mapping rows.
+    enum Role { IdRole = 356, ListRole = 357, FreeContentRole = 361, RadioRole = 362 };
 
     void showGroupRow(const QModelIndex &index);
     void clearGroup();
@@ -68,7 +70,7 @@ private:
     QStringList chooseFiles(const QString &caption, const QString &filter, bool many, bool forSaving);
 
     Ui::FormEditCodeListMappingGroups *ui;
-    QStandardItemModel m_groups;
+    OV_CodeListMappingGroupModel m_groups;
     QStandardItemModel m_mappings;
     QHash<QUuid, QString> m_listNames;
     QUuid m_groupId;

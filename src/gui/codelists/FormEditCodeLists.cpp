@@ -2,19 +2,18 @@
 #include "ui_FormEditCodeLists.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
-#include "classsystem/OV_CodeListRecords.h"
+#include "codelists/OV_CodeListTables.h"
 #include "core/OV_CsvReader.h"
 #include "core/OV_VersionRule.h"
 #include "core/Uuid.h"
 #include "db/OV_TransactionScope.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-#include "db/tables/OV_CodeList_Db_Object.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
@@ -22,15 +21,15 @@
 namespace {
 namespace formeditcodelists {
 
-using L = OV_CodeList_Db_Object;
-using M = OV_CodeListMapping_Db_Object;
+using L = OV_CodeListTableObject;
+using M = OV_CodeListMappingTableObject;
 
 const QString deleteListTitle = QStringLiteral("Orvelo Itemvault - Delete Codelist");
 const QString deleteEntryTitle = QStringLiteral("Orvelo Itemvault - Delete codelist entry");
 
-QUuid keyOf(const OrveloItem &list)
+QUuid keyOf(const Orvelo_CodeList &list)
 {
-    return list.value(L::FieldId).toUuid();
+    return list.key();
 }
 
 } // namespace formeditcodelists
@@ -87,7 +86,7 @@ FormEditCodeLists::~FormEditCodeLists()
 
 int FormEditCodeLists::checkedType() const
 {
-    return ui->rbUser->isChecked() ? int(L::UserList) : int(L::SystemList);
+    return ui->rbUser->isChecked() ? int(Orvelo_CodeList::UserList) : int(Orvelo_CodeList::SystemList);
 }
 
 void FormEditCodeLists::critical(const QString &title, const QString &text)
@@ -105,7 +104,7 @@ QStandardItem *FormEditCodeLists::rowOf(const QUuid &key) const
     return nullptr;
 }
 
-void FormEditCodeLists::putRow(const OrveloItem &list, bool atTop)
+void FormEditCodeLists::putRow(const Orvelo_CodeList &list, bool atTop)
 {
     const QUuid key = keyOf(list);
     m_stored.insert(key, list);
@@ -118,9 +117,9 @@ void FormEditCodeLists::putRow(const OrveloItem &list, bool atTop)
         else
             m_lists.appendRow(item);
     }
-    item->setText(list.value(L::FieldName).toString());
+    item->setText(list.name());
     item->setData(key, KeyRole);
-    item->setData(QString::number(list.value(L::FieldListType).toInt()), TypeRole);
+    item->setData(QString::number(list.type()), TypeRole);
 }
 
 void FormEditCodeLists::reload()
@@ -129,13 +128,13 @@ void FormEditCodeLists::reload()
     m_showing = true;
     m_lists.clear();
     m_stored.clear();
-    QList<OrveloItem> lists;
+    QList<Orvelo_CodeList> lists;
     if (!L::instance()->select(lists, {}, -1))
         critical(tr("Error"), L::instance()->lastError());
-    for (const OrveloItem &list : std::as_const(lists))
+    for (const Orvelo_CodeList &list : std::as_const(lists))
         putRow(list, false);
     m_showing = false;
-    m_current = OrveloItem();
+    m_current = Orvelo_CodeList();
     setModified(false);
     if (shown.isNull() || !showList(shown))
         applyFilter();
@@ -193,7 +192,7 @@ void FormEditCodeLists::on_rbUser_clicked()
 void FormEditCodeLists::clearFields()
 {
     m_showing = true;
-    m_current = OrveloItem();
+    m_current = Orvelo_CodeList();
     ui->edId->clear();
     ui->edName->clear();
     ui->teDescription->clear();
@@ -215,11 +214,11 @@ void FormEditCodeLists::showRow(const QModelIndex &proxyIndex)
     m_showing = true;
     m_current = it.value();
     ui->edId->setText(key.toString(QUuid::WithoutBraces));
-    ui->edName->setText(m_current.value(L::FieldName).toString());
-    ui->teDescription->setPlainText(m_current.value(L::FieldDescription).toString());
-    ui->Version_tb->setText(m_current.value(L::FieldVersionNumber).toString());
-    m_entries.setReadOnly(m_current.value(L::FieldListType).toInt() != L::UserList);
-    m_entries.setEntriesIndexed(OV_CodeListRecords::entries(m_current));
+    ui->edName->setText(m_current.name());
+    ui->teDescription->setPlainText(m_current.description());
+    ui->Version_tb->setText(m_current.version());
+    m_entries.setReadOnly(m_current.type() != Orvelo_CodeList::UserList);
+    m_entries.setEntriesIndexed(m_current.codes());
     m_showing = false;
     setModified(false);
 }
@@ -256,7 +255,7 @@ void FormEditCodeLists::setModified(bool modified)
 
 void FormEditCodeLists::markModified()
 {
-    if (m_showing || m_current.value(L::FieldId).toUuid().isNull())
+    if (m_showing || m_current.key().isNull())
         return;
     setModified(true);
 }
@@ -275,12 +274,12 @@ bool FormEditCodeLists::save()
         critical(tr("Error"), tr("Version is empty or has wrong format (XX.XX.XX.XX)"));
         return false;
     }
-    OrveloItem list = m_current;
-    list.setValue(L::FieldName, name);
-    list.setValue(L::FieldDescription, ui->teDescription->toPlainText());
-    list.setValue(L::FieldVersionNumber, version);
-    OV_CodeListRecords::setEntries(list, m_entries.entries());
-    if (!L::instance()->update(QList<OrveloItem> {list})) {
+    Orvelo_CodeList list = m_current;
+    list.setName(name);
+    list.setDescription(ui->teDescription->toPlainText());
+    list.setVersion(version);
+    list.setCodes(m_entries.entries());
+    if (!L::instance()->update(QList<Orvelo_CodeList> {list})) {
         critical(tr("Error"), tr("Can't save codelist name. Error: \"%1\"").arg(L::instance()->lastError()));
         return false;
     }
@@ -300,7 +299,7 @@ bool FormEditCodeLists::settle()
     return save();
 }
 
-bool FormEditCodeLists::insertList(const OrveloItem &list)
+bool FormEditCodeLists::insertList(const Orvelo_CodeList &list)
 {
     if (!L::instance()->insertItem(list)) {
         critical(tr("Error"), tr("Can't save codelist name. Error: \"%1\"").arg(L::instance()->lastError()));
@@ -325,13 +324,11 @@ void FormEditCodeLists::on_btAddCodeList_clicked()
         critical(tr("Error"), tr("The codelist name must not be empty."));
         return;
     }
-    OrveloItem list;
-    list.setValue(L::FieldId, QUuid::createUuid());
-    list.setValue(L::FieldName, name);
-    list.setValue(L::FieldDescription, name);
-    list.setValue(L::FieldListType, checkedType());
-    list.setValue(L::FieldVersionNumber, QString());
-    OV_CodeListRecords::setEntries(list, {});
+    Orvelo_CodeList list;
+    list.setKey(QUuid::createUuid());
+    list.setName(name);
+    list.setDescription(name);
+    list.setType(checkedType());
     insertList(list);
 }
 
@@ -349,10 +346,10 @@ void FormEditCodeLists::on_btDeleteCodelist_clicked()
         return;
     // The list and the mappings that use it go together, or neither.
     const QString error = OV_TransactionScope::run(L::instance()->connection(), [&]() {
-        OrveloItem byKey;
-        byKey.setValue(L::FieldId, key);
-        OrveloItem byList;
-        byList.setValue(M::FieldCodeListId, key);
+        Orvelo_CodeList byKey;
+        byKey.setKey(key);
+        OV_CodeListMapping byList;
+        byList.setCodeListId(key);
         if (!M::instance()->deleteRecords(byList, M::WhereDeleteByCodeList))
             return M::instance()->lastError();
         if (!L::instance()->deleteRecords(byKey, L::WhereDeleteById))
@@ -365,7 +362,7 @@ void FormEditCodeLists::on_btDeleteCodelist_clicked()
     }
     m_stored.remove(key);
     m_modified = false;
-    m_current = OrveloItem();
+    m_current = Orvelo_CodeList();
     if (QStandardItem *item = rowOf(key))
         m_lists.removeRow(item->row());
     applyFilter();
@@ -458,13 +455,12 @@ void FormEditCodeLists::importCsvFile(const QString &path)
             continue;
         entries.append(OV_CodeListEntry(fields.at(0), fields.at(1), row));
     }
-    OrveloItem list;
-    list.setValue(L::FieldId, createUuid(1));
-    list.setValue(L::FieldName, QFileInfo(path).fileName());
-    list.setValue(L::FieldDescription, QString(QStringLiteral("New Entry: ") + path));
-    list.setValue(L::FieldListType, checkedType());
-    list.setValue(L::FieldVersionNumber, QString());
-    OV_CodeListRecords::setEntries(list, entries);
+    Orvelo_CodeList list;
+    list.setKey(createUuid(1));
+    list.setName(QFileInfo(path).fileName());
+    list.setDescription(QStringLiteral("New Entry: ") + path);
+    list.setType(checkedType());
+    list.setCodes(entries);
     insertList(list);
 }
 
@@ -481,7 +477,7 @@ void FormEditCodeLists::loadCodeListFile(const QString &path)
 {
     if (!settle())
         return;
-    OrveloItem list;
+    Orvelo_CodeList list;
     const QString error = OV_ClassSystemManager::instance()->loadCodeListFile(path, list);
     if (!error.isEmpty()) {
         critical(tr("error"), tr("Error while importing codelists: %1").arg(error));
@@ -509,7 +505,10 @@ void FormEditCodeLists::exportCurrentList(const QString &path)
         return;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(OV_CodeListRecords::codeListToJson(m_current)).toJson(QJsonDocument::Indented));
+        // With the list's version, which a later load compares.
+        QJsonObject object = m_current.writeJson();
+        object.insert(QStringLiteral("version"), m_current.version());
+        file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
         if (file.commit())
             return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "classsystem/OV_CodeListChoiceModel.h"
-#include "core/items/OrveloItem.h"
+#include "codelists/Orvelo_CodeList.h"
 
 #include <QHash>
 #include <QSortFilterProxyModel>
@@ -32,7 +32,7 @@ public:
     bool save();
     bool isModified() const { return m_modified; }
     // The shown list as last read or written.
-    OrveloItem currentList() const { return m_current; }
+    Orvelo_CodeList currentList() const { return m_current; }
     // Shows the list with the key (switching to its kind); false when it
     // is not stored.
     bool showList(const QUuid &key);
@@ -64,9 +64,9 @@ private:
     void markModified();
     int checkedType() const;
     QStandardItem *rowOf(const QUuid &key) const;
-    void putRow(const OrveloItem &list, bool atTop);
+    void putRow(const Orvelo_CodeList &list, bool atTop);
     // Inserts a new list and shows it; false after a message.
-    bool insertList(const OrveloItem &list);
+    bool insertList(const Orvelo_CodeList &list);
     // Writes pending changes before another step; false when they could
     // not be written.
     bool settle();
@@ -78,8 +78,8 @@ private:
     QStandardItemModel m_lists;
     QSortFilterProxyModel m_proxy;
     OV_CodeListChoiceModel m_entries;
-    QHash<QUuid, OrveloItem> m_stored;
-    OrveloItem m_current;
+    QHash<QUuid, Orvelo_CodeList> m_stored;
+    Orvelo_CodeList m_current;
     bool m_modified = false;
     bool m_showing = false;
     bool m_reverting = false;

@@ -1,9 +1,8 @@
 #include "gui/codelists/FormMapCodeListsToDatatype.h"
 #include "ui_FormMapCodeListsToDatatype.h"
 
+#include "codelists/OV_CodeListTables.h"
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
-#include "db/tables/OV_CodeListMapping_Db_Object.h"
-#include "db/tables/OV_CodeList_Db_Object.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -52,12 +51,12 @@ void FormMapCodeListsToDatatype::setGroupId(const QUuid &id)
     m_tree.setCurrentGroup(id);
 }
 
-void FormMapCodeListsToDatatype::loadMappings(const QList<OrveloItem> &mappings)
+void FormMapCodeListsToDatatype::loadMappings(const QList<OV_CodeListMapping> &mappings)
 {
-    using L = OV_CodeList_Db_Object;
+    using L = OV_CodeListTableObject;
     auto *root = new OV_CodeListTreeItem;
-    for (const OrveloItem &list : L::instance()->select({}, -1))
-        root->ensureCodeListNode(list.value(L::FieldName).toString(), list.value(L::FieldId).toUuid());
+    for (const Orvelo_CodeList &list : L::instance()->select({}, -1))
+        root->ensureCodeListNode(list.name(), list.key());
     m_quiet = true;
     m_tree.setRootItem(root);
     m_tree.setMappings(mappings);
@@ -65,11 +64,11 @@ void FormMapCodeListsToDatatype::loadMappings(const QList<OrveloItem> &mappings)
     m_modified = false;
 }
 
-QList<OrveloItem> FormMapCodeListsToDatatype::collectMappings() const
+QList<OV_CodeListMapping> FormMapCodeListsToDatatype::collectMappings() const
 {
-    QList<OrveloItem> mappings = m_tree.mappings();
-    for (OrveloItem &mapping : mappings)
-        mapping.setValue(OV_CodeListMapping_Db_Object::FieldGroupId, m_groupId);
+    QList<OV_CodeListMapping> mappings = m_tree.mappings();
+    for (OV_CodeListMapping &mapping : mappings)
+        mapping.setGroupId(m_groupId);
     return mappings;
 }
 
@@ -97,18 +96,18 @@ void FormMapCodeListsToDatatype::ShowDeleteCodelistContextMenu(const QPoint &pos
 
 bool FormMapCodeListsToDatatype::deleteMapping(const QModelIndex &index)
 {
-    using M = OV_CodeListMapping_Db_Object;
+    using M = OV_CodeListMappingTableObject;
     if (!index.isValid() || !index.parent().isValid())
         return false;
     const QModelIndex row = index.sibling(index.row(), 0);
     const OV_CodeListTreeItem *node = m_tree.node(row);
     if (!node || !node->hasMapping())
         return false;
-    const OrveloItem mapping = node->mapping();
+    const OV_CodeListMapping mapping = node->mapping();
     const QString title = QStringLiteral("Orvelo Itemvault - Delete CodelistMapping");
     if (QMessageBox::question(this, title,
                               tr("Do you really want to delete the selected %1 CodelistMapping?")
-                                  .arg(mapping.value(M::FieldFieldName).toString()),
+                                  .arg(mapping.fieldName()),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return false;

@@ -26,9 +26,9 @@ public:
     void setGroupId(const QUuid &id);
     QUuid groupId() const { return m_groupId; }
     // Code-list nodes from the stored lists, the mappings under them.
-    void loadMappings(const QList<OrveloItem> &mappings);
+    void loadMappings(const QList<OV_CodeListMapping> &mappings);
     // The page's mappings, each of the group.
-    QList<OrveloItem> collectMappings() const;
+    QList<OV_CodeListMapping> collectMappings() const;
     OV_CodeListDataDefModel *treeModel() { return &m_tree; }
     OV_MapExportDataProxyModel *dataItemsModel() { return &m_dataItems; }
 
