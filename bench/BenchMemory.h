@@ -104,6 +104,11 @@ inline void printMemory(const QString &label, int n, const MemorySide &side)
                 "+%.1f MiB anonymous (%.1f-%.1f)\n",
                 qPrintable(label), n, peak.median, peak.min, peak.max, growth.median, growth.min, growth.max,
                 anonymous.median, anonymous.min, anonymous.max);
+    // Pass by pass: a first pass that sets up caches stands out.
+    std::printf("%s anonymous growth by pass:", qPrintable(label));
+    for (double v : side.anonymousMiB)
+        std::printf(" %.1f", v);
+    std::printf(" MiB\n");
 }
 
 } // namespace Bench
