@@ -8,13 +8,18 @@
 //   article items, the line writer's quoting and encoding, the file written
 //   under a temporary name, synced and renamed into place). The mapping has
 //   no detail columns, so both sides write one file.
-// Prints both rates (the fastest of three turns each) and "ratio X" (raw
-// time / export time; target >= 0.5).
+// The rows are seeded before any timer starts; a first read warms the
+// server's caches, then both sides take turns (Bench::alternate,
+// BENCH_PASSES passes, at least three). Prints the median and spread of each
+// side's wall and CPU time, "ratio" (raw time / export time; target >= 0.5)
+// with its CPU ratio, and per side the memory of its passes.
 //
 //   bench_csvexport [N]   N from the argument, else BENCH_N, else 100000
 //   BENCH_BACKEND=mariadb  MariaDB only
 
 #include "ArticleGenerator.h"
+#include "BenchMemory.h"
+#include "BenchStats.h"
 #include "BenchSupport.h"
 
 #include "csvexport/OV_ImportExportController.h"
@@ -26,13 +31,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -135,42 +140,54 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     QTemporaryDir dir;
     const QString rawPath = dir.filePath(QStringLiteral("raw.csv"));
     const QString exportPath = dir.filePath(QStringLiteral("export.csv"));
-    // A first read warms the server's caches for both sides. Then both runs
-    // take turns, three times each (a busy machine slows single runs), and
-    // the fastest of each counts.
     rawExport(connection, poolId, rawPath);
-    QElapsedTimer timer;
-    qint64 rawNs = 0;
-    qint64 exportNs = 0;
-    for (int round = 0; round < 3; ++round) {
-        timer.start();
-        const qint64 rawRows = rawExport(connection, poolId, rawPath);
-        const qint64 rawRound = timer.nsecsElapsed();
-        if (rawRows != n) {
-            std::fprintf(stderr, "%s: raw export %lld of %d rows\n", qPrintable(label), rawRows, n);
-            return false;
-        }
+    Bench::Side own;
+    Bench::Side raw;
+    Bench::MemorySide ownMemory;
+    Bench::MemorySide rawMemory;
+    own.rowsPerPass = n;
+    raw.rowsPerPass = n;
+    const QList<ORVMapEntry> mapping = benchMapping();
+    const auto runRaw = [&]() {
+        Bench::releaseFreedHeap();
+        Bench::PeakSampler memory;
+        const Bench::Stopwatch watch;
+        const qint64 rows = rawExport(connection, poolId, rawPath);
+        raw.add(watch);
+        rawMemory.add(memory);
+        if (rows != n)
+            std::fprintf(stderr, "%s: raw export %lld of %d rows\n", qPrintable(label), rows, n);
+        return rows == n;
+    };
+    const auto runExport = [&]() {
         OV_ImportExportController exporter;
         exporter.setDbConnection(connection);
         exporter.setClientId(controller.clientId());
-        timer.restart();
-        const bool exported = exporter.exportCsv(exportPath, benchMapping(), poolId, QStringLiteral("UTF8"),
+        Bench::releaseFreedHeap();
+        Bench::PeakSampler memory;
+        const Bench::Stopwatch watch;
+        const bool exported = exporter.exportCsv(exportPath, mapping, poolId, QStringLiteral("UTF8"),
                                                  OV_ImportExportController::ArticlesAll,
                                                  OV_ImportExportController::PackagingAll);
-        const qint64 exportRound = timer.nsecsElapsed();
+        own.add(watch);
+        ownMemory.add(memory);
         if (!exported || fileLines(exportPath) != n + 1) {
             std::fprintf(stderr, "%s: export failed (%s), %lld lines\n", qPrintable(label),
                          qPrintable(exporter.lastMessage()), fileLines(exportPath));
             return false;
         }
-        rawNs = round == 0 ? rawRound : std::min(rawNs, rawRound);
-        exportNs = round == 0 ? exportRound : std::min(exportNs, exportRound);
+        return true;
+    };
+    for (int pass = 0; pass < Bench::passes(); ++pass) {
+        if (!Bench::alternate(pass, runExport, runRaw))
+            return false;
     }
-    std::printf("%s raw:    %8.1f ms  %10.0f rows/s\n", qPrintable(label), double(rawNs) / 1e6,
-                double(n) * 1e9 / double(rawNs));
-    std::printf("%s export: %8.1f ms  %10.0f rows/s\n", qPrintable(label), double(exportNs) / 1e6,
-                double(n) * 1e9 / double(exportNs));
-    std::printf("%s ratio %.2f (target >= 0.5)\n", qPrintable(label), exportNs > 0 ? double(rawNs) / double(exportNs) : 0.0);
+    Bench::printSide(label + QStringLiteral(" export N=%1").arg(n), "rows", own);
+    Bench::printSide(label + QStringLiteral(" raw N=%1").arg(n), "rows", raw);
+    Bench::printMemory(label + QStringLiteral(" export"), n, ownMemory);
+    Bench::printMemory(label + QStringLiteral(" raw"), n, rawMemory);
+    Bench::printRatio(label + QStringLiteral(" export (target >= 0.5)"), own, raw);
+    std::fflush(stdout);
     return true;
 }
 

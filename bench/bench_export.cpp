@@ -5,15 +5,21 @@
 //
 //   bench_export [N]   N from the argument, else BENCH_N, else 100000.
 //
-// Runs on SQLite, and on MariaDB when IV_MARIADB_HOST is set. Per back end
-// it prints the export time, the baseline time, "ratio" (baseline time /
-// export time; target >= 0.5), the bytes each pass wrote and the peak
-// resident memory of each pass (resident set size sampled during the pass,
-// its growth over the pass's start, and the growth of its anonymous part:
-// the database's mapped and cached file pages count in the resident set
-// but not there). BENCH_KEEP names a folder both files are copied to.
+// Runs on SQLite, and on MariaDB when IV_MARIADB_HOST is set. The articles
+// are written before any timer starts; then both sides take turns
+// (Bench::alternate, BENCH_PASSES passes, at least three), each export pass
+// to a publishing channel of its own (a first publication each time). Per
+// back end it prints the median and spread of each side's wall and CPU time,
+// "ratio" (baseline time / export time; target >= 0.5) with its CPU ratio,
+// the bytes each side wrote, and per side the memory of its passes (peak
+// resident set size, its growth over the pass's start, and the growth of its
+// anonymous part: the database's mapped and cached file pages count in the
+// resident set but not there). BENCH_KEEP names a folder the last pass's
+// files are copied to.
 
 #include "ArticleGenerator.h"
+#include "BenchMemory.h"
+#include "BenchStats.h"
 #include "BenchSupport.h"
 
 #include "core/shell/OV_PathSettings.h"
@@ -31,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -38,81 +45,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <time.h>
+#include <functional>
 
 namespace {
-
-// The resident set size now, in MiB (Linux): all of it, or its anonymous
-// part alone (heap and stacks, without the mapped and cached file pages
-// of the database).
-double residentMiB(bool anonymousOnly = false)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = anonymousOnly ? QByteArrayLiteral("RssAnon:") : QByteArrayLiteral("VmRSS:");
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Samples the resident set size (and its anonymous part) every 5 ms while
-// it lives; the highest samples and the sizes at its start.
-class PeakSampler
-{
-public:
-    PeakSampler() : m_start(residentMiB()), m_anonStart(residentMiB(true)), m_peak(m_start), m_anonPeak(m_anonStart)
-    {
-        m_thread = std::thread([this] {
-            while (!m_stop.load()) {
-                const double now = residentMiB();
-                if (now > m_peak.load())
-                    m_peak.store(now);
-                const double anon = residentMiB(true);
-                if (anon > m_anonPeak.load())
-                    m_anonPeak.store(anon);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-    }
-    ~PeakSampler() { stop(); }
-    void stop()
-    {
-        if (m_thread.joinable()) {
-            m_stop.store(true);
-            m_thread.join();
-        }
-    }
-    double start() const { return m_start; }
-    double peak() const { return m_peak.load(); }
-    // Growth of the anonymous part over the start.
-    double anonymousGrowth() const { return m_anonPeak.load() - m_anonStart; }
-
-private:
-    double m_start;
-    double m_anonStart;
-    std::atomic<double> m_peak;
-    std::atomic<double> m_anonPeak;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-// CPU time of the process in ms (every thread: the export reads pages on
-// threads of its own; the memory sampler counts in both passes): less
-// disturbed than the wall clock on a busy machine (waits for the disk do
-// not count).
-double processCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
-}
 
 QString exec(Orvelo_DB_Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -237,6 +173,18 @@ int baseline(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, const QUu
     return written;
 }
 
+// A publishing channel of its own for one export pass: its first
+// publication, as in every other pass.
+QUuid addChannel(Orvelo_DB_Connection &connection, const OV_SqlDialect &d, int pass, QString &error)
+{
+    const QUuid channelId = QUuid::createUuid();
+    error = exec(connection, QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                                 .arg(d.quote(QStringLiteral("PublishingChannels")), d.quote(QStringLiteral("Id")),
+                                      d.quote(QStringLiteral("Name")), d.quote(QStringLiteral("Active"))),
+                 {d.uuidValue(channelId), QStringLiteral("bench %1").arg(pass), true});
+    return channelId;
+}
+
 bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
 {
     const QByteArray labelBytes = labelText.toLatin1();
@@ -259,31 +207,29 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     Orvelo_Assortment_Db_Object assortments;
     assortments.setConnection(connection);
     profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
-    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
-    QElapsedTimer timer;
-    timer.start();
-    error = ArticleGenerator::write(connection, data);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s: generate: %s\n", label, qPrintable(error));
-        return false;
+    QUuid assortmentId;
+    {
+        const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+        QElapsedTimer timer;
+        timer.start();
+        error = ArticleGenerator::write(connection, data);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s: generate: %s\n", label, qPrintable(error));
+            return false;
+        }
+        assortmentId = data.poolAssortmentId;
+        std::printf("%s: %d articles generated in %lld ms\n", label, n, timer.elapsed());
     }
-    std::printf("%s: %d articles generated in %lld ms\n", label, n, timer.elapsed());
 
     const QUuid supplierId = QUuid::createUuid();
-    const QUuid channelId = QUuid::createUuid();
     error = exec(connection, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                                  .arg(d.quote(QStringLiteral("Supplier")), d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Firstname"))),
                  {d.uuidValue(supplierId), QStringLiteral("Bench")});
     if (error.isEmpty())
-        error = exec(connection, QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                                     .arg(d.quote(QStringLiteral("PublishingChannels")), d.quote(QStringLiteral("Id")),
-                                          d.quote(QStringLiteral("Name")), d.quote(QStringLiteral("Active"))),
-                     {d.uuidValue(channelId), QStringLiteral("bench"), true});
-    if (error.isEmpty())
         error = exec(connection, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                      .arg(d.quote(QStringLiteral("Assortments")), d.quote(QStringLiteral("InternalSupplierId")),
                                           d.quote(QStringLiteral("Id"))),
-                     {d.uuidValue(supplierId), d.uuidValue(data.poolAssortmentId)});
+                     {d.uuidValue(supplierId), d.uuidValue(assortmentId)});
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s: setup: %s\n", label, qPrintable(error));
         return false;
@@ -293,12 +239,8 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
     const QString exportFolder = dir.filePath(QStringLiteral("export"));
     OV_PathSettings::instance()->setValue(OV_PathSettings::IvuExport, exportFolder);
     OV_PathSettings::instance()->setValue(OV_PathSettings::IvuCookie, dir.filePath(QStringLiteral("cookie")));
+    const QString basePath = dir.filePath(QStringLiteral("baseline.xml"));
 
-    OV_PublishSettings job;
-    job.channelId = channelId;
-    job.assortmentId = data.poolAssortmentId;
-    job.articleExport = true;
-    job.exportDeletedArticles = true;
     OV_AssortmentPublisher publisher;
     publisher.setConnection(connection);
     publisher.setXsdInfo(Xsd_Info::current());
@@ -309,8 +251,8 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
             std::fprintf(stderr, "export error: %s\n", qPrintable(e.message()));
     });
     // The time of each phase, by its label's first line without numbers
-    // (the export goes through its phases once per batch), summed up in
-    // order of first appearance.
+    // (the export goes through its phases once per batch), summed up over
+    // the export passes in order of first appearance.
     QStringList phaseNames;
     QHash<QString, qint64> phaseMs;
     QString phase;
@@ -322,6 +264,7 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
         if (!phaseMs.contains(phase))
             phaseNames.append(phase);
         phaseMs[phase] += phaseTimer.elapsed();
+        phase.clear();
     };
     QObject::connect(&publisher, &OV_AssortmentPublisher::sendLabelText, [&](const QString &label) {
         const QString name = label.section(QLatin1Char('\n'), 0, 0).remove(digits);
@@ -331,54 +274,85 @@ bool bench(const QString &labelText, const OV_ConnectionText &text, int n)
         phase = name;
         phaseTimer.restart();
     });
-    PeakSampler exportMemory;
-    const double exportCpuStart = processCpuMs();
-    timer.restart();
-    phaseTimer.start();
-    const bool ok = publisher.runAndPublish(job);
-    closePhase();
-    QStringList phases;
-    for (const QString &name : std::as_const(phaseNames))
-        phases.append(QStringLiteral("%1 %2 ms").arg(name).arg(phaseMs.value(name)));
-    const qint64 exportMs = qMax<qint64>(1, timer.elapsed());
-    const double exportCpuMs = processCpuMs() - exportCpuStart;
-    exportMemory.stop();
-    if (!ok) {
-        std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
-        return false;
-    }
-    const qint64 exportBytes = QFileInfo(job.outputFile).size();
 
-    PeakSampler baseMemory;
-    const double baseCpuStart = processCpuMs();
-    timer.restart();
-    const int written = baseline(connection, d, data.poolAssortmentId, dir.filePath(QStringLiteral("baseline.xml")));
-    const qint64 baseMs = qMax<qint64>(1, timer.elapsed());
-    const double baseCpuMs = processCpuMs() - baseCpuStart;
-    baseMemory.stop();
-    const qint64 baseBytes = QFileInfo(dir.filePath(QStringLiteral("baseline.xml"))).size();
+    Bench::Side own;
+    Bench::Side raw;
+    Bench::MemorySide ownMemory;
+    Bench::MemorySide rawMemory;
+    qint64 exportBytes = 0;
+    qint64 baseBytes = 0;
+    int exported = 0;
+    int written = 0;
+    QString lastExport;
+    for (int pass = 0; pass < Bench::passes(); ++pass) {
+        // Outside both timers: the pass's channel, the file of the pass
+        // before out of the way, the freed heap given back.
+        const QUuid channelId = addChannel(connection, d, pass, error);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s: setup: %s\n", label, qPrintable(error));
+            return false;
+        }
+        if (!lastExport.isEmpty())
+            QFile::remove(lastExport);
+        OV_PublishSettings job;
+        job.channelId = channelId;
+        job.assortmentId = assortmentId;
+        job.articleExport = true;
+        job.exportDeletedArticles = true;
+        const auto runExport = [&]() {
+            Bench::releaseFreedHeap();
+            Bench::PeakSampler memory;
+            const Bench::Stopwatch watch;
+            phaseTimer.start();
+            const bool ok = publisher.runAndPublish(job);
+            closePhase();
+            own.add(watch);
+            ownMemory.add(memory);
+            if (!ok) {
+                std::fprintf(stderr, "%s: export failed: %s\n", label, qPrintable(publisher.lastError()));
+                return false;
+            }
+            lastExport = job.outputFile;
+            exportBytes = QFileInfo(job.outputFile).size();
+            exported = job.articleCount;
+            return true;
+        };
+        const auto runBaseline = [&]() {
+            Bench::releaseFreedHeap();
+            Bench::PeakSampler memory;
+            const Bench::Stopwatch watch;
+            written = baseline(connection, d, assortmentId, basePath);
+            raw.add(watch);
+            rawMemory.add(memory);
+            baseBytes = QFileInfo(basePath).size();
+            return written == n;
+        };
+        if (!Bench::alternate(pass, runExport, runBaseline))
+            return false;
+    }
+    own.rowsPerPass = exported;
+    raw.rowsPerPass = written;
     // BENCH_KEEP: a folder the two files are copied to, for a look at them.
     const QString keep = qEnvironmentVariable("BENCH_KEEP");
     if (!keep.isEmpty()) {
         QDir().mkpath(keep);
         QFile::remove(keep + QStringLiteral("/%1-export.xml").arg(labelText));
         QFile::remove(keep + QStringLiteral("/%1-baseline.xml").arg(labelText));
-        QFile::copy(job.outputFile, keep + QStringLiteral("/%1-export.xml").arg(labelText));
-        QFile::copy(dir.filePath(QStringLiteral("baseline.xml")), keep + QStringLiteral("/%1-baseline.xml").arg(labelText));
+        QFile::copy(lastExport, keep + QStringLiteral("/%1-export.xml").arg(labelText));
+        QFile::copy(basePath, keep + QStringLiteral("/%1-baseline.xml").arg(labelText));
     }
 
-    std::printf("%s: export N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start, +%.1f MiB anonymous)\n", label, n,
-                job.articleCount, exportBytes, exportMs, job.articleCount * 1000.0 / exportMs, exportMemory.peak(),
-                exportMemory.peak() - exportMemory.start(), exportMemory.anonymousGrowth());
-    std::printf("%s: baseline N=%d: %d articles, %lld bytes, %lld ms (%.0f articles/s), peak RSS %.1f MiB (+%.1f MiB over its start, +%.1f MiB anonymous)\n", label, n, written,
-                baseBytes, baseMs, written * 1000.0 / baseMs, baseMemory.peak(), baseMemory.peak() - baseMemory.start(),
-                baseMemory.anonymousGrowth());
-    std::printf("%s: export phases: %s\n", label, qPrintable(phases.join(QStringLiteral("; "))));
-    std::printf("%s: cpu time: export %.0f ms, baseline %.0f ms (cpu ratio %.2f)\n", label, exportCpuMs, baseCpuMs,
-                baseCpuMs / qMax(1.0, exportCpuMs));
-    std::printf("%s: ratio %.2f (target >= 0.5)\n", label, double(baseMs) / double(exportMs));
+    QStringList phases;
+    for (const QString &name : std::as_const(phaseNames))
+        phases.append(QStringLiteral("%1 %2 ms").arg(name).arg(phaseMs.value(name) / qMax<qsizetype>(1, own.ns.size())));
+    Bench::printSide(labelText + QStringLiteral(" export N=%1 (%2 bytes)").arg(n).arg(exportBytes), "articles", own);
+    Bench::printSide(labelText + QStringLiteral(" baseline N=%1 (%2 bytes)").arg(n).arg(baseBytes), "articles", raw);
+    Bench::printMemory(labelText + QStringLiteral(" export"), n, ownMemory);
+    Bench::printMemory(labelText + QStringLiteral(" baseline"), n, rawMemory);
+    std::printf("%s: export phases per pass: %s\n", label, qPrintable(phases.join(QStringLiteral("; "))));
+    Bench::printRatio(labelText + QStringLiteral(" export (target >= 0.5)"), own, raw);
     std::fflush(stdout);
-    return written == job.articleCount && errors == 0;
+    return written == exported && errors == 0;
 }
 
 } // namespace

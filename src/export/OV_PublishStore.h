@@ -62,6 +62,7 @@ public:
     };
 
     explicit OV_PublishStore(const Orvelo_DB_Connection &connection);
+    Orvelo_DB_Connection &connection() { return m_connection; }
     ~OV_PublishStore();
 
     // The rows settings gained after marks; marks move to the lists' ends.

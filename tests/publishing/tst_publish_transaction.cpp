@@ -10,6 +10,9 @@
 #include "export/OV_PublishStore.h"
 #include "export/OV_PublishTransaction.h"
 
+#include "db/dialect/OV_SqlDialect.h"
+
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -139,6 +142,27 @@ private Q_SLOTS:
         QCOMPARE(transaction.commit(), QString());
         QVERIFY(!ran);
         QCOMPARE(history(), 2);
+    }
+
+    // A publication changes pages in proportion to its articles, all in one
+    // transaction: on SQLite its connection keeps a few MiB of them, the rest
+    // goes to the journal (a session's page cache holds 64 MiB, which grew
+    // the export's memory with the assortment).
+    void changedPagesStayBounded()
+    {
+        if (m_db.connection.dialectKind() != OV_SqlDialect::Sqlite)
+            QSKIP("the database server keeps a transaction's pages");
+        OV_PublishTransaction transaction(m_db.connection);
+        int cacheKib = 0;
+        transaction.post([&cacheKib](OV_PublishStore &store) {
+            QSqlQuery query(store.connection().database());
+            if (query.exec(QStringLiteral("PRAGMA cache_size")) && query.next())
+                cacheKib = -query.value(0).toInt();
+            return QString();
+        });
+        QCOMPARE(transaction.wait(), QString());
+        transaction.rollback();
+        QVERIFY2(cacheKib > 0 && cacheKib <= 16 * 1024, qPrintable(QString::number(cacheKib)));
     }
 };
 

@@ -177,6 +177,10 @@ public:
     // Statements to run on every newly opened connection.
     virtual QList<Statement> sessionStatements(const QString &mainDatabase,
                                                const QString &schema) const;
+    // Statements for a connection that writes one long transaction: its
+    // changed pages go to the journal past a few MiB instead of piling up in
+    // its memory; none where the server keeps them.
+    virtual QList<Statement> longTransactionStatements() const { return {}; }
     // Statements to run on a connection before it closes for good.
     virtual QList<Statement> closingStatements(const QString &) const { return {}; }
     // Column names and server types of a table; bound values: table, schema
