@@ -18,6 +18,22 @@ QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algor
 // failure.
 bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
 
+// Files written under a pending name beside their target until complete.
+// The hidden name holds the target's name, the writing process's id and a
+// mark of its host: ".<name>.<pid>-<host>.XXXXXX.part" (a QTemporaryFile
+// template; keep the file with setAutoRemove(false) when it must outlive
+// the object).
+QString pendingFileTemplate(const QString &target);
+// True when path names a pending file whose process has ended on this
+// host (a kill or power loss left it).
+bool isStrayPendingFile(const QString &path);
+// The stray pending files of the folder.
+QStringList strayPendingFiles(const QString &folder);
+// Removes them; their number.
+int removeStrayPendingFiles(const QString &folder);
+// False while a process of that id lives on this host.
+bool processGone(qint64 processId);
+
 // A program with its arguments, started without a shell.
 struct ExplorerCommand
 {

@@ -1,5 +1,6 @@
 #include "export/OV_AssortmentPublisher.h"
 
+#include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -134,9 +136,12 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
         emit done();
         return ok;
     };
-    // Whatever an earlier run left pending is not this run's.
+    // Whatever an earlier run left pending is not this run's, nor what a
+    // crashed process left in the export folder.
     if (!settings.pendingFile.isEmpty())
         QFile::remove(settings.pendingFile);
+    if (!exportFolder().isEmpty())
+        removeStrayPendingFiles(exportFolder());
     settings.resetResults();
     if (!checkChannel(settings.channelId)) {
         m_log.append(QStringLiteral("! Publishing channel is inactive, aborting publish"));
@@ -313,6 +318,47 @@ bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTim
     return !xml.hasError() && file.commit();
 }
 
+bool OV_AssortmentPublisher::isUnstoredLeftover(const OV_PublishSettings &settings)
+{
+    const QString name = QFileInfo(settings.outputFile).fileName();
+    if (name != productFileName(settings.manufacturerCode, settings.publishCounter))
+        return false;
+    // This assortment's stored number is the one before; another one of the
+    // same file name may have stored this number (a file not yet uploaded).
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(m_connection);
+    const QList<Orvelo_Assortment> all = assortments.select(QVariantList(), -1);
+    if (!assortments.lastError().isEmpty())
+        return false;
+    for (const Orvelo_Assortment &other : all) {
+        if (other.id() == settings.assortmentId)
+            continue;
+        const int stored = other.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt();
+        const QString code = other.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
+        if (stored >= settings.publishCounter && productFileName(code, settings.publishCounter) == name)
+            return false;
+    }
+    return true;
+}
+
+QString OV_AssortmentPublisher::placeProductFile(const OV_PublishSettings &settings, QString *error)
+{
+    if (!QFileInfo::exists(settings.outputFile) || !isUnstoredLeftover(settings))
+        return OV_PathHelper::placeNewFile(settings.pendingFile, settings.outputFile, error);
+    // The number is published again: the leftover and its cookies go.
+    const QString stem = OV_PathHelper::joinParts({settings.manufacturerCode, QString::number(settings.publishCounter)});
+    const QRegularExpression cookie(QLatin1Char('^') + QRegularExpression::escape(stem)
+                                    + QStringLiteral("_\\d{14}\\.ivuploadcookie$"));
+    const QDir cookies(cookieFolder());
+    if (!cookieFolder().isEmpty()) {
+        for (const QString &file : cookies.entryList(QDir::Files)) {
+            if (cookie.match(file).hasMatch())
+                QFile::remove(cookies.filePath(file));
+        }
+    }
+    return renameReplacing(settings.pendingFile, settings.outputFile, error) ? settings.outputFile : QString();
+}
+
 void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
 {
     if (!settings.pendingFile.isEmpty())
@@ -389,20 +435,20 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     }
     emit itemsProcessed(60);
 
-    // 2. The file into place.
+    // 2. The file into place; the name appears only with the whole file.
     // A file of the same name that is already there (another assortment
     // with the same short code and number, a file not yet uploaded) is kept:
     // this one is placed under the next free name, which the cookie names.
+    // What a run that crashed before its commit left under this number is
+    // replaced.
     QString placed;
     if (hasFile) {
         QString error;
-        placed = OV_PathHelper::claimNewFile(settings.outputFile, &error);
-        if (placed.isEmpty() || !renameReplacing(settings.pendingFile, placed, &error)) {
+        placed = placeProductFile(settings, &error);
+        if (placed.isEmpty()) {
             fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, error));
             transaction->rollback();
             QFile::remove(settings.pendingFile);
-            if (!placed.isEmpty())
-                QFile::remove(placed);
             settings.pendingFile.clear();
             return finish(false);
         }

@@ -104,6 +104,13 @@ private:
     // The rows settings gained since the last call, to the transaction.
     void handOverRows(OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
+    // True when the file at settings.outputFile is what a run that never
+    // committed left: no assortment's stored exchange number reached this
+    // number under this file name.
+    bool isUnstoredLeftover(const OV_PublishSettings &settings);
+    // The pending file under settings.outputFile (a leftover replaced, with
+    // its cookies), else under the next free name; the name, or empty.
+    QString placeProductFile(const OV_PublishSettings &settings, QString *error);
     QString clientValue(const QString &column);
 
     Orvelo_DB_Connection m_connection;

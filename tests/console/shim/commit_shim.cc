@@ -2,13 +2,14 @@
 // at a chosen point of its storing. Set by the environment:
 //   IV_SHIM_ARM   text of a statement (quotes dropped, any case); the first
 //                 COMMIT after that statement was sent is the point
-//   IV_SHIM_RENAME end of a target name; a rename to it is the point
-//                 (instead of a COMMIT)
+//   IV_SHIM_RENAME end of a target name; a rename or hard link to it is
+//                 the point (instead of a COMMIT)
 //   IV_SHIM_DO    "term": SIGTERM to the process, a pause, then the step;
-//                 "kill": the step, then SIGKILL
+//                 "kill": the step, then SIGKILL;
+//                 "killbefore": SIGKILL instead of the step
 // The point fires once. SQLite is reached through sqlite3_prepare16_v2 and
 // sqlite3_step, MariaDB through mysql_query, mysql_real_query and
-// mysql_stmt_prepare, the file through rename.
+// mysql_stmt_prepare, the file through rename and link.
 
 #include <atomic>
 #include <cctype>
@@ -63,16 +64,23 @@ bool commitPoint(const std::string &text)
     return !setting("IV_SHIM_RENAME") && armed && !fired && isCommit(text);
 }
 
-bool killAfter()
+bool doing(const char *action)
 {
     const char *what = setting("IV_SHIM_DO");
-    return what && std::strcmp(what, "kill") == 0;
+    return what && std::strcmp(what, action) == 0;
+}
+
+bool killAfter()
+{
+    return doing("kill");
 }
 
 // Before the step: the signal, and time for its handler's thread to act.
 void before()
 {
     fired = true;
+    if (doing("killbefore"))
+        ::kill(getpid(), SIGKILL);
     if (!killAfter()) {
         std::fprintf(stderr, "shim: SIGTERM\n");
         ::kill(getpid(), SIGTERM);
@@ -179,10 +187,12 @@ int mysql_stmt_prepare(void *statement, const char *text, unsigned long length)
     return real(statement, text, length);
 }
 
-int rename(const char *from, const char *to)
+static int placing(const char *name, const char *from, const char *to)
 {
     using Fn = int (*)(const char *, const char *);
-    static Fn real = next<Fn>("rename");
+    static Fn realRename = next<Fn>("rename");
+    static Fn realLink = next<Fn>("link");
+    const Fn real = std::strcmp(name, "link") == 0 ? realLink : realRename;
     const char *target = setting("IV_SHIM_RENAME");
     const size_t n = target ? std::strlen(target) : 0;
     const size_t length = to ? std::strlen(to) : 0;
@@ -193,5 +203,15 @@ int rename(const char *from, const char *to)
         return rc;
     }
     return real(from, to);
+}
+
+int rename(const char *from, const char *to)
+{
+    return placing("rename", from, to);
+}
+
+int link(const char *from, const char *to)
+{
+    return placing("link", from, to);
 }
 }
