@@ -60,12 +60,31 @@ bool saveFileContent(const QString &path, const QByteArray &data, QString *error
         return failed(file, errorText);
     // Qt 6.4's commit does not see a failed flush (a file size limit, a full
     // disk): flush first and check.
-    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+    if (file.write(data) != data.size() || !flushFile(file)) {
         failed(file, errorText);
         file.cancelWriting();
         return false;
     }
     return file.commit() || failed(file, errorText);
+}
+
+bool flushFile(QFileDevice &file)
+{
+    if (file.flush() && file.error() == QFileDevice::NoError)
+        return true;
+    // The first short write sets an error without a reason; the second try
+    // of what is left gets the system's.
+    if (file.isOpen()) {
+        file.unsetError();
+        if (file.flush() && file.error() == QFileDevice::NoError)
+            return true;
+    }
+    return false;
+}
+
+QString writeFailureText(const QFileDevice &file, const QString &path)
+{
+    return QCoreApplication::translate("FileHelpers", "Can not write %1: %2").arg(path, file.errorString());
 }
 
 namespace {

@@ -18,6 +18,15 @@ QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algor
 // failure.
 bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
 
+class QFileDevice;
+
+// Flushes the file. A short write (a disk that filled up) leaves Qt 6.4
+// without the system's reason ("Unknown error"): the rest is tried once
+// more, so that errorString() names it. True when everything is written.
+bool flushFile(QFileDevice &file);
+// "Can not write <path>: <reason>" for a file whose write failed.
+QString writeFailureText(const QFileDevice &file, const QString &path);
+
 // Files written under a pending name beside their target until complete.
 // The hidden name holds the target's name, the writing process's id and a
 // mark of its host: ".<name>.<pid>-<host>.XXXXXX.part" (a QTemporaryFile

@@ -191,8 +191,7 @@ QString placeNewFile(const QString &from, const QString &path, QString *error)
 QString writeNewFile(const QString &path, const QByteArray &data, QString *error)
 {
     QTemporaryFile pending(pendingFileTemplate(path));
-    if (!pending.open() || pending.write(data) != data.size() || !pending.flush()
-        || pending.error() != QFileDevice::NoError) {
+    if (!pending.open() || pending.write(data) != data.size() || !flushFile(pending)) {
         if (error)
             *error = pending.errorString();
         return QString();

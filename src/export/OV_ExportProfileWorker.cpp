@@ -1303,10 +1303,10 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     if (m_timer)
         info(OV_WorkerInfo::StepFinished, 4, jobTime());
     writer.writeEnd();
-    file.flush();
+    flushFile(file);
     if (writer.hasError() || file.error() != QFileDevice::NoError || !groupsOk) {
         if (writer.hasError() || file.error() != QFileDevice::NoError)
-            reportError(OV_Error(writer.hasError() ? writer.errorText() : file.errorString(), job.outputFile,
+            reportError(OV_Error(writer.hasError() ? writer.errorText() : writeFailureText(file, job.outputFile), job.outputFile,
                                  OV_Error::WorkerErrorCode));
         return false;
     }

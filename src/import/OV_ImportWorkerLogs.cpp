@@ -125,7 +125,7 @@ QTemporaryFile *OV_ImportWorker::openLogFile(const QString &folder, const QStrin
 
 bool OV_ImportWorker::flushLogFile(QTemporaryFile *file)
 {
-    return file->flush() && file->error() == QFileDevice::NoError;
+    return flushFile(*file);
 }
 
 QString OV_ImportWorker::closeLogFile(QTemporaryFile *file, const QString &target)

@@ -45,6 +45,10 @@ ssize_t write(int fd, const void *data, size_t size)
     using Fn = ssize_t (*)(int, const void *, size_t);
     static Fn real = next<Fn>("write");
     if (size > 0 && full(fd)) {
+        // As a disk fills: what fits is written, then nothing.
+        static thread_local int partial = 0;
+        if (size > 1 && partial++ == 0)
+            return real(fd, data, size / 2);
         errno = ENOSPC;
         return -1;
     }
