@@ -444,8 +444,8 @@ private Q_SLOTS:
     }
 
     // A kill where the database and the files meet: before the product file
-    // takes its name, right after it did (no commit yet), and right after
-    // the first entry's commit. No empty file ever stands under a product
+    // takes its name, right after it did, right after its cookie (no commit
+    // yet), and right after the first entry's commit. No empty file ever stands under a product
     // name, the database holds what the files say was stored, and a re-run
     // publishes each number once under its own name (no "-2" copy), leaves
     // no pending file, and its cookies name files that are there.
@@ -459,6 +459,8 @@ private Q_SLOTS:
         QTest::newRow("before the file takes its name") << QString() << QStringLiteral(".xml")
                                                          << QStringLiteral("killbefore") << 0;
         QTest::newRow("after the file took its name") << QString() << QStringLiteral(".xml") << QStringLiteral("kill") << 0;
+        QTest::newRow("after the cookie, before the commit") << QString() << QStringLiteral(".ivuploadcookie")
+                                                             << QStringLiteral("kill") << 0;
         QTest::newRow("after the first commit") << QStringLiteral("PublishingActions (") << QString()
                                                 << QStringLiteral("kill") << 1;
     }

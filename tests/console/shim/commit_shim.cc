@@ -9,7 +9,7 @@
 //                 "killbefore": SIGKILL instead of the step
 // The point fires once. SQLite is reached through sqlite3_prepare16_v2 and
 // sqlite3_step, MariaDB through mysql_query, mysql_real_query and
-// mysql_stmt_prepare, the file through rename and link.
+// mysql_stmt_prepare, the file through rename, link and linkat.
 
 #include <atomic>
 #include <cctype>
@@ -123,6 +123,26 @@ std::string fromUtf16(const void *sql, int bytes)
     return out;
 }
 
+// A file about to get the name to is the point.
+bool namingPoint(const char *to)
+{
+    const char *target = setting("IV_SHIM_RENAME");
+    const size_t n = target ? std::strlen(target) : 0;
+    const size_t length = to ? std::strlen(to) : 0;
+    return target && to && !fired && length >= n && std::strcmp(to + length - n, target) == 0;
+}
+
+template <typename Step>
+int atPoint(const char *to, Step step)
+{
+    if (!namingPoint(to))
+        return step();
+    before();
+    const int rc = step();
+    after();
+    return rc;
+}
+
 } // namespace
 
 extern "C" {
@@ -193,16 +213,7 @@ static int placing(const char *name, const char *from, const char *to)
     static Fn realRename = next<Fn>("rename");
     static Fn realLink = next<Fn>("link");
     const Fn real = std::strcmp(name, "link") == 0 ? realLink : realRename;
-    const char *target = setting("IV_SHIM_RENAME");
-    const size_t n = target ? std::strlen(target) : 0;
-    const size_t length = to ? std::strlen(to) : 0;
-    if (target && to && !fired && length >= n && std::strcmp(to + length - n, target) == 0) {
-        before();
-        const int rc = real(from, to);
-        after();
-        return rc;
-    }
-    return real(from, to);
+    return atPoint(to, [&] { return real(from, to); });
 }
 
 int rename(const char *from, const char *to)
@@ -213,5 +224,13 @@ int rename(const char *from, const char *to)
 int link(const char *from, const char *to)
 {
     return placing("link", from, to);
+}
+
+// QSaveFile gives a new file its name from an unnamed one with linkat.
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    using Fn = int (*)(int, const char *, int, const char *, int);
+    static Fn real = next<Fn>("linkat");
+    return atPoint(to, [&] { return real(fromDir, from, toDir, to, flags); });
 }
 }
