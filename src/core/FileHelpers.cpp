@@ -102,7 +102,7 @@ qint64 ownProcessId()
 
 const QRegularExpression &pendingName()
 {
-    static const QRegularExpression re(QStringLiteral("^\\..+\\.(\\d+)-([0-9a-f]{8})\\.[^.]+\\.part$"));
+    static const QRegularExpression re(QStringLiteral("^\\.(.+)\\.(\\d+)-([0-9a-f]{8})\\.[^.]+\\.part$"));
     return re;
 }
 
@@ -136,10 +136,17 @@ bool processGone(qint64 processId)
 bool isStrayPendingFile(const QString &path)
 {
     const QRegularExpressionMatch match = pendingName().match(QFileInfo(path).fileName());
-    if (!match.hasMatch() || match.captured(2) != hostMark())
+    if (!match.hasMatch() || match.captured(3) != hostMark())
         return false;
-    const qint64 id = match.captured(1).toLongLong();
+    const qint64 id = match.captured(2).toLongLong();
     return id != ownProcessId() && processGone(id);
+}
+
+QString pendingFileTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    const QRegularExpressionMatch match = pendingName().match(info.fileName());
+    return match.hasMatch() ? info.dir().filePath(match.captured(1)) : QString();
 }
 
 QStringList strayPendingFiles(const QString &folder)

@@ -36,6 +36,9 @@ QString pendingFileTemplate(const QString &target);
 // True when path names a pending file whose process has ended on this
 // host (a kill or power loss left it).
 bool isStrayPendingFile(const QString &path);
+// The target path a pending file's name holds, in its folder; empty for
+// another name.
+QString pendingFileTarget(const QString &path);
 // The stray pending files of the folder.
 QStringList strayPendingFiles(const QString &folder);
 // Removes them; their number.

@@ -163,7 +163,7 @@ QString claimAndRename(const QString &from, const QString &path, QString *error)
 
 } // namespace
 
-QString placeNewFile(const QString &from, const QString &path, QString *error)
+QString placeNewFile(const QString &from, const QString &path, QString *error, bool keepFrom)
 {
     constexpr int attempts = 1000;
     for (int n = 1; n <= attempts; ++n) {
@@ -172,7 +172,8 @@ QString placeNewFile(const QString &from, const QString &path, QString *error)
         std::filesystem::create_hard_link(fsPath(from), fsPath(candidate), ec);
         if (!ec) {
             // A pending name left by a crash here is a stray file.
-            QFile::remove(from);
+            if (!keepFrom)
+                QFile::remove(from);
             return candidate;
         }
         if (ec == std::errc::file_exists)

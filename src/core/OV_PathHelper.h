@@ -36,8 +36,9 @@ QString claimNewFile(const QString &path, QString *error = nullptr);
 // with the whole content (a hard link, then from removed), so a crash
 // never leaves an empty claimed name. A file system without hard links gets
 // the name claimed and from renamed over it. The name given, or empty
-// (error tells why; from is kept).
-QString placeNewFile(const QString &from, const QString &path, QString *error = nullptr);
+// (error tells why; from is kept). With keepFrom, a linked from stays as a
+// second name of the file until the caller removes it.
+QString placeNewFile(const QString &from, const QString &path, QString *error = nullptr, bool keepFrom = false);
 // The data written to a pending file beside path (see FileHelpers), then
 // placed with placeNewFile. The path given, or empty on failure (error
 // tells why; the pending file is removed).

@@ -140,8 +140,7 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
     // crashed process left in the export folder.
     if (!settings.pendingFile.isEmpty())
         QFile::remove(settings.pendingFile);
-    if (!exportFolder().isEmpty())
-        removeStrayPendingFiles(exportFolder());
+    removeUnstoredFiles();
     settings.resetResults();
     if (!checkChannel(settings.channelId)) {
         m_log.append(QStringLiteral("! Publishing channel is inactive, aborting publish"));
@@ -318,45 +317,58 @@ bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTim
     return !xml.hasError() && file.commit();
 }
 
-bool OV_AssortmentPublisher::isUnstoredLeftover(const OV_PublishSettings &settings)
+bool OV_AssortmentPublisher::isStoredProductFile(const QString &fileName)
 {
-    const QString name = QFileInfo(settings.outputFile).fileName();
-    if (name != productFileName(settings.manufacturerCode, settings.publishCounter))
-        return false;
-    // This assortment's stored number is the one before; another one of the
-    // same file name may have stored this number (a file not yet uploaded).
     Orvelo_Assortment_Db_Object assortments;
     assortments.setConnection(m_connection);
-    const QList<Orvelo_Assortment> all = assortments.select(QVariantList(), -1);
-    if (!assortments.lastError().isEmpty())
-        return false;
-    for (const Orvelo_Assortment &other : all) {
-        if (other.id() == settings.assortmentId)
+    QList<Orvelo_Assortment> all;
+    // Unknown counts as stored: the file is kept.
+    if (!assortments.select(all, QVariantList(), Orvelo_Assortment_Db_Object::All) || all.isEmpty())
+        return true;
+    // "<code>_<number>.xml", or a numbered name "<code>_<number>-<n>.xml".
+    const QRegularExpression numbered(QStringLiteral("^(\\d+)(-\\d+)?\\.xml$"));
+    for (const Orvelo_Assortment &assortment : all) {
+        const QString code = assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
+        const QString stem = OV_PathHelper::joinParts({code}) + QLatin1Char('_');
+        if (!fileName.startsWith(stem))
             continue;
-        const int stored = other.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt();
-        const QString code = other.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
-        if (stored >= settings.publishCounter && productFileName(code, settings.publishCounter) == name)
-            return false;
+        const QRegularExpressionMatch match = numbered.match(fileName.mid(stem.size()));
+        const int stored = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt();
+        if (match.hasMatch() && match.captured(1).toInt() <= stored)
+            return true;
     }
-    return true;
+    return false;
 }
 
-QString OV_AssortmentPublisher::placeProductFile(const OV_PublishSettings &settings, QString *error)
+void OV_AssortmentPublisher::removeUnstoredFiles()
 {
-    if (!QFileInfo::exists(settings.outputFile) || !isUnstoredLeftover(settings))
-        return OV_PathHelper::placeNewFile(settings.pendingFile, settings.outputFile, error);
-    // The number is published again: the leftover and its cookies go.
-    const QString stem = OV_PathHelper::joinParts({settings.manufacturerCode, QString::number(settings.publishCounter)});
-    const QRegularExpression cookie(QLatin1Char('^') + QRegularExpression::escape(stem)
-                                    + QStringLiteral("_\\d{14}\\.ivuploadcookie$"));
-    const QDir cookies(cookieFolder());
-    if (!cookieFolder().isEmpty()) {
-        for (const QString &file : cookies.entryList(QDir::Files)) {
-            if (cookie.match(file).hasMatch())
-                QFile::remove(cookies.filePath(file));
+    const QString folder = exportFolder();
+    if (folder.isEmpty())
+        return;
+    for (const QString &pending : strayPendingFiles(folder)) {
+        const QString placed = pendingFileTarget(pending);
+        std::error_code ec;
+        const bool twin = !placed.isEmpty()
+                          && std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(pending).toStdString()),
+                                                         std::filesystem::path(QFile::encodeName(placed).toStdString()), ec)
+                          && !ec;
+        // A numbered name of the same file is not known here: only the name
+        // the pending file holds is checked.
+        const QString name = QFileInfo(placed).fileName();
+        if (twin && !isStoredProductFile(name)) {
+            const QString tag = QStringLiteral("<XMLExportFile>") + name + QStringLiteral("</XMLExportFile>");
+            const QDir cookies(cookieFolder());
+            for (const QString &cookie : cookies.entryList({QStringLiteral("*.ivuploadcookie")}, QDir::Files)) {
+                QFile file(cookies.filePath(cookie));
+                if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(tag)) {
+                    file.close();
+                    QFile::remove(file.fileName());
+                }
+            }
+            QFile::remove(placed);
         }
+        QFile::remove(pending);
     }
-    return renameReplacing(settings.pendingFile, settings.outputFile, error) ? settings.outputFile : QString();
 }
 
 void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
@@ -439,12 +451,14 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     // A file of the same name that is already there (another assortment
     // with the same short code and number, a file not yet uploaded) is kept:
     // this one is placed under the next free name, which the cookie names.
-    // What a run that crashed before its commit left under this number is
-    // replaced.
+    // The pending name stays a second name of the file until the commit: a
+    // run that finds it after a kill knows the file it names (see
+    // removeUnstoredFiles).
     QString placed;
+    QString pending;
     if (hasFile) {
         QString error;
-        placed = placeProductFile(settings, &error);
+        placed = OV_PathHelper::placeNewFile(settings.pendingFile, settings.outputFile, &error, true);
         if (placed.isEmpty()) {
             fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, error));
             transaction->rollback();
@@ -453,8 +467,13 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
             return finish(false);
         }
         settings.outputFile = placed;
+        pending = settings.pendingFile;
         settings.pendingFile.clear();
     }
+    const auto dropPending = qScopeGuard([&pending] {
+        if (!pending.isEmpty())
+            QFile::remove(pending);
+    });
     emit itemsProcessed(80);
 
     // 3. The cookie, then the commit; a failed commit takes both away.

@@ -104,13 +104,13 @@ private:
     // The rows settings gained since the last call, to the transaction.
     void handOverRows(OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
-    // True when the file at settings.outputFile is what a run that never
-    // committed left: no assortment's stored exchange number reached this
-    // number under this file name.
-    bool isUnstoredLeftover(const OV_PublishSettings &settings);
-    // The pending file under settings.outputFile (a leftover replaced, with
-    // its cookies), else under the next free name; the name, or empty.
-    QString placeProductFile(const OV_PublishSettings &settings, QString *error);
+    // What a killed run left in the export folder: its pending files, and
+    // a product file it had put in place (the pending file's second name)
+    // but never stored, with the cookies that name it.
+    void removeUnstoredFiles();
+    // True when some assortment's stored exchange number covers the product
+    // file of that name.
+    bool isStoredProductFile(const QString &fileName);
     QString clientValue(const QString &column);
 
     Orvelo_DB_Connection m_connection;
