@@ -14,6 +14,7 @@
 #include <csignal>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -80,6 +81,19 @@ bool flushFile(QFileDevice &file)
             return true;
     }
     return false;
+}
+
+bool syncFile(QFileDevice &file)
+{
+    if (!flushFile(file))
+        return false;
+#if defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return FlushFileBuffers(HANDLE(_get_osfhandle(file.handle()))) != 0;
+#else
+    return true;
+#endif
 }
 
 QString writeFailureText(const QFileDevice &file, const QString &path)

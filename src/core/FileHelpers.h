@@ -24,6 +24,10 @@ class QFileDevice;
 // without the system's reason ("Unknown error"): the rest is tried once
 // more, so that errorString() names it. True when everything is written.
 bool flushFile(QFileDevice &file);
+// flushFile, then the content handed to the disk (fsync), so that a power
+// loss after a step that relies on it (a commit naming the file) finds it
+// whole. True when both succeed.
+bool syncFile(QFileDevice &file);
 // "Can not write <path>: <reason>" for a file whose write failed.
 QString writeFailureText(const QFileDevice &file, const QString &path);
 

@@ -29,15 +29,6 @@ namespace {
 
 using ItemTable = Orvelo_DB_Object<OrveloItem>;
 
-bool renameReplacing(const QString &from, const QString &to, QString *error)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
-    if (ec && error)
-        *error = QString::fromStdString(ec.message());
-    return !ec;
-}
-
 } // namespace
 
 OV_AssortmentPublisher::OV_AssortmentPublisher(QObject *parent) : QObject(parent) {}

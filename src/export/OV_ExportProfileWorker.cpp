@@ -1303,7 +1303,8 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     if (m_timer)
         info(OV_WorkerInfo::StepFinished, 4, jobTime());
     writer.writeEnd();
-    flushFile(file);
+    // On the disk before the publish step names it and commits.
+    syncFile(file);
     if (writer.hasError() || file.error() != QFileDevice::NoError || !groupsOk) {
         if (writer.hasError() || file.error() != QFileDevice::NoError)
             reportError(OV_Error(writer.hasError() ? writer.errorText() : writeFailureText(file, job.outputFile), job.outputFile,

@@ -306,7 +306,7 @@ bool OV_ExportProfileWorker::exportGroups(const QUuid &assortmentId, OV_PublishJ
     const int errorsBefore = m_errorCount;
     const bool ok = writeGroupMaps(assortmentId, job, writer, progress) && m_errorCount == errorsBefore;
     writer.writeEnd();
-    flushFile(file);
+    syncFile(file);
     job.groupEntryCount = int(job.publishedGroupSystemEntries.size() - systemBefore
                               + job.publishedGroupMapEntries.size() - mapBefore);
     if (ok && (writer.hasError() || file.error() != QFileDevice::NoError)) {

@@ -193,7 +193,7 @@ QString OV_ImportWorker::pendingLogNames()
     QStringList lines;
     for (PendingLog &log : m_pendingLogs) {
         // Complete on disk before the transaction that names it ends.
-        if (flushLogFile(log.file.get()))
+        if (syncFile(*log.file))
             lines.append(log.file->fileName() + QLatin1Char('\t') + log.path);
     }
     return lines.join(QLatin1Char('\n'));
