@@ -201,7 +201,10 @@ void runThreaded(OV_CmdController &controller)
                          } else if (info.type() == 9) {
                              if (!*cancelled && info.jobErrors() > 0 && !controller.hadJobErrors())
                                  controller.jobError(tr("%1 errors in all").arg(info.jobErrors()));
-                             qInfo().noquote() << (*cancelled ? "import profile stopped ! " : "import profile finished ! ");
+                             // A run with errors did not finish its work.
+                             qInfo().noquote() << (*cancelled                  ? "import profile stopped ! "
+                                                   : controller.hadJobErrors() ? "import profile failed ! "
+                                                                               : "import profile finished ! ");
                              end();
                          }
                      });

@@ -1,10 +1,22 @@
 #include "core/FileHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSysInfo>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#include <windows.h>
+#endif
 
 QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm, QString *errorText)
 {
@@ -49,12 +61,126 @@ bool saveFileContent(const QString &path, const QByteArray &data, QString *error
         return failed(file, errorText);
     // Qt 6.4's commit does not see a failed flush (a file size limit, a full
     // disk): flush first and check.
-    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+    if (file.write(data) != data.size() || !flushFile(file)) {
         failed(file, errorText);
         file.cancelWriting();
         return false;
     }
     return file.commit() || failed(file, errorText);
+}
+
+bool flushFile(QFileDevice &file)
+{
+    if (file.flush() && file.error() == QFileDevice::NoError)
+        return true;
+    // The first short write sets an error without a reason; the second try
+    // of what is left gets the system's.
+    if (file.isOpen()) {
+        file.unsetError();
+        if (file.flush() && file.error() == QFileDevice::NoError)
+            return true;
+    }
+    return false;
+}
+
+bool syncFile(QFileDevice &file)
+{
+    if (!flushFile(file))
+        return false;
+#if defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return FlushFileBuffers(HANDLE(_get_osfhandle(file.handle()))) != 0;
+#else
+    return true;
+#endif
+}
+
+QString writeFailureText(const QFileDevice &file, const QString &path)
+{
+    return QCoreApplication::translate("FileHelpers", "Can not write %1: %2").arg(path, file.errorString());
+}
+
+namespace {
+
+QString hostMark()
+{
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(host, QCryptographicHash::Sha1).toHex().left(8));
+}
+
+qint64 ownProcessId()
+{
+    return QCoreApplication::applicationPid();
+}
+
+const QRegularExpression &pendingName()
+{
+    static const QRegularExpression re(QStringLiteral("^\\.(.+)\\.(\\d+)-([0-9a-f]{8})\\.[^.]+\\.part$"));
+    return re;
+}
+
+} // namespace
+
+QString pendingFileTemplate(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+           + QString::number(ownProcessId()) + QLatin1Char('-') + hostMark() + QStringLiteral(".XXXXXX.part");
+}
+
+bool processGone(qint64 processId)
+{
+    if (processId <= 0)
+        return false;
+#if defined(Q_OS_UNIX)
+    return ::kill(pid_t(processId), 0) != 0 && errno == ESRCH;
+#elif defined(Q_OS_WIN)
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(processId));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+#else
+    return false;
+#endif
+}
+
+bool isStrayPendingFile(const QString &path)
+{
+    const QRegularExpressionMatch match = pendingName().match(QFileInfo(path).fileName());
+    if (!match.hasMatch() || match.captured(3) != hostMark())
+        return false;
+    const qint64 id = match.captured(2).toLongLong();
+    return id != ownProcessId() && processGone(id);
+}
+
+QString pendingFileTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    const QRegularExpressionMatch match = pendingName().match(info.fileName());
+    return match.hasMatch() ? info.dir().filePath(match.captured(1)) : QString();
+}
+
+QStringList strayPendingFiles(const QString &folder)
+{
+    QStringList stray;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        if (isStrayPendingFile(path))
+            stray.append(path);
+    }
+    return stray;
+}
+
+int removeStrayPendingFiles(const QString &folder)
+{
+    int removed = 0;
+    for (const QString &path : strayPendingFiles(folder))
+        removed += QFile::remove(path) ? 1 : 0;
+    return removed;
 }
 
 ExplorerCommand explorerCommand(const QString &path)

@@ -18,6 +18,38 @@ QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algor
 // failure.
 bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
 
+class QFileDevice;
+
+// Flushes the file. A short write (a disk that filled up) leaves Qt 6.4
+// without the system's reason ("Unknown error"): the rest is tried once
+// more, so that errorString() names it. True when everything is written.
+bool flushFile(QFileDevice &file);
+// flushFile, then the content handed to the disk (fsync), so that a power
+// loss after a step that relies on it (a commit naming the file) finds it
+// whole. True when both succeed.
+bool syncFile(QFileDevice &file);
+// "Can not write <path>: <reason>" for a file whose write failed.
+QString writeFailureText(const QFileDevice &file, const QString &path);
+
+// Files written under a pending name beside their target until complete.
+// The hidden name holds the target's name, the writing process's id and a
+// mark of its host: ".<name>.<pid>-<host>.XXXXXX.part" (a QTemporaryFile
+// template; keep the file with setAutoRemove(false) when it must outlive
+// the object).
+QString pendingFileTemplate(const QString &target);
+// True when path names a pending file whose process has ended on this
+// host (a kill or power loss left it).
+bool isStrayPendingFile(const QString &path);
+// The target path a pending file's name holds, in its folder; empty for
+// another name.
+QString pendingFileTarget(const QString &path);
+// The stray pending files of the folder.
+QStringList strayPendingFiles(const QString &folder);
+// Removes them; their number.
+int removeStrayPendingFiles(const QString &folder);
+// False while a process of that id lives on this host.
+bool processGone(qint64 processId);
+
 // A program with its arguments, started without a shell.
 struct ExplorerCommand
 {

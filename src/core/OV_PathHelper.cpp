@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 namespace pathhelper {
@@ -126,16 +130,75 @@ QString claimNewFile(const QString &path, QString *error)
     return QString();
 }
 
-QString writeNewFile(const QString &path, const QByteArray &data, QString *error)
+namespace {
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Errors of a file system that cannot link (not of a taken name).
+bool linksUnsupported(const std::error_code &ec)
+{
+    return ec == std::errc::operation_not_permitted || ec == std::errc::operation_not_supported
+           || ec == std::errc::function_not_supported || ec == std::errc::cross_device_link
+           || ec == std::errc::too_many_links || ec == std::errc::permission_denied;
+}
+
+QString claimAndRename(const QString &from, const QString &path, QString *error)
 {
     const QString claimed = claimNewFile(path, error);
     if (claimed.isEmpty())
         return QString();
-    if (!saveFileContent(claimed, data, error)) {
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(claimed), ec);
+    if (ec) {
         QFile::remove(claimed);
+        if (error)
+            *error = QString::fromStdString(ec.message());
         return QString();
     }
     return claimed;
+}
+
+} // namespace
+
+QString placeNewFile(const QString &from, const QString &path, QString *error, bool keepFrom)
+{
+    constexpr int attempts = 1000;
+    for (int n = 1; n <= attempts; ++n) {
+        const QString candidate = n == 1 ? path : pathhelper::numbered(path, n);
+        std::error_code ec;
+        std::filesystem::create_hard_link(fsPath(from), fsPath(candidate), ec);
+        if (!ec) {
+            // A pending name left by a crash here is a stray file.
+            if (!keepFrom)
+                QFile::remove(from);
+            return candidate;
+        }
+        if (ec == std::errc::file_exists)
+            continue;
+        if (linksUnsupported(ec))
+            return claimAndRename(from, path, error);
+        if (error)
+            *error = QString::fromStdString(ec.message());
+        return QString();
+    }
+    if (error)
+        *error = QStringLiteral("no free file name for %1").arg(path);
+    return QString();
+}
+
+QString writeNewFile(const QString &path, const QByteArray &data, QString *error)
+{
+    QTemporaryFile pending(pendingFileTemplate(path));
+    if (!pending.open() || pending.write(data) != data.size() || !flushFile(pending)) {
+        if (error)
+            *error = pending.errorString();
+        return QString();
+    }
+    pending.close();
+    return placeNewFile(pending.fileName(), path, error);
 }
 
 } // namespace OV_PathHelper

@@ -31,9 +31,17 @@ QString childPath(const QString &folder, const QString &fileName);
 // name is kept). The file is created empty, so a second caller gets another
 // name. Empty when no name could be claimed; error tells why.
 QString claimNewFile(const QString &path, QString *error = nullptr);
-// claimNewFile, then data written through a temporary file renamed into
-// place. The claimed path, or empty on failure (error tells why; a claimed
-// empty file is removed again).
+// Gives the complete file at from the name path, or the first free name
+// claimNewFile would give, without replacing a file: the name appears only
+// with the whole content (a hard link, then from removed), so a crash
+// never leaves an empty claimed name. A file system without hard links gets
+// the name claimed and from renamed over it. The name given, or empty
+// (error tells why; from is kept). With keepFrom, a linked from stays as a
+// second name of the file until the caller removes it.
+QString placeNewFile(const QString &from, const QString &path, QString *error = nullptr, bool keepFrom = false);
+// The data written to a pending file beside path (see FileHelpers), then
+// placed with placeNewFile. The path given, or empty on failure (error
+// tells why; the pending file is removed).
 QString writeNewFile(const QString &path, const QByteArray &data, QString *error = nullptr);
 
 } // namespace OV_PathHelper

@@ -1,5 +1,6 @@
 #include "export/OV_AssortmentPublisher.h"
 
+#include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/items/Orvelo_Client.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -27,15 +29,6 @@
 namespace {
 
 using ItemTable = Orvelo_DB_Object<OrveloItem>;
-
-bool renameReplacing(const QString &from, const QString &to, QString *error)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
-    if (ec && error)
-        *error = QString::fromStdString(ec.message());
-    return !ec;
-}
 
 } // namespace
 
@@ -148,9 +141,11 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
         emit done();
         return ok;
     };
-    // Whatever an earlier run left pending is not this run's.
+    // Whatever an earlier run left pending is not this run's, nor what a
+    // crashed process left in the export folder.
     if (!settings.pendingFile.isEmpty())
         QFile::remove(settings.pendingFile);
+    removeUnstoredFiles();
     settings.resetResults();
     if (!checkChannel(settings.channelId)) {
         m_log.append(QStringLiteral("! Publishing channel is inactive, aborting publish"));
@@ -327,6 +322,60 @@ bool OV_AssortmentPublisher::writeUploadInfo(const QString &path, const QDateTim
     return !xml.hasError() && file.commit();
 }
 
+bool OV_AssortmentPublisher::isStoredProductFile(const QString &fileName)
+{
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(m_connection);
+    QList<Orvelo_Assortment> all;
+    // Unknown counts as stored: the file is kept.
+    if (!assortments.select(all, QVariantList(), Orvelo_Assortment_Db_Object::All) || all.isEmpty())
+        return true;
+    // "<code>_<number>.xml", or a numbered name "<code>_<number>-<n>.xml".
+    const QRegularExpression numbered(QStringLiteral("^(\\d+)(-\\d+)?\\.xml$"));
+    for (const Orvelo_Assortment &assortment : all) {
+        const QString code = assortment.value(int(Orvelo_Assortment::FieldHerstellerKuerzel)).toString();
+        const QString stem = OV_PathHelper::joinParts({code}) + QLatin1Char('_');
+        if (!fileName.startsWith(stem))
+            continue;
+        const QRegularExpressionMatch match = numbered.match(fileName.mid(stem.size()));
+        const int stored = assortment.value(int(Orvelo_Assortment::FieldDataExchangeReference)).toInt();
+        if (match.hasMatch() && match.captured(1).toInt() <= stored)
+            return true;
+    }
+    return false;
+}
+
+void OV_AssortmentPublisher::removeUnstoredFiles()
+{
+    const QString folder = exportFolder();
+    if (folder.isEmpty())
+        return;
+    for (const QString &pending : strayPendingFiles(folder)) {
+        const QString placed = pendingFileTarget(pending);
+        std::error_code ec;
+        const bool twin = !placed.isEmpty()
+                          && std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(pending).toStdString()),
+                                                         std::filesystem::path(QFile::encodeName(placed).toStdString()), ec)
+                          && !ec;
+        // A numbered name of the same file is not known here: only the name
+        // the pending file holds is checked.
+        const QString name = QFileInfo(placed).fileName();
+        if (twin && !isStoredProductFile(name)) {
+            const QString tag = QStringLiteral("<XMLExportFile>") + name + QStringLiteral("</XMLExportFile>");
+            const QDir cookies(cookieFolder());
+            for (const QString &cookie : cookies.entryList({QStringLiteral("*.ivuploadcookie")}, QDir::Files)) {
+                QFile file(cookies.filePath(cookie));
+                if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(tag)) {
+                    file.close();
+                    QFile::remove(file.fileName());
+                }
+            }
+            QFile::remove(placed);
+        }
+        QFile::remove(pending);
+    }
+}
+
 void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
 {
     if (!settings.pendingFile.isEmpty())
@@ -403,26 +452,33 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     }
     emit itemsProcessed(60);
 
-    // 2. The file into place.
+    // 2. The file into place; the name appears only with the whole file.
     // A file of the same name that is already there (another assortment
     // with the same short code and number, a file not yet uploaded) is kept:
     // this one is placed under the next free name, which the cookie names.
+    // The pending name stays a second name of the file until the commit: a
+    // run that finds it after a kill knows the file it names (see
+    // removeUnstoredFiles).
     QString placed;
+    QString pending;
     if (hasFile) {
         QString error;
-        placed = OV_PathHelper::claimNewFile(settings.outputFile, &error);
-        if (placed.isEmpty() || !renameReplacing(settings.pendingFile, placed, &error)) {
+        placed = OV_PathHelper::placeNewFile(settings.pendingFile, settings.outputFile, &error, true);
+        if (placed.isEmpty()) {
             fail(tr("Can not move %1 to %2: %3").arg(settings.pendingFile, settings.outputFile, error));
             transaction->rollback();
             QFile::remove(settings.pendingFile);
-            if (!placed.isEmpty())
-                QFile::remove(placed);
             settings.pendingFile.clear();
             return finish(false);
         }
         settings.outputFile = placed;
+        pending = settings.pendingFile;
         settings.pendingFile.clear();
     }
+    const auto dropPending = qScopeGuard([&pending] {
+        if (!pending.isEmpty())
+            QFile::remove(pending);
+    });
     emit itemsProcessed(80);
 
     // 3. The cookie, then the commit; a failed commit takes both away.

@@ -104,6 +104,13 @@ private:
     // The rows settings gained since the last call, to the transaction.
     void handOverRows(OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);
+    // What a killed run left in the export folder: its pending files, and
+    // a product file it had put in place (the pending file's second name)
+    // but never stored, with the cookies that name it.
+    void removeUnstoredFiles();
+    // True when some assortment's stored exchange number covers the product
+    // file of that name.
+    bool isStoredProductFile(const QString &fileName);
     QString clientValue(const QString &column);
     // Writes the log lines not written yet to the internal publishing log,
     // followed by its end entry.

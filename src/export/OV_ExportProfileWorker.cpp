@@ -1,5 +1,7 @@
 #include "export/OV_ExportProfileWorker.h"
 
+#include "core/FileHelpers.h"
+
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_GroupMap.h"
@@ -1163,9 +1165,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     // The file is opened with the first article to write, under a
     // temporary name in its target folder; the publish step renames it into
     // place.
-    const QFileInfo target(job.outputFile);
-    QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + target.fileName()
-                        + QStringLiteral(".XXXXXX.part"));
+    QTemporaryFile file(pendingFileTemplate(job.outputFile));
     file.setAutoRemove(false);
     std::unique_ptr<FileGuard> guard;
     Orveloxml_StreamWriter writer;
@@ -1260,7 +1260,7 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
             continue;
 
         if (!guard) {
-            if (target.fileName().isEmpty() || !file.open()) {
+            if (QFileInfo(job.outputFile).fileName().isEmpty() || !file.open()) {
                 reportError(OV_Error(tr("Can not open file : %1  for writing").arg(job.outputFile), QString(),
                                      OV_Error::WorkerErrorCode));
                 return false;
@@ -1303,10 +1303,11 @@ bool OV_ExportProfileWorker::exportBatches(const QUuid &assortmentId, const Orve
     if (m_timer)
         info(OV_WorkerInfo::StepFinished, 4, jobTime());
     writer.writeEnd();
-    file.flush();
+    // On the disk before the publish step names it and commits.
+    syncFile(file);
     if (writer.hasError() || file.error() != QFileDevice::NoError || !groupsOk) {
         if (writer.hasError() || file.error() != QFileDevice::NoError)
-            reportError(OV_Error(writer.hasError() ? writer.errorText() : file.errorString(), job.outputFile,
+            reportError(OV_Error(writer.hasError() ? writer.errorText() : writeFailureText(file, job.outputFile), job.outputFile,
                                  OV_Error::WorkerErrorCode));
         return false;
     }

@@ -1,6 +1,7 @@
 // The group part of an export: price-tier and calculation groups, the
 // entries of the assortment's group system and its group map.
 
+#include "core/FileHelpers.h"
 #include "export/OV_ExportProfileWorker.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -305,11 +306,11 @@ bool OV_ExportProfileWorker::exportGroups(const QUuid &assortmentId, OV_PublishJ
     const int errorsBefore = m_errorCount;
     const bool ok = writeGroupMaps(assortmentId, job, writer, progress) && m_errorCount == errorsBefore;
     writer.writeEnd();
-    file.flush();
+    syncFile(file);
     job.groupEntryCount = int(job.publishedGroupSystemEntries.size() - systemBefore
                               + job.publishedGroupMapEntries.size() - mapBefore);
     if (ok && (writer.hasError() || file.error() != QFileDevice::NoError)) {
-        reportError(OV_Error(writer.hasError() ? writer.errorText() : file.errorString(), job.outputFile,
+        reportError(OV_Error(writer.hasError() ? writer.errorText() : writeFailureText(file, job.outputFile), job.outputFile,
                              OV_Error::WorkerErrorCode));
         emit itemsProcessed(1000);
         return false;

@@ -505,6 +505,10 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     QList<OV_ImportError> *attached = errorList();
     QList<OV_ImportError> jobErrorList;
     setErrorList(&jobErrorList);
+    // What a crashed run left in the log folder, before this run writes there.
+    const QString settled = OV_ImportRunRecord::settlePendingLogs(dbConnection(), currentLogFolder());
+    if (!settled.isEmpty())
+        qWarning().noquote() << "pending import logs could not be settled:" << settled;
     openImportLog(rows);
 
     if (m_sqlExecution == SqlBefore) {
@@ -1064,6 +1068,8 @@ bool OV_ImportCSVWorker::writeBlock(int index, OV_ImportCsvEntry &row, Block &bl
     if (!ok || !closeCancel()) {
         ok = false;
         save.scope.fail();
+    } else {
+        recordPendingLogs();
     }
     if (!save.scope.end())
         ok = false;
@@ -1241,10 +1247,22 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
         qWarning().noquote() << "import log entry could not be updated:" << importLogEntryTable()->lastError();
 }
 
+void OV_ImportCSVWorker::recordPendingLogs()
+{
+    using G = OV_ImportLog_Db_Object;
+    const QString names = pendingLogNames();
+    if (m_importLog.value(int(G::FieldId)).toUuid().isNull() || names.isEmpty())
+        return;
+    m_importLog.setValue(int(G::FieldPendingLogs), names);
+    if (!importLogTable()->update({m_importLog}))
+        qWarning().noquote() << "import log could not name its pending logs:" << importLogTable()->lastError();
+}
+
 void OV_ImportCSVWorker::closeImportLog()
 {
     using G = OV_ImportLog_Db_Object;
     if (!m_importLog.value(int(G::FieldId)).toUuid().isNull()) {
+        m_importLog.setValue(int(G::FieldPendingLogs), QVariant());
         m_importLog.setValue(int(G::FieldEndDateTime), QDateTime::currentDateTime());
         // A block that was not stored makes the run a failed one.
         m_importLog.setValue(int(G::FieldCompleted), m_runCompleted && !m_blockFailed);

@@ -165,6 +165,8 @@ public:
     void startLogEntry(int rowIndex);
     void finishLogEntry(int rowIndex, int changedArticles, int errors);
     void closeImportLog();
+    // Names the pending logs in the run's row, inside the block's transaction.
+    void recordPendingLogs();
 
     // The entry list of a profile, for the job table.
     static QString entryFolder(const OV_ImportProfileEntry &entry, const QString &defaultFolder);

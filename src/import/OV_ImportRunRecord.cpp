@@ -1,15 +1,15 @@
 #include "import/OV_ImportRunRecord.h"
 
+#include "core/FileHelpers.h"
+#include "core/OV_PathHelper.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/tables/OV_ImportLog_Db_Object.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QSysInfo>
-
-#include <cerrno>
-#include <csignal>
 
 #include <unistd.h>
 
@@ -27,9 +27,7 @@ QString hostName()
 
 bool processGone(int id)
 {
-    if (id <= 0)
-        return false;
-    return ::kill(pid_t(id), 0) != 0 && errno == ESRCH;
+    return ::processGone(qint64(id));
 }
 
 QString interruptedReason()
@@ -61,6 +59,40 @@ QString markInterrupted(Orvelo_DB_Connection &connection, int *marked)
         return table.lastError();
     if (marked)
         *marked = int(ended.size());
+    return QString();
+}
+
+QString settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folder, int *placed)
+{
+    using G = OV_ImportLog_Db_Object;
+    if (placed)
+        *placed = 0;
+    G table;
+    table.setConnection(connection);
+    QList<OrveloItem> named;
+    if (!table.select(named, {hostName()}, G::WherePendingLogsOnHost))
+        return table.lastError();
+    QList<OrveloItem> settled;
+    for (OrveloItem &run : named) {
+        const QVariant id = run.value(int(G::FieldProcessId));
+        if (id.isNull() || id.toInt() == processId() || !processGone(id.toInt()))
+            continue;
+        const QStringList lines = run.value(int(G::FieldPendingLogs)).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            const QStringList paths = line.split(QLatin1Char('\t'));
+            if (paths.size() != 2 || !QFile::exists(paths.at(0)) || !isStrayPendingFile(paths.at(0)))
+                continue;
+            QString error;
+            if (!OV_PathHelper::placeNewFile(paths.at(0), paths.at(1), &error).isEmpty() && placed)
+                ++*placed;
+        }
+        run.setValue(int(G::FieldPendingLogs), QVariant());
+        settled.append(run);
+    }
+    if (!settled.isEmpty() && !table.update(settled))
+        return table.lastError();
+    if (!folder.isEmpty())
+        removeStrayPendingFiles(folder);
     return QString();
 }
 

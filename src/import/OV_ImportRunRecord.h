@@ -19,4 +19,10 @@ QString interruptedReason();
 // empty on success. *marked gets their number.
 QString markInterrupted(Orvelo_DB_Connection &connection, int *marked = nullptr);
 
+// After a crash: the change logs that a stored block names (its run's
+// process gone from this host) are put in place; the other stray pending
+// files of folder (of blocks never stored) are removed. The error text,
+// empty on success; *placed gets the number of logs put in place.
+QString settlePendingLogs(Orvelo_DB_Connection &connection, const QString &folder, int *placed = nullptr);
+
 } // namespace OV_ImportRunRecord

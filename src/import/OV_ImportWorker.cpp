@@ -7,7 +7,7 @@
 #include "core/datadef/OV_TableDefRegistry.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 OV_ImportWorker::OV_ImportWorker(QObject *parent)
     : QObject(parent)

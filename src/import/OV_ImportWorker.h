@@ -36,7 +36,7 @@ class Orvelo_Assortment_Db_Object;
 class QDebug;
 class QElapsedTimer;
 class QIODevice;
-class QSaveFile;
+class QTemporaryFile;
 class QSqlQuery;
 
 class OV_ImportWorker : public QObject
@@ -256,11 +256,14 @@ private:
     // The same with the content written into the open file by write.
     QString writeLogFile(const QString &folder, const QString &fileName,
                          const std::function<void(QIODevice *)> &write);
-    // A new file of the folder opened for writing under a temporary name
-    // (owned by the caller), claimed: its final path; null after reporting.
-    QSaveFile *openLogFile(const QString &folder, const QString &fileName, QString *claimed);
-    // Puts the file in place and deletes it; false after reporting.
-    bool closeLogFile(QSaveFile *file, const QString &claimed);
+    // A new file of the folder opened for writing under a pending name
+    // (owned by the caller; the name claims nothing), target: the path it
+    // is to get; null after reporting.
+    QTemporaryFile *openLogFile(const QString &folder, const QString &fileName, QString *target);
+    static bool flushLogFile(QTemporaryFile *file);
+    // Puts the complete file in place under target, or the next free name,
+    // and deletes the object; the path it got, or empty after reporting.
+    QString closeLogFile(QTemporaryFile *file, const QString &target);
     bool writeChangeLogFile(const QString &fileName, const QString &kind, int days, QString &logName,
                             QList<OrveloItem> &items, const QString &prefix, bool onlyChanged);
     bool writeReport(const QString &prefix, const QStringList &header, const QList<QStringList> &rows,
@@ -277,18 +280,22 @@ protected:
     // they are put in place; rolled back, they and their claimed names are
     // removed. False after reporting a failed write.
     bool settleImportLogs(bool committed);
+    // The pending logs, flushed, as "pending<TAB>target" lines: what the
+    // transaction records before it commits, so that a later run can put
+    // them in place after a crash.
+    QString pendingLogNames();
 
 private:
     struct PendingLog
     {
-        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<QTemporaryFile> file;
         QString path;
     };
     void discardPendingLogs();
 
     bool m_holdingImportLog = false;
     bool m_heldLogFailed = false;
-    std::unique_ptr<QSaveFile> m_heldLogFile;
+    std::unique_ptr<QTemporaryFile> m_heldLogFile;
     QString m_heldLogPath;
     std::vector<PendingLog> m_pendingLogs;
     int m_sliceSize = defaultSliceSize;

@@ -4,6 +4,7 @@
 
 #include "import/OV_ImportWorker.h"
 
+#include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
 #include "core/shell/OV_PathSettings.h"
 
@@ -13,7 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <atomic>
 
@@ -99,58 +100,60 @@ QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &file
         written = OV_PathHelper::writeNewFile(path, content, &error);
     if (written.isEmpty()) {
         const QString shown = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
-        setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1").arg(shown), QString(),
-                                      OV_Error::WorkerErrorCode));
+        const QString text = error.isEmpty() ? tr("can not write to logfile : %1").arg(shown)
+                                             : tr("can not write to logfile : %1: %2").arg(shown, error);
+        setJobError(m_jobId, OV_Error(text, QString(), OV_Error::WorkerErrorCode));
     }
     return written;
 }
 
-QSaveFile *OV_ImportWorker::openLogFile(const QString &folder, const QString &fileName, QString *claimed)
+QTemporaryFile *OV_ImportWorker::openLogFile(const QString &folder, const QString &fileName, QString *target)
 {
-    QString error;
-    const QString path = OV_PathHelper::childPath(folder, fileName);
-    if (!path.isEmpty() && QDir().mkpath(folder))
-        *claimed = OV_PathHelper::claimNewFile(path, &error);
-    if (!claimed->isEmpty()) {
-        auto *file = new QSaveFile(*claimed);
-        if (file->open(QIODevice::WriteOnly))
+    *target = OV_PathHelper::childPath(folder, fileName);
+    if (!target->isEmpty() && QDir().mkpath(folder)) {
+        auto *file = new QTemporaryFile(pendingFileTemplate(*target));
+        if (file->open())
             return file;
         delete file;
-        QFile::remove(*claimed);
-        claimed->clear();
     }
-    const QString shown = path.isEmpty() ? QDir(folder).filePath(fileName) : path;
+    const QString shown = target->isEmpty() ? QDir(folder).filePath(fileName) : *target;
+    target->clear();
     setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1").arg(shown), QString(),
                                   OV_Error::WorkerErrorCode));
     return nullptr;
 }
 
-bool OV_ImportWorker::closeLogFile(QSaveFile *file, const QString &claimed)
+bool OV_ImportWorker::flushLogFile(QTemporaryFile *file)
 {
-    const std::unique_ptr<QSaveFile> owned(file);
-    // A failed flush (full disk, size limit) is not seen by commit.
-    bool ok = file->flush() && file->error() == QFileDevice::NoError;
-    if (ok)
-        ok = file->commit();
-    else
-        file->cancelWriting();
-    if (!ok) {
-        QFile::remove(claimed);
-        setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1").arg(claimed), QString(),
-                                      OV_Error::WorkerErrorCode));
+    return flushFile(*file);
+}
+
+QString OV_ImportWorker::closeLogFile(QTemporaryFile *file, const QString &target)
+{
+    const std::unique_ptr<QTemporaryFile> owned(file);
+    QString error;
+    QString placed;
+    if (flushLogFile(file)) {
+        file->close();
+        placed = OV_PathHelper::placeNewFile(file->fileName(), target, &error);
+    } else {
+        error = file->errorString();
     }
-    return ok;
+    if (placed.isEmpty())
+        setJobError(m_jobId, OV_Error(tr("can not write to logfile : %1: %2").arg(target, error), QString(),
+                                      OV_Error::WorkerErrorCode));
+    return placed;
 }
 
 QString OV_ImportWorker::writeLogFile(const QString &folder, const QString &fileName,
                                      const std::function<void(QIODevice *)> &write)
 {
-    QString claimed;
-    QSaveFile *file = openLogFile(folder, fileName, &claimed);
+    QString target;
+    QTemporaryFile *file = openLogFile(folder, fileName, &target);
     if (!file)
         return QString();
     write(file);
-    return closeLogFile(file, claimed) ? claimed : QString();
+    return closeLogFile(file, target);
 }
 
 void OV_ImportWorker::beginImportLog()
@@ -180,18 +183,25 @@ bool OV_ImportWorker::settleImportLogs(bool committed)
     }
     bool ok = true;
     for (PendingLog &log : m_pendingLogs)
-        ok = closeLogFile(log.file.release(), log.path) && ok;
+        ok = !closeLogFile(log.file.release(), log.path).isEmpty() && ok;
     m_pendingLogs.clear();
     return ok;
 }
 
+QString OV_ImportWorker::pendingLogNames()
+{
+    QStringList lines;
+    for (PendingLog &log : m_pendingLogs) {
+        // Complete on disk before the transaction that names it ends.
+        if (syncFile(*log.file))
+            lines.append(log.file->fileName() + QLatin1Char('\t') + log.path);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 void OV_ImportWorker::discardPendingLogs()
 {
-    for (PendingLog &log : m_pendingLogs) {
-        log.file->cancelWriting();
-        log.file.reset();
-        QFile::remove(log.path);
-    }
+    // The pending files go with their objects.
     m_pendingLogs.clear();
 }
 

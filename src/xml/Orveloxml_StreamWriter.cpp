@@ -249,7 +249,15 @@ void Orveloxml_StreamWriter::flush()
         return;
     const QByteArray bytes = buffer.toUtf8();
     highWater = qMax(highWater, qint64(bytes.size()));
-    const qint64 written = bufferedDevice->write(bytes);
+    // A short write (a disk that filled up) carries no reason: what is
+    // left is tried again, and that failure names it.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = bufferedDevice->write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
     if (written != bytes.size() && error.isEmpty())
         error = writeErrorText(QString(), bufferedDevice->errorString());
     // Emptied, not released: the reserved capacity serves the next chunk.

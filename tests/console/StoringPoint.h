@@ -13,8 +13,10 @@ struct StoringPoint
     QString armStatement;
     // Or: a rename to a name holding this text.
     QString renameTarget;
-    // "term" or "kill".
+    // "term", "kill" (after the step) or "killbefore" (instead of it).
     QString action = QStringLiteral("term");
+    // A path part whose files find the disk full (shim/full_disk_shim.cc).
+    QString fullDisk;
 };
 
 struct StoringRun
@@ -22,13 +24,15 @@ struct StoringRun
     bool finished = false;
     bool killed = false;
     int exitCode = -1;
+    QString out;
     QString err;
 };
 
 inline StoringRun runAtStoringPoint(const ConsoleHome &home, const QStringList &arguments, const StoringPoint &point)
 {
     QProcessEnvironment env = home.environment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(IV_COMMIT_SHIM));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(IV_COMMIT_SHIM " " IV_FULL_DISK_SHIM));
+    env.insert(QStringLiteral("IV_SHIM_FULL"), point.fullDisk);
     env.insert(QStringLiteral("IV_SHIM_ARM"), point.armStatement);
     env.insert(QStringLiteral("IV_SHIM_RENAME"), point.renameTarget);
     env.insert(QStringLiteral("IV_SHIM_DO"), point.action);
@@ -44,6 +48,7 @@ inline StoringRun runAtStoringPoint(const ConsoleHome &home, const QStringList &
     }
     run.killed = child.exitStatus() == QProcess::CrashExit;
     run.exitCode = child.exitCode();
+    run.out = QString::fromLocal8Bit(child.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(child.readAllStandardError());
     return run;
 }

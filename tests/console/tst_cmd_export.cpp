@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -412,6 +413,119 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(QStringLiteral("export profile failed")), qPrintable(run.err));
         for (const QString &line : run.err.split(QLatin1Char('\n')))
             QVERIFY2(line.size() < 1000, qPrintable(line.left(300)));
+    }
+
+    // The files a cookie names (XMLExportFile), for the cookies of the list.
+    QStringList cookieTargets(const QStringList &cookies) const
+    {
+        QStringList named;
+        for (const QString &name : cookies) {
+            QFile file(cookieFolder() + QLatin1Char('/') + name);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            const qsizetype from = text.indexOf(QStringLiteral("<XMLExportFile>"));
+            const qsizetype to = text.indexOf(QStringLiteral("</XMLExportFile>"));
+            if (from >= 0 && to > from)
+                named.append(text.mid(from + 15, to - from - 15));
+        }
+        named.sort();
+        return named;
+    }
+
+    static QStringList added(const QStringList &before, const QStringList &after)
+    {
+        QStringList list;
+        for (const QString &name : after) {
+            if (!before.contains(name))
+                list.append(name);
+        }
+        return list;
+    }
+
+    // A kill where the database and the files meet: before the product file
+    // takes its name, right after it did, right after its cookie (no commit
+    // yet), and right after the first entry's commit. No empty file ever stands under a product
+    // name, the database holds what the files say was stored, and a re-run
+    // publishes each number once under its own name (no "-2" copy), leaves
+    // no pending file, and its cookies name files that are there.
+    void killBetweenFileAndRecord_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<QString>("action");
+        // Entries the killed run stored.
+        QTest::addColumn<int>("stored");
+        QTest::newRow("before the file takes its name") << QString() << QStringLiteral(".xml")
+                                                         << QStringLiteral("killbefore") << 0;
+        QTest::newRow("after the file took its name") << QString() << QStringLiteral(".xml") << QStringLiteral("kill") << 0;
+        QTest::newRow("after the cookie, before the commit") << QString() << QStringLiteral(".ivuploadcookie")
+                                                             << QStringLiteral("kill") << 0;
+        QTest::newRow("after the first commit") << QStringLiteral("PublishingActions (") << QString()
+                                                << QStringLiteral("kill") << 1;
+    }
+
+    void killBetweenFileAndRecord()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, renamed);
+        QFETCH(QString, action);
+        QFETCH(int, stored);
+        const QStringList filesBefore = files(exportFolder());
+        const QStringList cookiesBefore = files(cookieFolder());
+        const int actionsBefore = count(QStringLiteral("PublishingActions"));
+        StoringPoint point;
+        point.armStatement = statement;
+        point.renameTarget = renamed;
+        point.action = action;
+        const QStringList arguments{QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile};
+        const StoringRun killed = runAtStoringPoint(*m_home, arguments, point);
+        QVERIFY2(killed.killed, qPrintable(killed.err));
+        QCOMPARE(count(QStringLiteral("PublishingActions")), actionsBefore + stored);
+        for (const QString &name : added(filesBefore, files(exportFolder()))) {
+            if (!name.startsWith(QLatin1Char('.')))
+                QVERIFY2(QFileInfo(exportFolder() + QLatin1Char('/') + name).size() > 0, qPrintable(name));
+        }
+
+        const CmdRun again = m_home->run(arguments);
+        QVERIFY2(again.finished && again.shellCode == 0, qPrintable(again.err));
+        QCOMPARE(count(QStringLiteral("PublishingActions")), actionsBefore + stored + 2);
+        const QStringList newFiles = added(filesBefore, files(exportFolder()));
+        const QStringList newCookies = added(cookiesBefore, files(cookieFolder()));
+        QCOMPARE(newFiles.size(), stored + 2);
+        QCOMPARE(newCookies.size(), stored + 2);
+        const QRegularExpression copy(QStringLiteral("-\\d+\\.xml$"));
+        for (const QString &name : newFiles) {
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+            QVERIFY2(!copy.match(name).hasMatch(), qPrintable(newFiles.join(QLatin1Char(' '))));
+            QVERIFY2(QFileInfo(exportFolder() + QLatin1Char('/') + name).size() > 0, qPrintable(name));
+        }
+        QCOMPARE(cookieTargets(newCookies), newFiles);
+    }
+
+    // A full disk under the export folder: the run ends with 2, names the
+    // cause in one line, says "failed" and not "finished", and leaves no
+    // file, cookie or row.
+    void fullDiskNamesItsCause()
+    {
+        const QStringList filesBefore = files(exportFolder());
+        const QStringList cookiesBefore = files(cookieFolder());
+        const int actionsBefore = count(QStringLiteral("PublishingActions"));
+        StoringPoint point;
+        point.fullDisk = exportFolder() + QLatin1Char('/');
+        const StoringRun run =
+            runAtStoringPoint(*m_home, {QStringLiteral("exportXML"), ExportProfileName, ExportDbProfile}, point);
+        QVERIFY2(run.finished && !run.killed, qPrintable(run.err));
+        QVERIFY2(run.exitCode == int(OV_CmdExitCode::RanWithErrors), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("No space left on device")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Unknown error")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("export profile finished")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("export profile failed")), qPrintable(run.err));
+        for (const QString &line : run.err.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() < 1000, qPrintable(line.left(300)));
+        QCOMPARE(files(exportFolder()), filesBefore);
+        QCOMPARE(files(cookieFolder()), cookiesBefore);
+        QCOMPARE(count(QStringLiteral("PublishingActions")), actionsBefore);
     }
 };
 

@@ -825,6 +825,112 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 1);
     }
+
+    // The files of the log folder, hidden ones too.
+    static QStringList logFiles(const QString &folder)
+    {
+        QStringList list = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        list.sort();
+        return list;
+    }
+
+    // A kill where the block's commit and its change log meet: before the
+    // COMMIT and right after it. No empty log stands under a log name and
+    // none under a pending name stays: after a kill before the commit the
+    // next run removes the killed run's pending log (nothing of it was
+    // stored); after a kill after the commit it puts that log in place,
+    // complete, before it runs itself.
+    void killAroundCommitSettlesChangeLog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("before the commit") << QStringLiteral("killbefore") << false;
+        QTest::newRow("after the commit") << QStringLiteral("kill") << true;
+    }
+
+    void killAroundCommitSettlesChangeLog()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, stored);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        const int n = 30;
+        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        const QStringList arguments{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
+                                    QStringLiteral("-s"), source, QStringLiteral("-l"), log};
+        StoringPoint point;
+        point.armStatement = QStringLiteral("Article (");
+        point.action = action;
+        const StoringRun run = runAtStoringPoint(*m_home, arguments, point);
+        QVERIFY2(run.killed, qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), stored ? n : 0);
+        for (const QString &name : logFiles(log)) {
+            if (!name.startsWith(QLatin1Char('.')))
+                QVERIFY2(QFileInfo(log + QLatin1Char('/') + name).size() > 0, qPrintable(name));
+        }
+        // The article log is written before the block is stored.
+        const QStringList killedLogs = QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files);
+        QCOMPARE(killedLogs, QStringList());
+
+        const CmdRun again = m_home->run(arguments);
+        QVERIFY2(again.finished && again.shellCode == 0, qPrintable(again.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
+        const QStringList after = logFiles(log);
+        for (const QString &name : after)
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(after.join(QLatin1Char(' '))));
+        // The logs that name the first article: the stored block's (put in
+        // place) and the re-run's, which stores it only when nothing did.
+        const QString first = gtin13(QStringLiteral("40%1").arg(0, 10, 10, QLatin1Char('0')));
+        int naming = 0;
+        for (const QString &name : QDir(log).entryList({QStringLiteral("*_Import.log")}, QDir::Files)) {
+            QFile file(log + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            naming += file.readAll().contains(first.toUtf8()) ? 1 : 0;
+        }
+        QCOMPARE(naming, 1);
+    }
+
+    // A full disk under the log folder: the articles are stored, the run
+    // ends with 2 and names the cause in one line under the job's own kind,
+    // and with -t too it does not say "finished".
+    void fullDiskLogNamesItsCause_data()
+    {
+        threadForms();
+    }
+
+    void fullDiskLogNamesItsCause()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(5)));
+        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
+        StoringPoint point;
+        point.fullDisk = log + QLatin1Char('/');
+        const StoringRun run = runAtStoringPoint(*m_home,
+                                                 QStringList{QStringLiteral("import"), QStringLiteral("Klein"),
+                                                             ImportDbProfile, QStringLiteral("-s"), source,
+                                                             QStringLiteral("-l"), log}
+                                                     + options,
+                                                 point);
+        QVERIFY2(run.finished && !run.killed, qPrintable(run.err));
+        QVERIFY2(run.exitCode == 2, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("No space left on device")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Unknown error")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("OV_ImportXMLWorker")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("import profile finished")), qPrintable(run.err));
+        for (const QString &line : run.err.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() < 1000, qPrintable(line.left(300)));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 5);
+        for (const QString &name : logFiles(log))
+            QVERIFY2(!name.startsWith(QLatin1Char('.')) && QFileInfo(log + QLatin1Char('/') + name).size() > 0,
+                     qPrintable(name));
+    }
 };
 
 IV_TEST_CLASS(TestCmdImport)

@@ -2,10 +2,14 @@
 
 #include "core/FileHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -109,6 +113,44 @@ private Q_SLOTS:
         // No temporary file stays behind.
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left.size(), saved || !former.isNull() ? 1 : 0);
+    }
+
+    // A pending file is stray only when its process has ended on this host:
+    // one of this process, of a living process and of a foreign host stay.
+    void strayPendingFilesOfEndedProcesses()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("BMS_1.xml"));
+        QTemporaryFile own(pendingFileTemplate(target));
+        QVERIFY(own.open());
+        QCOMPARE(pendingFileTarget(own.fileName()), target);
+        QString deadName = QFileInfo(own.fileName()).fileName();
+        const QString ownId = QStringLiteral(".%1-").arg(QCoreApplication::applicationPid());
+        QVERIFY(deadName.contains(ownId));
+        QProcess living;
+        living.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(living.waitForStarted());
+        const auto named = [&](qint64 pid, const QString &host) {
+            QString name = deadName;
+            name.replace(ownId, QStringLiteral(".%1-").arg(pid));
+            if (!host.isEmpty())
+                name.replace(QRegularExpression(QStringLiteral("-[0-9a-f]{8}\\.")), QLatin1Char('-') + host + QLatin1Char('.'));
+            const QString path = dir.filePath(name);
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) ? path : QString();
+        };
+        // An id above any the system gives: that process has ended.
+        const QStringList expected{named(999999999, QString())};
+        const QString byLiving = named(living.processId(), QString());
+        const QString foreign = named(999999999, QStringLiteral("00000000"));
+        QStringList stray = ::strayPendingFiles(dir.path());
+        stray.sort();
+        QCOMPARE(stray, expected);
+        QCOMPARE(removeStrayPendingFiles(dir.path()), int(expected.size()));
+        for (const QString &kept : {own.fileName(), byLiving, foreign})
+            QVERIFY2(QFile::exists(kept), qPrintable(kept));
+        living.kill();
+        living.waitForFinished();
     }
 
     // A device is written, never replaced by a regular file (a save as root

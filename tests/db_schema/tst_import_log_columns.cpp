@@ -1,5 +1,5 @@
 // An ImportLog table as an older program left it (without the process,
-// host and end-reason columns) gains them on the schema run and keeps its
+// host, end-reason and pending-log columns) gains them on the schema run and keeps its
 // rows; the columns take no value for the old rows.
 
 #include "TestMain.h"
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY2(creator.checkTableFields(&logs), qPrintable(creator.lastError()));
 
         const QHash<QString, QString> stored = columns(fixture, connection, QStringLiteral("ImportLog"));
-        for (const char *column : {"ProcessId", "HostName", "EndReason", "ErrorCount"})
+        for (const char *column : {"ProcessId", "HostName", "EndReason", "PendingLogs", "ErrorCount"})
             QVERIFY2(stored.contains(QString::fromLatin1(column)), column);
         QCOMPARE(rowCount(fixture, connection, QStringLiteral("ImportLog")), 1);
         QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL AND %3 = ?")

@@ -125,6 +125,34 @@ private Q_SLOTS:
     }
 
     // A folder that cannot be written gives no path and a reason.
+    // A placed file never replaces one of its name (the next free name is
+    // taken) and no empty file is claimed on the way; with keepFrom the
+    // pending name stays a second name of the same file.
+    void placeNeverReplaces()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BMS_1.xml"));
+        QVERIFY(OV_PathHelper::writeNewFile(path, "stored") == path);
+        for (const bool keep : {false, true}) {
+            const QString from = dir.filePath(keep ? QStringLiteral(".b.part") : QStringLiteral(".a.part"));
+            QFile pending(from);
+            QVERIFY(pending.open(QIODevice::WriteOnly) && pending.write("new") == 3);
+            pending.close();
+            QString error;
+            const QString placed = OV_PathHelper::placeNewFile(from, path, &error, keep);
+            QCOMPARE(placed, dir.filePath(keep ? QStringLiteral("BMS_1-3.xml") : QStringLiteral("BMS_1-2.xml")));
+            QCOMPARE(QFile::exists(from), keep);
+            QFile file(placed);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("new"));
+        }
+        QFile first(path);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), QByteArray("stored"));
+        // Nothing else: no empty claim, no temporary name.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
     void unwritableFolder()
     {
         QString error;

@@ -37,6 +37,7 @@ void OV_ImportLog_Db_Object::defineTable()
     def.addField(QStringLiteral("ProcessId"), FieldProcessId, QMetaType::Int);
     def.addField(QStringLiteral("HostName"), FieldHostName, QMetaType::QString, 100);
     def.addField(QStringLiteral("EndReason"), FieldEndReason, QMetaType::QString, 200);
+    def.addField(QStringLiteral("PendingLogs"), FieldPendingLogs, QMetaType::QString, 2000);
 
     def.addUpdateWhere(QStringLiteral("Id"), -1);
     def.addWhere(QStringLiteral("Id"), -1);
@@ -49,6 +50,8 @@ void OV_ImportLog_Db_Object::defineTable()
     def.addWhere(QStringLiteral("HostName"), WhereOpenOnHost);
     def.addWhere(QStringLiteral("Completed"), WhereOpenOnHost);
     def.addWhere(QStringLiteral("EndDateTime"), WhereOpenOnHost, OV_WhereElement::IsNull);
+    def.addWhere(QStringLiteral("HostName"), WherePendingLogsOnHost);
+    def.addWhere(QStringLiteral("PendingLogs"), WherePendingLogsOnHost, OV_WhereElement::IsNotNull);
     setOrder(def, WhereByStart, start, false);
     setOrder(def, WhereByProfileAndStart, start, false);
 }

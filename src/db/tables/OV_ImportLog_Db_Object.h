@@ -25,12 +25,17 @@ public:
         FieldProcessId,
         FieldHostName,
         // Why a run that did not complete ended.
-        FieldEndReason
+        FieldEndReason,
+        // The change logs of the block being stored, still under their
+        // pending names: "pending<TAB>target" lines, written in the block's
+        // transaction, so a stored block names its logs.
+        FieldPendingLogs
     };
     // Runs started in [from, to), of all profiles or of one profile;
     // newest first. The default select filter is the run by id. Runs of a
     // host (HostName, Completed) that have no end yet.
-    enum Where { WhereByStart = 0, WhereByProfileAndStart = 1, WhereOpenOnHost = 2 };
+    // Runs of a host that name pending logs (HostName).
+    enum Where { WhereByStart = 0, WhereByProfileAndStart = 1, WhereOpenOnHost = 2, WherePendingLogsOnHost = 3 };
 
     explicit OV_ImportLog_Db_Object(QObject *parent = nullptr);
 

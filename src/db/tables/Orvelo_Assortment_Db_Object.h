@@ -22,7 +22,8 @@ public:
         ByClientAndAssortmentId = 8,
         ByAssortmentIdAndClient = 9,
         ByLabel = 10,
-        ByHerstellerKuerzel = 11
+        ByHerstellerKuerzel = 11,
+        All = 12 // no where definition: every row
     };
 
     // AssortmentID of a client's article pool, the assortment of all articles.

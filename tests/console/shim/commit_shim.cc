@@ -2,13 +2,14 @@
 // at a chosen point of its storing. Set by the environment:
 //   IV_SHIM_ARM   text of a statement (quotes dropped, any case); the first
 //                 COMMIT after that statement was sent is the point
-//   IV_SHIM_RENAME end of a target name; a rename to it is the point
-//                 (instead of a COMMIT)
+//   IV_SHIM_RENAME end of a target name; a rename or hard link to it is
+//                 the point (instead of a COMMIT)
 //   IV_SHIM_DO    "term": SIGTERM to the process, a pause, then the step;
-//                 "kill": the step, then SIGKILL
+//                 "kill": the step, then SIGKILL;
+//                 "killbefore": SIGKILL instead of the step
 // The point fires once. SQLite is reached through sqlite3_prepare16_v2 and
 // sqlite3_step, MariaDB through mysql_query, mysql_real_query and
-// mysql_stmt_prepare, the file through rename.
+// mysql_stmt_prepare, the file through rename, link and linkat.
 
 #include <atomic>
 #include <cctype>
@@ -63,16 +64,23 @@ bool commitPoint(const std::string &text)
     return !setting("IV_SHIM_RENAME") && armed && !fired && isCommit(text);
 }
 
-bool killAfter()
+bool doing(const char *action)
 {
     const char *what = setting("IV_SHIM_DO");
-    return what && std::strcmp(what, "kill") == 0;
+    return what && std::strcmp(what, action) == 0;
+}
+
+bool killAfter()
+{
+    return doing("kill");
 }
 
 // Before the step: the signal, and time for its handler's thread to act.
 void before()
 {
     fired = true;
+    if (doing("killbefore"))
+        ::kill(getpid(), SIGKILL);
     if (!killAfter()) {
         std::fprintf(stderr, "shim: SIGTERM\n");
         ::kill(getpid(), SIGTERM);
@@ -113,6 +121,26 @@ std::string fromUtf16(const void *sql, int bytes)
     for (int i = 0; (bytes < 0 || i * 2 < bytes) && units[i]; ++i)
         out += units[i] < 128 ? char(units[i]) : '?';
     return out;
+}
+
+// A file about to get the name to is the point.
+bool namingPoint(const char *to)
+{
+    const char *target = setting("IV_SHIM_RENAME");
+    const size_t n = target ? std::strlen(target) : 0;
+    const size_t length = to ? std::strlen(to) : 0;
+    return target && to && !fired && length >= n && std::strcmp(to + length - n, target) == 0;
+}
+
+template <typename Step>
+int atPoint(const char *to, Step step)
+{
+    if (!namingPoint(to))
+        return step();
+    before();
+    const int rc = step();
+    after();
+    return rc;
 }
 
 } // namespace
@@ -179,19 +207,30 @@ int mysql_stmt_prepare(void *statement, const char *text, unsigned long length)
     return real(statement, text, length);
 }
 
-int rename(const char *from, const char *to)
+static int placing(const char *name, const char *from, const char *to)
 {
     using Fn = int (*)(const char *, const char *);
-    static Fn real = next<Fn>("rename");
-    const char *target = setting("IV_SHIM_RENAME");
-    const size_t n = target ? std::strlen(target) : 0;
-    const size_t length = to ? std::strlen(to) : 0;
-    if (target && to && !fired && length >= n && std::strcmp(to + length - n, target) == 0) {
-        before();
-        const int rc = real(from, to);
-        after();
-        return rc;
-    }
-    return real(from, to);
+    static Fn realRename = next<Fn>("rename");
+    static Fn realLink = next<Fn>("link");
+    const Fn real = std::strcmp(name, "link") == 0 ? realLink : realRename;
+    return atPoint(to, [&] { return real(from, to); });
+}
+
+int rename(const char *from, const char *to)
+{
+    return placing("rename", from, to);
+}
+
+int link(const char *from, const char *to)
+{
+    return placing("link", from, to);
+}
+
+// QSaveFile gives a new file its name from an unnamed one with linkat.
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    using Fn = int (*)(int, const char *, int, const char *, int);
+    static Fn real = next<Fn>("linkat");
+    return atPoint(to, [&] { return real(fromDir, from, toDir, to, flags); });
 }
 }
