@@ -1,5 +1,6 @@
 #include "publishing/ORVConnect.h"
 
+#include "core/shell/OV_TextCipher.h"
 #include "publishing/OV_CredentialScrambler.h"
 
 #include <QJsonDocument>
@@ -47,10 +48,10 @@ bool ORVConnect::refuse(const QString &reason)
 
 QByteArray ORVConnect::authorization() const
 {
-    // The key comes from the deployment only: without one no user name is
-    // read.
     OV_CredentialScrambler scrambler;
-    scrambler.setKey(m_settings.scramblerKey);
+    // Without a scrambler key of its own the client takes the text cipher's.
+    if (!scrambler.setKey(m_settings.scramblerKey))
+        scrambler.setKey(OV_TextCipher::configuredKey());
     const QString user = m_encipheredUser.isEmpty() ? QString() : scrambler.decryptToString(m_encipheredUser);
     const QByteArray credential = user.toLocal8Bit() + ':' + m_backendToken;
     return QByteArrayLiteral("Basic ") + credential.toBase64();

@@ -6,8 +6,7 @@
 //                      "https://service.example.com/service/"
 //   "ApiKey"           40 upper-case hexadecimal characters
 //   "ScramblerKey"     16 lower-case hexadecimal characters: the key of the
-//                      credential scrambler; unset, the Basic-authentication
-//                      user stays empty
+//                      credential scrambler; the text cipher's key when unset
 //   "RequestTimeoutMs" abort time of every request, 30000 when unset
 //   "StageSecret", "ProductionSecret"
 //                      the heartbeat plug-in's fixed secrets, enciphered by

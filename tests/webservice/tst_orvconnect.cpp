@@ -8,7 +8,6 @@
 #include "TestMain.h"
 #include "WebTestSupport.h"
 
-#include "core/shell/OV_TextCipher.h"
 #include "publishing/ORVConnect.h"
 #include "publishing/OV_CredentialScrambler.h"
 
@@ -23,23 +22,6 @@ using namespace WebTest;
 namespace {
 
 using HeaderHash = QHash<QByteArray, QByteArray>;
-
-// The scrambling step of the credential format, for a key known only at
-// run time: version 3, the checksum flag, first byte 5a, CRC-16 of the
-// payload big-endian, the payload; each byte chained with the one before
-// and the key byte of its position.
-QString scrambled(const QByteArray &payload, quint64 key)
-{
-    const quint16 sum = qChecksum(payload);
-    const QByteArray plain = QByteArray(1, char(0x5a)) + char(sum >> 8) + char(sum & 0xff) + payload;
-    QByteArray out("\x03\x02", 2);
-    char previous = 0;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        previous = char(plain.at(i) ^ previous ^ char(key >> (8 * (i % 8))));
-        out += previous;
-    }
-    return QString::fromLatin1(out.toBase64());
-}
 
 // Our headers of a recorded request, in the order they arrived.
 QList<QByteArray> serviceHeaderNames(const LoopbackRequest &request)
@@ -178,31 +160,6 @@ private Q_SLOTS:
         QCOMPARE(service.requests().size(), 1);
         const QByteArray credential = user.toUtf8() + ':' + token.toLatin1();
         QCOMPARE(service.requests().first().header("Authorization"), QByteArray("Basic ") + credential.toBase64());
-    }
-
-    // The scrambler key comes from the settings alone: without it no other
-    // key (such as the text cipher's) reads the user.
-    void userNeedsTheScramblerKey_data()
-    {
-        QTest::addColumn<bool>("keySet");
-        QTest::addColumn<QByteArray>("user");
-        QTest::newRow("key set") << true << QByteArray("Jürgen");
-        QTest::newRow("no key") << false << QByteArray();
-    }
-    void userNeedsTheScramblerKey()
-    {
-        QFETCH(bool, keySet);
-        QFETCH(QByteArray, user);
-        const QString key = OV_TextCipher::configuredKey();
-        ORVConnectSettings settings = settingsFor(service);
-        settings.scramblerKey = keySet ? key : QString();
-        ORVConnect client(settings);
-        client.setEncipheredUser(scrambled(QByteArray("Jürgen"), key.toULongLong(nullptr, 16)));
-        service.clearRequests();
-        service.route("/service/v2/customers", LoopbackResponse::json("{}"));
-        QVERIFY(await(client.get(QStringLiteral("v2/customers"))).finished);
-        QCOMPARE(service.requests().size(), 1);
-        QCOMPARE(service.requests().first().header("Authorization"), QByteArray("Basic ") + QByteArray(user + ':').toBase64());
     }
 
     // The request token goes only to the service's own host; another host,
