@@ -41,3 +41,30 @@ inline bool benchSqlitePool(ORV_Db_Controller &controller, const QTemporaryDir &
     std::printf("%lld articles written in %.1f s\n", qlonglong(data.all().size()), clock.elapsed() / 1000.0);
     return true;
 }
+
+// Writes n plain pool articles (no detail lists, no second assortment) into
+// the open database of controller and prints how long it took; the pool's id,
+// null after saying why when the write fails.
+inline QUuid benchPlainPool(ORV_Db_Controller &controller, const QString &label, int n)
+{
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = n;
+    profile.details = false;
+    profile.assortmentPercent = 0;
+    profile.clientId = controller.clientId();
+    Orvelo_Assortment_Db_Object assortments;
+    assortments.setConnection(controller.connection());
+    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
+    QElapsedTimer clock;
+    clock.start();
+    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+    const QString error = ArticleGenerator::write(controller.connection(), data);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: seeding: %s\n", qPrintable(label), qPrintable(error));
+        return QUuid();
+    }
+    std::printf("%s: %d pool articles (%lld packages, %lld variants) seeded in %lld ms\n", qPrintable(label), n,
+                qint64(data.packages.size()), qint64(data.variants.size()), clock.elapsed());
+    return data.poolAssortmentId;
+}
+

@@ -24,6 +24,7 @@
 //   BENCH_LIST_VIEW=0       the model alone; =proxy: model and proxy, no view
 
 #include "ArticleGenerator.h"
+#include "BenchPool.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 
@@ -254,26 +255,9 @@ bool benchBackend(const QString &label, const OV_ConnectionText &text, int n)
     if (!benchOpenDatabase(controller, label, text))
         return false;
     Orvelo_DB_Connection &connection = controller.connection();
-    ArticleGenerator::Profile profile;
-    profile.poolArticles = n;
-    profile.details = false;
-    profile.assortmentPercent = 0;
-    profile.clientId = controller.clientId();
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(connection);
-    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
-    QElapsedTimer seedTimer;
-    seedTimer.start();
-    ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
-    const QString error = ArticleGenerator::write(connection, data);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s: seeding: %s\n", qPrintable(label), qPrintable(error));
+    const QUuid poolId = benchPlainPool(controller, label, n);
+    if (poolId.isNull())
         return false;
-    }
-    const QUuid poolId = data.poolAssortmentId;
-    std::printf("%s: %d pool articles (%lld packages, %lld variants) seeded in %lld ms\n", qPrintable(label), n,
-                qint64(data.packages.size()), qint64(data.variants.size()), seedTimer.elapsed());
-    data = ArticleGenerator::Dataset();
 
     bool ok = true;
     OV_ArticleListItemCache cache;

@@ -93,6 +93,26 @@ private:
     QTimer m_timer;
 };
 
+// Opens the synchronisation dialog from its menu action, runs step on its
+// widgets once it shows, and closes it; false when it never showed.
+bool inSyncDialog(MainWindow *w, const std::function<void(const SyncForm &)> &step)
+{
+    bool seen = false;
+    QTimer finder;
+    QObject::connect(&finder, &QTimer::timeout, [&] {
+        auto *dialog = w->findChild<SynchronisationDialog *>();
+        if (!dialog || !dialog->isVisible() || seen)
+            return;
+        seen = true;
+        finder.stop();
+        step(SyncForm(dialog));
+        dialog->reject();
+    });
+    finder.start(20);
+    w->form()->actionSynchronisation->trigger();
+    return seen;
+}
+
 QStringList logLines(const QAbstractItemModel *model)
 {
     QStringList lines;
@@ -166,17 +186,9 @@ private Q_SLOTS:
 
         QStringList states;
         QStringList shownLog;
-        bool sawDialog = false;
         bool ranOnce = false;
         bool stopped = false;
-        QTimer finder;
-        QObject::connect(&finder, &QTimer::timeout, [&] {
-            auto *dialog = w->findChild<SynchronisationDialog *>();
-            if (!dialog || !dialog->isVisible() || sawDialog)
-                return;
-            sawDialog = true;
-            finder.stop();
-            const SyncForm form(dialog);
+        QVERIFY(inSyncDialog(w.get(), [&](const SyncForm &form) {
             states << form.status->text();
             form.start->click();
             // The state arrives queued.
@@ -191,11 +203,7 @@ private Q_SLOTS:
                                       4 * Orvelo_Sync_Manager::timerIntervalMs);
             states << form.status->text();
             shownLog = logLines(log);
-            dialog->reject();
-        });
-        finder.start(20);
-        w->form()->actionSynchronisation->trigger();
-        QVERIFY(sawDialog);
+        }));
         QVERIFY(ranOnce);
         QVERIFY(stopped);
         QCOMPARE(states, (QStringList{QStringLiteral("stopped"), QStringLiteral("running"), QStringLiteral("stopped")}));
@@ -225,22 +233,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, folder);
         QFETCH(QString, folderTemplate);
-        const auto editInDialog = [](MainWindow *w, const std::function<void(const SyncForm &)> &step) {
-            bool seen = false;
-            QTimer finder;
-            QObject::connect(&finder, &QTimer::timeout, [&] {
-                auto *dialog = w->findChild<SynchronisationDialog *>();
-                if (!dialog || !dialog->isVisible() || seen)
-                    return;
-                seen = true;
-                finder.stop();
-                step(SyncForm(dialog));
-                dialog->reject();
-            });
-            finder.start(20);
-            w->form()->actionSynchronisation->trigger();
-            return seen;
-        };
         {
             // Something else first, so that every row changes the values.
             QSettings local(QStringLiteral("ORVNetwork"), QStringLiteral("ORVSync"));
@@ -252,7 +244,7 @@ private Q_SLOTS:
         {
             auto w = fixture.open();
             QVERIFY(MainController::instance()->isConnected());
-            QVERIFY(editInDialog(w.get(), [&](const SyncForm &form) {
+            QVERIFY(inSyncDialog(w.get(), [&](const SyncForm &form) {
                 QCOMPARE(form.folder->text(), QStringLiteral("/tmp/vorher"));
                 form.folder->setText(folder);
                 Q_EMIT form.folder->editingFinished();
@@ -276,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(MainController::instance()->isConnected());
         QCOMPARE(MainController::instance()->syncManager()->syncDir(), folder);
         QStringList shown;
-        QVERIFY(editInDialog(w.get(), [&](const SyncForm &form) {
+        QVERIFY(inSyncDialog(w.get(), [&](const SyncForm &form) {
             shown << form.folder->text() << form.folderTemplate->text();
         }));
         QCOMPARE(shown, (QStringList{folder, folderTemplate}));
@@ -292,15 +284,7 @@ private Q_SLOTS:
         QString chosen;
         QString shownTemplate;
         QString clipboard;
-        bool seen = false;
-        QTimer finder;
-        QObject::connect(&finder, &QTimer::timeout, [&] {
-            auto *dialog = w->findChild<SynchronisationDialog *>();
-            if (!dialog || !dialog->isVisible() || seen)
-                return;
-            seen = true;
-            finder.stop();
-            const SyncForm form(dialog);
+        QVERIFY(inSyncDialog(w.get(), [&](const SyncForm &form) {
             form.folderTemplate->setText(QStringLiteral("Bilder//Ende"));
             form.folderTemplate->setCursorPosition(7);
             QTimer::singleShot(50, [&] {
@@ -318,11 +302,7 @@ private Q_SLOTS:
             form.addVariable->click();
             shownTemplate = form.folderTemplate->text();
             clipboard = QGuiApplication::clipboard()->text();
-            dialog->reject();
-        });
-        finder.start(20);
-        w->form()->actionSynchronisation->trigger();
-        QVERIFY(seen);
+        }));
         QVERIFY2(!chosen.isEmpty(), "the variable dialog lists no field");
         const QString variable = QLatin1Char('$') + chosen + QLatin1Char('$');
         QCOMPARE(shownTemplate, QStringLiteral("Bilder/") + variable + QStringLiteral("/Ende"));
@@ -406,15 +386,7 @@ private Q_SLOTS:
         QVERIFY(before > 10);
         QStringList questions;
         QList<qsizetype> counts;
-        bool seen = false;
-        QTimer finder;
-        QObject::connect(&finder, &QTimer::timeout, [&] {
-            auto *dialog = w->findChild<SynchronisationDialog *>();
-            if (!dialog || !dialog->isVisible() || seen)
-                return;
-            seen = true;
-            finder.stop();
-            const SyncForm form(dialog);
+        QVERIFY(inSyncDialog(w.get(), [&](const SyncForm &form) {
             for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
                 BoxAnswerer boxes(answer);
                 form.dropTables->click();
@@ -423,11 +395,7 @@ private Q_SLOTS:
             }
             form.createTables->click();
             counts << tableCount();
-            dialog->reject();
-        });
-        finder.start(20);
-        w->form()->actionSynchronisation->trigger();
-        QVERIFY(seen);
+        }));
         QCOMPARE(questions, (QStringList{QStringLiteral("drop tables|warning all tables are dropped! drop tables now ?"),
                                          QStringLiteral("drop tables|warning all tables are dropped! drop tables now ?")}));
         QCOMPARE(counts.size(), 3);
