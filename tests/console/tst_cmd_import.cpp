@@ -207,6 +207,29 @@ class TestCmdImport : public QObject
         QTest::newRow("threaded") << QStringList{QStringLiteral("-t")};
     }
 
+    // An import of n articles from a folder in dir, killed at the block's
+    // storing point ("kill": right after its COMMIT, "killbefore": before
+    // it); the change logs go to <dir>/log. problem says what could not be
+    // set up.
+    StoringRun killSmallImport(const QTemporaryDir &dir, int n, const QString &action, QStringList &arguments,
+                               QString &problem)
+    {
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        if (!QDir().mkpath(source) || !writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)))
+            problem = QStringLiteral("source file not written");
+        else
+            problem = seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein"));
+        if (!problem.isEmpty())
+            return StoringRun();
+        arguments = QStringList{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
+                                QStringLiteral("-s"), source, QStringLiteral("-l"),
+                                dir.path() + QStringLiteral("/log")};
+        StoringPoint point;
+        point.armStatement = QStringLiteral("Article (");
+        point.action = action;
+        return runAtStoringPoint(*m_home, arguments, point);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -795,18 +818,12 @@ private Q_SLOTS:
     void killedRunMarkedInterruptedAtNextStart()
     {
         QTemporaryDir dir;
-        const QString source = dir.path() + QStringLiteral("/quelle");
         const QString log = dir.path() + QStringLiteral("/log");
-        QVERIFY(QDir().mkpath(source));
         const int n = 30;
-        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
-        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
-        const QStringList arguments{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
-                                    QStringLiteral("-s"), source, QStringLiteral("-l"), log};
-        StoringPoint point;
-        point.armStatement = QStringLiteral("Article (");
-        point.action = QStringLiteral("kill");
-        const StoringRun run = runAtStoringPoint(*m_home, arguments, point);
+        QStringList arguments;
+        QString problem;
+        const StoringRun run = killSmallImport(dir, n, QStringLiteral("kill"), arguments, problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY2(run.killed, qPrintable(run.err));
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), n);
         const QString open = QStringLiteral(" WHERE %1 IS NULL").arg(m_fixture.dialect().quote(QStringLiteral("EndDateTime")));
@@ -853,18 +870,12 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(bool, stored);
         QTemporaryDir dir;
-        const QString source = dir.path() + QStringLiteral("/quelle");
         const QString log = dir.path() + QStringLiteral("/log");
-        QVERIFY(QDir().mkpath(source));
         const int n = 30;
-        QVERIFY(writeFile(source + QStringLiteral("/klein.csv"), manyArticles(n)));
-        QCOMPARE(seedProfile(dir.path() + QStringLiteral("/leer"), QStringLiteral("Klein")), QString());
-        const QStringList arguments{QStringLiteral("import"), QStringLiteral("Klein"), ImportDbProfile,
-                                    QStringLiteral("-s"), source, QStringLiteral("-l"), log};
-        StoringPoint point;
-        point.armStatement = QStringLiteral("Article (");
-        point.action = action;
-        const StoringRun run = runAtStoringPoint(*m_home, arguments, point);
+        QStringList arguments;
+        QString problem;
+        const StoringRun run = killSmallImport(dir, n, action, arguments, problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY2(run.killed, qPrintable(run.err));
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), stored ? n : 0);
         for (const QString &name : logFiles(log)) {
