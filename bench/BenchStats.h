@@ -58,6 +58,26 @@ private:
     qint64 m_cpuStart = 0;
 };
 
+// Wall and process CPU time summed over several timed stretches of one pass
+// (the work between them, such as making input, left out).
+class Laps
+{
+public:
+    void start() { m_watch.restart(); }
+    void stop()
+    {
+        m_cpu += m_watch.cpuNs();
+        m_wall += m_watch.wallNs();
+    }
+    qint64 wallNs() const { return m_wall; }
+    qint64 cpuNs() const { return m_cpu; }
+
+private:
+    Stopwatch m_watch;
+    qint64 m_wall = 0;
+    qint64 m_cpu = 0;
+};
+
 struct Spread
 {
     double median = 0;
@@ -91,6 +111,14 @@ struct Side
     {
         cpuNs.append(watch.cpuNs());
         ns.append(watch.wallNs());
+    }
+    // One pass summed over laps.
+    void add(const Laps &laps) { add(laps.wallNs(), laps.cpuNs()); }
+    // One pass measured elsewhere (another process): its wall and CPU time.
+    void add(qint64 wallNanoseconds, qint64 cpuNanoseconds)
+    {
+        ns.append(wallNanoseconds);
+        cpuNs.append(cpuNanoseconds);
     }
     Spread ms() const { return msOf(ns); }
     Spread cpuMs() const { return msOf(cpuNs); }

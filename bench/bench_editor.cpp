@@ -552,30 +552,27 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
         const bool ok = benchEditorRotate(
             pass,
             {[&] {
-                QElapsedTimer t;
-                t.start();
+                Bench::Stopwatch t;
                 if (!read(id, kept[pass % 2]))
                     return false;
                 benchEditorShow(ui, tabs, &kept[pass % 2].first());
-                openEditor.add(t.nsecsElapsed());
+                openEditor.add(t);
                 return true;
             },
             [&] {
-                QElapsedTimer t;
-                t.start();
+                Bench::Stopwatch t;
                 if (!read(id, plainRead))
                     return false;
                 plain.show(plainRead.first());
-                openPlain.add(t.nsecsElapsed());
+                openPlain.add(t);
                 return true;
             },
             [&] {
-                QElapsedTimer t;
-                t.start();
+                Bench::Stopwatch t;
                 if (!read(id, plainRead))
                     return false;
                 complete.show(plainRead.first());
-                openComplete.add(t.nsecsElapsed());
+                openComplete.add(t);
                 return true;
             }});
         if (!ok) {
@@ -613,8 +610,7 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
             {[&] {
                 if (pass == 0)
                     rssBefore = benchEditorStatusKb("VmRSS");
-                QElapsedTimer t;
-                t.start();
+                Bench::Stopwatch t;
                 for (int i = 0; i < switches; ++i) {
                     QElapsedTimer one;
                     one.start();
@@ -626,25 +622,23 @@ bool benchEditorBackend(const QString &label, const OV_ConnectionText &text, int
                     else if (pass == 0 && i >= switches - tenth)
                         lastTenthNs += ns;
                 }
-                switchEditor.add(t.nsecsElapsed());
+                switchEditor.add(t);
                 if (pass == Bench::passes() - 1)
                     rssAfter = benchEditorStatusKb("VmRSS");
                 return true;
             },
             [&] {
-                QElapsedTimer t;
-                t.start();
+                Bench::Stopwatch t;
                 for (int i = 0; i < switches; ++i)
                     plain.show(kept[i % 2].first());
-                switchPlain.add(t.nsecsElapsed());
+                switchPlain.add(t);
                 return true;
             },
             [&] {
-                QElapsedTimer t;
-                t.start();
+                Bench::Stopwatch t;
                 for (int i = 0; i < switches; ++i)
                     complete.show(kept[i % 2].first());
-                switchComplete.add(t.nsecsElapsed());
+                switchComplete.add(t);
                 return true;
             }});
     }

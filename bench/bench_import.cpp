@@ -13,17 +13,25 @@
 //                                desktop program's SQLite database and the
 //                                database profile "Lokal" of kind "SQLITE"
 //
-// The file has an EAN and 19 further columns: a name, a text, a status that
-// goes through a replace list and a number that is calculated. Profile and
-// mapping come from the committed fixture bench_import_profile.json. The
-// raw baseline splits the same file plainly and inserts the rows the import
-// wrote (pool articles, their references and the history rows) with prepared
-// multi-row INSERTs in one transaction. Printed: both rates, a "ratio" line
-// per back end (raw time / import time), the time of an unchanged re-import
-// (which writes no row), the same three as CPU times of this process (the
-// server's work on MariaDB not included) and the peak memory of the import.
+// The file has an EAN and 22 further columns: a name, texts, a status that
+// goes through a replace list, a number that is calculated, a sales price
+// with the date it is valid from and an English usage hint (sub-records of
+// the article: a price and a text). Profile and mapping come from the
+// committed fixture bench_import_profile.json. The raw baseline splits the
+// same file plainly and inserts the rows the import wrote (pool articles,
+// their references, prices and texts, and the history rows) with prepared
+// multi-row INSERTs in one transaction.
+//
+// Each side runs three passes (BENCH_PASSES for more) on emptied article
+// tables, the sides alternating which goes first; every pass's row counts
+// are checked against the first import's. Printed per side: the median time
+// and rate with their spread and the CPU time of this process (the server's
+// work on MariaDB not included), a "ratio" line per back end (raw time /
+// import time, of the wall and of the CPU times), the unchanged re-import
+// after each import (which writes no row) and the peak memory of an import.
 
 #include "ArticleGenerator.h"
+#include "BenchStats.h"
 #include "BenchSupport.h"
 #include "ImportProfileSeed.h"
 
@@ -36,14 +44,12 @@
 #include "startup/Initialize.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlRecord>
 #include <QTextStream>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -76,7 +82,10 @@ QStringList sourceRow(qint64 i)
         << QStringLiteral("%1").arg(i % 10000, 8, 10, QLatin1Char('0')) << QStringLiteral("Kühn GmbH")
         << QStringLiteral("S. %1").arg(i % 400) << QStringLiteral("%1,%2").arg(i % 100).arg(i % 100, 2, 10, QLatin1Char('0'))
         << QStringLiteral("0.75") << QStringLiteral("L")
-        << QDate(2027, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"));
+        << QDate(2027, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"))
+        << QString::number(1 + (i % 5000) / 100.0, 'f', 2)
+        << QDate(2026, 1, 1).addDays(i % 90).toString(QStringLiteral("dd.MM.yyyy"))
+        << QStringLiteral("Use %1 with care – ½ Stück").arg(i % 700);
     return row;
 }
 
@@ -86,20 +95,12 @@ bool writeSource(const QString &path, qint64 n)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);
-    out << QStringLiteral("GTIN;") << kFieldOrder.join(QLatin1Char(';')) << '\n';
+    out << QStringLiteral("GTIN;") << kFieldOrder.join(QLatin1Char(';'))
+        << QStringLiteral(";PREIS;GUELTIGKEITSBEGINN;VERWENDUNGSHINWEIS") << '\n';
     for (qint64 i = 0; i < n; ++i)
         out << sourceRow(i).join(QLatin1Char(';')) << '\n';
     out.flush();
     return file.error() == QFile::NoError;
-}
-
-// CPU time of the process in ns: on a busy machine the wall times vary with
-// the load, the CPU times much less.
-qint64 cpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 qint64 statusKb(const char *field)
@@ -157,11 +158,17 @@ QUuid prepare(ORV_Db_Controller &controller, const QString &source, QUuid *poolI
         }
         *id = a.id();
     }
+    // The texts' language list, seeded as the program seeds it.
+    QString error;
+    if (ArticleGenerator::textLanguages(connection, &error).isEmpty()) {
+        std::fprintf(stderr, "languages: %s\n", qPrintable(error));
+        return QUuid();
+    }
     ImportProfileSeed::Options options;
     options.assortmentId = *targetId;
     options.importPath = source;
     ImportProfileSeed::Seeded seeded;
-    const QString error = ImportProfileSeed::seed(connection, options, &seeded, fixture());
+    error = ImportProfileSeed::seed(connection, options, &seeded, fixture());
     if (!error.isEmpty()) {
         std::fprintf(stderr, "profile: %s\n", qPrintable(error));
         return QUuid();
@@ -183,8 +190,10 @@ void startProfile()
     }
 }
 
-// Runs the profile; its time in ns, or -1 after printing why it failed.
-qint64 runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QUuid &poolId, const QString &logs)
+// Runs the profile, its wall and CPU time added to side; false after
+// printing why it failed.
+bool runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QUuid &poolId, const QString &logs,
+               Bench::Side &side)
 {
     OV_ImportCSVWorker worker;
     worker.setDbConnection(controller.connection());
@@ -201,17 +210,17 @@ qint64 runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QU
                 std::printf("  heap after job row %d: %.1f MB\n", info.value2(), statusKb("RssAnon") / 1024.0);
         });
     }
-    QElapsedTimer timer;
-    timer.start();
+    Bench::Stopwatch watch;
     QList<OV_ImportCsvEntry> rows;
     if (!worker.buildJobRows(profileId, rows) || !worker.runEntries(rows)) {
         std::fprintf(stderr, "import failed: %d errors", worker.jobErrorCount());
         if (!worker.runErrors().isEmpty())
             std::fprintf(stderr, ", first: %s", qPrintable(worker.runErrors().first().message()));
         std::fprintf(stderr, "\n");
-        return -1;
+        return false;
     }
-    return timer.nsecsElapsed();
+    side.add(watch);
+    return true;
 }
 
 // Inserts rows (column -> value) with prepared multi-row INSERTs.
@@ -260,19 +269,28 @@ bool insertRows(QSqlDatabase &db, const OV_SqlDialect &d, const QString &table, 
     return true;
 }
 
+// The history rows of rows: each row with the change date and id.
+QList<QVariantList> historyOf(const QList<QVariantList> &rows, const QVariant &date, const QVariant &changeId)
+{
+    QList<QVariantList> history;
+    history.reserve(rows.size());
+    for (const QVariantList &row : rows)
+        history.append(row + QVariantList{date, changeId});
+    return history;
+}
+
 // Splits the file plainly and writes the same rows as the import (pool
-// rows, references, history rows); its time in ns, or -1.
-qint64 runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &poolId, const QUuid &targetId,
-              int historyRows)
+// rows, references, their prices and texts, history rows); false after
+// printing why it failed.
+bool runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &poolId, const QUuid &targetId,
+            int historyRows, int languageId)
 {
     const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlDatabase &db = connection.database();
     const QSqlRecord history = db.record(QStringLiteral("Articlehistory"));
-    QElapsedTimer timer;
-    timer.start();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
+        return false;
     QTextStream in(&file);
     in.readLine();
     // The pool rows first and their references after them, as imported.
@@ -283,6 +301,10 @@ qint64 runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid
     columns += kFieldOrder;
     QList<QVariantList> pool;
     QList<QVariantList> refs;
+    // The pool article's sales price (valid from a date) and its English
+    // usage hint, as the mapping's sub-records store them.
+    QList<QVariantList> prices;
+    QList<QVariantList> texts;
     QString line;
     while (in.readLineInto(&line)) {
         const QStringList cells = line.split(QLatin1Char(';'));
@@ -306,6 +328,10 @@ qint64 runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid
                 row << cell;
         }
         pool << row;
+        prices << QVariantList{d.uuidValue(id), 1, 1, QStringLiteral("DE"),
+                               QDate::fromString(cells.value(kColumns + 1), QStringLiteral("dd.MM.yyyy")), 19.0,
+                               QStringLiteral("EUR"), cells.value(kColumns).toDouble(), 1.0};
+        texts << QVariantList{d.uuidValue(id), languageId, 10, 396, cells.value(kColumns + 2)};
         QVariantList ref{d.uuidValue(QUuid::createUuid()), d.uuidValue(targetId), d.uuidValue(id), cells.at(0), 1,
                          false, now, now};
         for (int c = 1; c < kColumns; ++c)
@@ -351,28 +377,81 @@ qint64 runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid
         row << now << changeId;
         historyList << row;
     }
+    const QStringList priceColumns{QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("PriceType"),
+                                   QStringLiteral("LAND"), QStringLiteral("GUELTIGKEITSBEGINN"),
+                                   QStringLiteral("UMSATZSTEUER"), QStringLiteral("WAEHRUNG"), QStringLiteral("PREIS"),
+                                   QStringLiteral("UNTERGRENZE")};
+    const QStringList textColumns{QStringLiteral("ArticleId"), QStringLiteral("LanguageId"),
+                                  QStringLiteral("TextGroupId"), QStringLiteral("TextTypeId"), QStringLiteral("Text")};
+    const QStringList changeColumns{QStringLiteral("ChangeDate"), QStringLiteral("ChangeId")};
+    const QList<QVariantList> priceHistory = historyOf(prices, now, changeId);
+    const QList<QVariantList> textHistory = historyOf(texts, now, changeId);
     OV_TransactionScope scope(connection);
     bool ok = insertRows(db, d, QStringLiteral("Article"), columns, pool)
               && insertRows(db, d, QStringLiteral("Article"), columns, refs)
-              && (historyList.isEmpty() || insertRows(db, d, QStringLiteral("Articlehistory"), historyColumns, historyList));
+              && (historyList.isEmpty() || insertRows(db, d, QStringLiteral("Articlehistory"), historyColumns, historyList))
+              && insertRows(db, d, QStringLiteral("Prices"), priceColumns, prices)
+              && insertRows(db, d, QStringLiteral("Priceshistory"), priceColumns + changeColumns, priceHistory)
+              && insertRows(db, d, QStringLiteral("Texts"), textColumns, texts)
+              && insertRows(db, d, QStringLiteral("Textshistory"), textColumns + changeColumns, textHistory);
     if (!ok)
         scope.fail();
     if (!scope.end()) {
         std::fprintf(stderr, "raw transaction: %s\n", qPrintable(scope.lastError()));
-        return -1;
+        return false;
     }
-    return timer.nsecsElapsed();
+    return ok;
 }
+
+// The tables an import writes, children first.
+const QStringList kImportTables{QStringLiteral("Textshistory"), QStringLiteral("Texts"), QStringLiteral("Priceshistory"),
+                                QStringLiteral("Prices"), QStringLiteral("ArticleXFlag"),
+                                QStringLiteral("Articlehistory"), QStringLiteral("Article")};
 
 bool clearArticles(Orvelo_DB_Connection &connection)
 {
     const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
     QSqlQuery q(connection.database());
-    for (const QString &table : {QStringLiteral("ArticleXFlag"), QStringLiteral("Articlehistory"), QStringLiteral("Article")}) {
+    for (const QString &table : kImportTables) {
         if (!q.exec(QStringLiteral("DELETE FROM ") + d.quote(table)))
             return false;
     }
     return true;
+}
+
+// Rows per table of kImportTables.
+QList<int> tableCounts(Orvelo_DB_Connection &connection)
+{
+    QList<int> counts;
+    for (const QString &table : kImportTables)
+        counts << count(connection, table);
+    return counts;
+}
+
+QString countsText(const QList<int> &counts)
+{
+    QStringList parts;
+    for (qsizetype t = 0; t < counts.size(); ++t)
+        parts << QStringLiteral("%1 %2").arg(kImportTables.at(t)).arg(counts.at(t));
+    return parts.join(QStringLiteral(", "));
+}
+
+// False (and why on stderr) when a side wrote other row counts than the
+// first import.
+bool sameCounts(const QString &label, const char *side, const QList<int> &expected, const QList<int> &found)
+{
+    if (expected == found)
+        return true;
+    std::fprintf(stderr, "%s %s: rows %s, the first import wrote %s\n", qPrintable(label), side,
+                 qPrintable(countsText(found)), qPrintable(countsText(expected)));
+    return false;
+}
+
+// The id of the language the mapping's constant "EN" reads as.
+int englishLanguageId(Orvelo_DB_Connection &connection)
+{
+    const QList<int> ids = ArticleGenerator::textLanguages(connection, nullptr);
+    return ids.size() > 1 ? ids.at(1) : -1;
 }
 
 bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
@@ -393,76 +472,90 @@ bool bench(const QString &label, const OV_ConnectionText &text, qint64 n)
     const QUuid profileId = prepare(controller, source, &poolId, &targetId);
     if (profileId.isNull())
         return false;
-
-    const qint64 rssBefore = statusKb("VmRSS");
-    const qint64 fileBefore = statusKb("RssFile");
-    resetPeak();
-    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import"))
-        startProfile();
-    qint64 cpu = cpuNs();
-    const qint64 importNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
-    const qint64 importCpuNs = cpuNs() - cpu;
-    const qint64 peakKb = statusKb("VmHWM") - rssBefore;
-    // The pages of the database file SQLite read through its memory mapping
-    // stay resident while the connection is open: the peak less those is
-    // what the import itself held. (No sampling thread: a second thread
-    // would slow every allocation of the import.)
-    const qint64 mappedKb = statusKb("RssFile") - fileBefore;
-    const qint64 heapKb = peakKb - mappedKb;
-    if (importNs < 0)
-        return false;
-    const int articles = count(controller.connection(), QStringLiteral("Article"));
-    const int history = count(controller.connection(), QStringLiteral("Articlehistory"));
-    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("import")) {
-        // Only the first import, for a profile of it.
-        std::printf("%s import: %lld articles in %.0f ms, cpu %.0f ms, peak memory %.1f MB (heap %.1f MB, "
-                    "mapped database file %.1f MB)\n",
-                    qPrintable(label), static_cast<long long>(n), importNs / 1e6, importCpuNs / 1e6, peakKb / 1024.0,
-                    heapKb / 1024.0, mappedKb / 1024.0);
+    Orvelo_DB_Connection &connection = controller.connection();
+    const QString logs = dir.filePath(QStringLiteral("log"));
+    const QString phase = qEnvironmentVariable("BENCH_PHASE");
+    if (phase == QLatin1String("import") || phase == QLatin1String("reimport")) {
+        // One phase alone, for a profile of it.
+        Bench::Side once;
+        if (phase == QLatin1String("import"))
+            startProfile();
+        if (!runImport(controller, profileId, poolId, logs, once))
+            return false;
+        if (phase == QLatin1String("reimport")) {
+            std::fflush(stdout);
+            startProfile();
+            if (!runImport(controller, profileId, poolId, logs, once))
+                return false;
+        }
+        std::printf("%s %s: %lld articles in %.0f ms, cpu %.0f ms\n", qPrintable(label), qPrintable(phase),
+                    static_cast<long long>(n), once.ns.last() / 1e6, once.cpuNs.last() / 1e6);
         return true;
     }
-    if (qEnvironmentVariable("BENCH_PHASE") == QLatin1String("reimport")) {
-        // Only the unchanged re-import after an import, for a profile of it.
-        std::fflush(stdout);
-        startProfile();
-        const qint64 ns = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
-        std::printf("%s unchanged re-import: %.0f ms\n", qPrintable(label), ns / 1e6);
-        return ns >= 0;
-    }
-    cpu = cpuNs();
-    const qint64 againNs = runImport(controller, profileId, poolId, dir.filePath(QStringLiteral("log")));
-    const qint64 againCpuNs = cpuNs() - cpu;
-    const int articlesAfter = count(controller.connection(), QStringLiteral("Article"));
-    const int historyAfter = count(controller.connection(), QStringLiteral("Articlehistory"));
-    if (againNs < 0)
-        return false;
 
-    if (!clearArticles(controller.connection())) {
-        std::fprintf(stderr, "%s: clearing the articles failed\n", qPrintable(label));
-        return false;
-    }
-    cpu = cpuNs();
-    const qint64 rawNs = runRaw(controller.connection(), file, poolId, targetId, history);
-    const qint64 rawCpuNs = cpuNs() - cpu;
-    if (rawNs < 0) {
-        std::fprintf(stderr, "%s: raw baseline failed\n", qPrintable(label));
-        return false;
+    const int languageId = englishLanguageId(connection);
+    Bench::Side imported;
+    Bench::Side raw;
+    Bench::Side again;
+    imported.rowsPerPass = raw.rowsPerPass = again.rowsPerPass = n;
+    QList<int> counts;
+    int writtenAgain = 0;
+    qint64 peakKb = 0;
+    qint64 mappedKb = 0;
+    for (int pass = 0; pass < Bench::passes(); ++pass) {
+        const auto own = [&] {
+            if (!clearArticles(connection))
+                return false;
+            const qint64 rssBefore = statusKb("VmRSS");
+            const qint64 fileBefore = statusKb("RssFile");
+            resetPeak();
+            if (!runImport(controller, profileId, poolId, logs, imported))
+                return false;
+            // The pages of the database file SQLite read through its memory
+            // mapping stay resident while the connection is open: the peak
+            // less those is what the import itself held. (No sampling thread:
+            // a second thread would slow every allocation of the import.)
+            peakKb = qMax(peakKb, statusKb("VmHWM") - rssBefore);
+            mappedKb = qMax(mappedKb, statusKb("RssFile") - fileBefore);
+            const QList<int> after = tableCounts(connection);
+            if (counts.isEmpty())
+                counts = after;
+            if (!sameCounts(label, "import", counts, after)
+                || !runImport(controller, profileId, poolId, logs, again))
+                return false;
+            // An unchanged file writes no row.
+            const QList<int> afterAgain = tableCounts(connection);
+            for (qsizetype t = 0; t < after.size(); ++t)
+                writtenAgain += afterAgain.at(t) - after.at(t);
+            return true;
+        };
+        const auto plain = [&] {
+            if (!clearArticles(connection)) {
+                std::fprintf(stderr, "%s: clearing the articles failed\n", qPrintable(label));
+                return false;
+            }
+            Bench::Stopwatch watch;
+            // History rows as many as the import wrote (its first pass runs before).
+            const int history = counts.value(kImportTables.indexOf(QStringLiteral("Articlehistory")));
+            if (!runRaw(connection, file, poolId, targetId, history, languageId))
+                return false;
+            raw.add(watch);
+            return sameCounts(label, "raw", counts, tableCounts(connection));
+        };
+        if (!Bench::alternate(pass, own, plain))
+            return false;
     }
 
-    auto rate = [n](qint64 ns) { return ns > 0 ? double(n) * 1e9 / double(ns) : 0.0; };
-    std::printf("%s import: %lld articles in %.0f ms = %.0f articles/s (rows: Article %d, Articlehistory %d)\n",
-                qPrintable(label), static_cast<long long>(n), importNs / 1e6, rate(importNs), articles, history);
-    std::printf("%s raw: %lld articles in %.0f ms = %.0f articles/s\n", qPrintable(label),
-                static_cast<long long>(n), rawNs / 1e6, rate(rawNs));
-    std::printf("%s ratio: %.2f (import rate / raw rate)\n", qPrintable(label), double(rawNs) / double(importNs));
-    std::printf("%s unchanged re-import: %.0f ms, %.2f of the first import, rows written: %d\n", qPrintable(label),
-                againNs / 1e6, double(againNs) / double(importNs),
-                (articlesAfter - articles) + (historyAfter - history));
-    std::printf("%s cpu: import %.0f ms, raw %.0f ms, cpu ratio %.2f, re-import %.0f ms = %.2f of the import\n",
-                qPrintable(label), importCpuNs / 1e6, rawCpuNs / 1e6, double(rawCpuNs) / double(qMax<qint64>(1, importCpuNs)),
-                againCpuNs / 1e6, double(againCpuNs) / double(qMax<qint64>(1, importCpuNs)));
-    std::printf("%s peak memory of the import: %.1f MB (heap %.1f MB, mapped database file %.1f MB)\n",
-                qPrintable(label), peakKb / 1024.0, heapKb / 1024.0, mappedKb / 1024.0);
+    std::printf("%s: %lld articles per pass; rows: %s\n", qPrintable(label), static_cast<long long>(n),
+                qPrintable(countsText(counts)));
+    Bench::printSide(label + QStringLiteral(" import"), "articles", imported);
+    Bench::printSide(label + QStringLiteral(" raw"), "articles", raw);
+    Bench::printRatio(label, imported, raw);
+    Bench::printSide(label + QStringLiteral(" unchanged re-import"), "articles", again);
+    std::printf("%s unchanged re-import: median %.2f of the import's, rows written: %d\n", qPrintable(label),
+                again.ms().median / qMax(1e-9, imported.ms().median), writtenAgain);
+    std::printf("%s peak memory of an import: %.1f MB (heap %.1f MB, mapped database file %.1f MB)\n",
+                qPrintable(label), peakKb / 1024.0, (peakKb - mappedKb) / 1024.0, mappedKb / 1024.0);
     return true;
 }
 

@@ -2,8 +2,9 @@
 //
 // In memory: OV_ItemModel over N rows of 10 columns against a minimal table
 // model over QList<QList<QVariant>> holding the same values: a model reset
-// with the rows, reading every cell's display value, and sorting one column
-// through QSortFilterProxyModel.
+// to other rows with a shown table view attached (the view's layout of the
+// N rows and its first page painted), reading every cell's display value,
+// and sorting one column through QSortFilterProxyModel.
 //
 // Writing: E edits (10000, at most N) through OV_ItemModel::setData with the
 // rows' table object and submitPolicy 0 (each edit written at once) against
@@ -13,8 +14,9 @@
 //
 // Each side runs three passes (BENCH_PASSES for more), alternating which
 // goes first; inputs are made outside the timer. Prints per side the median
-// time and rate with their spread and one "ratio" line per comparison
-// (project rate / baseline rate; above 1: the project's side is faster).
+// time and rate with their spread and the process's CPU time, and one
+// "ratio" line per comparison (project rate / baseline rate; above 1: the
+// project's side is faster), of the wall and of the CPU times.
 //
 //   bench_models [N]   N from the argument, else BENCH_N, else 100000
 
@@ -30,14 +32,16 @@
 #include "models/OV_ItemModel.h"
 
 #include <QAbstractTableModel>
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 
@@ -86,66 +90,108 @@ QVariant cellValue(int row, int column)
     }
 }
 
-qint64 timed(const std::function<bool()> &work, bool *ok)
+// Runs work with a stopwatch; its pass goes to side, a failure clears ok.
+void timed(Bench::Side &side, const std::function<bool()> &work, bool *ok)
 {
-    QElapsedTimer timer;
-    timer.start();
-    *ok = work() && *ok;
-    return timer.nsecsElapsed();
+    Bench::Stopwatch watch;
+    const bool done = work();
+    side.add(watch);
+    *ok = done && *ok;
 }
 
-bool benchMemory(int n)
+// A table view shown on model: a reset relayouts it and paints its first page.
+class AttachedView
+{
+public:
+    explicit AttachedView(QAbstractItemModel *model)
+    {
+        view.resize(900, 600);
+        view.setModel(model);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    // The layout a reset asks for and the visible rows painted, at once.
+    bool refresh(QAbstractItemModel *model, int rows)
+    {
+        view.doItemsLayout();
+        view.viewport()->repaint();
+        return model->rowCount() == rows && view.verticalHeader()->count() == rows;
+    }
+
+private:
+    QTableView view;
+};
+
+struct Rows
 {
     QList<OrveloItem> items;
-    QList<QList<QVariant>> plainRows;
-    items.reserve(n);
-    plainRows.reserve(n);
+    QList<QList<QVariant>> plain;
+};
+
+// N rows of values; shift makes another set of the same shape.
+Rows makeRows(int n, int shift)
+{
+    Rows rows;
+    rows.items.reserve(n);
+    rows.plain.reserve(n);
     for (int r = 0; r < n; ++r) {
         OrveloItem item;
         QList<QVariant> plain;
         for (int c = 0; c < columnCount; ++c) {
-            item.setValue(firstField + c, cellValue(r, c));
-            plain.append(cellValue(r, c));
+            item.setValue(firstField + c, cellValue(r + shift, c));
+            plain.append(cellValue(r + shift, c));
         }
-        items.append(item);
-        plainRows.append(plain);
+        rows.items.append(item);
+        rows.plain.append(plain);
     }
+    return rows;
+}
+
+bool benchMemory(int n)
+{
+    // Two row sets: each reset replaces the rows a view shows by others.
+    const std::array<Rows, 2> sets{makeRows(n, 0), makeRows(n, 7)};
     Bench::Side reset, resetRaw, read, readRaw, sort, sortRaw;
     reset.rowsPerPass = resetRaw.rowsPerPass = n;
     read.rowsPerPass = readRaw.rowsPerPass = qint64(n) * columnCount;
     sort.rowsPerPass = sortRaw.rowsPerPass = n;
+    OV_ItemModel<OrveloItem> model;
+    for (int c = 0; c < columnCount; ++c)
+        model.columns.append(firstField + c);
+    PlainModel plain;
+    model.resetRows(sets[1].items);
+    plain.reset(sets[1].plain);
+    AttachedView modelView(&model);
+    AttachedView plainView(&plain);
     bool ok = true;
     for (int pass = 0; ok && pass < Bench::passes(); ++pass) {
-        OV_ItemModel<OrveloItem> model;
-        for (int c = 0; c < columnCount; ++c)
-            model.columns.append(firstField + c);
-        PlainModel plain;
+        const Rows &next = sets[size_t(pass % 2)];
         const auto own = [&] {
-            reset.add(timed([&] { model.resetRows(items); return model.rowCount() == n; }, &ok));
+            timed(reset, [&] { model.resetRows(next.items); return modelView.refresh(&model, n); }, &ok);
             qint64 sum = 0;
-            read.add(timed([&] {
+            timed(read, [&] {
                 for (int r = 0; r < n; ++r)
                     for (int c = 0; c < columnCount; ++c)
                         sum += model.data(model.index(r, c)).toString().size();
                 return sum > 0;
-            }, &ok));
+            }, &ok);
             QSortFilterProxyModel proxy;
             proxy.setSourceModel(&model);
-            sort.add(timed([&] { proxy.sort(1); return proxy.rowCount() == n; }, &ok));
+            timed(sort, [&] { proxy.sort(1); return proxy.rowCount() == n; }, &ok);
             return ok;
         };
         const auto raw = [&] {
-            resetRaw.add(timed([&] { plain.reset(plainRows); return plain.rowCount() == n; }, &ok));
+            timed(resetRaw, [&] { plain.reset(next.plain); return plainView.refresh(&plain, n); }, &ok);
             qint64 sum = 0;
-            readRaw.add(timed([&] {
+            timed(readRaw, [&] {
                 for (int r = 0; r < n; ++r)
                     for (int c = 0; c < columnCount; ++c)
                         sum += plain.data(plain.index(r, c)).toString().size();
                 return sum > 0;
-            }, &ok));
+            }, &ok);
             QSortFilterProxyModel proxy;
             proxy.setSourceModel(&plain);
-            sortRaw.add(timed([&] { proxy.sort(1); return proxy.rowCount() == n; }, &ok));
+            timed(sortRaw, [&] { proxy.sort(1); return proxy.rowCount() == n; }, &ok);
             return ok;
         };
         ok = Bench::alternate(pass, own, raw);
@@ -154,9 +200,9 @@ bool benchMemory(int n)
         std::fprintf(stderr, "memory: a pass failed\n");
         return false;
     }
-    Bench::printSide("memory reset OV_ItemModel", "rows", reset);
-    Bench::printSide("memory reset plain", "rows", resetRaw);
-    Bench::printRatio("memory reset", reset, resetRaw);
+    Bench::printSide("memory reset with a shown view OV_ItemModel", "rows", reset);
+    Bench::printSide("memory reset with a shown view plain", "rows", resetRaw);
+    Bench::printRatio("memory reset with a shown view", reset, resetRaw);
     Bench::printSide("memory read OV_ItemModel", "cells", read);
     Bench::printSide("memory read plain", "cells", readRaw);
     Bench::printRatio("memory read", read, readRaw);
@@ -263,11 +309,11 @@ bool benchWrites(const QString &label, const QString &connectionText, int edits)
         const auto ownSide = [&] {
             int errors = 0;
             QObject::connect(&model, &OV_ItemModelBase::error, [&errors] { ++errors; });
-            own.add(timed([&] {
+            timed(own, [&] {
                 for (int r = 0; r < edits; ++r)
                     model.setData(model.index(r, 1), values.at(r));
                 return errors == 0;
-            }, &ok));
+            }, &ok);
             return ok && checkStored(connection, table, ids, [&](int r) { return text("model", r); }, edits);
         };
         const auto rawSide = [&] {
@@ -277,7 +323,7 @@ bool benchWrites(const QString &label, const QString &connectionText, int edits)
             QList<QVariant> rawValues;
             for (int r = 0; r < edits; ++r)
                 rawValues.append(text("raw", r));
-            raw.add(timed([&] {
+            timed(raw, [&] {
                 QSqlQuery query(connection.database());
                 if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                        .arg(dialect.quote("BenchModelRows"), dialect.quote("C1"), dialect.quote("Id"))))
@@ -289,7 +335,7 @@ bool benchWrites(const QString &label, const QString &connectionText, int edits)
                         return false;
                 }
                 return true;
-            }, &ok));
+            }, &ok);
             return ok && checkStored(connection, table, ids, [&](int r) { return text("raw", r); }, edits);
         };
         ok = Bench::alternate(pass, ownSide, rawSide);
@@ -309,7 +355,9 @@ bool benchWrites(const QString &label, const QString &connectionText, int edits)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     Itemvault::initialize();
     const int n = benchRowCount(app.arguments(), 100000);
     if (n <= 0) {

@@ -16,13 +16,16 @@
 // Each side runs three passes (BENCH_PASSES for more), the sides alternating
 // which goes first. Both sides make their input (items, or rows of plain
 // values) outside the timer; the transaction and the writes are timed, in
-// nanoseconds. After every save each table's row count is checked, after
-// every load the rows read. Prints per side the median time and rate with
-// their spread (min-max), and per pair of passes the ratio of the rates
-// (above 1: the project's side is faster) as median and spread.
+// nanoseconds, wall and process CPU time; the rows a load reads are freed
+// after its timer on both sides. After every save each table's row count is
+// checked, after every load the rows read. Prints per side the median time
+// and rate with their spread (min-max) and the CPU time, and per pair of
+// passes the ratio of the rates (above 1: the project's side is faster) as
+// median and spread, of the wall and of the CPU times (on MariaDB the
+// server's work is not in this process's CPU time).
 //
 //   bench_persistence [N] [articles]   N from the argument, else BENCH_N, else
-//                                      10000; "articles": the article runs only
+//                                      100000; "articles": the article runs only
 
 #include "BenchStats.h"
 #include "BenchSupport.h"
@@ -44,7 +47,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -490,25 +492,25 @@ bool runTemplate(Orvelo_DB_Connection &connection, int n, Bench::Side &side)
 {
     TemplateWriter writer(connection);
     const QUuid changeId = QUuid::createUuid();
-    QElapsedTimer timer;
-    timer.start();
+    Bench::Laps laps;
+    laps.start();
     OV_TransactionScope scope(connection);
-    qint64 ns = timer.nsecsElapsed();
+    laps.stop();
     for (int first = 0; first < n; first += batchSize) {
         const QList<OrveloItem> masters = writer.items(makeRows(first, qMin(batchSize, n - first)));
-        timer.start();
+        laps.start();
         const bool ok = writer.write(masters, changeId);
-        ns += timer.nsecsElapsed();
+        laps.stop();
         if (!ok) {
             std::fprintf(stderr, "template: %s\n", qPrintable(writer.lastError().left(400)));
             scope.fail();
             return false;
         }
     }
-    timer.start();
+    laps.start();
     const bool kept = scope.end();
-    ns += timer.nsecsElapsed();
-    side.add(ns);
+    laps.stop();
+    side.add(laps);
     return kept;
 }
 
@@ -519,25 +521,25 @@ bool runRaw(Orvelo_DB_Connection &connection, int n, Bench::Side &side)
     QSqlDatabase &db = connection.database();
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     RawWriter writer(db, dialect, QUuid::createUuid());
-    QElapsedTimer timer;
-    timer.start();
+    Bench::Laps laps;
+    laps.start();
     bool ok = db.transaction();
-    qint64 ns = timer.nsecsElapsed();
+    laps.stop();
     for (int first = 0; ok && first < n; first += batchSize) {
         const RawWriter::Tables values = writer.prepare(makeRows(first, qMin(batchSize, n - first)));
-        timer.start();
+        laps.start();
         ok = writer.write(values);
-        ns += timer.nsecsElapsed();
+        laps.stop();
     }
-    timer.start();
+    laps.start();
     ok = ok && db.commit();
-    ns += timer.nsecsElapsed();
+    laps.stop();
     if (!ok) {
         std::fprintf(stderr, "raw: %s %s\n", qPrintable(writer.error()), qPrintable(db.lastError().text()));
         db.rollback();
         return false;
     }
-    side.add(ns);
+    side.add(laps);
     return true;
 }
 
@@ -829,26 +831,26 @@ bool saveArticlesTemplate(Orvelo_DB_Connection &connection, const ArticleData &d
 {
     Orvelo_Artikel_Db_Object table;
     table.setConnection(connection);
-    QElapsedTimer timer;
-    timer.start();
+    Bench::Laps laps;
+    laps.start();
     OV_TransactionScope scope(connection);
-    qint64 ns = timer.nsecsElapsed();
+    laps.stop();
     for (int b = 0; b * batchSize < n; ++b) {
         QList<Orvelo_Artikel> items =
             data.articles(assortments.at(b), first + b * batchSize, qMin(batchSize, n - b * batchSize));
-        timer.start();
+        laps.start();
         const bool ok = table.saveArticles(items);
-        ns += timer.nsecsElapsed();
+        laps.stop();
         if (!ok) {
             std::fprintf(stderr, "article template: %s\n", qPrintable(table.lastError().left(400)));
             scope.fail();
             return false;
         }
     }
-    timer.start();
+    laps.start();
     const bool kept = scope.end();
-    ns += timer.nsecsElapsed();
-    side.add(ns);
+    laps.stop();
+    side.add(laps);
     return kept;
 }
 
@@ -930,26 +932,26 @@ bool saveArticlesRaw(Orvelo_DB_Connection &connection, const ArticleData &data, 
 {
     QSqlDatabase &db = connection.database();
     RawArticleWriter writer(db, OV_SqlDialect::dialect(connection.dialectKind()), data);
-    QElapsedTimer timer;
-    timer.start();
+    Bench::Laps laps;
+    laps.start();
     bool ok = db.transaction();
-    qint64 ns = timer.nsecsElapsed();
+    laps.stop();
     for (int b = 0; ok && b * batchSize < n; ++b) {
         const RawArticleWriter::Tables values = writer.prepare(
             data.articles(assortments.at(b), first + b * batchSize, qMin(batchSize, n - b * batchSize)));
-        timer.start();
+        laps.start();
         ok = writer.write(values);
-        ns += timer.nsecsElapsed();
+        laps.stop();
     }
-    timer.start();
+    laps.start();
     ok = ok && db.commit();
-    ns += timer.nsecsElapsed();
+    laps.stop();
     if (!ok) {
         std::fprintf(stderr, "article raw: %s %s\n", qPrintable(writer.error()), qPrintable(db.lastError().text()));
         db.rollback();
         return false;
     }
-    side.add(ns);
+    side.add(laps);
     return true;
 }
 
@@ -981,14 +983,13 @@ bool loadArticlesTemplate(Orvelo_DB_Connection &connection, const QList<QUuid> &
 {
     Orvelo_Artikel_Db_Object table;
     table.setConnection(connection);
-    QElapsedTimer timer;
-    qint64 ns = 0;
+    Bench::Laps laps;
     rows = 0;
     for (const QUuid &assortment : assortments) {
         QList<Orvelo_Artikel> items;
-        timer.start();
+        laps.start();
         const bool ok = table.selectArticles(items, assortment, true);
-        ns += timer.nsecsElapsed();
+        laps.stop();
         if (!ok) {
             std::fprintf(stderr, "article load: %s\n", qPrintable(table.lastError().left(400)));
             return false;
@@ -999,7 +1000,7 @@ bool loadArticlesTemplate(Orvelo_DB_Connection &connection, const QList<QUuid> &
                 rows += list.size();
         }
     }
-    side.add(ns);
+    side.add(laps);
     return true;
 }
 
@@ -1016,11 +1017,12 @@ bool loadArticlesRaw(Orvelo_DB_Connection &connection, const QList<QUuid> &assor
         sqls.append("SELECT d.* FROM " + table + " d INNER JOIN " + article + " a ON a." + dialect.quote("Id")
                     + " = d." + dialect.quote("ArticleId") + " WHERE a." + dialect.quote("AssortmentId") + " = ?");
     }
-    QElapsedTimer timer;
-    qint64 ns = 0;
+    Bench::Laps laps;
     rows = 0;
     for (const QUuid &assortment : assortments) {
-        timer.start();
+        // The rows read stay until the laps stop, as the object's items do.
+        QList<QList<QVariantList>> results;
+        laps.start();
         for (const QString &sql : std::as_const(sqls)) {
             QSqlQuery query(connection.database());
             query.setForwardOnly(true);
@@ -1043,10 +1045,11 @@ bool loadArticlesRaw(Orvelo_DB_Connection &connection, const QList<QUuid> &assor
                 result.append(values);
             }
             rows += result.size();
+            results.append(std::move(result));
         }
-        ns += timer.nsecsElapsed();
+        laps.stop();
     }
-    side.add(ns);
+    side.add(laps);
     return true;
 }
 
@@ -1120,7 +1123,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Itemvault::initialize();
-    const int n = benchRowCount(app.arguments(), 10000);
+    const int n = benchRowCount(app.arguments(), 100000);
     const bool articlesOnly = app.arguments().value(2) == QLatin1String("articles");
     if (n <= 0) {
         std::fprintf(stderr, "usage: bench_persistence [rows]\n");

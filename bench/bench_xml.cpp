@@ -9,11 +9,12 @@
 // which goes first; input is made outside both timers, times are summed in
 // nanoseconds, and every written file and every read is checked for N
 // articles. Prints per side the median time and rate with their spread
-// (min-max), one "ratio" line per pair of sides (median and spread), the
+// (min-max) and the process's CPU time, one "ratio" line per pair of sides
+// (median and spread, of the wall and of the CPU times), the
 // writer's buffer high-water mark and the growth of the peak resident set
 // during the first exchange write.
 //
-//   bench_xml [N]      N from the argument, else BENCH_N, else 10000
+//   bench_xml [N]      N from the argument, else BENCH_N, else 100000
 //
 // BENCH_XML_OUT=<file> keeps a copy of the written document (to compare the
 // output of two builds byte for byte).
@@ -28,7 +29,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -167,15 +167,14 @@ bool writeExchange(const WriteInput &in, const QString &path, Bench::Side &side,
     if (!file.open(QIODevice::WriteOnly))
         return false;
     releaseFreedMemory();
-    QElapsedTimer timer;
-    qint64 ns = 0;
+    Bench::Laps laps;
     {
         Orveloxml_StreamWriter writer;
-        timer.start();
+        laps.start();
         writer.setBufferedDevice(&file);
         writer.setAutoFormatting(false);
         writer.writeStart(in.header);
-        ns += timer.nsecsElapsed();
+        laps.stop();
         for (int start = 0; start < in.n; start += chunkSize) {
             QList<Orvelo_Artikel> chunk;
             for (int i = start; i < qMin(in.n, start + chunkSize); ++i) {
@@ -184,14 +183,14 @@ bool writeExchange(const WriteInput &in, const QString &path, Bench::Side &side,
                 a.setState(OrveloItem::StateNew);
                 chunk.append(a);
             }
-            timer.start();
+            laps.start();
             writer.writeArticles(chunk, {}, true);
-            ns += timer.nsecsElapsed();
+            laps.stop();
         }
-        timer.start();
+        laps.start();
         writer.writeEnd();
         file.flush();
-        ns += timer.nsecsElapsed();
+        laps.stop();
         *highWater = writer.bufferHighWater();
         if (writer.hasError()) {
             std::fprintf(stderr, "%s\n", qPrintable(writer.errorText()));
@@ -199,7 +198,7 @@ bool writeExchange(const WriteInput &in, const QString &path, Bench::Side &side,
         }
     }
     file.close();
-    side.add(ns);
+    side.add(laps);
     return checkWritten("exchange writer", path, in.n);
 }
 
@@ -210,19 +209,18 @@ bool writeRaw(const WriteInput &in, const QString &path, Bench::Side &side)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     releaseFreedMemory();
-    QElapsedTimer timer;
-    qint64 ns = 0;
+    Bench::Laps laps;
     {
-        timer.start();
+        laps.start();
         QXmlStreamWriter raw(&file);
         raw.writeStartDocument();
         raw.writeStartElement(QStringLiteral("ORVELOXML"));
-        ns += timer.nsecsElapsed();
+        laps.stop();
         for (int start = 0; start < in.n; start += chunkSize) {
             QStringList codes;
             for (int i = start; i < qMin(in.n, start + chunkSize); ++i)
                 codes.append(ean(i));
-            timer.start();
+            laps.start();
             for (const QString &code : std::as_const(codes)) {
                 for (const Event &e : in.events) {
                     if (e.type == QXmlStreamReader::StartElement) {
@@ -235,15 +233,15 @@ bool writeRaw(const WriteInput &in, const QString &path, Bench::Side &side)
                     }
                 }
             }
-            ns += timer.nsecsElapsed();
+            laps.stop();
         }
-        timer.start();
+        laps.start();
         raw.writeEndDocument();
         file.flush();
-        ns += timer.nsecsElapsed();
+        laps.stop();
     }
     file.close();
-    side.add(ns);
+    side.add(laps);
     return checkWritten("raw writer", path, in.n);
 }
 
@@ -258,8 +256,7 @@ bool checkRead(const char *what, int read, int n)
 bool readExchange(const QString &path, int n, Bench::Side &side)
 {
     releaseFreedMemory();
-    QElapsedTimer timer;
-    timer.start();
+    Bench::Stopwatch watch;
     int articles = 0;
     {
         QFile in(path);
@@ -271,7 +268,7 @@ bool readExchange(const QString &path, int n, Bench::Side &side)
         }
         articles = int(reader.articleList.size());
     }
-    side.add(timer.nsecsElapsed());
+    side.add(watch);
     return checkRead("exchange reader", articles, n);
 }
 
@@ -279,8 +276,7 @@ bool readExchange(const QString &path, int n, Bench::Side &side)
 bool readRaw(const QString &path, int n, Bench::Side &side)
 {
     releaseFreedMemory();
-    QElapsedTimer timer;
-    timer.start();
+    Bench::Stopwatch watch;
     int articles = 0;
     {
         QFile in(path);
@@ -307,7 +303,7 @@ bool readRaw(const QString &path, int n, Bench::Side &side)
         }
         articles = int(stored.size());
     }
-    side.add(timer.nsecsElapsed());
+    side.add(watch);
     return checkRead("raw reader", articles, n);
 }
 
@@ -319,7 +315,7 @@ int main(int argc, char **argv)
     Itemvault::initialize();
     int n = argc > 1 ? QByteArray(argv[1]).toInt() : qEnvironmentVariableIntValue("BENCH_N");
     if (n <= 0)
-        n = 10000;
+        n = 100000;
 
     QTemporaryDir folder;
     OV_DataObjectManager *m = OV_DataObjectManager::instance();

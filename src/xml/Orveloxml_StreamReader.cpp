@@ -386,11 +386,21 @@ const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(Eleme
                                                                            const QString &elementName,
                                                                            QStringView name)
 {
+    // Records of one kind list their children in the same order: the child
+    // after the last one found, or that one again, is mostly the next.
+    for (const qsizetype guess : {plan.lastChild + 1, plan.lastChild}) {
+        if (guess >= 0 && guess < qsizetype(plan.children.size()) && plan.children[size_t(guess)].name == name) {
+            plan.lastChild = guess;
+            return plan.children[size_t(guess)];
+        }
+    }
     const size_t h = qHash(name);
     for (auto it = plan.byHash.constFind(h); it != plan.byHash.cend() && it.key() == h; ++it) {
         const ChildPlan &known = plan.children[size_t(it.value())];
-        if (known.name == name)
+        if (known.name == name) {
+            plan.lastChild = it.value();
             return known;
+        }
     }
     const Xsd_Object &node = plan.node;
     ChildPlan child;
@@ -423,7 +433,8 @@ const Orveloxml_StreamReader::ChildPlan &Orveloxml_StreamReader::childPlan(Eleme
     } else {
         child.fieldId = Orveloxml_TagMap::fieldIdForElement(elementName, child.name);
     }
-    plan.byHash.insert(h, qsizetype(plan.children.size()));
+    plan.lastChild = qsizetype(plan.children.size());
+    plan.byHash.insert(h, plan.lastChild);
     plan.children.push_back(std::move(child));
     return plan.children.back();
 }

@@ -114,6 +114,7 @@ private:
         Xsd_Object node;                         // the element's schema type
         std::deque<ChildPlan> children;          // stable: nested reads hold references
         QMultiHash<size_t, qsizetype> byHash;   // name hash -> index in children
+        qsizetype lastChild = -1;                // the child found last: its successor is tried first
         qsizetype valueCount = 0;                // most values an item of this kind held
     };
     std::shared_ptr<ElementPlan> elementPlan(const QString &elementName, const QString &typeName);

@@ -18,6 +18,8 @@
 #include <QTime>
 
 #include <atomic>
+#include <charconv>
+#include <system_error>
 
 Q_LOGGING_CATEGORY(tagMapLog, "itemvault.xml.tagmap", QtWarningMsg)
 
@@ -153,6 +155,38 @@ bool numberResult(bool ok, T number, const QString &text, const char *message, Q
     else
         result = tagMapTr(message).arg(text);
     return ok;
+}
+
+// The value of a plain decimal ("-12.50": an optional minus, digits, at most
+// one point with digits after it) without QString::toDouble's Latin-1 copy;
+// both round to the nearest double. False for any other text.
+bool plainDecimal(const QString &text, double *value)
+{
+    constexpr qsizetype maxLength = 40;
+    const qsizetype n = text.size();
+    if (n == 0 || n > maxLength)
+        return false;
+    char latin[maxLength];
+    const QChar *chars = text.constData();
+    qsizetype digits = 0;
+    bool point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c == u'-' && i == 0) {
+        } else if (c == u'.' && !point && digits > 0) {
+            point = true;
+            digits = 0;
+        } else {
+            return false;
+        }
+        latin[i] = char(c);
+    }
+    if (digits == 0)
+        return false;
+    const auto [end, error] = std::from_chars(latin, latin + n, *value);
+    return error == std::errc() && end == latin + n;
 }
 
 // A table derived from the data definitions: built under the lock while it
@@ -568,7 +602,12 @@ bool Orveloxml_TagMap::convertValue(const QString &text, int type, QVariant &res
         return numberResult(ok, n, text, "Can not convert \"%1\" to ulonglong", result);
     }
     case TDouble: {
-        const double n = text.toDouble(&ok);
+        double n = 0;
+        if (plainDecimal(text, &n)) {
+            result = n;
+            return true;
+        }
+        n = text.toDouble(&ok);
         return numberResult(ok, n, text, "Can not convert \"%1\" to double", result);
     }
     case TDate:

@@ -73,6 +73,34 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 1000);
     }
 
+    // Each thread takes its random bytes from a block of its own: ids made
+    // on several threads at once, and more than one block's worth, repeat none.
+    void uniqueAcrossThreads()
+    {
+        constexpr int perThread = 2000;
+        QList<QList<QUuid>> made(4);
+        QList<QThread *> threads;
+        for (QList<QUuid> &list : made) {
+            threads.append(QThread::create([&list] {
+                for (int i = 0; i < perThread; ++i)
+                    list.append(createUuid(i % 2));
+            }));
+        }
+        for (QThread *thread : std::as_const(threads))
+            thread->start();
+        QSet<QUuid> seen;
+        for (qsizetype t = 0; t < threads.size(); ++t) {
+            QVERIFY(threads.at(t)->wait(30000));
+            delete threads.at(t);
+            for (const QUuid &id : std::as_const(made.at(t))) {
+                QVERIFY(!id.isNull());
+                seen.insert(id);
+            }
+        }
+        QCOMPARE(seen.size(), qsizetype(made.size()) * perThread);
+        QCOMPARE(createUuid(0).variant(), QUuid::DCE);
+    }
+
     void nullToString()
     {
         QCOMPARE(uuidToString(QUuid()), QStringLiteral("00000000-0000-0000-0000-000000000000"));

@@ -10,6 +10,8 @@
 #include <QTime>
 #include <QUuid>
 
+#include <cstring>
+
 using TagMapFixture::Column;
 
 namespace {
@@ -126,6 +128,30 @@ private Q_SLOTS:
         QCOMPARE(Orveloxml_TagMap::toFieldValue(text, fieldId, result, def), ok);
         QCOMPARE(result.metaType(), expected.metaType());
         QCOMPARE(result, expected);
+    }
+
+    // A double field reads every text to the double QString::toDouble makes
+    // of it (bit for bit), or fails where it fails.
+    void doublesAsQtReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"0.1", "3.50", "-12.25", "-0", "-0.0", "007.25", "0.30000000000000004",
+                                 "9007199254740993", "123456789012345678901234567890.5", "12.", ".5", "1e3",
+                                 "+1.5", " 2.5", "2.5 ", "-", "1.5.2", "1-2", "0x10", "1.7976931348623159e308"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void doublesAsQtReadsThem()
+    {
+        QFETCH(QString, text);
+        bool qtOk = false;
+        const double qt = text.toDouble(&qtOk);
+        QVariant result;
+        QCOMPARE(Orveloxml_TagMap::toFieldValue(text, int(D), result, plainDef(QStringLiteral("gizmo"))), qtOk);
+        if (!qtOk)
+            return;
+        QCOMPARE(result.metaType(), QMetaType::fromType<double>());
+        const double read = result.toDouble();
+        QCOMPARE(std::memcmp(&read, &qt, sizeof read), 0);
     }
 
     void lengthExceededIsSetOnlyForTooLongTexts()
