@@ -835,13 +835,17 @@ class TestLoaderReconnect : public QObject
 
     static void checkThreadedLoad(OV_ArticleListItemCache &cache, const LoaderDb &db)
     {
-        LoadRequest *request = cache.loadAssortment(db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        // Recorded from before the request is queued: a few rows arrive at once.
+        std::unique_ptr<LoadRecording> recording;
+        LoadRequest *request = cache.loadAssortment(db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0,
+                                                    [&recording](LoadRequest *r) {
+                                                        recording = std::make_unique<LoadRecording>(r);
+                                                    });
         QVERIFY(request);
-        LoadRecording recording(request);
-        const bool finished = recording.wait();
+        const bool finished = recording->wait();
         delete request;
         QVERIFY(finished);
-        QCOMPARE(idsOf(recording.rows()), db.poolIds());
+        QCOMPARE(idsOf(recording->rows()), db.poolIds());
     }
 
     static QStringList newNames(const QStringList &before)
