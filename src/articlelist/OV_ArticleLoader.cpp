@@ -1,7 +1,6 @@
 #include "articlelist/OV_ArticleLoader.h"
 
 #include "articlelist/OV_ArticleLoaderWorker.h"
-#include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_ArticleList_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
@@ -21,16 +20,24 @@ OV_ArticleLoader::~OV_ArticleLoader()
         quit();
         wait();
     }
+    dropDirectConnection();
+}
+
+void OV_ArticleLoader::dropDirectConnection()
+{
+    // The tables hold handles of the clone: they go first.
     m_pArticleTable.reset();
     m_pListTable.reset();
-    if (!m_directCloneName.isEmpty()) {
-        m_directConnection = Orvelo_DB_Connection();
-        QSqlDatabase::removeDatabase(m_directCloneName);
-    }
+    const QString name = m_directCloneName;
+    m_directCloneName.clear();
+    m_directConnection = Orvelo_DB_Connection();
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
 }
 
 void OV_ArticleLoader::setConnection(const Orvelo_DB_Connection &connection)
 {
+    dropDirectConnection();
     QMutexLocker lock(&m_lock);
     m_connection = connection;
     if (m_pWorker) {
@@ -123,30 +130,39 @@ void OV_ArticleLoader::run()
     worker.reset();
 }
 
-OV_ArticleList_Db_Object *OV_ArticleLoader::directListTable()
+const Orvelo_DB_Connection &OV_ArticleLoader::directConnection()
 {
-    if (!m_pListTable) {
-        if (m_directCloneName.isEmpty()) {
+    if (m_directCloneName.isEmpty()) {
+        {
             QMutexLocker lock(&m_lock);
             m_directConnection = m_connection;
         }
-        if (m_directCloneName.isEmpty())
-            m_directCloneName = m_directConnection.cloneConnection();
+        m_directCloneName = m_directConnection.cloneConnection();
+    }
+    return m_directConnection;
+}
+
+OV_ArticleList_Db_Object *OV_ArticleLoader::directListTable()
+{
+    if (!m_pListTable) {
         m_pListTable = std::make_unique<OV_ArticleList_Db_Object>();
-        m_pListTable->setConnection(m_directConnection);
+        m_pListTable->setConnection(directConnection());
     }
     return m_pListTable.get();
 }
 
-void OV_ArticleLoader::s_loadArticle(QUuid id)
+Orvelo_Artikel_Db_Object *OV_ArticleLoader::directArticleTable()
 {
     if (!m_pArticleTable) {
-        Orvelo_DB_Connection clone = ORV_Db_Controller::instance()->connection();
-        clone.cloneConnection();
         m_pArticleTable = std::make_unique<Orvelo_Artikel_Db_Object>();
-        m_pArticleTable->setConnection(clone);
+        m_pArticleTable->setConnection(directConnection());
     }
-    const QList<Orvelo_Artikel> found = m_pArticleTable->select({id});
+    return m_pArticleTable.get();
+}
+
+void OV_ArticleLoader::s_loadArticle(QUuid id)
+{
+    const QList<Orvelo_Artikel> found = directArticleTable()->select({id});
     if (!found.isEmpty())
         emit articleLoaded(found.first());
 }

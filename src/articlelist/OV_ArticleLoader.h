@@ -33,7 +33,8 @@ public:
     ~OV_ArticleLoader() override;
 
     // The worker clones the handle on the loader thread; the caller's
-    // connection is not touched.
+    // connection is not touched. The direct loads' clone of the previous
+    // handle is closed and removed; their next call clones this one.
     void setConnection(const Orvelo_DB_Connection &connection);
     void setPoolAssortmentId(const QUuid &id);
 
@@ -63,7 +64,11 @@ protected:
 
 private:
     void ensureRunning();
+    // The direct loads' clone of the current handle, made on first use.
+    const Orvelo_DB_Connection &directConnection();
     OV_ArticleList_Db_Object *directListTable();
+    Orvelo_Artikel_Db_Object *directArticleTable();
+    void dropDirectConnection();
 
     QMutex m_lock;
     OV_ArticleLoaderWorker *m_pWorker = nullptr; // guarded by m_lock; lives on the thread

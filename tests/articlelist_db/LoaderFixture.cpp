@@ -1,5 +1,7 @@
 #include "LoaderFixture.h"
 
+#include "db/dialect/OV_ConnectionText.h"
+
 #include <QTest>
 
 QString LoaderDb::setUp(const QString &prefix, const ArticleGenerator::Profile &profile)
@@ -10,6 +12,24 @@ QString LoaderDb::setUp(const QString &prefix, const ArticleGenerator::Profile &
     if (!fixture.setUp(prefix))
         return fixture.problem();
     connection = fixture.open();
+    return fill(profile);
+}
+
+QString LoaderDb::setUpSqliteFile(const ArticleGenerator::Profile &profile)
+{
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty())
+        return model;
+    sqliteDir = std::make_unique<QTemporaryDir>();
+    if (!sqliteDir->isValid())
+        return QStringLiteral("no temporary folder");
+    connection.setSchemaName(QStringLiteral("ivc_loader_file_cls"));
+    connection.openText(OV_ConnectionText::sqlite(sqliteDir->filePath(QStringLiteral("loader.sqlite"))).toString());
+    return fill(profile);
+}
+
+QString LoaderDb::fill(const ArticleGenerator::Profile &profile)
+{
     if (!connection.isOpen())
         return QStringLiteral("no connection: ") + connection.lastError();
     QString error = ArticleGenerator::createTables(connection);
@@ -24,6 +44,15 @@ void LoaderDb::tearDown()
     connection.close();
     connection = Orvelo_DB_Connection();
     fixture.tearDown();
+    sqliteDir.reset();
+}
+
+QSet<QUuid> LoaderDb::poolIds() const
+{
+    QSet<QUuid> ids;
+    for (const ArticleGenerator::Article &a : data.pool)
+        ids.insert(a.id);
+    return ids;
 }
 
 const ArticleGenerator::Article *LoaderDb::article(const QUuid &id) const

@@ -10,21 +10,33 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <memory>
 
 struct LoaderDb
 {
     BackendFixture fixture;
     Orvelo_DB_Connection connection;
     ArticleGenerator::Dataset data;
+    std::unique_ptr<QTemporaryDir> sqliteDir;
 
     // Error or empty.
     QString setUp(const QString &prefix, const ArticleGenerator::Profile &profile);
+    // The same in a SQLite file of its own, whatever the run's back end.
+    QString setUpSqliteFile(const ArticleGenerator::Profile &profile);
     void tearDown();
+    // Ids of the pool articles.
+    QSet<QUuid> poolIds() const;
     // Articles of the dataset by id.
     const ArticleGenerator::Article *article(const QUuid &id) const;
+
+private:
+    QString fill(const ArticleGenerator::Profile &profile);
 };
 
 // What one request delivered, in arrival order on the main thread.

@@ -7,9 +7,12 @@
 #include "articlelist/OV_ArticleLoaderWorker.h"
 #include "core/QtCompat.h"
 #include "core/datadef/OV_TableDefRegistry.h"
+#include "core/items/Orvelo_Artikel.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
@@ -794,6 +797,128 @@ private slots:
     }
 };
 
+// The list-row cache and its loader moved from database A to database B
+// (same pool assortment id, other articles), as a reconnect does: every load
+// reads B, and the loader's clones of A are closed and removed.
+class TestLoaderReconnect : public QObject
+{
+    Q_OBJECT
+
+    static ArticleGenerator::Profile profile(quint32 seed, const QUuid &poolAssortmentId)
+    {
+        ArticleGenerator::Profile p;
+        p.poolArticles = 12;
+        p.seed = seed;
+        p.details = false;
+        p.poolAssortmentId = poolAssortmentId;
+        return p;
+    }
+
+    // What the direct loads read: the pool's row ids, and whether the first
+    // pool article is found as a list row and as an article.
+    static void checkDirectLoads(OV_ArticleLoader *loader, const LoaderDb &db)
+    {
+        QSignalSpy rows(loader, &OV_ArticleLoader::articleListItemAssortmentLoaded);
+        QSignalSpy row(loader, &OV_ArticleLoader::articleListItemLoaded);
+        QSignalSpy article(loader, &OV_ArticleLoader::articleLoaded);
+        const QUuid first = db.data.pool.first().id;
+        loader->s_loadArticleListItemAssortment(db.data.poolAssortmentId);
+        loader->s_loadArticleListItem(first);
+        loader->s_loadArticle(first);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(idsOf(rows.at(0).at(0).value<QList<Row>>()), db.poolIds());
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.at(0).at(0).value<Row>().id(), first);
+        QCOMPARE(article.count(), 1);
+        QCOMPARE(article.at(0).at(0).value<Orvelo_Artikel>().id(), first);
+    }
+
+    static void checkThreadedLoad(OV_ArticleListItemCache &cache, const LoaderDb &db)
+    {
+        // Recorded from before the request is queued: a few rows arrive at once.
+        std::unique_ptr<LoadRecording> recording;
+        LoadRequest *request = cache.loadAssortment(db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0,
+                                                    [&recording](LoadRequest *r) {
+                                                        recording = std::make_unique<LoadRecording>(r);
+                                                    });
+        QVERIFY(request);
+        const bool finished = recording->wait();
+        delete request;
+        QVERIFY(finished);
+        QCOMPARE(idsOf(recording->rows()), db.poolIds());
+    }
+
+    static QStringList newNames(const QStringList &before)
+    {
+        QStringList names;
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            if (!before.contains(name))
+                names.append(name);
+        }
+        return names;
+    }
+
+private slots:
+    void everyLoadReadsTheNewDatabase_data()
+    {
+        QTest::addColumn<bool>("firstInSqliteFile");
+        QTest::newRow("two databases on the run's back end") << false;
+        if (BackendFixture::backend() != BackendFixture::Sqlite)
+            QTest::newRow("from a SQLite file to the run's back end") << true;
+    }
+    void everyLoadReadsTheNewDatabase()
+    {
+        QFETCH(bool, firstInSqliteFile);
+        // A clone removed while a query or table still uses it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+        const QUuid poolId = QUuid::createUuid();
+        LoaderDb a;
+        LoaderDb b;
+        const auto dropBoth = qScopeGuard([&a, &b]() {
+            a.tearDown();
+            b.tearDown();
+        });
+        QString problem = firstInSqliteFile ? a.setUpSqliteFile(profile(31, poolId))
+                                            : a.setUp(QStringLiteral("reconnect_a"), profile(31, poolId));
+        if (!firstInSqliteFile && !a.fixture.isReady())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        problem = b.setUp(QStringLiteral("reconnect_b"), profile(32, poolId));
+        if (!b.fixture.isReady())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(!a.poolIds().intersects(b.poolIds()));
+
+        const QStringList before = QSqlDatabase::connectionNames();
+        OV_ArticleListItemCache cache;
+        cache.setConnection(a.connection);
+        cache.setPoolAssortmentId(poolId);
+        OV_ArticleLoader *loader = cache.loader();
+        cache.setFieldList(loaderFieldList());
+        checkDirectLoads(loader, a);
+        if (QTest::currentTestFailed())
+            return;
+        checkThreadedLoad(cache, a);
+        if (QTest::currentTestFailed())
+            return;
+        // The direct loads' clone and the worker's.
+        const QStringList clonesOfA = newNames(before);
+        QCOMPARE(clonesOfA.size(), 2);
+
+        cache.setConnection(b.connection);
+        checkDirectLoads(loader, b);
+        if (QTest::currentTestFailed())
+            return;
+        checkThreadedLoad(cache, b);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &name : clonesOfA)
+            QVERIFY2(!QSqlDatabase::contains(name), qPrintable(name));
+        QCOMPARE(newNames(before).size(), 2);
+    }
+};
+
 IV_TEST_CLASS(TestLoaderDb)
 IV_TEST_CLASS(TestLoaderTies)
+IV_TEST_CLASS(TestLoaderReconnect)
 #include "tst_loader_db.moc"
