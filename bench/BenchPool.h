@@ -1,5 +1,5 @@
 #pragma once
-// A SQLite benchmark database filled with generated pool articles.
+// A benchmark database filled with generated pool articles.
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -10,19 +10,18 @@
 
 #include <cstdio>
 
-// Opens a SQLite database in dir and writes n pool articles into it, printing
-// the time taken; false after saying why when the model, the database or the
-// write fails.
-inline bool benchSqlitePool(ORV_Db_Controller &controller, const QTemporaryDir &dir, int n,
-                            ArticleGenerator::Dataset &data)
+// Opens the database of text (label names it in messages) and writes n pool
+// articles into it, printing the time taken; false after saying why when the
+// model, the database or the write fails.
+inline bool benchPool(ORV_Db_Controller &controller, const QString &label, const OV_ConnectionText &text, int n,
+                      ArticleGenerator::Dataset &data)
 {
     const QString model = ArticleGenerator::loadModel();
     if (!model.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(model));
         return false;
     }
-    if (!benchOpenDatabase(controller, QStringLiteral("sqlite"),
-                           OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite")))))
+    if (!benchOpenDatabase(controller, label, text))
         return false;
     ArticleGenerator::Profile profile;
     profile.poolArticles = n;
@@ -35,9 +34,18 @@ inline bool benchSqlitePool(ORV_Db_Controller &controller, const QTemporaryDir &
     data = ArticleGenerator::generate(profile);
     const QString written = ArticleGenerator::write(controller.connection(), data);
     if (!written.isEmpty()) {
-        std::fprintf(stderr, "write: %s\n", qPrintable(written));
+        std::fprintf(stderr, "%s write: %s\n", qPrintable(label), qPrintable(written));
         return false;
     }
-    std::printf("%lld articles written in %.1f s\n", qlonglong(data.all().size()), clock.elapsed() / 1000.0);
+    std::printf("%s: %lld articles written in %.1f s\n", qPrintable(label), qlonglong(data.all().size()),
+                clock.elapsed() / 1000.0);
     return true;
+}
+
+// The same on a SQLite file in dir.
+inline bool benchSqlitePool(ORV_Db_Controller &controller, const QTemporaryDir &dir, int n,
+                            ArticleGenerator::Dataset &data)
+{
+    return benchPool(controller, QStringLiteral("sqlite"),
+                     OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), n, data);
 }
