@@ -489,6 +489,9 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     emit setMaximum(chunks);
     std::unique_ptr<FindingsReader> reader;
     if (readsAhead(total)) {
+        // The reads' language id filled here: its first lookup reads the
+        // languages through this thread's connection.
+        OV_Language_Db_Object::languageIdForCode(QStringLiteral("de"));
         reader = std::make_unique<FindingsReader>(m_connection, m_mainVersion);
         if (!reader->connected())
             reader.reset();
