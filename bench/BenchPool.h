@@ -1,5 +1,5 @@
 #pragma once
-// A SQLite benchmark database filled with generated pool articles.
+// A benchmark database filled with generated pool articles.
 
 #include "ArticleGenerator.h"
 #include "BenchSupport.h"
@@ -10,22 +10,12 @@
 
 #include <cstdio>
 
-// Opens a SQLite database in dir and writes n pool articles into it, printing
-// the time taken; false after saying why when the model, the database or the
-// write fails.
-inline bool benchSqlitePool(ORV_Db_Controller &controller, const QTemporaryDir &dir, int n,
-                            ArticleGenerator::Dataset &data)
+// Writes the articles profile describes into the open database of controller
+// (its client and pool filled in here) and prints the time taken; false after
+// saying why when the write fails.
+inline bool benchWritePool(ORV_Db_Controller &controller, const QString &label, ArticleGenerator::Profile profile,
+                           ArticleGenerator::Dataset &data)
 {
-    const QString model = ArticleGenerator::loadModel();
-    if (!model.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(model));
-        return false;
-    }
-    if (!benchOpenDatabase(controller, QStringLiteral("sqlite"),
-                           OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite")))))
-        return false;
-    ArticleGenerator::Profile profile;
-    profile.poolArticles = n;
     profile.clientId = controller.clientId();
     Orvelo_Assortment_Db_Object assortments;
     assortments.setConnection(controller.connection());
@@ -35,36 +25,50 @@ inline bool benchSqlitePool(ORV_Db_Controller &controller, const QTemporaryDir &
     data = ArticleGenerator::generate(profile);
     const QString written = ArticleGenerator::write(controller.connection(), data);
     if (!written.isEmpty()) {
-        std::fprintf(stderr, "write: %s\n", qPrintable(written));
+        std::fprintf(stderr, "%s write: %s\n", qPrintable(label), qPrintable(written));
         return false;
     }
-    std::printf("%lld articles written in %.1f s\n", qlonglong(data.all().size()), clock.elapsed() / 1000.0);
+    std::printf("%s: %lld articles (%lld packages, %lld variants) written in %.1f s\n", qPrintable(label),
+                qlonglong(data.all().size()), qlonglong(data.packages.size()), qlonglong(data.variants.size()),
+                clock.elapsed() / 1000.0);
     return true;
 }
 
+// Opens the database of text (label names it in messages) and writes n pool
+// articles into it; false after saying why when the model, the database or
+// the write fails.
+inline bool benchPool(ORV_Db_Controller &controller, const QString &label, const OV_ConnectionText &text, int n,
+                      ArticleGenerator::Dataset &data)
+{
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(model));
+        return false;
+    }
+    if (!benchOpenDatabase(controller, label, text))
+        return false;
+    ArticleGenerator::Profile profile;
+    profile.poolArticles = n;
+    return benchWritePool(controller, label, profile, data);
+}
+
+// The same on a SQLite file in dir.
+inline bool benchSqlitePool(ORV_Db_Controller &controller, const QTemporaryDir &dir, int n,
+                            ArticleGenerator::Dataset &data)
+{
+    return benchPool(controller, QStringLiteral("sqlite"),
+                     OV_ConnectionText::sqlite(dir.filePath(QStringLiteral("bench.sqlite"))), n, data);
+}
+
 // Writes n plain pool articles (no detail lists, no second assortment) into
-// the open database of controller and prints how long it took; the pool's id,
-// null after saying why when the write fails.
+// the open database of controller; the pool's id, null after saying why when
+// the write fails.
 inline QUuid benchPlainPool(ORV_Db_Controller &controller, const QString &label, int n)
 {
     ArticleGenerator::Profile profile;
     profile.poolArticles = n;
     profile.details = false;
     profile.assortmentPercent = 0;
-    profile.clientId = controller.clientId();
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(controller.connection());
-    profile.poolAssortmentId = assortments.poolAssortmentId(profile.clientId);
-    QElapsedTimer clock;
-    clock.start();
-    const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
-    const QString error = ArticleGenerator::write(controller.connection(), data);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s: seeding: %s\n", qPrintable(label), qPrintable(error));
-        return QUuid();
-    }
-    std::printf("%s: %d pool articles (%lld packages, %lld variants) seeded in %lld ms\n", qPrintable(label), n,
-                qint64(data.packages.size()), qint64(data.variants.size()), clock.elapsed());
-    return data.poolAssortmentId;
+    ArticleGenerator::Dataset data;
+    return benchWritePool(controller, label, profile, data) ? data.poolAssortmentId : QUuid();
 }
-

@@ -1,14 +1,18 @@
 // Validation speed: N generated articles (argument or BENCH_N, default
-// 100000) through the checks of the built-in profile on SQLite, first with
-// one worker, then with the list split over one thread per core, each
-// slice with its own engine and connection. Prints "<n> check runs/s per core" per worker count, the
-// speed-up, the whole run with its report, and a baseline: plain C++
-// lambdas over the same loaded articles, one per check, each reading the
-// fields its check reads (a field test and a comparison), in every entry
-// of the lists and groups the check goes through, which is what the
-// script engine's overhead is measured against.
+// 100000) through the checks of the built-in profile, on SQLite and (with
+// IV_MARIADB_HOST) MariaDB. Per back end: the whole run with its report as
+// the runner has it (one worker per core, up to BENCH_WORKERS, default 4),
+// then over the loaded list, made outside the timers, alternated passes of
+// one worker against a baseline of plain C++ lambdas, one per check, each
+// reading the fields its check reads (a field test and a comparison) in
+// every entry of the lists and groups the check goes through, which is
+// what the script engine's overhead is measured against; and the list split
+// over the threads by the worker itself (each slice with its own
+// connection and engine, set up inside the timed part) against one worker.
+// Prints the median and spread of every figure, with CPU time.
 #include "ArticleGenerator.h"
 #include "BenchPool.h"
+#include "BenchStats.h"
 #include "BenchSupport.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
@@ -29,8 +33,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -38,23 +40,6 @@
 #include <vector>
 
 namespace {
-
-// CPU seconds of the calling thread (a rate per CPU second holds on a busy
-// machine, where the wall clock also counts other processes' turns).
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// CPU seconds of every thread of the process (the slices' threads too).
-double processCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 // Runs work with a worker of the given thread count on a thread of its own
 // over a clone of the connection, as a job of the programs does.
@@ -119,114 +104,13 @@ bool fieldHolds(const OrveloItem &item, const QString &field)
     return value.isValid() && !value.toString().isEmpty() && value.toString().size() <= 4000;
 }
 
-} // namespace
+using Lambda = std::function<bool(const Orvelo_Artikel &)>;
 
-int main(int argc, char **argv)
+// One lambda per check: the fields its script reads, in the entries of the
+// lists and groups it goes through.
+std::vector<Lambda> lambdasOf(const QList<OV_ValidationDefEntry> &checks)
 {
-    QCoreApplication app(argc, argv);
-    Itemvault::initialize();
-    const int n = benchRowCount(app.arguments(), 100000);
-    QTemporaryDir dir;
-    ORV_Db_Controller controller;
-    ArticleGenerator::Dataset data;
-    if (!benchSqlitePool(controller, dir, n, data))
-        return 1;
-    Orvelo_DB_Connection &connection = controller.connection();
-    QElapsedTimer clock;
-    clock.start();
-
-    // The built-in profile, stored.
-    OV_ValidationProfileEntry builtin;
-    QString error;
-    if (!OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"), &builtin, &error)) {
-        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
-        return 1;
-    }
-    if (builtin.id().isNull())
-        builtin.setId(QUuid::createUuid());
-    QList<OV_ValidationDefEntry> checks;
-    {
-        OV_ValidationStore store(connection);
-        bool ok = store.saveProfile(builtin);
-        for (const OV_ValidationGroup &group : builtin.groups()) {
-            ok = ok && store.saveGroup(group) && store.link(builtin.id(), group.id());
-            for (const OV_ValidationDefEntry &check : group.entries()) {
-                ok = ok && store.saveCheck(check);
-                checks << check;
-            }
-        }
-        if (!ok) {
-            std::fprintf(stderr, "profile store: %s\n", qPrintable(store.lastError()));
-            return 1;
-        }
-    }
-    const QUuid profileId = builtin.id();
-    const QUuid assortmentId = data.poolAssortmentId;
-
-    const int cores = std::max(1, QThread::idealThreadCount());
-
-    // The whole run with its report as the runner has it: on a thread of its
-    // own with its own connection, one worker and then one per core.
-    OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, dir.path());
-    for (const int workers : {1, cores}) {
-        if (workers == 1 && cores == 1)
-            continue;
-        onOwnThread(connection, workers, [&](OV_ValidationWorker &worker) {
-            QElapsedTimer whole;
-            whole.start();
-            const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
-            const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, workers);
-            std::printf("whole run, %d worker%s: %.1f s, %lld findings, report %s\n", workers,
-                        workers == 1 ? "" : "s", whole.elapsed() / 1000.0, qint64(findings.size()),
-                        report.isEmpty() ? "missing" : "written");
-        });
-    }
-
-    Loaded loaded;
-    if (!loadArticles(connection, assortmentId, &loaded)) {
-        std::fprintf(stderr, "articles could not be loaded\n");
-        return 1;
-    }
-    std::sort(loaded.articles.begin(), loaded.articles.end(),
-              [](const Orvelo_Artikel &l, const Orvelo_Artikel &r) { return l.ean() < r.ean(); });
-    const int articleCount = int(loaded.articles.size());
-    std::printf("%d articles loaded in %.1f s, %lld checks\n", articleCount, loaded.seconds, qint64(checks.size()));
-
-    // The validation of the loaded list, one worker and then the list split
-    // over one thread per core by the worker itself (each slice with its own
-    // connection and engine, set up inside the timed part).
-    double singleRate = 0;
-    for (const int workers : {1, cores}) {
-        if (workers == 1 && cores == 1 && singleRate > 0)
-            break;
-        double wallSeconds = 0;
-        double cpuSeconds = 0;
-        qint64 totalRuns = 0;
-        onOwnThread(connection, workers, [&](OV_ValidationWorker &worker) {
-            worker.loadProfiles({profileId});
-            QList<Orvelo_Artikel> list = loaded.articles;
-            QElapsedTimer t;
-            t.start();
-            const double cpu = processCpuSeconds();
-            worker.validateArticles(list, false);
-            wallSeconds = t.nsecsElapsed() / 1e9;
-            cpuSeconds = processCpuSeconds() - cpu;
-            totalRuns = qint64(list.size()) * qint64(checks.size());
-        });
-        const double rate = totalRuns / std::max(1e-9, wallSeconds);
-        // Cores busy: CPU seconds over wall seconds. Below the worker count
-        // the threads waited (a lock, or other processes on a shared machine).
-        std::printf("%.0f check runs/s per core (%d worker%s, %.2f s; %.0f per CPU second; %.2f of %d cores busy)\n",
-                    rate / workers, workers, workers == 1 ? "" : "s", wallSeconds,
-                    totalRuns / std::max(1e-9, cpuSeconds), cpuSeconds / std::max(1e-9, wallSeconds), workers);
-        if (workers == 1)
-            singleRate = rate;
-        else
-            std::printf("speed-up %.2f on %d cores (target %.1f)\n", rate / singleRate, cores, 0.7 * cores);
-    }
-
-    // Baseline: one C++ lambda per check over the same articles.
-    std::vector<std::function<bool(const Orvelo_Artikel &)>> lambdas;
+    std::vector<Lambda> lambdas;
     for (const OV_ValidationDefEntry &check : checks) {
         QStringList fields = namesOf(check.finalScript(), QStringLiteral("getData"));
         if (fields.isEmpty())
@@ -258,18 +142,158 @@ int main(int argc, char **argv)
             return true;
         });
     }
-    clock.restart();
-    const double baselineCpu = threadCpuSeconds();
+    return lambdas;
+}
+
+// The built-in profile, stored; its checks in checks.
+bool storeBuiltinProfile(Orvelo_DB_Connection &connection, QUuid *profileId, QList<OV_ValidationDefEntry> *checks)
+{
+    OV_ValidationProfileEntry builtin;
+    QString error;
+    if (!OV_ValidationProfileFile::read(QStringLiteral(":/files/IV4_Prüfungen_DE.json"), &builtin, &error)) {
+        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
+        return false;
+    }
+    if (builtin.id().isNull())
+        builtin.setId(QUuid::createUuid());
+    OV_ValidationStore store(connection);
+    bool ok = store.saveProfile(builtin);
+    for (const OV_ValidationGroup &group : builtin.groups()) {
+        ok = ok && store.saveGroup(group) && store.link(builtin.id(), group.id());
+        for (const OV_ValidationDefEntry &check : group.entries()) {
+            ok = ok && store.saveCheck(check);
+            checks->append(check);
+        }
+    }
+    if (!ok)
+        std::fprintf(stderr, "profile store: %s\n", qPrintable(store.lastError()));
+    *profileId = builtin.id();
+    return ok;
+}
+
+// "<label> N check runs/s per core (...)" from a side's median.
+void printPerCore(const QString &label, const Bench::Side &side, int workers)
+{
+    const Bench::Spread rate = side.rate();
+    const Bench::Spread cpu = side.cpuMs();
+    const Bench::Spread wall = side.ms();
+    std::printf("%s: %.0f check runs/s per core (%.0f-%.0f), %d worker%s, %.2f of %d cores busy\n",
+                qPrintable(label), rate.median / workers, rate.min / workers, rate.max / workers, workers,
+                workers == 1 ? "" : "s", cpu.median / std::max(1e-9, wall.median), workers);
+}
+
+bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
+{
+    QTemporaryDir dir;
+    ORV_Db_Controller controller;
+    ArticleGenerator::Dataset data;
+    if (!benchPool(controller, label, text, n, data))
+        return false;
+    Orvelo_DB_Connection &connection = controller.connection();
+    QUuid profileId;
+    QList<OV_ValidationDefEntry> checks;
+    if (!storeBuiltinProfile(connection, &profileId, &checks))
+        return false;
+    const QUuid assortmentId = data.poolAssortmentId;
+    const int cores = std::max(1, qEnvironmentVariableIntValue("BENCH_WORKERS") > 0
+                                      ? qEnvironmentVariableIntValue("BENCH_WORKERS")
+                                      : std::min(4, QThread::idealThreadCount()));
+
+    // The whole run with its report as the runner has it: on a thread of its
+    // own with its own connection.
+    OV_PathSettings::instance()->setValue(OV_PathSettings::ValidationReport, dir.path());
+    Bench::Side whole;
+    qint64 wholeFindings = -1;
+    bool reported = true;
+    for (int pass = 0; pass < Bench::passes(); ++pass) {
+        onOwnThread(connection, cores, [&](OV_ValidationWorker &worker) {
+            Bench::Stopwatch watch;
+            const QList<OV_ValidationError> findings = worker.loadAssortmentArticles(assortmentId, profileId);
+            const QString report = worker.validateAndReport(findings, assortmentId, {profileId}, cores);
+            whole.add(watch);
+            reported = reported && !report.isEmpty() && (wholeFindings < 0 || wholeFindings == findings.size());
+            wholeFindings = findings.size();
+        });
+    }
+    whole.rowsPerPass = n;
+    Bench::printSide(label + QStringLiteral(" whole run with report, %1 workers").arg(cores), "articles", whole);
+    std::printf("%s whole run: %lld findings, report %s\n", qPrintable(label), wholeFindings,
+                reported ? "written, findings alike in every pass" : "MISSING or findings differ");
+
+    Loaded loaded;
+    if (!loadArticles(connection, assortmentId, &loaded)) {
+        std::fprintf(stderr, "articles could not be loaded\n");
+        return false;
+    }
+    std::sort(loaded.articles.begin(), loaded.articles.end(),
+              [](const Orvelo_Artikel &l, const Orvelo_Artikel &r) { return l.ean() < r.ean(); });
+    const qint64 runs = qint64(loaded.articles.size()) * qint64(checks.size());
+    std::printf("%s: %lld articles loaded in %.1f s, %lld checks\n", qPrintable(label),
+                qint64(loaded.articles.size()), loaded.seconds, qint64(checks.size()));
+
+    const std::vector<Lambda> lambdas = lambdasOf(checks);
+    Bench::Side single, parallel, baseline;
+    single.rowsPerPass = parallel.rowsPerPass = baseline.rowsPerPass = runs;
+    qint64 singleFindings = -1;
+    qint64 parallelFindings = -1;
     qint64 failed = 0;
-    for (const Orvelo_Artikel &article : std::as_const(loaded.articles))
-        for (const auto &lambda : lambdas)
-            failed += lambda(article) ? 0 : 1;
-    const double baselineSeconds = std::max(1e-9, clock.nsecsElapsed() / 1e9);
-    const double baselineRate = double(articleCount) * double(lambdas.size()) / baselineSeconds;
-    const double baselineCpuRate =
-        double(articleCount) * double(lambdas.size()) / std::max(1e-9, threadCpuSeconds() - baselineCpu);
-    std::printf("%.0f check runs/s per core (C++ lambdas, %lld failed; %.0f per CPU second)\n", baselineRate, failed,
-                baselineCpuRate);
-    std::printf("engine at %.1f %% of the lambda baseline\n", 100.0 * singleRate / baselineRate);
-    return 0;
+    // A worker of count threads over a copy of the list; the copy and the
+    // loaded profile outside the timer.
+    const auto engineSide = [&](int count, Bench::Side &side, qint64 &found) {
+        onOwnThread(connection, count, [&](OV_ValidationWorker &worker) {
+            worker.loadProfiles({profileId});
+            QList<Orvelo_Artikel> list = loaded.articles;
+            list.detach();
+            Bench::Stopwatch watch;
+            found = worker.validateArticles(list, false).size();
+            side.add(watch);
+        });
+        return true;
+    };
+    const auto lambdaSide = [&] {
+        Bench::Stopwatch watch;
+        failed = 0;
+        for (const Orvelo_Artikel &article : std::as_const(loaded.articles))
+            for (const Lambda &lambda : lambdas)
+                failed += lambda(article) ? 0 : 1;
+        baseline.add(watch);
+        return true;
+    };
+    for (int pass = 0; pass < Bench::passes(); ++pass) {
+        Bench::alternate(pass, [&] { return engineSide(1, single, singleFindings); }, lambdaSide);
+        if (cores > 1)
+            engineSide(cores, parallel, parallelFindings);
+    }
+    Bench::printSide(label + QStringLiteral(" engine, 1 worker"), "check runs", single);
+    Bench::printSide(label + QStringLiteral(" C++ lambdas"), "check runs", baseline);
+    Bench::printRatio(label + QStringLiteral(" engine over lambdas"), single, baseline);
+    printPerCore(label + QStringLiteral(" engine"), single, 1);
+    std::printf("%s: %lld findings with 1 worker, %lld lambda checks failed\n", qPrintable(label), singleFindings,
+                failed);
+    if (cores > 1) {
+        Bench::printSide(label + QStringLiteral(" engine, %1 workers").arg(cores), "check runs", parallel);
+        printPerCore(label + QStringLiteral(" engine"), parallel, cores);
+        Bench::printRatio(label + QStringLiteral(" speed-up on %1 workers (target %2)").arg(cores).arg(0.7 * cores),
+                          parallel, single);
+        if (parallelFindings != singleFindings) {
+            std::fprintf(stderr, "%s: %lld findings with %d workers, %lld with one\n", qPrintable(label),
+                         parallelFindings, cores, singleFindings);
+            return false;
+        }
+    }
+    return reported;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Itemvault::initialize();
+    const int n = benchRowCount(app.arguments(), 100000);
+    const bool ok = benchOnEachBackend(QStringLiteral("bench_validation"),
+                                       [n](const QString &label, const OV_ConnectionText &text) {
+                                           return runBackend(label, text, n);
+                                       });
+    return ok ? 0 : 1;
 }

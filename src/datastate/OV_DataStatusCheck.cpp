@@ -18,9 +18,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QSqlDatabase>
+
 #include <algorithm>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -84,6 +89,113 @@ struct OV_DataStatusCheck::Prepared
     const OV_SqlDriver driver;
     std::map<QString, std::unique_ptr<QSqlQuery>> queries;
     OV_HistoryCopy history;
+};
+
+// Reads the findings of one chunk after another on a thread of its own,
+// over a connection of its own opened there, while the caller tests and
+// saves the chunk before: on a server the reads then overlap the writes.
+class OV_DataStatusCheck::FindingsReader
+{
+public:
+    FindingsReader(const Orvelo_DB_Connection &connection, const QString &mainVersion)
+        : m_thread([this, connection, mainVersion] { run(connection, mainVersion); })
+    {
+    }
+    ~FindingsReader()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    FindingsReader(const FindingsReader &) = delete;
+    FindingsReader &operator=(const FindingsReader &) = delete;
+
+    // Whether the thread got its connection (waits until it knows).
+    bool connected()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_opened; });
+        return m_connected;
+    }
+    // Begins reading the findings of ids.
+    void start(QVariantList ids)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ids = std::move(ids);
+            m_findings = ChunkFindings();
+            m_pending = true;
+            m_done = false;
+        }
+        m_wake.notify_all();
+    }
+    // Waits for the findings begun last; false (error set) when the read failed.
+    bool take(ChunkFindings &findings, QString *error)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_done; });
+        m_done = false;
+        findings = std::move(m_findings);
+        m_findings = ChunkFindings();
+        *error = m_error;
+        return m_ok;
+    }
+
+private:
+    void run(Orvelo_DB_Connection connection, const QString &mainVersion)
+    {
+        const QString name = connection.cloneConnection();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_opened = true;
+            m_connected = !name.isEmpty();
+        }
+        m_wake.notify_all();
+        if (!name.isEmpty()) {
+            OV_DataStatusCheck reader;
+            reader.setDbConnection(connection);
+            reader.setEClassMainVersion(mainVersion);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (true) {
+                m_wake.wait(lock, [this] { return m_pending || m_stop; });
+                if (m_stop)
+                    break;
+                m_pending = false;
+                const QVariantList ids = std::move(m_ids);
+                m_ids = QVariantList();
+                lock.unlock();
+                ChunkFindings findings;
+                reader.m_lastError.clear();
+                const bool ok = reader.readFindings(ids, findings);
+                lock.lock();
+                m_findings = std::move(findings);
+                m_ok = ok;
+                m_error = reader.m_lastError;
+                m_done = true;
+                m_wake.notify_all();
+            }
+        }
+        connection = Orvelo_DB_Connection();
+        if (!name.isEmpty())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_opened = false;
+    bool m_connected = false;
+    bool m_pending = false;
+    bool m_done = false;
+    bool m_stop = false;
+    bool m_ok = false;
+    QVariantList m_ids;
+    ChunkFindings m_findings;
+    QString m_error;
+    // Last: it starts once every member above is made.
+    std::thread m_thread;
 };
 
 namespace {
@@ -355,6 +467,12 @@ QList<QUuid> OV_DataStatusCheck::storageOrder(QList<QUuid> ids)
     return ids;
 }
 
+bool OV_DataStatusCheck::readsAhead(qsizetype total) const
+{
+    return total > chunkSize && m_connection.dialectKind() != OV_SqlDialect::Sqlite
+           && OV_TransactionScope::depth(m_connection.connectionName()) == 0;
+}
+
 QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSource &chunkOf)
 {
     QHash<QUuid, int> states;
@@ -369,15 +487,50 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     m_collectPassed = isSignalConnected(resultSignal);
     const int chunks = int((total + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
-    int done = 0;
-    for (qsizetype from = 0; from < total && !wasCancelled(); from += chunkSize) {
-        QList<Orvelo_Artikel *> chunk;
-        chunk.reserve(chunkSize);
-        if (!chunkOf(from, std::min<qsizetype>(chunkSize, total - from), chunk))
-            break;
-        calculateChunk(chunk, states);
-        emit progressValueChanged(++done);
+    std::unique_ptr<FindingsReader> reader;
+    if (readsAhead(total)) {
+        // The reads' language id filled here: its first lookup reads the
+        // languages through this thread's connection.
+        OV_Language_Db_Object::languageIdForCode(QStringLiteral("de"));
+        reader = std::make_unique<FindingsReader>(m_connection, m_mainVersion);
+        if (!reader->connected())
+            reader.reset();
     }
+    // The chunk at from, and whether it could be made.
+    const auto load = [&](qsizetype from, QList<Orvelo_Artikel *> &chunk) {
+        chunk.clear();
+        chunk.reserve(chunkSize);
+        return chunkOf(from, std::min<qsizetype>(chunkSize, total - from), chunk);
+    };
+    QList<Orvelo_Artikel *> chunk;
+    QList<Orvelo_Artikel *> next;
+    bool loaded = total > 0 && load(0, chunk);
+    if (loaded && reader)
+        reader->start(idsOf(chunk));
+    int done = 0;
+    for (qsizetype from = 0; loaded && from < total && !wasCancelled(); from += chunkSize) {
+        ChunkFindings f;
+        bool read = true;
+        if (reader) {
+            QString error;
+            read = reader->take(f, &error);
+            if (!read)
+                m_lastError = error;
+        } else {
+            read = readFindings(idsOf(chunk), f);
+        }
+        // The next chunk is read while this one is tested and saved.
+        const qsizetype nextFrom = from + chunkSize;
+        const bool more = nextFrom < total && load(nextFrom, next);
+        if (more && reader)
+            reader->start(idsOf(next));
+        calculateChunk(chunk, f, read, states);
+        emit progressValueChanged(++done);
+        std::swap(chunk, next);
+        loaded = more;
+    }
+    // A read still running ends before its thread and connection go.
+    reader.reset();
     // The statements go with the run.
     m_prepared.reset();
     return states;
@@ -443,9 +596,12 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
     const QVariant german = p.value(OV_Language_Db_Object::languageIdForCode(QStringLiteral("de")));
     const auto &types = OV_DataStateRules::mediaTextTypes();
     ok = ok
+         // The types counted, not filtered: a server's range plan over every
+         // id and type costs more than the few other rows of an article.
          && runForIds(QStringLiteral("select Texts.ArticleId from Texts where Texts.ArticleId in (%1) and "
-                                     "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.TextTypeId in(?,?,?,?) and "
-                                     "Texts.Text!='' Group By Texts.ArticleId HAVING COUNT(DISTINCT Texts.TextTypeId)=4"),
+                                     "Texts.LanguageId=? and Texts.TextGroupId=? and Texts.Text!='' "
+                                     "Group By Texts.ArticleId HAVING COUNT(DISTINCT case when Texts.TextTypeId "
+                                     "in(?,?,?,?) then Texts.TextTypeId end)=4"),
                       {}, ids,
                       {german, p.value(OV_DataStateRules::mediaTextGroup), p.value(types[0]), p.value(types[1]),
                        p.value(types[2]), p.value(types[3])},
@@ -492,10 +648,8 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
     return ok;
 }
 
-bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states)
+QVariantList OV_DataStatusCheck::idsOf(const QList<Orvelo_Artikel *> &chunk)
 {
-    if (chunk.isEmpty())
-        return true;
     Prepared &p = prepared();
     QVariantList ids;
     ids.reserve(chunk.size() * 2);
@@ -509,7 +663,14 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
             }
         }
     }
-    ChunkFindings f;
+    return ids;
+}
+
+bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const ChunkFindings &f, bool read,
+                                        QHash<QUuid, int> &states)
+{
+    if (chunk.isEmpty())
+        return true;
     const auto failChunk = [&]() {
         for (const Orvelo_Artikel *article : std::as_const(chunk)) {
             states.insert(article->id(), -1);
@@ -520,7 +681,7 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QU
     };
     // Every row of an article comes with its own id: the findings of the
     // slices add up.
-    if (!readFindings(ids, f))
+    if (!read)
         return failChunk();
 
     const bool mainIsBase = m_mainVersion.toLower() == OV_DataStateRules::baseClassSystem.toLower();
@@ -725,9 +886,12 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
         std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.position < b.position; });
     else
         std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.id < b.id; });
-    QList<Orvelo_Artikel> articles;
+    // Two chunks live at a time (the next one is read while one is saved):
+    // their articles take turns in two lists.
+    QList<Orvelo_Artikel> buffers[2];
     const QHash<QUuid, int> result =
         check.runChunks(rows.size(), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
+            QList<Orvelo_Artikel> &articles = buffers[(from / chunkSize) % 2];
             articles.clear();
             articles.reserve(count);
             for (qsizetype i = from; i < from + count; ++i) {

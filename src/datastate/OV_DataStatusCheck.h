@@ -106,6 +106,7 @@ Q_SIGNALS:
 private:
     struct ChunkFindings;
     struct Prepared;
+    class FindingsReader;
     Prepared &prepared();
     // The ids once each, in the order their rows are stored.
     QList<QUuid> storageOrder(QList<QUuid> ids);
@@ -114,7 +115,16 @@ private:
     using ChunkSource = std::function<bool(qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk)>;
     // Calculates and saves chunk after chunk of total articles.
     QHash<QUuid, int> runChunks(qsizetype total, const ChunkSource &chunkOf);
-    bool calculateChunk(QList<Orvelo_Artikel *> &chunk, QHash<QUuid, int> &states);
+    // The ids the statements of a chunk read: its articles and their bases.
+    QVariantList idsOf(const QList<Orvelo_Artikel *> &chunk);
+    // Tests and saves a chunk whose findings were read (read false: the
+    // read failed, m_lastError says why).
+    bool calculateChunk(QList<Orvelo_Artikel *> &chunk, const ChunkFindings &f, bool read,
+                        QHash<QUuid, int> &states);
+    // Whether a thread of its own may read the next chunk's findings while
+    // a chunk is saved: on a server, outside a transaction of the caller
+    // (whose rows another connection would not see).
+    bool readsAhead(qsizetype total) const;
     // Ids bound in one statement of the batch calculation's statements.
     static int idsPerStatement(Orvelo_DB_Connection &connection);
     // sqlTemplate with "%1" for the id markers, run for the ids (in the

@@ -509,7 +509,7 @@ int OV_JSArticle::wrapperCount() const
 void OV_JSArticle::resetScriptItems()
 {
     if (m_scriptReset.isCallable())
-        m_scriptReset.call();
+        m_scriptReset.call({QJSValue(double(m_generation))});
 }
 
 const OrveloItem *OV_JSArticle::handedItem(double handle) const
@@ -764,7 +764,8 @@ QJSValue scriptArticleObject(QJSEngine &engine, const QJSValue &wrapped, const O
 // an item also its kept values. Native methods are looked up once (a
 // lookup on a QObject wrapper makes a new function object every time).
 // Everything else goes to the native methods as before. Gives the function
-// that forgets everything kept.
+// that forgets everything kept, called with the generation of the handles
+// from then on.
 const char *const itemFacade = R"JS((function (host, article) {
     var itemValue = host.itemValue, itemList = host.itemList, itemGroup = host.itemGroup;
     var itemSetData = host.itemSetData, itemChangeData = host.itemChangeData;
@@ -773,6 +774,10 @@ const char *const itemFacade = R"JS((function (host, article) {
     function none() { return Object.create(null); }
     function record() { return { values: none(), lists: none(), groups: none() }; }
     var root = record();
+    // The generation of the handles of the current article (set with every
+    // reset): entries and lists kept from an earlier article name no item,
+    // and what was kept of them is not read again.
+    var gen = -1;
     function cached(memo, key, fetch) {
         if (typeof key !== "string")
             return fetch(key);
@@ -796,39 +801,39 @@ const char *const itemFacade = R"JS((function (host, article) {
         rec.groups = none();
         root = record();
     }
-    function entries(kept, method, h, key) {
-        if (typeof key !== "string")
+    function entries(kept, method, h, key, g) {
+        if (typeof key !== "string" || g !== gen)
             return pair(method(h, key));
         var e = kept[key];
         if (e === undefined)
             e = kept[key] = pair(method(h, key));
         return e;
     }
-    function pair(p) { return { first: p[0], n: p[1], records: [] }; }
+    function pair(p) { return { first: p[0], n: p[1], records: [], gen: gen }; }
     // Lists and entries share their methods through prototypes (a new
     // object per call costs one allocation, not one per method); their state
     // sits under symbols only this function knows.
-    var E = Symbol(), MADE = Symbol(), H = Symbol(), REC = Symbol();
+    var E = Symbol(), MADE = Symbol(), H = Symbol(), REC = Symbol(), G = Symbol();
     function List(e) { this[E] = e; }
-    List.prototype.count = function () { return this[E].n; };
+    List.prototype.count = function () { var e = this[E]; return e.gen === gen ? e.n : 0; };
     List.prototype.at = function (i) {
         if (!arguments.length)
             return itemList();
         var e = this[E], k = i | 0;
-        if (k < 0 || k >= e.n)
+        if (k < 0 || k >= e.n || e.gen !== gen)
             return plainObject();
         var made = this[MADE] || (this[MADE] = []);
-        return made[k] || (made[k] = new Item(e.first + k, e.records[k] || (e.records[k] = record())));
+        return made[k] || (made[k] = new Item(e.first + k, e.records[k] || (e.records[k] = record()), e.gen));
     };
     function list(e) { return new List(e); }
-    function Item(h, rec) { this[H] = h; this[REC] = rec; }
+    function Item(h, rec, g) { this[H] = h; this[REC] = rec; this[G] = g; }
     Item.prototype.setData = function () { written(this[REC]); return forward(itemSetData, this[H], arguments); };
     Item.prototype.changeData = function () { written(this[REC]); return forward(itemChangeData, this[H], arguments); };
     Item.prototype.getData = function (key) {
         var h = this[H];
         if (arguments.length !== 1)
             return forward(itemValue, h, arguments);
-        if (typeof key !== "string")
+        if (typeof key !== "string" || this[G] !== gen)
             return itemValue(h, key);
         var memo = this[REC].values, v = memo[key];
         if (v !== undefined || key in memo)
@@ -838,18 +843,18 @@ const char *const itemFacade = R"JS((function (host, article) {
             memo[key] = v;
         return v;
     };
-    Item.prototype.getList = function (key) { return arguments.length ? list(entries(this[REC].lists, itemList, this[H], key)) : itemList(this[H]); };
+    Item.prototype.getList = function (key) { return arguments.length ? list(entries(this[REC].lists, itemList, this[H], key, this[G])) : itemList(this[H]); };
     Item.prototype.getHash = function () { return forward(itemHash, this[H], arguments); };
-    Item.prototype.getGroup = function (key) { return arguments.length ? list(entries(this[REC].groups, itemGroup, this[H], key)) : itemGroup(this[H]); };
+    Item.prototype.getGroup = function (key) { return arguments.length ? list(entries(this[REC].groups, itemGroup, this[H], key, this[G])) : itemGroup(this[H]); };
     Item.prototype.childInfo = function () { return itemChildInfo(this[H]); };
     var getData = article.getData, setData = article.setData, changeData = article.changeData;
     var getList = article.getList, getGroup = article.getGroup;
     article.getData = function (key) { return arguments.length === 1 ? cached(root.values, key, getData) : getData.apply(null, arguments); };
     article.setData = function () { written(root); return setData.apply(null, arguments); };
     article.changeData = function () { written(root); return changeData.apply(null, arguments); };
-    article.getList = function (key) { return arguments.length ? list(entries(root.lists, itemList, -1, key)) : getList(); };
-    article.getGroup = function (key) { return arguments.length ? list(entries(root.groups, itemGroup, -1, key)) : getGroup(); };
-    return function () { root = record(); };
+    article.getList = function (key) { return arguments.length ? list(entries(root.lists, itemList, -1, key, gen)) : getList(); };
+    article.getGroup = function (key) { return arguments.length ? list(entries(root.groups, itemGroup, -1, key, gen)) : getGroup(); };
+    return function (generation) { root = record(); gen = generation; };
 }))JS";
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "datastate/OV_DataStateArticle.h"
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_DataStatusCheck.h"
+#include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
@@ -326,9 +327,19 @@ private Q_SLOTS:
     }
 
     // Chunks of the batch calculation: articles beyond the first chunk get
-    // their own states, not their neighbours'.
+    // their own states, not their neighbours'. Inside a transaction of the
+    // caller the rows it wrote and has not committed count in every chunk
+    // (a chunk read over another connection would not see them).
+    void batchAcrossChunks_data()
+    {
+        QTest::addColumn<bool>("inCallersTransaction");
+        QTest::newRow("committed rows") << false;
+        QTest::newRow("rows of the caller's open transaction") << true;
+    }
+
     void batchAcrossChunks()
     {
+        QFETCH(bool, inCallersTransaction);
         QList<QUuid> ids;
         QSet<QUuid> withTexts;
         const int n = OV_DataStatusCheck::chunkSize + 37;
@@ -348,15 +359,17 @@ private Q_SLOTS:
         }
         // Many rows to a statement, in one transaction: a statement and a
         // commit a row took minutes over ODBC.
-        QVERIFY(db.connection.database().transaction());
+        OV_TransactionScope scope(db.connection);
         db.insertMany(QStringLiteral("Article"), articles);
         db.insertMany(QStringLiteral("Texts"), texts);
-        QVERIFY(db.connection.database().commit());
+        if (!inCallersTransaction)
+            QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
         QString error;
         QHash<QUuid, int> states;
         QVERIFY2(OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, ids, &error, &states),
                  qPrintable(error));
+        QVERIFY2(scope.end(), qPrintable(scope.lastError()));
         QCOMPARE(states.size(), n);
         // The stored states and the history in one query each.
         const QMultiHash<QUuid, QVariant> stored = columnById(QStringLiteral("Article"), QStringLiteral("PFLEGESTATUS"));

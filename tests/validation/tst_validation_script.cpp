@@ -388,6 +388,77 @@ private Q_SLOTS:
         QCOMPARE(run.messages(), nextSeen);
     }
 
+    // What a check reads is the current article's: over two articles one
+    // after the other, with the values the engine keeps between the reads
+    // of one article. A check that keeps objects between articles sees no
+    // value of the earlier article through them; missing fields, field
+    // names with umlauts, and numbers or texts come as the field holds them,
+    // on the first read and on every later one.
+    void valuesOfTheCurrentArticle_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("seen");
+        // Keeps the list, its first entry and its nested list of one
+        // article and reads them again in the next one.
+        QTest::newRow("entry and list kept from the article before")
+            << "(function(){ var entry, list, nested; return function(){"
+               " var before = entry ? [String(entry.getData('Code')), list.count(), typeof list.at(0).getData,"
+               " nested.count(), entry.getList('Referenz').count()].join(',') : 'none';"
+               " list = Article.getList('Referenz'); entry = list.at(0); nested = entry.getList('Referenz');"
+               " return before + '|' + entry.getData('Code') + '|' + list.count(); }; })()"
+            << QStringList{"none|Öse ä|2", "undefined,0,undefined,0,0|Größe ß|1"};
+        // A name the article's model lacks reads as the item gives it (the
+        // same on every read); in a list entry it reads nothing.
+        QTest::newRow("a value kept in the check's own variable stays")
+            << "(function(){ var last = 'none'; return function(){ var before = last;"
+               " last = Article.getData('EAN'); return before + '>' + last; }; })()"
+            << QStringList{"none>4006381333931", "4006381333931>4006381333948"};
+        QTest::newRow("missing fields, read twice")
+            << "(function(){ var e = Article.getList('Referenz').at(0);"
+               " return [Article.getData('FEHLT_X') === Article.getData('FEHLT_X'), 'FEHLT_X' in Article,"
+               " typeof e.getData('FEHLT_Y'), typeof e.getData('FEHLT_Y'), getData('FEHLT_X') === Article.getData('FEHLT_X')].join(','); })"
+            << QStringList{"true,false,undefined,undefined,true", "true,false,undefined,undefined,true"};
+        // The model has no field named so: such a name reads as above; texts
+        // with umlauts come whole.
+        QTest::newRow("names and texts with umlauts")
+            << "(function(){ var e = Article.getList('Referenz').at(0);"
+               " return [Article.getData('Größe_Ä') === Article.getData('Größe_Ä'), typeof e.getData('Maß_Ü'),"
+               " Article.getData('TEXT1'), e.getData('Code'), e.getData('Code')].join('|'); })"
+            << QStringList{"true|undefined|Bohrmaschine 🛠 ਪੰਜਾਬੀ|Öse ä|Öse ä",
+                           "true|undefined|Bohrmaschine 🛠 ਪੰਜਾਬੀ|Größe ß|Größe ß"};
+        QTest::newRow("numbers and texts")
+            << "(function(){ var e = Article.getList('Referenz').at(0); var r = [];"
+               " for (var i = 0; i < 2; ++i) { var n = Article.getData('GEWICHT'), t = Article.getData('ARTIKELNUMMERHST');"
+               " r.push(typeof n, typeof t, n === 5, t === '5', n == t, typeof e.getData('Number'), e.getData('Number') + 1); }"
+               " return r.join(','); })"
+            << QStringList{"number,string,true,true,true,number,3.5,number,string,true,true,true,number,3.5",
+                           "number,string,false,false,false,string,x1,number,string,false,false,false,string,x1"};
+    }
+    void valuesOfTheCurrentArticle()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, seen);
+        const int refNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Referenz"));
+        QVERIFY(refNo >= 0);
+        ScriptRun run;
+        QVERIFY(run.checks.contains(run.add(script)));
+        Orvelo_Artikel article = scriptArticle(QStringLiteral("4006381333931"), QStringLiteral("5"));
+        OrveloItem first = reference("Öse ä", "erste");
+        first.setValue(QStringLiteral("Number"), 2.5);
+        first.appendList(refNo, {reference("n", "innen")});
+        article.appendList(refNo, {first, reference("b", "zweite")});
+        article.setValue(QStringLiteral("GEWICHT"), 5);
+        Orvelo_Artikel next = scriptArticle(QStringLiteral("4006381333948"), QStringLiteral("7 Stück"));
+        next.appendList(refNo, {reference("Größe ß", "x")});
+        next.setValue(QStringLiteral("GEWICHT"), 7);
+        QStringList got;
+        for (Orvelo_Artikel *current : {&article, &next}) {
+            run.run(*current);
+            got << run.messages();
+        }
+        QCOMPARE(got, seen);
+    }
+
     // Findings of many articles in a row stay complete and in order, read
     // as a copy or taken out (which leaves none behind).
     void findingsOfManyArticles_data()
