@@ -72,6 +72,22 @@ LoadRecording::LoadRecording(LoadRequest *request, QStringList *events, const QS
     : m_events(events)
     , m_tag(tag)
 {
+    record(request);
+}
+
+LoadRecording::LoadRecording(QStringList *events, const QString &tag)
+    : m_events(events)
+    , m_tag(tag)
+{
+}
+
+std::function<void(LoadRequest *)> LoadRecording::attach()
+{
+    return [this](LoadRequest *request) { record(request); };
+}
+
+void LoadRecording::record(LoadRequest *request)
+{
     connect(request, &LoadRequest::itemsLoaded, this, [this](const QList<OV_ArticleListItem> &list) {
         pages.append(list);
         if (m_events)

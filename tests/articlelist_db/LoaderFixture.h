@@ -8,6 +8,7 @@
 #include "core/items/OV_ArticleListItem.h"
 #include "db/Orvelo_DB_Connection.h"
 
+#include <functional>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -45,6 +46,10 @@ class LoadRecording : public QObject
     Q_OBJECT
 public:
     explicit LoadRecording(LoadRequest *request, QStringList *events = nullptr, const QString &tag = QString());
+    // Records the request attach() is given to: pass attach() as the load's
+    // set-up, so nothing the loader sends before a later connect is lost.
+    explicit LoadRecording(QStringList *events = nullptr, const QString &tag = QString());
+    std::function<void(LoadRequest *)> attach();
 
     QList<QList<OV_ArticleListItem>> pages;
     int finished = 0;
@@ -56,6 +61,8 @@ public:
     bool wait(int ms = 60000) const;
 
 private:
+    void record(LoadRequest *request);
+
     QStringList *m_events;
     QString m_tag;
 };

@@ -142,9 +142,10 @@ private slots:
         QFETCH(QString, sortField);
         QFETCH(int, sortOrder);
         QFETCH(QList<int>, sizes);
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, pageLimit, sortField, sortOrder);
+        LoadRecording recording;
+        LoadRequest *request
+            = cache().loadAssortment(m_db.data.poolAssortmentId, pageLimit, sortField, sortOrder, recording.attach());
         QVERIFY(request);
-        LoadRecording recording(request);
         QVERIFY(recording.wait());
         QCOMPARE(recording.finished, 1);
         QCOMPARE(recording.pageSizes(), sizes);
@@ -167,8 +168,8 @@ private slots:
 
     void poolRowsGetPackagesVariantsAndSpareParts()
     {
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         const QHash<QUuid, Row> rows = byId(recording.rows());
         QVERIFY(!m_db.data.packages.isEmpty());
@@ -208,8 +209,8 @@ private slots:
     void packageRowsAreReadOncePerLoad()
     {
         const OV_ArticleLoaderWorker::Counters before = counters();
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         QCOMPARE(recording.pages.size(), 4);
         const OV_ArticleLoaderWorker::Counters after = counters();
@@ -225,8 +226,8 @@ private slots:
     // its rows have the children a whole load gives them.
     void theFirstPageReadsNoPoolTable()
     {
-        LoadRequest *whole = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording wholeRecording(whole);
+        LoadRecording wholeRecording;
+        LoadRequest *whole = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, wholeRecording.attach());
         QVERIFY(wholeRecording.wait());
         const QHash<QUuid, Row> expected = byId(wholeRecording.rows());
         delete whole;
@@ -234,8 +235,8 @@ private slots:
 
         const OV_ArticleLoaderWorker::Counters before = counters();
         std::shared_ptr<QSemaphore> gate = holdWorker();
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         connect(request, &LoadRequest::itemsLoaded, request, [request]() { request->cancel(); }, Qt::DirectConnection);
         gate->release();
         QVERIFY(recording.wait());
@@ -269,8 +270,8 @@ private slots:
         narrow.setPoolAssortmentId(m_db.data.poolAssortmentId);
         narrow.loader();
         narrow.setFieldList({QStringLiteral("Id"), QStringLiteral("EAN")});
-        LoadRequest *request = narrow.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = narrow.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         QHash<QUuid, Row> rows = byId(recording.rows());
         QCOMPARE(rows.size(), m_db.data.pool.size());
@@ -293,8 +294,8 @@ private slots:
     {
         QFETCH(bool, poolFirst);
         OV_ArticleLoaderWorker::setShowPoolFirst(poolFirst);
-        LoadRequest *request = cache().loadAssortment(m_db.data.assortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.assortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         const QList<Row> rows = recording.rows();
         QCOMPARE(rows.size(), m_db.data.assortment.size());
@@ -334,9 +335,10 @@ private slots:
         late.setConnection(m_db.connection);
         late.setPoolAssortmentId(m_db.data.poolAssortmentId);
         late.setFieldList(loaderFieldList());
-        LoadRequest *request = late.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
+        LoadRecording recording;
+        LoadRequest *request
+            = late.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(request);
-        LoadRecording recording(request);
         QVERIFY(recording.wait());
         QCOMPARE(recording.rows().size(), m_db.data.pool.size());
         auto name = std::make_shared<QString>();
@@ -416,8 +418,8 @@ private slots:
         ExpertSearchDef search;
         search.setEntries({entry});
         cache().loader()->queueSearchDef(search);
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         QCOMPARE(idsOf(recording.rows()), QSet<QUuid>{pool(5).id});
         delete request;
@@ -426,8 +428,8 @@ private slots:
         other.setConnection(m_db.connection);
         other.loader();
         other.setFieldList(loaderFieldList());
-        LoadRequest *all = other.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording allRecording(all);
+        LoadRecording allRecording;
+        LoadRequest *all = other.loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, allRecording.attach());
         QVERIFY(allRecording.wait());
         QCOMPARE(allRecording.rows().size(), m_db.data.pool.size());
         delete all;
@@ -435,8 +437,8 @@ private slots:
 
     void anEmptyAssortmentGivesFinishedOnly()
     {
-        LoadRequest *request = cache().loadAssortment(QUuid::createUuid(), 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(QUuid::createUuid(), 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         QCOMPARE(recording.finished, 1);
         QVERIFY(recording.pages.isEmpty());
@@ -454,8 +456,8 @@ private slots:
         QFETCH(bool, beforeFirstPage);
         const OV_ArticleLoaderWorker::Counters before = counters();
         std::shared_ptr<QSemaphore> gate = holdWorker();
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         if (beforeFirstPage)
             request->cancel();
         else
@@ -487,14 +489,14 @@ private slots:
     {
         QFETCH(QString, kind);
         std::shared_ptr<QSemaphore> gate = holdWorker();
+        LoadRecording recording;
         LoadRequest *request = kind == QLatin1String("base")
-            ? cache().loadByBaseArticleIds({pool(0).id, pool(2).id}, 30000, QStringLiteral("EAN"), 0)
+            ? cache().loadByBaseArticleIds({pool(0).id, pool(2).id}, 30000, QStringLiteral("EAN"), 0, recording.attach())
             : kind == QLatin1String("none")
-            ? cache().loadByBaseArticleIds({}, 30000, QStringLiteral("EAN"), 0)
+            ? cache().loadByBaseArticleIds({}, 30000, QStringLiteral("EAN"), 0, recording.attach())
             : cache().loadAssortment(kind == QLatin1String("pool") ? m_db.data.poolAssortmentId : QUuid::createUuid(),
-                                     30000, QStringLiteral("EAN"), 0);
+                                     30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(request);
-        LoadRecording recording(request);
         auto destroyed = std::make_shared<std::atomic<bool>>(false);
         auto goneDuringEmission = std::make_shared<std::atomic<int>>(-1);
         connect(request, &QObject::destroyed, [destroyed]() { destroyed->store(true); });
@@ -540,8 +542,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&]() { return deleted == loads; }, 120000));
         QTRY_COMPARE_WITH_TIMEOUT(later, loads * (receivers - 1), 10000);
         // The loader still serves the next request.
-        LoadRequest *request = cache().loadAssortment(m_db.data.assortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.assortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         QCOMPARE(recording.rows().size(), m_db.data.assortment.size());
         delete request;
@@ -592,8 +594,8 @@ private slots:
 
     void rowsAddressColumnsByTheArticleFieldIds()
     {
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         const QHash<QString, int> ids = OV_TableDefRegistry::value(QStringLiteral("Article")).fieldIdsByName();
         QStringList names;
@@ -646,8 +648,8 @@ private slots:
                 expected.insert(a.id);
         }
         QVERIFY(poolIndexes.isEmpty() || !expected.isEmpty());
-        LoadRequest *request = cache().loadByBaseArticleIds(ids, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache().loadByBaseArticleIds(ids, 30000, QStringLiteral("EAN"), 0, recording.attach());
         QVERIFY(recording.wait());
         QCOMPARE(recording.finished, 1);
         QCOMPARE(idsOf(recording.rows()), expected);
@@ -658,8 +660,8 @@ private slots:
     void aRefreshRereadsTheBaseArticleTable()
     {
         // A load builds the worker's base-article table.
-        LoadRequest *warm = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-        LoadRecording warmRecording(warm);
+        LoadRecording warmRecording;
+        LoadRequest *warm = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, warmRecording.attach());
         QVERIFY(warmRecording.wait());
         // A new variant of pool article 1, written behind the loader's back.
         ArticleGenerator::Dataset extra;
@@ -676,9 +678,9 @@ private slots:
 
         const auto childOfBase = [&](bool refresh) {
             OV_ArticleListItemCache::m_refreshOnNextLoad = refresh;
-            LoadRequest *request
-                = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0);
-            LoadRecording recording(request);
+            LoadRecording recording;
+            LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"),
+                                                          0, recording.attach());
             recording.wait();
             const QHash<QUuid, Row> rows = byId(recording.rows());
             delete request;
@@ -759,8 +761,8 @@ private slots:
         cache.setPoolAssortmentId(m_db.data.poolAssortmentId);
         cache.loader();
         cache.setFieldList(loaderFieldList({QStringLiteral("ARTIKELNAME")}));
-        LoadRequest *request = cache.loadAssortment(m_db.data.poolAssortmentId, 150, sortField, sortOrder);
-        LoadRecording recording(request);
+        LoadRecording recording;
+        LoadRequest *request = cache.loadAssortment(m_db.data.poolAssortmentId, 150, sortField, sortOrder, recording.attach());
         QVERIFY(recording.wait());
         QCOMPARE(recording.pageSizes(), (QList<int>{100, 150, 150, 150, 150, 150, 50}));
         const QList<Row> rows = recording.rows();
