@@ -420,13 +420,23 @@ void OV_ArticleListTreeProxyModel::refilter()
 
 void OV_ArticleListTreeProxyModel::invalidateRows()
 {
-    const bool answered = m_childShownTaken;
+    std::vector<qint8> answered = m_topRows.childShown;
     std::fill(m_topRows.childShown.begin(), m_topRows.childShown.end(), qint8(KnownRows::Unknown));
     m_childShownTaken = false;
     invalidateFilter();
-    // The base class tells only about parents whose children it mapped; a
-    // view asked about the others lays them out again.
-    if (answered) {
+    // The base class tells only about parents whose children it mapped: when
+    // a shown row's answer changed, a view asked before lays out again.
+    const QAbstractItemModel *source = sourceModel();
+    bool changed = false;
+    for (size_t r = 0; source && r < answered.size() && r < m_topRows.node.size(); ++r) {
+        if (answered[r] == KnownRows::Unknown)
+            continue;
+        const QModelIndex sourceIndex = source->index(int(r), 0);
+        if (sourceIndex.isValid() && mapFromSource(sourceIndex).isValid()
+            && shownChildren(sourceIndex) != (answered[r] == 1))
+            changed = true;
+    }
+    if (changed) {
         emit layoutAboutToBeChanged();
         emit layoutChanged();
     }
@@ -442,10 +452,18 @@ bool OV_ArticleListTreeProxyModel::hasChildren(const QModelIndex &parent) const
         return false;
     if (source->canFetchMore(sourceParent))
         return true;
+    if (source->columnCount(sourceParent) <= 0)
+        return false;
+    return shownChildren(sourceParent);
+}
+
+bool OV_ArticleListTreeProxyModel::shownChildren(const QModelIndex &sourceParent) const
+{
     const int sourceRow = sourceParent.row();
     const TreeProxyRow *row = sourceRowAt(sourceRow, QModelIndex());
-    if (!row || source->columnCount(sourceParent) <= 0)
-        return OV_CheckableArticleProxyModel::hasChildren(parent);
+    if (!row)
+        return false; // the filter shows no such row
+    const QAbstractItemModel *source = sourceModel();
     const size_t r = size_t(sourceRow);
     takeKnownRow(m_topRows, r, *row);
     qint8 &shown = m_topRows.childShown[r];

@@ -96,8 +96,10 @@ private:
     void setSwitch(bool &member, bool on);
     // Re-runs the filter; top-level rows coming back are sorted by rank.
     void refilter();
-    // Re-runs the filter only; views told of rows whose children may change.
+    // Re-runs the filter only; views told of rows whose children changed.
     void invalidateRows();
+    // Whether a row below that top-level source row passes; kept per row.
+    bool shownChildren(const QModelIndex &sourceParent) const;
     // Ranks by the sort column, or by that column.
     void rankTopLevelRows();
     void rankTopLevelRows(int column);
