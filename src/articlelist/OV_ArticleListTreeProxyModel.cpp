@@ -129,7 +129,7 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     m_searchPattern = next;
     if (onlyHides)
-        invalidateFilter();
+        invalidateRows();
     else
         refilter();
 }
@@ -255,11 +255,13 @@ void OV_ArticleListTreeProxyModel::takeKnownRow(KnownRows &known, size_t r, cons
         known.match.resize(r + 1, KnownRows::Unknown);
         known.ean.resize(r + 1);
         known.texts.resize(r + 1);
+        known.childShown.resize(r + 1, KnownRows::Unknown);
     }
     if (known.node[r] != &row) {
         known.node[r] = &row;
         known.tests[r] = 0;
         known.match[r] = KnownRows::Unknown;
+        known.childShown[r] = KnownRows::Unknown;
     }
 }
 
@@ -413,7 +415,66 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 void OV_ArticleListTreeProxyModel::refilter()
 {
     rankTopLevelRows();
+    invalidateRows();
+}
+
+void OV_ArticleListTreeProxyModel::invalidateRows()
+{
+    std::vector<qint8> answered = m_topRows.childShown;
+    std::fill(m_topRows.childShown.begin(), m_topRows.childShown.end(), qint8(KnownRows::Unknown));
+    m_childShownTaken = false;
     invalidateFilter();
+    // The base class tells only about parents whose children it mapped: when
+    // a shown row's answer changed, a view asked before lays out again.
+    const QAbstractItemModel *source = sourceModel();
+    bool changed = false;
+    for (size_t r = 0; source && r < answered.size() && r < m_topRows.node.size(); ++r) {
+        if (answered[r] == KnownRows::Unknown)
+            continue;
+        const QModelIndex sourceIndex = source->index(int(r), 0);
+        if (sourceIndex.isValid() && mapFromSource(sourceIndex).isValid()
+            && shownChildren(sourceIndex) != (answered[r] == 1))
+            changed = true;
+    }
+    if (changed) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+    }
+}
+
+bool OV_ArticleListTreeProxyModel::hasChildren(const QModelIndex &parent) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    if (!parent.isValid() || parent.model() != this || !source || parent.parent().isValid())
+        return OV_CheckableArticleProxyModel::hasChildren(parent);
+    const QModelIndex sourceParent = mapToSource(parent);
+    if (!sourceParent.isValid() || !source->hasChildren(sourceParent))
+        return false;
+    if (source->canFetchMore(sourceParent))
+        return true;
+    if (source->columnCount(sourceParent) <= 0)
+        return false;
+    return shownChildren(sourceParent);
+}
+
+bool OV_ArticleListTreeProxyModel::shownChildren(const QModelIndex &sourceParent) const
+{
+    const int sourceRow = sourceParent.row();
+    const TreeProxyRow *row = sourceRowAt(sourceRow, QModelIndex());
+    if (!row)
+        return false; // the filter shows no such row
+    const QAbstractItemModel *source = sourceModel();
+    const size_t r = size_t(sourceRow);
+    takeKnownRow(m_topRows, r, *row);
+    qint8 &shown = m_topRows.childShown[r];
+    if (shown == KnownRows::Unknown) {
+        shown = 0;
+        const int children = source->rowCount(sourceParent);
+        for (int c = 0; c < children && !shown; ++c)
+            shown = filterAcceptsRow(c, sourceParent) ? 1 : 0;
+        m_childShownTaken = true;
+    }
+    return shown == 1;
 }
 
 void OV_ArticleListTreeProxyModel::forgetSortRanks()
@@ -627,5 +688,26 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
                                connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
     }
     OV_CheckableArticleProxyModel::setSourceModel(model);
+    if (model) {
+        // After the base class: it tells only about rows below parents whose
+        // children it mapped, so a view asked about the others lays out again.
+        const auto belowChanged = [this](const QModelIndex &parent) {
+            if (!parent.isValid() || !m_childShownTaken)
+                return;
+            m_childShownTaken = false;
+            emit layoutAboutToBeChanged();
+            emit layoutChanged();
+        };
+        const auto rowsBelow = [belowChanged](const QModelIndex &parent, int, int) { belowChanged(parent); };
+        m_sourceConnections
+            << connect(model, &QAbstractItemModel::dataChanged, this,
+                       [belowChanged](const QModelIndex &topLeft) { belowChanged(topLeft.parent()); })
+            << connect(model, &QAbstractItemModel::rowsInserted, this, rowsBelow)
+            << connect(model, &QAbstractItemModel::rowsRemoved, this, rowsBelow)
+            << connect(model, &QAbstractItemModel::rowsMoved, this,
+                       [belowChanged](const QModelIndex &from, int, int, const QModelIndex &to) {
+                           belowChanged(from.isValid() ? from : to);
+                       });
+    }
     refreshSearchFields();
 }

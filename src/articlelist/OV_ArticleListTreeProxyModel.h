@@ -78,6 +78,9 @@ public:
     // Ranks the top-level rows by the new column first, so that the sort
     // compares ranks instead of reading two values per comparison.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // A top-level row has children when one of its rows passes the filter,
+    // found without building the base class's mapping of its children.
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
 
 Q_SIGNALS:
     void filterInvalidated();
@@ -93,6 +96,10 @@ private:
     void setSwitch(bool &member, bool on);
     // Re-runs the filter; top-level rows coming back are sorted by rank.
     void refilter();
+    // Re-runs the filter only; views told of rows whose children changed.
+    void invalidateRows();
+    // Whether a row below that top-level source row passes; kept per row.
+    bool shownChildren(const QModelIndex &sourceParent) const;
     // Ranks by the sort column, or by that column.
     void rankTopLevelRows();
     void rankTopLevelRows(int column);
@@ -149,7 +156,11 @@ private:
         std::vector<qint8> match;
         std::vector<QString> ean;
         std::vector<QString> texts;
+        // Top-level rows: whether a row below passes (Unknown: not asked).
+        std::vector<qint8> childShown;
     };
+    // Set while childShown holds answers of the current filter.
+    mutable bool m_childShownTaken = false;
     // Top-level rows by source row; rows below them by a slot of their own.
     mutable KnownRows m_topRows;
     mutable KnownRows m_childRows;

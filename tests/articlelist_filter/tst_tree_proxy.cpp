@@ -16,6 +16,7 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -270,6 +271,109 @@ private Q_SLOTS:
         QCOMPARE(visibleEans(*proxy), QStringList{"K11"});
         proxy->setShownArticleIds({k11}, false);
         QCOMPARE(visibleEans(*proxy).size(), 7);
+    }
+
+    // Whether each shown top-level row has children: asked first (no mapping
+    // of its children made yet) and compared with the base class's answer.
+    void checkHasChildren(const QStringList &withChildren)
+    {
+        QStringList found;
+        for (int r = 0; r < proxy->rowCount(); ++r) {
+            const QModelIndex index = proxy->index(r, 0);
+            const bool answer = proxy->hasChildren(index);
+            QCOMPARE(answer, proxy->QSortFilterProxyModel::hasChildren(index));
+            QCOMPARE(answer, proxy->rowCount(index) > 0);
+            if (answer)
+                found << index.data().toString();
+        }
+        QCOMPARE(found, withChildren);
+    }
+
+    // The view was told that the rows below a top-level row may differ.
+    static bool toldBelow(const QSignalSpy &inserted, const QSignalSpy &removed, const QSignalSpy &layout)
+    {
+        const auto below = [](const QSignalSpy &spy) {
+            return std::any_of(spy.cbegin(), spy.cend(),
+                               [](const QList<QVariant> &args) { return args.at(0).toModelIndex().isValid(); });
+        };
+        return !layout.isEmpty() || below(inserted) || below(removed);
+    }
+
+    void hasChildren_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("withChildren");
+        QTest::newRow("a child shown") << "AB" << "" << QStringList{"A1"};
+        QTest::newRow("spare part below") << "AS" << "" << QStringList{"A1"};
+        QTest::newRow("every child filtered out by the text") << "AB" << "*M8*" << QStringList{};
+        QTest::newRow("every child filtered out by the EAN") << "ABPS" << "A1" << QStringList{};
+        QTest::newRow("children by their EAN") << "ABPS" << "*1*" << QStringList{"A1"};
+    }
+    void hasChildren()
+    {
+        QFETCH(QString, switches);
+        QFETCH(QString, search);
+        QFETCH(QStringList, withChildren);
+        setUpProxy();
+        setSwitches(switches);
+        proxy->setSearchText(search);
+        checkHasChildren(withChildren);
+    }
+
+    // A change after a view asked each shown top-level row whether it has
+    // children (no mapping of its children made yet): the view is told that
+    // the rows below may differ, and the answers follow.
+    void hasChildrenFollowsChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("filter change, same top-level rows") << "marks off" << QStringList{} << QStringList{"A1"};
+        QTest::newRow("hidden child edited to match") << "child edit" << QStringList{} << QStringList{"A1"};
+        QTest::newRow("shown child no longer matches") << "search" << QStringList{"A1"} << QStringList{};
+    }
+    void hasChildrenFollowsChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        setUpProxy();
+        setSwitches("AB");
+        if (change == QLatin1String("marks off")) {
+            QModelIndexList tops;
+            for (int r = 0; r < proxy->rowCount(); ++r)
+                tops << proxy->index(r, 0);
+            proxy->checkIndexes(tops);
+            proxy->setShowOnlyChecked(true);
+        } else {
+            proxy->setSearchText(change == QLatin1String("search") ? QStringLiteral("*r*") : QStringLiteral("*M8*"));
+        }
+        const QStringList shownTops = topLabels();
+        QStringList answers;
+        for (int r = 0; r < proxy->rowCount(); ++r) {
+            if (proxy->hasChildren(proxy->index(r, 0)))
+                answers << proxy->index(r, 0).data().toString();
+        }
+        QCOMPARE(answers, before);
+        QSignalSpy inserted(proxy.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(proxy.get(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy layout(proxy.get(), &QAbstractItemModel::layoutChanged);
+        if (change == QLatin1String("marks off")) {
+            proxy->setShowOnlyChecked(false);
+            QCOMPARE(topLabels(), shownTops);
+        } else if (change == QLatin1String("child edit")) {
+            auto *a1s = static_cast<OV_ArticleListItem *>(root->child(0)->child(1));
+            QCOMPARE(a1s->value(int(Ean)).toString(), QStringLiteral("A1S"));
+            a1s->setValue(Text1, QStringLiteral("M8 Ersatz"));
+            const QModelIndex index = model->indexForItem(a1s);
+            emit model->dataChanged(index, index.siblingAtColumn(model->columnCount() - 1));
+            QCOMPARE(topLabels(), shownTops);
+        } else {
+            proxy->setSearchText(QStringLiteral("*Schr*"));
+        }
+        QVERIFY(toldBelow(inserted, removed, layout));
+        checkHasChildren(after);
     }
 
     void markedOnly()
