@@ -6,6 +6,7 @@
 #include "classsystem/OV_ClassificationAttribute_2.h"
 #include "core/Uuid.h"
 #include "gui/editor/uikit/OV_ImageLabel.h"
+#include "gui/import/ImportErrorDialog.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
 #include "core/shell/OV_ServerEnvironment.h"
@@ -294,6 +295,7 @@ void MainController::dbConnected(bool ok)
     dbController->createOrUpgradeSchema();
     dbController->loadCurrentClient();
     loadStoredDefinitions();
+    showDefinitionProblems();
 
     loadLanguages();
     if (!checkDbVersion() || refuseLockedStart())
@@ -425,6 +427,17 @@ void MainController::loadStoredDefinitions()
     QList<OV_TableDef> tables;
     if (config->loadSqlTables(tables))
         OV_DataObjectManager::instance()->addTableDefs(tables);
+}
+
+void MainController::showDefinitionProblems()
+{
+    const QStringList problems = OV_DataObjectManager::instance()->definitionProblems();
+    if (problems.isEmpty())
+        return;
+    // The start goes on once the user has read them.
+    ImportErrorDialog dialog;
+    dialog.setMessages(problems);
+    dialog.exec();
 }
 
 bool MainController::checkDbVersion()

@@ -217,6 +217,9 @@ private:
     // Ends the attempt unconnected with the message as startRefusal().
     void refuseStart(const QString &message);
     bool checkDbVersion();
+    // The problems recorded in the loaded data definitions, one a line, in
+    // the modal import error list.
+    void showDefinitionProblems();
     void loadStoredDefinitions();
     void loadViews();
     void loadDataDefItemTree();
