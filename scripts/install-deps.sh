@@ -21,8 +21,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # fonts for offscreen rendering, iso-codes for the country list
   fonts-dejavu-core iso-codes
-  # Japanese glyphs of the generated articles' texts in the screenshots
-  fonts-ipafont-gothic
+  # Japanese glyphs of the generated articles' texts in the screenshots,
+  # and the emoji users type into texts
+  fonts-ipafont-gothic fonts-noto-color-emoji
   # the German locale of the screenshots (generated below)
   locales
 )
