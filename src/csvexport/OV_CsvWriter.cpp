@@ -227,6 +227,17 @@ void appendCsvField(QByteArray &out, const QString &value, Encoding encoding)
         out.append('"');
 }
 
+QString exactCsvField(const QString &value)
+{
+    const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
+                        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+    if (!quoted)
+        return value;
+    QString text = value;
+    text.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 void appendExactCsvLine(const QStringList &values, QByteArray &out)
 {
     bool first = true;
@@ -234,17 +245,7 @@ void appendExactCsvLine(const QStringList &values, QByteArray &out)
         if (!first)
             out.append(';');
         first = false;
-        const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
-                            || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
-        if (!quoted) {
-            out.append(value.toUtf8());
-            continue;
-        }
-        QString text = value;
-        text.replace(QLatin1String("\""), QLatin1String("\"\""));
-        out.append('"');
-        out.append(text.toUtf8());
-        out.append('"');
+        out.append(exactCsvField(value).toUtf8());
     }
     out.append("\r\n");
 }

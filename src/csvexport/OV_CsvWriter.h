@@ -33,9 +33,10 @@ bool encodeCsvLine(const QStringList &values, Encoding encoding, QByteArray &out
 // encoding must be known.
 void appendCsvField(QByteArray &out, const QString &value, Encoding encoding);
 
-// One UTF-8 line with the fields as they are: a field holding ";", a
-// double quote, a line feed or a carriage return is put in double quotes
-// with its own quotes doubled; CR LF after the last field.
+// A field as it is, unless it holds ";", a double quote, a line feed or a
+// carriage return: then in double quotes with its own quotes doubled.
+QString exactCsvField(const QString &value);
+// One UTF-8 line of exactCsvField()s, ";" between them, CR LF after the last.
 void appendExactCsvLine(const QStringList &values, QByteArray &out);
 
 } // namespace OV_CsvWriter

@@ -333,6 +333,8 @@ private:
     // Runs the search on the list; a failed search is reported.
     void applyExpertSearch(ExpertSearchDef &search);
     void installAssortmentDelegate(int column);
+    // The delegate that shows assortment ids by name, made on first use.
+    OV_AssortmentDelegate *assortmentDelegate();
     // Selected rows of tvArticles as rows of the list model, and their ids.
     QModelIndexList selectedListRows() const;
     QList<QUuid> selectedArticleIds() const;

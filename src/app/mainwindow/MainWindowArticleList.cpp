@@ -306,18 +306,23 @@ void MainWindow::setSelectedFields(const QStringList &fields, int assortmentIdCo
     installAssortmentDelegate(assortmentIdColumn);
 }
 
-void MainWindow::installAssortmentDelegate(int column)
+OV_AssortmentDelegate *MainWindow::assortmentDelegate()
 {
     if (!m_pAssortmentDelegate) {
         m_pAssortmentDelegate = new OV_AssortmentDelegate(this);
         m_pAssortmentDelegate->m_assortmentSource = &MainController::instance()->assortmentCache;
         m_pAssortmentDelegate->m_idRole = OV_ArticleListItem::FieldAssortmentId;
     }
+    return m_pAssortmentDelegate;
+}
+
+void MainWindow::installAssortmentDelegate(int column)
+{
     if (m_assortmentDelegateColumn >= 0)
         ui->tvArticles->setItemDelegateForColumn(m_assortmentDelegateColumn, nullptr);
     m_assortmentDelegateColumn = column;
     if (column >= 0)
-        ui->tvArticles->setItemDelegateForColumn(column, m_pAssortmentDelegate);
+        ui->tvArticles->setItemDelegateForColumn(column, assortmentDelegate());
 }
 
 // ---- current article ----

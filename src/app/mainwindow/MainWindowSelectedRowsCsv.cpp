@@ -9,6 +9,7 @@
 #include "core/FileHelpers.h"
 #include "core/items/OV_ArticleListItem.h"
 #include "core/shell/OV_PathSettings.h"
+#include "csvexport/OV_CsvWriter.h"
 #include "gui/articlelist/OV_AssortmentDelegate.h"
 
 #include <QFileDialog>
@@ -16,22 +17,6 @@
 #include <QMessageBox>
 
 #include <algorithm>
-
-namespace {
-
-// A value as written: plain, unless it holds the separator, a quote or a
-// line break, which would split it; then quoted with inner quotes doubled.
-QString csvValue(const QString &text)
-{
-    static const QString special = QStringLiteral(";\"\r\n");
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return special.contains(c); }))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
 
 void MainWindow::exportSelectedRowsCsv()
 {
@@ -44,21 +29,18 @@ void MainWindow::exportSelectedRowsCsv()
     const QHash<int, QString> names = listModel()->headerTexts();
     QList<int> keys = names.keys();
     std::sort(keys.begin(), keys.end());
-    // The assortment column as the list shows it: by name.
-    if (!m_pAssortmentDelegate)
-        installAssortmentDelegate(m_assortmentDelegateColumn);
 
     QStringList header;
     for (int key : std::as_const(keys))
-        header << csvValue(names.value(key));
+        header << OV_CsvWriter::exactCsvField(names.value(key));
     QString text = header.join(QLatin1Char(';')) + QLatin1Char('\n');
     for (const QModelIndex &row : selectedListRows()) {
         for (int key : std::as_const(keys)) {
             const QVariant value = row.data(key);
             const QString shown = key == OV_ArticleListItem::FieldAssortmentId
-                                      ? m_pAssortmentDelegate->displayText(value, QLocale())
+                                      ? assortmentDelegate()->displayText(value, QLocale())
                                       : value.toString();
-            text += csvValue(shown) + QLatin1Char(';');
+            text += OV_CsvWriter::exactCsvField(shown) + QLatin1Char(';');
         }
         text += QLatin1Char('\n');
     }
