@@ -29,33 +29,6 @@ bool rowMatcherOnlyChars(QStringView literal, QLatin1String allowed)
 const QLatin1String kRowMatcherUuidChars("0123456789abcdef{}-");
 const QLatin1String kRowMatcherNumberChars("0123456789+-.eE");
 
-// A value as matchesValue tests it; false when matchesValue may reject a
-// text holding the pattern (a number or UUID spelt with other characters).
-bool rowMatcherText(const QVariant &value, QString &text)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        text = *static_cast<const QString *>(value.constData());
-        return true;
-    case QMetaType::UnknownType:
-        text.clear();
-        return true;
-    case QMetaType::QUuid:
-        text = value.toString();
-        return rowMatcherOnlyChars(text, kRowMatcherUuidChars);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        text = value.toString();
-        return rowMatcherOnlyChars(text, kRowMatcherNumberChars);
-    default:
-        text = value.toString();
-        return true;
-    }
-}
-
 } // namespace
 
 void OV_ArticleRowMatcher::setPattern(const QString &pattern)
@@ -205,10 +178,20 @@ QString OV_ArticleRowMatcher::joinedFields(const OrveloItem &row, const QList<in
             joined += lastUuidText;
             break;
         }
-        default:
-            if (!rowMatcherText(value, text))
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            text = value.toString();
+            // matchesValue rejects a pattern that is no number: a number
+            // spelt otherwise ("inf") cannot stand for its text.
+            if (!rowMatcherOnlyChars(text, kRowMatcherNumberChars))
                 return QString();
             joined += text;
+            break;
+        default:
+            joined += value.toString();
         }
         joined += joinSeparator();
     }
