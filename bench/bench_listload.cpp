@@ -198,7 +198,8 @@ bool listLoadWaitFor(const std::function<bool()> &done)
         if (done())
             loop.quit();
     });
-    QTimer::singleShot(qEnvironmentVariableIntValue("BENCH_TIMEOUT_S") > 0 ? qEnvironmentVariableIntValue("BENCH_TIMEOUT_S") * 1000 : 600000, &loop, [&] {
+    const int timeoutS = qEnvironmentVariableIntValue("BENCH_TIMEOUT_S");
+    QTimer::singleShot(timeoutS > 0 ? timeoutS * 1000 : 600000, &loop, [&] {
         ok = false;
         loop.quit();
     });
@@ -232,10 +233,9 @@ void listLoadPrint(const QString &label, const char *name, const ListLoadStep &s
 }
 
 // The whole list is in and shown: no load running and the count settled.
-bool listLoadDone(const MainWindow &window, int expectedTop)
+bool listLoadDone(int expectedTop)
 {
     MainController *controller = MainController::instance();
-    Q_UNUSED(window);
     return !controller->articleListModel.isLoading()
            && (expectedTop < 0 || controller->articleListModel.rowCount() == expectedTop);
 }
@@ -251,7 +251,7 @@ ListLoadStep listLoadMeasureLoad(ListLoadHeartbeat &beat, MainWindow &window, in
                                                          [&] { finished = !model.isLoading(); });
     beat.start();
     QTimer::singleShot(0, action);
-    if (!listLoadWaitFor([&] { return finished && listLoadDone(window, expectedTop); })) {
+    if (!listLoadWaitFor([&] { return finished && listLoadDone(expectedTop); })) {
         std::fprintf(stderr, "load not done: finished %d, loading %d, %d rows of %d\n", int(finished),
                      int(model.isLoading()), model.rowCount(), expectedTop);
         *ok = false;
@@ -347,7 +347,7 @@ bool listLoadSteps(const QString &label, const QString &connectionText, int n)
             statusTexts << status;
     });
     statusProbe.start(5);
-    ok = listLoadWaitFor([&] { return listLoadDone(*window, poolTop); }) && ok;
+    ok = listLoadWaitFor([&] { return listLoadDone(poolTop); }) && ok;
     view->viewport()->repaint();
     statusProbe.stop();
     const ListLoadStep connect = listLoadFinish(beat);
