@@ -4,7 +4,6 @@
 #include "core/OV_NumberText.h"
 #include "core/datadef/OV_DataDef.h"
 
-#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 
