@@ -85,8 +85,6 @@ bool benchResetPeak()
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
-
-
 // Reads every column of the statement into one flat vector.
 qint64 benchReadAll(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                     std::vector<QVariant> &out, bool *ok)

@@ -336,7 +336,7 @@ private Q_SLOTS:
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        QVERIFY2(lines.size() == 4, qPrintable(lines.join(QLatin1Char(0x2424)))); // header, two rows, the empty rest after the last line break
+        QVERIFY2(lines.size() == 4, qPrintable(lines.join(QChar(0x2424)))); // header, two rows, the empty rest after the last line break
         QCOMPARE(lines.last(), QString());
 
         const QHash<int, QString> names = menuListModel().headerTexts();
