@@ -292,11 +292,7 @@ private Q_SLOTS:
         profile.poolArticles = 12;
         profile.seed = 47;
         profile.sparePartPercent = 0;
-        profile.clientId = controller->clientId();
-        profile.poolAssortmentId = controller->poolAssortmentId();
-        data = ArticleGenerator::generate(profile);
-        Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
-        QCOMPARE(ArticleGenerator::write(connection, data), QString());
+        QCOMPARE(MainWindowFixture::seedPool(profile, &data), QString());
         window->show();
         QVERIFY(reloadList());
     }
