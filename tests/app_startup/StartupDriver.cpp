@@ -12,6 +12,7 @@
 #include "gui/editor/uikit/OV_ImageViewerDialog.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "gui/editor/ORVUi.h"
+#include "BlockedEanProfile.h"
 #include "gui/validation/ExecuteValidationDialog.h"
 #include "gui/validation/ValidationErrorDialog.h"
 #include "validation/OV_ValidationDefEntry.h"
@@ -411,32 +412,14 @@ QString seedValidationProfile(MainWindow *window, QString *error)
 {
     QAbstractItemModel *grid = window->form()->tvArticles->model();
     const int rows = grid->rowCount();
-    QStringList quoted;
+    QStringList eans;
     for (int row : {0, rows - 1})
-        quoted << QLatin1Char('\'') + grid->index(row, 0).data(OV_ArticleListItem::FieldEan).toString() + QLatin1Char('\'');
-    OV_ValidationStore store(ORV_Db_Controller::instance()->connection());
+        eans << grid->index(row, 0).data(OV_ArticleListItem::FieldEan).toString();
     OV_ValidationProfileEntry profile;
-    profile.setId(QUuid::createUuid());
-    profile.setName(QStringLiteral("Gesperrte Artikel"));
-    OV_ValidationGroup group;
-    group.setId(QUuid::createUuid());
-    group.setName(QStringLiteral("Stammdaten"));
-    OV_ValidationDefEntry check;
-    check.setId(QUuid::createUuid());
-    check.setGroupId(group.id());
-    check.setName(QStringLiteral("EAN gesperrt"));
-    check.setFinalScript(QStringLiteral("(function(){ return [%1].indexOf(getData('EAN')) < 0; })")
-                             .arg(quoted.join(QLatin1Char(','))));
-    check.setErrorMessage(QStringLiteral("EAN gesperrt"));
-    const QString failed = !store.saveProfile(profile) ? QStringLiteral("profile")
-        : !store.saveGroup(group)                      ? QStringLiteral("group")
-        : !store.saveCheck(check)                      ? QStringLiteral("check")
-        : !store.link(profile.id(), group.id())        ? QStringLiteral("link")
-                                                       : QString();
-    if (!failed.isEmpty()) {
-        *error = failed + QStringLiteral(": ") + store.lastError();
+    *error = saveBlockedEanProfile(eans, QStringLiteral("Gesperrte Artikel"), QStringLiteral("Stammdaten"),
+                                   QStringLiteral("EAN gesperrt"), &profile);
+    if (!error->isEmpty())
         return QString();
-    }
     return profile.name();
 }
 

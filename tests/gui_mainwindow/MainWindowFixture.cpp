@@ -117,11 +117,16 @@ std::unique_ptr<MainWindow> MainWindowFixture::open() const
 
 QString MainWindowFixture::seedPool(int poolArticles, int seed, ArticleGenerator::Dataset *data)
 {
-    MainController *controller = MainController::instance();
     ArticleGenerator::Profile profile;
     profile.poolArticles = poolArticles;
     profile.seed = seed;
     profile.details = false;
+    return seedPool(profile, data);
+}
+
+QString MainWindowFixture::seedPool(ArticleGenerator::Profile profile, ArticleGenerator::Dataset *data)
+{
+    MainController *controller = MainController::instance();
     profile.clientId = controller->clientId();
     profile.poolAssortmentId = controller->poolAssortmentId();
     const ArticleGenerator::Dataset generated = ArticleGenerator::generate(profile);

@@ -45,6 +45,9 @@ public:
     // Writes pool articles without details for the open window's client;
     // the error text, empty on success.
     static QString seedPool(int poolArticles, int seed, ArticleGenerator::Dataset *data = nullptr);
+    // The same for a profile of the caller (client and pool come from the
+    // open window).
+    static QString seedPool(ArticleGenerator::Profile profile, ArticleGenerator::Dataset *data = nullptr);
 
 private:
     QTemporaryDir m_dir;

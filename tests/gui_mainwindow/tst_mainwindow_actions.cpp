@@ -17,6 +17,7 @@
 #include "validation/OV_ValidationProfileEntry.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
+#include "BlockedEanProfile.h"
 #include "gui/validation/ExecuteValidationDialog.h"
 #include "gui/validation/ValidationErrorDialog.h"
 #include "validation/OV_ValidationStore.h"
@@ -313,26 +314,10 @@ private Q_SLOTS:
         const QSet<QString> failing{grid->index(0, 0).data(OV_ArticleListItem::FieldEan).toString(),
                                     grid->index(allRows - 1, 0).data(OV_ArticleListItem::FieldEan).toString()};
         QCOMPARE(failing.size(), 2);
-        QStringList quoted;
-        for (const QString &ean : failing)
-            quoted << QLatin1Char('\'') + ean + QLatin1Char('\'');
-        OV_ValidationStore store(ORV_Db_Controller::instance()->connection());
         OV_ValidationProfileEntry profile;
-        profile.setId(QUuid::createUuid());
-        profile.setName(QStringLiteral("Sperrliste „EAN“"));
-        OV_ValidationGroup group;
-        group.setId(QUuid::createUuid());
-        group.setName(QStringLiteral("Gruppe"));
-        OV_ValidationDefEntry check;
-        check.setId(QUuid::createUuid());
-        check.setGroupId(group.id());
-        check.setName(QStringLiteral("EAN gesperrt"));
-        check.setFinalScript(QStringLiteral("(function(){ return [%1].indexOf(getData('EAN')) < 0; })")
-                                 .arg(quoted.join(QLatin1Char(','))));
-        check.setErrorMessage(QStringLiteral("gesperrt"));
-        QVERIFY2(store.saveProfile(profile) && store.saveGroup(group) && store.saveCheck(check)
-                     && store.link(profile.id(), group.id()),
-                 qPrintable(store.lastError()));
+        QCOMPARE(saveBlockedEanProfile(failing.values(), QStringLiteral("Sperrliste „EAN“"), QStringLiteral("Gruppe"),
+                                       QStringLiteral("gesperrt"), &profile),
+                 QString());
 
         QAction *execute = w->form()->actionExecute_Validation;
         MenuEntry entry;

@@ -425,11 +425,7 @@ private Q_SLOTS:
         profile.poolArticles = 40;
         profile.seed = 31;
         profile.sparePartPercent = 0;
-        profile.clientId = controller->clientId();
-        profile.poolAssortmentId = controller->poolAssortmentId();
-        data = ArticleGenerator::generate(profile);
-        Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
-        QCOMPARE(ArticleGenerator::write(connection, data), QString());
+        QCOMPARE(MainWindowFixture::seedPool(profile, &data), QString());
         window->reloadArticleList();
         QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
         QVERIFY(shownArticles().size() >= 25);

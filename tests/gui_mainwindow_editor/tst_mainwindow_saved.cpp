@@ -6,6 +6,7 @@
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "MessageBoxCloser.h"
 #include "MainWindowFixture.h"
 #include "SkipGuard.h"
 #include "TestMain.h"
@@ -73,26 +74,6 @@ Orvelo_Artikel savedStored(const QUuid &id)
         return Orvelo_Artikel();
     return rows.first();
 }
-
-// Closes every message box and records "title|text".
-class SavedBoxes
-{
-public:
-    SavedBoxes()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList boxes;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -292,11 +273,7 @@ private Q_SLOTS:
         profile.poolArticles = 12;
         profile.seed = 47;
         profile.sparePartPercent = 0;
-        profile.clientId = controller->clientId();
-        profile.poolAssortmentId = controller->poolAssortmentId();
-        data = ArticleGenerator::generate(profile);
-        Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
-        QCOMPARE(ArticleGenerator::write(connection, data), QString());
+        QCOMPARE(MainWindowFixture::seedPool(profile, &data), QString());
         window->show();
         QVERIFY(reloadList());
     }
@@ -335,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(showArticle(id));
         QCOMPARE(priceCell().data(Qt::EditRole).toDouble(), 2.0);
 
-        SavedBoxes boxes;
+        MessageBoxCloser boxes;
         QVERIFY(typePrice(QLocale().toString(7)));
         QCOMPARE(storedPrice(id), 7.0);
         QVERIFY(showArticle(other));
@@ -369,7 +346,7 @@ private Q_SLOTS:
         const QUuid id = plainArticle(1);
         const QUuid other = plainArticle(2);
         QVERIFY(showArticle(id));
-        SavedBoxes boxes;
+        MessageBoxCloser boxes;
         QVERIFY(typeField(QStringLiteral("articleTEXT1"), text));
         QCOMPARE(boxes.boxes, QStringList());
         QCOMPARE(savedStored(id).value(QStringLiteral("TEXT1")).toString(), text);
@@ -420,7 +397,7 @@ private Q_SLOTS:
         languages->setCurrentIndex(shown.indexOf(QStringLiteral("en-GB British English")));
         QCOMPARE(text->toPlainText(), QStringLiteral("Heading 🇬🇧 ✓"));
 
-        SavedBoxes boxes;
+        MessageBoxCloser boxes;
         text->setFocus();
         text->setPlainText(QStringLiteral("Heading ✓ 🔩 new"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);

@@ -3,6 +3,7 @@
 // own error messages alone when a newer copy replaces the checks.
 
 #include "BackendFixture.h"
+#include "MessageBoxCloser.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -49,26 +50,6 @@ QString cellText(const QVariant &value)
         return QString::fromLatin1(value.toByteArray().toHex());
     return value.toString();
 }
-
-// Closes every modal message box as it appears and records "title|text".
-class ProfileBoxCloser
-{
-public:
-    ProfileBoxCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList boxes;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -163,7 +144,7 @@ private Q_SLOTS:
     void firstConnectLoadsTheProfile()
     {
         QSignalSpy connected(controller, &MainController::dbConnetedSignal);
-        ProfileBoxCloser closer;
+        MessageBoxCloser closer;
         controller->init(fixture.connectionText());
         if (connected.isEmpty())
             QVERIFY(connected.wait(20000));
@@ -208,7 +189,7 @@ private Q_SLOTS:
     {
         const QStringList before = snapshot();
         QCOMPARE(before.size(), 1 + 11 + 93 + 11);
-        ProfileBoxCloser closer;
+        MessageBoxCloser closer;
         QVERIFY(connectAgain());
         QCOMPARE(snapshot(), before);
         // Asked directly, the loader reports the database up to date.
@@ -234,7 +215,7 @@ private Q_SLOTS:
         exec(QStringLiteral("UPDATE ValidationDefEntry SET ErrorMessage = ? WHERE Name = ?"), {own, check});
         exec(QStringLiteral("UPDATE ValidationDefEntry SET Description = 'geändert' WHERE Name = ?"), {check});
 
-        ProfileBoxCloser closer;
+        MessageBoxCloser closer;
         QCOMPARE(controller->loadValidationProfile(kBuiltinProfile), loaded);
         QCOMPARE(closer.boxes, QStringList());
         QCOMPARE(BackendFixture::scalar(db, QStringLiteral("SELECT ErrorMessage FROM ValidationDefEntry WHERE Name = ?"),
@@ -270,7 +251,7 @@ private Q_SLOTS:
         const int profilesBefore = count(QStringLiteral("ValidationProfileEntry"));
         QVERIFY(profilesBefore >= 1);
 
-        ProfileBoxCloser closer;
+        MessageBoxCloser closer;
         QVERIFY(controller->loadValidationProfile(path));
         QCOMPARE(closer.boxes, QStringList());
         QCOMPARE(count(QStringLiteral("ValidationProfileEntry")), profilesBefore + 1);
@@ -332,7 +313,7 @@ private Q_SLOTS:
 
         // Into an empty database: the loader takes the file as it is.
         clearTables();
-        ProfileBoxCloser closer;
+        MessageBoxCloser closer;
         QVERIFY(controller->loadValidationProfile(path));
         QCOMPARE(closer.boxes, QStringList());
         const QList<int> stored{count(QStringLiteral("ValidationProfileEntry")), count(QStringLiteral("ValidationGroup")),
