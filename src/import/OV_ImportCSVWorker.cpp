@@ -1250,8 +1250,10 @@ void OV_ImportCSVWorker::finishLogEntry(int rowIndex, int changedArticles, int e
 void OV_ImportCSVWorker::recordPendingLogs()
 {
     using G = OV_ImportLog_Db_Object;
+    if (m_importLog.value(int(G::FieldId)).toUuid().isNull())
+        return;
     const QString names = pendingLogNames();
-    if (m_importLog.value(int(G::FieldId)).toUuid().isNull() || names.isEmpty())
+    if (names.isEmpty())
         return;
     m_importLog.setValue(int(G::FieldPendingLogs), names);
     if (!importLogTable()->update({m_importLog}))

@@ -11,13 +11,11 @@
 #include <QFile>
 #include <QSysInfo>
 
-#include <unistd.h>
-
 namespace OV_ImportRunRecord {
 
 int processId()
 {
-    return int(::getpid());
+    return int(QCoreApplication::applicationPid());
 }
 
 QString hostName()

@@ -260,7 +260,6 @@ private:
     // (owned by the caller; the name claims nothing), target: the path it
     // is to get; null after reporting.
     QTemporaryFile *openLogFile(const QString &folder, const QString &fileName, QString *target);
-    static bool flushLogFile(QTemporaryFile *file);
     // Puts the complete file in place under target, or the next free name,
     // and deletes the object; the path it got, or empty after reporting.
     QString closeLogFile(QTemporaryFile *file, const QString &target);

@@ -123,17 +123,12 @@ QTemporaryFile *OV_ImportWorker::openLogFile(const QString &folder, const QStrin
     return nullptr;
 }
 
-bool OV_ImportWorker::flushLogFile(QTemporaryFile *file)
-{
-    return flushFile(*file);
-}
-
 QString OV_ImportWorker::closeLogFile(QTemporaryFile *file, const QString &target)
 {
     const std::unique_ptr<QTemporaryFile> owned(file);
     QString error;
     QString placed;
-    if (flushLogFile(file)) {
+    if (flushFile(*file)) {
         file->close();
         placed = OV_PathHelper::placeNewFile(file->fileName(), target, &error);
     } else {

@@ -4,6 +4,7 @@
 #include "db/OV_DynamicDbObject.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/Orvelo_Db_Creator.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_TableObjects.h"
 
@@ -197,6 +198,20 @@ QList<Orvelo_DB_BaseObject *> availableTables(const Orvelo_DB_Connection &connec
             table->setConnection(connection);
     }
     return result;
+}
+
+QString openWithDialect(const BackendFixture &fixture, Orvelo_DB_Connection &connection)
+{
+    OV_SqlDialect::setSqlDialect(fixture.expectedKind());
+    connection = fixture.open();
+    return connection.isOpen() ? QString() : connection.lastError();
+}
+
+void closeAndTearDown(BackendFixture &fixture, Orvelo_DB_Connection &connection)
+{
+    connection.close();
+    connection = Orvelo_DB_Connection();
+    fixture.tearDown();
 }
 
 } // namespace SchemaTestSupport

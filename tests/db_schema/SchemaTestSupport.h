@@ -35,6 +35,12 @@ QStringList nullableKeyColumns(const BackendFixture &fixture, Orvelo_DB_Connecti
 // Row count of a table of the main database; -1 when the count fails.
 int rowCount(const BackendFixture &fixture, Orvelo_DB_Connection &connection, const QString &table);
 
+// The dialect of the fixture's back end set and a connection of it opened
+// into connection; the connection's error, empty when it is open.
+QString openWithDialect(const BackendFixture &fixture, Orvelo_DB_Connection &connection);
+// The connection closed and let go, then the test database dropped.
+void closeAndTearDown(BackendFixture &fixture, Orvelo_DB_Connection &connection);
+
 // Lines of a file of tests/db_schema/data without comments and blank lines.
 QStringList dataLines(const QString &fileName);
 

@@ -30,17 +30,11 @@ private Q_SLOTS:
     {
         fixture.setUp(QStringLiteral("schemail"));
         IV_REQUIRE_BACKEND(fixture);
-        OV_SqlDialect::setSqlDialect(fixture.expectedKind());
-        connection = fixture.open();
-        QVERIFY2(connection.isOpen(), qPrintable(connection.lastError()));
+        const QString opened = openWithDialect(fixture, connection);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
     }
 
-    void cleanup()
-    {
-        connection.close();
-        connection = Orvelo_DB_Connection();
-        fixture.tearDown();
-    }
+    void cleanup() { closeAndTearDown(fixture, connection); }
 
     void olderTableGainsRunColumns()
     {

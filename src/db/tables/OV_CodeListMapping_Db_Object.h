@@ -4,8 +4,6 @@
 #include "db/Orvelo_DB_Object.h"
 #include "db/tables/OV_TableObjectOf.h"
 
-#include <type_traits>
-
 // The table "CodeListMappings": code lists assigned to fields of data
 // definitions. The default select filter is the mappings of a group. The
 // columns and where definitions are the same whatever item class the rows
@@ -37,28 +35,6 @@ public:
 };
 
 template<class Item>
-class OV_CodeListMapping_Db_ObjectOf : public Orvelo_DB_Object<Item>, public OV_CodeListMappingTable
-{
-public:
-    explicit OV_CodeListMapping_Db_ObjectOf(QObject *parent = nullptr)
-        : Orvelo_DB_Object<Item>(parent)
-    {
-        this->setTableName(OV_CodeListMappingTable::name());
-    }
-
-    // The process-wide object of the main thread.
-    static OV_CodeListMapping_Db_ObjectOf *instance()
-    {
-        static auto *const object = new OV_CodeListMapping_Db_ObjectOf;
-        if constexpr (!std::is_same_v<Item, OrveloItem>)
-            followConnection(*object, *OV_CodeListMapping_Db_ObjectOf<OrveloItem>::instance());
-        return object;
-    }
-
-    void defineTable() override { define(this->tableDefinition); }
-
-protected:
-    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_CodeListMapping_Db_ObjectOf; }
-};
+using OV_CodeListMapping_Db_ObjectOf = OV_TableObjectOf<OV_CodeListMappingTable, Item>;
 
 using OV_CodeListMapping_Db_Object = OV_CodeListMapping_Db_ObjectOf<OrveloItem>;

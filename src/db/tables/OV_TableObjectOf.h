@@ -5,10 +5,14 @@
 // objects of the main thread, so it follows there only; other threads clone
 // it and give the clone a connection of their own.
 
+#include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_BaseObject.h"
+#include "db/Orvelo_DB_Object.h"
 
 #include <QCoreApplication>
 #include <QThread>
+
+#include <type_traits>
 
 inline void followConnection(Orvelo_DB_BaseObject &object, const Orvelo_DB_BaseObject &registered)
 {
@@ -18,3 +22,30 @@ inline void followConnection(Orvelo_DB_BaseObject &object, const Orvelo_DB_BaseO
     if (!object.connection().sharesDataWith(registered.connection()))
         object.setConnection(registered.connection());
 }
+
+// The table object of Table (its name(), define() and enums) with rows read
+// into Item.
+template<class Table, class Item>
+class OV_TableObjectOf : public Orvelo_DB_Object<Item>, public Table
+{
+public:
+    explicit OV_TableObjectOf(QObject *parent = nullptr)
+        : Orvelo_DB_Object<Item>(parent)
+    {
+        this->setTableName(Table::name());
+    }
+
+    // The process-wide object of the main thread.
+    static OV_TableObjectOf *instance()
+    {
+        static auto *const object = new OV_TableObjectOf;
+        if constexpr (!std::is_same_v<Item, OrveloItem>)
+            followConnection(*object, *OV_TableObjectOf<Table, OrveloItem>::instance());
+        return object;
+    }
+
+    void defineTable() override { Table::define(this->tableDefinition); }
+
+protected:
+    Orvelo_DB_BaseObject *newTableObject() const override { return new OV_TableObjectOf; }
+};
