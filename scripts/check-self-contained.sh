@@ -5,7 +5,8 @@
 # generated moc and ui headers must exist).
 # Usage: scripts/check-self-contained.sh [all|changed]   (default: all)
 #   changed: the sources that differ from IV_BASE_REF (default: main, else
-#   origin/main, else the last commit; on main itself its last 20 commits)
+#   origin/main, else the last commit; on main itself its last
+#   IV_SELF_CONTAINED_COMMITS commits, default 1: a merge counts whole)
 #   or are not committed yet; a changed
 #   header selects the sources of its folder. IV_JOBS: parallel compiles.
 set -euo pipefail
@@ -45,9 +46,10 @@ if [ "$mode" = changed ]; then
     base="$(git -C "$root" merge-base HEAD "$ref" 2>/dev/null)" && break
   done
   [ -n "$base" ] || base="$(git -C "$root" rev-parse HEAD~1 2>/dev/null || echo HEAD)"
-  # On main itself (as in CI): the sources of its last 20 commits.
+  # On main itself (as in CI): the sources of its last commits.
   if [ "$base" = "$(git -C "$root" rev-parse HEAD)" ]; then
-    base="$(git -C "$root" rev-parse HEAD~20 2>/dev/null || git -C "$root" rev-list --max-parents=0 HEAD | tail -1)"
+    n="${IV_SELF_CONTAINED_COMMITS:-1}"
+    base="$(git -C "$root" rev-parse "HEAD~$n" 2>/dev/null || git -C "$root" rev-list --max-parents=0 HEAD | tail -1)"
   fi
   { git -C "$root" diff --name-only "$base" -- 'src/*.cpp' 'src/*.h'
     git -C "$root" ls-files --others --exclude-standard -- 'src/*.cpp' 'src/*.h'; } | sort -u >"$work/changed"
