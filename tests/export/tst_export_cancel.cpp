@@ -185,10 +185,11 @@ private Q_SLOTS:
         verifyNothingPublished(before);
     }
 
-    // The controller cancels a job it has queued: the job runs no entry,
-    // finishes with the cancel as its one error and a log line that says
-    // so; the job queued after it publishes as usual. A finished or unknown
-    // job cannot be cancelled.
+    // The controller cancels a job it has queued behind another: the
+    // cancelled job runs no entry, finishes with the cancel as its one error
+    // and a log line that says so; the job before it publishes as usual. A
+    // finished or unknown job cannot be cancelled. (The worker runs one job
+    // at a time, so the second job is still queued while the first runs.)
     void controllerCancelsQueuedJob()
     {
         const QList<int> before = publishedState();
@@ -201,10 +202,15 @@ private Q_SLOTS:
         controller.setXsdInfo(Xsd_Info::current());
         controller.setDbConnection(m_db.connection);
         QSignalSpy finished(&controller, &OV_ExportProfileController::jobFinished);
+        const QUuid first = controller.startExport(profileId);
         const QUuid cancelled = controller.startExport(profileId);
+        QVERIFY(!first.isNull());
         QVERIFY(!cancelled.isNull());
         QVERIFY(controller.cancelJob(cancelled));
-        QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 1; }, 120000));
+        QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 2; }, 120000));
+        QCOMPARE(finished.first().at(0).toUuid(), first);
+        QCOMPARE(finished.last().at(0).toUuid(), cancelled);
+
         QCOMPARE(controller.jobState(cancelled), int(OV_ExportProfileController::Finished));
         QVERIFY(controller.wasCancelled(cancelled));
         QCOMPARE(controller.jobErrors(cancelled).size(), 1);
@@ -212,15 +218,11 @@ private Q_SLOTS:
         const QString log = controller.jobLogModel(cancelled)->stringList().join(QLatin1Char('\n'));
         QVERIFY2(log.contains(QStringLiteral("Job cancelled")), qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("Start ")), qPrintable(log));
-        verifyNothingPublished(before);
         QVERIFY(!controller.cancelJob(cancelled));
         QVERIFY(!controller.cancelJob(QUuid::createUuid()));
 
-        const QUuid next = controller.startExport(profileId);
-        QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 2; }, 120000));
-        QCOMPARE(finished.last().at(0).toUuid(), next);
-        QVERIFY(!controller.wasCancelled(next));
-        QCOMPARE(controller.jobErrors(next).size(), 0);
+        QVERIFY(!controller.wasCancelled(first));
+        QCOMPARE(controller.jobErrors(first).size(), 0);
         QCOMPARE(reference(m_db.data.poolAssortmentId), poolReference + 1);
         QCOMPARE(ExportDb::filesIn(m_db.exportFolder()).size(), 1);
     }
