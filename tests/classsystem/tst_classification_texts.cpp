@@ -9,12 +9,23 @@
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassificationTextCreator.h"
+#include "classsystem/OV_Text_Generating.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Text.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
+#include "db/tables/OV_Text_Db_Object.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/Orvelo_Db_Creator.h"
 #include "core/items/OV_ClassSystemCreateTextRule.h"
 #include "db/tables/OV_ClassSystemCreateTextRule_Db_Object.h"
 #include "db/tables/OV_ClassSystemPropertiesGroups_DB_Object.h"
 #include "db/tables/OV_ClassificationAttributesValues_Db_Object.h"
 
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <tuple>
 
@@ -84,6 +95,49 @@ class TestClassificationTexts : public QObject
         for (const auto &[code, value] : values)
             AttributeData::addAttribute(classification, code, {{language, value}});
         return id;
+    }
+
+    int textType(const char *name) { return OV_KeyValue_Db_Object::keysByValue("TextTypes").value(name, -1); }
+    int mediaGroup() { return OV_KeyValue_Db_Object::keysByValue("TextGroups").value("MEDIENTEXTE", -1); }
+    QString addText(const QUuid &articleId, int type, const QString &text, const QString &state, int group = -1)
+    {
+        Orvelo_Text row;
+        row.setArticleId(articleId);
+        row.setLanguageId(languages.value(0));
+        row.setTextGroupId(group < 0 ? mediaGroup() : group);
+        row.setTextTypeId(type);
+        row.setText(text);
+        row.setValue(Orvelo_Text::FieldTextCreationState, state);
+        std::unique_ptr<OV_Text_Db_Object> table(static_cast<OV_Text_Db_Object *>(OV_Text_Db_Object::instance()->clone()));
+        table->setConnection(db.connection);
+        return table->insert({row}) ? QString() : table->lastError();
+    }
+    // "text|state" of the article's rows of a type in German, sorted.
+    QStringList storedTexts(const QUuid &articleId, int type)
+    {
+        QSqlQuery query(db.connection.database());
+        query.prepare(QStringLiteral("SELECT ") + quoted("Text") + ", " + quoted("TextCreationState") + " FROM "
+                      + db.sqlTable("Texts") + " WHERE " + quoted("ArticleId") + " = ? AND " + quoted("TextTypeId")
+                      + " = ? AND " + quoted("LanguageId") + " = ?");
+        query.addBindValue(db.sqlValue(articleId));
+        query.addBindValue(type);
+        query.addBindValue(languages.value(0));
+        QStringList rows;
+        if (!query.exec())
+            rows << query.lastError().text();
+        while (query.next())
+            rows << query.value(0).toString() + "|" + query.value(1).toString();
+        rows.sort();
+        return rows;
+    }
+    QString quoted(const char *name) { return db.fixture.dialect().quote(QLatin1String(name)); }
+    QList<Orvelo_Artikel> loaded(const QList<QUuid> &ids)
+    {
+        QList<Orvelo_Artikel> articles;
+        auto *table = Orvelo_Artikel_Db_Object::instance();
+        if (!table->selectByIds(ids, articles, true))
+            qWarning("articles: %s", qPrintable(table->lastError()));
+        return articles;
     }
 
 private Q_SLOTS:
@@ -229,6 +283,111 @@ private Q_SLOTS:
         QCOMPARE(creator.createText(system, type, id, languageId, headline), expected);
     }
 
+    void generating_data()
+    {
+        QTest::addColumn<QString>("state"); // of a stored long text; "-" none
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<bool>("otherGroup");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QStringList>("expected");
+        const QString made = QStringLiteral("Drill: ; Length: 12 mm|AutoCreated");
+        QTest::newRow("no text yet") << "-" << "" << false << false << QStringList{made};
+        QTest::newRow("user text kept") << "UserCreated" << "mine" << false << false
+                                        << QStringList{"mine|UserCreated"};
+        QTest::newRow("empty state counts as user") << "" << "mine" << false << false << QStringList{"mine|NotDefined"};
+        QTest::newRow("unknown state counts as user") << "Imported" << "mine" << false << false
+                                                      << QStringList{"mine|NotDefined"};
+        QTest::newRow("user text overwritten when allowed") << "UserCreated" << "mine" << false << true
+                                                            << QStringList{made};
+        QTest::newRow("auto text regenerated") << "AutoCreated" << "old" << false << false << QStringList{made};
+        QTest::newRow("translated text regenerated") << "AutoTranslated" << "old" << false << false
+                                                     << QStringList{made};
+        QTest::newRow("empty user text does not protect") << "UserCreated" << "" << false << false
+                                                          << QStringList{made};
+        QTest::newRow("auto text of another group: new row beside it")
+            << "AutoCreated" << "old" << true << false << QStringList{made, "old|AutoCreated"};
+    }
+    void generating()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, storedText);
+        QFETCH(bool, otherGroup);
+        QFETCH(bool, overwrite);
+        QFETCH(QStringList, expected);
+        QString error = db.seedDictionary(QStringLiteral("10.1"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(addRule("K", 100, languages.value(0), "[HEADLINE]: [\"; \"+0173-1#02-LEN]").isEmpty());
+        const QUuid id = article({{db.code("LEN"), "12"}});
+        QVERIFY(mediaGroup() > 0 && textType("LANGTEXT") > 0);
+        QVERIFY(addText(id, textType("UEBERSCHRIFT"), "Drill", "UserCreated").isEmpty());
+        if (state != QLatin1String("-")) {
+            error = addText(id, textType("LANGTEXT"), storedText, state, otherGroup ? OV_KeyValue_Db_Object::keysByValue("TextGroups").value("ARTIKELTEXTE", -1) : -1);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        const QList<Orvelo_Artikel> articles = loaded({id});
+        QCOMPARE(articles.size(), 1);
+
+        OV_Text_Generating generating;
+        generating.setConnection(db.connection);
+        QSignalSpy done(&generating, &OV_Text_Generating::done);
+        QSignalSpy progress(&generating, &OV_Text_Generating::progress_Value);
+        // On a worker thread, as the dialog runs it.
+        QtConcurrent::run([&] { generating.generateTexts(articles, overwrite, "ECLASS", languages.value(0), "LANGTEXT"); })
+            .waitForFinished();
+        QCOMPARE(done.size(), 1);
+        QVERIFY2(done.at(0).at(0).toBool(), qPrintable(done.at(0).at(1).toString()));
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(storedTexts(id, textType("LANGTEXT")), expected);
+    }
+
+    void generatingManyArticlesWritesTogetherOrNothing()
+    {
+        QString error = db.seedDictionary(QStringLiteral("10.1"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(addRule("K", 102, languages.value(0), "Short [0173-1#02-LEN]").isEmpty());
+        const QUuid first = article({{db.code("LEN"), "1"}});
+        const QUuid second = article({{db.code("LEN"), "2"}});
+        const QUuid bare = article({});
+        const QList<Orvelo_Artikel> articles = loaded({first, second, bare, first});
+        QCOMPARE(articles.size(), 3);
+        const int shortText = textType("KURZTEXT");
+
+        {
+            OV_Text_Generating cancelled;
+            cancelled.setConnection(db.connection);
+            QSignalSpy done(&cancelled, &OV_Text_Generating::done);
+            connect(&cancelled, &OV_Text_Generating::progress_Value, &cancelled, &OV_Text_Generating::cancel);
+            cancelled.generateTexts(articles + articles, false, "ECLASS", languages.value(0), "KURZTEXT");
+            QCOMPARE(done.size(), 1);
+            QVERIFY(!done.at(0).at(0).toBool());
+            QCOMPARE(storedTexts(first, shortText), QStringList());
+        }
+        OV_Text_Generating generating;
+        generating.setConnection(db.connection);
+        QSignalSpy max(&generating, &OV_Text_Generating::max_Value);
+        QSignalSpy done(&generating, &OV_Text_Generating::done);
+        generating.generateTexts(articles, false, "ECLASS", languages.value(0), "KURZTEXT");
+        QCOMPARE(max.size(), 1);
+        QCOMPARE(max.at(0).at(0).toInt(), 3);
+        QVERIFY(done.at(0).at(0).toBool());
+        QCOMPARE(storedTexts(first, shortText), QStringList{"Short 1 mm|AutoCreated"});
+        QCOMPARE(storedTexts(second, shortText), QStringList{"Short 2 mm|AutoCreated"});
+        QCOMPARE(storedTexts(bare, shortText), QStringList());
+
+    }
+
+    void generatingUnknownTypeOrNoArticles()
+    {
+        OV_Text_Generating generating;
+        generating.setConnection(db.connection);
+        QSignalSpy done(&generating, &OV_Text_Generating::done);
+        QSignalSpy max(&generating, &OV_Text_Generating::max_Value);
+        generating.generateTexts({}, false, "ECLASS", languages.value(0), "LANGTEXT");
+        QCOMPARE(done.size(), 1);
+        QVERIFY(done.at(0).at(0).toBool());
+        QCOMPARE(max.at(0).at(0).toInt(), 0);
+    }
+
     void twoClassSystemsRenderTheirOwnNames()
     {
         const Rule::AttributeValues values = attributeValues({{"AB0002", "x"}});
@@ -237,6 +396,27 @@ private Q_SLOTS:
         QCOMPARE(first.evaluate("27-01", values, {}, {}), QStringLiteral("Material: x"));
         QCOMPARE(second.evaluate("27-01", values, {}, {}), QStringLiteral("Werkstoff: x"));
         QCOMPARE(first.evaluate("27-01", values, {}, {}), QStringLiteral("Material: x"));
+    }
+
+    // Last: it drops the text table and makes it again.
+    void generatingReportsAFailedWrite()
+    {
+        QString error = db.seedDictionary(QStringLiteral("10.1"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(addRule("K", 102, languages.value(0), "Short [0173-1#02-LEN]").isEmpty());
+        const QList<Orvelo_Artikel> articles = loaded({article({{db.code("LEN"), "1"}})});
+        std::unique_ptr<OV_Text_Db_Object> texts(static_cast<OV_Text_Db_Object *>(OV_Text_Db_Object::instance()->clone()));
+        texts->setConnection(db.connection);
+        QVERIFY(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TABLE ") + db.sqlTable("Texts")).isEmpty());
+        OV_Text_Generating failing;
+        failing.setConnection(db.connection);
+        QSignalSpy done(&failing, &OV_Text_Generating::done);
+        failing.generateTexts(articles, false, "ECLASS", languages.value(0), "KURZTEXT");
+        Orvelo_Db_Creator creator(db.connection);
+        QVERIFY2(creator.createTableIfMissing(texts.get()), qPrintable(creator.lastError()));
+        QCOMPARE(done.size(), 1);
+        QVERIFY(!done.at(0).at(0).toBool());
+        QVERIFY(!done.at(0).at(1).toString().isEmpty());
     }
 };
 
