@@ -37,6 +37,9 @@
 #include "editor/OV_UiTreeModel.h"
 #include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TextEdit.h"
+#include "gui/classsystem/creatingTextChoiceDialog.h"
+#include "db/tables/OV_ClassSystemCreateTextRule_Db_Object.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
 #include "gui/editor/uikit/OV_ItemDelegate.h"
@@ -882,6 +885,112 @@ private Q_SLOTS:
             QCOMPARE(answering.boxes, QStringList());
         }
         QCOMPARE(storedAttributes(article), left);
+    }
+
+    // Auto create text on the short-text editor: the chosen types are made
+    // from the article's classification by the rules of its class; the
+    // heading goes into the heading control first and leads the others.
+    void autoTextFillsHeadingShortAndLong_data()
+    {
+        QTest::addColumn<QStringList>("tick"); // boxes ticked besides the preselected one; "cancel": Cancel
+        QTest::addColumn<QStringList>("expected"); // heading, short, long
+        QTest::newRow("heading and long text besides the short text")
+            << QStringList{"headline_cb", "longtext_cb"}
+            << QStringList{"Drill 12 mm", "Drill 12 mm short", "Drill 12 mm long, Length: 12 mm"};
+        QTest::newRow("the short text alone: no heading passed")
+            << QStringList{} << QStringList{"", " short", ""};
+        QTest::newRow("cancelled") << QStringList{"cancel"} << QStringList{"", "", ""};
+    }
+    void autoTextFillsHeadingShortAndLong()
+    {
+        QFETCH(QStringList, tick);
+        QFETCH(QStringList, expected);
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const QList<QUuid> ids = shownArticles();
+        QVERIFY(ids.size() > 12);
+        const QUuid article = ids.value(12);
+        static bool seeded = false;
+        const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        if (!seeded) {
+            seeded = true;
+            QCOMPARE(seedDictionaryOnce(), QString());
+            const QUuid classId = QUuid::createUuid();
+            const QUuid attribute = QUuid::createUuid();
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO Classification (Id, ArticleId, System, GroupId) "
+                                                             "VALUES (?, ?, ?, ?)"),
+                                          {classId.toRfc4122(), article.toRfc4122(), dictionarySystem(), drillsClass()}),
+                     QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, "
+                                                             "AttributeId, Sequence, Multivalent) VALUES (?, ?, ?, 1, 0)"),
+                                          {attribute.toRfc4122(), classId.toRfc4122(), ClassDictionary::code("LEN")}),
+                     QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, Language, "
+                                                             "Sequence, Value) VALUES (?, ?, 'DE', 1, '12')"),
+                                          {QUuid::createUuid().toRfc4122(), attribute.toRfc4122()}),
+                     QString());
+            for (const auto &[type, text] : QList<std::pair<int, QString>>{
+                     {101, "Drill [0173-1#02-LEN]"},
+                     {102, "[HEADLINE] short"},
+                     {100, "[HEADLINE] long[\", \"+0173-1#02-LEN]"}})
+                QCOMPARE(ClassDictionary::insert(OV_ClassSystemCreateTextRule_Db_Object::instance(),
+                                                 {{10306, m_dictionary.id("K")}, {10307, type}, {10308, german},
+                                                  {10309, text}}),
+                         QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Clients SET clientSettings = ? WHERE Id = ?"),
+                                          {QStringLiteral("{\"eClassMainVersion\": \"%1\"}").arg(dictionarySystem()),
+                                           ORV_Db_Controller::instance()->clientId().toRfc4122()}),
+                     QString());
+        }
+        window->reloadArticleList();
+        QVERIFY(showArticle(article));
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        const auto control = [tabs](const QString &dataDefId) -> QWidget * {
+            for (QWidget *widget : tabs->findChildren<QWidget *>())
+                if (editorHost().itemObject().entryForWidget(widget).dataDefId() == dataDefId)
+                    return widget;
+            return nullptr;
+        };
+        auto *shortText = qobject_cast<OV_TextEdit *>(control(QStringLiteral("MedienTextGroupKURZTEXT")));
+        QVERIFY(shortText);
+        QVERIFY(shortText->paramList() && shortText->paramList()->parameter(0));
+        shortText->paramList()->parameter(0)->setValue(german);
+        const auto shown = [&](const char *field) {
+            QWidget *widget = editorHost().itemObject().widgetForDataDefId(QStringLiteral("MedienTextGroup") + QLatin1String(field),
+                                                                            shortText->paramList()->parameter(0)->id());
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                return line->text();
+            if (auto *text = qobject_cast<QTextEdit *>(widget))
+                return text->toPlainText();
+            return QStringLiteral("<no control>");
+        };
+        for (const char *field : {"UEBERSCHRIFT", "KURZTEXT", "LANGTEXT"})
+            QCOMPARE(shown(field), QString());
+
+        QStringList seen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<creatingTextChoiceDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                if (box->isChecked())
+                    seen << box->objectName() + (box->isEnabled() ? QString() : QStringLiteral(" fixed"));
+            if (tick == QStringList{QStringLiteral("cancel")}) {
+                dialog->findChild<QPushButton *>(QStringLiteral("cancel_btn"))->click();
+                return;
+            }
+            for (const QString &name : tick)
+                dialog->findChild<QCheckBox *>(name)->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("ok_btn"))->click();
+        });
+        answer.start(10);
+        emit editorHost().itemObject().localActionEvent(shortText->dataDefId(), QStringLiteral("MedienTextGroup"),
+                                                        shortText->paramList(), OV_Actions::AutoCreateText, shortText);
+        answer.stop();
+        QCOMPARE(seen, QStringList{QStringLiteral("shortText_cb fixed")});
+        QCOMPARE((QStringList{shown("UEBERSCHRIFT"), shown("KURZTEXT"), shown("LANGTEXT")}), expected);
+        if (!expected.at(1).isEmpty())
+            QCOMPARE(shortText->textCreationState(), 0);
     }
 
     // "Copy attribute values": the selected attributes go to the marked
