@@ -10,6 +10,8 @@
 
 #include "classsystem/OV_ClassificationTextCreator.h"
 #include "classsystem/OV_Text_Generating.h"
+#include "core/items/KQ_LaguageListModel.h"
+#include "gui/classsystem/OV_Text_Generating_Dialog.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Text.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
@@ -21,7 +23,14 @@
 #include "db/tables/OV_ClassSystemPropertiesGroups_DB_Object.h"
 #include "db/tables/OV_ClassificationAttributesValues_Db_Object.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -386,6 +395,51 @@ private Q_SLOTS:
         QCOMPARE(done.size(), 1);
         QVERIFY(done.at(0).at(0).toBool());
         QCOMPARE(max.at(0).at(0).toInt(), 0);
+    }
+
+    // The bulk dialog: no language refuses to start; a run shows the full
+    // bar and "Close", and the texts are stored.
+    void generatingDialog()
+    {
+        QString error = db.seedDictionary(QStringLiteral("10.1"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(addRule("K", 102, languages.value(0), "Short [0173-1#02-LEN]").isEmpty());
+        const QUuid id = article({{db.code("LEN"), "7"}});
+        OV_Text_Generating_Dialog dialog(loaded({id}), "ECLASS", false, nullptr, "KURZTEXT");
+        auto *start = dialog.findChild<QPushButton *>("pB_Start");
+        auto *close = dialog.findChild<QPushButton *>("pB_Cancel");
+        auto *bar = dialog.findChild<QProgressBar *>();
+        QVERIFY(start && close && bar);
+
+        QStandardItemModel none;
+        dialog.setLanguageModel(&none);
+        QStringList boxes;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&boxes] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + "|" + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        answer.start(10);
+        start->click();
+        answer.stop();
+        QCOMPARE(boxes, QStringList{"Select a language|Please select a Language to continue!"});
+        QVERIFY(start->isVisibleTo(&dialog));
+
+        QStandardItemModel german;
+        auto *row = new QStandardItem("de");
+        row->setData(languages.value(0), KQ_LaguageListModel::RoleLanguageId);
+        german.appendRow(row);
+        dialog.setLanguageModel(&german);
+        QCOMPARE(dialog.languageId(), languages.value(0));
+        start->click();
+        QVERIFY(!start->isVisibleTo(&dialog));
+        QTRY_COMPARE(close->text(), QStringLiteral("Close"));
+        QCOMPARE(dialog.resultText(), QString());
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bar->maximum(), 1);
+        QCOMPARE(storedTexts(id, textType("KURZTEXT")), QStringList{"Short 7 mm|AutoCreated"});
     }
 
     void twoClassSystemsRenderTheirOwnNames()
