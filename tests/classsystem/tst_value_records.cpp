@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
+#include "core/items/OV_ClassSystemClass.h"
 #include "core/items/OV_ClassSystemProperty.h"
 #include "core/items/OV_ClassSystemValue.h"
 
@@ -41,6 +42,25 @@ private Q_SLOTS:
             QCOMPARE(record->value(10309), code);
             QCOMPARE(record->value(10311), name);
         }
+        // A class keeps its code and name in 10310 and 10312.
+        OV_ClassSystemClass cls;
+        cls.setValue(10310, code);
+        cls.setValue(10312, name);
+        QCOMPARE(cls.value(356).toString(), shown);
+        QCOMPARE(cls.value(10310), code);
+        QCOMPARE(cls.value(10312), name);
+    }
+
+    void classCopiesShareUntilWritten()
+    {
+        OV_ClassSystemClass first;
+        first.setValue(10310, QStringLiteral("27-01-01-01"));
+        first.setValue(10312, QStringLiteral("Pumpe"));
+        OV_ClassSystemClass copy(first);
+        QVERIFY(copy.isSharedWith(first));
+        copy.setValue(10312, QStringLiteral("Kreiselpumpe"));
+        QCOMPARE(first.value(356).toString(), QStringLiteral("27-01-01-01 - Pumpe"));
+        QCOMPARE(copy.value(356).toString(), QStringLiteral("27-01-01-01 - Kreiselpumpe"));
     }
 
     void codeFromText_data()
