@@ -440,6 +440,11 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(bar->maximum(), 1);
         QCOMPARE(storedTexts(id, textType("KURZTEXT")), QStringList{"Short 7 mm|AutoCreated"});
+        if (!qEnvironmentVariableIsEmpty("IV_SHOT_DIR")) {
+            dialog.show();
+            QTest::qWait(1500); // the smooth bar catches up
+            QVERIFY(dialog.grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QStringLiteral("/text-generating-dialog.png")));
+        }
     }
 
     void twoClassSystemsRenderTheirOwnNames()

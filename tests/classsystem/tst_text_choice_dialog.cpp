@@ -52,6 +52,11 @@ private Q_SLOTS:
         QCOMPARE(fixed, fixedBox.isEmpty() ? QStringList() : QStringList{fixedBox});
         for (const QString &name : tick)
             dialog.findChild<QCheckBox *>(name)->setChecked(true);
+        if (QTest::currentDataTag() == QLatin1String("order is headline, short, long, separated")
+            && !qEnvironmentVariableIsEmpty("IV_SHOT_DIR")) {
+            dialog.show();
+            QVERIFY(dialog.grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QStringLiteral("/auto-create-text-dialog.png")));
+        }
         dialog.findChild<QPushButton *>(button)->click();
         QCOMPARE(dialog.result(), result);
         QCOMPARE(dialog.selectedTextTypes(), chosen);

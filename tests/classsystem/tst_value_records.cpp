@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
+#include "classsystem/OV_EClassDefVersionModel.h"
 #include "core/items/OV_ClassSystemClass.h"
 #include "core/items/OV_ClassSystemProperty.h"
 #include "core/items/OV_ClassSystemValue.h"
@@ -61,6 +62,19 @@ private Q_SLOTS:
         copy.setValue(10312, QStringLiteral("Kreiselpumpe"));
         QCOMPARE(first.value(356).toString(), QStringLiteral("27-01-01-01 - Pumpe"));
         QCOMPARE(copy.value(356).toString(), QStringLiteral("27-01-01-01 - Kreiselpumpe"));
+    }
+
+    void versionModelShowsNameThenId()
+    {
+        OV_EClassDefVersionModel model;
+        OV_EClassDefVersion version;
+        const QUuid id = QUuid::createUuid();
+        version.setValue(OV_EClassDefVersion::FieldId, id);
+        version.setValue(OV_EClassDefVersion::FieldVersion, QStringLiteral("ECLASS 13.0"));
+        model.setItems({version});
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("ECLASS 13.0"));
+        QCOMPARE(model.index(0, 1).data().toUuid(), id);
     }
 
     void codeFromText_data()
