@@ -40,6 +40,7 @@
 #include "gui/editor/uikit/OV_TextEdit.h"
 #include "gui/classsystem/creatingTextChoiceDialog.h"
 #include "db/tables/OV_ClassSystemCreateTextRule_Db_Object.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
 #include "gui/editor/uikit/OV_ItemDelegate.h"
@@ -905,42 +906,9 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, tick);
         QFETCH(QStringList, expected);
-        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
-        const QList<QUuid> ids = shownArticles();
-        QVERIFY(ids.size() > 12);
-        const QUuid article = ids.value(12);
-        static bool seeded = false;
+        const QUuid article = seedTextRules();
+        QVERIFY(!article.isNull());
         const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
-        if (!seeded) {
-            seeded = true;
-            QCOMPARE(seedDictionaryOnce(), QString());
-            const QUuid classId = QUuid::createUuid();
-            const QUuid attribute = QUuid::createUuid();
-            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO Classification (Id, ArticleId, System, GroupId) "
-                                                             "VALUES (?, ?, ?, ?)"),
-                                          {classId.toRfc4122(), article.toRfc4122(), dictionarySystem(), drillsClass()}),
-                     QString());
-            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, "
-                                                             "AttributeId, Sequence, Multivalent) VALUES (?, ?, ?, 1, 0)"),
-                                          {attribute.toRfc4122(), classId.toRfc4122(), ClassDictionary::code("LEN")}),
-                     QString());
-            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO AttributesValues (Id, InternalAttrId, Language, "
-                                                             "Sequence, Value) VALUES (?, ?, 'DE', 1, '12')"),
-                                          {QUuid::createUuid().toRfc4122(), attribute.toRfc4122()}),
-                     QString());
-            for (const auto &[type, text] : QList<std::pair<int, QString>>{
-                     {101, "Drill [0173-1#02-LEN]"},
-                     {102, "[HEADLINE] short"},
-                     {100, "[HEADLINE] long[\", \"+0173-1#02-LEN]"}})
-                QCOMPARE(ClassDictionary::insert(OV_ClassSystemCreateTextRule_Db_Object::instance(),
-                                                 {{10306, m_dictionary.id("K")}, {10307, type}, {10308, german},
-                                                  {10309, text}}),
-                         QString());
-            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Clients SET clientSettings = ? WHERE Id = ?"),
-                                          {QStringLiteral("{\"eClassMainVersion\": \"%1\"}").arg(dictionarySystem()),
-                                           ORV_Db_Controller::instance()->clientId().toRfc4122()}),
-                     QString());
-        }
         window->reloadArticleList();
         QVERIFY(showArticle(article));
         QTabWidget *tabs = window->form()->ArtikelTab;
@@ -991,6 +959,65 @@ private Q_SLOTS:
         QCOMPARE((QStringList{shown("UEBERSCHRIFT"), shown("KURZTEXT"), shown("LANGTEXT")}), expected);
         if (!expected.at(1).isEmpty())
             QCOMPARE(shortText->textCreationState(), 0);
+    }
+
+    // Bulk text on the marked articles: the classified one gets the text of
+    // its rule, the other none; the list is read again.
+    void bulkTextForMarkedArticles()
+    {
+        const QUuid article = seedTextRules();
+        QVERIFY(!article.isNull());
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QUuid unclassified = shownArticles().value(13);
+        QVERIFY(!unclassified.isNull() && unclassified != article);
+        const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        window->reloadArticleList();
+        QVERIFY(showArticle(article));
+        mark({article, unclassified});
+        QStringList boxes;
+        bool started = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->done(QMessageBox::No);
+                return;
+            }
+            if (!modal || modal->objectName() != QLatin1String("OV_Text_Generating_Dialog"))
+                return;
+            auto *close = modal->findChild<QPushButton *>(QStringLiteral("pB_Cancel"));
+            if (!started) {
+                auto *languages = modal->findChild<QComboBox *>(QStringLiteral("cbLanguage"));
+                const int row = languages->findData(german, KQ_LaguageListModel::RoleLanguageId);
+                QVERIFY(row >= 0);
+                languages->setCurrentIndex(row);
+                modal->findChild<QPushButton *>(QStringLiteral("pB_Start"))->click();
+                started = true;
+            } else if (close->text() == QLatin1String("Close")) {
+                close->click();
+            }
+        });
+        answer.start(10);
+        emit editorHost().itemObject().localActionEvent(QStringLiteral("MedienTextGroupLANGTEXTGETRENNT"),
+                                                        QStringLiteral("MedienTextGroup"), nullptr,
+                                                        OV_Actions::BulkAutoCreateText, nullptr);
+        answer.stop();
+        QVERIFY(started);
+        QCOMPARE(boxes, QStringList{QStringLiteral("Override all manual edited|Do you want to override all manual "
+                                                   "edited texts?")});
+        const int separated = OV_KeyValue_Db_Object::keysByValue(QStringLiteral("TextTypes"))
+                                  .value(QStringLiteral("LANGTEXTGETRENNT"), -1);
+        const auto stored = [&](const QUuid &id) {
+            return BackendFixture::scalar(ORV_Db_Controller::instance()->connection().database(),
+                                          QStringLiteral("SELECT Text FROM Texts WHERE ArticleId = ? AND LanguageId = ? "
+                                                         "AND TextTypeId = ?"),
+                                          {id.toRfc4122(), german, separated})
+                .toString();
+        };
+        QCOMPARE(stored(article), QStringLiteral("Sep 12 mm"));
+        QCOMPARE(stored(unclassified), QString());
+        MainController::instance()->articleListProxy.clearChecked();
     }
 
     // "Copy attribute values": the selected attributes go to the marked
@@ -1926,6 +1953,53 @@ private:
                                                            {10312, 5}});
         return error;
     }
+    // The dictionary with text rules of class K (German: 101 heading, 102
+    // short, 100 long, 103 separated long), the client's main version set
+    // to it, and an article classified in K with length 12: the article, or
+    // none when a step failed.
+    QUuid seedTextRules()
+    {
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        static QString error = QStringLiteral("not seeded");
+        static QUuid article;
+        if (error != QLatin1String("not seeded")) // seeded before
+            return error.isEmpty() ? article : QUuid();
+        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+            return QUuid();
+        article = shownArticles().value(12);
+        if (article.isNull())
+            return QUuid();
+        error = seedDictionaryOnce();
+        const auto exec = [&](const char *sql, const QVariantList &values) {
+            if (error.isEmpty())
+                error = BackendFixture::exec(db, QLatin1String(sql), values);
+        };
+        const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        const QUuid classId = QUuid::createUuid();
+        const QUuid attribute = QUuid::createUuid();
+        exec("INSERT INTO Classification (Id, ArticleId, System, GroupId) VALUES (?, ?, ?, ?)",
+             {classId.toRfc4122(), article.toRfc4122(), dictionarySystem(), drillsClass()});
+        exec("INSERT INTO ClassificationAttributes (Id, InternalClassId, AttributeId, Sequence, Multivalent) "
+             "VALUES (?, ?, ?, 1, 0)",
+             {attribute.toRfc4122(), classId.toRfc4122(), ClassDictionary::code("LEN")});
+        exec("INSERT INTO AttributesValues (Id, InternalAttrId, Language, Sequence, Value) VALUES (?, ?, 'DE', 1, '12')",
+             {QUuid::createUuid().toRfc4122(), attribute.toRfc4122()});
+        for (const auto &[type, text] : QList<std::pair<int, QString>>{{101, "Drill [0173-1#02-LEN]"},
+                                                                       {102, "[HEADLINE] short"},
+                                                                       {100, "[HEADLINE] long[\", \"+0173-1#02-LEN]"},
+                                                                       {103, "Sep [0173-1#02-LEN]"}})
+            if (error.isEmpty())
+                error = ClassDictionary::insert(OV_ClassSystemCreateTextRule_Db_Object::instance(),
+                                                {{10306, m_dictionary.id("K")}, {10307, type}, {10308, german},
+                                                 {10309, text}});
+        exec("UPDATE Clients SET clientSettings = ? WHERE Id = ?",
+             {QStringLiteral("{\"eClassMainVersion\": \"%1\"}").arg(dictionarySystem()),
+              ORV_Db_Controller::instance()->clientId().toRfc4122()});
+        if (!error.isEmpty())
+            qWarning("text rules: %s", qPrintable(error));
+        return error.isEmpty() ? article : QUuid();
+    }
+
     static QString dictionarySystem() { return QStringLiteral("ECLASS-5.1"); }
     static QString drillsClass() { return QStringLiteral("21010000"); }
 
