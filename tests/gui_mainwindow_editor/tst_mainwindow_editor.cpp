@@ -962,26 +962,52 @@ private Q_SLOTS:
     }
 
     // Bulk text on the marked articles: the classified one gets the text of
-    // its rule, the other none; the list is read again.
+    // its rule unless a user wrote it and overriding was declined; the other
+    // gets none.
+    void bulkTextForMarkedArticles_data()
+    {
+        QTest::addColumn<bool>("userText");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no text yet") << false << "No" << "Sep 12 mm";
+        QTest::newRow("user text kept") << true << "No" << "mine";
+        QTest::newRow("user text overridden") << true << "Yes" << "Sep 12 mm";
+    }
     void bulkTextForMarkedArticles()
     {
+        QFETCH(bool, userText);
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
         const QUuid article = seedTextRules();
         QVERIFY(!article.isNull());
         QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
         const QUuid unclassified = shownArticles().value(13);
         QVERIFY(!unclassified.isNull() && unclassified != article);
         const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        const int separated = OV_KeyValue_Db_Object::keysByValue(QStringLiteral("TextTypes"))
+                                  .value(QStringLiteral("LANGTEXTGETRENNT"), -1);
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM Texts WHERE ArticleId = ? AND TextTypeId = ?"),
+                                      {article.toRfc4122(), separated}),
+                 QString());
+        if (userText)
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO Texts (ArticleId, LanguageId, TextGroupId, "
+                                                             "TextTypeId, Text, TextCreationState) VALUES (?, ?, 20, ?, "
+                                                             "'mine', 'UserCreated')"),
+                                          {article.toRfc4122(), german, separated}),
+                     QString());
         window->reloadArticleList();
         QVERIFY(showArticle(article));
         mark({article, unclassified});
         QStringList boxes;
         bool started = false;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
+        QString result;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, this, [&] {
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->done(QMessageBox::No);
+                box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)->click();
                 return;
             }
             if (!modal || modal->objectName() != QLatin1String("OV_Text_Generating_Dialog"))
@@ -995,19 +1021,19 @@ private Q_SLOTS:
                 modal->findChild<QPushButton *>(QStringLiteral("pB_Start"))->click();
                 started = true;
             } else if (close->text() == QLatin1String("Close")) {
+                result = modal->findChild<QLabel *>(QStringLiteral("resultLabel"))->text();
                 close->click();
             }
         });
-        answer.start(10);
+        answering.start(10);
         emit editorHost().itemObject().localActionEvent(QStringLiteral("MedienTextGroupLANGTEXTGETRENNT"),
                                                         QStringLiteral("MedienTextGroup"), nullptr,
                                                         OV_Actions::BulkAutoCreateText, nullptr);
-        answer.stop();
+        answering.stop();
         QVERIFY(started);
+        QCOMPARE(result, QStringLiteral("The texts were generated."));
         QCOMPARE(boxes, QStringList{QStringLiteral("Override all manual edited|Do you want to override all manual "
                                                    "edited texts?")});
-        const int separated = OV_KeyValue_Db_Object::keysByValue(QStringLiteral("TextTypes"))
-                                  .value(QStringLiteral("LANGTEXTGETRENNT"), -1);
         const auto stored = [&](const QUuid &id) {
             return BackendFixture::scalar(ORV_Db_Controller::instance()->connection().database(),
                                           QStringLiteral("SELECT Text FROM Texts WHERE ArticleId = ? AND LanguageId = ? "
@@ -1015,7 +1041,7 @@ private Q_SLOTS:
                                           {id.toRfc4122(), german, separated})
                 .toString();
         };
-        QCOMPARE(stored(article), QStringLiteral("Sep 12 mm"));
+        QCOMPARE(stored(article), expected);
         QCOMPARE(stored(unclassified), QString());
         MainController::instance()->articleListProxy.clearChecked();
     }
