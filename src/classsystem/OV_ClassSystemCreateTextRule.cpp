@@ -98,8 +98,9 @@ QString OV_ClassSystemCreateTextRule::attributeValueText(const AttributeValues &
 
 void OV_ClassSystemCreateTextRule::loadGroups()
 {
-    if (languageCode.isEmpty() || classSystemName.isEmpty() || !connection)
+    if (groupsLoaded || languageCode.isEmpty() || classSystemName.isEmpty() || !connection)
         return;
+    groupsLoaded = true;
     auto table = tableOn<OV_ClassSystemPropertiesGroups_DB_Object>(*connection);
     const QList<OrveloItem> rows = table->select({languageCode.toUpper(), classSystemName},
                                                  OV_ClassSystemPropertiesGroups_DB_Object::WhereLanguageSystem);

@@ -91,6 +91,16 @@ QString OV_ClassificationTextCreator::createText(const QString &classSystemName,
     rule.classSystemName = classSystemName;
     rule.classSystemId = systemId;
     rule.connection = &connection();
+    // The groups are read once per class system and language.
+    const QPair<QString, QString> groupKey(classSystemName, language);
+    const auto groups = m_groups.constFind(groupKey);
+    if (groups != m_groups.constEnd()) {
+        rule.groups = groups.value();
+        rule.groupsLoaded = true;
+    } else if (rule.value(OV_ClassSystemCreateTextRule::FieldTemplate).toString().contains(QStringLiteral("group."))) {
+        rule.loadGroups();
+        m_groups.insert(groupKey, rule.groups);
+    }
     return rule.evaluate(classCode, attributeValues, valueTranslations(systemId, language), headline);
 }
 

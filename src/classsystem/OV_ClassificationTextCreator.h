@@ -51,4 +51,6 @@ private:
     QHash<QUuid, Translations> m_valueTranslations;
     QHash<QUuid, Translations> m_classNames;
     QHash<int, QString> m_languageCodes;
+    // (class system name, language code) -> the groups of the templates
+    QHash<QPair<QString, QString>, QHash<int, OV_ClassSystemPropertiesGroup>> m_groups;
 };

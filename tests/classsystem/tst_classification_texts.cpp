@@ -447,6 +447,29 @@ private Q_SLOTS:
         }
     }
 
+    // The dictionary is read once per creator: groups and rules removed
+    // after the first text still serve the next article.
+    void creatorReadsTheDictionaryOnce()
+    {
+        QString error = db.seedDictionary(QStringLiteral("10.1"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(addRule("K", 102, languages.value(0), "Drill[\", \"group.7]").isEmpty());
+        error = db.insert(OV_ClassSystemPropertiesGroups_DB_Object::instance(),
+                          {{10306, 7}, {10307, "DE"}, {10310, "ECLASS"}, {10308, "Size "},
+                           {10309, "[0173-1#02-LEN]"}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QUuid first = article({{db.code("LEN"), "12"}});
+        const QUuid second = article({{db.code("LEN"), "3"}});
+        OV_ClassificationTextCreator creator;
+        QCOMPARE(creator.createText("ECLASS", "KURZTEXT", first, languages.value(0), {}), QStringLiteral("Drill, Size 12 mm"));
+        for (const char *table : {"sys_class_system_createtext_rules", "sys_class_system_tbr_group"})
+            BackendFixture::exec(db.connection.database(), QStringLiteral("DELETE FROM ") + db.sqlTable(table));
+        QCOMPARE(creator.createText("ECLASS", "KURZTEXT", second, languages.value(0), {}), QStringLiteral("Drill, Size 3 mm"));
+        // A new creator reads again and finds nothing.
+        OV_ClassificationTextCreator fresh;
+        QCOMPARE(fresh.createText("ECLASS", "KURZTEXT", second, languages.value(0), {}), QString());
+    }
+
     void twoClassSystemsRenderTheirOwnNames()
     {
         const Rule::AttributeValues values = attributeValues({{"AB0002", "x"}});

@@ -46,8 +46,10 @@ public:
     QString languageCode;
     // Name of the class system.
     QString classSystemName;
-    // Groups of the class system and language, filled during evaluation.
+    // Groups of the class system and language, filled during evaluation
+    // (read once: a caller that hands over groups sets groupsLoaded).
     QHash<int, OV_ClassSystemPropertiesGroup> groups;
+    bool groupsLoaded = false;
     // The class system whose property and value tables the rule reads.
     QUuid classSystemId;
     // Where the groups and the class system's tables are read; none: no reads.
