@@ -1043,6 +1043,9 @@ private Q_SLOTS:
         };
         QCOMPARE(stored(article), expected);
         QCOMPARE(stored(unclassified), QString());
+        // The action read the list again (keeping the marks): the next test
+        // starts on a loaded list without marks.
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
         MainController::instance()->articleListProxy.clearChecked();
     }
 
