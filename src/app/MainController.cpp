@@ -3,6 +3,7 @@
 #include "articlelist/OV_ArticleLoaderWorker.h"
 #include "articlelist/OV_ProductReferenceController.h"
 #include "classsystem/OV_ClassSystemManager.h"
+#include "classsystem/OV_ClassificationTextCreator.h"
 #include "classsystem/OV_ClassificationAttribute_2.h"
 #include "core/Uuid.h"
 #include "gui/editor/uikit/OV_ImageLabel.h"
@@ -309,6 +310,8 @@ void MainController::dbConnected(bool ok)
     loadDataDefItemTree();
     loadViews();
     reloadPaths();
+    // The creator's dictionary caches belong to the client connected before.
+    m_classificationTextCreator.reset();
     updateMediaPath();
     // Before the assortments: their list may start a load at once.
     if (m_pArticleListItemCache)
@@ -493,6 +496,13 @@ void MainController::loadViews()
     // The model writes edited and new views to their table.
     if (!viewDefinitionModel.loadViews(*defaultViewDefinition))
         startError(-1, viewDefinitionModel.lastError);
+}
+
+OV_ClassificationTextCreator *MainController::classificationTextCreator()
+{
+    if (!m_classificationTextCreator)
+        m_classificationTextCreator = std::make_unique<OV_ClassificationTextCreator>();
+    return m_classificationTextCreator.get();
 }
 
 void MainController::loadDataDefItemTree()

@@ -38,6 +38,7 @@
 #include <memory>
 
 class ORVConnect;
+class OV_ClassificationTextCreator;
 class ORV_Db_Controller;
 class Orvelo_Sync_Manager;
 class QThreadPool;
@@ -133,6 +134,10 @@ public:
     // Automatic synchronisation once connected and logged in to the
     // backend; off, nothing turns it on.
     bool autoSync = false;
+
+    // The text creator of the editor's auto text, made on first use and
+    // dropped when the client changes (its caches belong to one client).
+    OV_ClassificationTextCreator *classificationTextCreator();
 
     // ---- shared models ----
     OV_ArticleCache articleCache;
@@ -250,5 +255,6 @@ private:
     void setupSyncManager();
     void startSyncWhenReady();
     std::unique_ptr<ORVConnect> m_webClient;
+    std::unique_ptr<OV_ClassificationTextCreator> m_classificationTextCreator;
     std::unique_ptr<Orvelo_Sync_Manager> m_syncManager;
 };

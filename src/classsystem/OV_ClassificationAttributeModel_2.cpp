@@ -284,13 +284,13 @@ void OV_ClassificationAttributeModel_2::mergeArticleAttributes(OV_TreeItem *root
                 row->setAttributeItem(record);
                 OV_TreeItemPtr entry(new OV_ClassificationAttribute_2);
                 static_cast<OV_ClassificationAttribute_2 *>(entry.data())->setItem(value);
-                row->addLanguageEntry(entry);
+                row->addLanguageNode(entry);
                 root->appendChild(node);
                 continue;
             }
             auto *row = static_cast<OV_ClassificationAttribute_2 *>(classRow->data());
             row->setAttributeItem(record);
-            OV_ClassificationAttribute_2 *entry = row->ensureLanguageEntry(language);
+            OV_ClassificationAttribute_2 *entry = row->ensureLanguageNode(language);
             const Summary summary = storedValueSummary(record.value(idField).toUuid(), language);
             if (!summary.text.isEmpty())
                 entry->setItem(value);
@@ -322,7 +322,7 @@ QList<OrveloItem> OV_ClassificationAttributeModel_2::items() const
             QList<OrveloItem> values;
             if (classattrmodel::hasValue(row->item()))
                 values.append(row->item());
-            const QHash<QString, OV_TreeItemPtr> entries = row->languageEntries();
+            const QHash<QString, OV_TreeItemPtr> entries = row->languageNodes();
             for (const OV_TreeItemPtr &entry : entries) {
                 const OrveloItem value = static_cast<const OV_ClassificationAttribute_2 *>(entry.data())->item();
                 if (classattrmodel::hasValue(value))
@@ -344,7 +344,7 @@ OrveloItem OV_ClassificationAttributeModel_2::attributeRecord(const OV_Classific
     if (row->isMultiValued())
         return record;
     QList<OrveloItem> values;
-    const QHash<QString, OV_TreeItemPtr> entries = row->languageEntries();
+    const QHash<QString, OV_TreeItemPtr> entries = row->languageNodes();
     for (const OV_TreeItemPtr &entry : entries)
         values.append(static_cast<const OV_ClassificationAttribute_2 *>(entry.data())->item());
     record.setList(m_valueDef.id(), values);
@@ -482,7 +482,7 @@ bool OV_ClassificationAttributeModel_2::saveItem(OV_TreeItem *item)
     if (!row)
         return false;
     const QString attributeId = row->attributeItem().value(s_attributeId).toString();
-    const QHash<QString, OV_TreeItemPtr> entries = row->languageEntries();
+    const QHash<QString, OV_TreeItemPtr> entries = row->languageNodes();
 
     // The writes below change payloads the model shares; a failed save puts
     // back detached copies taken here.
@@ -682,7 +682,7 @@ void OV_ClassificationAttributeModel_2::removeAttributeValues(const QModelIndexL
         record.setValueShared(idField, QUuid());
         m_storedValues.remove(id);
         row->setItem(OV_ClassificationAttribute_2().item());
-        row->setLanguageEntries({});
+        row->setLanguageNodes({});
         row->setMultiValued(false);
         row->setValueSummary(QString());
         const QModelIndex first = this->index(index.row(), 0, index.parent());

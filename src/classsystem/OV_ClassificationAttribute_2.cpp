@@ -80,7 +80,7 @@ QStringList OV_ClassificationAttribute_2::languageCodes()
 
 QVariant OV_ClassificationAttribute_2::languageValue(const QString &code) const
 {
-    const OV_ClassificationAttribute_2 *entry = languageEntry(code);
+    const OV_ClassificationAttribute_2 *entry = languageNode(code);
     if (!entry)
         return QVariant();
     if (entry->isMultiValued())
@@ -113,7 +113,7 @@ bool OV_ClassificationAttribute_2::setValue(int fieldId, const QVariant &value)
     const int k = fieldId - FirstLanguageField;
     if (k >= codes.size())
         return false;
-    OV_ClassificationAttribute_2 *entry = ensureLanguageEntry(codes.at(k));
+    OV_ClassificationAttribute_2 *entry = ensureLanguageNode(codes.at(k));
     return entry->d->valueRecord.setValue(valueFieldId(QStringLiteral("Value")), value);
 }
 
@@ -129,7 +129,7 @@ bool OV_ClassificationAttribute_2::changeValue(int fieldId, const QVariant &valu
     const int k = fieldId - FirstLanguageField;
     if (k >= codes.size())
         return false;
-    OV_ClassificationAttribute_2 *entry = ensureLanguageEntry(codes.at(k));
+    OV_ClassificationAttribute_2 *entry = ensureLanguageNode(codes.at(k));
     return entry->d->valueRecord.changeValue(valueFieldId(QStringLiteral("Value")), value, force);
 }
 
@@ -153,13 +153,13 @@ void OV_ClassificationAttribute_2::setItem(const OrveloItem &item)
     d->valueRecord = item;
 }
 
-OV_ClassificationAttribute_2 *OV_ClassificationAttribute_2::languageEntry(const QString &code) const
+OV_ClassificationAttribute_2 *OV_ClassificationAttribute_2::languageNode(const QString &code) const
 {
     const OV_TreeItemPtr entry = d->languages.value(code);
     return static_cast<OV_ClassificationAttribute_2 *>(entry.data());
 }
 
-void OV_ClassificationAttribute_2::addLanguageEntry(const OV_TreeItemPtr &entry)
+void OV_ClassificationAttribute_2::addLanguageNode(const OV_TreeItemPtr &entry)
 {
     auto *node = static_cast<OV_ClassificationAttribute_2 *>(entry.data());
     if (!node)
@@ -167,19 +167,19 @@ void OV_ClassificationAttribute_2::addLanguageEntry(const OV_TreeItemPtr &entry)
     d->languages.insert(node->d->valueRecord.value(valueFieldId(QStringLiteral("Language"))).toString(), entry);
 }
 
-QHash<QString, OV_TreeItemPtr> OV_ClassificationAttribute_2::languageEntries() const
+QHash<QString, OV_TreeItemPtr> OV_ClassificationAttribute_2::languageNodes() const
 {
     return d->languages;
 }
 
-void OV_ClassificationAttribute_2::setLanguageEntries(const QHash<QString, OV_TreeItemPtr> &entries)
+void OV_ClassificationAttribute_2::setLanguageNodes(const QHash<QString, OV_TreeItemPtr> &entries)
 {
     d->languages = entries;
 }
 
-OV_ClassificationAttribute_2 *OV_ClassificationAttribute_2::ensureLanguageEntry(const QString &code)
+OV_ClassificationAttribute_2 *OV_ClassificationAttribute_2::ensureLanguageNode(const QString &code)
 {
-    if (OV_ClassificationAttribute_2 *entry = languageEntry(code))
+    if (OV_ClassificationAttribute_2 *entry = languageNode(code))
         return entry;
     OV_TreeItemPtr entry(new OV_ClassificationAttribute_2);
     auto *node = static_cast<OV_ClassificationAttribute_2 *>(entry.data());

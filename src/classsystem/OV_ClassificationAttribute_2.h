@@ -45,13 +45,13 @@ public:
     OrveloItem item() const;
     void setItem(const OrveloItem &item);
 
-    OV_ClassificationAttribute_2 *languageEntry(const QString &code) const;
+    OV_ClassificationAttribute_2 *languageNode(const QString &code) const;
     // Files the entry under the text of its value record's "Language".
-    void addLanguageEntry(const OV_TreeItemPtr &entry);
-    QHash<QString, OV_TreeItemPtr> languageEntries() const;
-    void setLanguageEntries(const QHash<QString, OV_TreeItemPtr> &entries);
+    void addLanguageNode(const OV_TreeItemPtr &entry);
+    QHash<QString, OV_TreeItemPtr> languageNodes() const;
+    void setLanguageNodes(const QHash<QString, OV_TreeItemPtr> &entries);
     // The entry of the language, created (with "Language" set) when missing.
-    OV_ClassificationAttribute_2 *ensureLanguageEntry(const QString &code);
+    OV_ClassificationAttribute_2 *ensureLanguageNode(const QString &code);
 
     bool isMandatory() const;
     void setMandatory(bool on);

@@ -6,6 +6,7 @@
 #include "ClassSystemDb.h"
 #include "SkipGuard.h"
 #include "TestMain.h"
+#include "core/items/OV_DefinitionLookup.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_ClassificationAttributeModel_2.h"
@@ -94,6 +95,49 @@ private Q_SLOTS:
     {
         if (problem.isEmpty())
             db.tearDown();
+    }
+
+    // The node's field routing: records, its own value, the language columns.
+    void nodeFieldRouting()
+    {
+        using Node = OV_ClassificationAttribute_2;
+        Node::setLanguageCodes({QStringLiteral("DE"), QStringLiteral("EN")});
+        const int sequence = OV_DefinitionLookup::byName(QStringLiteral("ClassAttribValues")).fieldIdsByName().value(QStringLiteral("Sequence"));
+        const int language = OV_DefinitionLookup::byName(QStringLiteral("ClassAttribValues")).fieldIdsByName().value(QStringLiteral("Language"));
+        QVERIFY(sequence > 0 && language > 0);
+        Node node;
+        QCOMPARE(node.value(Node::ValueFieldOffset + sequence).toInt(), 1);
+        QVERIFY(!node.value(Node::ValueField).isValid());
+        QVERIFY(!node.value(Node::FirstLanguageField + 1).isValid());
+
+        // A language column written creates the language's node, not a child row.
+        QVERIFY(node.setValue(Node::FirstLanguageField + 1, QStringLiteral("steel")));
+        QCOMPARE(node.value(Node::FirstLanguageField + 1).toString(), QStringLiteral("steel"));
+        QCOMPARE(node.childCount(), 0);
+        Node *english = node.languageNode(QStringLiteral("EN"));
+        QVERIFY(english);
+        QCOMPARE(english->value(Node::ValueFieldOffset + language).toString(), QStringLiteral("EN"));
+        QVERIFY(!node.languageNode(QStringLiteral("DE")));
+
+        // Several values: the column shows the joined text.
+        english->setMultiValued(true);
+        english->setJoinedValues(QStringLiteral("steel, iron"));
+        QCOMPARE(node.value(Node::FirstLanguageField + 1).toString(), QStringLiteral("steel, iron"));
+
+        // A second node of the same language replaces the first.
+        OV_TreeItemPtr other(new Node);
+        static_cast<Node *>(other.data())->setValue(Node::ValueFieldOffset + language, QStringLiteral("EN"));
+        static_cast<Node *>(other.data())->setValue(Node::ValueField, QStringLiteral("wood"));
+        node.addLanguageNode(other);
+        QCOMPARE(node.value(Node::FirstLanguageField + 1).toString(), QStringLiteral("wood"));
+        QCOMPARE(node.languageNodes().size(), 1);
+
+        // A setter on a copy leaves the original as it was.
+        node.setUnit(QStringLiteral("mm"));
+        Node copy(node);
+        copy.setUnit(QStringLiteral("cm"));
+        QCOMPARE(node.unit(), QStringLiteral("mm"));
+        QCOMPARE(copy.unit(), QStringLiteral("cm"));
     }
 
     void languageColumns_data()

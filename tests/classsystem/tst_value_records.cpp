@@ -4,6 +4,8 @@
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassificationAttributeValueModel.h"
+#include "classsystem/OV_EClassDefVersionModel.h"
+#include "core/items/OV_ClassSystemClass.h"
 #include "core/items/OV_ClassSystemProperty.h"
 #include "core/items/OV_ClassSystemValue.h"
 
@@ -41,6 +43,38 @@ private Q_SLOTS:
             QCOMPARE(record->value(10309), code);
             QCOMPARE(record->value(10311), name);
         }
+        // A class keeps its code and name in 10310 and 10312.
+        OV_ClassSystemClass cls;
+        cls.setValue(10310, code);
+        cls.setValue(10312, name);
+        QCOMPARE(cls.value(356).toString(), shown);
+        QCOMPARE(cls.value(10310), code);
+        QCOMPARE(cls.value(10312), name);
+    }
+
+    void classCopiesShareUntilWritten()
+    {
+        OV_ClassSystemClass first;
+        first.setValue(10310, QStringLiteral("27-01-01-01"));
+        first.setValue(10312, QStringLiteral("Pumpe"));
+        OV_ClassSystemClass copy(first);
+        QVERIFY(copy.isSharedWith(first));
+        copy.setValue(10312, QStringLiteral("Kreiselpumpe"));
+        QCOMPARE(first.value(356).toString(), QStringLiteral("27-01-01-01 - Pumpe"));
+        QCOMPARE(copy.value(356).toString(), QStringLiteral("27-01-01-01 - Kreiselpumpe"));
+    }
+
+    void versionModelShowsNameThenId()
+    {
+        OV_EClassDefVersionModel model;
+        OV_EClassDefVersion version;
+        const QUuid id = QUuid::createUuid();
+        version.setValue(OV_EClassDefVersion::FieldId, id);
+        version.setValue(OV_EClassDefVersion::FieldVersion, QStringLiteral("ECLASS 13.0"));
+        model.setItems({version});
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("ECLASS 13.0"));
+        QCOMPARE(model.index(0, 1).data().toUuid(), id);
     }
 
     void codeFromText_data()

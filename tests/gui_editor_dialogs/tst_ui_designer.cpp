@@ -5,6 +5,7 @@
 // translation files keep what they hold.
 
 #include "TestMain.h"
+#include "TestTimeouts.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
@@ -34,6 +35,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSet>
+#include <QProcess>
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -677,6 +682,98 @@ private Q_SLOTS:
             b << m.source + QLatin1Char('|') + m.comment + QLatin1Char('|') + m.translationType;
         QCOMPARE(b, (QStringList{"Zeta||unfinished", "Alpha <&> \"x\"|c|unfinished", "Zeta|other|unfinished"}));
         QCOMPARE(contexts.value(QStringLiteral("a")).first().source, QStringLiteral("日本語"));
+    }
+
+    // Writing over what is at the path: a translation file is merged (its
+    // translations, locations and contexts kept, new messages added at the
+    // end of their context); anything unreadable stays as it is and the
+    // write is refused. lconvert reads every written file.
+    void mergeWithExisting_data()
+    {
+        QTest::addColumn<QByteArray>("existing"); // "<none>": no file, "<folder>": a folder
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QStringList>("messages"); // context|source|comment|translation|type|locations
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de_DE\">\n";
+        QTest::newRow("first write") << QByteArray("<none>") << true
+                                     << QStringList{"a|new|||unfinished|", "b|x|||unfinished|", "b|y|c||unfinished|"};
+        QTest::newRow("translator's edit kept, new ones appended")
+            << head + "<context><name>b</name><message><source>y</source><comment>c</comment>"
+                      "<translation>Ypsilon ✓</translation></message></context>\n"
+                      "<context><name>old</name><message><source>kept</source><translation type=\"obsolete\">K</translation>"
+                      "</message></context>\n</TS>\n"
+            << true
+            << QStringList{"a|new|||unfinished|", "b|y|c|Ypsilon ✓||", "b|x|||unfinished|", "old|kept||K|obsolete|"};
+        QTest::newRow("file of Qt's tools with locations read completely")
+            << head + "<context>\n    <name>b</name>\n    <message>\n        <location filename=\"../f.cpp\" line=\"12\"/>\n"
+                      "        <location filename=\"../g.cpp\" line=\"3\"/>\n        <source>x</source>\n"
+                      "        <translation>iks</translation>\n    </message>\n</context>\n</TS>\n"
+            << true
+            << QStringList{"a|new|||unfinished|", "b|x||iks||../f.cpp:12 ../g.cpp:3", "b|y|c||unfinished|"};
+        QTest::newRow("not XML") << QByteArray("meine Notizen, kein XML") << false << QStringList{};
+        QTest::newRow("XML cut off") << head + "<context><name>b</name><message><source>x" << false << QStringList{};
+        QTest::newRow("XML of another kind") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>") << false
+                                             << QStringList{};
+        QTest::newRow("a folder at the path") << QByteArray("<folder>") << false << QStringList{};
+    }
+    void mergeWithExisting()
+    {
+        QFETCH(QByteArray, existing);
+        QFETCH(bool, written);
+        QFETCH(QStringList, messages);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("editor.ts"));
+        if (existing == "<folder>") {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("editor.ts")));
+        } else if (existing != "<none>") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(existing);
+        }
+        OV_TranslationCreator creator;
+        creator.addMessage(QStringLiteral("x"), QStringLiteral("b"), QString());
+        creator.addMessage(QStringLiteral("y"), QStringLiteral("b"), QStringLiteral("c"));
+        creator.addMessage(QStringLiteral("new"), QStringLiteral("a"), QString());
+        QCOMPARE(creator.writeTsFile(path), written);
+        if (!written) {
+            QVERIFY(!creator.errorText().isEmpty());
+            if (existing != "<folder>") {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), existing);
+            }
+            return;
+        }
+        QMap<QString, QList<OV_TranslationCreator::Message>> contexts;
+        QString error;
+        QVERIFY2(OV_TranslationCreator::readTsFile(path, &contexts, &error), qPrintable(error));
+        QStringList got;
+        for (auto it = contexts.cbegin(); it != contexts.cend(); ++it) {
+            for (const OV_TranslationCreator::Message &m : it.value()) {
+                QStringList locations;
+                for (const auto &[file, line] : m.locations)
+                    locations << file + QLatin1Char(':') + line;
+                got << QStringList{it.key(), m.source, m.comment, m.translation, m.translationType,
+                                   locations.join(QLatin1Char(' '))}
+                           .join(QLatin1Char('|'));
+            }
+        }
+        QCOMPARE(got, messages);
+
+        // Qt's own converter reads the file.
+        QString lconvert = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lconvert");
+        if (!QFileInfo(lconvert).isExecutable())
+            lconvert = QStandardPaths::findExecutable(QStringLiteral("lconvert"));
+        QVERIFY2(!lconvert.isEmpty(), "lconvert missing: run scripts/install-deps.sh");
+        QProcess process;
+        const QString po = dir.filePath(QStringLiteral("editor.po"));
+        process.start(lconvert, {QStringLiteral("-i"), path, QStringLiteral("-of"), QStringLiteral("po"),
+                                 QStringLiteral("-o"), po});
+        QVERIFY(process.waitForFinished(IvTest::scaledTimeout(30000)));
+        QCOMPARE(process.exitCode(), 0);
+        QFile converted(po);
+        QVERIFY(converted.open(QIODevice::ReadOnly));
+        const QByteArray text = converted.readAll();
+        QVERIFY2(text.contains("msgid \"new\"") && text.contains("msgctxt \"b|\"\nmsgid \"x\""), text.constData());
     }
 
     // A file that is there but is no translation file is not replaced.

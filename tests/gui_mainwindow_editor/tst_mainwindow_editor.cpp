@@ -37,6 +37,10 @@
 #include "editor/OV_UiTreeModel.h"
 #include "gui/editor/uikit/OV_ImageLabel.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_TextEdit.h"
+#include "gui/classsystem/creatingTextChoiceDialog.h"
+#include "db/tables/OV_ClassSystemCreateTextRule_Db_Object.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TreeView.h"
 #include "gui/editor/uikit/OV_ItemDelegate.h"
@@ -882,6 +886,167 @@ private Q_SLOTS:
             QCOMPARE(answering.boxes, QStringList());
         }
         QCOMPARE(storedAttributes(article), left);
+    }
+
+    // Auto create text on the short-text editor: the chosen types are made
+    // from the article's classification by the rules of its class; the
+    // heading goes into the heading control first and leads the others.
+    void autoTextFillsHeadingShortAndLong_data()
+    {
+        QTest::addColumn<QStringList>("tick"); // boxes ticked besides the preselected one; "cancel": Cancel
+        QTest::addColumn<QStringList>("expected"); // heading, short, long
+        QTest::newRow("heading and long text besides the short text")
+            << QStringList{"headline_cb", "longtext_cb"}
+            << QStringList{"Drill 12 mm", "Drill 12 mm short", "Drill 12 mm long, Length: 12 mm"};
+        QTest::newRow("the short text alone: no heading passed")
+            << QStringList{} << QStringList{"", " short", ""};
+        QTest::newRow("cancelled") << QStringList{"cancel"} << QStringList{"", "", ""};
+    }
+    void autoTextFillsHeadingShortAndLong()
+    {
+        QFETCH(QStringList, tick);
+        QFETCH(QStringList, expected);
+        const QUuid article = seedTextRules();
+        QVERIFY(!article.isNull());
+        const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        window->reloadArticleList();
+        QVERIFY(showArticle(article));
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        const auto control = [tabs](const QString &dataDefId) -> QWidget * {
+            for (QWidget *widget : tabs->findChildren<QWidget *>())
+                if (editorHost().itemObject().entryForWidget(widget).dataDefId() == dataDefId)
+                    return widget;
+            return nullptr;
+        };
+        auto *shortText = qobject_cast<OV_TextEdit *>(control(QStringLiteral("MedienTextGroupKURZTEXT")));
+        QVERIFY(shortText);
+        QVERIFY(shortText->paramList() && shortText->paramList()->parameter(0));
+        shortText->paramList()->parameter(0)->setValue(german);
+        const auto shown = [&](const char *field) {
+            QWidget *widget = editorHost().itemObject().widgetForDataDefId(QStringLiteral("MedienTextGroup") + QLatin1String(field),
+                                                                            shortText->paramList()->parameter(0)->id());
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                return line->text();
+            if (auto *text = qobject_cast<QTextEdit *>(widget))
+                return text->toPlainText();
+            return QStringLiteral("<no control>");
+        };
+        for (const char *field : {"UEBERSCHRIFT", "KURZTEXT", "LANGTEXT"})
+            QCOMPARE(shown(field), QString());
+
+        QStringList seen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<creatingTextChoiceDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                if (box->isChecked())
+                    seen << box->objectName() + (box->isEnabled() ? QString() : QStringLiteral(" fixed"));
+            if (tick == QStringList{QStringLiteral("cancel")}) {
+                dialog->findChild<QPushButton *>(QStringLiteral("cancel_btn"))->click();
+                return;
+            }
+            for (const QString &name : tick)
+                dialog->findChild<QCheckBox *>(name)->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("ok_btn"))->click();
+        });
+        answer.start(10);
+        emit editorHost().itemObject().localActionEvent(shortText->dataDefId(), QStringLiteral("MedienTextGroup"),
+                                                        shortText->paramList(), OV_Actions::AutoCreateText, shortText);
+        answer.stop();
+        QCOMPARE(seen, QStringList{QStringLiteral("shortText_cb fixed")});
+        QCOMPARE((QStringList{shown("UEBERSCHRIFT"), shown("KURZTEXT"), shown("LANGTEXT")}), expected);
+        if (!expected.at(1).isEmpty())
+            QCOMPARE(shortText->textCreationState(), 0);
+    }
+
+    // Bulk text on the marked articles: the classified one gets the text of
+    // its rule unless a user wrote it and overriding was declined; the other
+    // gets none.
+    void bulkTextForMarkedArticles_data()
+    {
+        QTest::addColumn<bool>("userText");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no text yet") << false << "No" << "Sep 12 mm";
+        QTest::newRow("user text kept") << true << "No" << "mine";
+        QTest::newRow("user text overridden") << true << "Yes" << "Sep 12 mm";
+    }
+    void bulkTextForMarkedArticles()
+    {
+        QFETCH(bool, userText);
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        const QUuid article = seedTextRules();
+        QVERIFY(!article.isNull());
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        const QUuid unclassified = shownArticles().value(13);
+        QVERIFY(!unclassified.isNull() && unclassified != article);
+        const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        const int separated = OV_KeyValue_Db_Object::keysByValue(QStringLiteral("TextTypes"))
+                                  .value(QStringLiteral("LANGTEXTGETRENNT"), -1);
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM Texts WHERE ArticleId = ? AND TextTypeId = ?"),
+                                      {article.toRfc4122(), separated}),
+                 QString());
+        if (userText)
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO Texts (ArticleId, LanguageId, TextGroupId, "
+                                                             "TextTypeId, Text, TextCreationState) VALUES (?, ?, 20, ?, "
+                                                             "'mine', 'UserCreated')"),
+                                          {article.toRfc4122(), german, separated}),
+                     QString());
+        window->reloadArticleList();
+        QVERIFY(showArticle(article));
+        mark({article, unclassified});
+        QStringList boxes;
+        bool started = false;
+        QString result;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+                return;
+            }
+            if (!modal || modal->objectName() != QLatin1String("OV_Text_Generating_Dialog"))
+                return;
+            auto *close = modal->findChild<QPushButton *>(QStringLiteral("pB_Cancel"));
+            if (!started) {
+                auto *languages = modal->findChild<QComboBox *>(QStringLiteral("cbLanguage"));
+                const int row = languages->findData(german, KQ_LaguageListModel::RoleLanguageId);
+                QVERIFY(row >= 0);
+                languages->setCurrentIndex(row);
+                modal->findChild<QPushButton *>(QStringLiteral("pB_Start"))->click();
+                started = true;
+            } else if (close->text() == QLatin1String("Close")) {
+                result = modal->findChild<QLabel *>(QStringLiteral("resultLabel"))->text();
+                close->click();
+            }
+        });
+        answering.start(10);
+        emit editorHost().itemObject().localActionEvent(QStringLiteral("MedienTextGroupLANGTEXTGETRENNT"),
+                                                        QStringLiteral("MedienTextGroup"), nullptr,
+                                                        OV_Actions::BulkAutoCreateText, nullptr);
+        answering.stop();
+        QVERIFY(started);
+        QCOMPARE(result, QStringLiteral("The texts were generated."));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Override all manual edited|Do you want to override all manual "
+                                                   "edited texts?")});
+        const auto stored = [&](const QUuid &id) {
+            return BackendFixture::scalar(ORV_Db_Controller::instance()->connection().database(),
+                                          QStringLiteral("SELECT Text FROM Texts WHERE ArticleId = ? AND LanguageId = ? "
+                                                         "AND TextTypeId = ?"),
+                                          {id.toRfc4122(), german, separated})
+                .toString();
+        };
+        QCOMPARE(stored(article), expected);
+        QCOMPARE(stored(unclassified), QString());
+        // The action read the list again (keeping the marks): the next test
+        // starts on a loaded list without marks.
+        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        MainController::instance()->articleListProxy.clearChecked();
     }
 
     // "Copy attribute values": the selected attributes go to the marked
@@ -1817,6 +1982,53 @@ private:
                                                            {10312, 5}});
         return error;
     }
+    // The dictionary with text rules of class K (German: 101 heading, 102
+    // short, 100 long, 103 separated long), the client's main version set
+    // to it, and an article classified in K with length 12: the article, or
+    // none when a step failed.
+    QUuid seedTextRules()
+    {
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        static QString error = QStringLiteral("not seeded");
+        static QUuid article;
+        if (error != QLatin1String("not seeded")) // seeded before
+            return error.isEmpty() ? article : QUuid();
+        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+            return QUuid();
+        article = shownArticles().value(12);
+        if (article.isNull())
+            return QUuid();
+        error = seedDictionaryOnce();
+        const auto exec = [&](const char *sql, const QVariantList &values) {
+            if (error.isEmpty())
+                error = BackendFixture::exec(db, QLatin1String(sql), values);
+        };
+        const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
+        const QUuid classId = QUuid::createUuid();
+        const QUuid attribute = QUuid::createUuid();
+        exec("INSERT INTO Classification (Id, ArticleId, System, GroupId) VALUES (?, ?, ?, ?)",
+             {classId.toRfc4122(), article.toRfc4122(), dictionarySystem(), drillsClass()});
+        exec("INSERT INTO ClassificationAttributes (Id, InternalClassId, AttributeId, Sequence, Multivalent) "
+             "VALUES (?, ?, ?, 1, 0)",
+             {attribute.toRfc4122(), classId.toRfc4122(), ClassDictionary::code("LEN")});
+        exec("INSERT INTO AttributesValues (Id, InternalAttrId, Language, Sequence, Value) VALUES (?, ?, 'DE', 1, '12')",
+             {QUuid::createUuid().toRfc4122(), attribute.toRfc4122()});
+        for (const auto &[type, text] : QList<std::pair<int, QString>>{{101, "Drill [0173-1#02-LEN]"},
+                                                                       {102, "[HEADLINE] short"},
+                                                                       {100, "[HEADLINE] long[\", \"+0173-1#02-LEN]"},
+                                                                       {103, "Sep [0173-1#02-LEN]"}})
+            if (error.isEmpty())
+                error = ClassDictionary::insert(OV_ClassSystemCreateTextRule_Db_Object::instance(),
+                                                {{10306, m_dictionary.id("K")}, {10307, type}, {10308, german},
+                                                 {10309, text}});
+        exec("UPDATE Clients SET clientSettings = ? WHERE Id = ?",
+             {QStringLiteral("{\"eClassMainVersion\": \"%1\"}").arg(dictionarySystem()),
+              ORV_Db_Controller::instance()->clientId().toRfc4122()});
+        if (!error.isEmpty())
+            qWarning("text rules: %s", qPrintable(error));
+        return error.isEmpty() ? article : QUuid();
+    }
+
     static QString dictionarySystem() { return QStringLiteral("ECLASS-5.1"); }
     static QString drillsClass() { return QStringLiteral("21010000"); }
 

@@ -289,6 +289,17 @@ public slots:
     // its values.
     void treeViewDoubleClick(QWidget *widget);
 
+    // ---- editor: texts from the classification (MainWindowTextGeneration.cpp) ----
+    // Auto create text (12) for the current article; bulk text (13) for the
+    // marked articles.
+    void autoCreateText(const QString &dataDefId, OV_DataDefinitionParameterList *pParamList, QWidget *pWidget);
+    void applyGeneratedTexts(QStringList types, const QString &dataDefId, const QString &mainVersion,
+                             const QUuid &articleId, int languageId, QString heading, const QString &parameterId,
+                             QWidget *pWidget);
+    void bulkCreateTexts(const QString &dataDefId);
+    QString eClassMainVersion() const;
+    bool refuseWithoutMainVersion(const QString &mainVersion);
+
     // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
     // Insert/Delete Entry (21): the entries of a reference list of the
     // current article, set by ticking the articles they refer to.

@@ -225,12 +225,16 @@ void MainWindow::setEditorArticle(Orvelo_Artikel *article)
 
 // ---- local actions ----
 
-void MainWindow::localActionEvent(const QString &dataDefId, const QString &, OV_DataDefinitionParameterList *,
+void MainWindow::localActionEvent(const QString &dataDefId, const QString &, OV_DataDefinitionParameterList *pParamList,
                                   int actionId, QWidget *pWidget)
 {
     if (!mainWindowEditor().itemObject().article())
         return;
-    if (actionId == OV_Actions::CopyEClassValues)
+    if (actionId == OV_Actions::AutoCreateText)
+        autoCreateText(dataDefId, pParamList, pWidget);
+    else if (actionId == OV_Actions::BulkAutoCreateText)
+        bulkCreateTexts(dataDefId);
+    else if (actionId == OV_Actions::CopyEClassValues)
         copyAttributeValues(pWidget);
     else if (actionId == OV_Actions::RemoveClassValue)
         removeClassificationValues(pWidget);

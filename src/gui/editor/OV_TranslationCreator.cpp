@@ -7,24 +7,17 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-bool OV_TranslationCreator::contains(const QList<Message> &messages, const Message &message)
-{
-    for (const Message &m : messages) {
-        if (m.source == message.source && m.comment == message.comment)
-            return true;
-    }
-    return false;
-}
-
 void OV_TranslationCreator::addMessage(const QString &source, const QString &context, const QString &comment)
 {
     Message message;
     message.source = source;
+    message.context = context;
     message.comment = comment;
     message.translationType = QStringLiteral("unfinished");
-    QList<Message> &messages = m_contexts[context];
-    if (!contains(messages, message))
-        messages.append(message);
+    if (m_messages.contains(message.key()))
+        return;
+    m_messages.insert(message.key());
+    m_contexts[context].append(message);
 }
 
 bool OV_TranslationCreator::readTsFile(const QString &path, QMap<QString, QList<Message>> *contexts, QString *error)
@@ -52,6 +45,7 @@ bool OV_TranslationCreator::readTsFile(const QString &path, QMap<QString, QList<
             (*contexts)[context];
         } else if (name == QLatin1String("message")) {
             message = Message();
+            message.context = context;
         } else if (name == QLatin1String("location")) {
             message.locations.append({xml.attributes().value(QLatin1String("filename")).toString(),
                                       xml.attributes().value(QLatin1String("line")).toString()});
@@ -79,13 +73,21 @@ bool OV_TranslationCreator::writeTsFile(const QString &path)
     QMap<QString, QList<Message>> out;
     if (QFileInfo::exists(path) && !readTsFile(path, &out, &m_error))
         return false;
+    QSet<QString> inFile;
+    for (const QList<Message> &messages : std::as_const(out))
+        for (const Message &message : messages)
+            inFile.insert(message.key());
     for (auto it = m_contexts.constBegin(); it != m_contexts.constEnd(); ++it) {
-        QList<Message> &messages = out[it.key()];
         for (const Message &message : it.value()) {
-            if (!contains(messages, message))
-                messages.append(message);
+            if (!inFile.contains(message.key()))
+                out[it.key()].append(message);
         }
     }
+    return writeTs(path, out, &m_error);
+}
+
+bool OV_TranslationCreator::writeTs(const QString &path, const QMap<QString, QList<Message>> &out, QString *error)
+{
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -118,5 +120,5 @@ bool OV_TranslationCreator::writeTsFile(const QString &path)
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return saveFileContent(path, bytes, &m_error);
+    return saveFileContent(path, bytes, error);
 }

@@ -2,7 +2,22 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
+
+// One message of a translation file. Messages with equal context, source
+// and comment are the same message.
+struct OV_TranslationMessage
+{
+    QString source;
+    QString context;
+    QString comment;
+    QString translation;
+    QString translationType;
+    QList<std::pair<QString, QString>> locations; // file name, line
+
+    QString key() const { return context + source + comment; }
+};
 
 // Collects messages (source, context, comment) and writes them as a Qt
 // Linguist translation file ("TS" 2.1, language de_DE, UTF-8): contexts
@@ -12,14 +27,7 @@
 class OV_TranslationCreator
 {
 public:
-    struct Message
-    {
-        QString source;
-        QString comment;
-        QString translation;
-        QString translationType;
-        QList<std::pair<QString, QString>> locations; // file name, line
-    };
+    using Message = OV_TranslationMessage;
 
     OV_TranslationCreator() = default;
 
@@ -36,10 +44,12 @@ public:
     // Reads the contexts and messages of a translation file; false when the
     // file cannot be read or is no translation file.
     static bool readTsFile(const QString &path, QMap<QString, QList<Message>> *contexts, QString *error);
+    // Writes the contexts as a translation file in one step (the old file
+    // stays until the new one is complete).
+    static bool writeTs(const QString &path, const QMap<QString, QList<Message>> &contexts, QString *error);
 
 private:
-    static bool contains(const QList<Message> &messages, const Message &message);
-
     QMap<QString, QList<Message>> m_contexts;
+    QSet<QString> m_messages; // keys
     QString m_error;
 };
