@@ -11,6 +11,8 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-5compat-dev
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
+  # picture formats beyond JPEG, PNG and GIF (TIFF, WebP, SVG)
+  qt6-image-formats-plugins libqt6svg6
   # databases and ODBC
   mariadb-server mariadb-client unixodbc unixodbc-dev odbc-mariadb
   # libraries

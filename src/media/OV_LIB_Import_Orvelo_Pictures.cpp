@@ -1,0 +1,264 @@
+#include "media/OV_LIB_Import_Orvelo_Pictures.h"
+
+#include "core/FileHelpers.h"
+#include "core/OV_PathHelper.h"
+#include "core/items/Orvelo_Medien.h"
+#include "db/tables/Orvelo_Medien_DB_Object.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDebug>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMutex>
+#include <QPainter>
+
+namespace {
+
+const QString productKind = QStringLiteral("ORV");
+
+bool isWebSource(const QString &text)
+{
+    return text.startsWith(QLatin1String("http"));
+}
+
+QString slashed(const QString &path)
+{
+    return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+// folder/name with exactly one "/" between them.
+QString joinPath(const QString &folder, const QString &name)
+{
+    const bool folderSlash = folder.endsWith(QLatin1Char('/'));
+    const bool nameSlash = name.startsWith(QLatin1Char('/'));
+    if (folderSlash && nameSlash)
+        return folder + name.mid(1);
+    if (folderSlash || nameSlash)
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// The file of a name inside folder; empty when the name leads out of it.
+QString fileInside(const QString &folder, const QString &name)
+{
+    const QString path = joinPath(slashed(folder), slashed(name));
+    return OV_PathHelper::isInside(slashed(folder), path) ? path : QString();
+}
+
+QImage readByContent(const QString &path, QString *error)
+{
+    static const QList<QByteArray> allowed {"jpeg", "png", "gif", "tiff", "webp", "svg"};
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!allowed.contains(reader.format())) {
+        *error = QStringLiteral("no picture of a known format");
+        return QImage();
+    }
+    // The header's size is checked before any pixel is decoded.
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && size.isValid() && qint64(size.width()) * size.height() * 4 > limit) {
+        *error = QStringLiteral("picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height());
+        return QImage();
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        *error = reader.errorString();
+    return image;
+}
+
+QMutex readerMutex;
+OV_LIB_Import_Orvelo_Pictures::PictureReader currentReader;
+
+QImage readPicture(const QString &path, QString *error)
+{
+    OV_LIB_Import_Orvelo_Pictures::PictureReader reader;
+    {
+        QMutexLocker lock(&readerMutex);
+        reader = currentReader;
+    }
+    return reader ? reader(path, error) : readByContent(path, error);
+}
+
+} // namespace
+
+OV_LIB_Import_Orvelo_Pictures::OV_LIB_Import_Orvelo_Pictures(const QString &prefix, const QString &suffix)
+    : prefix(prefix)
+    , suffix(suffix)
+    , numberTable(numberCount)
+{
+}
+
+OV_LIB_Import_Orvelo_Pictures::~OV_LIB_Import_Orvelo_Pictures() = default;
+
+void OV_LIB_Import_Orvelo_Pictures::setDbConnection(const Orvelo_DB_Connection &connection)
+{
+    ownTable = std::make_unique<Orvelo_Medien_DB_Object>();
+    ownTable->setConnection(connection);
+}
+
+Orvelo_Medien_DB_Object &OV_LIB_Import_Orvelo_Pictures::mediaTable()
+{
+    return ownTable ? *ownTable : *Orvelo_Medien_DB_Object::instance();
+}
+
+QSet<int> OV_LIB_Import_Orvelo_Pictures::loadUsedNumbers()
+{
+    if (numbersLoaded)
+        return loadedNumbers;
+    numbersLoaded = true;
+    QList<Orvelo_Medien> rows;
+    if (!mediaTable().selectColumns(rows, {QStringLiteral("QUELLE")}, {productKind},
+                                    Orvelo_Medien_DB_Object::WhereKind)) {
+        loadFailed = true;
+        Q_EMIT log_output(QStringLiteral("Can not read the Orvelo pictures: ") + mediaTable().lastError());
+        return loadedNumbers;
+    }
+    if (rows.isEmpty()) {
+        Q_EMIT log_output(QStringLiteral("No Orvelo pictures found!"));
+        return loadedNumbers;
+    }
+    Q_EMIT log_output(QStringLiteral("Getting all valid Orvelo numbers from the DB."));
+    for (const Orvelo_Medien &row : std::as_const(rows)) {
+        usedNames.insert(row.quelle());
+        int number = -1;
+        if (parseImageNumber(row.value(Orvelo_Medien::FieldQuelle).toString(), number)) {
+            loadedNumbers.insert(number);
+            markUsed(number);
+        }
+    }
+    if (!loadedNumbers.isEmpty())
+        Q_EMIT log_output(QStringLiteral("Found %1 numbers in the DB").arg(loadedNumbers.size()));
+    return loadedNumbers;
+}
+
+void OV_LIB_Import_Orvelo_Pictures::markUsed(int number)
+{
+    if (number >= 0 && number < numberCount)
+        numberTable.setBit(number);
+}
+
+int OV_LIB_Import_Orvelo_Pictures::firstFreeNumber(const QSet<int> &used)
+{
+    for (int number : used)
+        markUsed(number);
+    while (lowestCandidate < numberCount && numberTable.testBit(lowestCandidate))
+        ++lowestCandidate;
+    if (lowestCandidate == numberCount) {
+        Q_EMIT log_output(QStringLiteral("No more free numbers. You cannot import any more Orvelo images."));
+        return -1;
+    }
+    numberTable.setBit(lowestCandidate);
+    return lowestCandidate;
+}
+
+QString OV_LIB_Import_Orvelo_Pictures::nextImageName(const QString &path, int number) const
+{
+    const QString name = prefix.toLower() + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')) + suffix
+        + QStringLiteral(".jpg");
+    if (isWebSource(path) || (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\'))))
+        return name;
+    const QString folderPath = slashed(path);
+    return folderPath.left(folderPath.lastIndexOf(QLatin1Char('/')) + 1) + name;
+}
+
+bool OV_LIB_Import_Orvelo_Pictures::imageNameExists(const QString &name)
+{
+    if (name.isEmpty())
+        return true;
+    loadUsedNumbers();
+    return usedNames.contains(QUrl(name, QUrl::TolerantMode));
+}
+
+QString OV_LIB_Import_Orvelo_Pictures::nextFreeImageName(const QString &sourcePath)
+{
+    loadUsedNumbers();
+    if (loadFailed)
+        return QString();
+    for (;;) {
+        const int number = firstFreeNumber();
+        if (number < 0)
+            return QString();
+        const QString name = nextImageName(sourcePath, number);
+        if (!imageNameExists(name)) {
+            usedNames.insert(QUrl(name, QUrl::TolerantMode));
+            return name;
+        }
+    }
+}
+
+bool OV_LIB_Import_Orvelo_Pictures::parseImageNumber(const QString &name, int &number) const
+{
+    QString base = slashed(name);
+    base = base.mid(base.lastIndexOf(QLatin1Char('/')) + 1);
+    base = base.left(base.indexOf(QLatin1Char('.')));
+    const QString lowerPrefix = prefix.toLower();
+    if (base.size() != lowerPrefix.size() + 5 + suffix.size()
+        || !base.startsWith(lowerPrefix, Qt::CaseInsensitive) || !base.endsWith(suffix, Qt::CaseInsensitive))
+        return false;
+    const QStringView digits = QStringView(base).mid(lowerPrefix.size(), 5);
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    number = digits.toInt();
+    return true;
+}
+
+QImage OV_LIB_Import_Orvelo_Pictures::productImage(const QImage &picture)
+{
+    const QImage scaled = picture.scaled(longSide, longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!scaled.hasAlphaChannel())
+        return scaled;
+    QImage flat(scaled.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, scaled);
+    painter.end();
+    return flat;
+}
+
+bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const QString &targetName,
+                                                const QString &sourceDir, const QString &targetDir, QFile &file)
+{
+    const QString source = fileInside(sourceDir, sourceName);
+    const QString target = fileInside(targetDir, targetName);
+    if (source.isEmpty() || target.isEmpty() || isWebSource(sourceName)) {
+        qInfo().noquote() << QStringLiteral("Image %1 is not inside its folder").arg(source.isEmpty() ? sourceName : targetName);
+        return false;
+    }
+    file.setFileName(source);
+    // Only regular files: a pipe named by a source would block the read.
+    if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) {
+        qInfo().noquote() << QStringLiteral("Image %1 can not be read: %2").arg(sourceName, file.errorString());
+        return false;
+    }
+    file.close();
+    QString error;
+    const QImage picture = readPicture(source, &error);
+    if (picture.isNull()) {
+        qInfo().noquote() << QStringLiteral("Image %1 is a null image").arg(sourceName) << error;
+        return false;
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    if (!writer.write(productImage(picture))) {
+        qInfo().noquote() << QStringLiteral("Image %1 can not be converted: %2").arg(sourceName, writer.errorString());
+        return false;
+    }
+    if (!saveFileContent(target, jpeg, &error)) {
+        qInfo().noquote() << QStringLiteral("Image %1 can not be written: %2").arg(targetName, error);
+        return false;
+    }
+    return true;
+}
+
+void OV_LIB_Import_Orvelo_Pictures::setPictureReader(const PictureReader &reader)
+{
+    QMutexLocker lock(&readerMutex);
+    currentReader = reader;
+}
