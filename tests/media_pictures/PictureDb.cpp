@@ -10,25 +10,38 @@ QString PictureDb::setUp(const QString &prefix)
     const QString problem = fixture.openWithSchema(prefix, &connection, &tables);
     if (!problem.isEmpty())
         return problem;
-    articleId = QUuid::createUuid();
-    const QUuid clientId = QUuid::createUuid();
-    const QUuid assortmentId = QUuid::createUuid();
-    QString error = insertRows(QStringLiteral("Clients"), {QStringLiteral("Id"), QStringLiteral("Name")},
-                               {{clientId, QStringLiteral("Kunde")}});
-    if (error.isEmpty())
-        error = insertRows(QStringLiteral("Assortments"),
+    const QUuid clientId = addClient(QStringLiteral("zz"));
+    assortmentId = QUuid::createUuid();
+    QString error = insertRows(QStringLiteral("Assortments"),
                            {QStringLiteral("Id"), QStringLiteral("AssortmentID"), QStringLiteral("ClientId"),
                             QStringLiteral("AssortmentName")},
                            {{assortmentId, QStringLiteral("S1"), clientId, QStringLiteral("Sortiment")}});
     if (!error.isEmpty())
         return error;
+    articleId = addArticle(QStringLiteral("4006381333931"));
+    return articleId.isNull() ? QStringLiteral("no article") : QString();
+}
+
+QUuid PictureDb::addClient(const QString &prefix)
+{
+    const QUuid id = QUuid::createUuid();
+    const QString error
+        = insertRows(QStringLiteral("Clients"), {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Orvelo_Prefix")},
+                     {{id, QStringLiteral("Kunde"), prefix}});
+    return error.isEmpty() ? id : QUuid();
+}
+
+QUuid PictureDb::addArticle(const QString &ean)
+{
+    const QUuid id = QUuid::createUuid();
     const QDateTime created(QDate(2024, 3, 1), QTime(8, 30));
-    return insertRows(QStringLiteral("Article"),
-                      {QStringLiteral("Id"), QStringLiteral("AssortmentId"), QStringLiteral("EAN"),
-                       QStringLiteral("ArticleState"), QStringLiteral("Deleted"), QStringLiteral("Published"),
-                       QStringLiteral("CreateDate"), QStringLiteral("LastChanged")},
-                      {{articleId, assortmentId, QStringLiteral("4006381333931"), 0, false, false, created,
-                        created}});
+    const QString error = insertRows(QStringLiteral("Article"),
+                                     {QStringLiteral("Id"), QStringLiteral("AssortmentId"), QStringLiteral("EAN"),
+                                      QStringLiteral("ArticleState"), QStringLiteral("Deleted"),
+                                      QStringLiteral("Published"), QStringLiteral("CreateDate"),
+                                      QStringLiteral("LastChanged")},
+                                     {{id, assortmentId, ean, 0, false, false, created, created}});
+    return error.isEmpty() ? id : QUuid();
 }
 
 void PictureDb::tearDown()

@@ -24,12 +24,18 @@ public:
     // rows written before); error or empty.
     QString addMedia(const QStringList &sources, const QString &kind = QStringLiteral("ORV"));
 
+    // A client with the picture-number prefix and an article of it; the
+    // article's id.
+    QUuid addArticle(const QString &ean);
+    QUuid addClient(const QString &prefix);
+    QString insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+
     BackendFixture fixture;
     Orvelo_DB_Connection connection;
     QList<Orvelo_DB_BaseObject *> tables;
     QUuid articleId;
+    QUuid assortmentId;
 
 private:
-    QString insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
     int nextSequence = 1;
 };

@@ -1,0 +1,239 @@
+#include "media/OV_MediaCheck_ProductImages.h"
+
+#include "core/FileHelpers.h"
+#include "core/OV_PathHelper.h"
+#include "core/items/Orvelo_Client.h"
+#include "db/OV_TransactionScope.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+#include "db/tables/Orvelo_Medien_DB_Object.h"
+#include "media/OV_LIB_Import_Orvelo_Pictures.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+enum MediaField {
+    FieldChecksum = 362,
+    FieldFileCreated = 364,
+    FieldFileLastChanged = 365,
+    FieldFileSize = 366,
+    FieldAssetExists = 368,
+    FieldStandIn = 370,
+    FieldMainImage = 380,
+    FieldDownloadedFileName = 381,
+    FieldResolution = 382
+};
+
+QString sourceText(const Orvelo_Medien &media)
+{
+    return media.value(Orvelo_Medien::FieldQuelle).toString();
+}
+
+} // namespace
+
+OV_MediaCheck_ProductImages::OV_MediaCheck_ProductImages(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void OV_MediaCheck_ProductImages::setDbConnection(const Orvelo_DB_Connection &connection)
+{
+    m_connection = connection;
+}
+
+bool OV_MediaCheck_ProductImages::fileExists(const QString &source) const
+{
+    if (m_fileCheck)
+        return m_fileCheck(source, m_mediaFolder);
+    const QString path
+        = OV_PathHelper::childPath(m_mediaFolder, QString(source).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString OV_MediaCheck_ProductImages::clientPrefix()
+{
+    Orvelo_Client_Db_Object clients;
+    clients.setConnection(m_connection);
+    QList<Orvelo_Client> rows;
+    if (!clients.select(rows, {m_clientId}, Orvelo_Client_Db_Object::ById)) {
+        fail(QString(), QStringLiteral("Can not read the client: ") + clients.lastError());
+        return QString();
+    }
+    return rows.isEmpty() ? QString() : rows.first().value(Orvelo_Client::FieldPrefix).toString();
+}
+
+void OV_MediaCheck_ProductImages::fail(const QString &line, const QString &error)
+{
+    if (!line.isEmpty())
+        failedImages.append(line);
+    if (!error.isEmpty()) {
+        errors.append(error);
+        Q_EMIT logOutput(error);
+    }
+}
+
+void OV_MediaCheck_ProductImages::loadMaxSequences(const QList<QUuid> &articleIds)
+{
+    QVariantList ids;
+    for (const QUuid &id : articleIds)
+        ids.append(QVariant(id));
+    Orvelo_Medien_DB_Object table;
+    table.setConnection(m_connection);
+    QList<Orvelo_Medien> rows;
+    for (qsizetype from = 0; from < ids.size(); from += Orvelo_Artikel_Db_Object::keyChunk) {
+        const QVariantList chunk = ids.mid(from, Orvelo_Artikel_Db_Object::keyChunk);
+        if (!table.selectByValues(rows, {{QStringLiteral("ArticleId"), chunk}}, int(chunk.size()),
+                                  Orvelo_Medien_DB_Object::WhereArticle))
+            fail(QString(), QStringLiteral("Can not read the media sequences: ") + table.lastError());
+    }
+    QHash<QUuid, int> highest;
+    for (const Orvelo_Medien &row : std::as_const(rows)) {
+        int &value = highest[row.articleId()];
+        value = qMax(value, qMax(0, row.sequence()));
+    }
+    for (auto it = highest.cbegin(); it != highest.cend(); ++it)
+        maxSequenceByArticle.insert(it.key(), it.value());
+}
+
+void OV_MediaCheck_ProductImages::describePicture(Orvelo_Medien &row, const QString &path) const
+{
+    const QFileInfo info(path);
+    row.setValue(FieldAssetExists, info.isFile());
+    if (!info.isFile())
+        return;
+    row.setValue(FieldChecksum,
+                 QString::fromLatin1(fileChecksum(path, QCryptographicHash::Md5).toHex().toUpper()));
+    row.setValue(FieldFileCreated, info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime());
+    row.setValue(FieldFileLastChanged, info.lastModified());
+    row.setValue(FieldFileSize, info.size());
+    const QSize size = QImageReader(path).size();
+    if (size.isValid())
+        row.setValue(FieldResolution, QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+}
+
+void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &media)
+{
+    if (media.isEmpty()) {
+        Q_EMIT logOutput(QStringLiteral("Media list is empty."));
+        return;
+    }
+    MediaByArticle kmzByArticle;
+    MediaByArticle orveloByArticle;
+    if (!m_collector || !m_collector(media, kmzByArticle, orveloByArticle)) {
+        Q_EMIT logOutput(QStringLiteral("no valid KMZ image."));
+        return;
+    }
+    const QString prefix = clientPrefix();
+    if (prefix.isEmpty()) {
+        if (errors.isEmpty())
+            Q_EMIT logOutput(QStringLiteral("Client has no prefix set."));
+        return;
+    }
+    OV_LIB_Import_Orvelo_Pictures pictures(prefix, QStringLiteral("b"));
+    pictures.setDbConnection(m_connection);
+    connect(&pictures, &OV_LIB_Import_Orvelo_Pictures::log_output, this, &OV_MediaCheck_ProductImages::logOutput);
+    pictures.loadUsedNumbers();
+    loadMaxSequences(orveloByArticle.keys() + kmzByArticle.keys());
+
+    Q_EMIT setValue(0);
+    Q_EMIT setMaximum(100);
+    Q_EMIT setLabelText(QStringLiteral("Generating Orvelo images..."));
+    const qsizetype step = kmzByArticle.size() / 100;
+    qsizetype counter = 0;
+    int progress = 0;
+    QList<Made> made;
+    QFile file;
+    for (auto it = kmzByArticle.cbegin(); it != kmzByArticle.cend(); ++it) {
+        if (++counter == step) {
+            counter = 0;
+            Q_EMIT setValue(++progress);
+        }
+        const QString source = sourceText(it.value());
+        if (!fileExists(source)) {
+            Q_EMIT logOutput(QStringLiteral("File ") + source + QStringLiteral(" not found in Media directory :")
+                             + m_mediaFolder);
+            fail(QStringLiteral("%1  not found in Media directory").arg(source), QString());
+            continue;
+        }
+        Made entry;
+        entry.source = source;
+        entry.replaced = orveloByArticle.contains(it.key());
+        entry.picture
+            = entry.replaced ? sourceText(orveloByArticle.value(it.key())) : pictures.nextFreeImageName(source);
+        if (entry.picture.isEmpty()) {
+            fail(QStringLiteral("%1 no free picture number").arg(source),
+                 QStringLiteral("No Orvelo image made from ") + source + QStringLiteral(": no free number"));
+            continue;
+        }
+        if (!OV_LIB_Import_Orvelo_Pictures::copyPicture(source, entry.picture, m_mediaFolder, m_mediaFolder, file)) {
+            Q_EMIT logOutput(QStringLiteral("Orvelo File ") + entry.picture + QStringLiteral(" can't be created from ")
+                             + source);
+            fail(QStringLiteral("%1 from %2").arg(entry.picture, source), QString());
+            continue;
+        }
+        Q_EMIT logOutput(QStringLiteral("generated Orvelo image: ") + entry.picture + QStringLiteral(" from ") + source);
+        if (entry.replaced) {
+            entry.row = orveloByArticle.value(it.key());
+        } else {
+            const int sequence = maxSequenceByArticle.value(it.key()) + 1;
+            maxSequenceByArticle.insert(it.key(), sequence);
+            entry.row.setValue(Orvelo_Medien::FieldArticleId, it.key());
+            entry.row.setValue(Orvelo_Medien::FieldQuelle, entry.picture);
+            entry.row.setDokumentArt(QStringLiteral("ORV"));
+            entry.row.setDokumentTyp(QStringLiteral("JPG"));
+            entry.row.setValue(Orvelo_Medien::FieldSequence, sequence);
+            entry.row.setValue(FieldMainImage, false);
+        }
+        entry.row.setValue(FieldStandIn, it.value().value(FieldStandIn));
+        entry.row.setValue(FieldDownloadedFileName, entry.picture);
+        entry.row.setDownloaded(true);
+        describePicture(entry.row,
+                        OV_PathHelper::childPath(m_mediaFolder, QString(entry.picture).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+        entry.row.setState(entry.replaced ? OrveloItem::StateModified : OrveloItem::StateNew, !entry.replaced);
+        if (entry.replaced)
+            entry.row.setChanged(true);
+        made.append(entry);
+    }
+    saveRows(made, media);
+}
+
+void OV_MediaCheck_ProductImages::saveRows(QList<Made> &made, QList<Orvelo_Medien> &media)
+{
+    QList<Orvelo_Medien> inserts;
+    QList<Orvelo_Medien> updates;
+    for (const Made &entry : std::as_const(made))
+        (entry.replaced ? updates : inserts).append(entry.row);
+    if (inserts.isEmpty() && updates.isEmpty())
+        return;
+    Orvelo_Medien_DB_Object table;
+    table.setConnection(m_connection);
+    QString error;
+    {
+        OV_TransactionScope scope(m_connection);
+        if (!inserts.isEmpty() && !table.insertMulti(inserts))
+            error = table.lastError();
+        if (error.isEmpty() && !updates.isEmpty() && !table.update(updates))
+            error = table.lastError();
+        if (!error.isEmpty())
+            scope.fail();
+        if (!scope.end() && error.isEmpty())
+            error = scope.lastError();
+    }
+    if (error.isEmpty()) {
+        for (const Made &entry : std::as_const(made))
+            createdImages.append(QStringLiteral("%1 from %2").arg(entry.picture, entry.source));
+        media.append(inserts);
+        Q_EMIT logOutput(QStringLiteral("generated Orvelo images saved successfully in DB."));
+        return;
+    }
+    fail(QString(), QStringLiteral("Error ") + error);
+    // A new picture without its row would take a number nothing records.
+    for (const Made &entry : std::as_const(made)) {
+        if (!entry.replaced)
+            QFile::remove(OV_PathHelper::childPath(m_mediaFolder, entry.picture));
+        fail(QStringLiteral("%1 not saved").arg(entry.picture), QString());
+    }
+}
