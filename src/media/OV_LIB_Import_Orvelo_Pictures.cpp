@@ -257,6 +257,22 @@ bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const
     return true;
 }
 
+void OV_LIB_Import_Orvelo_Pictures::describePicture(Orvelo_Medien &row, const QString &path)
+{
+    enum Field { Checksum = 362, Created = 364, LastChanged = 365, Size = 366, Exists = 368, Resolution = 382 };
+    const QFileInfo info(path);
+    row.setValue(Exists, info.isFile());
+    if (!info.isFile())
+        return;
+    row.setValue(Checksum, QString::fromLatin1(fileChecksum(path, QCryptographicHash::Md5).toHex().toUpper()));
+    row.setValue(Created, info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime());
+    row.setValue(LastChanged, info.lastModified());
+    row.setValue(Size, info.size());
+    const QSize size = QImageReader(path).size();
+    if (size.isValid())
+        row.setValue(Resolution, QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+}
+
 void OV_LIB_Import_Orvelo_Pictures::setPictureReader(const PictureReader &reader)
 {
     QMutexLocker lock(&readerMutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QBitArray>
@@ -9,7 +10,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -22,6 +25,11 @@ class Orvelo_Medien_DB_Object;
 // kind "ORV". One object serves one run; the numbers and names in use are
 // read from the database once and every number handed out stays taken for
 // the object's life.
+//
+// A picture package (a folder of pictures and a file of "EAN;picture" lines)
+// becomes product-format images of the articles of the client's POOL
+// assortment: readImportFile, filterAvailablePictures, importPictures (the
+// pairs to copy with copyPicture), then saveImport with the pictures written.
 class OV_LIB_Import_Orvelo_Pictures : public QObject
 {
     Q_OBJECT
@@ -30,6 +38,12 @@ public:
 
     // Reads a picture file; a null image (error tells why) when it cannot.
     using PictureReader = std::function<QImage(const QString &path, QString *error)>;
+    // Asks the user a Yes/No question; true for Yes.
+    using Asker = std::function<bool(const QString &title, const QString &text)>;
+    // EAN -> picture file name.
+    using EanTable = QHash<QString, QString>;
+
+    static constexpr int maxImportLines = 5000;
 
     static constexpr int numberCount = 100000;
     static constexpr int longSide = 640;
@@ -65,11 +79,36 @@ public:
     // not be opened.
     static bool copyPicture(const QString &sourceName, const QString &targetName, const QString &sourceDir,
                             const QString &targetDir, QFile &file);
+    // Sets the file values of a product-format row from the picture at path:
+    // CHECKSUM, file dates and size, Resolution and AssetExists.
+    static void describePicture(Orvelo_Medien &row, const QString &path);
     // The picture scaled and flattened as copyPicture writes it.
     static QImage productImage(const QImage &picture);
     // The reader copyPicture uses (default: Qt's image reader deciding the
     // format by content); an empty function restores the default.
     static void setPictureReader(const PictureReader &reader);
+
+    // The client whose POOL assortment takes the pictures.
+    void setClientId(const QUuid &clientId) { m_clientId = clientId; }
+    // Default: No to every question.
+    void setQuestion(const Asker &asker) { m_question = asker; }
+
+    // Reads "EAN;picture" lines (UTF-8, with or without BOM, else
+    // Windows-1252; a header line with "GTIN" or "EAN" only first) into the
+    // table; the first line of an EAN counts. False, with a message, for a
+    // line without exactly one ";" or more than maxImportLines lines.
+    bool readImportFile(const QString &fileName, EanTable &eanTable);
+    // Drops the entries whose picture is not among the files; true when
+    // any entry remains.
+    bool filterAvailablePictures(EanTable &eanTable, const QStringList &sourceFiles);
+    // Decides per EAN: a new picture (no product-format image yet), a skip
+    // (option 0) or a replacement (otherwise). The pairs (source picture,
+    // target name) to copy; nothing is written yet.
+    QList<QStringList> importPictures(const EanTable &eanTable, int option);
+    // Records the pairs whose picture was written into the media folder, in
+    // one transaction: new rows, renewed rows and the confirmed deletions.
+    // When that fails, the new pictures are removed again.
+    bool saveImport(const QList<QStringList> &writtenPairs, const QString &mediaFolder);
 
 Q_SIGNALS:
     void process_max(int maximum);
@@ -79,6 +118,15 @@ Q_SIGNALS:
     void how_many(const QString &text);
 
 private:
+    struct Pending
+    {
+        Orvelo_Medien row;
+        bool isNew = false;
+        QList<Orvelo_Medien> deletions;
+    };
+    bool readLines(const QStringList &lines, EanTable &eanTable);
+    QList<Orvelo_Medien> existingOrveloMedia(const QList<Orvelo_Medien> &media);
+    void error(const QString &text);
     bool parseImageNumber(const QString &name, int &number) const;
     Orvelo_Medien_DB_Object &mediaTable();
     void markUsed(int number);
@@ -95,4 +143,10 @@ private:
     bool numbersLoaded = false;
     bool loadFailed = false;
     std::unique_ptr<Orvelo_Medien_DB_Object> ownTable;
+    QUuid m_clientId;
+    Asker m_question;
+    int productCount = 0;
+    QString currentEan;
+    // Target name -> what saving it records.
+    QHash<QString, Pending> m_pending;
 };

@@ -1,6 +1,5 @@
 #include "media/OV_MediaCheck_ProductImages.h"
 
-#include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Client.h"
 #include "db/OV_TransactionScope.h"
@@ -11,23 +10,16 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
-enum MediaField {
-    FieldChecksum = 362,
-    FieldFileCreated = 364,
-    FieldFileLastChanged = 365,
-    FieldFileSize = 366,
-    FieldAssetExists = 368,
+enum CheckField {
     FieldStandIn = 370,
     FieldMainImage = 380,
-    FieldDownloadedFileName = 381,
-    FieldResolution = 382
+    FieldDownloadedFileName = 381
 };
 
-QString sourceText(const Orvelo_Medien &media)
+QString checkSource(const Orvelo_Medien &media)
 {
     return media.value(Orvelo_Medien::FieldQuelle).toString();
 }
@@ -98,22 +90,6 @@ void OV_MediaCheck_ProductImages::loadMaxSequences(const QList<QUuid> &articleId
         maxSequenceByArticle.insert(it.key(), it.value());
 }
 
-void OV_MediaCheck_ProductImages::describePicture(Orvelo_Medien &row, const QString &path) const
-{
-    const QFileInfo info(path);
-    row.setValue(FieldAssetExists, info.isFile());
-    if (!info.isFile())
-        return;
-    row.setValue(FieldChecksum,
-                 QString::fromLatin1(fileChecksum(path, QCryptographicHash::Md5).toHex().toUpper()));
-    row.setValue(FieldFileCreated, info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime());
-    row.setValue(FieldFileLastChanged, info.lastModified());
-    row.setValue(FieldFileSize, info.size());
-    const QSize size = QImageReader(path).size();
-    if (size.isValid())
-        row.setValue(FieldResolution, QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
-}
-
 void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &media)
 {
     if (media.isEmpty()) {
@@ -151,7 +127,7 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
             counter = 0;
             Q_EMIT setValue(++progress);
         }
-        const QString source = sourceText(it.value());
+        const QString source = checkSource(it.value());
         if (!fileExists(source)) {
             Q_EMIT logOutput(QStringLiteral("File ") + source + QStringLiteral(" not found in Media directory :")
                              + m_mediaFolder);
@@ -162,7 +138,7 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
         entry.source = source;
         entry.replaced = orveloByArticle.contains(it.key());
         entry.picture
-            = entry.replaced ? sourceText(orveloByArticle.value(it.key())) : pictures.nextFreeImageName(source);
+            = entry.replaced ? checkSource(orveloByArticle.value(it.key())) : pictures.nextFreeImageName(source);
         if (entry.picture.isEmpty()) {
             fail(QStringLiteral("%1 no free picture number").arg(source),
                  QStringLiteral("No Orvelo image made from ") + source + QStringLiteral(": no free number"));
@@ -190,7 +166,7 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
         entry.row.setValue(FieldStandIn, it.value().value(FieldStandIn));
         entry.row.setValue(FieldDownloadedFileName, entry.picture);
         entry.row.setDownloaded(true);
-        describePicture(entry.row,
+        OV_LIB_Import_Orvelo_Pictures::describePicture(entry.row,
                         OV_PathHelper::childPath(m_mediaFolder, QString(entry.picture).replace(QLatin1Char('\\'), QLatin1Char('/'))));
         entry.row.setState(entry.replaced ? OrveloItem::StateModified : OrveloItem::StateNew, !entry.replaced);
         if (entry.replaced)

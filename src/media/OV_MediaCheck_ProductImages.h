@@ -68,8 +68,6 @@ private:
     };
     QString clientPrefix();
     bool fileExists(const QString &source) const;
-    // The picture's file values on the row.
-    void describePicture(Orvelo_Medien &row, const QString &path) const;
     void saveRows(QList<Made> &made, QList<Orvelo_Medien> &media);
     void fail(const QString &line, const QString &error);
 
