@@ -2,6 +2,7 @@
 
 #include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
+#include "core/OV_PictureReader.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
@@ -9,77 +10,16 @@
 #include <QColor>
 #include <QDebug>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QMutex>
 #include <QPainter>
 
 namespace {
 
-const QString productKind = QStringLiteral("ORV");
+const QString productKindText = QStringLiteral("ORV");
 
-bool isWebSource(const QString &text)
-{
-    return text.startsWith(QLatin1String("http"));
-}
-
-QString slashed(const QString &path)
+QString pictureSlashed(const QString &path)
 {
     return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-// folder/name with exactly one "/" between them.
-QString joinPath(const QString &folder, const QString &name)
-{
-    const bool folderSlash = folder.endsWith(QLatin1Char('/'));
-    const bool nameSlash = name.startsWith(QLatin1Char('/'));
-    if (folderSlash && nameSlash)
-        return folder + name.mid(1);
-    if (folderSlash || nameSlash)
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
-
-// The file of a name inside folder; empty when the name leads out of it.
-QString fileInside(const QString &folder, const QString &name)
-{
-    const QString path = joinPath(slashed(folder), slashed(name));
-    return OV_PathHelper::isInside(slashed(folder), path) ? path : QString();
-}
-
-QImage readByContent(const QString &path, QString *error)
-{
-    static const QList<QByteArray> allowed {"jpeg", "png", "gif", "tiff", "webp", "svg"};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (!allowed.contains(reader.format())) {
-        *error = QStringLiteral("no picture of a known format");
-        return QImage();
-    }
-    // The header's size is checked before any pixel is decoded.
-    const QSize size = reader.size();
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && size.isValid() && qint64(size.width()) * size.height() * 4 > limit) {
-        *error = QStringLiteral("picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height());
-        return QImage();
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        *error = reader.errorString();
-    return image;
-}
-
-QMutex readerMutex;
-OV_LIB_Import_Orvelo_Pictures::PictureReader currentReader;
-
-QImage readPicture(const QString &path, QString *error)
-{
-    OV_LIB_Import_Orvelo_Pictures::PictureReader reader;
-    {
-        QMutexLocker lock(&readerMutex);
-        reader = currentReader;
-    }
-    return reader ? reader(path, error) : readByContent(path, error);
 }
 
 } // namespace
@@ -110,7 +50,7 @@ QSet<int> OV_LIB_Import_Orvelo_Pictures::loadUsedNumbers()
         return loadedNumbers;
     numbersLoaded = true;
     QList<Orvelo_Medien> rows;
-    if (!mediaTable().selectColumns(rows, {QStringLiteral("QUELLE")}, {productKind},
+    if (!mediaTable().selectColumns(rows, {QStringLiteral("QUELLE")}, {productKindText},
                                     Orvelo_Medien_DB_Object::WhereKind)) {
         loadFailed = true;
         Q_EMIT log_output(QStringLiteral("Can not read the Orvelo pictures: ") + mediaTable().lastError());
@@ -158,9 +98,9 @@ QString OV_LIB_Import_Orvelo_Pictures::nextImageName(const QString &path, int nu
 {
     const QString name = prefix.toLower() + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')) + suffix
         + QStringLiteral(".jpg");
-    if (isWebSource(path) || (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\'))))
+    if (OV_PathHelper::isWebSource(path) || (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\'))))
         return name;
-    const QString folderPath = slashed(path);
+    const QString folderPath = pictureSlashed(path);
     return folderPath.left(folderPath.lastIndexOf(QLatin1Char('/')) + 1) + name;
 }
 
@@ -191,7 +131,7 @@ QString OV_LIB_Import_Orvelo_Pictures::nextFreeImageName(const QString &sourcePa
 
 bool OV_LIB_Import_Orvelo_Pictures::parseImageNumber(const QString &name, int &number) const
 {
-    QString base = slashed(name);
+    QString base = pictureSlashed(name);
     base = base.mid(base.lastIndexOf(QLatin1Char('/')) + 1);
     base = base.left(base.indexOf(QLatin1Char('.')));
     const QString lowerPrefix = prefix.toLower();
@@ -223,10 +163,14 @@ QImage OV_LIB_Import_Orvelo_Pictures::productImage(const QImage &picture)
 bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const QString &targetName,
                                                 const QString &sourceDir, const QString &targetDir, QFile &file)
 {
-    const QString source = fileInside(sourceDir, sourceName);
-    const QString target = fileInside(targetDir, targetName);
-    if (source.isEmpty() || target.isEmpty() || isWebSource(sourceName)) {
-        qInfo().noquote() << QStringLiteral("Image %1 is not inside its folder").arg(source.isEmpty() ? sourceName : targetName);
+    QString problem;
+    const QString source = OV_PathHelper::isWebSource(sourceName)
+        ? QString()
+        : OV_PathHelper::mediaFile(sourceDir, sourceName, &problem);
+    const QString target = OV_PathHelper::childPath(targetDir, pictureSlashed(targetName));
+    if (source.isEmpty() || target.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Image %1 is not inside its folder").arg(source.isEmpty() ? sourceName : targetName)
+                          << problem;
         return false;
     }
     file.setFileName(source);
@@ -235,11 +179,11 @@ bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const
         qInfo().noquote() << QStringLiteral("Image %1 can not be read: %2").arg(sourceName, file.errorString());
         return false;
     }
-    file.close();
     QString error;
-    const QImage picture = readPicture(source, &error);
+    const QImage picture = OV_PictureReader::read(&file, &error);
+    file.close();
     if (picture.isNull()) {
-        qInfo().noquote() << QStringLiteral("Image %1 is a null image").arg(sourceName) << error;
+        qInfo().noquote() << QStringLiteral("Image %1 is a null image:").arg(sourceName) << error;
         return false;
     }
     QByteArray jpeg;
@@ -268,13 +212,7 @@ void OV_LIB_Import_Orvelo_Pictures::describePicture(Orvelo_Medien &row, const QS
     row.setValue(Created, info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime());
     row.setValue(LastChanged, info.lastModified());
     row.setValue(Size, info.size());
-    const QSize size = QImageReader(path).size();
+    const QSize size = OV_PictureReader::header(path).size;
     if (size.isValid())
         row.setValue(Resolution, QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
-}
-
-void OV_LIB_Import_Orvelo_Pictures::setPictureReader(const PictureReader &reader)
-{
-    QMutexLocker lock(&readerMutex);
-    currentReader = reader;
 }

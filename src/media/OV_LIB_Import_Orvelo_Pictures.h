@@ -36,8 +36,6 @@ class OV_LIB_Import_Orvelo_Pictures : public QObject
 public:
     enum MessageBox { Error = 0, Information = 1, Question = 2 };
 
-    // Reads a picture file; a null image (error tells why) when it cannot.
-    using PictureReader = std::function<QImage(const QString &path, QString *error)>;
     // Asks the user a Yes/No question; true for Yes.
     using Asker = std::function<bool(const QString &title, const QString &text)>;
     // EAN -> picture file name.
@@ -84,9 +82,6 @@ public:
     static void describePicture(Orvelo_Medien &row, const QString &path);
     // The picture scaled and flattened as copyPicture writes it.
     static QImage productImage(const QImage &picture);
-    // The reader copyPicture uses (default: Qt's image reader deciding the
-    // format by content); an empty function restores the default.
-    static void setPictureReader(const PictureReader &reader);
 
     // The client whose POOL assortment takes the pictures.
     void setClientId(const QUuid &clientId) { m_clientId = clientId; }

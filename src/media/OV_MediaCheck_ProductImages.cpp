@@ -40,8 +40,7 @@ bool OV_MediaCheck_ProductImages::fileExists(const QString &source) const
 {
     if (m_fileCheck)
         return m_fileCheck(source, m_mediaFolder);
-    const QString path
-        = OV_PathHelper::childPath(m_mediaFolder, QString(source).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QString path = OV_PathHelper::mediaFile(m_mediaFolder, source);
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 

@@ -351,7 +351,7 @@ private Q_SLOTS:
         QTest::newRow("text named .jpg") << QByteArray("just some text\n") << "a.jpg" << "null image";
         QTest::newRow("truncated png") << png.left(png.size() / 2) << "a.png" << "null image";
         QTest::newRow("empty file") << QByteArray() << "a.png" << "null image";
-        QTest::newRow("header claims 60000 x 60000") << hugePngHeader() << "a.png" << "60000 x 60000 pixels is too large";
+        QTest::newRow("header claims 60000 x 60000") << hugePngHeader() << "a.png" << "60000 x 60000 pixels exceeds the limit";
         QTest::newRow("missing file") << QByteArray() << "missing.png" << "can not be read";
         QTest::newRow("source leaves its folder") << png << "../outside.png" << "not inside its folder";
         QTest::newRow("web source") << png << "http://host/a.png" << "not inside its folder";
@@ -392,26 +392,6 @@ private Q_SLOTS:
         QVERIFY(!Pictures::copyPicture(QStringLiteral("a.png"), QStringLiteral("../escaped.jpg"),
                                        dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out")), file));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("escaped.jpg"))));
-    }
-
-    // The picture reader can be replaced; copyPicture reads through it.
-    void copyPictureUsesTheReaderGiven()
-    {
-        QTemporaryDir dir;
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.png")), encoded(opaque(QSize(20, 20)), "png")));
-        QStringList asked;
-        Pictures::setPictureReader([&asked](const QString &path, QString *error) {
-            asked.append(path);
-            *error = QStringLiteral("refused");
-            return QImage();
-        });
-        QFile file;
-        const bool copied = Pictures::copyPicture(QStringLiteral("a.png"), QStringLiteral("b.jpg"), dir.path(),
-                                                  dir.path(), file);
-        Pictures::setPictureReader({});
-        QVERIFY(!copied);
-        QCOMPARE(asked, QStringList {dir.filePath(QStringLiteral("a.png"))});
-        QVERIFY(Pictures::copyPicture(QStringLiteral("a.png"), QStringLiteral("b.jpg"), dir.path(), dir.path(), file));
     }
 };
 
