@@ -7,6 +7,7 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
+#include "media/OV_MediaCheck_ProductImages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -156,19 +157,16 @@ QList<QStringList> OV_LIB_Import_Orvelo_Pictures::importPictures(const EanTable 
         return {};
     }
     QHash<QString, QUuid> articleByEan;
-    QVariantList ids;
+    QList<QUuid> ids;
     for (const Orvelo_Artikel &article : std::as_const(articles)) {
         articleByEan.insert(article.value(int(Orvelo_Artikel_Db_Object::FieldEan)).toString(), article.id());
-        ids.append(QVariant(article.id()));
+        ids.append(article.id());
     }
     QList<Orvelo_Medien> rows;
-    for (qsizetype from = 0; from < ids.size(); from += Orvelo_Artikel_Db_Object::keyChunk) {
-        const QVariantList chunk = ids.mid(from, Orvelo_Artikel_Db_Object::keyChunk);
-        if (!media.selectByValues(rows, {{QStringLiteral("ArticleId"), chunk}}, int(chunk.size()),
-                                  Orvelo_Medien_DB_Object::WhereArticle)) {
-            error(QStringLiteral("Can not read the media: ") + media.lastError());
-            return {};
-        }
+    QString failure;
+    if (!OV_MediaCheck_ProductImages::loadMediaOf(media.connection(), ids, rows, &failure)) {
+        error(QStringLiteral("Can not read the media: ") + failure);
+        return {};
     }
     QHash<QUuid, QList<Orvelo_Medien>> mediaByArticle;
     for (const Orvelo_Medien &row : std::as_const(rows))

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -66,20 +67,46 @@ void OV_MediaCheck_ProductImages::fail(const QString &line, const QString &error
     }
 }
 
-void OV_MediaCheck_ProductImages::loadMaxSequences(const QList<QUuid> &articleIds)
+bool OV_MediaCheck_ProductImages::collectKmzMainImages(const QList<Orvelo_Medien> &media,
+                                                       MediaByArticle &kmzByArticle, MediaByArticle &orveloByArticle)
+{
+    for (const Orvelo_Medien &row : media) {
+        if (row.dokumentArt().contains(QLatin1String("ORV"))) {
+            if (!orveloByArticle.contains(row.articleId()))
+                orveloByArticle.insert(row.articleId(), row);
+        } else if (row.dokumentArt().contains(QLatin1String("KMZ")) && row.value(FieldMainImage).toBool()
+                   && !OV_PathHelper::isWebSource(checkSource(row)) && !kmzByArticle.contains(row.articleId())) {
+            kmzByArticle.insert(row.articleId(), row);
+        }
+    }
+    return !kmzByArticle.isEmpty();
+}
+
+bool OV_MediaCheck_ProductImages::loadMediaOf(const Orvelo_DB_Connection &connection, const QList<QUuid> &articleIds,
+                                              QList<Orvelo_Medien> &out, QString *error)
 {
     QVariantList ids;
     for (const QUuid &id : articleIds)
         ids.append(QVariant(id));
     Orvelo_Medien_DB_Object table;
-    table.setConnection(m_connection);
-    QList<Orvelo_Medien> rows;
+    table.setConnection(connection);
     for (qsizetype from = 0; from < ids.size(); from += Orvelo_Artikel_Db_Object::keyChunk) {
         const QVariantList chunk = ids.mid(from, Orvelo_Artikel_Db_Object::keyChunk);
-        if (!table.selectByValues(rows, {{QStringLiteral("ArticleId"), chunk}}, int(chunk.size()),
-                                  Orvelo_Medien_DB_Object::WhereArticle))
-            fail(QString(), QStringLiteral("Can not read the media sequences: ") + table.lastError());
+        if (!table.selectByValues(out, {{QStringLiteral("ArticleId"), chunk}}, int(chunk.size()),
+                                  Orvelo_Medien_DB_Object::WhereArticle)) {
+            *error = table.lastError();
+            return false;
+        }
     }
+    return true;
+}
+
+void OV_MediaCheck_ProductImages::loadMaxSequences(const QList<QUuid> &articleIds)
+{
+    QList<Orvelo_Medien> rows;
+    QString error;
+    if (!loadMediaOf(m_connection, articleIds, rows, &error))
+        fail(QString(), QStringLiteral("Can not read the media sequences: ") + error);
     QHash<QUuid, int> highest;
     for (const Orvelo_Medien &row : std::as_const(rows)) {
         int &value = highest[row.articleId()];
@@ -97,7 +124,27 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
     }
     MediaByArticle kmzByArticle;
     MediaByArticle orveloByArticle;
-    if (!m_collector || !m_collector(media, kmzByArticle, orveloByArticle)) {
+    const bool found = m_collector ? m_collector(media, kmzByArticle, orveloByArticle)
+                                   : collectKmzMainImages(media, kmzByArticle, orveloByArticle);
+    // Articles without a KMZ main image; one from the web counts nowhere.
+    QSet<QUuid> articles;
+    QSet<QUuid> fromWeb;
+    for (const Orvelo_Medien &row : std::as_const(media)) {
+        articles.insert(row.articleId());
+        if (row.value(FieldMainImage).toBool() && OV_PathHelper::isWebSource(checkSource(row)))
+            fromWeb.insert(row.articleId());
+    }
+    for (const QUuid &article : std::as_const(articles)) {
+        if (!kmzByArticle.contains(article) && !orveloByArticle.contains(article) && !fromWeb.contains(article))
+            ++counts.noKmzImage;
+    }
+    if (m_skipExisting) {
+        for (auto it = orveloByArticle.cbegin(); it != orveloByArticle.cend(); ++it) {
+            ++counts.alreadyPresent;
+            kmzByArticle.remove(it.key());
+        }
+    }
+    if (!found || kmzByArticle.isEmpty()) {
         Q_EMIT logOutput(QStringLiteral("no valid KMZ image."));
         return;
     }
@@ -131,6 +178,7 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
             Q_EMIT logOutput(QStringLiteral("File ") + source + QStringLiteral(" not found in Media directory :")
                              + m_mediaFolder);
             fail(QStringLiteral("%1  not found in Media directory").arg(source), QString());
+            ++counts.sourceMissing;
             continue;
         }
         Made entry;
@@ -200,6 +248,7 @@ void OV_MediaCheck_ProductImages::saveRows(QList<Made> &made, QList<Orvelo_Medie
     if (error.isEmpty()) {
         for (const Made &entry : std::as_const(made))
             createdImages.append(QStringLiteral("%1 from %2").arg(entry.picture, entry.source));
+        counts.created += int(made.size());
         media.append(inserts);
         Q_EMIT logOutput(QStringLiteral("generated Orvelo images saved successfully in DB."));
         return;

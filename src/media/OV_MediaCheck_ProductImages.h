@@ -25,12 +25,31 @@ public:
     using MediaByArticle = QHash<QUuid, Orvelo_Medien>;
     // Fills the KMZ main image and the product-format image of each article
     // from the media list; false when there is no KMZ main image at all.
+    // Default: collectKmzMainImages.
     using KmzCollector = std::function<bool(const QList<Orvelo_Medien> &media, MediaByArticle &kmzByArticle,
                                             MediaByArticle &orveloByArticle)>;
     // Whether a source names a picture file in the media folder.
     using FileCheck = std::function<bool(const QString &source, const QString &mediaFolder)>;
 
+    // Articles per outcome of one run.
+    struct Counts
+    {
+        int created = 0;
+        int alreadyPresent = 0;
+        int noKmzImage = 0;
+        int sourceMissing = 0;
+    };
+
     explicit OV_MediaCheck_ProductImages(QObject *parent = nullptr);
+
+    // The KMZ main image of each article (a KMZ row marked main image whose
+    // source is no web address) and its product-format image.
+    static bool collectKmzMainImages(const QList<Orvelo_Medien> &media, MediaByArticle &kmzByArticle,
+                                     MediaByArticle &orveloByArticle);
+    // Appends the media rows of the articles to out; false (error set) when
+    // a read fails.
+    static bool loadMediaOf(const Orvelo_DB_Connection &connection, const QList<QUuid> &articleIds,
+                            QList<Orvelo_Medien> &out, QString *error);
 
     void setDbConnection(const Orvelo_DB_Connection &connection);
     void setClientId(const QUuid &clientId) { m_clientId = clientId; }
@@ -38,6 +57,9 @@ public:
     void setKmzCollector(const KmzCollector &collector) { m_collector = collector; }
     // Default: a regular file of that name inside the media folder.
     void setFileCheck(const FileCheck &check) { m_fileCheck = check; }
+    // Articles with a product-format image keep it as it is (default:
+    // their picture is written again).
+    void setSkipExisting(bool skip) { m_skipExisting = skip; }
 
     // Creates and records the pictures; the new rows are appended to media.
     void createProductImages(QList<Orvelo_Medien> &media);
@@ -51,6 +73,7 @@ public:
     QStringList failedImages;
     // Errors of the step (no prefix, reads and writes that failed).
     QStringList errors;
+    Counts counts;
 
 Q_SIGNALS:
     void setLabelText(const QString &text);
@@ -76,4 +99,5 @@ private:
     QString m_mediaFolder;
     KmzCollector m_collector;
     FileCheck m_fileCheck;
+    bool m_skipExisting = false;
 };
