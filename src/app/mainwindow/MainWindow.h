@@ -202,6 +202,8 @@ public slots:
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
+    void on_actionOrvelo_Picture_triggered();
+    void on_actionKMZ_to_Orvelo_Image_triggered();
     // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
     // assortment as a local exchange-XML file, written on a worker thread
     // with a progress window.
