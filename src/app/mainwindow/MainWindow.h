@@ -286,6 +286,8 @@ public slots:
     // Button action 24: a class of the current classification row's class
     // system, chosen in the class tree.
     void selectEClass();
+    // The current article's product-format image from its KMZ main image.
+    void generateOrveloImage();
     void currentClassificationChanged(const QModelIndex &current);
     // A double click in the attribute tree: a multi-valued attribute opens
     // its values.
