@@ -65,7 +65,7 @@ cp "$work/price/price-cell-german.png" "$work"/validation/validation-{from-menu,
 ls -1 "$out"
 
 # The windows drawn by their own offscreen tests: validation, code lists,
-# publishing.
-for part in validation codelists publishing; do
+# publishing, product-format images.
+for part in validation codelists publishing productimages; do
   "$root/scripts/screenshots-$part.sh"
 done

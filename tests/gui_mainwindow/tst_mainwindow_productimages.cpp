@@ -60,6 +60,15 @@ QStringList productSources(const QUuid &article)
     return sources;
 }
 
+// With IV_SHOT_DIR set (scripts/screenshots-productimages.sh): the dialog as
+// a picture there.
+void shoot(QWidget &dialog, const char *name)
+{
+    const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    if (!shots.isEmpty())
+        QVERIFY(dialog.grab().save(shots + QLatin1Char('/') + QLatin1String(name)));
+}
+
 } // namespace
 
 class MainWindowProductImagesTest : public QObject
@@ -131,6 +140,7 @@ private Q_SLOTS:
         QCOMPARE(made.size(), 2);
         for (const QString &name : made)
             QVERIFY2(QFile::exists(mediaFolder.filePath(name)), qPrintable(name));
+        shoot(dialog, "picture-package-import.png");
         dialog.reject();
         QVERIFY(!dialog.isVisible());
     }
@@ -170,6 +180,7 @@ private Q_SLOTS:
                                      .arg(articles.size())),
                  qPrintable(counts));
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lbDone"))->text(), QStringLiteral("Done."));
+        shoot(dialog, "kmz-to-product-images.png");
     }
 };
 
