@@ -5,6 +5,10 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
+#include "app/MainController.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "articletools/OV_Actions.h"
+#include "core/items/OV_ArticleListItem.h"
 #include "core/items/Orvelo_Medien.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
@@ -24,6 +28,7 @@
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTest>
 
 namespace {
@@ -98,6 +103,10 @@ private Q_SLOTS:
         QVERIFY(MainController::instance()->isConnected());
         QCOMPARE(MainWindowFixture::seedPool(4, 5, &data), QString());
         QCOMPARE(setClientPrefix(QStringLiteral("AB")), QString());
+        // A window opened on the seeded pool lists it.
+        QVERIFY(window->close());
+        MainController::instance()->articleListModel.clearTreeCache();
+        window = fixture.open();
         OV_PathSettings::instance()->setValue(OV_PathSettings::MediaPath, mediaFolder.path());
     }
     void cleanupTestCase()
@@ -181,6 +190,63 @@ private Q_SLOTS:
                  qPrintable(counts));
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lbDone"))->text(), QStringLiteral("Done."));
         shoot(dialog, "kmz-to-product-images.png");
+    }
+
+    // The editor's "Generate Orvelo Image" on the grid's current article:
+    // the picture and its row, or the box that tells why not.
+    void editorButtonOnTheCurrentArticle()
+    {
+        const QList<ArticleGenerator::Article> articles = poolArticles();
+        QVERIFY(articles.size() >= 4);
+        const ArticleGenerator::Article &last = articles.at(3);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        OV_ArticleListTreeModel &list = MainController::instance()->articleListModel;
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading() && list.rowCount() > 0, 20000);
+        QAbstractItemModel *grid = window->form()->tvArticles->model();
+        const auto select = [&](const QString &ean) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QModelIndex index = grid->index(row, 0);
+                if (index.data(OV_ArticleListItem::FieldEan).toString() == ean) {
+                    window->form()->tvArticles->setCurrentIndex(index);
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(select(last.ean));
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentArticleId(), last.id, 10000);
+        {
+            // No media: nothing happens.
+            MainWindowBoxCloser boxes;
+            window->UICustomAction(OV_Actions::GenerateOrveloImage);
+            QTest::qWait(50);
+            QCOMPARE(boxes.boxes, QStringList());
+        }
+        Orvelo_Medien kmz;
+        kmz.setValue(Orvelo_Medien::FieldArticleId, last.id);
+        kmz.setValue(Orvelo_Medien::FieldSequence, 2);
+        kmz.setDokumentArt(QStringLiteral("KMZ"));
+        kmz.setValue(Orvelo_Medien::FieldQuelle, QStringLiteral("kmz.png"));
+        kmz.setValue(380, true);
+        QVERIFY(Orvelo_Medien_DB_Object::instance()->insertItem(kmz));
+        {
+            MainWindowBoxCloser boxes;
+            window->UICustomAction(OV_Actions::GenerateOrveloImage);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 5000);
+            const QStringList made = productSources(last.id);
+            QCOMPARE(made.size(), 1);
+            QCOMPARE(boxes.boxes.first(), QStringLiteral("Generated image|The \"%1\" was added.").arg(made.first()));
+            QVERIFY(QFile::exists(mediaFolder.filePath(made.first())));
+        }
+        {
+            MainWindowBoxCloser boxes;
+            window->UICustomAction(OV_Actions::GenerateOrveloImage);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 5000);
+            QCOMPARE(boxes.boxes.first(),
+                     QStringLiteral("ORV image exists already|This product already has a Orvelo image.\nNothing to be done."));
+            QCOMPARE(productSources(last.id).size(), 1);
+        }
     }
 };
 
