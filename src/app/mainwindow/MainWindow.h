@@ -202,6 +202,8 @@ public slots:
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
+    // Product-format images (MainWindowProductImages.cpp): the picture
+    // package import, and the images of the pool from its KMZ main images.
     void on_actionOrvelo_Picture_triggered();
     void on_actionKMZ_to_Orvelo_Image_triggered();
     // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
