@@ -93,7 +93,8 @@ private Q_SLOTS:
     }
     void generate()
     {
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY(db.clearMedia().isEmpty());
         QFETCH(QStringList, rows);
         QFETCH(bool, inPool);
@@ -124,7 +125,8 @@ private Q_SLOTS:
     // The row's key taken by a row the caller did not know: the picture goes.
     void failedSaveRemovesThePicture()
     {
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY(db.clearMedia().isEmpty());
         QTemporaryDir folder;
         QImage picture(QSize(10, 10), QImage::Format_RGB32);

@@ -104,6 +104,9 @@ private Q_SLOTS:
     void createsAndRenewsPictures()
     {
         ready();
+        // A skip or a failure in the helper ends the test here.
+        if (!problem.isEmpty() || QTest::currentTestFailed())
+            return;
         const QUuid first = db.addArticle(QStringLiteral("1"));
         const QUuid second = db.addArticle(QStringLiteral("2"));
         const QUuid third = db.addArticle(QStringLiteral("3"));
@@ -176,6 +179,9 @@ private Q_SLOTS:
     void needsPrefixAndKmzImages()
     {
         ready();
+        // A skip or a failure in the helper ends the test here.
+        if (!problem.isEmpty() || QTest::currentTestFailed())
+            return;
         QFETCH(bool, withPrefix);
         QFETCH(bool, main);
         QFETCH(QString, line);
@@ -197,6 +203,9 @@ private Q_SLOTS:
     void failedSaveRemovesNewPictures()
     {
         ready();
+        // A skip or a failure in the helper ends the test here.
+        if (!problem.isEmpty() || QTest::currentTestFailed())
+            return;
         const QUuid article = db.addArticle(QStringLiteral("6"));
         QVERIFY(addMedia(article, 1, QStringLiteral("KMZ"), QStringLiteral("f.png"), true).isEmpty());
         writePicture(QStringLiteral("f.png"), QSize(10, 10));

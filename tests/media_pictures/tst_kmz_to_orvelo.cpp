@@ -67,7 +67,8 @@ private Q_SLOTS:
 
     void generatesForThePool()
     {
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
         const QUuid first = addArticle(QStringLiteral("1"));
         const QUuid second = addArticle(QStringLiteral("2"));
         const QUuid present = addArticle(QStringLiteral("3"));
@@ -123,7 +124,8 @@ private Q_SLOTS:
 
     void missingPoolFails()
     {
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
         auto *task = new OV_KmzToOrveloTask(db.connection, QUuid::createUuid(), folder.path());
         QSignalSpy finished(task, &OV_WorkerTask::taskFinished);
         OV_WorkerTask::start(task);

@@ -206,7 +206,9 @@ private Q_SLOTS:
     }
     void importPictures()
     {
-        QVERIFY2(ready(), qPrintable(problem));
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY(ready());
         QFETCH(int, option);
         QFETCH(bool, yes);
         QFETCH(QStringList, withImage);
@@ -263,7 +265,9 @@ private Q_SLOTS:
     // deletion, no new picture.
     void failedSaveKeepsEverything()
     {
-        QVERIFY2(ready(), qPrintable(problem));
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY(ready());
         const QUuid bare = addArticle(QStringLiteral("f1"));
         const QUuid two = addArticle(QStringLiteral("f2"));
         QVERIFY(addMedia(two, 1, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
@@ -292,7 +296,9 @@ private Q_SLOTS:
 
     void missingPoolIsAnError()
     {
-        QVERIFY2(ready(), qPrintable(problem));
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        QVERIFY(ready());
         auto p = pictures();
         p->setClientId(QUuid::createUuid());
         Boxes boxes;

@@ -210,6 +210,9 @@ private Q_SLOTS:
     void loadUsedNumbers()
     {
         ready();
+        // A skip or a failure in the helper ends the test here.
+        if (!problem.isEmpty() || QTest::currentTestFailed())
+            return;
         QFETCH(QString, prefix);
         QFETCH(QStringList, productSources);
         QFETCH(QStringList, otherSources);
@@ -248,6 +251,9 @@ private Q_SLOTS:
     void imageNameExists()
     {
         ready();
+        // A skip or a failure in the helper ends the test here.
+        if (!problem.isEmpty() || QTest::currentTestFailed())
+            return;
         QFETCH(QString, name);
         QFETCH(bool, exists);
         QString error = db.addMedia({"ab00000b.jpg", "sub/ab00001b.jpg"});
@@ -266,6 +272,9 @@ private Q_SLOTS:
     void nextFreeImageNameSkipsTakenNames()
     {
         ready();
+        // A skip or a failure in the helper ends the test here.
+        if (!problem.isEmpty() || QTest::currentTestFailed())
+            return;
         const QString error = db.addMedia({"ab00002b.jpg", "pics/ab00000b.jpg"});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         auto p = pictures();
@@ -284,6 +293,9 @@ private Q_SLOTS:
     void nameTakenWithoutItsNumberMovesOn()
     {
         ready();
+        // A skip or a failure in the helper ends the test here.
+        if (!problem.isEmpty() || QTest::currentTestFailed())
+            return;
         const QString error = db.addMedia({"v.100000b.jpg"});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         auto p = pictures(QStringLiteral("v.1"));
