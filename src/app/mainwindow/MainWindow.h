@@ -202,6 +202,10 @@ public slots:
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
+    // Product-format images (MainWindowProductImages.cpp): the picture
+    // package import, and the images of the pool from its KMZ main images.
+    void on_actionOrvelo_Picture_triggered();
+    void on_actionKMZ_to_Orvelo_Image_triggered();
     // Publishing (MainWindowPublishing.cpp): the publishing dialog, and one
     // assortment as a local exchange-XML file, written on a worker thread
     // with a progress window.
@@ -284,6 +288,8 @@ public slots:
     // Button action 24: a class of the current classification row's class
     // system, chosen in the class tree.
     void selectEClass();
+    // The current article's product-format image from its KMZ main image.
+    void generateOrveloImage();
     void currentClassificationChanged(const QModelIndex &current);
     // A double click in the attribute tree: a multi-valued attribute opens
     // its values.

@@ -190,6 +190,8 @@ void MainWindow::UICustomAction(int actionId)
         selectEclassLanguages();
     else if (actionId == OV_Actions::SelectEclass)
         selectEClass();
+    else if (actionId == OV_Actions::GenerateOrveloImage)
+        generateOrveloImage();
 }
 
 void MainWindow::selectEclassLanguages()

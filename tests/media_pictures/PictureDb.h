@@ -1,0 +1,41 @@
+#pragma once
+// A test database with the whole schema, one article to hang media rows on
+// and helpers that write and count those rows.
+
+#include "BackendFixture.h"
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+class Orvelo_DB_BaseObject;
+
+class PictureDb
+{
+public:
+    // Error or empty.
+    QString setUp(const QString &prefix);
+    void tearDown();
+    // Removes every media row.
+    QString clearMedia();
+    // One media row per source, of the kind, sequences from 1 on (after the
+    // rows written before); error or empty.
+    QString addMedia(const QStringList &sources, const QString &kind = QStringLiteral("ORV"));
+
+    // A client with the picture-number prefix and an article of it; the
+    // article's id.
+    QUuid addArticle(const QString &ean);
+    QUuid addClient(const QString &prefix);
+    QString insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+
+    BackendFixture fixture;
+    Orvelo_DB_Connection connection;
+    QList<Orvelo_DB_BaseObject *> tables;
+    QUuid articleId;
+    QUuid assortmentId;
+
+private:
+    int nextSequence = 1;
+};

@@ -1,0 +1,139 @@
+// Product-format images for the POOL assortment on a pool thread: which
+// articles get one, which are skipped and why, on the back end.
+
+#include "PictureDb.h"
+#include "TestMain.h"
+#include "TestTimeouts.h"
+
+#include "db/tables/Orvelo_Medien_DB_Object.h"
+#include "media/OV_KmzToOrveloTask.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestKmzToOrvelo : public QObject
+{
+    Q_OBJECT
+    PictureDb db;
+    QString problem;
+    QUuid clientId;
+    QUuid poolId;
+    QTemporaryDir folder;
+    Orvelo_Medien_DB_Object media;
+
+    QUuid addArticle(const QString &ean)
+    {
+        const QUuid kept = db.assortmentId;
+        db.assortmentId = poolId;
+        const QUuid id = db.addArticle(ean);
+        db.assortmentId = kept;
+        return id;
+    }
+    QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source, bool main)
+    {
+        return db.insertRows(QStringLiteral("Medien"),
+                             {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
+                              QStringLiteral("QUELLE"), QStringLiteral("KMZMainImage")},
+                             {{article, sequence, kind, source, main}});
+    }
+    QStringList sourcesOf(const QUuid &article)
+    {
+        QList<Orvelo_Medien> rows;
+        media.select(rows, {article}, Orvelo_Medien_DB_Object::WhereArticle);
+        QStringList sources;
+        for (const Orvelo_Medien &row : std::as_const(rows))
+            sources.append(QStringLiteral("%1:%2").arg(row.sequence()).arg(row.value(Orvelo_Medien::FieldQuelle).toString()));
+        return sources;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("kmztoorv"));
+        if (!problem.isEmpty())
+            return;
+        media.setConnection(db.connection);
+        clientId = db.addClient(QStringLiteral("AB"));
+        poolId = QUuid::createUuid();
+        problem = db.insertRows(QStringLiteral("Assortments"),
+                                {QStringLiteral("Id"), QStringLiteral("AssortmentID"), QStringLiteral("ClientId"),
+                                 QStringLiteral("AssortmentName")},
+                                {{poolId, QStringLiteral("POOL"), clientId, QStringLiteral("Pool")}});
+    }
+    void cleanupTestCase() { db.tearDown(); }
+
+    void generatesForThePool()
+    {
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        const QUuid first = addArticle(QStringLiteral("1"));
+        const QUuid second = addArticle(QStringLiteral("2"));
+        const QUuid present = addArticle(QStringLiteral("3"));
+        addArticle(QStringLiteral("4"));
+        const QUuid missing = addArticle(QStringLiteral("5"));
+        const QUuid web = addArticle(QStringLiteral("6"));
+        const QUuid noMain = addArticle(QStringLiteral("7"));
+        for (const auto &[article, sequence, kind, source, main] :
+             {std::tuple {first, 1, "KMZ", "x.jpg", true}, std::tuple {first, 3, "B", "d.pdf", false},
+              std::tuple {second, 1, "KMZ", "y.png", true}, std::tuple {present, 1, "KMZ", "z.png", true},
+              std::tuple {present, 2, "ORV", "ab00009b.jpg", false}, std::tuple {missing, 1, "KMZ", "gone.png", true},
+              std::tuple {web, 1, "KMZ", "https://host/w.png", true}, std::tuple {noMain, 1, "KMZ", "x.jpg", false}})
+            QVERIFY(addMedia(article, sequence, QLatin1String(kind), QLatin1String(source), main).isEmpty());
+        for (const char *name : {"x.jpg", "y.png", "z.png"}) {
+            QImage picture(QSize(30, 20), QImage::Format_RGB32);
+            picture.fill(Qt::gray);
+            QVERIFY(picture.save(folder.filePath(QLatin1String(name))));
+        }
+
+        auto *task = new OV_KmzToOrveloTask(db.connection, clientId, folder.path());
+        int products = -1;
+        OV_MediaCheck_ProductImages::Counts counts;
+        QStringList log;
+        connect(task, &OV_WorkerTask::logLine, this, [&log](const QString &line) { log.append(line); });
+        connect(task, &OV_WorkerTask::taskFinished, this, [&, task] {
+            products = task->productCount();
+            counts = task->counts();
+        });
+        QSignalSpy finished(task, &OV_WorkerTask::taskFinished);
+        OV_WorkerTask::start(task);
+        QVERIFY(finished.wait(IvTest::scaledTimeout(20000)));
+        QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
+
+        QCOMPARE(products, 7);
+        QCOMPARE(counts.created, 2);
+        QCOMPARE(counts.alreadyPresent, 1);
+        QCOMPARE(counts.noKmzImage, 2);
+        QCOMPARE(counts.sourceMissing, 1);
+        // Numbers 0 and 1 go to the two articles, in either order.
+        const QString firstMade = sourcesOf(first).last();
+        const QString secondMade = sourcesOf(second).last();
+        QVERIFY2((firstMade == QLatin1String("4:ab00000b.jpg") && secondMade == QLatin1String("2:ab00001b.jpg"))
+                     || (firstMade == QLatin1String("4:ab00001b.jpg") && secondMade == QLatin1String("2:ab00000b.jpg")),
+                 qPrintable(firstMade + QLatin1Char(' ') + secondMade));
+        QCOMPARE(sourcesOf(present), (QStringList {"1:z.png", "2:ab00009b.jpg"}));
+        QCOMPARE(sourcesOf(missing).size(), 1);
+        QCOMPARE(sourcesOf(web).size(), 1);
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("ab00000b.jpg"))));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("ab00001b.jpg"))));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("ab00009b.jpg"))));
+        QVERIFY(log.contains(QStringLiteral("7 products found")));
+    }
+
+    void missingPoolFails()
+    {
+        if (!problem.isEmpty())
+            IV_SKIP_OR_FAIL_IN_CI(problem);
+        auto *task = new OV_KmzToOrveloTask(db.connection, QUuid::createUuid(), folder.path());
+        QSignalSpy finished(task, &OV_WorkerTask::taskFinished);
+        OV_WorkerTask::start(task);
+        QVERIFY(finished.wait(IvTest::scaledTimeout(20000)));
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(finished.first().at(1).toString(), QStringLiteral("The client has no POOL assortment."));
+    }
+};
+
+IV_TEST_CLASS(TestKmzToOrvelo)
+#include "tst_kmz_to_orvelo.moc"
