@@ -12,10 +12,13 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 namespace downloadmanager {
@@ -56,6 +59,8 @@ using namespace downloadmanager;
 OV_DownloadManager::OV_DownloadManager(QObject *parent)
     : QObject(parent)
     , m_mediaFolder(OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString())
+    , m_maxBytes(maxBytes())
+    , m_timeoutMs(transferTimeoutMs())
 {
     // Redirects are checked here, not followed by Qt.
     m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -93,13 +98,26 @@ QString OV_DownloadManager::shownUrl(const QUrl &url)
 
 void OV_DownloadManager::enqueue(const Orvelo_Medien &item)
 {
-    for (const Entry &entry : std::as_const(m_queue)) {
-        if (entry.item.isEqual(item))
-            return;
-    }
+    if (m_queued.contains(item))
+        return;
     Entry entry;
     entry.item = item;
+    append(entry);
+}
+
+void OV_DownloadManager::append(const Entry &entry)
+{
     m_queue.append(entry);
+    ++m_queued[entry.item];
+}
+
+OV_DownloadManager::Entry OV_DownloadManager::takeFirst()
+{
+    Entry entry = m_queue.takeFirst();
+    const auto it = m_queued.find(entry.item);
+    if (it != m_queued.end() && --it.value() <= 0)
+        m_queued.erase(it);
+    return entry;
 }
 
 void OV_DownloadManager::requestCancel()
@@ -116,10 +134,51 @@ void OV_DownloadManager::abortCurrent()
 
 void OV_DownloadManager::dropOutput()
 {
-    if (m_output) {
-        m_output->cancelWriting();
-        m_output.reset();
+    if (!m_output)
+        return;
+    m_output->close();
+    m_output->remove();
+    m_output.reset();
+}
+
+bool OV_DownloadManager::openOutput(QString *error)
+{
+    const QString pattern = pendingFileTemplate(m_savePath);
+    for (int tries = 0; tries < 8; ++tries) {
+        const QString unique = QString::number(++m_pendingCounter, 36)
+                               + QString::number(QRandomGenerator::global()->generate() % 1679616u, 36);
+        m_output = std::make_unique<QFile>(QString(pattern).replace(QLatin1String("XXXXXX"), unique));
+        if (m_output->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (error)
+            *error = m_output->errorString();
+        if (m_output->exists())
+            continue;
+        break;
     }
+    m_output.reset();
+    return false;
+}
+
+QString OV_DownloadManager::commitOutput()
+{
+    if (!m_output->flush())
+        return m_output->errorString();
+    m_output->close();
+    // Like a file saved in place: a replaced file keeps its permissions.
+    const QFileInfo old(m_savePath);
+    if (old.exists())
+        m_output->setPermissions(old.permissions());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(m_output->fileName()).toStdString(),
+                            QFile::encodeName(m_savePath).toStdString(), error);
+    if (error) {
+        m_output->remove();
+        m_output.reset();
+        return QString::fromLocal8Bit(error.message().c_str());
+    }
+    m_output.reset();
+    return QString();
 }
 
 void OV_DownloadManager::startNextDownload(bool skipFinish)
@@ -142,7 +201,7 @@ void OV_DownloadManager::startNextDownload(bool skipFinish)
             m_reply->deleteLater();
             m_reply = nullptr;
         }
-        if (startItem(m_queue.takeFirst()) == Requested)
+        if (startItem(takeFirst()) == Requested)
             return;
     }
 }
@@ -162,7 +221,7 @@ OV_DownloadManager::Step OV_DownloadManager::startItem(Entry entry)
     if (m_sourceText.contains(youtubeHost))
         return Skipped;
     QString problem;
-    m_savePath = OV_PathHelper::mediaFile(m_mediaFolder, m_fileName, &problem);
+    m_savePath = OV_PathHelper::mediaFile(m_mediaFolder, m_fileName, &problem, OV_PathHelper::MediaFileUse::NewFile);
     if (m_doneSources.contains(m_sourceText) && !m_queue.isEmpty() && !m_savePath.isEmpty()) {
         ++m_succeeded;
         markDownloaded(m_current, m_savePath);
@@ -178,14 +237,12 @@ OV_DownloadManager::Step OV_DownloadManager::startItem(Entry entry)
     }
     m_current.secure = m_current.secure || url.scheme() == QLatin1String("https");
     QDir().mkpath(QFileInfo(m_savePath).absolutePath());
-    m_output = std::make_unique<QSaveFile>(m_savePath);
-    if (!m_output->open(QIODevice::WriteOnly)) {
+    QString openError;
+    if (!openOutput(&openError)) {
         std::fprintf(stderr, "Problem opening save file '%s' for download '%s': %s\n",
                      qPrintable(QDir::toNativeSeparators(m_savePath)),
-                     shownUrl(url).toLocal8Bit().constData(), qPrintable(m_output->errorString()));
-        const QString reason = m_output->errorString();
-        m_output.reset();
-        failItem(reason);
+                     shownUrl(url).toLocal8Bit().constData(), qPrintable(openError));
+        failItem(openError);
         return Skipped;
     }
     QNetworkRequest request(url);
@@ -194,7 +251,7 @@ OV_DownloadManager::Step OV_DownloadManager::startItem(Entry entry)
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(transferTimeoutMs());
+    request.setTransferTimeout(m_timeoutMs);
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &OV_DownloadManager::onReadyRead);
     return Requested;
@@ -208,7 +265,7 @@ void OV_DownloadManager::onReadyRead()
     if (status < 200 || status >= 300)
         return; // only a successful answer's body is kept
     const QByteArray data = m_reply->readAll();
-    if (m_output->size() + data.size() > maxBytes()) {
+    if (m_output->size() + data.size() > m_maxBytes) {
         m_oversized = true;
         m_reply->abort();
         return;
@@ -223,7 +280,7 @@ void OV_DownloadManager::onReplyFinished(QNetworkReply *reply)
         return;
     if (m_oversized) {
         dropOutput();
-        failItem(tr("The file is larger than %1 bytes").arg(maxBytes()));
+        failItem(tr("The file is larger than %1 bytes").arg(m_maxBytes));
         startNextDownload(false);
         return;
     }
@@ -251,18 +308,17 @@ void OV_DownloadManager::onReplyFinished(QNetworkReply *reply)
     onReadyRead();
     if (m_oversized) {
         dropOutput();
-        failItem(tr("The file is larger than %1 bytes").arg(maxBytes()));
+        failItem(tr("The file is larger than %1 bytes").arg(m_maxBytes));
         startNextDownload(false);
         return;
     }
-    if (m_replyError.isEmpty() && !m_output->commit())
-        m_replyError = m_output->errorString();
+    if (m_replyError.isEmpty())
+        m_replyError = commitOutput();
     if (!m_replyError.isEmpty()) {
         std::fprintf(stderr, "Failed: %s\n", m_replyError.toLocal8Bit().constData());
         dropOutput();
         failItem(m_replyError);
     } else {
-        m_output.reset();
         succeed();
     }
     startNextDownload(false);
@@ -324,7 +380,7 @@ void OV_DownloadManager::followRedirect(QNetworkReply *reply)
         next.originalSource = m_sourceText;
     ++next.redirects;
     next.item.setValue(Orvelo_Medien::FieldQuelle, resolved.toString());
-    m_queue.append(next);
+    append(next);
     startNextDownload(true);
 }
 
@@ -335,7 +391,7 @@ void OV_DownloadManager::connectionLost(const QString &error)
         qCInfo(lcDownload) << "Connection timeout. Trying again.";
         Entry again = m_current;
         ++again.attempt;
-        m_queue.append(again);
+        append(again);
         startNextDownload(true);
         return;
     }
@@ -371,9 +427,10 @@ void OV_DownloadManager::markDownloaded(Entry &entry, const QString &savePath)
     item.setValue(FieldAssetExists, QFileInfo::exists(savePath));
     item.setValue(Orvelo_Medien::FieldDownloaded, true);
     m_downloaded.append(item);
-    QList<Orvelo_Medien> &ofArticle = m_byArticle[item.articleId()];
-    if (!ofArticle.contains(item))
-        ofArticle.append(item);
+    if (!m_inByArticle.contains(item)) {
+        m_inByArticle.insert(item);
+        m_byArticle[item.articleId()].append(item);
+    }
 }
 
 void OV_DownloadManager::endRun(bool cancelled)
@@ -382,6 +439,7 @@ void OV_DownloadManager::endRun(bool cancelled)
         return;
     m_ended = true;
     m_queue.clear();
+    m_queued.clear();
     dropOutput();
     if (cancelled) {
         Q_EMIT downloaded(m_succeeded);

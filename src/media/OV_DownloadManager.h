@@ -25,7 +25,7 @@
 #include <memory>
 
 class QNetworkReply;
-class QSaveFile;
+class QFile;
 
 class OV_DownloadManager : public QObject
 {
@@ -89,6 +89,8 @@ private:
     };
 
     enum Step { Requested, Skipped };
+    void append(const Entry &entry);
+    Entry takeFirst();
     Step startItem(Entry entry);
     void onReadyRead();
     void onReplyFinished(QNetworkReply *reply);
@@ -100,12 +102,20 @@ private:
     void endRun(bool cancelled);
     void abortCurrent();
     void dropOutput();
+    // A new pending file beside the save path, open for writing.
+    bool openOutput(QString *error);
+    // Closes the pending file and renames it over the target; the error text.
+    QString commitOutput();
     void addReportLine(const QString &result, const QString &error);
 
     QNetworkAccessManager m_network;
     QList<Entry> m_queue;
+    // The items of the queue, for the equality test of enqueue.
+    QHash<Orvelo_Medien, int> m_queued;
+    // The items of the downloaded-by-article lists.
+    QSet<Orvelo_Medien> m_inByArticle;
     QNetworkReply *m_reply = nullptr;
-    std::unique_ptr<QSaveFile> m_output;
+    std::unique_ptr<QFile> m_output;
     QString m_mediaFolder;
     std::atomic_bool m_cancelRequested{false};
     Entry m_current;
@@ -124,4 +134,7 @@ private:
     QStringList m_reportLines;
     QSet<QString> m_doneSources;
     QString m_lastReport;
+    qint64 m_maxBytes = defaultMaxBytes;
+    int m_timeoutMs = defaultTimeoutMs;
+    quint32 m_pendingCounter = 0;
 };

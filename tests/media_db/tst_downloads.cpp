@@ -1,12 +1,12 @@
+#include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "LoopbackServer.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
-#include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
-#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "media/OV_DownloadManager.h"
 #include "media/OV_Execute_Download.h"
@@ -70,7 +70,6 @@ private:
     BackendFixture m_fixture;
     Orvelo_DB_Connection m_connection;
     Orvelo_DB_Connection m_before;
-    QList<Orvelo_DB_BaseObject *> m_tables;
     QString m_problem;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_media;
@@ -135,16 +134,28 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_problem = m_fixture.openWithSchema(QStringLiteral("mdl"), &m_connection, &m_tables);
+        // Only the media table, without its article: foreign keys are off
+        // in this session, which also the saves use.
+        m_problem = ArticleGenerator::loadModel();
+        if (m_problem.isEmpty() && !m_fixture.setUp(QStringLiteral("mdl")))
+            m_problem = m_fixture.problem();
+        if (m_problem.isEmpty()) {
+            OV_SqlDialect::setSqlDialect(m_fixture.expectedKind());
+            m_connection = m_fixture.open();
+            m_problem = BackendFixture::exec(m_connection.database(),
+                                             BackendFixture::backend() == BackendFixture::Sqlite
+                                                 ? QStringLiteral("PRAGMA foreign_keys = OFF")
+                                                 : QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+        }
+        if (m_problem.isEmpty()) {
+            Orvelo_Medien_DB_Object media;
+            media.setConnection(m_connection);
+            m_problem = TableTestSupport::createNamedTable(media, m_connection.database());
+        }
         IV_REQUIRE_NO_PROBLEM(m_problem);
         m_before = ORV_Db_Controller::instance()->connection();
         ORV_Db_Controller::instance()->connection() = m_connection;
         m_article = QUuid::createUuid();
-        Orvelo_Artikel article;
-        article.setValue(Orvelo_Artikel_Db_Object::FieldId, m_article);
-        Orvelo_Artikel_Db_Object articles;
-        articles.setConnection(m_connection);
-        QVERIFY2(articles.insertItem(article), qPrintable(articles.lastError()));
         QVERIFY(m_server.start());
     }
     void cleanupTestCase()
