@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QSslError>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +66,12 @@ OV_DownloadManager::OV_DownloadManager(QObject *parent)
     // Redirects are checked here, not followed by Qt.
     m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     connect(&m_network, &QNetworkAccessManager::finished, this, &OV_DownloadManager::onReplyFinished);
+    // TLS errors are never ignored: the reply fails and is retried as a lost
+    // connection; its errors are logged.
+    connect(&m_network, &QNetworkAccessManager::sslErrors, this, [](QNetworkReply *, const QList<QSslError> &errors) {
+        for (const QSslError &error : errors)
+            qCInfo(lcDownload).noquote() << error.errorString();
+    });
 }
 
 OV_DownloadManager::~OV_DownloadManager()
