@@ -244,7 +244,7 @@ bool isWebSource(const QString &source)
     return source.startsWith(QLatin1String("http"));
 }
 
-QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem)
+QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem, MediaFileUse use)
 {
     if (problem)
         problem->clear();
@@ -276,7 +276,7 @@ QString mediaFile(const QString &mediaFolder, const QString &source, QString *pr
         qCInfo(pathhelper::lcMediaPath).noquote() << "Refused: the media source" << source << "leaves" << mediaFolder;
         return QString();
     }
-    if (!QFileInfo::exists(path)) {
+    if (use == MediaFileUse::ExistingFile && !QFileInfo::exists(path)) {
         const QString match = pathhelper::caseInsensitiveMatch(path);
         if (!match.isEmpty()) {
             qCInfo(pathhelper::lcMediaPath).noquote() << "Media file" << path << "found as" << match;

@@ -50,8 +50,11 @@ bool isWebSource(const QString &source);
 // "/", a web source by its URL's file name, a relative source below the
 // folder, a source already holding the folder as it is. A name that is not
 // there exactly but matches one file of its folder apart from case gives
-// that file (logged). Empty, with problem set, without a folder or name and
-// for a source that would leave the folder.
-QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem = nullptr);
+// that file (logged); a file about to be written (NewFile) skips that
+// search. Empty, with problem set, without a folder or name and for a source
+// that would leave the folder.
+enum class MediaFileUse { ExistingFile, NewFile };
+QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem = nullptr,
+                  MediaFileUse use = MediaFileUse::ExistingFile);
 
 } // namespace OV_PathHelper

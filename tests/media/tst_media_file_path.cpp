@@ -100,6 +100,18 @@ private Q_SLOTS:
         QCOMPARE(path, expected.isEmpty() ? QString() : m_media + QLatin1Char('/') + expected);
     }
 
+    // A file about to be written is named as asked, also when another case
+    // of its name exists.
+    void newFileSkipsTheCaseSearch()
+    {
+        const QString path = OV_PathHelper::mediaFile(m_media, QStringLiteral("sub/photo one.jpg"), nullptr,
+                                                      OV_PathHelper::MediaFileUse::NewFile);
+        QCOMPARE(path, m_media + QStringLiteral("/sub/photo one.jpg"));
+        QCOMPARE(OV_PathHelper::mediaFile(m_media, QStringLiteral("../x.jpg"), nullptr,
+                                          OV_PathHelper::MediaFileUse::NewFile),
+                 QString());
+    }
+
     void noFolderNoFile()
     {
         QString problem;
