@@ -38,6 +38,7 @@ public:
 
     // Connects the runner once and hands it a copy of the connection.
     void setDbConnection(const Orvelo_DB_Connection &connection);
+    Orvelo_DB_Connection dbConnection() const { return m_connection; }
     void setClientId(const QUuid &clientId);
     void setPoolId(const QUuid &poolId);
     void setPath(const QString &path);
