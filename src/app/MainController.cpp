@@ -333,6 +333,8 @@ void MainController::dbConnected(bool ok)
     assortmentModel.updateWhereDefId = -1;
     updateAssortmentModel();
     importCsvController.setPoolId(poolId);
+    if (m_xmlImportController)
+        m_xmlImportController->setPoolId(poolId);
     if (!groupSystemModel.reload(true))
         startError(-1, groupSystemModel.lastError);
     loadCountries();
@@ -526,6 +528,8 @@ void MainController::connectControllers()
     importCsvController.setDbConnection(connection);
     mappingController.setDbConnection(connection);
     OV_ImportMappingController::instance()->setDbConnection(connection);
+    if (m_xmlImportController)
+        m_xmlImportController->setDbConnection(connection);
 }
 
 void MainController::loadDataDefinitionModels()
@@ -537,6 +541,8 @@ void MainController::loadDataDefinitionModels()
 void MainController::setupCsvImport()
 {
     importCsvController.setClientId(clientId());
+    if (m_xmlImportController)
+        m_xmlImportController->setClientId(clientId());
 #ifdef IV_HAVE_PATH_SETTINGS
     importCsvController.setPath(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
 #endif

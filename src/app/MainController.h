@@ -126,7 +126,8 @@ public:
     bool ensurePublishingChannel();
 
     // Exchange-XML imports on their worker thread, bound to the database
-    // connection, client and pool on first use (null while not connected).
+    // connection, client and pool on first use and again on every connect
+    // (null while not connected).
     OV_ImportXMLController *xmlImportController();
 
     // Top-level rows of the loaded article list.
@@ -252,7 +253,7 @@ private:
     void loadDataDefinitionModels();
     // Hands the connection to the export and CSV import controllers.
     void connectControllers();
-    // The CSV import's client, log folder and pool.
+    // The client (and the CSV import's log folder) of the import controllers.
     void setupCsvImport();
     void loadMappings();
     void updateMediaPath();

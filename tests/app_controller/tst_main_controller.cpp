@@ -15,6 +15,7 @@
 #include "db/tables/OV_FlagEntry_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
+#include "import/OV_ImportXMLController.h"
 #include "profiles/OV_MappingStore.h"
 #include "startup/Initialize.h"
 
@@ -535,6 +536,9 @@ private Q_SLOTS:
     void membersFollowTheConnection()
     {
         QVERIFY(reconnect(fixture.connectionText()));
+        // Made while connected here; later connects rebind it.
+        OV_ImportXMLController *xmlImports = controller->xmlImportController();
+        QVERIFY(xmlImports);
         OV_ImportMappingController *replaceLists = OV_ImportMappingController::instance();
         // Stored in the back end only: mappings of each type (two import
         // mappings whose document does not parse) and a replace list.
@@ -578,10 +582,11 @@ private Q_SLOTS:
             return out;
         };
         const QStringList builtIn{QStringLiteral("XML-Import"), QStringLiteral("Article Group Mapping")};
-        const auto connectionsAre = [this](const QString &driver, const QString &database) {
+        const auto connectionsAre = [this, xmlImports](const QString &driver, const QString &database) {
+            QCOMPARE(controller->xmlImportController(), xmlImports);
             for (const Orvelo_DB_Connection &c :
                  {controller->exportProfileController.dbConnection(), controller->importCsvController.dbConnection(),
-                  controller->importExportController.dbConnection()}) {
+                  controller->importExportController.dbConnection(), xmlImports->dbConnection()}) {
                 QCOMPARE(c.driverName(), driver);
                 QCOMPARE(c.databaseName(), database);
             }
