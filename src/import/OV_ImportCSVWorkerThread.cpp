@@ -43,12 +43,16 @@ bool OV_ImportCSVWorkerThread::isRunning() const
 void OV_ImportCSVWorkerThread::cloneForWorker(OV_ImportCSVWorker *worker, const Orvelo_DB_Connection &connection)
 {
     Orvelo_DB_Connection previous = m_threadConnection;
+    const bool previousCloned = m_threadCloned;
     m_threadConnection = connection;
-    // The worker's connection is opened on the worker's own thread.
-    if (m_threadConnection.isOpen())
+    // The worker's connection is opened on the worker's own thread; one
+    // that is not open stays the caller's and is never closed here.
+    m_threadCloned = m_threadConnection.isOpen();
+    if (m_threadCloned)
         m_threadConnection.cloneConnection();
     worker->setDbConnection(m_threadConnection);
-    previous.close();
+    if (previousCloned)
+        previous.close();
 }
 
 void OV_ImportCSVWorkerThread::threadBody(QThread *thread)
@@ -77,8 +81,10 @@ void OV_ImportCSVWorkerThread::threadBody(QThread *thread)
         m_started = false;
     }
     delete worker;
-    m_threadConnection.close();
+    if (m_threadCloned)
+        m_threadConnection.close();
     m_threadConnection = Orvelo_DB_Connection();
+    m_threadCloned = false;
 }
 
 void OV_ImportCSVWorkerThread::start()

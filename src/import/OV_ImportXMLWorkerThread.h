@@ -89,4 +89,5 @@ private:
     OV_ImportWorker *m_worker = nullptr;
     // The worker's clone; used on the worker's thread only.
     Orvelo_DB_Connection m_threadConnection;
+    bool m_threadCloned = false;
 };
