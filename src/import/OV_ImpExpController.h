@@ -13,8 +13,6 @@ public:
     explicit OV_ImpExpController(QObject *parent = nullptr);
     ~OV_ImpExpController() override;
 
-    OV_ImportManager *importManager() { return &m_importManager; }
-
 private:
     OV_ImportManager m_importManager;
 };
