@@ -15,6 +15,7 @@
 #include "db/tables/OV_FlagEntry_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
+#include "import/OV_ImportWorker.h"
 #include "import/OV_ImportXMLController.h"
 #include "profiles/OV_MappingStore.h"
 #include "startup/Initialize.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -630,6 +632,31 @@ private Q_SLOTS:
         QVERIFY(!replaceLists->constraint(constraint.id(), nullptr));
         QVERIFY(replaceLists->deleteReplaceList(list.id()));
         exec(QStringLiteral("DELETE FROM Mappings"));
+    }
+
+    // The two built-in import rows head the list, never stored; row 0
+    // names the partner import while it is switched on.
+    void builtInImportRows_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("partner import off") << false << QStringLiteral("XML-Import");
+        QTest::newRow("partner import on") << true << QStringLiteral("XML-Import (Corvana)");
+    }
+    void builtInImportRows()
+    {
+        QFETCH(bool, partner);
+        QFETCH(QString, first);
+        const auto reset = qScopeGuard([] { OV_ImportWorker::setPartnerImportEnabled(false); });
+        OV_ImportWorker::setPartnerImportEnabled(partner);
+        controller->mappingController.dbConnected();
+        OV_MappingDefinitionModel *imports = controller->mappingController.importMappingModel();
+        QCOMPARE(imports->rowCount(), 2);
+        QCOMPARE(imports->index(0, 0).data().toString(), first);
+        QCOMPARE(imports->index(1, 0).data().toString(), QStringLiteral("Article Group Mapping"));
+        for (const OV_MappingDefinition &row : imports->rows)
+            QVERIFY(row.id().isNull());
+        QCOMPARE(count(QStringLiteral("Mappings")), 0);
     }
 
     // The shared models the window and the dialogs show hang off the
