@@ -544,7 +544,7 @@ void MainController::setupCsvImport()
     if (m_xmlImportController)
         m_xmlImportController->setClientId(clientId());
 #ifdef IV_HAVE_PATH_SETTINGS
-    importCsvController.setPath(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
+    importCsvController.setLogFolder(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
 #endif
 }
 

@@ -40,7 +40,7 @@ public:
     void cancel() override;
 
     // Further settings of both workers.
-    void setLogFolder(const QString &folder);
+    void setLogFolder(const QString &folder) override;
     void setSqlFile(const QString &path, int execution);
     // The direct worker (synchronous runs on the caller's thread).
     OV_ImportCSVWorker *directWorker();
