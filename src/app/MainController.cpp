@@ -30,6 +30,7 @@
 #include "db/tables/OV_ValidationProfileToGroup_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
+#include "import/OV_ImportMappingController.h"
 
 #if __has_include("core/shell/OV_PathSettings.h")
 #include "core/shell/OV_PathSettings.h"
@@ -178,6 +179,11 @@ MainController::MainController(QObject *parent)
     selectAssortmentModel.insertRows(0, 1);
     selectAssortmentProxyModel.setSourceModel(&selectAssortmentModel);
     selectAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    expertSearchAssortmentProxyModel.setSourceModel(&selectAssortmentModel);
+    expertSearchAssortmentProxyModel.sort(1, Qt::AscendingOrder);
+    dataDefinitionProxyModel.setSourceModel(&dataDefinitionModel);
+    // The editors' data-type lists show this proxy.
+    OV_DataDefinitionItemSortFilterProxyModel::setInstance(&dataDefinitionProxyModel);
     m_threadPool = QThreadPool::globalInstance();
     OV_ArticleCache::setProcessCache(&articleCache);
     articleListProxy.setSourceModel(&articleListModel);
@@ -186,7 +192,10 @@ MainController::MainController(QObject *parent)
             &OV_ProductReferenceController::dbConnected);
 }
 
-MainController::~MainController() = default;
+MainController::~MainController()
+{
+    OV_DataDefinitionItemSortFilterProxyModel::setInstance(nullptr);
+}
 
 QUuid MainController::clientId() const
 {
@@ -208,6 +217,8 @@ void MainController::init(const QString &connectionText)
     codecs.sort(Qt::CaseSensitive);
     codecs.removeDuplicates();
     codecModel.setStringList(codecs);
+
+    articleListSortModel.setSourceModel(&articleListModel);
 
     connect(dbController, &ORV_Db_Controller::error, this, &MainController::startError, Qt::UniqueConnection);
     connect(dbController, &ORV_Db_Controller::status, this, &MainController::setStatus, Qt::UniqueConnection);
@@ -288,6 +299,7 @@ void MainController::dbConnected(bool ok)
         return;
     m_startLockError.clear();
     m_starting = true;
+    connectControllers();
 
     // The built-in data definitions name the tables the schema run creates;
     // the configuration stored in the database is read once its tables exist.
@@ -296,7 +308,9 @@ void MainController::dbConnected(bool ok)
     dbController->createOrUpgradeSchema();
     dbController->loadCurrentClient();
     loadStoredDefinitions();
+    importExportController.setDbConnection(dbController->connection());
     showDefinitionProblems();
+    loadDataDefinitionModels();
 
     loadLanguages();
     if (!checkDbVersion() || refuseLockedStart())
@@ -312,6 +326,7 @@ void MainController::dbConnected(bool ok)
     reloadPaths();
     // The creator's dictionary caches belong to the client connected before.
     m_classificationTextCreator.reset();
+    setupCsvImport();
     updateMediaPath();
     // Before the assortments: their list may start a load at once.
     if (m_pArticleListItemCache)
@@ -320,11 +335,16 @@ void MainController::dbConnected(bool ok)
     assortmentModel.dbObject = Orvelo_Assortment_Db_Object::instance();
     assortmentModel.updateWhereDefId = -1;
     updateAssortmentModel();
+    importCsvController.setPoolId(poolId);
+    if (m_xmlImportController)
+        m_xmlImportController->setPoolId(poolId);
     if (!groupSystemModel.reload(true))
         startError(-1, groupSystemModel.lastError);
     loadCountries();
     flagEntriesModel();
+    loadMappings();
     Q_EMIT assortmentLoaded();
+    OV_ImportMappingController::instance()->dbConnected();
     updateFilter();
     ensurePublishingChannel();
     if (refuseLockedStart())
@@ -509,6 +529,41 @@ void MainController::loadDataDefItemTree()
 {
     const OV_DataDefItemPtr tree = OV_DataDefinitionRegistry::instance()->createDataDefItemTree(QStringLiteral("article"));
     dataDefItemTreeModel.setRootItem(OV_TreeItemPtr(tree.data()));
+}
+
+void MainController::connectControllers()
+{
+    const Orvelo_DB_Connection &connection = dbController->connection();
+    exportProfileController.setDbConnection(connection);
+    importCsvController.setDbConnection(connection);
+    mappingController.setDbConnection(connection);
+    OV_ImportMappingController::instance()->setDbConnection(connection);
+    if (m_xmlImportController)
+        m_xmlImportController->setDbConnection(connection);
+}
+
+void MainController::loadDataDefinitionModels()
+{
+    dataDefinitionModel.setRootItem(OV_DataDefinitionRegistry::instance()->articleDefinitionItem());
+    dataDefinitionProxyModel.sort(0, Qt::AscendingOrder);
+}
+
+void MainController::setupCsvImport()
+{
+    importCsvController.setClientId(clientId());
+    if (m_xmlImportController)
+        m_xmlImportController->setClientId(clientId());
+#ifdef IV_HAVE_PATH_SETTINGS
+    importCsvController.setLogFolder(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
+#endif
+}
+
+void MainController::loadMappings()
+{
+    mappingController.dbConnected();
+    const QStringList errors = mappingController.readErrors();
+    if (!errors.isEmpty())
+        setError(-1, errors.join(QStringLiteral("\r\n")));
 }
 
 void MainController::updateMediaPath()

@@ -5,15 +5,22 @@
 
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListModel.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "articlelist/OV_AssortmentProxyModelExpertSearch.h"
 #include "articlelist/OV_GroupSystemModel.h"
 #include "core/OV_Version.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "core/items/OV_FlagEntry.h"
 #include "core/items/OV_ViewDefinition.h"
+#include "csvexport/OV_ImportExportController.h"
 #include "datadefadmin/OV_DataDefItemTreeModel.h"
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
+#include "export/OV_ExportProfileController.h"
 #include "gui/editor/ORVUi.h"
+#include "import/OV_ImpExpController.h"
+#include "import/OV_ImportCSVController.h"
 #include "import/OV_ImportXMLController.h"
 #include "media/OV_ImportMediaController.h"
 #include "models/OV_ProductFilterModel.h"
@@ -25,6 +32,7 @@
 #include "models/OV_AssortmentPublishProxyModel.h"
 #include "models/OV_Country_Model.h"
 #include "models/OV_FlagEntriesModel.h"
+#include "models/OV_MappingController.h"
 #include "models/OV_ViewDefinitionModel.h"
 
 #include <QList>
@@ -119,7 +127,8 @@ public:
     bool ensurePublishingChannel();
 
     // Exchange-XML imports on their worker thread, bound to the database
-    // connection, client and pool on first use (null while not connected).
+    // connection, client and pool on first use and again on every connect
+    // (null while not connected).
     OV_ImportXMLController *xmlImportController();
 
     // Top-level rows of the loaded article list.
@@ -144,6 +153,8 @@ public:
     OV_ArticleListTreeModel articleListModel;
     // The list the main window shows: filters, search, marks.
     OV_ArticleListTreeProxyModel articleListProxy;
+    // Sort and search proxy over articleListModel.
+    OV_ArticleListModelSortFilterProxyModel articleListSortModel;
     KQ_LaguageListModel languageModel;
     KQ_LaguageListFilterProxyModel languageFilterModel;
     ORV_BusinessRelationModel businessRelationModel;
@@ -157,12 +168,28 @@ public:
     OV_AssortmentPublishProxyModel publishAssortmentProxyModel;
     OV_AssortmentModel selectAssortmentModel;
     OV_AssortmentPublishProxyModel selectAssortmentProxyModel;
+    // The assortments the expert search may leave out, over the selection list.
+    OV_AssortmentProxyModelExpertSearch expertSearchAssortmentProxyModel;
     ExpertSearchDefModel expertSearchModel;
     OV_ViewDefinitionModel viewDefinitionModel;
     // One filter per validation group; rebuilt by updateFilter.
     OV_ProductFilterModel productFilterModel;
     // The fields of "article" the view editor offers; filled on connect.
     OV_DataDefItemTreeModel dataDefItemTreeModel;
+    // The registry's "article" definition tree and the one sorted, filtered
+    // proxy over it that the editors show; the tree is set on connect.
+    OV_DataDefinitionItemModel dataDefinitionModel;
+    OV_DataDefinitionItemSortFilterProxyModel dataDefinitionProxyModel;
+
+    // ---- import and export controllers ----
+    // Each gets the connection (and client, pool, log folder) on every
+    // accepted connect.
+    OV_ImportExportController importExportController;
+    OV_ExportProfileController exportProfileController;
+    OV_ImportCSVController importCsvController;
+    // The export and import mappings; reloaded on every connect.
+    OV_MappingController mappingController;
+    OV_ImpExpController impExpController;
     // Media folders per client; the current client follows the connection.
     OV_ImportMediaController importMediaController;
     QStringListModel logModel;
@@ -228,6 +255,12 @@ private:
     void loadStoredDefinitions();
     void loadViews();
     void loadDataDefItemTree();
+    void loadDataDefinitionModels();
+    // Hands the connection to the export and CSV import controllers.
+    void connectControllers();
+    // The client (and the CSV import's log folder) of the import controllers.
+    void setupCsvImport();
+    void loadMappings();
     void updateMediaPath();
     void reloadPaths();
     void loadCountries();

@@ -96,8 +96,16 @@ OV_DataDefinitionItemSortFilterProxyModel::OV_DataDefinitionItemSortFilterProxyM
     setRecursiveFilteringEnabled(true);
 }
 
+namespace {
+
+OV_DataDefinitionItemSortFilterProxyModel *installedDataDefinitionProxy = nullptr;
+
+} // namespace
+
 OV_DataDefinitionItemSortFilterProxyModel *OV_DataDefinitionItemSortFilterProxyModel::instance()
 {
+    if (installedDataDefinitionProxy)
+        return installedDataDefinitionProxy;
     static OV_DataDefinitionItemSortFilterProxyModel *proxy = [] {
         auto *made = new OV_DataDefinitionItemSortFilterProxyModel;
         auto *source = new OV_DataDefinitionItemModel(made);
@@ -106,6 +114,11 @@ OV_DataDefinitionItemSortFilterProxyModel *OV_DataDefinitionItemSortFilterProxyM
         return made;
     }();
     return proxy;
+}
+
+void OV_DataDefinitionItemSortFilterProxyModel::setInstance(OV_DataDefinitionItemSortFilterProxyModel *proxy)
+{
+    installedDataDefinitionProxy = proxy;
 }
 
 void OV_DataDefinitionItemSortFilterProxyModel::setFilterPattern(const QString &pattern)

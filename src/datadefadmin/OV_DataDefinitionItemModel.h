@@ -41,9 +41,12 @@ class OV_DataDefinitionItemSortFilterProxyModel : public QSortFilterProxyModel
 public:
     explicit OV_DataDefinitionItemSortFilterProxyModel(QObject *parent = nullptr);
 
-    // The application's one proxy over the registry's "article" tree, made on
-    // first use (main thread). Its filter is shared by everything showing it.
+    // The application's one proxy over the registry's "article" tree: the one
+    // given to setInstance, else one made on first use (main thread). Its
+    // filter is shared by everything showing it.
     static OV_DataDefinitionItemSortFilterProxyModel *instance();
+    // The owner keeps the proxy alive while it is the instance; null drops it.
+    static void setInstance(OV_DataDefinitionItemSortFilterProxyModel *proxy);
 
     void setFilterPattern(const QString &pattern);
     QString filterPattern() const { return m_pattern; }

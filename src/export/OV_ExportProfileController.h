@@ -28,6 +28,7 @@ public:
     ~OV_ExportProfileController() override;
 
     void setDbConnection(const Orvelo_DB_Connection &connection);
+    Orvelo_DB_Connection dbConnection() const { return m_connection; }
     void setXsdInfo(const Xsd_Info &info);
     // The job id, or null when nothing was queued.
     QUuid startExport(const QUuid &profileId);

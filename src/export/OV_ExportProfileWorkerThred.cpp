@@ -43,27 +43,53 @@ bool OV_ExportProfileWorkerThred::isJobCancelled(const QUuid &jobId) const
     return m_cancelledJobs.contains(jobId);
 }
 
+void OV_ExportProfileWorkerThred::setDbConnection(const Orvelo_DB_Connection &connection)
+{
+    m_connection = connection;
+    if (m_worker)
+        QMetaObject::invokeMethod(
+            m_worker, [this, connection] { cloneForWorker(connection); }, Qt::QueuedConnection);
+}
+
+void OV_ExportProfileWorkerThred::cloneForWorker(const Orvelo_DB_Connection &connection)
+{
+    Orvelo_DB_Connection previous = m_threadConnection;
+    const QString previousClone = m_cloneName;
+    m_threadConnection = connection;
+    m_cloneName = m_threadConnection.cloneConnection();
+    if (m_worker)
+        m_worker->setDbConnection(m_threadConnection);
+    previous.close();
+    previous = Orvelo_DB_Connection();
+    if (!previousClone.isEmpty())
+        QSqlDatabase::removeDatabase(previousClone);
+}
+
+void OV_ExportProfileWorkerThred::closeClone()
+{
+    m_threadConnection.close();
+    m_threadConnection = Orvelo_DB_Connection();
+    if (!m_cloneName.isEmpty())
+        QSqlDatabase::removeDatabase(m_cloneName);
+    m_cloneName.clear();
+}
+
 void OV_ExportProfileWorkerThred::run()
 {
     // The worker and its connection belong to this thread.
-    Orvelo_DB_Connection connection = m_connection;
-    const QString cloneName = connection.cloneConnection();
     auto *worker = new OV_ExportProfileWorker;
     worker->setXsdInfo(m_xsdInfo);
-    worker->setDbConnection(connection);
+    m_worker = worker;
+    cloneForWorker(m_connection);
     // Asked on this thread, for the job the worker runs.
     worker->setCancelCheck([this, worker]() { return isJobCancelled(worker->jobId()); });
     connect(worker, &OV_ExportProfileWorker::progressInfo, this, &OV_ExportProfileWorkerThred::progressInfo,
             Qt::QueuedConnection);
     connect(worker, &OV_ExportProfileWorker::jobError, this, &OV_ExportProfileWorkerThred::jobError,
             Qt::QueuedConnection);
-    m_worker = worker;
     m_ready.release();
     exec();
     m_worker = nullptr;
     delete worker;
-    connection.close();
-    connection = Orvelo_DB_Connection();
-    if (!cloneName.isEmpty())
-        QSqlDatabase::removeDatabase(cloneName);
+    closeClone();
 }

@@ -23,7 +23,9 @@ public:
     OV_ExportProfileWorkerThred();
     ~OV_ExportProfileWorkerThred() override;
 
-    void setDbConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
+    // A running worker takes the connection once the jobs queued before
+    // have run.
+    void setDbConnection(const Orvelo_DB_Connection &connection);
     void setXsdInfo(const Xsd_Info &info) { m_xsdInfo = info; }
     // Starts the thread when it is not running and waits until its worker
     // exists.
@@ -44,9 +46,17 @@ protected:
     void run() override;
 
 private:
+    // On the thread: the worker onto a clone of the connection made there;
+    // the previous clone is closed.
+    void cloneForWorker(const Orvelo_DB_Connection &connection);
+    void closeClone();
+
     Xsd_Info m_xsdInfo;
     Orvelo_DB_Connection m_connection;
     OV_ExportProfileWorker *m_worker = nullptr;
+    // The worker's clone; used on the thread only.
+    Orvelo_DB_Connection m_threadConnection;
+    QString m_cloneName;
     QSemaphore m_ready;
     mutable QMutex m_cancelMutex;
     QSet<QUuid> m_cancelledJobs;

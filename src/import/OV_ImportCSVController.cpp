@@ -100,6 +100,12 @@ void OV_ImportCSVController::setPath(const QString &path)
         m_runner->setPath(path);
 }
 
+void OV_ImportCSVController::setLogFolder(const QString &folder)
+{
+    if (m_runner)
+        m_runner->setLogFolder(folder);
+}
+
 void OV_ImportCSVController::ensureThreadRunning()
 {
     if (m_runner && !m_runner->isRunning())

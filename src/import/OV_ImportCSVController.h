@@ -38,9 +38,12 @@ public:
 
     // Connects the runner once and hands it a copy of the connection.
     void setDbConnection(const Orvelo_DB_Connection &connection);
+    Orvelo_DB_Connection dbConnection() const { return m_connection; }
     void setClientId(const QUuid &clientId);
     void setPoolId(const QUuid &poolId);
+    // The folder of the source files, replacing the profile's.
     void setPath(const QString &path);
+    void setLogFolder(const QString &folder);
     void setOptionFlag(bool on) { m_optionFlag = on; }
     void setVerbose(bool on) { m_verbose = on; }
 

@@ -219,6 +219,16 @@ QString OV_ImportCSVWorker::entryFolder(const OV_ImportProfileEntry &entry, cons
 // ---------------------------------------------------------------------------
 // Job rows
 
+void OV_ImportCSVWorker::setDbConnection(const Orvelo_DB_Connection &connection)
+{
+    OV_ImportWorker::setDbConnection(connection);
+    // Opened again on first use, on the new connection.
+    m_profileTable.reset();
+    m_importLogTable.reset();
+    m_importLogEntryTable.reset();
+    m_mappingTable.reset();
+}
+
 bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsvEntry> &rows)
 {
     OV_ImportProfile profile;

@@ -69,6 +69,8 @@ public:
     ~OV_ImportCSVWorker() override;
 
     // ---- settings (only while no job runs) ----
+    // Also drops the tables opened on the previous connection.
+    void setDbConnection(const Orvelo_DB_Connection &connection);
     // Replaces the import folder of the profile when not empty.
     void setImportPath(const QString &path) { m_importPath = path; }
     QString importPath() const { return m_importPath; }

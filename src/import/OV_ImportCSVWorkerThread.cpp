@@ -40,6 +40,21 @@ bool OV_ImportCSVWorkerThread::isRunning() const
     return m_thread && m_thread->isRunning();
 }
 
+void OV_ImportCSVWorkerThread::cloneForWorker(OV_ImportCSVWorker *worker, const Orvelo_DB_Connection &connection)
+{
+    Orvelo_DB_Connection previous = m_threadConnection;
+    const bool previousCloned = m_threadCloned;
+    m_threadConnection = connection;
+    // The worker's connection is opened on the worker's own thread; one
+    // that is not open stays the caller's and is never closed here.
+    m_threadCloned = m_threadConnection.isOpen();
+    if (m_threadCloned)
+        m_threadConnection.cloneConnection();
+    worker->setDbConnection(m_threadConnection);
+    if (previousCloned)
+        previous.close();
+}
+
 void OV_ImportCSVWorkerThread::threadBody(QThread *thread)
 {
     Orvelo_DB_Connection own;
@@ -49,11 +64,8 @@ void OV_ImportCSVWorkerThread::threadBody(QThread *thread)
         own = m_connection;
         settings = m_settings;
     }
-    // The worker's connection is opened on the worker's own thread.
-    if (own.isOpen())
-        own.cloneConnection();
     auto *worker = new OV_ImportCSVWorker;
-    worker->setDbConnection(own);
+    cloneForWorker(worker, own);
     apply(worker, settings);
     connectWorker(worker, Qt::QueuedConnection);
     {
@@ -69,7 +81,10 @@ void OV_ImportCSVWorkerThread::threadBody(QThread *thread)
         m_started = false;
     }
     delete worker;
-    own.close();
+    if (m_threadCloned)
+        m_threadConnection.close();
+    m_threadConnection = Orvelo_DB_Connection();
+    m_threadCloned = false;
 }
 
 void OV_ImportCSVWorkerThread::start()
@@ -124,6 +139,10 @@ void OV_ImportCSVWorkerThread::setDbConnection(const Orvelo_DB_Connection &conne
     m_connection = connection;
     if (m_direct)
         m_direct->setDbConnection(connection);
+    // A running worker takes it once the jobs queued before have run.
+    if (OV_ImportCSVWorker *worker = m_worker)
+        QMetaObject::invokeMethod(
+            worker, [this, worker, connection] { cloneForWorker(worker, connection); }, Qt::QueuedConnection);
 }
 
 void OV_ImportCSVWorkerThread::setOptionFlag(bool on)

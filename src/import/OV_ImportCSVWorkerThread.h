@@ -40,7 +40,7 @@ public:
     void cancel() override;
 
     // Further settings of both workers.
-    void setLogFolder(const QString &folder);
+    void setLogFolder(const QString &folder) override;
     void setSqlFile(const QString &path, int execution);
     // The direct worker (synchronous runs on the caller's thread).
     OV_ImportCSVWorker *directWorker();
@@ -62,6 +62,9 @@ private:
     void apply(OV_ImportCSVWorker *worker, const Settings &settings) const;
     void connectWorker(OV_ImportCSVWorker *worker, Qt::ConnectionType type);
     void threadBody(QThread *thread);
+    // On the worker's thread: the worker onto its own clone of the
+    // connection; the previous clone is closed.
+    void cloneForWorker(OV_ImportCSVWorker *worker, const Orvelo_DB_Connection &connection);
     friend class OV_ImportCSVWorkerThreadLoop;
 
     Settings m_settings;
@@ -72,4 +75,7 @@ private:
     QWaitCondition m_ready;
     bool m_started = false;
     OV_ImportCSVWorker *m_worker = nullptr;
+    // The worker's clone; used on the worker's thread only.
+    Orvelo_DB_Connection m_threadConnection;
+    bool m_threadCloned = false;
 };

@@ -27,7 +27,10 @@ public:
     virtual void stop() = 0;
     virtual void setDbConnection(const Orvelo_DB_Connection &connection) = 0;
     virtual void setOptionFlag(bool on) = 0;
+    // The folder of the import's source files, replacing the profile's.
     virtual void setPath(const QString &path) = 0;
+    // The folder of the import's log files.
+    virtual void setLogFolder(const QString &folder) = 0;
     virtual void setPoolId(const QUuid &poolId) = 0;
     virtual void setClientId(const QUuid &clientId) = 0;
     // A new job id; the rows arrive later as an info of type 19.

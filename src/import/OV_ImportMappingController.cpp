@@ -55,6 +55,9 @@ void OV_ImportMappingController::setDbConnection(const Orvelo_DB_Connection &con
 {
     QMutexLocker locker(&m_lock);
     m_connection = connection;
+    // What was read belongs to the previous database.
+    m_lists.clear();
+    m_constraints.clear();
 }
 
 void OV_ImportMappingController::dbConnected()

@@ -34,6 +34,7 @@ public:
     // Created on first use, never destroyed.
     static OV_ImportMappingController *instance();
 
+    // Also forgets every cached lookup.
     void setDbConnection(const Orvelo_DB_Connection &connection);
 
     // The list or constraint with the id; false when the table has none

@@ -31,6 +31,9 @@ void OV_ImportXMLController::ensureRunning()
 void OV_ImportXMLController::setDbConnection(const Orvelo_DB_Connection &connection)
 {
     m_connection = connection;
+    // A running thread's worker takes it after the jobs queued before.
+    if (m_thread.isRunning())
+        m_thread.setDbConnection(connection);
     if (!m_connected) {
         m_connected = true;
         connect(&m_thread, &OV_ImportXMLWorkerThread::jobError, this, &OV_ImportXMLController::jobError,

@@ -26,6 +26,7 @@ public:
 
     // Connects the thread and starts it when it is not running.
     void setDbConnection(const Orvelo_DB_Connection &connection);
+    Orvelo_DB_Connection dbConnection() const { return m_connection; }
     void setClientId(const QUuid &clientId);
     // Before the thread starts (the first setDbConnection or importFile).
     void setPoolId(const QUuid &poolId) { m_thread.setPoolIdValue(poolId); }

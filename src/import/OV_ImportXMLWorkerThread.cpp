@@ -47,6 +47,18 @@ void OV_ImportXMLWorkerThread::setDbConnection(const Orvelo_DB_Connection &conne
 {
     QMutexLocker locker(&m_lock);
     m_connection = connection;
+    // A running worker takes it once the jobs queued before have run.
+    if (OV_ImportWorker *worker = m_worker)
+        QMetaObject::invokeMethod(
+            worker, [this, worker, connection] { cloneForWorker(worker, connection); }, Qt::QueuedConnection);
+}
+
+void OV_ImportXMLWorkerThread::setPoolIdValue(const QUuid &poolId)
+{
+    QMutexLocker locker(&m_lock);
+    m_poolId = poolId;
+    if (OV_ImportWorker *worker = m_worker)
+        QMetaObject::invokeMethod(worker, [worker, poolId] { worker->setPoolId(poolId); }, Qt::QueuedConnection);
 }
 
 bool OV_ImportXMLWorkerThread::startAndWait()
@@ -71,9 +83,6 @@ void OV_ImportXMLWorkerThread::run()
         QMutexLocker locker(&m_lock);
         own = m_connection;
     }
-    // The worker's connection is opened on the worker's own thread.
-    if (own.isOpen())
-        own.cloneConnection();
     OV_ImportWorker *worker = make ? make() : nullptr;
     if (worker) {
         connect(worker, &OV_ImportWorker::progressInfo, this, &OV_ImportXMLWorkerThread::progressInfo,
@@ -89,7 +98,7 @@ void OV_ImportXMLWorkerThread::run()
                 Qt::QueuedConnection);
         worker->setClientId(m_clientId);
         worker->setPoolId(m_poolId);
-        worker->setDbConnection(own);
+        cloneForWorker(worker, own);
     }
     {
         QMutexLocker locker(&m_lock);
@@ -104,7 +113,25 @@ void OV_ImportXMLWorkerThread::run()
         m_started = false;
     }
     delete worker;
-    own.close();
+    if (m_threadCloned)
+        m_threadConnection.close();
+    m_threadConnection = Orvelo_DB_Connection();
+    m_threadCloned = false;
+}
+
+void OV_ImportXMLWorkerThread::cloneForWorker(OV_ImportWorker *worker, const Orvelo_DB_Connection &connection)
+{
+    Orvelo_DB_Connection previous = m_threadConnection;
+    const bool previousCloned = m_threadCloned;
+    m_threadConnection = connection;
+    // The worker's connection is opened on the worker's own thread; one
+    // that is not open stays the caller's and is never closed here.
+    m_threadCloned = m_threadConnection.isOpen();
+    if (m_threadCloned)
+        m_threadConnection.cloneConnection();
+    worker->setDbConnection(m_threadConnection);
+    if (previousCloned)
+        previous.close();
 }
 
 QUuid OV_ImportXMLWorkerThread::importFile(const QString &fileName, const Xsd_Info &schema)

@@ -38,7 +38,8 @@ public:
     void setClientIdValue(const QUuid &clientId) { m_clientId = clientId; }
     QUuid clientIdValue() const { return m_clientId; }
     // The article pool; handed to the worker when the thread starts.
-    void setPoolIdValue(const QUuid &poolId) { m_poolId = poolId; }
+    // A running worker takes it after the jobs queued before.
+    void setPoolIdValue(const QUuid &poolId);
     QUuid poolIdValue() const { return m_poolId; }
     // Starts the thread when it is not running and waits until its worker
     // exists (or the thread found no factory); false in that case.
@@ -72,6 +73,9 @@ protected:
     void run() override;
 
 private:
+    // On the worker's thread: the worker onto its own clone of the
+    // connection; the previous clone is closed.
+    void cloneForWorker(OV_ImportWorker *worker, const Orvelo_DB_Connection &connection);
     int m_detailMaximum = 0;
     int m_detailValue = 0;
     int m_maximum = 0;
@@ -83,4 +87,7 @@ private:
     QWaitCondition m_ready;
     bool m_started = false;
     OV_ImportWorker *m_worker = nullptr;
+    // The worker's clone; used on the worker's thread only.
+    Orvelo_DB_Connection m_threadConnection;
+    bool m_threadCloned = false;
 };

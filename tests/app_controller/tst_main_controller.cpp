@@ -7,12 +7,17 @@
 #include "app/MainController.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/shell/OV_Logger.h"
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/tables/OV_ValidationGroup_db_Object.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/tables/OV_FlagEntry_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportMappingController.h"
+#include "import/OV_ImportWorker.h"
+#include "import/OV_ImportXMLController.h"
+#include "profiles/OV_MappingStore.h"
 #include "startup/Initialize.h"
 
 #include <QAbstractItemModelTester>
@@ -21,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -525,6 +531,153 @@ private Q_SLOTS:
         QVERIFY(reconnect(fixture.connectionText()));
         QCOMPARE(count(QStringLiteral("Clients")), 1);
         QCOMPARE(count(QStringLiteral("Assortments"), QStringLiteral("AssortmentID = 'POOL'")), 1);
+    }
+
+    // Every controller member works on the database of the last connect:
+    // another SQLite database first, then the back end's again.
+    void membersFollowTheConnection()
+    {
+        QVERIFY(reconnect(fixture.connectionText()));
+        // Made while connected here; later connects rebind it.
+        OV_ImportXMLController *xmlImports = controller->xmlImportController();
+        QVERIFY(xmlImports);
+        OV_ImportMappingController *replaceLists = OV_ImportMappingController::instance();
+        // Stored in the back end only: mappings of each type (two import
+        // mappings whose document does not parse) and a replace list.
+        const auto mapping = [](const QString &name, int type) {
+            OV_MappingDefinition definition;
+            definition.setId(QUuid::createUuid());
+            definition.setName(name);
+            definition.setMappingType(type);
+            return definition;
+        };
+        const QList<OV_MappingDefinition> stored{mapping(QStringLiteral("Export ✓"), 10),
+                                                 mapping(QStringLiteral("Import ✓"), 20),
+                                                 mapping(QStringLiteral("Kaputt 1"), 20),
+                                                 mapping(QStringLiteral("Kaputt 2"), 20)};
+        exec(QStringLiteral("DELETE FROM Mappings"));
+        OV_MappingStore store(ORV_Db_Controller::instance()->connection());
+        for (const OV_MappingDefinition &definition : stored)
+            QVERIFY2(store.save(definition), qPrintable(store.lastError()));
+        exec(QStringLiteral("UPDATE Mappings SET Json = '{kaputt' WHERE Name LIKE 'Kaputt%'"));
+        OV_ImportReplaceList list;
+        list.setId(QUuid::createUuid());
+        list.setName(QStringLiteral("Nur im Backend"));
+        QVERIFY2(replaceLists->addReplaceList(list), qPrintable(replaceLists->lastError()));
+        // Looked up once here: the next database must not answer from it.
+        QVERIFY(replaceLists->replaceList(list.id(), nullptr));
+        OV_ImportConstraint constraint;
+        constraint.setId(QUuid::createUuid());
+        constraint.setName(QStringLiteral("Nur in der anderen"));
+        QVERIFY(!replaceLists->constraint(constraint.id(), nullptr));
+
+        const auto names = [](OV_MappingDefinitionModel *model) {
+            QStringList out;
+            for (int row = 0; row < model->rowCount(); ++row)
+                out << model->index(row, 0).data().toString();
+            return out;
+        };
+        const auto listNames = [replaceLists] {
+            QStringList out;
+            for (const OV_ImportReplaceList &row : replaceLists->replaceListRows())
+                out << row.name();
+            return out;
+        };
+        const QStringList builtIn{QStringLiteral("XML-Import"), QStringLiteral("Article Group Mapping")};
+        const auto connectionsAre = [this, xmlImports](const QString &driver, const QString &database) {
+            QCOMPARE(controller->xmlImportController(), xmlImports);
+            for (const Orvelo_DB_Connection &c :
+                 {controller->exportProfileController.dbConnection(), controller->importCsvController.dbConnection(),
+                  controller->importExportController.dbConnection(), xmlImports->dbConnection()}) {
+                QCOMPARE(c.driverName(), driver);
+                QCOMPARE(c.databaseName(), database);
+            }
+        };
+
+        QTemporaryDir otherDir;
+        const QString otherFile = otherDir.filePath(QStringLiteral("other.sqlite"));
+        QSignalSpy errors(controller, &MainController::error);
+        QVERIFY(reconnect(OV_ConnectionText::sqlite(otherFile).toString()));
+        connectionsAre(QStringLiteral("QSQLITE"), otherFile);
+        QCOMPARE(names(controller->mappingController.exportMappingModel()), QStringList());
+        QCOMPARE(names(controller->mappingController.importMappingModel()), builtIn);
+        QCOMPARE(controller->mappingController.readErrors(), QStringList());
+        QCOMPARE(listNames(), QStringList());
+        QVERIFY(!replaceLists->replaceList(list.id(), nullptr));
+        QVERIFY2(replaceLists->saveConstraint(constraint), qPrintable(replaceLists->lastError()));
+        QVERIFY(replaceLists->constraint(constraint.id(), nullptr));
+
+        errors.clear();
+        QVERIFY(reconnect(fixture.connectionText()));
+        const Orvelo_DB_Connection own = ORV_Db_Controller::instance()->connection();
+        QVERIFY(own.databaseName() != otherFile);
+        connectionsAre(own.driverName(), own.databaseName());
+        QCOMPARE(names(controller->mappingController.exportMappingModel()), QStringList{QStringLiteral("Export ✓")});
+        QStringList imports = names(controller->mappingController.importMappingModel());
+        QCOMPARE(imports.mid(0, 2), builtIn);
+        imports = imports.mid(2);
+        imports.sort();
+        QCOMPARE(imports, (QStringList{QStringLiteral("Import ✓"), QStringLiteral("Kaputt 1"), QStringLiteral("Kaputt 2")}));
+        // The two unreadable documents, reported once, one a line.
+        const QStringList readErrors = controller->mappingController.readErrors();
+        QCOMPARE(readErrors.size(), 2);
+        for (const QString &text : readErrors)
+            QVERIFY2(text.startsWith(QStringLiteral("Mapping definiton read error : Kaputt ")), qPrintable(text));
+        QStringList reported;
+        for (const QList<QVariant> &e : std::as_const(errors))
+            reported << e.at(1).toString();
+        QVERIFY2(reported.contains(readErrors.join(QStringLiteral("\r\n"))), qPrintable(reported.join(QLatin1Char('|'))));
+        QCOMPARE(listNames(), QStringList{QStringLiteral("Nur im Backend")});
+        QVERIFY(replaceLists->replaceList(list.id(), nullptr));
+        QVERIFY(!replaceLists->constraint(constraint.id(), nullptr));
+        QVERIFY(replaceLists->deleteReplaceList(list.id()));
+        exec(QStringLiteral("DELETE FROM Mappings"));
+    }
+
+    // The two built-in import rows head the list, never stored; row 0
+    // names the partner import while it is switched on.
+    void builtInImportRows_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("partner import off") << false << QStringLiteral("XML-Import");
+        QTest::newRow("partner import on") << true << QStringLiteral("XML-Import (Corvana)");
+    }
+    void builtInImportRows()
+    {
+        QFETCH(bool, partner);
+        QFETCH(QString, first);
+        const auto reset = qScopeGuard([] { OV_ImportWorker::setPartnerImportEnabled(false); });
+        OV_ImportWorker::setPartnerImportEnabled(partner);
+        controller->mappingController.dbConnected();
+        OV_MappingDefinitionModel *imports = controller->mappingController.importMappingModel();
+        QCOMPARE(imports->rowCount(), 2);
+        QCOMPARE(imports->index(0, 0).data().toString(), first);
+        QCOMPARE(imports->index(1, 0).data().toString(), QStringLiteral("Article Group Mapping"));
+        for (const OV_MappingDefinition &row : imports->rows)
+            QVERIFY(row.id().isNull());
+        QCOMPARE(count(QStringLiteral("Mappings")), 0);
+    }
+
+    // The shared models the window and the dialogs show hang off the
+    // controller's own members once connected.
+    void sharedModelsAreTheMembers()
+    {
+        QVERIFY(reconnect(fixture.connectionText()));
+        QCOMPARE(OV_DataDefinitionItemSortFilterProxyModel::instance(), &controller->dataDefinitionProxyModel);
+        QCOMPARE(controller->dataDefinitionProxyModel.sourceModel(), &controller->dataDefinitionModel);
+        QCOMPARE(controller->dataDefinitionModel.rowCount(), 1);
+        QCOMPARE(controller->dataDefinitionModel.item(controller->dataDefinitionModel.index(0, 0)),
+                 OV_DataDefinitionRegistry::instance()->articleDefinitionItem());
+        // Sorted by name: the first field of "article" comes first.
+        const QModelIndex top = controller->dataDefinitionProxyModel.index(0, 0);
+        const int fields = controller->dataDefinitionProxyModel.rowCount(top);
+        QVERIFY(fields > 1);
+        for (int row = 1; row < fields; ++row)
+            QVERIFY(controller->dataDefinitionProxyModel.index(row - 1, 0, top).data().toString()
+                    <= controller->dataDefinitionProxyModel.index(row, 0, top).data().toString());
+        QCOMPARE(controller->expertSearchAssortmentProxyModel.sourceModel(), &controller->selectAssortmentModel);
+        QCOMPARE(controller->articleListSortModel.sourceModel(), &controller->articleListModel);
     }
 
     void unknownTextConnectsNothing()

@@ -8,6 +8,7 @@
 #include "xml/Xsd_Info.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,6 +91,34 @@ private Q_SLOTS:
         const int lastOfFirst = logOf(controller, first).last().section(QLatin1Char(':'), 0, 0).toInt();
         const int firstOfThird = logOf(controller, third).first().section(QLatin1Char(':'), 0, 0).toInt();
         QVERIFY(firstOfThird > lastOfFirst);
+    }
+
+    // A new connection reaches the running worker in turn: the jobs queued
+    // after it read the new database, those before it the old one.
+    void newConnectionReachesTheRunningWorker()
+    {
+        ExportDb other;
+        const auto dropOther = qScopeGuard([&other] { other.tearDown(); });
+        const QString problem = other.setUp(QStringLiteral("exportctl2"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QString error;
+        // Only in the first database: its entry without assortment fails.
+        const QUuid broken = m_db.addProfile(QStringLiteral("kaputt ✗"), {QUuid()}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        OV_ExportProfileController controller;
+        controller.setXsdInfo(Xsd_Info::current());
+        QSignalSpy finished(&controller, &OV_ExportProfileController::jobFinished);
+        QList<QUuid> jobs;
+        for (const Orvelo_DB_Connection *connection : {&m_db.connection, &other.connection, &m_db.connection}) {
+            controller.setDbConnection(*connection);
+            jobs << controller.startExport(broken);
+        }
+        QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 3; }, 120000));
+        QList<int> errors;
+        for (const QUuid &job : std::as_const(jobs))
+            errors << int(controller.jobErrors(job).size());
+        QCOMPARE(errors, (QList<int>{1, 0, 1}));
     }
 };
 

@@ -1424,6 +1424,13 @@ private Q_SLOTS:
         QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
         QTRY_VERIFY(first->isVisible());
         QCOMPARE(window->guiEditor(), first);
+        // Its data types are the controller's one sorted definition tree,
+        // filled once connected.
+        auto *types = first->findChild<QComboBox *>(QStringLiteral("cbDataTypes"));
+        QVERIFY(types);
+        QCOMPARE(types->model(),
+                 static_cast<QAbstractItemModel *>(&MainController::instance()->dataDefinitionProxyModel));
+        QCOMPARE(types->model()->rowCount(), 1);
         first->hide();
     }
 

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +35,8 @@
 #include <QTest>
 
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -1243,6 +1246,44 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("ArticleXFlag")), 3);
         QCOMPARE(count(QStringLiteral("ImportLog"), where(QStringLiteral("Completed")), {true}), 1);
         QCOMPARE(count(QStringLiteral("ImportLogEntries")), 1);
+    }
+
+    // A new connection reaches the running worker in turn: the profile
+    // stored only in the first database lists its file while connected to
+    // it, and no file on the other.
+    void newConnectionReachesTheRunningWorker()
+    {
+        ImportWorkerDb other;
+        const auto dropOther = qScopeGuard([&other] { other.tearDown(); });
+        QString problem = other.setUp(QStringLiteral("csvw2"));
+        if (problem.isEmpty())
+            problem = ImportTables::create(other);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(seedCsv(QStringLiteral("t.csv"), quotedCsv(), &seeded), QString());
+
+        OV_ImportCSVWorkerThread runner;
+        // Per job: the file rows of its entry list.
+        QHash<QUuid, int> rowsOfJob;
+        connect(&runner, &OV_ImportJobRunner::progressInfo, this, [&](const QUuid &jobId, const OV_WorkerInfo &info) {
+            if (info.type() != 19)
+                return;
+            const QList<OV_ImportCsvEntry> rows = info.entries();
+            rowsOfJob.insert(jobId, int(std::count_if(rows.cbegin(), rows.cend(), [](const OV_ImportCsvEntry &row) {
+                                 return row.operation() == OV_ImportCsvEntry::ImportFile;
+                             })));
+        });
+        QList<QUuid> jobs;
+        for (const Orvelo_DB_Connection *connection : {&db.connection, &other.connection, &db.connection}) {
+            runner.setDbConnection(*connection);
+            jobs << runner.loadProfile(seeded.profileId);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOfJob.size() == 3, 60000);
+        runner.stop();
+        QList<bool> found;
+        for (const QUuid &job : std::as_const(jobs))
+            found << (rowsOfJob.value(job, -1) > 0);
+        QCOMPARE(found, (QList<bool>{true, false, true}));
     }
 
     // Deleting the products not in a master file: only a file whose line

@@ -20,6 +20,8 @@ public:
     int connections = 0;
     int cancels = 0;
     bool optionFlag = false;
+    QString path;
+    QString logFolder;
     QList<QUuid> imported;
     QList<QList<OV_ImportCsvEntry>> directRows;
     std::function<void()> duringDirectImport;
@@ -29,7 +31,8 @@ public:
     void stop() override { running = false; }
     void setDbConnection(const Orvelo_DB_Connection &) override { ++connections; }
     void setOptionFlag(bool on) override { optionFlag = on; }
-    void setPath(const QString &) override {}
+    void setPath(const QString &folder) override { path = folder; }
+    void setLogFolder(const QString &folder) override { logFolder = folder; }
     void setPoolId(const QUuid &) override {}
     void setClientId(const QUuid &) override {}
     QUuid loadProfile(const QUuid &) override { return QUuid::createUuid(); }
@@ -170,6 +173,18 @@ private Q_SLOTS:
         controller.progressInfo(job, rowsInfo(3));
         controller.progressInfo(job, rowsInfo(1));
         QCOMPARE(controller.jobEntries(job).size(), 1);
+    }
+
+    // The source folder and the log folder reach the runner each as itself.
+    void foldersReachTheRunner()
+    {
+        OV_ImportCSVController controller;
+        controller.setLogFolder(QStringLiteral("/logs/Import ✓"));
+        QCOMPARE(lastRunner->logFolder, QStringLiteral("/logs/Import ✓"));
+        QCOMPARE(lastRunner->path, QString());
+        controller.setPath(QStringLiteral("/quelle"));
+        QCOMPARE(lastRunner->path, QStringLiteral("/quelle"));
+        QCOMPARE(lastRunner->logFolder, QStringLiteral("/logs/Import ✓"));
     }
 
     // Connecting twice delivers every message once.

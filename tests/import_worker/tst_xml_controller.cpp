@@ -4,6 +4,8 @@
 #include "import/OV_ImportXMLController.h"
 
 #include <QAtomicInt>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStringListModel>
@@ -47,6 +49,33 @@ QAtomicInt ScriptedXmlWorker::answers;
 QAtomicInt ScriptedXmlWorker::questions;
 QAtomicInt ScriptedXmlWorker::rowsSeen;
 QThread *ScriptedXmlWorker::ranOn = nullptr;
+
+// Records the database and pool each job ran with.
+class NamingXmlWorker : public OV_ImportWorker
+{
+    Q_OBJECT
+public:
+    static QStringList &databases()
+    {
+        static QStringList names;
+        return names;
+    }
+    static QMutex lock;
+
+public Q_SLOTS:
+    void importXMLFile(const QString &, const Xsd_Info &, const QUuid &jobId)
+    {
+        setJobId(jobId);
+        emit progressInfo(jobId, OV_WorkerInfo(8, 0));
+        {
+            QMutexLocker locker(&lock);
+            databases() << dbConnection().databaseName() + QLatin1Char('|') + poolId().toString();
+        }
+        emit progressInfo(jobId, OV_WorkerInfo(9, 1));
+    }
+};
+
+QMutex NamingXmlWorker::lock;
 
 } // namespace
 
@@ -108,6 +137,32 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{QStringLiteral("Job started"), QStringLiteral("Starting read Lieferung Łódź 🛠.xml..."),
                                      QStringLiteral("Error: Zeile 3: EAN fehlt"),
                                      QStringLiteral("job %1 finished after 15 ms").arg(job.toString(QUuid::WithoutBraces))}));
+    }
+
+    // A new connection and pool reach the running worker in turn: each job
+    // runs on the database and pool set before it was started.
+    void newConnectionReachesTheRunningWorker()
+    {
+        ImportWorkerDb other;
+        const auto dropOther = qScopeGuard([&other] { other.tearDown(); });
+        const QString otherProblem = other.setUp(QStringLiteral("impxml2"));
+        QVERIFY2(otherProblem.isEmpty(), qPrintable(otherProblem));
+        QVERIFY(other.connection.databaseName() != db.connection.databaseName());
+        OV_ImportXMLWorkerThread::setWorkerFactory([] { return new NamingXmlWorker; });
+        NamingXmlWorker::databases().clear();
+        OV_ImportXMLController controller;
+        QSignalSpy finished(&controller, &OV_ImportXMLController::jobFinished);
+        QStringList expected;
+        for (const Orvelo_DB_Connection *connection : {&db.connection, &other.connection, &db.connection}) {
+            const QUuid pool = QUuid::createUuid();
+            controller.setDbConnection(*connection);
+            controller.setPoolId(pool);
+            QVERIFY(!controller.importFile(QStringLiteral("a.xml"), Xsd_Info()).isNull());
+            expected << connection->databaseName() + QLatin1Char('|') + pool.toString();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 30000);
+        QMutexLocker locker(&NamingXmlWorker::lock);
+        QCOMPARE(NamingXmlWorker::databases(), expected);
     }
 
     // Without a worker nothing is started and nothing recorded.

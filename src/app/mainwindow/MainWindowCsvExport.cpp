@@ -4,10 +4,11 @@
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/MainController.h"
+
 #include "core/shell/OV_PathSettings.h"
 #include "csvexport/OV_ImportExportController.h"
 #include "csvexport/OV_Thread_ImportExportController.h"
-#include "db/ORV_Db_Controller.h"
 #include "gui/csvexport/SelectMappingDialog.h"
 
 #include <QFileDialog>
@@ -49,11 +50,11 @@ void MainWindow::exportCsvFile(const QString &target, const QList<ORVMapEntry> &
     const QUuid assortmentId = currentAssortmentId();
     if (assortmentId.isNull())
         return;
-    // The exporter clones this connection on the pool thread.
-    OV_ImportExportController exporter;
-    exporter.setDbConnection(ORV_Db_Controller::instance()->connection());
+    // The controller's one exporter, on the connection of the last connect;
+    // it clones that connection on the pool thread.
+    OV_ImportExportController *exporter = &MainController::instance()->importExportController;
     // Deleted here once finished has arrived (not by the pool).
-    auto runner = std::make_unique<OV_Thread_ImportExportController>(&exporter);
+    auto runner = std::make_unique<OV_Thread_ImportExportController>(exporter);
     runner->setAutoDelete(false);
     runner->setJob(target, entries, assortmentId, QString(), OV_ImportExportController::ArticlesAll,
                    OV_ImportExportController::PackagingAll);
