@@ -353,6 +353,83 @@ void OV_ArticleListTreeProxyModel::forgetKnownRows()
     scheduleReadAhead(true);
 }
 
+void OV_ArticleListTreeProxyModel::forgetTopRowAbove(const QModelIndex &sourceParent)
+{
+    // A row's kind counts the rows below it: every row above is tried again.
+    QModelIndex top = sourceParent;
+    while (top.parent().isValid()) {
+        forgetChildRow(sourceRowAt(top.row(), top.parent()));
+        top = top.parent();
+    }
+    if (top.isValid() && size_t(top.row()) < m_topRows.node.size())
+        m_topRows.node[size_t(top.row())] = nullptr;
+}
+
+void OV_ArticleListTreeProxyModel::forgetChildRow(const OV_ArticleListItem *row)
+{
+    const auto slot = m_childSlots.constFind(row);
+    if (slot != m_childSlots.constEnd() && size_t(slot.value()) < m_childRows.node.size())
+        m_childRows.node[size_t(slot.value())] = nullptr;
+}
+
+void OV_ArticleListTreeProxyModel::forgetChangedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const QAbstractItemModel *source = sourceModel();
+    const QModelIndex parent = topLeft.parent();
+    if (!source || !topLeft.isValid() || !bottomRight.isValid() || bottomRight.parent() != parent) {
+        forgetKnownRows();
+        return;
+    }
+    QSet<QUuid> changedIds;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const OV_ArticleListItem *row = sourceRowAt(r, parent);
+        if (!row)
+            continue;
+        changedIds.insert(row->id());
+        if (parent.isValid())
+            forgetChildRow(row);
+        else if (size_t(r) < m_topRows.node.size())
+            m_topRows.node[size_t(r)] = nullptr;
+    }
+    if (parent.isValid())
+        forgetTopRowAbove(parent);
+    if (changedIds.isEmpty())
+        return;
+    // Rows showing values of a changed base article.
+    for (size_t r = 0; r < m_topRows.node.size(); ++r) {
+        const auto *row = static_cast<const OV_ArticleListItem *>(m_topRows.node[r]);
+        if (row && changedIds.contains(row->baseArticleId()))
+            m_topRows.node[r] = nullptr;
+    }
+    for (auto it = m_childSlots.cbegin(); it != m_childSlots.cend(); ++it) {
+        const auto *row = static_cast<const OV_ArticleListItem *>(it.key());
+        if (!changedIds.contains(row->baseArticleId()))
+            continue;
+        m_childRows.node[size_t(it.value())] = nullptr;
+        const OV_TreeItem *top = row;
+        while (top->parentItem() && top->parentItem()->parentItem())
+            top = top->parentItem();
+        const int topRow = top->row();
+        if (topRow >= 0 && size_t(topRow) < m_topRows.node.size() && m_topRows.node[size_t(topRow)] == top)
+            m_topRows.node[size_t(topRow)] = nullptr;
+    }
+}
+
+void OV_ArticleListTreeProxyModel::insertKnownTopRows(size_t first, size_t count)
+{
+    KnownRows &known = m_topRows;
+    if (first >= known.node.size())
+        return;
+    const auto at = [first](auto &column) { return column.begin() + std::ptrdiff_t(first); };
+    known.node.insert(at(known.node), count, nullptr);
+    known.tests.insert(at(known.tests), count, quint8(0));
+    known.match.insert(at(known.match), count, qint8(KnownRows::Unknown));
+    known.ean.insert(at(known.ean), count, QString());
+    known.texts.insert(at(known.texts), count, QString());
+    known.childShown.insert(at(known.childShown), count, qint8(KnownRows::Unknown));
+    m_readAheadRow = qMin(m_readAheadRow, int(first));
+}
+
 void OV_ArticleListTreeProxyModel::scheduleReadAhead(bool fromStart)
 {
     // Time the source is left alone before the texts are read.
@@ -665,22 +742,28 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
             forgetSortRanks();
             m_sortValues = SortValues();
         };
+        const auto changed = [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            forgetChangedRows(topLeft, bottomRight);
+            forgetSortRanks();
+            m_sortValues = SortValues();
+        };
         // A new tree (a cached one shown) is sorted whole: ranked first.
         const auto reset = [this, forget] {
             forget();
             rankTopLevelRows();
         };
         const auto inserted = [this](const QModelIndex &parent, int first, int last) {
-            // Rows appended at the top leave the others in place; rows below
-            // a row may change its kind (a spare part below it).
-            if (parent.isValid() || size_t(first) < m_topRows.node.size())
-                forgetKnownRows();
+            // Rows below a row change whether a row below it passes; rows
+            // between top-level rows move the entries after them.
+            if (parent.isValid())
+                forgetTopRowAbove(parent);
             else
-                scheduleReadAhead(false);
+                insertKnownTopRows(size_t(first), size_t(last - first + 1));
+            scheduleReadAhead(false);
             forgetSortRanks();
             takeInsertedSortValues(parent, first, last);
         };
-        m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, forget),
+        m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, changed),
                                connect(model, &QAbstractItemModel::rowsInserted, this, inserted),
                                connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
                                connect(model, &QAbstractItemModel::rowsMoved, this, forget),

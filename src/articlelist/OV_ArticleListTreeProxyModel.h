@@ -131,6 +131,15 @@ private:
     // the free text, or the free-text results (narrowing: only the rows that
     // matched are tried again).
     void forgetKnownRows();
+    // What a source change touches: the entries of the changed rows, of
+    // rows whose base article is one of them, and of the top-level rows
+    // above them (whether a row below passes); the other rows keep theirs.
+    void forgetChangedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // The rows above a changed row, up to its top-level row.
+    void forgetTopRowAbove(const QModelIndex &sourceParent);
+    void forgetChildRow(const OV_ArticleListItem *row);
+    // Rows inserted between top-level rows move the entries after them.
+    void insertKnownTopRows(size_t first, size_t count);
     void forgetKnownRowTests();
     void forgetKnownRowMatches(bool narrowing);
 
