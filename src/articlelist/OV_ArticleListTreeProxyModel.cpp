@@ -125,13 +125,15 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     next.setPattern(pattern);
     const bool narrows = next.narrows(m_searchPattern);
     forgetKnownRowMatches(narrows);
-    // A first or a narrower text only hides rows: nothing to sort.
+    // A first or a narrower text only hides rows: nothing to sort. Without a
+    // switch no text shows nothing, so that a text only shows rows then.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
+    const bool switched = anySwitch();
     m_searchPattern = next;
     if (onlyHides)
-        invalidateRows();
+        invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
     else
-        refilter();
+        refilter(switched && next.isEmpty() ? RowChange::OnlyShows : RowChange::Any);
 }
 
 void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bool on)
@@ -224,11 +226,15 @@ bool OV_ArticleListTreeProxyModel::passesAfterText(const TreeProxyRow &row) cons
     return passesState(row) && passesKind(row);
 }
 
+bool OV_ArticleListTreeProxyModel::anySwitch() const
+{
+    return m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive || m_showDeleted
+           || m_showRestorable;
+}
+
 bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const bool anySwitch = m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive
-                           || m_showDeleted || m_showRestorable;
-    if (m_searchPattern.isEmpty() && !anySwitch)
+    if (m_searchPattern.isEmpty() && !anySwitch())
         return false;
     const TreeProxyRow *row = sourceRowAt(sourceRow, sourceParent);
     if (m_showOnlyChecked && !isChecked(row))
@@ -489,24 +495,33 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 
 // ---- sorting ----
 
-void OV_ArticleListTreeProxyModel::refilter()
+void OV_ArticleListTreeProxyModel::refilter(RowChange change)
 {
     rankTopLevelRows();
-    invalidateRows();
+    invalidateRows(change);
 }
 
-void OV_ArticleListTreeProxyModel::invalidateRows()
+void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
 {
     std::vector<qint8> answered = m_topRows.childShown;
-    std::fill(m_topRows.childShown.begin(), m_topRows.childShown.end(), qint8(KnownRows::Unknown));
-    m_childShownTaken = false;
+    // Rows below that passed may fail when rows are only hidden, and the
+    // others may pass when rows are only shown.
+    const qint8 kept = change == RowChange::OnlyHides ? 0 : change == RowChange::OnlyShows ? 1 : KnownRows::Unknown;
+    bool anyKept = false;
+    for (qint8 &shown : m_topRows.childShown) {
+        if (shown != kept || kept == KnownRows::Unknown)
+            shown = KnownRows::Unknown;
+        else
+            anyKept = true;
+    }
+    m_childShownTaken = anyKept;
     invalidateFilter();
     // The base class tells only about parents whose children it mapped: when
     // a shown row's answer changed, a view asked before lays out again.
     const QAbstractItemModel *source = sourceModel();
     bool changed = false;
     for (size_t r = 0; source && r < answered.size() && r < m_topRows.node.size(); ++r) {
-        if (answered[r] == KnownRows::Unknown)
+        if (answered[r] == KnownRows::Unknown || answered[r] == m_topRows.childShown[r])
             continue;
         const QModelIndex sourceIndex = source->index(int(r), 0);
         if (sourceIndex.isValid() && mapFromSource(sourceIndex).isValid()

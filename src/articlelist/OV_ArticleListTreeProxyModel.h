@@ -94,10 +94,15 @@ protected:
 
 private:
     void setSwitch(bool &member, bool on);
+    // What a filter change can do to the rows: the answers whether a row
+    // below a row passes that it cannot change are kept.
+    enum class RowChange { Any, OnlyHides, OnlyShows };
     // Re-runs the filter; top-level rows coming back are sorted by rank.
-    void refilter();
+    void refilter(RowChange change = RowChange::Any);
     // Re-runs the filter only; views told of rows whose children changed.
-    void invalidateRows();
+    void invalidateRows(RowChange change = RowChange::Any);
+    // One of the kind or state switches is on (else only a text shows rows).
+    bool anySwitch() const;
     // Whether a row below that top-level source row passes; kept per row.
     bool shownChildren(const QModelIndex &sourceParent) const;
     // Ranks by the sort column, or by that column.

@@ -445,6 +445,42 @@ private Q_SLOTS:
         QCOMPARE(eans, visibleEans(fresh));
     }
 
+    // Searches typed one after the other, each asked for the rows below the
+    // shown rows: the answers are those of a new proxy with the last search.
+    void searchesAsAFreshProxy_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QStringList>("searches");
+        QTest::newRow("first search hides the rows below") << "ABPS" << QStringList{"*Schr*"};
+        QTest::newRow("narrower search hides the rows below") << "ABPS" << QStringList{"*r*", "*Schr*"};
+        QTest::newRow("narrower search keeps the rows below") << "ABPS" << QStringList{"*a*", "*ar*"};
+        QTest::newRow("cleared search shows the rows below again") << "ABPS" << QStringList{"*Schr*", ""};
+        QTest::newRow("wider search") << "ABPS" << QStringList{"*Schr*", "*r*"};
+        QTest::newRow("no switch, text only") << "" << QStringList{"*1*", "", "*A1*"};
+        QTest::newRow("no switch, cleared") << "" << QStringList{"*1*", ""};
+    }
+    void searchesAsAFreshProxy()
+    {
+        QFETCH(QString, switches);
+        QFETCH(QStringList, searches);
+        setUpProxy();
+        setSwitches(switches);
+        rowsWithChildren(*proxy);
+        for (const QString &search : std::as_const(searches)) {
+            proxy->setSearchText(search);
+            rowsWithChildren(*proxy);
+        }
+        const QStringList shown = rowsWithChildren(*proxy);
+        const QStringList eans = visibleEans(*proxy);
+        OV_ArticleListTreeProxyModel fresh;
+        fresh.setSourceModel(model.get());
+        fresh.setAssortmentId(kShown);
+        setSwitchesOf(fresh, switches);
+        fresh.setSearchText(searches.last());
+        QCOMPARE(shown, rowsWithChildren(fresh));
+        QCOMPARE(eans, visibleEans(fresh));
+    }
+
     void markedOnly()
     {
         setUpProxy();
