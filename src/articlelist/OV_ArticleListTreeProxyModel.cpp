@@ -503,31 +503,29 @@ void OV_ArticleListTreeProxyModel::refilter(RowChange change)
 
 void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
 {
-    std::vector<qint8> answered = m_topRows.childShown;
     // Rows below that passed may fail when rows are only hidden, and the
     // others may pass when rows are only shown.
     const qint8 kept = change == RowChange::OnlyHides ? 0 : change == RowChange::OnlyShows ? 1 : KnownRows::Unknown;
-    bool anyKept = false;
-    for (qint8 &shown : m_topRows.childShown) {
-        if (shown != kept || kept == KnownRows::Unknown)
-            shown = KnownRows::Unknown;
-        else
-            anyKept = true;
-    }
-    m_childShownTaken = anyKept;
+    // The answers stay while the base class filters (what asks then is told
+    // below of a change); afterwards the answers the change may alter are
+    // found again for the rows still shown and forgotten for the others.
+    const std::vector<qint8> answered = m_topRows.childShown;
     invalidateFilter();
     // The base class tells only about parents whose children it mapped: when
     // a shown row's answer changed, a view asked before lays out again.
     const QAbstractItemModel *source = sourceModel();
     bool changed = false;
-    for (size_t r = 0; source && r < answered.size() && r < m_topRows.node.size(); ++r) {
-        if (answered[r] == KnownRows::Unknown || answered[r] == m_topRows.childShown[r])
+    for (size_t r = 0; r < answered.size() && r < m_topRows.childShown.size(); ++r) {
+        if (answered[r] == KnownRows::Unknown || answered[r] == kept)
             continue;
-        const QModelIndex sourceIndex = source->index(int(r), 0);
+        m_topRows.childShown[r] = KnownRows::Unknown;
+        const QModelIndex sourceIndex = source ? source->index(int(r), 0) : QModelIndex();
         if (sourceIndex.isValid() && mapFromSource(sourceIndex).isValid()
             && shownChildren(sourceIndex) != (answered[r] == 1))
             changed = true;
     }
+    m_childShownTaken = std::any_of(m_topRows.childShown.cbegin(), m_topRows.childShown.cend(),
+                                    [](qint8 shown) { return shown != KnownRows::Unknown; });
     if (changed) {
         emit layoutAboutToBeChanged();
         emit layoutChanged();
