@@ -676,7 +676,15 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
     };
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), less);
+    // Equal values share a rank, so their order does not matter; the faster
+    // unstable sort needs a strict weak order, which plain text comparison is.
+    const bool allText = plainText && std::all_of(values.cbegin(), values.cend(), [](const QVariant &value) {
+                             return value.typeId() == QMetaType::QString;
+                         });
+    if (allText)
+        std::sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), less);
     ranks.rank.resize(size_t(rows));
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
