@@ -12,6 +12,8 @@
 // the ticks; the load through Connect is compared with the F5 load.
 // BENCH_GAPS=1 prints each gap of 25 ms or more with the main thread's
 // events of 5 ms or more in it (receiver class/event type:time).
+// BENCH_MARKS=1 prints "mark <step> <CLOCK_MONOTONIC s>" when a step starts
+// and ends, to cut a profile taken with `perf record -k CLOCK_MONOTONIC`.
 //
 //   bench_listload [N]   N from the argument, else BENCH_N, else 100000
 
@@ -43,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -81,6 +84,16 @@ private:
     int m_depth = 0;
 };
 
+void listLoadMark(const char *name, const char *edge)
+{
+    static const bool marks = qEnvironmentVariableIntValue("BENCH_MARKS") > 0;
+    if (!marks)
+        return;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("mark %s-%s %lld.%09ld\n", name, edge, qlonglong(now.tv_sec), now.tv_nsec);
+}
+
 // Ticks of a 2 ms timer; a gap between two ticks is the time the event loop
 // could not run it.
 class ListLoadHeartbeat
@@ -94,6 +107,7 @@ public:
     }
     void start()
     {
+        listLoadMark("step", "start");
         m_gaps.clear();
         m_ends.clear();
         m_clock.start();
@@ -228,6 +242,7 @@ ListLoadStep listLoadFinish(ListLoadHeartbeat &beat)
 
 void listLoadPrint(const QString &label, const char *name, const ListLoadStep &step)
 {
+    listLoadMark(name, "end");
     std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  p99 gap %6.1f ms  (%zu ticks)\n", qPrintable(label), name,
                 step.ms, step.longest, step.p99, step.ticks);
 }

@@ -162,6 +162,17 @@ int OV_ArticleListTreeModel::rowCount(const QModelIndex &parent) const
     return OV_TreeItemModel::rowCount(parent);
 }
 
+QModelIndex OV_ArticleListTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= m_columnCount || parent.column() > 0)
+        return QModelIndex();
+    OV_TreeItem *up = itemFor(parent);
+    if (!up || row >= (parent.isValid() ? up->childCount() : rowCount()))
+        return QModelIndex();
+    OV_TreeItem *node = up->childAt(row);
+    return node ? createIndex(row, column, node) : QModelIndex();
+}
+
 Qt::ItemFlags OV_ArticleListTreeModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags result = OV_TreeItemModel::flags(index);

@@ -67,6 +67,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // The top level counts the revealed rows of a cached tree being shown.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // As the base class, without its two virtual calls per index (a sort
+    // asks for two indexes per comparison).
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
 
     // A load runs, or a cached tree is still being revealed.
     bool isLoading() const { return m_pLoadRequest != nullptr || m_revealedTop >= 0; }

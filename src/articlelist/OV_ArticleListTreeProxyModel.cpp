@@ -125,13 +125,15 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     next.setPattern(pattern);
     const bool narrows = next.narrows(m_searchPattern);
     forgetKnownRowMatches(narrows);
-    // A first or a narrower text only hides rows: nothing to sort.
+    // A first or a narrower text only hides rows: nothing to sort. Without a
+    // switch no text shows nothing, so that a text only shows rows then.
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
+    const bool switched = anySwitch();
     m_searchPattern = next;
     if (onlyHides)
-        invalidateRows();
+        invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
     else
-        refilter();
+        refilter(switched && next.isEmpty() ? RowChange::OnlyShows : RowChange::Any);
 }
 
 void OV_ArticleListTreeProxyModel::setShownArticleIds(const QSet<QUuid> &ids, bool on)
@@ -224,11 +226,15 @@ bool OV_ArticleListTreeProxyModel::passesAfterText(const TreeProxyRow &row) cons
     return passesState(row) && passesKind(row);
 }
 
+bool OV_ArticleListTreeProxyModel::anySwitch() const
+{
+    return m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive || m_showDeleted
+           || m_showRestorable;
+}
+
 bool OV_ArticleListTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const bool anySwitch = m_showBaseArticles || m_showPackagingArticles || m_showSpareParts || m_showActive
-                           || m_showDeleted || m_showRestorable;
-    if (m_searchPattern.isEmpty() && !anySwitch)
+    if (m_searchPattern.isEmpty() && !anySwitch())
         return false;
     const TreeProxyRow *row = sourceRowAt(sourceRow, sourceParent);
     if (m_showOnlyChecked && !isChecked(row))
@@ -353,6 +359,83 @@ void OV_ArticleListTreeProxyModel::forgetKnownRows()
     scheduleReadAhead(true);
 }
 
+void OV_ArticleListTreeProxyModel::forgetTopRowAbove(const QModelIndex &sourceParent)
+{
+    // A row's kind counts the rows below it: every row above is tried again.
+    QModelIndex top = sourceParent;
+    while (top.parent().isValid()) {
+        forgetChildRow(sourceRowAt(top.row(), top.parent()));
+        top = top.parent();
+    }
+    if (top.isValid() && size_t(top.row()) < m_topRows.node.size())
+        m_topRows.node[size_t(top.row())] = nullptr;
+}
+
+void OV_ArticleListTreeProxyModel::forgetChildRow(const OV_ArticleListItem *row)
+{
+    const auto slot = m_childSlots.constFind(row);
+    if (slot != m_childSlots.constEnd() && size_t(slot.value()) < m_childRows.node.size())
+        m_childRows.node[size_t(slot.value())] = nullptr;
+}
+
+void OV_ArticleListTreeProxyModel::forgetChangedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const QAbstractItemModel *source = sourceModel();
+    const QModelIndex parent = topLeft.parent();
+    if (!source || !topLeft.isValid() || !bottomRight.isValid() || bottomRight.parent() != parent) {
+        forgetKnownRows();
+        return;
+    }
+    QSet<QUuid> changedIds;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const OV_ArticleListItem *row = sourceRowAt(r, parent);
+        if (!row)
+            continue;
+        changedIds.insert(row->id());
+        if (parent.isValid())
+            forgetChildRow(row);
+        else if (size_t(r) < m_topRows.node.size())
+            m_topRows.node[size_t(r)] = nullptr;
+    }
+    if (parent.isValid())
+        forgetTopRowAbove(parent);
+    if (changedIds.isEmpty())
+        return;
+    // Rows showing values of a changed base article.
+    for (size_t r = 0; r < m_topRows.node.size(); ++r) {
+        const auto *row = static_cast<const OV_ArticleListItem *>(m_topRows.node[r]);
+        if (row && changedIds.contains(row->baseArticleId()))
+            m_topRows.node[r] = nullptr;
+    }
+    for (auto it = m_childSlots.cbegin(); it != m_childSlots.cend(); ++it) {
+        const auto *row = static_cast<const OV_ArticleListItem *>(it.key());
+        if (!changedIds.contains(row->baseArticleId()))
+            continue;
+        m_childRows.node[size_t(it.value())] = nullptr;
+        const OV_TreeItem *top = row;
+        while (top->parentItem() && top->parentItem()->parentItem())
+            top = top->parentItem();
+        const int topRow = top->row();
+        if (topRow >= 0 && size_t(topRow) < m_topRows.node.size() && m_topRows.node[size_t(topRow)] == top)
+            m_topRows.node[size_t(topRow)] = nullptr;
+    }
+}
+
+void OV_ArticleListTreeProxyModel::insertKnownTopRows(size_t first, size_t count)
+{
+    KnownRows &known = m_topRows;
+    if (first >= known.node.size())
+        return;
+    const auto at = [first](auto &column) { return column.begin() + std::ptrdiff_t(first); };
+    known.node.insert(at(known.node), count, nullptr);
+    known.tests.insert(at(known.tests), count, quint8(0));
+    known.match.insert(at(known.match), count, qint8(KnownRows::Unknown));
+    known.ean.insert(at(known.ean), count, QString());
+    known.texts.insert(at(known.texts), count, QString());
+    known.childShown.insert(at(known.childShown), count, qint8(KnownRows::Unknown));
+    m_readAheadRow = qMin(m_readAheadRow, int(first));
+}
+
 void OV_ArticleListTreeProxyModel::scheduleReadAhead(bool fromStart)
 {
     // Time the source is left alone before the texts are read.
@@ -412,30 +495,37 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 
 // ---- sorting ----
 
-void OV_ArticleListTreeProxyModel::refilter()
+void OV_ArticleListTreeProxyModel::refilter(RowChange change)
 {
     rankTopLevelRows();
-    invalidateRows();
+    invalidateRows(change);
 }
 
-void OV_ArticleListTreeProxyModel::invalidateRows()
+void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
 {
-    std::vector<qint8> answered = m_topRows.childShown;
-    std::fill(m_topRows.childShown.begin(), m_topRows.childShown.end(), qint8(KnownRows::Unknown));
-    m_childShownTaken = false;
+    // Rows below that passed may fail when rows are only hidden, and the
+    // others may pass when rows are only shown.
+    const qint8 kept = change == RowChange::OnlyHides ? 0 : change == RowChange::OnlyShows ? 1 : KnownRows::Unknown;
+    // The answers stay while the base class filters (what asks then is told
+    // below of a change); afterwards the answers the change may alter are
+    // found again for the rows still shown and forgotten for the others.
+    const std::vector<qint8> answered = m_topRows.childShown;
     invalidateFilter();
     // The base class tells only about parents whose children it mapped: when
     // a shown row's answer changed, a view asked before lays out again.
     const QAbstractItemModel *source = sourceModel();
     bool changed = false;
-    for (size_t r = 0; source && r < answered.size() && r < m_topRows.node.size(); ++r) {
-        if (answered[r] == KnownRows::Unknown)
+    for (size_t r = 0; r < answered.size() && r < m_topRows.childShown.size(); ++r) {
+        if (answered[r] == KnownRows::Unknown || answered[r] == kept)
             continue;
-        const QModelIndex sourceIndex = source->index(int(r), 0);
+        m_topRows.childShown[r] = KnownRows::Unknown;
+        const QModelIndex sourceIndex = source ? source->index(int(r), 0) : QModelIndex();
         if (sourceIndex.isValid() && mapFromSource(sourceIndex).isValid()
             && shownChildren(sourceIndex) != (answered[r] == 1))
             changed = true;
     }
+    m_childShownTaken = std::any_of(m_topRows.childShown.cbegin(), m_topRows.childShown.cend(),
+                                    [](qint8 shown) { return shown != KnownRows::Unknown; });
     if (changed) {
         emit layoutAboutToBeChanged();
         emit layoutChanged();
@@ -586,7 +676,15 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
     };
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), less);
+    // Equal values share a rank, so their order does not matter; the faster
+    // unstable sort needs a strict weak order, which plain text comparison is.
+    const bool allText = plainText && std::all_of(values.cbegin(), values.cend(), [](const QVariant &value) {
+                             return value.typeId() == QMetaType::QString;
+                         });
+    if (allText)
+        std::sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), less);
     ranks.rank.resize(size_t(rows));
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -665,22 +763,28 @@ void OV_ArticleListTreeProxyModel::setSourceModel(QAbstractItemModel *model)
             forgetSortRanks();
             m_sortValues = SortValues();
         };
+        const auto changed = [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            forgetChangedRows(topLeft, bottomRight);
+            forgetSortRanks();
+            m_sortValues = SortValues();
+        };
         // A new tree (a cached one shown) is sorted whole: ranked first.
         const auto reset = [this, forget] {
             forget();
             rankTopLevelRows();
         };
         const auto inserted = [this](const QModelIndex &parent, int first, int last) {
-            // Rows appended at the top leave the others in place; rows below
-            // a row may change its kind (a spare part below it).
-            if (parent.isValid() || size_t(first) < m_topRows.node.size())
-                forgetKnownRows();
+            // Rows below a row change whether a row below it passes; rows
+            // between top-level rows move the entries after them.
+            if (parent.isValid())
+                forgetTopRowAbove(parent);
             else
-                scheduleReadAhead(false);
+                insertKnownTopRows(size_t(first), size_t(last - first + 1));
+            scheduleReadAhead(false);
             forgetSortRanks();
             takeInsertedSortValues(parent, first, last);
         };
-        m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, forget),
+        m_sourceConnections = {connect(model, &QAbstractItemModel::dataChanged, this, changed),
                                connect(model, &QAbstractItemModel::rowsInserted, this, inserted),
                                connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
                                connect(model, &QAbstractItemModel::rowsMoved, this, forget),

@@ -94,10 +94,15 @@ protected:
 
 private:
     void setSwitch(bool &member, bool on);
+    // What a filter change can do to the rows: the answers whether a row
+    // below a row passes that it cannot change are kept.
+    enum class RowChange { Any, OnlyHides, OnlyShows };
     // Re-runs the filter; top-level rows coming back are sorted by rank.
-    void refilter();
+    void refilter(RowChange change = RowChange::Any);
     // Re-runs the filter only; views told of rows whose children changed.
-    void invalidateRows();
+    void invalidateRows(RowChange change = RowChange::Any);
+    // One of the kind or state switches is on (else only a text shows rows).
+    bool anySwitch() const;
     // Whether a row below that top-level source row passes; kept per row.
     bool shownChildren(const QModelIndex &sourceParent) const;
     // Ranks by the sort column, or by that column.
@@ -131,6 +136,15 @@ private:
     // the free text, or the free-text results (narrowing: only the rows that
     // matched are tried again).
     void forgetKnownRows();
+    // What a source change touches: the entries of the changed rows, of
+    // rows whose base article is one of them, and of the top-level rows
+    // above them (whether a row below passes); the other rows keep theirs.
+    void forgetChangedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // The rows above a changed row, up to its top-level row.
+    void forgetTopRowAbove(const QModelIndex &sourceParent);
+    void forgetChildRow(const OV_ArticleListItem *row);
+    // Rows inserted between top-level rows move the entries after them.
+    void insertKnownTopRows(size_t first, size_t count);
     void forgetKnownRowTests();
     void forgetKnownRowMatches(bool narrowing);
 

@@ -20,6 +20,16 @@ void Model::insertTopRows(const QList<OV_ArticleListItemPtr> &rows, bool inFront
     endInsertRows();
 }
 
+void Model::insertChildRow(int topRow, const OV_ArticleListItemPtr &child)
+{
+    auto *parent = static_cast<OV_ArticleListItem *>(rootItem()->childAt(topRow));
+    const QModelIndex parentIndex = index(topRow, 0);
+    const int first = parent->childCount();
+    beginInsertRows(parentIndex, first, first);
+    parent->addChildRow(child);
+    endInsertRows();
+}
+
 OV_ArticleListItemPtr row(const QString &ean, const QHash<int, QVariant> &values, int flags)
 {
     OV_ArticleListItemPtr r(new OV_ArticleListItem);

@@ -29,6 +29,14 @@ private Q_SLOTS:
         QTest::newRow("contains") << "*M8*" << "Schraube M8/20" << true;
         QTest::newRow("contains, case") << "*m8*" << "Schraube M8/20" << false;
         QTest::newRow("contains, empty text") << "*x*" << "" << false;
+        QTest::newRow("contains, first character before the match") << "*aab*" << "aaab" << true;
+        QTest::newRow("contains, first character only at the end") << "*40*" << "1234" << false;
+        QTest::newRow("contains, at the very end") << "*006*" << "4000006" << true;
+        QTest::newRow("contains, the whole text") << "*4006*" << "4006" << true;
+        QTest::newRow("contains, longer than the text") << "*40061*" << "4006" << false;
+        QTest::newRow("contains, one character") << "*6*" << "4006" << true;
+        QTest::newRow("contains, emoji") << "*🔩*" << "Mutter 🔩" << true;
+        QTest::newRow("contains, half of an emoji") << "*🔧*" << "Mutter 🔩" << false;
         QTest::newRow("prefix") << "Sch*" << "Schraube" << true;
         QTest::newRow("prefix, not at start") << "chr*" << "Schraube" << false;
         QTest::newRow("suffix across slash") << "*/20" << "M8/20" << true;

@@ -123,15 +123,27 @@ class TestTreeProxy : public QObject
         return labels;
     }
 
-    void setSwitches(const QString &letters)
+    void setSwitches(const QString &letters) { setSwitchesOf(*proxy, letters); }
+    static void setSwitchesOf(OV_ArticleListTreeProxyModel &target, const QString &letters)
     {
-        proxy->setShowActive(letters.contains('A'));
-        proxy->setShowDeleted(letters.contains('D'));
-        proxy->setShowRestorable(letters.contains('R'));
-        proxy->setShowBaseArticles(letters.contains('B'));
-        proxy->setShowPackagingArticles(letters.contains('P'));
-        proxy->setShowSpareParts(letters.contains('S'));
-        proxy->setHideEndOfLife(letters.contains('E'));
+        target.setShowActive(letters.contains('A'));
+        target.setShowDeleted(letters.contains('D'));
+        target.setShowRestorable(letters.contains('R'));
+        target.setShowBaseArticles(letters.contains('B'));
+        target.setShowPackagingArticles(letters.contains('P'));
+        target.setShowSpareParts(letters.contains('S'));
+        target.setHideEndOfLife(letters.contains('E'));
+    }
+
+    // The shown rows, each with "+" when the proxy says it has rows below.
+    static QStringList rowsWithChildren(OV_ArticleListTreeProxyModel &target)
+    {
+        QStringList rows;
+        for (int r = 0; r < target.rowCount(); ++r) {
+            const QModelIndex index = target.index(r, 0);
+            rows << index.data().toString() + (target.hasChildren(index) ? QStringLiteral("+") : QString());
+        }
+        return rows;
     }
 
 private Q_SLOTS:
@@ -374,6 +386,99 @@ private Q_SLOTS:
         }
         QVERIFY(toldBelow(inserted, removed, layout));
         checkHasChildren(after);
+    }
+
+    // A source change after every row was filtered and asked for rows below
+    // it, then a first search (which keeps what the rows passed before):
+    // the proxy shows what a new proxy over the changed tree shows.
+    void sourceChangeAsAFreshProxy_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("base article no longer at its end of life") << "ABE" << "base edit";
+        QTest::newRow("base article now at its end of life") << "ABPE" << "base to end";
+        QTest::newRow("rows put in front") << "AB" << "in front";
+        QTest::newRow("spare part put below a row") << "AS" << "spare part below";
+        QTest::newRow("package put below a row") << "ABP" << "package below";
+    }
+    void sourceChangeAsAFreshProxy()
+    {
+        QFETCH(QString, switches);
+        QFETCH(QString, change);
+        setUpProxy();
+        setSwitches(switches);
+        rowsWithChildren(*proxy);
+        const auto topRowOf = [this](const QString &ean) {
+            for (int r = 0; r < root->childCount(); ++r) {
+                if (root->child(r)->value(int(Ean)).toString() == ean)
+                    return r;
+            }
+            return -1;
+        };
+        if (change == QLatin1String("base edit")) {
+            editRow(QStringLiteral("F6"), int(Status), QStringLiteral("10"));
+        } else if (change == QLatin1String("base to end")) {
+            editRow(QStringLiteral("H9"), int(Status), OV_ArticleListTreeProxyModel::endOfLifeStatus());
+        } else if (change == QLatin1String("in front")) {
+            model->insertTopRows({row("M13", {{int(OV_ArticleListItem::FieldAssortmentId), kShown}}),
+                                  row("N14", {{int(OV_ArticleListItem::FieldAssortmentId), kShown},
+                                              {Status, OV_ArticleListTreeProxyModel::endOfLifeStatus()}})},
+                                 true);
+        } else {
+            const bool spare = change == QLatin1String("spare part below");
+            model->insertChildRow(topRowOf(QStringLiteral("J10")),
+                                  row("J10X", {{OuterEan, spare ? QString() : QStringLiteral("J10")},
+                                               {int(OV_ArticleListItem::FieldAssortmentId), kShown}},
+                                      spare ? OV_ArticleListItem::SparePartFlag : OV_ArticleListItem::PackageFlag));
+        }
+        proxy->setSearchText(QStringLiteral("*"));
+        const QStringList shown = rowsWithChildren(*proxy);
+        const QStringList eans = visibleEans(*proxy);
+
+        OV_ArticleListTreeProxyModel fresh;
+        fresh.setSourceModel(model.get());
+        fresh.setAssortmentId(kShown);
+        setSwitchesOf(fresh, switches);
+        fresh.setSearchText(QStringLiteral("*"));
+        QVERIFY(fresh.rowCount() > 0);
+        QCOMPARE(shown, rowsWithChildren(fresh));
+        QCOMPARE(eans, visibleEans(fresh));
+    }
+
+    // Searches typed one after the other, each asked for the rows below the
+    // shown rows: the answers are those of a new proxy with the last search.
+    void searchesAsAFreshProxy_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QStringList>("searches");
+        QTest::newRow("first search hides the rows below") << "ABPS" << QStringList{"*Schr*"};
+        QTest::newRow("narrower search hides the rows below") << "ABPS" << QStringList{"*r*", "*Schr*"};
+        QTest::newRow("narrower search keeps the rows below") << "ABPS" << QStringList{"*a*", "*ar*"};
+        QTest::newRow("cleared search shows the rows below again") << "ABPS" << QStringList{"*Schr*", ""};
+        QTest::newRow("wider search") << "ABPS" << QStringList{"*Schr*", "*r*"};
+        QTest::newRow("no switch, text only") << "" << QStringList{"*1*", "", "*A1*"};
+        QTest::newRow("no switch, cleared") << "" << QStringList{"*1*", ""};
+    }
+    void searchesAsAFreshProxy()
+    {
+        QFETCH(QString, switches);
+        QFETCH(QStringList, searches);
+        setUpProxy();
+        setSwitches(switches);
+        rowsWithChildren(*proxy);
+        for (const QString &search : std::as_const(searches)) {
+            proxy->setSearchText(search);
+            rowsWithChildren(*proxy);
+        }
+        const QStringList shown = rowsWithChildren(*proxy);
+        const QStringList eans = visibleEans(*proxy);
+        OV_ArticleListTreeProxyModel fresh;
+        fresh.setSourceModel(model.get());
+        fresh.setAssortmentId(kShown);
+        setSwitchesOf(fresh, switches);
+        fresh.setSearchText(searches.last());
+        QCOMPARE(shown, rowsWithChildren(fresh));
+        QCOMPARE(eans, visibleEans(fresh));
     }
 
     void markedOnly()

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSet>
 #include <QSqlError>
@@ -225,6 +226,45 @@ private Q_SLOTS:
         again->form()->cbViews->setCurrentIndex(0);
         again->on_cbViews_activated(0);
         QCOMPARE(headers(), MainWindow::defaultViewFields());
+    }
+
+    // Without a saved width a column fits its header text, and the EAN
+    // columns a whole 13-digit EAN; a width the user chose stays at the next
+    // start.
+    void columnsFitEansAndHeaders()
+    {
+        const QString ean = QStringLiteral("4006381333931");
+        const QStringList fields = MainWindow::defaultViewFields();
+        const int eanSection = int(fields.indexOf(QStringLiteral("EAN")));
+        const int packageSection = int(fields.indexOf(QStringLiteral("UMVERPACKUNGEAN")));
+        QVERIFY(eanSection >= 0 && packageSection >= 0);
+        {
+            auto w = fixture.open();
+            QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+            QTreeView *view = w->form()->tvArticles;
+            QHeaderView *header = view->header();
+            QCOMPARE(header->count(), int(fields.size()));
+            for (const int section : {eanSection, packageSection}) {
+                const int indent = section == 0 ? view->indentation() : 0;
+                QVERIFY2(header->sectionSize(section) >= indent + view->fontMetrics().horizontalAdvance(ean),
+                         qPrintable(fields.at(section)));
+            }
+            for (int section = 0; section < header->count(); ++section)
+                QVERIFY2(header->sectionSize(section) >= header->fontMetrics().horizontalAdvance(fields.at(section)),
+                         qPrintable(fields.at(section)));
+            // A move saves the header; moved back, the order is as before.
+            header->resizeSection(packageSection, 61);
+            header->moveSection(packageSection, packageSection + 1);
+            header->moveSection(packageSection + 1, packageSection);
+        }
+        auto again = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), 20000);
+        QHeaderView *header = again->form()->tvArticles->header();
+        QCOMPARE(header->sectionSize(packageSection), 61);
+        QCOMPARE(header->visualIndex(packageSection), packageSection);
+        header->resizeSection(packageSection, header->defaultSectionSize());
+        header->moveSection(packageSection, packageSection + 1);
+        header->moveSection(packageSection + 1, packageSection);
     }
 
     // Each filter box and the search change what the counter shows; undoing

@@ -350,6 +350,9 @@ private:
     // Runs the search on the list; a failed search is reported.
     void applyExpertSearch(ExpertSearchDef &search);
     void installAssortmentDelegate(int column);
+    // Columns at the default width (none saved for them) widen to their
+    // header text, EAN columns to a 13-digit EAN as well.
+    void fitUnsizedColumns();
     // The delegate that shows assortment ids by name, made on first use.
     OV_AssortmentDelegate *assortmentDelegate();
     // Selected rows of tvArticles as rows of the list model, and their ids.

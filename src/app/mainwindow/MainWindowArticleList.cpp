@@ -21,6 +21,9 @@
 #include "ui_MainWindow.h"
 
 #include <QCheckBox>
+#include <QTreeView>
+#include <QStyle>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -304,6 +307,35 @@ void MainWindow::setSelectedFields(const QStringList &fields, int assortmentIdCo
     listModel()->setFieldList(fields);
     listProxy()->refreshSearchFields();
     installAssortmentDelegate(assortmentIdColumn);
+    fitUnsizedColumns();
+}
+
+void MainWindow::fitUnsizedColumns()
+{
+    QTreeView *view = ui->tvArticles;
+    QHeaderView *header = view->header();
+    const QAbstractItemModel *model = header->model();
+    if (!model)
+        return;
+    const QStyle *style = view->style();
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = qMax(digit, view->fontMetrics().horizontalAdvance(QLatin1Char(c)));
+    const int eanWidth = 13 * digit + cellMargin;
+    // The first column also holds the branch and the check box.
+    const int firstColumnExtra = (view->rootIsDecorated() ? view->indentation() : 0)
+                                 + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + cellMargin;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->sectionSize(section) != header->defaultSectionSize())
+            continue;
+        int width = header->sectionSizeHint(section);
+        const QString field = model->headerData(section, Qt::Horizontal).toString();
+        if (field.endsWith(QLatin1String("EAN"), Qt::CaseInsensitive))
+            width = qMax(width, eanWidth + (section == 0 ? firstColumnExtra : 0));
+        if (width > header->sectionSize(section))
+            header->resizeSection(section, width);
+    }
 }
 
 OV_AssortmentDelegate *MainWindow::assortmentDelegate()
