@@ -612,8 +612,10 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         ? 0
         : OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(sortColumn);
     const int total = countAssortmentRows(internalAssortmentId);
-    if (total >= 0)
+    if (total >= 0) {
         pLoadRequest->emitRowCount(total);
+        m_loadRows.reserve(total);
+    }
     int limit = plan.firstLimit;
     QList<Row> page;
     readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, 0, {});

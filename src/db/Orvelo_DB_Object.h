@@ -19,6 +19,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <utility>
+
 template <class DbItem>
 class Orvelo_DB_Object : public Orvelo_DB_BaseObject
 {
@@ -112,7 +114,7 @@ public:
         const bool ok = selectRows(values, whereDefId, limit, offset, orderFields, descending,
                                    filters, sinkFor(items));
         if (ok)
-            out.append(items);
+            appendRows(out, std::move(items));
         return ok;
     }
     // select reading only the named columns (see selectColumnRows).
@@ -122,7 +124,7 @@ public:
         QList<DbItem> items;
         const bool ok = selectColumnRows(columnNames, values, whereDefId, sinkFor(items));
         if (ok)
-            out.append(items);
+            appendRows(out, std::move(items));
         return ok;
     }
     QList<DbItem> selectByValues(const QHash<QString, QVariantList> &values, int count,
@@ -138,7 +140,7 @@ public:
         QList<DbItem> items;
         const bool ok = selectRowsByValues(values, count, whereDefId, sinkFor(items));
         if (ok)
-            out.append(items);
+            appendRows(out, std::move(items));
         return ok;
     }
 
@@ -268,6 +270,15 @@ protected:
     Orvelo_DB_BaseObject *newTableObject() const override { return new Orvelo_DB_Object<DbItem>(); }
 
 private:
+    // The rows read move into out: a copy of each would cost a copy of its
+    // tree node and record.
+    static void appendRows(QList<DbItem> &out, QList<DbItem> &&items)
+    {
+        if (out.isEmpty())
+            out.swap(items);
+        else
+            out.append(std::move(items));
+    }
     static RowSink sinkFor(QList<DbItem> &items)
     {
         return [&items]() -> OrveloItem * {
