@@ -561,6 +561,9 @@ bool OV_ArticleLoaderWorker::readPage(QList<OV_ArticleListItem> &page, int where
     ++m_counters.pageQueries;
     page.clear();
     const bool paged = limit > 0;
+    // Room for a full page: the rows are not moved while it fills.
+    if (paged)
+        page.reserve(limit);
     return listTable()->select(page, {QVariant::fromValue(assortmentId)}, whereDefId, paged ? limit : -1,
                                paged ? offset : -1, plan.orderFields, plan.descending, after);
 }
