@@ -247,24 +247,43 @@ void OV_ArticleLoaderWorker::readRowsWithValues(const QString &column, const QVa
     }
 }
 
-QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QList<QUuid> &ids, int flag)
+QHash<QUuid, OV_ArticleListItem> OV_ArticleLoaderWorker::loadRowsByIds(const QList<QUuid> &ids, int flag,
+                                                                       int &statements, int *rowsRead)
 {
     QHash<QUuid, Row> rows;
-    QVariantList values;
-    values.reserve(ids.size());
+    QVariantList missing;
+    rows.reserve(ids.size());
     for (const QUuid &id : ids) {
-        if (!id.isNull())
-            values.append(QVariant::fromValue(id));
+        if (id.isNull() || rows.contains(id))
+            continue;
+        const auto known = m_loadRows.constFind(id);
+        if (known == m_loadRows.constEnd()) {
+            missing.append(QVariant::fromValue(id));
+            continue;
+        }
+        const auto taken = rows.insert(id, known.value());
+        if (flag != 0)
+            taken->setFlags(flag, true);
     }
-    rows.reserve(values.size());
-    int statements = 0;
-    readRowsWithValues(QStringLiteral("Id"), values, OV_ArticleList_Db_Object::WhereIds, {}, statements,
-                       [&rows, flag](Row &row) {
+    readRowsWithValues(QStringLiteral("Id"), missing, OV_ArticleList_Db_Object::WhereIds, {}, statements,
+                       [this, &rows, flag, rowsRead](Row &row) {
+                           m_loadRows.insert(row.id(), row);
+                           if (rowsRead)
+                               ++*rowsRead;
                            if (flag != 0)
                                row.setFlags(flag, true);
                            rows.insert(row.id(), row);
                        });
     return rows;
+}
+
+void OV_ArticleLoaderWorker::rememberRows(const QList<OV_ArticleListItem> &rows)
+{
+    for (const Row &row : rows) {
+        const QUuid id = row.id();
+        if (!id.isNull())
+            m_loadRows.insert(id, row);
+    }
 }
 
 void OV_ArticleLoaderWorker::loadBaseToChildHirarchie()
@@ -363,8 +382,10 @@ void OV_ArticleLoaderWorker::loadAlternativArticles(QList<OV_ArticleListItem> &i
     // The articles based on the page's rows, read by the page's ids.
     QHash<QUuid, QList<Row>> children;
     readRowsWithValues(QStringLiteral("BaseArticleId"), ids, OV_ArticleList_Db_Object::WhereBaseArticles, {},
-                       m_counters.alternativeReads,
-                       [&children](Row &row) { children[row.baseArticleId()].append(row); });
+                       m_counters.alternativeReads, [this, &children](Row &row) {
+                           m_loadRows.insert(row.id(), row);
+                           children[row.baseArticleId()].append(row);
+                       });
     if (children.isEmpty())
         return;
     for (Row &row : items) {
@@ -413,6 +434,7 @@ void OV_ArticleLoaderWorker::loadPackageArticles(QList<OV_ArticleListItem> &item
                        m_counters.packageReads, [this, &packages, outerEan, assortmentField](Row &row) {
                            if (OV_UuidValue::read(row.value(assortmentField)) != m_poolAssortmentId)
                                return;
+                           m_loadRows.insert(row.id(), row);
                            ++m_counters.packageRowsRead;
                            row.setFlags(Row::PackageFlag, true);
                            packages[row.value(outerEan).toString()].append(row);
@@ -446,8 +468,7 @@ void OV_ArticleLoaderWorker::attachAlternativesFromTable(QList<OV_ArticleListIte
     }
     if (wanted.isEmpty())
         return;
-    ++m_counters.alternativeReads;
-    const QHash<QUuid, Row> read = loadRowsByIds(wanted, 0);
+    const QHash<QUuid, Row> read = loadRowsByIds(wanted, 0, m_counters.alternativeReads);
     for (const auto &[index, childIds] : std::as_const(parents)) {
         Row &row = items[index];
         for (const QUuid &childId : *childIds) {
@@ -481,9 +502,8 @@ void OV_ArticleLoaderWorker::attachPackagesFromMap(QList<OV_ArticleListItem> &it
     }
     if (wanted.isEmpty())
         return;
-    ++m_counters.packageReads;
-    const QHash<QUuid, Row> read = loadRowsByIds(wanted, Row::PackageFlag);
-    m_counters.packageRowsRead += int(read.size());
+    const QHash<QUuid, Row> read
+        = loadRowsByIds(wanted, Row::PackageFlag, m_counters.packageReads, &m_counters.packageRowsRead);
     for (const auto &[index, entries] : std::as_const(owners)) {
         Row &row = items[index];
         for (const PackageEntry &entry : *entries) {
@@ -510,7 +530,7 @@ void OV_ArticleLoaderWorker::loadBaseArticles(QList<OV_ArticleListItem> &items)
         loadSpareParts();
     if (baseIds.isEmpty())
         return;
-    QHash<QUuid, Row> bases = loadRowsByIds(baseIds, 0);
+    QHash<QUuid, Row> bases = loadRowsByIds(baseIds, 0, m_counters.baseReads);
     const bool poolFirst = showPoolFirst();
     for (const qsizetype index : std::as_const(based)) {
         Row &row = items[index];
@@ -541,6 +561,9 @@ bool OV_ArticleLoaderWorker::readPage(QList<OV_ArticleListItem> &page, int where
     ++m_counters.pageQueries;
     page.clear();
     const bool paged = limit > 0;
+    // Room for a full page: the rows are not moved while it fills.
+    if (paged)
+        page.reserve(limit);
     return listTable()->select(page, {QVariant::fromValue(assortmentId)}, whereDefId, paged ? limit : -1,
                                paged ? offset : -1, plan.orderFields, plan.descending, after);
 }
@@ -576,6 +599,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
     m_packageMap.clear();
     m_packageMapLoaded = false;
     m_usePoolTables = false;
+    m_loadRows.clear();
     if (pLoadRequest->m_refresh)
         dropLookups();
     const PagePlan plan = pagePlan(listTable()->dialect(), pLoadRequest->m_pageLimit, pLoadRequest->m_sortField,
@@ -591,8 +615,10 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         ? 0
         : OV_TableDefRegistry::value(QStringLiteral("Article")).fieldId(sortColumn);
     const int total = countAssortmentRows(internalAssortmentId);
-    if (total >= 0)
+    if (total >= 0) {
         pLoadRequest->emitRowCount(total);
+        m_loadRows.reserve(total);
+    }
     int limit = plan.firstLimit;
     QList<Row> page;
     readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, 0, {});
@@ -601,6 +627,7 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
             break;
         const QUuid lastKeyId = page.constLast().id();
         const QVariant lastKeyValue = sortFieldId > 0 ? page.constLast().value(sortFieldId) : QVariant();
+        rememberRows(page);
         loadAlternativArticles(page);
         loadPackageArticles(page, internalAssortmentId);
         loadBaseArticles(page);
@@ -619,6 +646,9 @@ void OV_ArticleLoaderWorker::s_loadArticleListItemAssortment_II(QUuid internalAs
         m_usePoolTables = true;
         readPage(page, OV_ArticleList_Db_Object::WhereAssortment, internalAssortmentId, plan, limit, -1, after);
     }
+    // The rows shared with the delivered ones are let go.
+    m_loadRows.clear();
+    m_loadRows.squeeze();
     pLoadRequest->emitFinished();
 }
 

@@ -27,7 +27,9 @@ class Orvelo_Artikel_Db_Object;
 // of each row attached as child rows and spare parts marked. The first page
 // reads its children by its own ids and EANs, so nothing reads the whole
 // pool before it; later pages use the pool's base-article table and package
-// map, read once; rows by base article ids; the articles linked
+// map, read once. A row the running load has read already (on a page or as
+// a child) is taken from there, not read again; rows by base article ids;
+// the articles linked
 // to an assortment. Every statement runs on the worker's own clone of the
 // connection it was given, made on the worker's thread.
 class OV_ArticleLoaderWorker : public QObject
@@ -63,6 +65,7 @@ public:
         int sparePartReads = 0;
         int baseTableReads = 0;
         int packageListReads = 0;
+        int baseReads = 0;
     };
 
     static constexpr int firstPageSize = 100;
@@ -118,7 +121,13 @@ private:
     Orvelo_Artikel_Db_Object *articleTable();
     void dropConnection();
     void dropLookups();
-    QHash<QUuid, OV_ArticleListItem> loadRowsByIds(const QList<QUuid> &ids, int flag);
+    // The rows of the ids (those of the running load's rows as read, the
+    // others from the database), marked with flag; statements counts the
+    // statements run, rowsRead the rows they read.
+    QHash<QUuid, OV_ArticleListItem> loadRowsByIds(const QList<QUuid> &ids, int flag, int &statements,
+                                                   int *rowsRead = nullptr);
+    // Keeps each row as read (before marks and children) for the running load.
+    void rememberRows(const QList<OV_ArticleListItem> &rows);
     // Rows whose column holds one of the values (where definition whereNo,
     // its other keys bound from fixed), in runs of idChunkSize(); each row
     // read goes to take. Counts the statements in statements.
@@ -156,5 +165,7 @@ private:
     bool m_packageMapLoaded = false;
     // Past the load's first page: children come from the pool's tables.
     bool m_usePoolTables = false;
+    // The rows the running assortment load has read, by id, as read.
+    QHash<QUuid, OV_ArticleListItem> m_loadRows;
     Counters m_counters;
 };

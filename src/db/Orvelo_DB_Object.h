@@ -108,22 +108,17 @@ public:
                 int limit = -1, int offset = -1, const QStringList &orderFields = QStringList(),
                 bool descending = false, const QList<OV_WhereElement> &filters = {})
     {
-        QList<DbItem> items;
-        const bool ok = selectRows(values, whereDefId, limit, offset, orderFields, descending,
-                                   filters, sinkFor(items));
-        if (ok)
-            out.append(items);
-        return ok;
+        return readInto(out, [&](const RowSink &sink) {
+            return selectRows(values, whereDefId, limit, offset, orderFields, descending, filters, sink);
+        });
     }
     // select reading only the named columns (see selectColumnRows).
     bool selectColumns(QList<DbItem> &out, const QStringList &columnNames, const QVariantList &values,
                        int whereDefId = -1)
     {
-        QList<DbItem> items;
-        const bool ok = selectColumnRows(columnNames, values, whereDefId, sinkFor(items));
-        if (ok)
-            out.append(items);
-        return ok;
+        return readInto(out, [&](const RowSink &sink) {
+            return selectColumnRows(columnNames, values, whereDefId, sink);
+        });
     }
     QList<DbItem> selectByValues(const QHash<QString, QVariantList> &values, int count,
                                  int whereDefId)
@@ -135,11 +130,9 @@ public:
     bool selectByValues(QList<DbItem> &out, const QHash<QString, QVariantList> &values, int count,
                         int whereDefId)
     {
-        QList<DbItem> items;
-        const bool ok = selectRowsByValues(values, count, whereDefId, sinkFor(items));
-        if (ok)
-            out.append(items);
-        return ok;
+        return readInto(out, [&](const RowSink &sink) {
+            return selectRowsByValues(values, count, whereDefId, sink);
+        });
     }
 
     // ---- inserting ----
@@ -268,6 +261,17 @@ protected:
     Orvelo_DB_BaseObject *newTableObject() const override { return new Orvelo_DB_Object<DbItem>(); }
 
 private:
+    // Reads rows straight into out (a copy of each would cost a copy of its
+    // tree node and record); when the statement fails, out is as it was.
+    template <typename Read>
+    static bool readInto(QList<DbItem> &out, Read &&read)
+    {
+        const qsizetype before = out.size();
+        const bool ok = read(sinkFor(out));
+        if (!ok)
+            out.erase(out.begin() + before, out.end());
+        return ok;
+    }
     static RowSink sinkFor(QList<DbItem> &items)
     {
         return [&items]() -> OrveloItem * {

@@ -99,6 +99,68 @@ class TestLoaderDb : public QObject
 
     const ArticleGenerator::Article &pool(int i) const { return m_db.data.pool.at(i); }
 
+    // What a load of the pool with these pages reads by the child steps when
+    // no row it has read (on a page or as a child) is read again: the first
+    // page reads the children of its own ids and EANs, each later page the
+    // alternatives, packages and base rows it does not hold yet.
+    struct ExpectedReads
+    {
+        int alternativeStatements = 0;
+        int packageStatements = 0;
+        int packageRows = 0;
+        int baseStatements = 0;
+    };
+    ExpectedReads expectedReads(const QList<QList<Row>> &pages) const
+    {
+        QHash<QUuid, QList<QUuid>> children;
+        for (const ArticleGenerator::Article &a : m_db.data.all()) {
+            if (!a.baseArticleId.isNull())
+                children[a.baseArticleId].append(a.id);
+        }
+        QHash<QString, QList<QUuid>> packages;
+        for (int p : m_db.data.packages)
+            packages[pool(p).outerEan].append(pool(p).id);
+        ExpectedReads expected;
+        QSet<QUuid> known;
+        const auto readMissing = [&known](const QList<QUuid> &ids, int &statements, int *rows) {
+            QSet<QUuid> missing;
+            for (const QUuid &id : ids) {
+                if (!known.contains(id))
+                    missing.insert(id);
+            }
+            if (missing.isEmpty())
+                return;
+            ++statements;
+            if (rows)
+                *rows += int(missing.size());
+            known.unite(missing);
+        };
+        for (qsizetype k = 0; k < pages.size(); ++k) {
+            QList<QUuid> alternatives;
+            QList<QUuid> packageIds;
+            QList<QUuid> bases;
+            for (const Row &row : pages.at(k)) {
+                known.insert(row.id());
+                alternatives += children.value(row.id());
+                packageIds += packages.value(row.value(int(Row::FieldEan)).toString());
+                if (!row.baseArticleId().isNull())
+                    bases.append(row.baseArticleId());
+            }
+            if (k == 0) {
+                ++expected.alternativeStatements;
+                ++expected.packageStatements;
+                expected.packageRows += int(packageIds.size());
+                for (const QUuid &id : alternatives + packageIds)
+                    known.insert(id);
+            } else {
+                readMissing(alternatives, expected.alternativeStatements, nullptr);
+                readMissing(packageIds, expected.packageStatements, &expected.packageRows);
+            }
+            readMissing(bases, expected.baseStatements, nullptr);
+        }
+        return expected;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -204,19 +266,34 @@ private slots:
         delete request;
     }
 
-    // Each page reads the packages of its own EANs: every package row of
-    // the pool is read once per load, in one statement per page.
+    // A row the load has read is not read again: the child steps read only
+    // the rows no page and no earlier step of the load gave, so no package
+    // row is read twice, and each page runs at most one statement per step.
+    void packageRowsAreReadOncePerLoad_data()
+    {
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<int>("sortOrder");
+        QTest::newRow("EAN up") << "EAN" << 0;
+        QTest::newRow("EAN down") << "EAN" << 1;
+        QTest::newRow("by Id") << "" << 0;
+    }
     void packageRowsAreReadOncePerLoad()
     {
+        QFETCH(QString, sortField);
+        QFETCH(int, sortOrder);
         const OV_ArticleLoaderWorker::Counters before = counters();
         LoadRecording recording;
-        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, QStringLiteral("EAN"), 0, recording.attach());
+        LoadRequest *request = cache().loadAssortment(m_db.data.poolAssortmentId, 30000, sortField, sortOrder,
+                                                      recording.attach());
         QVERIFY(recording.wait());
         QCOMPARE(recording.pages.size(), 4);
         const OV_ArticleLoaderWorker::Counters after = counters();
-        QCOMPARE(after.packageRowsRead - before.packageRowsRead, int(m_db.data.packages.size()));
-        QCOMPARE(after.packageReads - before.packageReads, 4);
-        QCOMPARE(after.alternativeReads - before.alternativeReads, 4);
+        const ExpectedReads expected = expectedReads(recording.pages);
+        QCOMPARE(after.packageRowsRead - before.packageRowsRead, expected.packageRows);
+        QVERIFY(expected.packageRows <= int(m_db.data.packages.size()));
+        QCOMPARE(after.packageReads - before.packageReads, expected.packageStatements);
+        QCOMPARE(after.alternativeReads - before.alternativeReads, expected.alternativeStatements);
+        QCOMPARE(after.baseReads - before.baseReads, expected.baseStatements);
         QCOMPARE(after.pageQueries - before.pageQueries, 4);
         delete request;
     }

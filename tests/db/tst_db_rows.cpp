@@ -416,6 +416,36 @@ private Q_SLOTS:
         QVERIFY(rows.at(0).value(TextId).toInt() > 0);
     }
 
+    // Every way of reading into a list keeps the rows it holds and appends
+    // the rows read after them, in the statement's order.
+    void selectsAppendAfterTheRowsHeld_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("select") << "select";
+        QTest::newRow("selectColumns") << "selectColumns";
+        QTest::newRow("selectByValues") << "selectByValues";
+    }
+    void selectsAppendAfterTheRowsHeld()
+    {
+        QFETCH(QString, call);
+        QVERIFY(articles().insertMulti({article("A2", "b", 1, 3), article("A1", "a", 1, 8)}));
+        QList<OrveloItem> out{article("held0"), article("held1")};
+        bool ok = false;
+        if (call == QLatin1String("select")) {
+            ok = articles().select(out, {}, -1, -1, -1, {QStringLiteral("EAN")});
+        } else {
+            for (const QString &ean : {QStringLiteral("A1"), QStringLiteral("A2")}) {
+                ok = call == QLatin1String("selectColumns")
+                         ? articles().selectColumns(out, {QStringLiteral("EAN")}, {ean}, ByEan)
+                         : articles().selectByValues(out, {{QStringLiteral("EAN"), {ean}}}, 1, ByEan);
+                if (!ok)
+                    break;
+            }
+        }
+        QVERIFY2(ok, qPrintable(articles().lastError()));
+        QCOMPARE(Backend::eans(out), (QStringList{"held0", "held1", "A1", "A2"}));
+    }
+
     void selectFiltersAndFailures()
     {
         QVERIFY(articles().insertMulti({article("F1", "x", 1, 3), article("F2", "y", 1, 8)}));

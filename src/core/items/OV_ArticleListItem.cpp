@@ -4,6 +4,8 @@
 #include "core/items/OV_DefinitionLookup.h"
 #include "core/items/OV_UuidValue.h"
 
+#include <QMetaType>
+
 OV_ArticleListRowLookup *OV_ArticleListItem::m_pArticleCache = nullptr;
 
 OV_ArticleListRowLookup::~OV_ArticleListRowLookup() = default;
@@ -91,7 +93,14 @@ OV_TreeItemPtr OV_ArticleListItem::takeChild(int row)
 
 QUuid OV_ArticleListItem::id() const
 {
-    return OV_UuidValue::read(OrveloItem::value(int(FieldId)));
+    // Read in place: the loader and the model ask every row for it.
+    const OV_ValueMap &held = values();
+    const auto it = held.constFind(int(FieldId));
+    if (it == held.constEnd())
+        return QUuid();
+    if (it->typeId() == QMetaType::QUuid)
+        return *static_cast<const QUuid *>(it->constData());
+    return OV_UuidValue::read(*it);
 }
 
 const QUuid &OV_ArticleListItem::baseArticleId() const
