@@ -1,0 +1,105 @@
+#include "MediaCheckDb.h"
+
+#include "core/items/Orvelo_Artikel.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Medien_DB_Object.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+QString MediaCheckDb::setUp(const QString &prefix)
+{
+    const QString problem = fixture.openWithSchema(prefix, &connection, &tables);
+    if (!problem.isEmpty())
+        return problem;
+    media = std::make_unique<QTemporaryDir>();
+    return media->isValid() ? QString() : QStringLiteral("no temporary folder");
+}
+
+void MediaCheckDb::tearDown()
+{
+    connection.close();
+    connection = Orvelo_DB_Connection();
+    fixture.tearDown();
+    media.reset();
+}
+
+QString MediaCheckDb::clear()
+{
+    for (const char *table : {"Medien", "Article"}) {
+        const QString error = BackendFixture::exec(connection.database(),
+                                                   QStringLiteral("DELETE FROM ") + fixture.dialect().quote(QString::fromLatin1(table)));
+        if (!error.isEmpty())
+            return error;
+    }
+    media = std::make_unique<QTemporaryDir>();
+    return media->isValid() ? QString() : QStringLiteral("no temporary folder");
+}
+
+QUuid MediaCheckDb::addArticle(const QString &ean)
+{
+    Orvelo_Artikel_Db_Object articles;
+    articles.setConnection(connection);
+    const QUuid id = QUuid::createUuid();
+    Orvelo_Artikel article;
+    article.setValue(int(Orvelo_Artikel_Db_Object::FieldId), id);
+    article.setValue(int(Orvelo_Artikel_Db_Object::FieldEan), ean);
+    return articles.insertItem(article) ? id : QUuid();
+}
+
+Orvelo_Medien MediaCheckDb::row(const QUuid &articleId, int sequence, const QString &source, const QString &kind,
+                                const QString &type)
+{
+    Orvelo_Medien row;
+    row.setValue(Orvelo_Medien::FieldArticleId, articleId);
+    row.setValue(Orvelo_Medien::FieldSequence, sequence);
+    row.setValue(Orvelo_Medien::FieldDokumentArt, kind);
+    row.setValue(Orvelo_Medien::FieldQuelle, source);
+    row.setValue(Orvelo_Medien::FieldDokumentTyp, type);
+    return row;
+}
+
+bool MediaCheckDb::insert(const QList<Orvelo_Medien> &rows)
+{
+    Orvelo_Medien_DB_Object table;
+    table.setConnection(connection);
+    return table.insert(rows);
+}
+
+QList<Orvelo_Medien> MediaCheckDb::all()
+{
+    Orvelo_Medien_DB_Object table;
+    table.setConnection(connection);
+    return table.select({}, -1);
+}
+
+Orvelo_Medien MediaCheckDb::stored(const QUuid &articleId, int sequence)
+{
+    for (const Orvelo_Medien &medium : all()) {
+        if (medium.articleId() == articleId && medium.sequence() == sequence)
+            return medium;
+    }
+    return Orvelo_Medien();
+}
+
+QString MediaCheckDb::path(const QString &relative) const
+{
+    return media->path() + QLatin1Char('/') + relative;
+}
+
+bool MediaCheckDb::writePicture(const QString &relative, const QSize &size, const char *format, bool alpha)
+{
+    QImage image(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(alpha ? QColor(255, 0, 0, 100) : QColor(Qt::red));
+    QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+    return image.save(path(relative), format);
+}
+
+bool MediaCheckDb::writeBytes(const QString &relative, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+    QFile file(path(relative));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
