@@ -28,7 +28,8 @@ void MediaCheckDb::tearDown()
 
 QString MediaCheckDb::clear()
 {
-    for (const char *table : {"Medien", "Article"}) {
+    assortmentOfClient.clear();
+    for (const char *table : {"Medien", "Article", "Assortments", "Clients"}) {
         const QString error = BackendFixture::exec(connection.database(),
                                                    QStringLiteral("DELETE FROM ") + fixture.dialect().quote(QString::fromLatin1(table)));
         if (!error.isEmpty())
@@ -102,4 +103,39 @@ bool MediaCheckDb::writeBytes(const QString &relative, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path(relative)).absolutePath());
     QFile file(path(relative));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QUuid MediaCheckDb::addClientArticle(const QUuid &clientId, const QString &ean, bool deleted)
+{
+    const OV_SqlDialect &d = fixture.dialect();
+    QUuid assortment = assortmentOfClient.value(clientId);
+    if (assortment.isNull()) {
+        assortment = QUuid::createUuid();
+        const QString code = clientId.toString(QUuid::WithoutBraces).left(8);
+        if (!BackendFixture::exec(connection.database(),
+                                  QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                      .arg(d.quote(QStringLiteral("Clients")), d.quote(QStringLiteral("Id")),
+                                           d.quote(QStringLiteral("Name"))),
+                                  {d.uuidValue(clientId), code})
+                 .isEmpty()
+            || !BackendFixture::exec(connection.database(),
+                                     QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                                         .arg(d.quote(QStringLiteral("Assortments")), d.quote(QStringLiteral("Id")),
+                                              d.quote(QStringLiteral("AssortmentID")),
+                                              d.quote(QStringLiteral("ClientId"))),
+                                     {d.uuidValue(assortment), QStringLiteral("POOL"), d.uuidValue(clientId)})
+                    .isEmpty())
+            return QUuid();
+        assortmentOfClient.insert(clientId, assortment);
+    }
+    Orvelo_Artikel_Db_Object articles;
+    articles.setConnection(connection);
+    const QUuid id = QUuid::createUuid();
+    Orvelo_Artikel article;
+    article.setValue(int(Orvelo_Artikel_Db_Object::FieldId), id);
+    article.setValue(int(Orvelo_Artikel_Db_Object::FieldAssortmentId), assortment);
+    if (!ean.isEmpty())
+        article.setValue(int(Orvelo_Artikel_Db_Object::FieldEan), ean);
+    article.setValue(int(Orvelo_Artikel_Db_Object::FieldDeleted), deleted);
+    return articles.insertItem(article) ? id : QUuid();
 }

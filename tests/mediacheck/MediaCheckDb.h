@@ -7,6 +7,7 @@
 #include "db/Orvelo_DB_BaseObject.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,7 @@ struct MediaCheckDb
     Orvelo_DB_Connection connection;
     QList<Orvelo_DB_BaseObject *> tables;
     std::unique_ptr<QTemporaryDir> media;
+    QHash<QUuid, QUuid> assortmentOfClient;
 
     QString setUp(const QString &prefix);
     void tearDown();
@@ -30,6 +32,9 @@ struct MediaCheckDb
 
     // A new article with the EAN; null on failure.
     QUuid addArticle(const QString &ean);
+    // A new article of the client's assortment (both made on first use);
+    // an empty EAN stores none.
+    QUuid addClientArticle(const QUuid &clientId, const QString &ean, bool deleted = false);
     // A media row of the article with the source.
     static Orvelo_Medien row(const QUuid &articleId, int sequence, const QString &source,
                              const QString &kind = QStringLiteral("KMZ"), const QString &type = QStringLiteral("JPG"));
