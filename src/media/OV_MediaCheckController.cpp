@@ -2,13 +2,13 @@
 
 #include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
+#include "core/OV_PictureReader.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QSet>
 #include <QUrl>
 
@@ -81,28 +81,12 @@ void OV_MediaCheckController::setConnection(const Orvelo_DB_Connection &connecti
     m_table->setConnection(m_connection);
 }
 
-void OV_MediaCheckController::setPathResolver(const PathResolver &resolver)
-{
-    m_resolver = resolver;
-}
-
 QString OV_MediaCheckController::normalizedFolder(const QString &folder)
 {
     QString normal = slashes(folder);
     if (!normal.endsWith(QLatin1Char('/')))
         normal += QLatin1Char('/');
     return normal;
-}
-
-QString OV_MediaCheckController::joinInside(const QString &baseFolder, const QString &relative)
-{
-    const QString folder = normalizedFolder(baseFolder);
-    const QString rel = slashes(relative);
-    if (rel.isEmpty())
-        return QString();
-    // A source that already holds the folder is taken as it is.
-    const QString path = rel.startsWith(folder) ? rel : folder + rel;
-    return OV_PathHelper::isInside(folder, path) ? path : QString();
 }
 
 QString OV_MediaCheckController::mediaFileName(const Orvelo_Medien &medium)
@@ -151,7 +135,7 @@ void OV_MediaCheckController::canceled()
 
 QString OV_MediaCheckController::resolve(const QString &relative) const
 {
-    return m_resolver ? m_resolver(m_baseFolder, relative) : joinInside(m_baseFolder, relative);
+    return OV_PathHelper::mediaFile(m_baseFolder, relative);
 }
 
 QString OV_MediaCheckController::filePath(const Orvelo_Medien &medium) const
@@ -306,9 +290,7 @@ bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &r
     if (checksum != text(medium, FieldChecksum)) {
         medium.setValue(FieldChecksum, QVariant(checksum));
         medium.setValue(M::FieldChanged, QVariant(runTime));
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        const QSize size = reader.size();
+        const QSize size = OV_PictureReader::header(path).size;
         if (size.isValid())
             medium.setValue(FieldResolution, QVariant(QString::number(size.width()) + QStringLiteral(" x ")
                                                       + QString::number(size.height())));
@@ -357,9 +339,7 @@ void OV_MediaCheckController::checkPngTransparency(QList<Orvelo_Medien> media)
         const QString path = resolve(isUrl(source) ? webFileName(medium) : source);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        const QImage image = reader.read();
+        const QImage image = OV_PictureReader::read(path);
         if (!image.isNull() && !image.hasAlphaChannel())
             m_pngWithoutTransparency.append(path);
     }

@@ -24,7 +24,6 @@
 #include <QUuid>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 class Orvelo_Medien_DB_Object;
@@ -43,10 +42,6 @@ public:
         FieldDownloadedFileName = 381,
         FieldResolution = 382
     };
-    // The file of a source below the media folder: base folder (ending in
-    // "/") and the relative text; empty when it would leave the folder.
-    using PathResolver = std::function<QString(const QString &baseFolder, const QString &relative)>;
-
     explicit OV_MediaCheckController(QObject *parent = nullptr);
     ~OV_MediaCheckController() override;
 
@@ -55,11 +50,6 @@ public:
 
     // The connection the rows are written on (the calling thread's).
     void setConnection(const Orvelo_DB_Connection &connection);
-    // Replaces the path rule (joinInside when none is set).
-    void setPathResolver(const PathResolver &resolver);
-    // The folder joined with the relative text (see the path rule of
-    // checkMedia); empty when the result is not inside the folder.
-    static QString joinInside(const QString &baseFolder, const QString &relative);
     // "\" as "/" and a "/" at the end.
     static QString normalizedFolder(const QString &folder);
 
@@ -144,7 +134,6 @@ private:
     QStringList m_unreadableFiles;
     QStringList m_refusedSources;
     QStringList m_writeErrors;
-    PathResolver m_resolver;
     Orvelo_DB_Connection m_connection;
     std::unique_ptr<Orvelo_Medien_DB_Object> m_table;
 };

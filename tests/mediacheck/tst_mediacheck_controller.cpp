@@ -7,6 +7,7 @@
 #include "TestApplication.h"
 #include "TestMain.h"
 
+#include "core/OV_PathHelper.h"
 #include "media/OV_MediaCheckController.h"
 
 #include <QCryptographicHash>
@@ -81,27 +82,28 @@ private Q_SLOTS:
         QCOMPARE(folder, folderAfter);
     }
 
-    void joinInside_data()
+    // The path rule as the check uses it.
+    void mediaFilePath_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name") << "/m" << "a.jpg" << "/m/a.jpg";
-        QTest::newRow("backslash folder") << "/m\\" << "a.jpg" << "/m/a.jpg";
+        QTest::newRow("name") << "/m/" << "a.jpg" << "/m/a.jpg";
+        QTest::newRow("backslash folder") << "/m\\" << "a.jpg" << "/m\\a.jpg";
         QTest::newRow("backslash source") << "/m/" << "s\\a.jpg" << "/m/s/a.jpg";
-        QTest::newRow("holds the folder") << "/m" << "/m/s/a.jpg" << "/m/s/a.jpg";
-        QTest::newRow("parent") << "/m" << "../a.jpg" << "";
-        QTest::newRow("deeper escape") << "/m" << "s/../../a.jpg" << "";
-        QTest::newRow("escape by backslash") << "/m" << "..\\a.jpg" << "";
-        QTest::newRow("absolute elsewhere stays below") << "/m" << "/etc/passwd" << "/m//etc/passwd";
-        QTest::newRow("empty") << "/m" << "" << "";
+        QTest::newRow("holds the folder") << "/m/" << "/m/s/a.jpg" << "/m/s/a.jpg";
+        QTest::newRow("parent") << "/m/" << "../a.jpg" << "";
+        QTest::newRow("deeper escape") << "/m/" << "s/../../a.jpg" << "";
+        QTest::newRow("escape by backslash") << "/m/" << "..\\a.jpg" << "";
+        QTest::newRow("absolute elsewhere stays below") << "/m/" << "/etc/passwd" << "/m//etc/passwd";
+        QTest::newRow("empty") << "/m/" << "" << "";
     }
-    void joinInside()
+    void mediaFilePath()
     {
         QFETCH(QString, folder);
         QFETCH(QString, relative);
         QFETCH(QString, expected);
-        QCOMPARE(C::joinInside(folder, relative), expected);
+        QCOMPARE(OV_PathHelper::mediaFile(folder, relative), expected);
     }
 
     void mediaFileName_data()
@@ -278,8 +280,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reported");
         QTest::addColumn<bool>("written");
         QTest::newRow("plain") << "a.png" << "" << "a.png" << true << false << true;
-        // The folder lookup ignores case; the file check that follows does not.
-        QTest::newRow("other case on disk") << "A.PNG" << "" << "a.png" << false << true << true;
+        // Data made on Windows names files in any case.
+        QTest::newRow("other case on disk") << "A.PNG" << "" << "a.png" << true << false << true;
         QTest::newRow("sub-folder") << "s/a.png" << "" << "s/a.png" << true << false << true;
         QTest::newRow("in another sub-folder") << "s/a.png" << "" << "t/a.png" << false << true << false;
         QTest::newRow("downloaded web") << "http://h/x/w.png" << "w.png" << "w.png" << true << false << true;
