@@ -3,6 +3,8 @@
 #include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
 #include "core/OV_PictureReader.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
 #include <QCryptographicHash>
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 
 namespace {
@@ -323,6 +327,100 @@ void OV_MediaCheckController::writeRows(const QList<Orvelo_Medien> &rows, const 
     if (!m_table->update(rows, -1, Orvelo_DB_BaseObject::KeyMap()))
         m_writeErrors.append(what + QStringLiteral(": ") + m_table->lastError());
     disconnect(m_table.get(), nullptr, this, nullptr);
+}
+
+QList<QUuid> OV_MediaCheckController::groupEntriesWithDocuments()
+{
+    QList<QUuid> ids;
+    const OV_SqlDialect &d = OV_SqlDialect::sqlDialect();
+    QSqlQuery query(m_connection.database());
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT DISTINCT d.%1 FROM %2 d INNER JOIN %3 e ON e.%4 = d.%1")
+                            .arg(d.quote(QStringLiteral("GroupSystemEntryId")),
+                                 d.quote(QStringLiteral("GroupSystemEntryDocument")),
+                                 d.quote(QStringLiteral("GroupSystemEntry")), d.quote(QStringLiteral("Id")));
+    if (!query.exec(sql)) {
+        qWarning().noquote() << "checkIfGroupDocumentsChanged - DB error:" << query.lastError().text();
+        return ids;
+    }
+    while (query.next()) {
+        const QUuid id = OV_SqlDialect::variantToUuid(query.value(0));
+        if (!id.isNull())
+            ids.append(id);
+    }
+    return ids;
+}
+
+bool OV_MediaCheckController::checkDocument(OrveloItem &document, int sourceField, int checksumField,
+                                            int changedField, const QDateTime &runTime)
+{
+    const QString source = document.value(sourceField).toString();
+    if (isUrl(source))
+        return false;
+    const QString path = resolve(source);
+    if (path.isEmpty()) {
+        m_refusedSources.append(source);
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isFile() && document.value(changedField).toDateTime() == info.lastModified())
+        return false;
+    QString checksum;
+    if (info.isFile()) {
+        QString error;
+        const QByteArray digest = fileChecksum(path, QCryptographicHash::Md5, &error);
+        if (digest.isEmpty()) {
+            m_unreadableFiles.append(path + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+            return false;
+        }
+        checksum = QString::fromLatin1(digest.toHex().toUpper());
+    }
+    if (checksum == document.value(checksumField).toString())
+        return false;
+    document.setValue(checksumField, QVariant(checksum));
+    document.setValue(changedField, QVariant(runTime));
+    return true;
+}
+
+void OV_MediaCheckController::checkIfGroupDocumentsChanged(const QString &folder)
+{
+    m_baseFolder = normalizedFolder(folder);
+    const QDateTime runTime = QDateTime::currentDateTime();
+    emit setMaximum(0);
+    emit progressTextChanged(tr("check group system documents ..."));
+    if (!m_table) {
+        m_writeErrors.append(QStringLiteral("group documents: no database connection"));
+        return;
+    }
+    const QList<QUuid> ids = groupEntriesWithDocuments();
+    std::unique_ptr<Orvelo_DB_BaseObject> object(
+        OV_DataObjectManager::instance()->createDbObject(QStringLiteral("GroupSystemEntryDocument")));
+    auto *documents = dynamic_cast<Orvelo_DB_Object<OrveloItem> *>(object.get());
+    if (!documents || ids.isEmpty())
+        return;
+    documents->setConnection(m_connection);
+    const OV_TableDef def = documents->tableDef();
+    const int sourceField = def.fieldId(QStringLiteral("Source"));
+    const int checksumField = def.fieldId(QStringLiteral("Checksum"));
+    const int changedField = def.fieldId(QStringLiteral("Changed"));
+    QList<OrveloItem> changed;
+    const int count = int(ids.size());
+    const int step = progressStep(count);
+    emit setMaximum(count);
+    emit progressValueChanged(0);
+    for (int i = 0; i < count; ++i) {
+        if (m_cancelled)
+            return;
+        QList<OrveloItem> rows = documents->select({ids.at(i)}, -1);
+        for (OrveloItem &row : rows) {
+            if (checkDocument(row, sourceField, checksumField, changedField, runTime))
+                changed.append(row);
+        }
+        reportProgress(i + 1, count, step);
+    }
+    if (!changed.isEmpty()
+        && !documents->updateWithHistory(changed, QUuid::createUuid(), Orvelo_DB_BaseObject::KeyMap(), -1))
+        m_writeErrors.append(QStringLiteral("group documents: ") + documents->lastError());
 }
 
 void OV_MediaCheckController::checkPngTransparency(QList<Orvelo_Medien> media)

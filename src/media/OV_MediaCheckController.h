@@ -62,6 +62,10 @@ public:
     // The media check: compares the media with the files below folder and
     // writes the changed and missing rows. Emits finished at the end.
     void checkMedia(const QString &folder, QList<Orvelo_Medien> media);
+    // The documents of group systems: rows whose file content changed get
+    // the new checksum and change time (written with history). Documents
+    // with a web source have no file and are skipped.
+    void checkIfGroupDocumentsChanged(const QString &folder);
     // Appends the full paths of PNG pictures without alpha channel.
     void checkPngTransparency(QList<Orvelo_Medien> media);
 
@@ -112,6 +116,9 @@ private:
     QList<Orvelo_Medien> compareWithFolder(const QList<Orvelo_Medien> &candidates,
                                            QList<Orvelo_Medien> &notFound);
     bool checkOne(Orvelo_Medien &medium, const QDateTime &runTime);
+    bool checkDocument(OrveloItem &document, int sourceField, int checksumField, int changedField,
+                       const QDateTime &runTime);
+    QList<QUuid> groupEntriesWithDocuments();
     QString filePath(const Orvelo_Medien &medium) const;
     QString resolve(const QString &relative) const;
     void noteChanged(const QUuid &articleId, const QString &name);

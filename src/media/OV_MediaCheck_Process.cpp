@@ -525,6 +525,7 @@ void runMediaCheck(OV_MediaCheck_Process &process, const OV_MediaCheckOptions &o
     controller->checkMedia(mediaFolder, media);
     if (options.pngTransparency)
         controller->checkPngTransparency(media);
+    controller->checkIfGroupDocumentsChanged(mediaFolder);
     emit process.setMaximum(0);
     emit process.setLabelText(OV_MediaCheck_Process::tr("Writing media check result ..."));
     for (const QMetaObject::Connection &link : links)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSqlQuery>
 
 QString MediaCheckDb::setUp(const QString &prefix)
 {
@@ -29,7 +30,9 @@ void MediaCheckDb::tearDown()
 QString MediaCheckDb::clear()
 {
     assortmentOfClient.clear();
-    for (const char *table : {"Medien", "Article", "Assortments", "Clients"}) {
+    groupSystemId = QUuid();
+    for (const char *table : {"Medien", "Article", "Assortments", "Clients", "GroupSystemEntryDocument",
+                              "GroupSystemEntry", "GroupSystem"}) {
         const QString error = BackendFixture::exec(connection.database(),
                                                    QStringLiteral("DELETE FROM ") + fixture.dialect().quote(QString::fromLatin1(table)));
         if (!error.isEmpty())
@@ -138,4 +141,50 @@ QUuid MediaCheckDb::addClientArticle(const QUuid &clientId, const QString &ean, 
         article.setValue(int(Orvelo_Artikel_Db_Object::FieldEan), ean);
     article.setValue(int(Orvelo_Artikel_Db_Object::FieldDeleted), deleted);
     return articles.insertItem(article) ? id : QUuid();
+}
+
+QUuid MediaCheckDb::addGroupDocument(const QString &source, const QString &checksum)
+{
+    const OV_SqlDialect &d = fixture.dialect();
+    QSqlDatabase &sql = connection.database();
+    const auto insertRow = [&](const QString &table, const QStringList &columns, const QVariantList &values) {
+        QStringList quoted;
+        for (const QString &column : columns)
+            quoted << d.quote(column);
+        return BackendFixture::exec(sql,
+                                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(d.quote(table), quoted.join(QLatin1Char(',')),
+                                             QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                                    values);
+    };
+    QString error;
+    if (groupSystemId.isNull()) {
+        groupSystemId = QUuid::createUuid();
+        error = insertRow(QStringLiteral("GroupSystem"), {QStringLiteral("Id"), QStringLiteral("Name")},
+                          {d.uuidValue(groupSystemId), QStringLiteral("Warengruppen")});
+    }
+    const QUuid entry = QUuid::createUuid();
+    if (error.isEmpty())
+        error = insertRow(QStringLiteral("GroupSystemEntry"),
+                          {QStringLiteral("Id"), QStringLiteral("GroupSystemId"), QStringLiteral("GroupId"), QStringLiteral("GroupName")},
+                          {d.uuidValue(entry), d.uuidValue(groupSystemId), entry.toString().left(8), QStringLiteral("G")});
+    if (error.isEmpty())
+        error = insertRow(QStringLiteral("GroupSystemEntryDocument"),
+                          {QStringLiteral("Id"), QStringLiteral("GroupSystemEntryId"), QStringLiteral("Sequence"),
+                           QStringLiteral("DocumentGroup"), QStringLiteral("DocumentType"), QStringLiteral("Source"),
+                           QStringLiteral("Checksum")},
+                          {d.uuidValue(QUuid::createUuid()), d.uuidValue(entry), 1, QStringLiteral("PDF"), QStringLiteral("PDF"),
+                           source, checksum.isNull() ? QVariant() : QVariant(checksum)});
+    return error.isEmpty() ? entry : QUuid();
+}
+
+QHash<QString, std::pair<QString, QDateTime>> MediaCheckDb::groupDocuments()
+{
+    QHash<QString, std::pair<QString, QDateTime>> documents;
+    QSqlQuery query(connection.database());
+    if (!query.exec(QStringLiteral("SELECT Source, Checksum, Changed FROM GroupSystemEntryDocument")))
+        return documents;
+    while (query.next())
+        documents.insert(query.value(0).toString(), {query.value(1).toString(), query.value(2).toDateTime()});
+    return documents;
 }

@@ -23,6 +23,7 @@ struct MediaCheckDb
     QList<Orvelo_DB_BaseObject *> tables;
     std::unique_ptr<QTemporaryDir> media;
     QHash<QUuid, QUuid> assortmentOfClient;
+    QUuid groupSystemId;
 
     QString setUp(const QString &prefix);
     void tearDown();
@@ -39,6 +40,10 @@ struct MediaCheckDb
     static Orvelo_Medien row(const QUuid &articleId, int sequence, const QString &source,
                              const QString &kind = QStringLiteral("KMZ"), const QString &type = QStringLiteral("JPG"));
     bool insert(const QList<Orvelo_Medien> &rows);
+    // A document of a new group-system entry; its id, null on failure.
+    QUuid addGroupDocument(const QString &source, const QString &checksum = QString());
+    // Checksum and change time of the group documents by source.
+    QHash<QString, std::pair<QString, QDateTime>> groupDocuments();
     // The stored media rows, by article and sequence.
     QList<Orvelo_Medien> all();
     Orvelo_Medien stored(const QUuid &articleId, int sequence);

@@ -345,6 +345,53 @@ private Q_SLOTS:
         QVERIFY(db.stored(article, 1).value(C::FieldChecksum).toString().isEmpty());
     }
 
+    // Group documents: the first run stores checksums, an unchanged second
+    // run writes nothing, web sources and sources outside are not read.
+    void groupDocuments_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("first") << "d.pdf" << true << QString() << false << true;
+        QTest::newRow("unchanged second") << "d.pdf" << true << QString() << true << false;
+        QTest::newRow("same content as stored") << "d.pdf" << true << "CONTENT" << false << false;
+        QTest::newRow("missing with a checksum") << "gone.pdf" << false << "ABC" << false << true;
+        QTest::newRow("web source") << "https://h.example/d.pdf" << false << "ABC" << false << false;
+        QTest::newRow("outside the folder") << "../d.pdf" << false << "ABC" << false << false;
+    }
+    void groupDocuments()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, file);
+        QFETCH(QString, stored);
+        QFETCH(bool, twice);
+        QFETCH(bool, written);
+        if (file)
+            QVERIFY(db.writeBytes(source, QByteArrayLiteral("%PDF-1.4 a document")));
+        // Beside the folder, for the source that would leave it.
+        QVERIFY(db.writeBytes(QStringLiteral("../d.pdf"), QByteArrayLiteral("outside")));
+        if (stored == QLatin1String("CONTENT"))
+            stored = md5(db.path(source));
+        QVERIFY(!db.addGroupDocument(source, stored).isNull());
+        C controller;
+        controller.setConnection(db.connection);
+        controller.checkMedia(db.mediaFolder(), {});
+        controller.checkIfGroupDocumentsChanged(db.mediaFolder());
+        const std::pair<QString, QDateTime> first = db.groupDocuments().value(source);
+        if (twice) {
+            QTest::qWait(1100);
+            controller.checkIfGroupDocumentsChanged(db.mediaFolder());
+        }
+        const std::pair<QString, QDateTime> row = db.groupDocuments().value(source);
+        QCOMPARE(controller.writeErrors(), QStringList());
+        QCOMPARE(row.second.isValid(), written || twice);
+        QCOMPARE(row.second, first.second);
+        QCOMPARE(row.first, file ? md5(db.path(source)) : (written ? QString() : stored));
+        QCOMPARE(controller.refusedSources().size(), source.startsWith(QLatin1String("..")) ? 1 : 0);
+    }
+
     void pngTransparency_data()
     {
         QTest::addColumn<QString>("name");
