@@ -1,18 +1,5 @@
 #include "media/OV_MediaCheckOptions.h"
 
-#include <QHashFunctions>
-#include <QUuid>
-
-bool operator==(const Orvelo_Medien &a, const Orvelo_Medien &b)
-{
-    return a.isEqual(b);
-}
-
-size_t qHash(const Orvelo_Medien &item, size_t seed)
-{
-    return qHashMulti(seed, item.articleId(), item.sequence());
-}
-
 bool OV_MediaCheckProcess_Result::isEmpty() const
 {
     return notFound.isEmpty() && changedFiles.isEmpty() && changedByEan.isEmpty() && downloaded.isEmpty()

@@ -10,11 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-// Media items as hash keys: equal items (OrveloItem::isEqual) have the same
-// article and sequence, so the key columns hash them.
-bool operator==(const Orvelo_Medien &a, const Orvelo_Medien &b);
-size_t qHash(const Orvelo_Medien &item, size_t seed = 0);
-
 struct OV_MediaCheckOptions
 {
     // Not read by the check; the console program passes its media folder.

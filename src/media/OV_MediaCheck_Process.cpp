@@ -6,6 +6,7 @@
 #include "db/tables/OV_Gs1DerivateBuilder.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "media/OV_MediaCheckController.h"
+#include "media/OV_Execute_Download.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,9 +34,31 @@ QMutex &hooksMutex()
     return mutex;
 }
 
+// The media download job as the check sees it.
+class JobDownloads : public OV_MediaCheckDownloads
+{
+public:
+    QList<M> download(const QList<M> &media, QObject *progressDialog) override
+    {
+        return m_job.download(media, progressDialog);
+    }
+    QList<M> downloadedMedia() const override { return m_job.downloadedMedia(); }
+    QHash<QUuid, QList<M>> downloadedByArticle() const override { return m_job.downloadedByArticle(); }
+    QList<M> failedMedia() const override { return m_job.failedMedia(); }
+    QHash<M, QString> failureReasons() const override { return m_job.failureReasons(); }
+
+private:
+    OV_Execute_Download m_job;
+};
+
+OV_MediaCheck_Process::DownloadsFactory defaultDownloads()
+{
+    return [] { return std::unique_ptr<OV_MediaCheckDownloads>(new JobDownloads); };
+}
+
 OV_MediaCheck_Process::DownloadsFactory &downloadsFactory()
 {
-    static OV_MediaCheck_Process::DownloadsFactory factory;
+    static OV_MediaCheck_Process::DownloadsFactory factory = defaultDownloads();
     return factory;
 }
 
@@ -84,7 +107,7 @@ OV_MediaCheck_Process::~OV_MediaCheck_Process() = default;
 void OV_MediaCheck_Process::setDownloadsFactory(const DownloadsFactory &factory)
 {
     QMutexLocker lock(&hooksMutex());
-    downloadsFactory() = factory;
+    downloadsFactory() = factory ? factory : defaultDownloads();
 }
 
 void OV_MediaCheck_Process::setProductImageStep(const ProductImageStep &step)

@@ -4,9 +4,10 @@
 // derivates, the comparison with the media folder, the PNG-transparency
 // check and the dated report files in the media-check report folder.
 //
-// Runs on one thread with a connection of that thread. The download job and
-// the product-format image step are given from outside (setDownloadsFactory,
-// setProductImageStep); without them those steps report that they cannot run.
+// Runs on one thread with a connection of that thread. Downloads go through
+// the media download job unless another one is given (setDownloadsFactory);
+// the product-format image step is given from outside (setProductImageStep),
+// without it that step reports that it cannot run.
 
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -41,6 +42,7 @@ public:
     OV_MediaCheck_Process(const Orvelo_DB_Connection &connection, const QUuid &clientId);
     ~OV_MediaCheck_Process() override;
 
+    // An empty factory restores the media download job.
     static void setDownloadsFactory(const DownloadsFactory &factory);
     static void setProductImageStep(const ProductImageStep &step);
 

@@ -2,6 +2,7 @@
 // written, the result value and the dated report files; the summary text;
 // a download job given through the seam; reports that cannot be written.
 
+#include "LoopbackServer.h"
 #include "MediaCheckDb.h"
 #include "TestMain.h"
 
@@ -9,7 +10,9 @@
 #include "media/OV_MediaCheckController.h"
 #include "media/OV_MediaCheck_Process.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -274,6 +277,39 @@ private Q_SLOTS:
         // The downloaded file is checked in the same run.
         QCOMPARE(result.changedByEan.value(QStringLiteral("4000000000024")), QStringList {QStringLiteral("w.png")});
         QVERIFY(found.value(QStringLiteral("_checkMediaResult.txt")).contains(QStringLiteral("Downloaded Media: 1\r\n")));
+    }
+
+    // Web media through the media download job: fetched into the media
+    // folder, reported, and checked in the same run; a failing one is
+    // reported with its error.
+    void webMediaThroughTheDownloadJob()
+    {
+        LoopbackServer server;
+        QVERIFY(server.start());
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage picture(5, 4, QImage::Format_RGB32);
+        picture.fill(Qt::yellow);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        server.route("/p/w.png", LoopbackResponse::file(png, "image/png"));
+        server.route("/p/missing.png", LoopbackResponse::withStatus(404));
+        const QUuid article = db.addClientArticle(client, QStringLiteral("4000000000062"));
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, server.url(QStringLiteral("/p/w.png")), QStringLiteral("KMZ"), QStringLiteral("URL")),
+                           MediaCheckDb::row(article, 2, server.url(QStringLiteral("/p/missing.png")), QStringLiteral("KMZ"), QStringLiteral("URL"))}));
+        OV_MediaCheckOptions options;
+        options.downloadUrl = true;
+        const OV_MediaCheckProcess_Result result = run(options);
+        QCOMPARE(result.downloaded.size(), 1);
+        QVERIFY(QFileInfo::exists(db.path(QStringLiteral("w.png"))));
+        QCOMPARE(result.notDownloadedReasons.size(), 1);
+        const QHash<QString, QString> found = reports(reportFolder);
+        QVERIFY2(found.value(QStringLiteral("_downloadedMedia.txt")).endsWith(QStringLiteral(" from product with ean =  4000000000062")),
+                 qPrintable(found.value(QStringLiteral("_downloadedMedia.txt"))));
+        QVERIFY(found.value(QStringLiteral("_notDownloadedMedia.txt")).contains(QStringLiteral(" - Error: ")));
+        const M row = db.stored(article, 1);
+        QCOMPARE(row.value(C::FieldResolution).toString(), QStringLiteral("5 x 4"));
+        QCOMPARE(row.value(C::FieldAssetExists).toBool(), true);
     }
 
     void reportsCannotBeWritten()
