@@ -139,7 +139,12 @@ void OV_MediaCheckController::canceled()
 
 QString OV_MediaCheckController::resolve(const QString &relative) const
 {
-    return OV_PathHelper::mediaFile(m_baseFolder, relative);
+    const auto known = m_resolved.constFind(relative);
+    if (known != m_resolved.constEnd())
+        return known.value();
+    const QString path = OV_PathHelper::mediaFile(m_baseFolder, relative);
+    m_resolved.insert(relative, path);
+    return path;
 }
 
 QString OV_MediaCheckController::filePath(const Orvelo_Medien &medium) const
@@ -159,6 +164,7 @@ void OV_MediaCheckController::checkMedia(const QString &folder, QList<Orvelo_Med
     m_writeErrors.clear();
     m_cancelled = false;
     m_baseFolder = normalizedFolder(folder);
+    m_resolved.clear();
     const QDateTime runTime = QDateTime::currentDateTime();
 
     emit progressTextChanged(tr("check media files ..."));
@@ -385,6 +391,7 @@ bool OV_MediaCheckController::checkDocument(OrveloItem &document, int sourceFiel
 void OV_MediaCheckController::checkIfGroupDocumentsChanged(const QString &folder)
 {
     m_baseFolder = normalizedFolder(folder);
+    m_resolved.clear();
     const QDateTime runTime = QDateTime::currentDateTime();
     emit setMaximum(0);
     emit progressTextChanged(tr("check group system documents ..."));

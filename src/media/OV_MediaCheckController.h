@@ -141,6 +141,8 @@ private:
     QStringList m_unreadableFiles;
     QStringList m_refusedSources;
     QStringList m_writeErrors;
+    // Relative text -> file, for the run of one check.
+    mutable QHash<QString, QString> m_resolved;
     Orvelo_DB_Connection m_connection;
     std::unique_ptr<Orvelo_Medien_DB_Object> m_table;
 };

@@ -74,6 +74,25 @@ void appendOnce(QStringList &list, const QString &line)
         list.append(line);
 }
 
+// Lines in their first order, each once; a set answers the repeats, so
+// that long lists stay linear.
+class UniqueLines
+{
+public:
+    void add(const QString &line)
+    {
+        if (!m_seen.contains(line)) {
+            m_seen.insert(line);
+            m_lines.append(line);
+        }
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    QSet<QString> m_seen;
+    QStringList m_lines;
+};
+
 QStringList withoutRepeats(QStringList list)
 {
     list.removeDuplicates();
@@ -204,9 +223,13 @@ QList<Orvelo_Medien> OV_MediaCheck_Process::selectMediaToDownload(QList<Orvelo_M
     if (media.isEmpty())
         return media;
     QList<M> unique;
+    QSet<M> strSeen;
     for (const M &medium : std::as_const(media)) {
-        if (medium.dokumentTyp().toUpper() == QLatin1String("STR") && unique.contains(medium))
-            continue;
+        if (medium.dokumentTyp().toUpper() == QLatin1String("STR")) {
+            if (strSeen.contains(medium))
+                continue;
+            strSeen.insert(medium);
+        }
         unique.append(medium);
     }
     if (downloadUrl && downloadNotUrl)
@@ -250,6 +273,47 @@ void OV_MediaCheck_Process::createGs1Derivates()
     }
     builder.updateDerivates();
     gs1ByArticle = builder.createdDerivates();
+}
+
+QList<Orvelo_Medien> OV_MediaCheck_Process::downloadAssortmentMedia(const Orvelo_DB_Connection &connection,
+                                                                    const QUuid &assortmentId, bool downloadUrl,
+                                                                    bool downloadNotUrl)
+{
+    if (!downloadUrl && !downloadNotUrl)
+        return {};
+    const OV_SqlDialect &dialect = OV_SqlDialect::sqlDialect();
+    Orvelo_DB_Connection handle = connection;
+    QSqlQuery query(handle.database());
+    QSet<QUuid> articles;
+    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(dialect.quote(QStringLiteral("Id")), dialect.quote(QStringLiteral("Article")),
+                                dialect.quote(QStringLiteral("AssortmentId"))))) {
+        note(QStringLiteral("Loading the assortment's articles failed: ") + query.lastError().text());
+        return {};
+    }
+    query.addBindValue(dialect.uuidValue(assortmentId));
+    if (!query.exec()) {
+        note(QStringLiteral("Loading the assortment's articles failed: ") + query.lastError().text());
+        return {};
+    }
+    while (query.next())
+        articles.insert(OV_SqlDialect::variantToUuid(query.value(0)));
+    Orvelo_Medien_DB_Object table;
+    table.setConnection(connection);
+    QList<M> media;
+    for (const M &row : table.select({}, -1)) {
+        if (articles.contains(row.articleId()))
+            media.append(row);
+    }
+    const QList<M> toLoad = selectMediaToDownload(undownloadedWebMedia(media), downloadUrl, downloadNotUrl);
+    if (toLoad.isEmpty())
+        return {};
+    std::unique_ptr<OV_MediaCheckDownloads> downloads;
+    {
+        QMutexLocker lock(&hooksMutex());
+        downloads = downloadsFactory()();
+    }
+    return downloads ? downloads->download(toLoad, nullptr) : QList<M>();
 }
 
 QString OV_MediaCheck_Process::reportName(const Orvelo_Medien &medium)
@@ -311,26 +375,26 @@ void OV_MediaCheck_Process::writeResults(int mode, bool needDownload, const QStr
             result.notDownloadedReasons = downloads->failureReasons();
             byArticle = downloads->downloadedByArticle();
         }
-        QStringList lines;
+        UniqueLines lines;
         QHash<QString, QList<M>> byEan;
         for (auto it = byArticle.constBegin(); it != byArticle.constEnd(); ++it) {
             const auto ean = articleEans.constFind(it.key());
             if (ean == articleEans.constEnd())
                 continue;
             for (const M &medium : it.value()) {
-                appendOnce(lines, reportName(medium) + fromEanChanged + ean.value());
+                lines.add(reportName(medium) + fromEanChanged + ean.value());
                 QList<M> &list = byEan[ean.value()];
                 if (!list.contains(medium))
                     list.append(medium);
             }
         }
         result.downloadedByEan = byEan;
-        writeLines(result, stamp + QStringLiteral("_downloadedMedia.txt"), lines);
-        QStringList failed;
+        writeLines(result, stamp + QStringLiteral("_downloadedMedia.txt"), lines.lines());
+        UniqueLines failed;
         for (auto it = result.notDownloadedReasons.constBegin(); it != result.notDownloadedReasons.constEnd(); ++it)
-            appendOnce(failed, reportName(it.key())
+            failed.add(reportName(it.key())
                                    + (it.value().isEmpty() ? QString() : QStringLiteral(" - Error: ") + it.value()));
-        writeLines(result, stamp + QStringLiteral("_notDownloadedMedia.txt"), failed);
+        writeLines(result, stamp + QStringLiteral("_notDownloadedMedia.txt"), failed.lines());
         return;
     }
     case ModeProductImages:
@@ -360,7 +424,7 @@ void OV_MediaCheck_Process::writeResults(int mode, bool needDownload, const QStr
         return;
     }
     case ModeCheck: {
-        QStringList lines;
+        UniqueLines lines;
         QHash<QString, QStringList> changedByEan;
         const QHash<QUuid, QStringList> changed = m_controller->changedByArticle();
         for (auto it = changed.constBegin(); it != changed.constEnd(); ++it) {
@@ -368,11 +432,11 @@ void OV_MediaCheck_Process::writeResults(int mode, bool needDownload, const QStr
             if (ean == articleEans.constEnd())
                 continue;
             for (const QString &name : it.value()) {
-                appendOnce(lines, name + fromEanChanged + ean.value());
+                lines.add(name + fromEanChanged + ean.value());
                 appendOnce(changedByEan[ean.value()], name);
             }
         }
-        writeLines(result, stamp + QStringLiteral("_changedMedia.txt"), lines);
+        writeLines(result, stamp + QStringLiteral("_changedMedia.txt"), lines.lines());
         result.changedByEan = changedByEan;
         const QHash<QString, QList<QUuid>> notFound = m_controller->notFoundByName();
         if (!notFound.isEmpty()) {

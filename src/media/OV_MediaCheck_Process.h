@@ -58,6 +58,12 @@ public:
     static QList<Orvelo_Medien> mergeDownloadedMedia(const QList<Orvelo_Medien> &media,
                                                      const QList<Orvelo_Medien> &downloaded);
     void createGs1Derivates();
+    // An export's media preparation: downloads the web media of the
+    // assortment's articles that the flags select, through the download job;
+    // returns the media downloaded.
+    static QList<Orvelo_Medien> downloadAssortmentMedia(const Orvelo_DB_Connection &connection,
+                                                        const QUuid &assortmentId, bool downloadUrl,
+                                                        bool downloadNotUrl);
     // Writes the report files of the step and fills its result fields.
     void writeResults(int mode, bool needDownload, const QString &stamp, OV_MediaCheckProcess_Result &result,
                       OV_MediaCheckOptions options, OV_MediaCheckDownloads *downloads);

@@ -312,6 +312,52 @@ private Q_SLOTS:
         QCOMPARE(row.value(C::FieldAssetExists).toBool(), true);
     }
 
+    // An export's media preparation hands the download job the web media of
+    // the assortment's articles that the flags select, not yet downloaded.
+    void assortmentDownloads_data()
+    {
+        QTest::addColumn<bool>("downloadUrl");
+        QTest::addColumn<bool>("downloadNotUrl");
+        QTest::addColumn<QStringList>("handed");
+        QTest::newRow("URL") << true << false << QStringList {QStringLiteral("u.png")};
+        QTest::newRow("not URL") << false << true << QStringList {QStringLiteral("j.png")};
+        QTest::newRow("both") << true << true << QStringList({QStringLiteral("j.png"), QStringLiteral("u.png")});
+        QTest::newRow("neither") << false << false << QStringList();
+    }
+    void assortmentDownloads()
+    {
+        QFETCH(bool, downloadUrl);
+        QFETCH(bool, downloadNotUrl);
+        QFETCH(QStringList, handed);
+        const QUuid article = db.addClientArticle(client, QStringLiteral("4000000000079"));
+        const QUuid elsewhere = db.addClientArticle(otherClient, QStringLiteral("4000000000086"));
+        M done = MediaCheckDb::row(article, 4, QStringLiteral("http://h/d.png"), QStringLiteral("KMZ"), QStringLiteral("URL"));
+        done.setDownloaded(true);
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, QStringLiteral("http://h/u.png"), QStringLiteral("KMZ"), QStringLiteral("URL")),
+                           MediaCheckDb::row(article, 2, QStringLiteral("http://h/j.png"), QStringLiteral("KMZ"), QStringLiteral("JPG")),
+                           MediaCheckDb::row(article, 3, QStringLiteral("local.png")), done,
+                           MediaCheckDb::row(elsewhere, 1, QStringLiteral("http://h/o.png"), QStringLiteral("KMZ"), QStringLiteral("URL"))}));
+        auto received = std::make_shared<QStringList>();
+        P::setDownloadsFactory([received] {
+            struct Recorder : FakeDownloads
+            {
+                std::shared_ptr<QStringList> seen;
+                QList<M> download(const QList<M> &media, QObject *) override
+                {
+                    for (const M &medium : media)
+                        seen->append(medium.quelle().fileName());
+                    return {};
+                }
+            };
+            auto job = std::make_unique<Recorder>();
+            job->seen = received;
+            return std::unique_ptr<OV_MediaCheckDownloads>(std::move(job));
+        });
+        P::downloadAssortmentMedia(db.connection, db.assortmentOfClient.value(client), downloadUrl, downloadNotUrl);
+        received->sort();
+        QCOMPARE(*received, handed);
+    }
+
     void reportsCannotBeWritten()
     {
         const QUuid article = db.addClientArticle(client, QStringLiteral("4000000000031"));
