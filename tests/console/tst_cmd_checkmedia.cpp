@@ -55,7 +55,9 @@ class TestCmdCheckMedia : public QObject
             BackendFixture::scalar(connection.database(), QStringLiteral("SELECT Id FROM Clients")));
         if (client.isNull())
             return QStringLiteral("no client row");
-        const QUuid other = QUuid::createUuid();
+        // The program takes the first client row as its client: the other
+        // client's id sorts after every other id.
+        const QUuid other = QUuid::fromString(QStringLiteral("{ffffffff-ffff-4fff-bfff-fffffffffff0}"));
         QString error = exec(connection, QStringLiteral("INSERT INTO Clients (Id, Name) VALUES (?, ?)"),
                              {d.uuidValue(other), QStringLiteral("Andere")});
         int n = 0;
