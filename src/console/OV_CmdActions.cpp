@@ -66,4 +66,5 @@ void OV_CmdActions::registerProgramActions()
     registerImportAction();
     registerExportAction();
     registerValidateAction();
+    registerCheckMediaAction();
 }

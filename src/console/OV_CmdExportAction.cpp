@@ -6,6 +6,7 @@
 #include "console/OV_CmdActions.h"
 #include "console/OV_CmdController.h"
 #include "console/OV_CmdExitCode.h"
+#include "console/OV_CmdExportMedia.h"
 #include "console/OV_CmdProgramActions.h"
 #include "core/items/OV_UuidValue.h"
 #include "db/ORV_Db_Controller.h"
@@ -52,6 +53,8 @@ void start(OV_CmdController &controller)
         return;
     }
     const QUuid profileId = OV_UuidValue::read(found.first().value(int(OV_ExportProfiles_DB_Object::FieldId)));
+    for (const QString &error : prepareExportMedia(connection, controller.dbController()->clientId(), profileId))
+        controller.jobError(error);
 
     Xsd_Info schema;
     if (!schema.loadFile(schemaPath())) {

@@ -5,3 +5,4 @@
 void registerValidateAction();
 void registerImportAction();
 void registerExportAction();
+void registerCheckMediaAction();

@@ -138,12 +138,12 @@ private Q_SLOTS:
         registered.sort();
         advertised.sort();
         QCOMPARE(advertised, registered);
-        // The media check's options: no registered action reads them.
+        // The media check's options: the media check reads them.
         for (const char *option : {"cpi", "mainimageonly", "downloadurl", "download", "gs1", "ndp", "trsp"}) {
             const QRegularExpression shown(QStringLiteral("--%1\\b(?!-)").arg(QLatin1String(option)));
-            QVERIFY2(!shown.match(run.out).hasMatch(), option);
+            QVERIFY2(shown.match(run.out).hasMatch(), option);
         }
-        QVERIFY(!run.out.contains(QStringLiteral("checkmedia")));
+        QVERIFY(run.out.contains(QStringLiteral("profileName (not for checkmedia)")));
         // What the registered actions read is shown.
         for (const char *option : {"--source-directory", "--log-directory", "--thread", "--report", "--asc"})
             QVERIFY2(run.out.contains(QLatin1String(option)), option);

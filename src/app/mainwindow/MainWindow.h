@@ -177,6 +177,8 @@ public slots:
     // Validations (MainWindowValidation.cpp).
     void on_actionExecute_Validation_triggered();
     void on_actionManage_validations_triggered();
+    // Media check (MainWindowMediaCheck.cpp).
+    void on_actionCheck_media_triggered();
     void showArticleInGrid(const QSet<QUuid> &articleIds);
     void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();

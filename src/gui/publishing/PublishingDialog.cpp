@@ -1,5 +1,7 @@
 #include "gui/publishing/PublishingDialog.h"
 
+#include "gui/mediacheck/OV_MediaCheckRun.h"
+
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
@@ -410,6 +412,8 @@ void PublishingDialog::on_publishBtn_clicked()
         return;
     }
     m_errors.clear();
+    if (ui->publish_Media_cb->isChecked() && ui->checkmedia_cb->isChecked())
+        checkMedia();
     handOptions(OV_AssortmentPublisher::instance()->settings());
     runPublish();
 }
@@ -468,6 +472,19 @@ void PublishingDialog::reportCancelled()
 {
     QMessageBox::information(this, tr("Orvelo Itemvault - Publish Assortment"),
                              tr("The publish was cancelled. Nothing was published."));
+}
+
+void PublishingDialog::checkMedia()
+{
+    OV_MediaCheckOptions options;
+    options.deletedArticles = !ui->deletedProductsMedia_cb->isChecked();
+    options.downloadUrl = ui->downloadUrl_cb->isChecked();
+    options.downloadNotUrl = ui->DownloadNotUrl_cb->isChecked();
+    const OV_MediaCheckProcess_Result result =
+        OV_MediaCheckRun::run(this, options, tr("Check media"), tr("Check media..."));
+    // The publish goes on; what the check could not write is collected.
+    for (const QString &text : result.writeErrors)
+        m_errors.append(OV_Error(tr("Media check"), text, 0));
 }
 
 void PublishingDialog::runPublish()

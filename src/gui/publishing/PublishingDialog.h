@@ -84,6 +84,8 @@ private:
     void applyMediaCheckRule();
     void handOptions(OV_PublishSettings &settings) const;
     // Preparation, the question on collected errors, publish and result.
+    // The media check before a media publish.
+    void checkMedia();
     void runPublish();
     // Runs one step with its progress window; true when it reported success.
     // Its Cancel asks the step to stop (m_stepCancelled).

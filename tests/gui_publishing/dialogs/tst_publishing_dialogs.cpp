@@ -74,6 +74,7 @@ public:
     int cancelStep = -1;
     int cancelAtValue = -1;
     int progressWindows = 0;
+    QStringList progressTitles;
     QStringList cancelledLabels;
     bool continuePublish = true;
     int boxAnswer = QMessageBox::Ok;
@@ -99,6 +100,7 @@ protected:
             return false;
         const int step = progressWindows++;
         progress->setProperty("ivStep", step);
+        progressTitles << progress->windowTitle();
         if (step != cancelStep)
             return false;
         auto *button = progress->findChild<QPushButton *>();
@@ -421,6 +423,33 @@ private Q_SLOTS:
             QApplication::processEvents();
             QVERIFY(dialog->grab().save(shots + QStringLiteral("/publishing-dialog.png")));
         }
+    }
+
+    // "Check changed media" runs a media check before the two publish
+    // steps, with its own progress window and report files.
+    void mediaCheckBeforePublish_data()
+    {
+        QTest::addColumn<bool>("check");
+        QTest::newRow("check on") << true;
+        QTest::newRow("check off") << false;
+    }
+    void mediaCheckBeforePublish()
+    {
+        QFETCH(bool, check);
+        QCOMPARE(setPartnerShortName(QStringLiteral("TN")), QString());
+        QTemporaryDir reports;
+        OV_PathSettings::instance()->setValue(OV_PathSettings::MediaValidationPath, reports.path());
+        auto dialog = openDialog();
+        dialog->show();
+        child<QCheckBox>(dialog.get(), "publish_Media_cb")->click();
+        if (check)
+            child<QCheckBox>(dialog.get(), "checkmedia_cb")->click();
+        WindowUser user;
+        child<QPushButton>(dialog.get(), "publishBtn")->click();
+        QCOMPARE(user.progressWindows, check ? 3 : 2);
+        QCOMPARE(user.progressTitles.first() == QLatin1String("Check media"), check);
+        QCOMPARE(QDir(reports.path()).entryList({QStringLiteral("*_checkMediaResult.txt")}).size(), check ? 1 : 0);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 1);
     }
 
     // Cancelling the confirmation publishes nothing and says so with no

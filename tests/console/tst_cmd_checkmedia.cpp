@@ -1,0 +1,183 @@
+// "OrvItemvaultCmd checkmedia" on every back end: the current client's
+// media are checked, the reports written, and the exit code tells whether
+// the reports could be written.
+
+#include "BackendFixture.h"
+#include "ConsoleHome.h"
+#include "TestMain.h"
+
+#include "db/dialect/OV_SqlDialect.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+const QString CheckDbProfile = QStringLiteral("Medienprüfung");
+
+} // namespace
+
+class TestCmdCheckMedia : public QObject
+{
+    Q_OBJECT
+
+    BackendFixture m_fixture;
+    std::unique_ptr<ConsoleHome> m_home;
+    QString m_problem;
+    QString m_setUpError;
+
+    QString mediaFolder() const { return m_home->path() + QStringLiteral("/OrvItemvault/Media"); }
+    QString reportFolder() const { return m_home->path() + QStringLiteral("/OrvItemvault/MediaValidation"); }
+
+    QString exec(Orvelo_DB_Connection &connection, const QString &sql, const QVariantList &values)
+    {
+        return BackendFixture::exec(connection.database(), sql, values);
+    }
+
+    // The schema from a first run, then one article of the current client
+    // with a present and a missing picture, and one of another client.
+    QString seed()
+    {
+        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), CheckDbProfile}, QString(),
+                                         IvTest::firstStartWaitMs);
+        if (!first.finished)
+            return QStringLiteral("first run did not finish: ") + first.err;
+        Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
+        if (!connection.isOpen())
+            return QStringLiteral("no connection: ") + connection.lastError();
+        const OV_SqlDialect &d = m_fixture.dialect();
+        const QUuid client = OV_SqlDialect::variantToUuid(
+            BackendFixture::scalar(connection.database(), QStringLiteral("SELECT Id FROM Clients")));
+        if (client.isNull())
+            return QStringLiteral("no client row");
+        // The program takes the first client row as its client: the other
+        // client's id sorts after every other id.
+        const QUuid other = QUuid::fromString(QStringLiteral("{ffffffff-ffff-4fff-bfff-fffffffffff0}"));
+        QString error = exec(connection, QStringLiteral("INSERT INTO Clients (Id, Name) VALUES (?, ?)"),
+                             {d.uuidValue(other), QStringLiteral("Andere")});
+        int n = 0;
+        for (const QUuid &owner : {client, other}) {
+            const QUuid assortment = QUuid::createUuid();
+            const QUuid article = QUuid::createUuid();
+            const QString ean = QStringLiteral("400000000010") + QString::number(++n);
+            for (const auto &[sql, values] :
+                 {std::pair {QStringLiteral("INSERT INTO Assortments (Id, AssortmentID, ClientId) VALUES (?, ?, ?)"),
+                             QVariantList {d.uuidValue(assortment), QStringLiteral("POOL"), d.uuidValue(owner)}},
+                  std::pair {QStringLiteral("INSERT INTO Article (Id, AssortmentId, EAN, Deleted) VALUES (?, ?, ?, ?)"),
+                             QVariantList {d.uuidValue(article), d.uuidValue(assortment), ean, false}},
+                  std::pair {QStringLiteral("INSERT INTO Medien (ArticleId, Sequence, DOKUMENTART, QUELLE, DOKUMENTTYP) "
+                                            "VALUES (?, 1, 'KMZ', ?, 'JPG')"),
+                             QVariantList {d.uuidValue(article), QStringLiteral("da-%1.png").arg(n)}},
+                  std::pair {QStringLiteral("INSERT INTO Medien (ArticleId, Sequence, DOKUMENTART, QUELLE, DOKUMENTTYP) "
+                                            "VALUES (?, 2, 'KMZ', ?, 'JPG')"),
+                             QVariantList {d.uuidValue(article), QStringLiteral("fehlt-%1.png").arg(n)}}}) {
+                if (error.isEmpty())
+                    error = exec(connection, sql, values);
+            }
+        }
+        connection.close();
+        if (!error.isEmpty())
+            return error;
+        QDir().mkpath(mediaFolder());
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        if (!image.save(mediaFolder() + QStringLiteral("/da-1.png")) || !image.save(mediaFolder() + QStringLiteral("/da-2.png")))
+            return QStringLiteral("pictures not written");
+        return QString();
+    }
+
+    QString summary() const
+    {
+        for (const QFileInfo &info : QDir(reportFolder()).entryInfoList({QStringLiteral("*_checkMediaResult.txt")})) {
+            QFile file(info.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                return QString::fromUtf8(file.readAll());
+        }
+        return QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_home = std::make_unique<ConsoleHome>();
+        m_fixture.setUp(QStringLiteral("cmdmedia"));
+        if (!m_fixture.isReady()) {
+            m_problem = m_fixture.problem();
+            return;
+        }
+        if (!m_home->saveProfile(consoleProfile(m_fixture, CheckDbProfile))) {
+            m_setUpError = QStringLiteral("profile not saved");
+            return;
+        }
+        m_home->setOdbcDriver(QStringLiteral("SQL Server"),
+                              qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        m_setUpError = seed();
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QVERIFY2(m_setUpError.isEmpty(), qPrintable(m_setUpError));
+    }
+
+    void cleanupTestCase()
+    {
+        m_fixture.tearDown();
+        m_home.reset();
+    }
+
+    // Findings are no failure; only the current client's media count.
+    void findingsEndWithZero()
+    {
+        const CmdRun run = m_home->run({QStringLiteral("CheckMedia"), CheckDbProfile, QStringLiteral("--download")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QString text = summary();
+        QVERIFY2(text.contains(QStringLiteral("\r\nChanged media: 1\r\nNot found media: 1\r\n")), qPrintable(text));
+        QVERIFY(!QDir(reportFolder()).entryList({QStringLiteral("*_notFoundMedia.txt")}).isEmpty());
+        Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
+        QVERIFY(connection.isOpen());
+        // Source -> checksum and existence flag, as stored.
+        QHash<QString, std::pair<QString, QVariant>> rows;
+        QSqlQuery query(connection.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT QUELLE, CHECKSUM, AssetExists FROM Medien")));
+        while (query.next())
+            rows.insert(query.value(0).toString(), {query.value(1).toString(), query.value(2)});
+        QFile own(mediaFolder() + QStringLiteral("/da-1.png"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        const QString checksum =
+            QString::fromLatin1(QCryptographicHash::hash(own.readAll(), QCryptographicHash::Md5).toHex().toUpper());
+        QCOMPARE(rows.value(QStringLiteral("da-1.png")).first, checksum);
+        QCOMPARE(rows.value(QStringLiteral("da-1.png")).second.toInt(), 1);
+        QCOMPARE(rows.value(QStringLiteral("fehlt-1.png")).second.toInt(), 0);
+        QVERIFY(!rows.value(QStringLiteral("fehlt-1.png")).second.isNull());
+        // The other client's rows stay as they were.
+        QVERIFY(rows.value(QStringLiteral("da-2.png")).first.isEmpty());
+        QVERIFY(rows.value(QStringLiteral("da-2.png")).second.isNull());
+        QVERIFY(rows.value(QStringLiteral("fehlt-2.png")).second.isNull());
+        connection.close();
+    }
+
+    // The report folder is a plain file: nothing can be written there.
+    void unwritableReportsEndWithTwo()
+    {
+        QDir(reportFolder()).removeRecursively();
+        QFile blocker(reportFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const CmdRun run = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile, QStringLiteral("--download")});
+        QFile::remove(reportFolder());
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.exitCode == 2, qPrintable(run.out + run.err));
+        const QString output = run.out + run.err;
+        QVERIFY2(output.contains(QStringLiteral("_checkMediaResult.txt")), qPrintable(output));
+    }
+};
+
+IV_TEST_CLASS(TestCmdCheckMedia)
+#include "tst_cmd_checkmedia.moc"
