@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QProgressDialog>
@@ -25,26 +26,37 @@
 
 namespace {
 
-// Answers the modal windows of one media-check action as they appear.
-class MediaCheckAnswers
+// Answers the modal windows of one media-check action as they are shown:
+// a window that opens and closes between two timer ticks is still seen.
+class MediaCheckAnswers : public QObject
 {
 public:
     explicit MediaCheckAnswers(bool accept)
         : m_accept(accept)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
-        m_timer.start(20);
+        qApp->installEventFilter(this);
     }
+    ~MediaCheckAnswers() override { qApp->removeEventFilter(this); }
     QStringList seen;
     bool cancelEnabled = true;
     bool progressOpenWithResult = true;
     QStringList resultTabs;
 
-private:
-    void look()
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last)
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isWindow() && window->isModal())
+                shown(window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void shown(QWidget *modal)
+    {
+        if (modal == m_last)
             return;
         m_last = modal;
         seen << QString::fromLatin1(modal->metaObject()->className());
@@ -54,11 +66,13 @@ private:
             cancelEnabled = buttons.isEmpty() || buttons.first()->isEnabled();
             return;
         }
+        QPointer<QWidget> window(modal);
         if (seen.constLast() == QLatin1String("checkMediaOptionsDialog")) {
-            if (m_accept)
-                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("ok_btn")), Qt::LeftButton);
-            else
-                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cancel_btn")), Qt::LeftButton);
+            const QString button = m_accept ? QStringLiteral("ok_btn") : QStringLiteral("cancel_btn");
+            QTimer::singleShot(0, modal, [window, button] {
+                if (window)
+                    QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton);
+            });
             return;
         }
         if (seen.constLast() == QLatin1String("CheckMediaResultDlg")) {
@@ -67,11 +81,13 @@ private:
             for (int i = 0; tabs && i < tabs->count(); ++i)
                 resultTabs << tabs->tabText(i);
         }
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
+        if (qobject_cast<QDialog *>(modal))
+            QTimer::singleShot(0, modal, [window] {
+                if (auto *dialog = qobject_cast<QDialog *>(window.data()))
+                    dialog->reject();
+            });
     }
     bool m_accept;
-    QTimer m_timer;
     QPointer<QWidget> m_last;
     QPointer<QProgressDialog> m_progress;
 };
