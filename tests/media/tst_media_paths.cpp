@@ -1,3 +1,4 @@
+#include "MediaTestFiles.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -23,13 +24,7 @@ namespace {
 const QUuid mediaClient = QUuid::fromString(QStringLiteral("{6f1c7a52-1d1e-4c55-9a0e-2b8f3d0c9a11}"));
 const QUuid otherClient = QUuid::fromString(QStringLiteral("{0b5e2d14-8a7c-4f0e-b3a1-5d9c6e7f8a22}"));
 
-bool writePicture(const QString &path, const QSize &size, Qt::GlobalColor colour = Qt::red)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return image.save(path, "PNG");
-}
+using MediaTestFiles::writePicture;
 
 } // namespace
 
