@@ -18,6 +18,9 @@
 #include <QNetworkReply>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -54,6 +57,36 @@ QString rowKey(const Orvelo_Medien &row)
 {
     return row.value(Orvelo_Medien::FieldArticleId).toUuid().toString() + QLatin1Char('/')
         + row.value(Orvelo_Medien::FieldSequence).toString();
+}
+
+// Copies source to target through a pending file beside it that then takes
+// the target's name: a failed copy leaves a former target as it was.
+bool copyOver(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QTemporaryFile out(pendingFileTemplate(target));
+    if (!out.open())
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0 || (n > 0 && out.write(buffer, n) != n))
+            return false;
+        if (n == 0)
+            break;
+    }
+    if (!flushFile(out))
+        return false;
+    out.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(out.fileName()).toStdString(),
+                            QFile::encodeName(target).toStdString(), error);
+    if (error)
+        return false;
+    out.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -228,15 +261,14 @@ bool OV_ImportMediaController::copyMediaFile(Orvelo_Medien &row, bool overwrite)
     }
     const bool inFolder = sourceInfo.absoluteFilePath().toLower() == QFileInfo(target).absoluteFilePath().toLower();
     if (!inFolder) {
-        if (QFileInfo::exists(target)) {
-            if (!overwrite)
-                return false;
-            if (!QFile::remove(target) && QFileInfo::exists(target)) {
-                m_errors = QStringList{tr("Can not remove file  %1 !").arg(target)};
-                return false;
-            }
+        const QFileInfo targetInfo(target);
+        if (targetInfo.exists() && !overwrite)
+            return false;
+        if (targetInfo.exists() && !targetInfo.isFile()) {
+            m_errors = QStringList{tr("Can not remove file  %1 !").arg(target)};
+            return false;
         }
-        if (!QFile::copy(source, target)) {
+        if (!copyOver(source, target)) {
             m_errors = QStringList{tr("Can not copy file %1 to %2 !").arg(source, target)};
             return false;
         }
@@ -359,9 +391,12 @@ int OV_ImportMediaController::copyMediaToFolder(const Orvelo_Medien &row, const 
         errors.append(tr("can not copy file from: %1  to : %2").arg(local, target));
         return 0;
     }
-    if (QFileInfo::exists(target))
+    // A file of the same content is there already; another one is replaced.
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isFile() && sourceExists && targetInfo.size() == QFileInfo(local).size()
+        && checksum(target) == checksum(local))
         return 2;
-    if (sourceExists && QFile::copy(local, target))
+    if (sourceExists && !targetInfo.isDir() && copyOver(local, target))
         return 1;
     errors.append(tr("can not copy file from: %1  to : %2").arg(local, target));
     return 0;
