@@ -447,10 +447,13 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
     const int baseField = table->tableDef().fieldId(QStringLiteral("Article.BaseArticleId"));
     QList<QUuid> groupOrder;
     QHash<QUuid, QList<Orvelo_Medien>> groups;
+    // A base article's medium comes once per variant: it is handled once.
+    QSet<QString> seen;
     for (const Orvelo_Medien &row : std::as_const(selected)) {
         const QUuid article = row.value(Orvelo_Medien::FieldArticleId).toUuid();
-        if (article.isNull() || deleted.contains(article))
+        if (article.isNull() || deleted.contains(article) || seen.contains(rowKey(row)))
             continue;
+        seen.insert(rowKey(row));
         const QUuid base = baseField < 0 ? QUuid() : row.value(baseField).toUuid();
         if (!groups.contains(base))
             groupOrder.append(base);
