@@ -15,6 +15,7 @@
 #include "datadefadmin/OV_DataDefItemTreeModel.h"
 #include "gui/editor/ORVUi.h"
 #include "import/OV_ImportXMLController.h"
+#include "media/OV_ImageCache.h"
 #include "media/OV_ImportMediaController.h"
 #include "models/OV_ProductFilterModel.h"
 #include "models/ExpertSearchDefModel.h"
@@ -160,6 +161,8 @@ public:
     OV_DataDefItemTreeModel dataDefItemTreeModel;
     // Media folders per client; the current client follows the connection.
     OV_ImportMediaController importMediaController;
+    // The thumbnails of the picture tables.
+    OV_ImageCache imageCache;
     QStringListModel logModel;
     QStringListModel codecModel;
     OV_Country_Model countryModel;
