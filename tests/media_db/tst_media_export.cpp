@@ -155,6 +155,18 @@ private Q_SLOTS:
         QCOMPARE(targetFiles(target), (QStringList {"a.jpg", "b.png", "basis.jpg"}));
     }
 
+    // A base article's medium comes once per variant and counts once.
+    void baseMediumOfTwoVariantsCountsOnce()
+    {
+        db.addArticle(assortment, QStringLiteral("4000000000015"), base);
+        QVERIFY(QFile::remove(media + QStringLiteral("/basis.jpg")));
+        auto c = controller();
+        QVERIFY(c->importMedia(assortment, target, false, channel));
+        QCOMPARE(c->failedCount(), 2);
+        QCOMPARE(c->exportedSources().count(QStringLiteral("basis.jpg")), 1);
+        QCOMPARE(c->errors().size(), 2);
+    }
+
     void sourceFilter()
     {
         auto c = controller();
