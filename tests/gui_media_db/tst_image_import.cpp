@@ -12,6 +12,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "gui/media/ImportImageDialog.h"
+#include "media/OV_ImageCache.h"
 #include "media/OV_ImportMediaController.h"
 #include "models/OV_MediaObjectModel.h"
 
@@ -164,6 +165,20 @@ private Q_SLOTS:
         QVERIFY(!skipped(2));
         QCOMPARE(images->data(images->index(2, 4)).toString(), QStringLiteral("GIF"));
         QCOMPARE(images->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Bild"));
+        const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            OV_ImageCache thumbnails;
+            d->setImageCache(&thumbnails);
+            enterUsages(*d, 2, {{1, QStringLiteral("Vorderseite"), QStringLiteral("Shop"), {}}});
+            d->show();
+            d->grab();
+            // Thumbnails arrive from the pool and repaint their cells.
+            QTRY_VERIFY_WITH_TIMEOUT(thumbnails.bytes() >= 3 * 1024, 10000);
+            QCoreApplication::processEvents();
+            QVERIFY(d->grab().save(shots + QStringLiteral("/image-import-dialog.png")));
+            d->hide();
+            d->setImageCache(nullptr);
+        }
 
         MessageBoxCloser boxes;
         d->findChild<QPushButton *>(QStringLiteral("btImport"))->click();
