@@ -11,10 +11,14 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-5compat-dev
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
+  # picture formats: TIFF, WebP and more, and SVG
+  qt6-image-formats-plugins libqt6svg6
   # databases and ODBC
   mariadb-server mariadb-client unixodbc unixodbc-dev odbc-mariadb
   # libraries
   libssl-dev libxml2-dev libxml2-utils libxlsxwriter-dev libfreexl-dev libzip-dev
+  # the certificates of the tests' HTTPS server
+  openssl
   # the .xls test fixtures' generator (scripts/make-xls-fixtures.pl)
   libspreadsheet-writeexcel-perl
   # fuzzing (clang-compiled targets with libFuzzer and ASan)

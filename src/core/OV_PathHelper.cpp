@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <filesystem>
 #include <system_error>
@@ -51,6 +53,42 @@ QString numbered(const QString &path, int n)
     const QString stem = dot < 0 ? name : name.left(dot);
     const QString suffix = dot < 0 ? QString() : name.mid(dot);
     return info.dir().filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
+}
+
+Q_LOGGING_CATEGORY(lcMediaPath, "itemvault.media.path")
+
+QString slashed(QString text)
+{
+    text.replace(QStringLiteral("%5C"), QStringLiteral("/"), Qt::CaseInsensitive);
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return text;
+}
+
+// The one entry of the path's folder whose name equals the path's name
+// apart from case; empty when there is none or more than one.
+QString caseInsensitiveMatch(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    if (!dir.exists())
+        return QString();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QString found;
+    for (const QString &entry : entries) {
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found.isEmpty())
+            return QString();
+        found = entry;
+    }
+    return found.isEmpty() ? QString() : dir.filePath(found);
+}
+
+bool refuse(QString *problem, const QString &text)
+{
+    if (problem)
+        *problem = text;
+    return false;
 }
 
 } // namespace pathhelper
@@ -199,6 +237,53 @@ QString writeNewFile(const QString &path, const QByteArray &data, QString *error
     }
     pending.close();
     return placeNewFile(pending.fileName(), path, error);
+}
+
+bool isWebSource(const QString &source)
+{
+    return source.startsWith(QLatin1String("http"));
+}
+
+QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem, MediaFileUse use)
+{
+    if (problem)
+        problem->clear();
+    if (mediaFolder.isEmpty()) {
+        pathhelper::refuse(problem, QStringLiteral("no media folder"));
+        return QString();
+    }
+    QString name;
+    if (isWebSource(source)) {
+        name = QUrl(source).fileName(QUrl::FullyDecoded);
+    } else {
+        name = pathhelper::slashed(source);
+        if (name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            name = QUrl(name).toLocalFile();
+    }
+    if (name.isEmpty() || QFileInfo(name).fileName().isEmpty()) {
+        pathhelper::refuse(problem, QStringLiteral("no file name in the media source \"%1\"").arg(source));
+        return QString();
+    }
+    const QString folder = QDir::cleanPath(mediaFolder);
+    const QString slashedFolder = QDir::cleanPath(pathhelper::slashed(mediaFolder));
+    const bool holdsFolder = name.startsWith(folder + QLatin1Char('/')) || name.startsWith(slashedFolder + QLatin1Char('/'));
+    const bool separated = mediaFolder.endsWith(QLatin1Char('/')) || mediaFolder.endsWith(QLatin1Char('\\'));
+    const QString path = holdsFolder ? name : (separated ? mediaFolder : mediaFolder + QLatin1Char('/')) + name;
+    const QString cleaned = QDir::cleanPath(holdsFolder ? path : slashedFolder + QLatin1Char('/') + name);
+    if (cleaned == slashedFolder || !isInside(slashedFolder, cleaned)) {
+        pathhelper::refuse(problem,
+                           QStringLiteral("the media source \"%1\" leaves the media folder %2").arg(source, mediaFolder));
+        qCInfo(pathhelper::lcMediaPath).noquote() << "Refused: the media source" << source << "leaves" << mediaFolder;
+        return QString();
+    }
+    if (use == MediaFileUse::ExistingFile && !QFileInfo::exists(path)) {
+        const QString match = pathhelper::caseInsensitiveMatch(path);
+        if (!match.isEmpty()) {
+            qCInfo(pathhelper::lcMediaPath).noquote() << "Media file" << path << "found as" << match;
+            return match;
+        }
+    }
+    return path;
 }
 
 } // namespace OV_PathHelper

@@ -44,4 +44,17 @@ QString placeNewFile(const QString &from, const QString &path, QString *error = 
 // tells why; the pending file is removed).
 QString writeNewFile(const QString &path, const QByteArray &data, QString *error = nullptr);
 
+// True for a media source of the web: a text beginning with "http".
+bool isWebSource(const QString &source);
+// The file of the media folder a media source names: "\" and "%5C" read as
+// "/", a web source by its URL's file name, a relative source below the
+// folder, a source already holding the folder as it is. A name that is not
+// there exactly but matches one file of its folder apart from case gives
+// that file (logged); a file about to be written (NewFile) skips that
+// search. Empty, with problem set, without a folder or name and for a source
+// that would leave the folder.
+enum class MediaFileUse { ExistingFile, NewFile };
+QString mediaFile(const QString &mediaFolder, const QString &source, QString *problem = nullptr,
+                  MediaFileUse use = MediaFileUse::ExistingFile);
+
 } // namespace OV_PathHelper

@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMutex>
 #include <QSqlDatabase>
@@ -265,6 +266,31 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("MedienDetails"), QStringLiteral("MedienSeq = 5")), 2);
         QCOMPARE(f.count(QStringLiteral("MedienDetails"), QStringLiteral("MedienSeq = 5 AND Value = ?"), {QStringLiteral("800")}), 1);
         QVERIFY(lastChanged(article) >= before);
+    }
+
+    // Master names written on Windows reach their files: "\\" and "%5C" as
+    // "/", and a name that differs from its file only in case.
+    void windowsNamesFindTheirFiles_data()
+    {
+        QTest::addColumn<QString>("downloaded");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("backslash") << QStringLiteral("sub\\m1.jpg") << QStringLiteral("sub/m1.jpg");
+        QTest::newRow("encoded backslash") << QStringLiteral("sub%5Cm2.jpg") << QStringLiteral("sub/m2.jpg");
+        QTest::newRow("other case") << QStringLiteral("M3.JPG") << QStringLiteral("m3.jpg");
+    }
+    void windowsNamesFindTheirFiles()
+    {
+        QFETCH(QString, downloaded);
+        QFETCH(QString, file);
+        const QUuid article = addArticle();
+        const QByteArray content = file.toUtf8() + " bytes";
+        QVERIFY(QDir().mkpath(QFileInfo(path(file)).absolutePath()));
+        QVERIFY(writeFile(file, content));
+        const QString gs1 = QStringLiteral("4000009_") + QFileInfo(file).baseName() + QStringLiteral(".jpg");
+        QVERIFY(addMedia({mediaRow(article, 1, QStringLiteral("B"), downloaded, gs1)}));
+        const QHash<QUuid, QStringList> created = run();
+        QCOMPARE(created.value(article), QStringList{gs1});
+        QCOMPARE(readFile(gs1), content);
     }
 
     // Two masters of one article whose highest sequence is 4 get 5 and 6 in

@@ -1,5 +1,7 @@
 #include "core/items/OrveloItem.h"
 
+#include "core/items/OV_KeyValue.h"
+
 #include "core/FileHelpers.h"
 #include "core/QtCompat.h"
 #include "core/Uuid.h"
@@ -1051,6 +1053,15 @@ bool OrveloItem::isEqual(const OrveloItem &other) const
             return false;
     }
     return true;
+}
+
+quint32 OrveloItem::keyHash() const
+{
+    quint32 hash = 0;
+    const QHash<QString, int> ids = fieldIdsByName();
+    for (int id : ids)
+        hash ^= quint32(qHash(value(id)));
+    return hash;
 }
 
 bool OrveloItem::differsFrom(const OrveloItem &other) const

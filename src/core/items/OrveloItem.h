@@ -227,6 +227,9 @@ public:
     // ---- comparisons ----
     OV_GroupKey groupKey() const;
     bool isEqual(const OrveloItem &other) const;
+    // The hash partner of isEqual: the values of the named fields, each
+    // hashed by qHash(QVariant) and combined with exclusive or.
+    quint32 keyHash() const;
     bool differsFrom(const OrveloItem &other) const;
     bool hasSameContent(const OrveloItem &other) const;
     static bool dynamicListsEqual(const OrveloItem &item, const OrveloItem &other);

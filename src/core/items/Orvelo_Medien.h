@@ -68,3 +68,14 @@ public:
 private:
     static int idForName(const QString &name);
 };
+
+// Media items as hash keys and set members: equal by their named fields,
+// hashed alike.
+inline bool operator==(const Orvelo_Medien &a, const Orvelo_Medien &b)
+{
+    return a.isEqual(b);
+}
+inline size_t qHash(const Orvelo_Medien &item, size_t seed = 0)
+{
+    return size_t(item.keyHash()) ^ seed;
+}

@@ -1,5 +1,7 @@
 #include "db/tables/OV_Gs1DerivateBuilder.h"
 
+#include "core/OV_PathHelper.h"
+
 #include "core/QtCompat.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_MedienDetails_DB_Object.h"
@@ -119,6 +121,11 @@ bool OV_Gs1DerivateBuilder::isInsideMediaDir(const QString &name)
     return !name.split(separators).contains(QStringLiteral(".."));
 }
 
+QString OV_Gs1DerivateBuilder::mediaFilePath(const QString &name, OV_PathHelper::MediaFileUse use) const
+{
+    return OV_PathHelper::mediaFile(m_mediaDir, name, nullptr, use);
+}
+
 bool OV_Gs1DerivateBuilder::namesAccepted(const QString &downloaded, const QString &gs1) const
 {
     for (const QString &name : {gs1, downloaded}) {
@@ -193,12 +200,12 @@ QSet<QString> OV_Gs1DerivateBuilder::existingGs1Names()
 void OV_Gs1DerivateBuilder::refreshGs1Row(Orvelo_Medien &master, const QString &downloaded,
                                           const QString &gs1, Batch &batch)
 {
-    const QString target = m_mediaDir + gs1;
+    const QString target = mediaFilePath(gs1, OV_PathHelper::MediaFileUse::NewFile);
     if (target == downloaded) {
         note(QStringLiteral("DokType is GS1. Nothing will be done : "), target);
         return;
     }
-    if (!QFile::copy(m_mediaDir + downloaded, target))
+    if (!QFile::copy(mediaFilePath(downloaded), target))
         return;
     master.setValue(FieldDownloadedFileName, gs1);
     master.setValue(Orvelo_Medien::FieldChanged, QDateTime::currentDateTime());
@@ -210,7 +217,7 @@ void OV_Gs1DerivateBuilder::refreshGs1Row(Orvelo_Medien &master, const QString &
 void OV_Gs1DerivateBuilder::deriveMaster(const Orvelo_Medien &master, const QString &downloaded,
                                          const QString &gs1, const QSet<QString> &existing, Batch &batch)
 {
-    const QString target = m_mediaDir + gs1;
+    const QString target = mediaFilePath(gs1, OV_PathHelper::MediaFileUse::NewFile);
     if (existing.contains(gs1)) {
         note(QStringLiteral("Media entry ") + gs1 + QStringLiteral(" already exists in DB"));
         return;
@@ -225,7 +232,7 @@ void OV_Gs1DerivateBuilder::deriveMaster(const Orvelo_Medien &master, const QStr
              + QStringLiteral(" already exists in media directory. the File will be rewritten."));
         QFile::remove(target);
     }
-    if (!QFile::copy(m_mediaDir + downloaded, target))
+    if (!QFile::copy(mediaFilePath(downloaded), target))
         return;
     const Orvelo_Medien derivate = createDerivate(target, master);
     batch.inserts.append(derivate);
@@ -252,7 +259,7 @@ bool OV_Gs1DerivateBuilder::writeInserts(const Batch &batch)
         note(m_media->lastError());
         for (const Orvelo_Medien &row : batch.inserts) {
             const QString copied = row.value(Orvelo_Medien::FieldQuelle).toString();
-            QFile::remove(m_mediaDir + copied);
+            QFile::remove(mediaFilePath(copied, OV_PathHelper::MediaFileUse::NewFile));
             note(QStringLiteral("Remove copied file in hard drive if we can not record data into DB :  "), copied);
         }
         return false;

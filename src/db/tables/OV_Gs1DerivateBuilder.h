@@ -12,6 +12,7 @@
 //
 // Messages are info-level diagnostics of the category "itemvault.media.gs1".
 
+#include "core/OV_PathHelper.h"
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
 
@@ -86,6 +87,9 @@ private:
 
     void indexMedia();
     bool namesAccepted(const QString &downloaded, const QString &gs1) const;
+    // A name of the media directory as a path (the media source rule).
+    QString mediaFilePath(const QString &name,
+                          OV_PathHelper::MediaFileUse use = OV_PathHelper::MediaFileUse::ExistingFile) const;
     void refreshGs1Row(Orvelo_Medien &master, const QString &downloaded, const QString &gs1, Batch &batch);
     void deriveMaster(const Orvelo_Medien &master, const QString &downloaded, const QString &gs1,
                       const QSet<QString> &existing, Batch &batch);

@@ -6,7 +6,7 @@
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
-#include "publishing/OV_DbQueryTask.h"
+#include "media/OV_DbQueryTask.h"
 #include "ui_PublishHistoryDialog.h"
 
 #include <QDateTime>
@@ -18,7 +18,6 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 namespace {
 
@@ -139,7 +138,7 @@ void PublishHistoryDialog::startQuery(int tab, const QString &sql)
     const QVariant id = OV_SqlValue::toSql(QVariant(m_actionId), QMetaType::UnknownType,
                                            OV_SqlDialect::dialect(connection.dialectKind()),
                                            OV_SqlDriver(connection.driverName()));
-    auto *task = new OV_DbQueryTask(connection, sql, {id});
+    auto *task = new OV_DbQueryTask(sql, {id});
     connect(task, &OV_DbQueryTask::rowsLoaded, this, [this, tab](const QList<QVariantList> &rows) { fillList(tab, rows); },
             Qt::QueuedConnection);
     connect(task, &OV_DbQueryTask::taskFinished, this,
@@ -148,7 +147,7 @@ void PublishHistoryDialog::startQuery(int tab, const QString &sql)
                     loadFailed(tab, error);
             },
             Qt::QueuedConnection);
-    QThreadPool::globalInstance()->start(task);
+    OV_WorkerTask::start(task);
 }
 
 void PublishHistoryDialog::fillList(int tab, const QList<QVariantList> &rows)

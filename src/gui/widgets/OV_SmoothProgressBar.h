@@ -20,7 +20,7 @@ public:
     void setDisplayValue(double v);
 
     bool isBusy() const { return m_busy; }
-    void setBusy(bool busy);
+    Q_INVOKABLE void setBusy(bool busy);
 
     // Puts a smooth bar in the place of a plain one (layout, splitter or
     // geometry), taking over its state; the old bar is deleted later. A smooth

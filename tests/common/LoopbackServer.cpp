@@ -1,7 +1,12 @@
 #include "LoopbackServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
+#include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 QByteArray LoopbackRequest::header(const QByteArray &name) const
 {
@@ -67,6 +72,79 @@ LoopbackResponse LoopbackResponse::drop()
     return r;
 }
 
+LoopbackResponse LoopbackResponse::file(const QByteArray &body, const QByteArray &contentType)
+{
+    LoopbackResponse r;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+}
+
+LoopbackResponse LoopbackResponse::withStatus(int status)
+{
+    LoopbackResponse r;
+    r.status = status;
+    r.body = "status " + QByteArray::number(status);
+    r.contentType = "text/plain";
+    return r;
+}
+
+LoopbackResponse LoopbackResponse::slow(const QByteArray &body, int chunkBytes, int chunkDelayMs)
+{
+    LoopbackResponse r = file(body);
+    r.chunkBytes = qMax(1, chunkBytes);
+    r.chunkDelayMs = chunkDelayMs;
+    return r;
+}
+
+LoopbackCertificate LoopbackCertificate::make(const QString &folder)
+{
+    LoopbackCertificate made;
+    const QString certPath = QDir(folder).filePath(QStringLiteral("cert.pem"));
+    const QString keyPath = QDir(folder).filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), keyPath,
+                   QStringLiteral("-out"), certPath});
+    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+        made.error = QStringLiteral("openssl failed: ") + openssl.errorString() + QLatin1Char(' ')
+                     + QString::fromLocal8Bit(openssl.readAll());
+        return made;
+    }
+    QFile cert(certPath);
+    QFile key(keyPath);
+    if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
+        made.error = QStringLiteral("the certificate files cannot be read");
+        return made;
+    }
+    made.certificate = QSslCertificate(cert.readAll(), QSsl::Pem);
+    made.key = QSslKey(key.readAll(), QSsl::Rsa, QSsl::Pem);
+    if (made.certificate.isNull() || made.key.isNull())
+        made.error = QStringLiteral("the certificate made by openssl does not load");
+    return made;
+}
+
+void LoopbackTcpServer::incomingConnection(qintptr descriptor)
+{
+    if (!tls) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(certificate);
+    socket->setPrivateKey(key);
+    addPendingConnection(socket);
+    socket->startServerEncryption();
+}
+
 LoopbackServer::LoopbackServer(QObject *parent)
     : QObject(parent)
 {
@@ -81,6 +159,16 @@ LoopbackServer::~LoopbackServer()
 bool LoopbackServer::start()
 {
     return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+bool LoopbackServer::startTls(const LoopbackCertificate &certificate)
+{
+    if (!certificate.error.isEmpty())
+        return false;
+    m_server.certificate = certificate.certificate;
+    m_server.key = certificate.key;
+    m_server.tls = true;
+    return start();
 }
 
 void LoopbackServer::stop()
@@ -100,7 +188,8 @@ quint16 LoopbackServer::port() const
 
 QString LoopbackServer::url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port()) + path;
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_server.tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port())
+           + path;
 }
 
 void LoopbackServer::route(const QByteArray &target, const LoopbackResponse &response)
@@ -120,6 +209,16 @@ QList<QByteArray> LoopbackServer::targets() const
     for (const LoopbackRequest &request : m_requests)
         list.append(request.target);
     return list;
+}
+
+int LoopbackServer::requestCount(const QByteArray &target) const
+{
+    int n = 0;
+    for (const LoopbackRequest &request : m_requests) {
+        if (request.target == target)
+            ++n;
+    }
+    return n;
 }
 
 void LoopbackServer::onConnection()
@@ -186,6 +285,26 @@ void LoopbackServer::answer(QTcpSocket *socket, const LoopbackResponse &response
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
+    if (response.chunkDelayMs > 0) {
+        socket->write(head);
+        writeChunks(socket, response.body, response.chunkBytes, response.chunkDelayMs);
+        return;
+    }
     socket->write(head + response.body);
     socket->disconnectFromHost();
+}
+
+void LoopbackServer::writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int chunkBytes, int delayMs)
+{
+    if (!socket)
+        return;
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(rest.left(chunkBytes));
+    rest.remove(0, qMin<qsizetype>(chunkBytes, rest.size()));
+    QTimer::singleShot(delayMs, this, [this, socket, rest, chunkBytes, delayMs] {
+        writeChunks(socket, rest, chunkBytes, delayMs);
+    });
 }

@@ -3,7 +3,8 @@
 // picks): answers each GET by the route of its path (path and query as
 // sent), records every request with its headers in arrival order, and closes
 // the connection after each answer. A request whose head exceeds
-// maxRequestBytes is answered with 431 and dropped.
+// maxRequestBytes is answered with 431 and dropped. With startTls it speaks
+// HTTPS with a certificate made by the openssl command (makeCertificate).
 
 #include <QByteArray>
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 
 #include <functional>
@@ -39,12 +42,39 @@ struct LoopbackResponse
     bool silent = false;
     // Closes the connection without an answer.
     bool dropped = false;
+    // The body in pieces of chunkBytes, one piece every chunkDelayMs.
+    int chunkDelayMs = 0;
+    int chunkBytes = 1024;
 
     static LoopbackResponse json(const QByteArray &body, int status = 200);
     static LoopbackResponse xml(const QByteArray &body);
     static LoopbackResponse redirect(const QByteArray &location, int status = 302);
     static LoopbackResponse never();
     static LoopbackResponse drop();
+    static LoopbackResponse file(const QByteArray &body, const QByteArray &contentType = "application/octet-stream");
+    static LoopbackResponse withStatus(int status);
+    static LoopbackResponse slow(const QByteArray &body, int chunkBytes, int chunkDelayMs);
+};
+
+// A self-signed certificate for 127.0.0.1 made with the openssl command.
+struct LoopbackCertificate
+{
+    QSslCertificate certificate;
+    QSslKey key;
+    QString error; // empty when made
+    // Made in folder (cert.pem, key.pem).
+    static LoopbackCertificate make(const QString &folder);
+};
+
+class LoopbackTcpServer : public QTcpServer
+{
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+    bool tls = false;
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
 };
 
 class LoopbackServer : public QObject
@@ -58,9 +88,11 @@ public:
     ~LoopbackServer() override;
 
     bool start();
+    // HTTPS with the certificate.
+    bool startTls(const LoopbackCertificate &certificate);
     void stop();
     quint16 port() const;
-    // "http://127.0.0.1:<port>" + path.
+    // "http://127.0.0.1:<port>" + path ("https" with TLS).
     QString url(const QString &path = QString()) const;
 
     // Exact target (path with query); a handler sees every request that no
@@ -71,6 +103,8 @@ public:
 
     const QList<LoopbackRequest> &requests() const { return m_requests; }
     QList<QByteArray> targets() const;
+    // Requests of the target so far.
+    int requestCount(const QByteArray &target) const;
     void clearRequests() { m_requests.clear(); }
 
 Q_SIGNALS:
@@ -80,8 +114,9 @@ private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const LoopbackResponse &response);
+    void writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int chunkBytes, int delayMs);
 
-    QTcpServer m_server;
+    LoopbackTcpServer m_server;
     QHash<QByteArray, LoopbackResponse> m_routes;
     Handler m_fallback;
     QList<LoopbackRequest> m_requests;

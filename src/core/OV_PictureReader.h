@@ -1,0 +1,40 @@
+#pragma once
+// The one way pictures are read from files: the format is detected from the
+// content and must be JPEG, PNG, GIF, TIFF, WebP or SVG; the size comes from
+// the header; a picture whose decoded form would exceed the allocation limit
+// is refused before it is decoded.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+namespace OV_PictureReader {
+
+// The settings key of the limit in megabytes, and its default.
+inline constexpr const char *allocationLimitKey = "media/imageAllocationLimitMB";
+constexpr int defaultAllocationLimitMb = 256;
+
+// The limit of the user's settings (a positive number), else the default.
+int allocationLimitMb();
+
+struct Header
+{
+    QByteArray format; // "jpeg", "png", "gif", "tiff", "webp" or "svg"
+    QSize size;        // as the header states it
+    QString error;     // empty when the picture can be read
+    bool isValid() const { return error.isEmpty(); }
+};
+
+// Reads only the header.
+Header header(const QString &path);
+Header header(QIODevice *device);
+
+// The picture, scaled to fit scaledTo when that is valid (keeping its
+// aspect ratio); a null image with error set when it cannot be read.
+QImage read(const QString &path, QString *error = nullptr, const QSize &scaledTo = QSize());
+QImage read(QIODevice *device, QString *error = nullptr, const QSize &scaledTo = QSize());
+
+} // namespace OV_PictureReader

@@ -1,0 +1,218 @@
+#include "TestMain.h"
+
+#include "core/OV_PictureReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray written(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+QImage halfTransparent(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::blue);
+    return image;
+}
+
+QImage palette(const QSize &size)
+{
+    QImage image(size, QImage::Format_Indexed8);
+    image.setColorTable({qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 255)});
+    image.fill(0);
+    for (int x = 0; x < size.width() / 2; ++x)
+        image.setPixel(x, 0, 1);
+    return image;
+}
+
+QImage opaque(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    return image;
+}
+
+// A 2 x 1 GIF made by hand (Qt writes no GIF).
+QByteArray handMadeGif()
+{
+    return QByteArray::fromHex("474946383961" "02000100" "800000" "000000" "ffffff"
+                               "2c00000000020001000002024c01003b");
+}
+
+// A real JPEG whose frame header claims another size.
+QByteArray jpegClaiming(int width, int height)
+{
+    QByteArray jpeg = written(opaque(QSize(8, 8)), "jpeg");
+    const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    if (sof < 0)
+        return QByteArray();
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xff);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xff);
+    return jpeg;
+}
+
+QImage noise(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            image.setPixel(x, y, state >> 8);
+        }
+    }
+    return image;
+}
+
+const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                       "<rect width=\"40\" height=\"20\" fill=\"red\"/></svg>";
+
+} // namespace
+
+class TestPictureReader : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).remove(QLatin1String(OV_PictureReader::allocationLimitKey));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void reads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("alpha");
+        QTest::addColumn<bool>("readable");
+
+        const QByteArray png = written(halfTransparent(QSize(30, 10)), "png");
+        const QByteArray jpeg = written(opaque(QSize(100, 50)), "jpeg");
+        QTest::newRow("jpeg") << "a.jpg" << jpeg << QByteArray("jpeg") << QSize(100, 50) << false << true;
+        QTest::newRow("jpeg named png") << "a.png" << jpeg << QByteArray("jpeg") << QSize(100, 50) << false << true;
+        QTest::newRow("png with alpha") << "b.png" << png << QByteArray("png") << QSize(30, 10) << true << true;
+        QTest::newRow("png palette transparency") << "c.png" << written(palette(QSize(6, 3)), "png")
+                                                  << QByteArray("png") << QSize(6, 3) << true << true;
+        QTest::newRow("gif") << "d.gif" << handMadeGif() << QByteArray("gif") << QSize(2, 1) << false << true;
+        QTest::newRow("tiff") << "e.tif" << written(opaque(QSize(12, 7)), "tiff") << QByteArray("tiff")
+                              << QSize(12, 7) << false << true;
+        QTest::newRow("webp") << "f.webp" << written(opaque(QSize(16, 9)), "webp") << QByteArray("webp")
+                              << QSize(16, 9) << false << true;
+        QTest::newRow("svg") << "g.svg" << svg << QByteArray("svg") << QSize(40, 20) << true << true;
+        const QByteArray noisyPng = written(noise(QSize(64, 64)), "png");
+        const QByteArray noisyJpeg = written(noise(QSize(64, 64)), "jpeg");
+        QTest::newRow("truncated png") << "h.png" << noisyPng.left(noisyPng.size() / 2) << QByteArray("png")
+                                       << QSize(64, 64) << false << false;
+        QTest::newRow("truncated jpeg") << "h.jpg" << noisyJpeg.left(noisyJpeg.size() / 2) << QByteArray("jpeg")
+                                        << QSize(64, 64) << false << false;
+        QTest::newRow("text named jpg") << "i.jpg" << QByteArray("no picture here\n") << QByteArray() << QSize()
+                                        << false << false;
+        QTest::newRow("bmp not accepted") << "j.bmp" << written(opaque(QSize(4, 4)), "bmp") << QByteArray()
+                                          << QSize() << false << false;
+        QTest::newRow("empty file") << "k.jpg" << QByteArray() << QByteArray() << QSize() << false << false;
+        QTest::newRow("header claims 60000 x 60000") << "l.jpg" << jpegClaiming(60000, 60000) << QByteArray("jpeg")
+                                                     << QSize(60000, 60000) << false << false;
+    }
+    void reads()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
+        QFETCH(bool, alpha);
+        QFETCH(bool, readable);
+        const QString path = file(name, bytes);
+        QVERIFY(!path.isEmpty());
+        const OV_PictureReader::Header h = OV_PictureReader::header(path);
+        if (!format.isEmpty()) {
+            QCOMPARE(h.format, format);
+            QCOMPARE(h.size, size);
+        }
+        QString error;
+        const QImage image = OV_PictureReader::read(path, &error);
+        QCOMPARE(!image.isNull(), readable);
+        QCOMPARE(error.isEmpty(), readable);
+        if (readable) {
+            QVERIFY(h.isValid());
+            QCOMPARE(image.size(), size);
+            QCOMPARE(image.hasAlphaChannel(), alpha);
+        }
+    }
+
+    void refusedBeforeDecodingAboveTheLimit()
+    {
+        const QString path = file(QStringLiteral("limit.png"), written(opaque(QSize(1100, 1000)), "png"));
+        QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+        settings.setValue(QLatin1String(OV_PictureReader::allocationLimitKey), 4);
+        settings.sync();
+        QString error;
+        QVERIFY(OV_PictureReader::read(path, &error).isNull());
+        QVERIFY2(error.contains(QLatin1String("4 MB")), qPrintable(error));
+        QVERIFY(!OV_PictureReader::header(path).isValid());
+        settings.setValue(QLatin1String(OV_PictureReader::allocationLimitKey), 5);
+        settings.sync();
+        QCOMPARE(OV_PictureReader::read(path, &error).size(), QSize(1100, 1000));
+        settings.remove(QLatin1String(OV_PictureReader::allocationLimitKey));
+        QCOMPARE(OV_PictureReader::allocationLimitMb(), OV_PictureReader::defaultAllocationLimitMb);
+    }
+
+    void scales_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("jpeg down") << written(opaque(QSize(100, 50)), "jpeg") << QSize(40, 40) << QSize(40, 20);
+        QTest::newRow("png up") << written(opaque(QSize(100, 50)), "png") << QSize(640, 640) << QSize(640, 320);
+        QTest::newRow("svg drawn large") << svg << QSize(4000, 4000) << QSize(4000, 2000);
+    }
+    void scales()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, box);
+        QFETCH(QSize, expected);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QString error;
+        const QImage image = OV_PictureReader::read(&buffer, &error, box);
+        QVERIFY2(!image.isNull(), qPrintable(error));
+        QCOMPARE(image.size(), expected);
+    }
+};
+
+IV_TEST_CLASS(TestPictureReader)
+
+#include "tst_picture_reader.moc"
