@@ -1,6 +1,7 @@
 #include "media/OV_ImportMediaController.h"
 
 #include "core/FileHelpers.h"
+#include "core/OV_PathHelper.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
@@ -141,7 +142,7 @@ QString OV_ImportMediaController::currentMediaPath() const
 
 bool OV_ImportMediaController::isWebSource(const QString &source)
 {
-    return source.startsWith(QLatin1String("http"));
+    return OV_PathHelper::isWebSource(source);
 }
 
 QString OV_ImportMediaController::sourceText(const Orvelo_Medien &row)
@@ -155,18 +156,18 @@ QString OV_ImportMediaController::sourceText(const Orvelo_Medien &row)
 
 QString OV_ImportMediaController::localMediaPath(const QString &source) const
 {
-    QString path = currentMediaPath();
-    if (path.isEmpty())
+    const QString folder = currentMediaPath();
+    if (folder.isEmpty())
         return QString();
-    path = withSlash(path);
-    const QString relative = isWebSource(source) ? QUrl(source).fileName(QUrl::FullyDecoded)
-                                                 : QString(source).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // Sources come with the data: ".." must not lead out of the media folder.
-    const QString folder = QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    const QString joined = QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')) + relative);
-    if (joined != folder && !joined.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')))
+    return OV_PathHelper::mediaFile(folder, source);
+}
+
+QString OV_ImportMediaController::mediaTargetPath(const QString &name) const
+{
+    const QString folder = currentMediaPath();
+    if (folder.isEmpty())
         return QString();
-    return path + relative;
+    return OV_PathHelper::mediaFile(folder, name, nullptr, OV_PathHelper::MediaFileUse::NewFile);
 }
 
 bool OV_ImportMediaController::checkMediaPath()
@@ -223,7 +224,7 @@ bool OV_ImportMediaController::checkExistingFiles(QList<Orvelo_Medien> &rows)
     for (Orvelo_Medien &row : rows) {
         row.setValue(FieldSkip, false);
         const QString source = importSourcePath(row);
-        const QString target = localMediaPath(QFileInfo(source).fileName());
+        const QString target = mediaTargetPath(QFileInfo(source).fileName());
         if (target.isEmpty() || !QFileInfo(target).isFile()) {
             row.setValue(FieldStatus, tr("Import new image"));
             continue;
@@ -254,7 +255,7 @@ bool OV_ImportMediaController::copyMediaFile(Orvelo_Medien &row, bool overwrite)
     const QFileInfo sourceInfo(source);
     if (isWebSource(source) || !sourceInfo.isFile())
         return true;
-    const QString target = localMediaPath(sourceInfo.fileName());
+    const QString target = mediaTargetPath(sourceInfo.fileName());
     if (target.isEmpty()) {
         m_errors = QStringList{tr("Can not copy file %1 to %2 !").arg(source, currentMediaPath())};
         return false;

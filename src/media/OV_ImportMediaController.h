@@ -67,10 +67,14 @@ public:
 
     // The current client's media folder; empty when none is set.
     QString currentMediaPath() const;
-    // Where a source lives in the media folder: the folder, "/", then the
-    // URL's file name (web source) or the source with "\" as "/". Empty
-    // without a folder, and for a source that would leave the folder.
+    // Where a source lives in the media folder (the one source-to-file rule
+    // of the path helper, a file of another letter case standing in for a
+    // missing one). Empty without a folder, and for a source that would
+    // leave the folder.
     QString localMediaPath(const QString &source) const;
+    // Where a file of that name is written into the media folder: the name
+    // exactly (no other file of another letter case stands in).
+    QString mediaTargetPath(const QString &name) const;
     // Whether the current client's media folder exists; errors() says when not.
     bool checkMediaPath();
 

@@ -195,6 +195,26 @@ private Q_SLOTS:
         QCOMPARE(row.value(OV_ImportMediaController::FieldResolution).toString(), QStringLiteral("3 x 4"));
     }
 
+    // Data made on Windows names files in any case: a copy still writes its
+    // own name and never replaces a file of another letter case.
+    void copyWritesItsOwnName()
+    {
+        QVERIFY(writeFile(media + QStringLiteral("/bild.png"), "anderes Bild"));
+        const QString source = outside + QStringLiteral("/Bild.PNG");
+        QVERIFY(writePicture(source, QSize(2, 3)));
+        // Reading a source of another case finds the one file.
+        QCOMPARE(controller->localMediaPath(QStringLiteral("BILD.png")), media + QStringLiteral("/bild.png"));
+        Orvelo_Medien row = importRow(source);
+        QList<Orvelo_Medien> rows {row};
+        QVERIFY(controller->checkExistingFiles(rows));
+        QCOMPARE(rows.first().value(OV_ImportMediaController::FieldStatus).toString(), QStringLiteral("Import new image"));
+        QVERIFY(controller->copyMediaFile(row, true));
+        QFile kept(media + QStringLiteral("/bild.png"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("anderes Bild"));
+        QVERIFY(QFileInfo(media + QStringLiteral("/Bild.PNG")).isFile());
+    }
+
     void copyLeavesWebAndMissingSourcesAlone_data()
     {
         QTest::addColumn<QUrl>("source");

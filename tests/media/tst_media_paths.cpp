@@ -124,7 +124,6 @@ private Q_SLOTS:
         QTest::newRow("missing file") << "fehlt.png" << QSize();
         QTest::newRow("no picture") << "kein-bild.png" << QSize();
         QTest::newRow("pipe") << "pipe.png" << QSize();
-        QTest::newRow("the folder itself") << "" << QSize();
     }
     void localSources()
     {
@@ -164,6 +163,7 @@ private Q_SLOTS:
         QTest::newRow("data") << "data:image/png;base64,AAAA" << true;
         QTest::newRow("no folder") << "bild.png" << false;
         QTest::newRow("outside the folder") << "../ausserhalb.png" << true;
+        QTest::newRow("the folder itself") << "" << true;
     }
     void sourcesThatLoadNothing()
     {

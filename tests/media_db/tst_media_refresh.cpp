@@ -140,7 +140,8 @@ private Q_SLOTS:
         const QUuid variant = db.addArticle(assortment, QStringLiteral("4000000000003"), base);
         const QUuid web = db.addArticle(assortment, QStringLiteral("4000000000004"));
         const QUuid foreign = db.addArticle(otherAssortment, QStringLiteral("4000000000005"));
-        addMedium(base, QStringLiteral("basis.png"), {});
+        // Named in another letter case than the file.
+        addMedium(base, QStringLiteral("Basis.PNG"), {});
         addMedium(web, QStringLiteral("https://bilder.example/x.png"),
                   {{QStringLiteral("DownloadedFileName"), QStringLiteral("geladen.png")}});
         addMedium(foreign, QStringLiteral("fremd.png"), {});

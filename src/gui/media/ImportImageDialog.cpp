@@ -347,7 +347,7 @@ QString ImportImageDialog::importPicture(OV_MediaObjectModel *target, int row, b
     working.detach();
     if (!media)
         return tr("General error while importing new media: %1").arg(tr("no media folder"));
-    const QString copied = media->localMediaPath(fileNameOfUrl(untouched.value(Orvelo_Medien::FieldQuelle).toUrl()));
+    const QString copied = media->mediaTargetPath(fileNameOfUrl(untouched.value(Orvelo_Medien::FieldQuelle).toUrl()));
     const bool existedBefore = !copied.isEmpty() && QFileInfo::exists(copied);
     if (!media->copyMediaFile(working, true))
         return tr("General error while importing new media: %1").arg(media->errors().join(QStringLiteral("\r\n")));
