@@ -8,6 +8,7 @@
 #include "db/tables/OV_ArticlePublishState_Db_Object.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
+#include "media/OV_Execute_Download.h"
 #include "media/OV_LoadRequest.h"
 
 #include <QCryptographicHash>
@@ -147,11 +148,7 @@ bool OV_ImportMediaController::isWebSource(const QString &source)
 
 QString OV_ImportMediaController::sourceText(const Orvelo_Medien &row)
 {
-    const QString source = row.value(Orvelo_Medien::FieldQuelle).toString();
-    const QString downloaded = row.value(FieldDownloadedFileName).toString();
-    if (isWebSource(source) && !downloaded.isEmpty())
-        return downloaded;
-    return QString(source).replace(QLatin1String("%5C"), QLatin1String("\\"), Qt::CaseInsensitive);
+    return mediaSourceText(row);
 }
 
 QString OV_ImportMediaController::localMediaPath(const QString &source) const

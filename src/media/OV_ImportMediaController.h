@@ -119,6 +119,8 @@ public:
     static bool isWebSource(const QString &source);
     // The source text of a media row: QUELLE with "%5C" as "\", or the
     // DownloadedFileName of a downloaded web source.
+
+    // The source text of a media row (mediaSourceText).
     static QString sourceText(const Orvelo_Medien &row);
     // "width x height" from the picture's header; empty for no picture.
     static QString resolutionText(const QString &path);
