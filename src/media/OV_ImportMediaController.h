@@ -117,9 +117,6 @@ public:
     QStringList errors() const { return m_errors; }
 
     static bool isWebSource(const QString &source);
-    // The source text of a media row: QUELLE with "%5C" as "\", or the
-    // DownloadedFileName of a downloaded web source.
-
     // The source text of a media row (mediaSourceText).
     static QString sourceText(const Orvelo_Medien &row);
     // "width x height" from the picture's header; empty for no picture.
