@@ -173,6 +173,8 @@ MainController::MainController(QObject *parent)
     connect(&orvUi, &ORVUi::saveUiState, this, [this] { orvUi.storeUiState(); });
     // The editor's picture labels load through this controller.
     OV_ImageLabel::setMediaController(&importMediaController);
+    // Web pictures through the web client: its token only to its own host.
+    importMediaController.setWebClient([client = m_webClient.get()](const QString &url) { return client->getWithToken(url); });
     assortmentProxyModel.setSourceModel(&assortmentModel);
     publishAssortmentProxyModel.setSourceModel(&publishAssortmentModel);
     publishAssortmentProxyModel.sort(1, Qt::AscendingOrder);

@@ -22,6 +22,7 @@
 #include "import/OV_ImpExpController.h"
 #include "import/OV_ImportCSVController.h"
 #include "import/OV_ImportXMLController.h"
+#include "media/OV_ImageCache.h"
 #include "media/OV_ImportMediaController.h"
 #include "models/OV_ProductFilterModel.h"
 #include "models/ExpertSearchDefModel.h"
@@ -192,6 +193,8 @@ public:
     OV_ImpExpController impExpController;
     // Media folders per client; the current client follows the connection.
     OV_ImportMediaController importMediaController;
+    // The thumbnails of the picture tables.
+    OV_ImageCache imageCache;
     QStringListModel logModel;
     QStringListModel codecModel;
     OV_Country_Model countryModel;

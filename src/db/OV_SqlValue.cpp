@@ -4,6 +4,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 
+#include <QUrl>
 #include <QUuid>
 
 QVariant OV_SqlValue::nullOf(int columnType, const OV_SqlDialect &dialect)
@@ -28,6 +29,9 @@ QVariant OV_SqlValue::toSql(const QVariant &value, int columnType, const OV_SqlD
         if (!uuid.isNull())
             return driver.bindValue(dialect.uuidValue(uuid), dialect.kind());
     }
+    // A URL (a media source) goes as its text: not every driver binds one.
+    if (value.metaType().id() == QMetaType::QUrl)
+        return driver.bindValue(QVariant(value.toUrl().toString()), dialect.kind());
     return driver.bindValue(value, dialect.kind());
 }
 

@@ -13,6 +13,7 @@
 #include "export/OV_ExportProfileWorker.h"
 #include "export/OV_PublishStore.h"
 #include "export/OV_PublishTransaction.h"
+#include "media/OV_ImportMediaController.h"
 #include "publishing/IvuStructure.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -168,10 +171,6 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
             fail(QStringLiteral("To export Media, Teilnehmerkurzname can't be empty."));
             return finish(false);
         }
-        // Media files are not copied here: the run goes on with the
-        // products, and says so.
-        reportError(OV_Error(tr("Media files are not handed over: copying media for publishing is not available"),
-                             QString(), OV_Error::WorkerErrorCode));
     }
     if (settings.articleExport) {
         const QString folder = exportFolder();
@@ -194,8 +193,112 @@ bool OV_AssortmentPublisher::prepare(OV_PublishSettings &settings)
         if (!settings.replacedCharacterPlaces.isEmpty())
             m_log.append(QStringLiteral("! ") + OV_ExportProfileWorker::replacedCharactersText(settings.replacedCharacterPlaces));
     }
+    if (settings.mediaExport && !publishMedia(assortment, settings))
+        return finish(false);
     m_log.append(QStringLiteral("Done preparing assortment '") + id + QStringLiteral("' for publish"));
     return finish(true);
+}
+
+bool OV_AssortmentPublisher::publishMedia(const Orvelo_Assortment &assortment, OV_PublishSettings &settings)
+{
+    IvuStructure structure;
+    QString dated;
+    if (!structure.createExportFolders(assortment, dated) || structure.mediaFolder().isEmpty())
+        return fail(tr("Export folder \"%1\" cannot be used")
+                        .arg(OV_PathSettings::instance()->value(OV_PathSettings::IvuExport).toString()));
+    settings.mediaDirectory = structure.mediaFolder();
+    if (!settings.mediaDirectory.endsWith(QLatin1Char('/')))
+        settings.mediaDirectory += QLatin1Char('/');
+    m_log.append(QStringLiteral("Publishing media - export dir: '") + settings.mediaDirectory + QLatin1Char('\''));
+    if (!copyMedia(settings)) {
+        m_log.append(QStringLiteral("Couldn't publish media"));
+        return false;
+    }
+    if (!copyGroupDocuments(settings)) {
+        m_log.append(QStringLiteral("Couldn't publish media for Groupsystemdocuments"));
+        return false;
+    }
+    return true;
+}
+
+bool OV_AssortmentPublisher::copyMedia(OV_PublishSettings &settings)
+{
+    OV_ImportMediaController media;
+    media.setDbConnection(m_connection);
+    media.setMediaPath(m_clientId, OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString());
+    media.setCurrentClient(m_clientId);
+    media.setSourceFilter(settings.restrictToMediaSources);
+    const bool ok = media.importMedia(settings.assortmentId, settings.mediaDirectory, settings.mediaDeltaExport,
+                                      settings.channelId);
+    const QStringList errors = media.errors();
+    if (!ok) {
+        for (const QString &error : errors)
+            reportError(OV_Error(error, QString(), OV_Error::WorkerErrorCode));
+        m_lastError = errors.isEmpty() ? tr("The media of the assortment could not be published") : errors.first();
+        return false;
+    }
+    for (const OV_ImportMediaController::CopiedMedium &medium : media.copiedMedia())
+        settings.publishedMedia.append({medium[0], medium[1], medium[2]});
+    settings.mediaCount = media.copiedCount();
+    settings.unpublishableMediaCount = media.failedCount();
+    if (!errors.isEmpty()) {
+        QString text;
+        for (const QString &error : errors)
+            text += error + QLatin1Char('\n');
+        reportError(OV_Error(text, QString(), OV_Error::WorkerErrorCode));
+    }
+    return true;
+}
+
+bool OV_AssortmentPublisher::copyGroupDocuments(OV_PublishSettings &settings)
+{
+    QSqlQuery query(m_connection.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT d.Source, d.DocumentGroup, d.DocumentType, d.Changed FROM GroupSystemEntryDocument d "
+                                   "INNER JOIN GroupSystemEntry e ON e.Id = d.GroupSystemEntryId"))) {
+        m_lastError = tr("Error while loading the group system documents : %1").arg(query.lastError().text());
+        reportError(OV_Error(m_lastError, QString(), OV_Error::WorkerErrorCode));
+        return false;
+    }
+    QDateTime lastPublish;
+    if (std::unique_ptr<Orvelo_DB_Object<OrveloItem>> actions
+        = OV_TableObjectFactory::itemTable(QStringLiteral("PublishingActions"), m_connection)) {
+        const int dateField = actions->tableDef().fieldId(QStringLiteral("Date"));
+        const QList<OrveloItem> earlier = actions->select(
+            {settings.assortmentId, settings.channelId}, actions->tableDef().whereNumber(QStringLiteral("byAssortmentIdAndChannelId")));
+        for (const OrveloItem &action : earlier) {
+            const QDateTime date = action.value(dateField).toDateTime();
+            if (date.isValid() && (!lastPublish.isValid() || date > lastPublish))
+                lastPublish = date;
+        }
+    }
+    const QString root = OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString();
+    int copied = 0;
+    while (query.next()) {
+        const QString source = query.value(0).toString();
+        if (!settings.restrictToMediaSources.isEmpty()) {
+            if (!settings.restrictToMediaSources.contains(source))
+                continue;
+        } else if (lastPublish.isValid()) {
+            const QDateTime changed = query.value(3).toDateTime();
+            if (!changed.isValid() || changed < lastPublish)
+                continue;
+        }
+        // Sources come with the data: both paths stay inside their folders.
+        const QString from = OV_PathHelper::childPath(root, source);
+        const QString to = OV_PathHelper::childPath(settings.mediaDirectory, source);
+        if (from.isEmpty() || to.isEmpty() || !QFileInfo(from).isFile() || QFileInfo::exists(to))
+            continue;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (!QFile::copy(from, to)) {
+            reportError(OV_Error(tr("can not copy file from: %1  to : %2").arg(from, to), QString(), OV_Error::WorkerErrorCode));
+            continue;
+        }
+        settings.publishedMedia.append({source, query.value(1).toString(), query.value(2).toString()});
+        ++copied;
+    }
+    settings.mediaCount += copied;
+    return true;
 }
 
 bool OV_AssortmentPublisher::exportProducts(OV_PublishSettings &settings)

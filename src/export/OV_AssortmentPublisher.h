@@ -27,6 +27,7 @@
 #include <functional>
 
 class OV_PublishTransaction;
+class Orvelo_Assortment;
 
 class OV_AssortmentPublisher : public QObject
 {
@@ -101,6 +102,11 @@ private:
     bool fail(const QString &message);
     bool checkChannel(const QUuid &channelId);
     bool exportProducts(OV_PublishSettings &settings);
+    // The dated media folder with the assortment's media and the group-system
+    // documents, into settings (folder, published media, counts).
+    bool publishMedia(const Orvelo_Assortment &assortment, OV_PublishSettings &settings);
+    bool copyMedia(OV_PublishSettings &settings);
+    bool copyGroupDocuments(OV_PublishSettings &settings);
     // The rows settings gained since the last call, to the transaction.
     void handOverRows(OV_PublishSettings &settings);
     bool writeUploadInfo(const QString &path, const QDateTime &time, const OV_PublishSettings &settings);

@@ -7,7 +7,9 @@
 #include "app/MainController.h"
 #include "core/items/OV_UuidValue.h"
 #include "core/shell/OV_Logger.h"
+#include "core/shell/OV_PathSettings.h"
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
+#include "media/OV_LoadRequest.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/tables/OV_ValidationGroup_db_Object.h"
 #include "db/ORV_Db_Controller.h"
@@ -201,6 +203,21 @@ private Q_SLOTS:
         QCOMPARE(controller->selectAssortmentProxyModel.rowCount(), 1);
         QCOMPARE(controller->viewDefinitionModel.rowCount(), 1);
         QCOMPARE(controller->viewDefinitionModel.rows.first().name(), QStringLiteral("default"));
+    }
+
+    // The editor's pictures from the web go through the controller's web
+    // client; local ones need the client's media folder.
+    void mediaControllerLoadsWebPictures()
+    {
+        std::unique_ptr<OV_LoadRequest> request(
+            controller->importMediaController.loadImage(QStringLiteral("https://127.0.0.1:1/bild.png"), QSize(8, 8)));
+        QVERIFY(request);
+        QVERIFY(request->isPending());
+        QSignalSpy finished(request.get(), &OV_LoadRequest::finished);
+        QVERIFY(finished.wait(20000));
+        QVERIFY(request->pixmap().isNull());
+        QCOMPARE(controller->importMediaController.currentMediaPath(),
+                 OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString());
     }
 
     void initLogHasItsLines()

@@ -1,3 +1,4 @@
+#include "MediaTestFiles.h"
 #include "TestApplication.h"
 #include "TestMain.h"
 
@@ -23,13 +24,7 @@ namespace {
 const QUuid mediaClient = QUuid::fromString(QStringLiteral("{6f1c7a52-1d1e-4c55-9a0e-2b8f3d0c9a11}"));
 const QUuid otherClient = QUuid::fromString(QStringLiteral("{0b5e2d14-8a7c-4f0e-b3a1-5d9c6e7f8a22}"));
 
-bool writePicture(const QString &path, const QSize &size, Qt::GlobalColor colour = Qt::red)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return image.save(path, "PNG");
-}
+using MediaTestFiles::writePicture;
 
 } // namespace
 
@@ -129,7 +124,6 @@ private Q_SLOTS:
         QTest::newRow("missing file") << "fehlt.png" << QSize();
         QTest::newRow("no picture") << "kein-bild.png" << QSize();
         QTest::newRow("pipe") << "pipe.png" << QSize();
-        QTest::newRow("the folder itself") << "" << QSize();
     }
     void localSources()
     {
@@ -169,6 +163,7 @@ private Q_SLOTS:
         QTest::newRow("data") << "data:image/png;base64,AAAA" << true;
         QTest::newRow("no folder") << "bild.png" << false;
         QTest::newRow("outside the folder") << "../ausserhalb.png" << true;
+        QTest::newRow("the folder itself") << "" << true;
     }
     void sourcesThatLoadNothing()
     {

@@ -11,6 +11,7 @@
 #include "core/items/OV_UuidValue.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/shell/OV_Logger.h"
+#include "core/shell/OV_PathSettings.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "publishing/OV_AssortmentPublisher_Async.h"
 #include "publishing/OV_PublishActionsModel.h"
@@ -432,6 +433,82 @@ private Q_SLOTS:
 
     // A preparation that succeeds on the dialog's road keeps its log open:
     // nothing is written until a step closes it.
+    // Publishing media: the assortment's media files go into the dated
+    // folder's "media" sub-folder and are counted and listed; a missing one
+    // is counted as not publishable and reported once; the cookie names the
+    // dated folder.
+    void mediaGoIntoTheDatedFolder_data()
+    {
+        QTest::addColumn<bool>("oneMissing");
+        QTest::newRow("all files there") << false;
+        QTest::newRow("one file missing") << true;
+    }
+    void mediaGoIntoTheDatedFolder()
+    {
+        QFETCH(bool, oneMissing);
+        QCOMPARE(m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(m_db.quote(QStringLiteral("Clients")),
+                                                                     m_db.quote(QStringLiteral("PartnerShortname"))),
+                           {QStringLiteral("TN")}),
+                 QString());
+        const QString root = m_db.exportFolder() + QStringLiteral("/../medienablage");
+        OV_PathSettings::instance()->setValue(OV_PathSettings::MediaPath, root);
+        QSqlQuery query(m_db.connection.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("QUELLE")), m_db.quote(QStringLiteral("Medien")))));
+        QStringList sources;
+        while (query.next())
+            sources.append(query.value(0).toString());
+        QVERIFY(!sources.isEmpty());
+        for (const QString &source : std::as_const(sources)) {
+            QDir().mkpath(QFileInfo(root + QLatin1Char('/') + source).absolutePath());
+            QFile file(root + QLatin1Char('/') + source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(source.toUtf8());
+        }
+        prepareOptions(m_db.data.assortmentId, false, false);
+        settings().mediaExport = true;
+        // Complete run first: which files belong to the assortment.
+        StepResult prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY2(prep.ok, qPrintable(prep.text + prep.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(prep.errors, QStringList());
+        QStringList published;
+        for (const OV_PublishedMedium &medium : std::as_const(settings().publishedMedia))
+            published.append(QFileInfo(medium.source).fileName());
+        QVERIFY(!published.isEmpty());
+        const QString mediaFolder = settings().mediaDirectory;
+        QVERIFY2(mediaFolder.startsWith(m_db.exportFolder() + QLatin1Char('/')) && mediaFolder.endsWith(QStringLiteral("/media/")),
+                 qPrintable(mediaFolder));
+        QCOMPARE(ExportDb::sorted(ExportDb::filesIn(mediaFolder)), ExportDb::sorted(published));
+        QCOMPARE(settings().mediaCount, published.size());
+        QCOMPARE(settings().unpublishableMediaCount, 0);
+        if (!oneMissing) {
+            const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
+            QVERIFY2(pub.ok, qPrintable(pub.text + pub.errors.join(QLatin1Char('\n'))));
+            const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
+            QCOMPARE(cookies.size(), 1);
+            QFile cookie(m_db.cookieFolder() + QLatin1Char('/') + cookies.first());
+            QVERIFY(cookie.open(QIODevice::ReadOnly));
+            const QString dated = QDir::cleanPath(mediaFolder + QStringLiteral(".."));
+            QVERIFY2(cookie.readAll().contains((QStringLiteral("<MedienExportPfad>") + dated + QStringLiteral("</MedienExportPfad>")).toUtf8()),
+                     qPrintable(dated));
+            return;
+        }
+        const QString gone = settings().publishedMedia.first().source;
+        QVERIFY(QFile::remove(root + QLatin1Char('/') + gone));
+        // A run in the same second has the same dated folder.
+        QVERIFY(QDir(mediaFolder).removeRecursively());
+        prepareOptions(m_db.data.assortmentId, false, false);
+        settings().mediaExport = true;
+        prep = runStep(OV_AssortmentPublisher_Async::Prepare);
+        QVERIFY2(prep.ok, qPrintable(prep.text));
+        // Every row naming the file fails (rows may share a file).
+        QVERIFY(settings().unpublishableMediaCount >= 1);
+        QCOMPARE(settings().mediaCount, published.size() - 1);
+        QVERIFY(!ExportDb::filesIn(settings().mediaDirectory).contains(QFileInfo(gone).fileName()));
+        QCOMPARE(prep.errors.size(), 1);
+        QVERIFY2(prep.errors.first().startsWith(QStringLiteral("can not copy file from: ")) && prep.errors.first().contains(gone),
+                 qPrintable(prep.errors.first()));
+    }
+
     void preparedLogStaysOpen()
     {
         prepareOptions(m_db.data.assortmentId, true, false);

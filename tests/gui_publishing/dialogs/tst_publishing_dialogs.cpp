@@ -386,6 +386,9 @@ private Q_SLOTS:
             block.close();
             OV_PathSettings::instance()->setValue(OV_PathSettings::IvuCookie, blocker);
         }
+        // An empty media folder: every medium is reported as not copied.
+        OV_PathSettings::instance()->setValue(OV_PathSettings::MediaPath, QString(m_dir->path() + QStringLiteral("/medien")));
+        QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/medien")));
         auto dialog = openDialog();
         dialog->show();
         child<QRadioButton>(dialog.get(), "products_complete_rb")->click();
@@ -396,9 +399,11 @@ private Q_SLOTS:
             user.shotFile = shots + QStringLiteral("/publish-result-dialog.png");
         child<QPushButton>(dialog.get(), "publishBtn")->click();
 
-        // The media warning was collected and confirmed before publishing.
+        // The media copy's failures were collected as one error and
+        // confirmed before publishing.
         QVERIFY2(user.continueErrors.size() == 1, qPrintable(user.continueErrors.join(QLatin1Char('\n'))));
-        QVERIFY2(user.continueErrors.first().startsWith(QStringLiteral("Media files are not handed over")), qPrintable(user.continueErrors.first()));
+        QVERIFY2(user.continueErrors.first().startsWith(QStringLiteral("can not copy file from: ") + m_dir->path() + QStringLiteral("/medien/")),
+                 qPrintable(user.continueErrors.first()));
         if (cookieBlocked) {
             QCOMPARE(user.boxes, QStringList{QStringLiteral("Orvelo Itemvault - Publish Assortment|Error! the chosen Assortment couldn't be published. Can not write upload information (Cookie)")});
             QVERIFY(!user.windows.contains(QStringLiteral("PublishResultDialog")));
