@@ -1,6 +1,7 @@
 #include "media/OV_MediaCheck_Process.h"
 
 #include "core/FileHelpers.h"
+#include "core/OV_PictureReader.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_Gs1DerivateBuilder.h"
@@ -561,6 +562,8 @@ void runMediaCheck(OV_MediaCheck_Process &process, const OV_MediaCheckOptions &o
                    OV_MediaCheckProcess_Result &result, QObject *progressDialog)
 {
     note(QStringLiteral("Checking media..."));
+    // One settings read for the pictures of the whole check.
+    const OV_PictureReader::LimitScope pictureLimit;
     process.createdImages.clear();
     process.failedImages.clear();
     process.articleEans.clear();
