@@ -9,6 +9,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -186,6 +187,51 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 2, qPrintable(run.out + run.err));
         const QString output = run.out + run.err;
         QVERIFY2(output.contains(QStringLiteral("_checkMediaResult.txt")), qPrintable(output));
+    }
+
+    // A file that cannot be opened (the preloaded shim refuses it; as root a
+    // mode change would not): its row keeps the checksum of the content
+    // read before, and the summary counts it as unreadable.
+    void unreadableFileKeepsItsChecksum()
+    {
+        const CmdRun before = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile});
+        QVERIFY2(before.finished && before.exitCode == 0, qPrintable(before.out + before.err));
+        const auto storedChecksum = [this] {
+            Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
+            const QString value = BackendFixture::scalar(connection.database(),
+                                                         QStringLiteral("SELECT CHECKSUM FROM Medien WHERE QUELLE = ?"),
+                                                         {QStringLiteral("da-1.png")})
+                                      .toString();
+            connection.close();
+            return value;
+        };
+        const QString checksum = storedChecksum();
+        QVERIFY(!checksum.isEmpty());
+        // New content and time: a readable file would get a new checksum.
+        QImage image(5, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(mediaFolder() + QStringLiteral("/da-1.png")));
+        QFile file(mediaFolder() + QStringLiteral("/da-1.png"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        file.close();
+        QDir(reportFolder()).removeRecursively();
+        qputenv("LD_PRELOAD", IV_UNREADABLE_SHIM);
+        qputenv("IV_SHIM_UNREADABLE", "/Media/da-1.png");
+        const CmdRun run = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile});
+        qunsetenv("LD_PRELOAD");
+        qunsetenv("IV_SHIM_UNREADABLE");
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QString text = summary();
+        QVERIFY2(text.contains(QStringLiteral("\r\nUnreadable media: 1\r\n")), qPrintable(text));
+        QCOMPARE(storedChecksum(), checksum);
+        // Readable again, the new content is taken.
+        QDir(reportFolder()).removeRecursively();
+        const CmdRun after = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile});
+        QVERIFY2(after.finished && after.exitCode == 0, qPrintable(after.out + after.err));
+        QVERIFY2(!summary().contains(QStringLiteral("Unreadable media")), qPrintable(summary()));
+        QVERIFY(storedChecksum() != checksum);
     }
 
     // --cpi: the current client's article with a KMZ main image gets an ORV
