@@ -8,6 +8,17 @@
 namespace {
 namespace picturereader {
 
+// The limit of the thread's innermost LimitScope; 0 outside any.
+thread_local int scopedLimitMb = 0;
+
+int settingsLimitMb()
+{
+    const QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+    bool ok = false;
+    const int limit = settings.value(QLatin1String(OV_PictureReader::allocationLimitKey)).toInt(&ok);
+    return ok && limit > 0 ? limit : OV_PictureReader::defaultAllocationLimitMb;
+}
+
 bool allowed(const QByteArray &format)
 {
     static const QByteArray formats[] = {"jpeg", "png", "gif", "tiff", "webp", "svg"};
@@ -29,7 +40,7 @@ qint64 decodedBytes(const QSize &size)
     return qint64(size.width()) * qint64(size.height()) * 4;
 }
 
-OV_PictureReader::Header inspect(QImageReader &reader, const QSize &scaledTo)
+OV_PictureReader::Header inspect(QImageReader &reader, const QSize &scaledTo, int limitMb)
 {
     OV_PictureReader::Header h;
     reader.setDecideFormatFromContent(true);
@@ -57,11 +68,11 @@ OV_PictureReader::Header inspect(QImageReader &reader, const QSize &scaledTo)
     const QSize drawn = h.format == "svg" && scaledTo.isValid() && !scaledTo.isEmpty()
         ? h.size.scaled(scaledTo, Qt::KeepAspectRatio)
         : h.size;
-    if (decodedBytes(drawn) > qint64(OV_PictureReader::allocationLimitMb()) * 1024 * 1024) {
+    if (decodedBytes(drawn) > qint64(limitMb) * 1024 * 1024) {
         h.error = tr("the picture of %1 x %2 pixels exceeds the limit of %3 MB")
                       .arg(h.size.width())
                       .arg(h.size.height())
-                      .arg(OV_PictureReader::allocationLimitMb());
+                      .arg(limitMb);
     }
     return h;
 }
@@ -88,13 +99,14 @@ QImage decode(QImageReader &reader, QString *error, const QSize &scaledTo)
             *error = tr("the picture file is cut off");
         return QImage();
     }
-    const OV_PictureReader::Header h = inspect(reader, scaledTo);
+    const int limitMb = OV_PictureReader::allocationLimitMb();
+    const OV_PictureReader::Header h = inspect(reader, scaledTo, limitMb);
     if (!h.isValid()) {
         if (error)
             *error = h.error;
         return QImage();
     }
-    QImageReader::setAllocationLimit(OV_PictureReader::allocationLimitMb());
+    QImageReader::setAllocationLimit(limitMb);
     if (scaledTo.isValid() && !scaledTo.isEmpty())
         reader.setScaledSize(h.size.scaled(scaledTo, Qt::KeepAspectRatio));
     QImage image = reader.read();
@@ -115,10 +127,18 @@ namespace OV_PictureReader {
 
 int allocationLimitMb()
 {
-    const QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
-    bool ok = false;
-    const int limit = settings.value(QLatin1String(allocationLimitKey)).toInt(&ok);
-    return ok && limit > 0 ? limit : defaultAllocationLimitMb;
+    return picturereader::scopedLimitMb > 0 ? picturereader::scopedLimitMb : picturereader::settingsLimitMb();
+}
+
+LimitScope::LimitScope()
+    : m_previous(picturereader::scopedLimitMb)
+{
+    picturereader::scopedLimitMb = allocationLimitMb();
+}
+
+LimitScope::~LimitScope()
+{
+    picturereader::scopedLimitMb = m_previous;
 }
 
 Header header(const QString &path)
@@ -135,7 +155,7 @@ Header header(const QString &path)
 Header header(QIODevice *device)
 {
     QImageReader reader(device);
-    return picturereader::inspect(reader, QSize());
+    return picturereader::inspect(reader, QSize(), allocationLimitMb());
 }
 
 QImage read(const QString &path, QString *error, const QSize &scaledTo)

@@ -17,8 +17,23 @@ namespace OV_PictureReader {
 inline constexpr const char *allocationLimitKey = "media/imageAllocationLimitMB";
 constexpr int defaultAllocationLimitMb = 256;
 
-// The limit of the user's settings (a positive number), else the default.
+// The limit of the user's settings (a positive number), else the default;
+// inside a LimitScope of the thread, the value read when it was made.
 int allocationLimitMb();
+
+// Reads the limit once for the pictures read on this thread while it lives
+// (one long job reads many); scopes nest.
+class LimitScope
+{
+public:
+    LimitScope();
+    ~LimitScope();
+    LimitScope(const LimitScope &) = delete;
+    LimitScope &operator=(const LimitScope &) = delete;
+
+private:
+    int m_previous;
+};
 
 struct Header
 {

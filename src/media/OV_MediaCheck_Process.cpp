@@ -1,11 +1,13 @@
 #include "media/OV_MediaCheck_Process.h"
 
 #include "core/FileHelpers.h"
+#include "core/OV_PictureReader.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_Gs1DerivateBuilder.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "media/OV_MediaCheckController.h"
+#include "media/OV_MediaCheck_ProductImages.h"
 #include "media/OV_Execute_Download.h"
 
 #include <QDateTime>
@@ -107,6 +109,37 @@ QString activated(bool on)
 QString pathSetting(int kind)
 {
     return OV_PathSettings::instance()->value(kind).toString();
+}
+
+// Product-format images from the KMZ main images, with the controller's
+// KMZ collection and file check; the step's errors are write errors.
+void makeProductImages(OV_MediaCheck_Process &process, QList<M> &media, QStringList &writeErrors)
+{
+    OV_MediaCheckController *controller = process.controller();
+    OV_MediaCheck_ProductImages step;
+    step.setKmzCollector([controller](const QList<M> &list, OV_MediaCheck_ProductImages::MediaByArticle &kmz,
+                                      OV_MediaCheck_ProductImages::MediaByArticle &orvelo) {
+        int maxSequence = 0;
+        return controller->collectKmzImages(list, kmz, orvelo, maxSequence);
+    });
+    step.setFileCheck([controller](const QString &source, const QString &folder) {
+        return controller->imageFileExistsIn(source, QDir(folder));
+    });
+    step.setDbConnection(process.connection());
+    step.setClientId(process.clientId());
+    step.setMediaFolder(pathSetting(OV_PathSettings::MediaPath));
+    QObject::connect(&step, &OV_MediaCheck_ProductImages::setLabelText, &process,
+                     &OV_MediaCheck_Process::setLabelText, Qt::DirectConnection);
+    QObject::connect(&step, &OV_MediaCheck_ProductImages::setValue, &process, &OV_MediaCheck_Process::setValue,
+                     Qt::DirectConnection);
+    QObject::connect(&step, &OV_MediaCheck_ProductImages::setMaximum, &process,
+                     &OV_MediaCheck_Process::setMaximum, Qt::DirectConnection);
+    QObject::connect(&step, &OV_MediaCheck_ProductImages::logOutput, &note);
+    step.createProductImages(media);
+    process.createdImages += step.createdImages;
+    process.failedImages += step.failedImages;
+    process.maxSequenceByArticle.insert(step.maxSequenceByArticle);
+    writeErrors += step.errors;
 }
 
 const QString fromEanChanged = QStringLiteral(" from product with ean =  ");
@@ -529,6 +562,8 @@ void runMediaCheck(OV_MediaCheck_Process &process, const OV_MediaCheckOptions &o
                    OV_MediaCheckProcess_Result &result, QObject *progressDialog)
 {
     note(QStringLiteral("Checking media..."));
+    // One settings read for the pictures of the whole check.
+    const OV_PictureReader::LimitScope pictureLimit;
     process.createdImages.clear();
     process.failedImages.clear();
     process.articleEans.clear();
@@ -579,7 +614,7 @@ void runMediaCheck(OV_MediaCheck_Process &process, const OV_MediaCheckOptions &o
         if (imageStep)
             imageStep(process, media);
         else
-            process.failedImages.append(QStringLiteral("Product-format images cannot be made in this program"));
+            makeProductImages(process, media, result.writeErrors);
         result.createdImages += process.createdImages;
         result.failedImages += process.failedImages;
         process.writeResults(OV_MediaCheck_Process::ModeProductImages, needDownload, stamp, result, options,

@@ -6,8 +6,8 @@
 //
 // Runs on one thread with a connection of that thread. Downloads go through
 // the media download job unless another one is given (setDownloadsFactory);
-// the product-format image step is given from outside (setProductImageStep),
-// without it that step reports that it cannot run.
+// the product-format image step is OV_MediaCheck_ProductImages unless
+// another one is given (setProductImageStep).
 
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
@@ -44,6 +44,7 @@ public:
 
     // An empty factory restores the media download job.
     static void setDownloadsFactory(const DownloadsFactory &factory);
+    // An empty step restores OV_MediaCheck_ProductImages.
     static void setProductImageStep(const ProductImageStep &step);
 
     // The media rows of the client's articles (only main and product-format

@@ -9,6 +9,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,6 +20,8 @@
 namespace {
 
 const QString CheckDbProfile = QStringLiteral("Medienprüfung");
+// The other client's id sorts after every other id.
+const QUuid otherClient = QUuid::fromString(QStringLiteral("{ffffffff-ffff-4fff-bfff-fffffffffff0}"));
 
 } // namespace
 
@@ -57,7 +60,7 @@ class TestCmdCheckMedia : public QObject
             return QStringLiteral("no client row");
         // The program takes the first client row as its client: the other
         // client's id sorts after every other id.
-        const QUuid other = QUuid::fromString(QStringLiteral("{ffffffff-ffff-4fff-bfff-fffffffffff0}"));
+        const QUuid other = otherClient;
         QString error = exec(connection, QStringLiteral("INSERT INTO Clients (Id, Name) VALUES (?, ?)"),
                              {d.uuidValue(other), QStringLiteral("Andere")});
         int n = 0;
@@ -89,6 +92,14 @@ class TestCmdCheckMedia : public QObject
         if (!image.save(mediaFolder() + QStringLiteral("/da-1.png")) || !image.save(mediaFolder() + QStringLiteral("/da-2.png")))
             return QStringLiteral("pictures not written");
         return QString();
+    }
+
+    // The text of the one report of the folder whose name ends with suffix.
+    QString report(const QString &suffix) const
+    {
+        const QFileInfoList found = QDir(reportFolder()).entryInfoList({QStringLiteral("*") + suffix});
+        QFile file(found.isEmpty() ? QString() : found.first().filePath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     QString summary() const
@@ -176,6 +187,110 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 2, qPrintable(run.out + run.err));
         const QString output = run.out + run.err;
         QVERIFY2(output.contains(QStringLiteral("_checkMediaResult.txt")), qPrintable(output));
+    }
+
+    // A file that cannot be opened (the preloaded shim refuses it; as root a
+    // mode change would not): its row keeps the checksum of the content
+    // read before, and the summary counts it as unreadable.
+    void unreadableFileKeepsItsChecksum()
+    {
+        const CmdRun before = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile});
+        QVERIFY2(before.finished && before.exitCode == 0, qPrintable(before.out + before.err));
+        const auto storedChecksum = [this] {
+            Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
+            const QString value = BackendFixture::scalar(connection.database(),
+                                                         QStringLiteral("SELECT CHECKSUM FROM Medien WHERE QUELLE = ?"),
+                                                         {QStringLiteral("da-1.png")})
+                                      .toString();
+            connection.close();
+            return value;
+        };
+        const QString checksum = storedChecksum();
+        QVERIFY(!checksum.isEmpty());
+        // New content and time: a readable file would get a new checksum.
+        QImage image(5, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(mediaFolder() + QStringLiteral("/da-1.png")));
+        QFile file(mediaFolder() + QStringLiteral("/da-1.png"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        file.close();
+        QDir(reportFolder()).removeRecursively();
+        qputenv("LD_PRELOAD", IV_UNREADABLE_SHIM);
+        qputenv("IV_SHIM_UNREADABLE", "/Media/da-1.png");
+        const CmdRun run = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile});
+        qunsetenv("LD_PRELOAD");
+        qunsetenv("IV_SHIM_UNREADABLE");
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QString text = summary();
+        QVERIFY2(text.contains(QStringLiteral("\r\nUnreadable media: 1\r\n")), qPrintable(text));
+        QCOMPARE(storedChecksum(), checksum);
+        // Readable again, the new content is taken.
+        QDir(reportFolder()).removeRecursively();
+        const CmdRun after = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile});
+        QVERIFY2(after.finished && after.exitCode == 0, qPrintable(after.out + after.err));
+        QVERIFY2(!summary().contains(QStringLiteral("Unreadable media")), qPrintable(summary()));
+        QVERIFY(storedChecksum() != checksum);
+    }
+
+    // --cpi: the current client's article with a KMZ main image gets an ORV
+    // picture and row; a second run writes it again and finds it unchanged.
+    void createsProductImages()
+    {
+        Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
+        QVERIFY(connection.isOpen());
+        const OV_SqlDialect &d = m_fixture.dialect();
+        const QUuid client = OV_SqlDialect::variantToUuid(BackendFixture::scalar(
+            connection.database(), QStringLiteral("SELECT Id FROM Clients WHERE Id <> ?"), {d.uuidValue(otherClient)}));
+        QVERIFY(!client.isNull());
+        const QUuid assortment = QUuid::createUuid();
+        const QUuid article = QUuid::createUuid();
+        for (const auto &[sql, values] :
+             {std::pair {QStringLiteral("UPDATE Clients SET Orvelo_Prefix = ? WHERE Id = ?"),
+                         QVariantList {QStringLiteral("cm"), d.uuidValue(client)}},
+              std::pair {QStringLiteral("INSERT INTO Assortments (Id, AssortmentID, ClientId) VALUES (?, ?, ?)"),
+                         QVariantList {d.uuidValue(assortment), QStringLiteral("CPI"), d.uuidValue(client)}},
+              std::pair {QStringLiteral("INSERT INTO Article (Id, AssortmentId, EAN, Deleted) VALUES (?, ?, ?, ?)"),
+                         QVariantList {d.uuidValue(article), d.uuidValue(assortment), QStringLiteral("4000000000208"), false}},
+              std::pair {QStringLiteral("INSERT INTO Medien (ArticleId, Sequence, DOKUMENTART, QUELLE, DOKUMENTTYP, KMZMainImage) "
+                                        "VALUES (?, 1, 'KMZ', 'haupt.jpg', 'JPG', ?)"),
+                         QVariantList {d.uuidValue(article), true}}})
+            QCOMPARE(exec(connection, sql, values), QString());
+        QImage image(6, 5, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QVERIFY(image.save(mediaFolder() + QStringLiteral("/haupt.jpg"), "JPG"));
+        const auto orvelo = [&] {
+            QStringList sources;
+            QSqlQuery query(connection.database());
+            query.prepare(QStringLiteral("SELECT QUELLE FROM Medien WHERE DOKUMENTART = 'ORV' AND ArticleId = ?"));
+            query.addBindValue(d.uuidValue(article));
+            if (query.exec())
+                while (query.next())
+                    sources.append(query.value(0).toString());
+            return sources;
+        };
+        QString picture;
+        for (int pass = 0; pass < 2; ++pass) {
+            QDir(reportFolder()).removeRecursively();
+            const CmdRun run = m_home->run({QStringLiteral("checkmedia"), CheckDbProfile, QStringLiteral("--cpi")});
+            QVERIFY2(run.finished, qPrintable(run.err));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+            const QStringList sources = orvelo();
+            QCOMPARE(sources.size(), 1);
+            if (pass == 0)
+                picture = sources.first();
+            QCOMPARE(sources.first(), picture);
+            QVERIFY2(QFileInfo(mediaFolder() + QLatin1Char('/') + picture).isFile(), qPrintable(picture));
+            QCOMPARE(report(QStringLiteral("_createdOrveloImages.txt")), picture + QStringLiteral(" from haupt.jpg"));
+            const QString text = summary();
+            QVERIFY2(text.contains(QStringLiteral("Generated Orvelo Images: 1\r\nFailed Orvelo Images: 0\r\n")),
+                     qPrintable(text));
+            if (pass == 1)
+                QVERIFY2(!report(QStringLiteral("_changedMedia.txt")).contains(picture),
+                         qPrintable(report(QStringLiteral("_changedMedia.txt"))));
+        }
+        connection.close();
     }
 };
 

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -187,6 +190,44 @@ private Q_SLOTS:
         settings.sync();
         QCOMPARE(OV_PictureReader::read(path, &error).size(), QSize(1100, 1000));
         settings.remove(QLatin1String(OV_PictureReader::allocationLimitKey));
+        QCOMPARE(OV_PictureReader::allocationLimitMb(), OV_PictureReader::defaultAllocationLimitMb);
+    }
+
+    // Inside a scope the limit stays as read when the scope was made, on
+    // that thread only; after it, the setting counts again.
+    void limitReadOncePerScope()
+    {
+        const QString path = file(QStringLiteral("scoped.png"), written(opaque(QSize(1100, 1000)), "png"));
+        QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
+        const auto setLimit = [&settings](int mb) {
+            settings.setValue(QLatin1String(OV_PictureReader::allocationLimitKey), mb);
+            settings.sync();
+        };
+        setLimit(4);
+        QString error;
+        {
+            const OV_PictureReader::LimitScope scope;
+            setLimit(5);
+            QCOMPARE(OV_PictureReader::allocationLimitMb(), 4);
+            QVERIFY(OV_PictureReader::read(path, &error).isNull());
+            QVERIFY2(error.contains(QLatin1String("4 MB")), qPrintable(error));
+            QVERIFY(!OV_PictureReader::header(path).isValid());
+            {
+                const OV_PictureReader::LimitScope inner;
+                QCOMPARE(OV_PictureReader::allocationLimitMb(), 4);
+            }
+            QCOMPARE(OV_PictureReader::allocationLimitMb(), 4);
+            int otherThread = 0;
+            std::unique_ptr<QThread> thread(
+                QThread::create([&otherThread] { otherThread = OV_PictureReader::allocationLimitMb(); }));
+            thread->start();
+            QVERIFY(thread->wait());
+            QCOMPARE(otherThread, 5);
+        }
+        QCOMPARE(OV_PictureReader::allocationLimitMb(), 5);
+        QCOMPARE(OV_PictureReader::read(path, &error).size(), QSize(1100, 1000));
+        settings.remove(QLatin1String(OV_PictureReader::allocationLimitKey));
+        settings.sync();
         QCOMPARE(OV_PictureReader::allocationLimitMb(), OV_PictureReader::defaultAllocationLimitMb);
     }
 

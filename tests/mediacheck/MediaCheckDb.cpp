@@ -116,10 +116,10 @@ QUuid MediaCheckDb::addClientArticle(const QUuid &clientId, const QString &ean, 
         assortment = QUuid::createUuid();
         const QString code = clientId.toString(QUuid::WithoutBraces).left(8);
         if (!BackendFixture::exec(connection.database(),
-                                  QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                  QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
                                       .arg(d.quote(QStringLiteral("Clients")), d.quote(QStringLiteral("Id")),
-                                           d.quote(QStringLiteral("Name"))),
-                                  {d.uuidValue(clientId), code})
+                                           d.quote(QStringLiteral("Name")), d.quote(QStringLiteral("Orvelo_Prefix"))),
+                                  {d.uuidValue(clientId), code, QStringLiteral("mc")})
                  .isEmpty()
             || !BackendFixture::exec(connection.database(),
                                      QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")

@@ -33,7 +33,8 @@ struct MediaCheckDb
 
     // A new article with the EAN; null on failure.
     QUuid addArticle(const QString &ean);
-    // A new article of the client's assortment (both made on first use);
+    // A new article of the client's assortment (both made on first use, the
+    // client with the picture prefix "mc");
     // an empty EAN stores none.
     QUuid addClientArticle(const QUuid &clientId, const QString &ean, bool deleted = false);
     // A media row of the article with the source.

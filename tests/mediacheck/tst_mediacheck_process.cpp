@@ -212,6 +212,66 @@ private Q_SLOTS:
         QCOMPARE(!row.value(C::FieldChecksum).toString().isEmpty(), written && file);
     }
 
+    // With product-format images on, an article with a KMZ main image gets
+    // an ORV picture and row in the first check; the second check writes it
+    // again and finds it unchanged. Without the source file nothing is made.
+    void productImages_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<QStringList>("failed");
+        QTest::newRow("KMZ main image") << true << QStringList();
+        QTest::newRow("source file missing") << false << QStringList {"k.jpg  not found in Media directory"};
+    }
+    void productImages()
+    {
+        QFETCH(bool, file);
+        QFETCH(QStringList, failed);
+        const QString ean = QStringLiteral("4000000000079");
+        const QUuid article = db.addClientArticle(client, ean);
+        QVERIFY(!article.isNull());
+        M kmz = MediaCheckDb::row(article, 1, QStringLiteral("k.jpg"));
+        kmz.setValue(C::FieldKmzMainImage, true);
+        QVERIFY(db.insert({kmz}));
+        if (file)
+            QVERIFY(db.writePicture(QStringLiteral("k.jpg"), QSize(12, 9), "JPG"));
+        OV_MediaCheckOptions options;
+        options.productImages = true;
+        OV_MediaCheckProcess_Result result = run(options);
+        QCOMPARE(result.failedImages, failed);
+        QCOMPARE(result.writeErrors, QStringList());
+        QList<M> orvelo;
+        for (const M &row : db.all()) {
+            if (row.dokumentArt() == QLatin1String("ORV"))
+                orvelo.append(row);
+        }
+        if (!file) {
+            QCOMPARE(result.createdImages, QStringList());
+            QCOMPARE(orvelo.size(), 0);
+            return;
+        }
+        QCOMPARE(orvelo.size(), 1);
+        const QString picture = orvelo.first().quelle().toString();
+        QVERIFY2(picture.startsWith(QLatin1String("mc")), qPrintable(picture));
+        QCOMPARE(orvelo.first().sequence(), 2);
+        QCOMPARE(orvelo.first().articleId(), article);
+        QVERIFY(QFileInfo(db.path(picture)).isFile());
+        QCOMPARE(result.createdImages, QStringList {picture + QStringLiteral(" from k.jpg")});
+        QHash<QString, QString> found = reports(reportFolder);
+        QCOMPARE(found.value(QStringLiteral("_createdOrveloImages.txt")), picture + QStringLiteral(" from k.jpg"));
+        QVERIFY(found.value(QStringLiteral("_checkMediaResult.txt")).contains(QStringLiteral("Generated Orvelo Images: 1\r\n")));
+
+        newReportFolder();
+        result = run(options);
+        QCOMPARE(result.failedImages, QStringList());
+        QCOMPARE(result.writeErrors, QStringList());
+        QVERIFY2(!result.changedByEan.value(ean).contains(picture),
+                 qPrintable(result.changedByEan.value(ean).join(QLatin1Char(','))));
+        int rows = 0;
+        for (const M &row : db.all())
+            rows += row.dokumentArt() == QLatin1String("ORV") ? 1 : 0;
+        QCOMPARE(rows, 1);
+    }
+
     void summaryWithoutFindings_data()
     {
         QTest::addColumn<bool>("downloadUrl");

@@ -3,6 +3,7 @@
 #include "classsystem/OV_Text_Generating.h"
 #include "core/items/KQ_LaguageListModel.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
+#include "media/OV_WorkerTask.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,8 +11,55 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// One generateTexts on the pool; its outcome is that of the run's done.
+class TextGeneratingTask : public OV_WorkerTask
+{
+public:
+    struct Run
+    {
+        QList<Orvelo_Artikel> articles;
+        bool overwrite = false;
+        QString version;
+        int languageId = 0;
+        QString textType;
+    };
+    TextGeneratingTask(std::shared_ptr<OV_Text_Generating> generating, Run run, std::shared_ptr<QSemaphore> ended)
+        : m_generating(std::move(generating))
+        , m_run(std::move(run))
+        , m_ended(std::move(ended))
+    {
+    }
+
+protected:
+    bool execute(QString &error) override
+    {
+        bool ok = false;
+        OV_Text_Generating *generating = m_generating.get();
+        const QMetaObject::Connection outcome = connect(
+            generating, &OV_Text_Generating::done, generating,
+            [&ok, &error](bool done, const QString &text) {
+                ok = done;
+                error = text;
+            },
+            Qt::DirectConnection);
+        generating->generateTexts(m_run.articles, m_run.overwrite, m_run.version, m_run.languageId, m_run.textType);
+        disconnect(outcome);
+        m_ended->release();
+        return ok;
+    }
+
+private:
+    std::shared_ptr<OV_Text_Generating> m_generating;
+    Run m_run;
+    std::shared_ptr<QSemaphore> m_ended;
+};
+
+} // namespace
 
 OV_Text_Generating_Dialog::OV_Text_Generating_Dialog(const QList<Orvelo_Artikel> &articles,
                                                      const QString &mainVersion, bool overrideTexts, QWidget *parent,
@@ -63,9 +111,10 @@ OV_Text_Generating_Dialog::OV_Text_Generating_Dialog(const QList<Orvelo_Artikel>
 
 OV_Text_Generating_Dialog::~OV_Text_Generating_Dialog()
 {
-    if (m_generating)
+    if (m_generating) {
         m_generating->cancel();
-    m_watcher.waitForFinished();
+        m_runEnded->acquire();
+    }
 }
 
 void OV_Text_Generating_Dialog::setLanguageModel(QAbstractItemModel *model)
@@ -98,20 +147,15 @@ void OV_Text_Generating_Dialog::on_pB_Start_clicked()
     }
     m_start->hide();
     m_languages->setEnabled(false);
-    m_generating = std::make_unique<OV_Text_Generating>();
+    m_generating = std::make_shared<OV_Text_Generating>();
+    m_runEnded = std::make_shared<QSemaphore>();
     OV_Text_Generating *generating = m_generating.get();
     connect(generating, &OV_Text_Generating::max_Value, m_bar, &QProgressBar::setMaximum, Qt::QueuedConnection);
     connect(generating, &OV_Text_Generating::progress_Value, m_bar, &QProgressBar::setValue, Qt::QueuedConnection);
-    connect(generating, &OV_Text_Generating::done, this, &OV_Text_Generating_Dialog::finished, Qt::QueuedConnection);
-    const QList<Orvelo_Artikel> articles = m_articles;
-    const bool overwrite = m_override;
-    const QString version = m_mainVersion;
-    const int language = m_languageId;
-    const QString type = m_textTypeName;
-    m_watcher.setFuture(QtConcurrent::run(
-        [generating, articles, overwrite, version, language, type] {
-            generating->generateTexts(articles, overwrite, version, language, type);
-        }));
+    auto *task = new TextGeneratingTask(
+        m_generating, {m_articles, m_override, m_mainVersion, m_languageId, m_textTypeName}, m_runEnded);
+    connect(task, &OV_WorkerTask::taskFinished, this, &OV_Text_Generating_Dialog::finished, Qt::QueuedConnection);
+    OV_WorkerTask::start(task);
 }
 
 void OV_Text_Generating_Dialog::finished(bool ok, const QString &error)

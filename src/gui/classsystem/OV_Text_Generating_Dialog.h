@@ -3,7 +3,6 @@
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QList>
 
 #include <memory>
@@ -14,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSemaphore;
 
 // "Bulk Auto create Text": generates one text type in the chosen language
 // for the given articles on a worker thread, with progress by article and
@@ -56,6 +56,7 @@ private:
     QLabel *m_result = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
-    std::unique_ptr<OV_Text_Generating> m_generating;
-    QFutureWatcher<void> m_watcher;
+    // Shared with the run's task, which releases m_runEnded when it ends.
+    std::shared_ptr<OV_Text_Generating> m_generating;
+    std::shared_ptr<QSemaphore> m_runEnded;
 };
