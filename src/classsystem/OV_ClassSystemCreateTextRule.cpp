@@ -67,6 +67,46 @@ int groupNumber(const QString &text, qsizetype mark, qsizetype close)
     return ok ? number : -1;
 }
 
+// One "[... group.N]" reference of a template: its opening bracket (the
+// previous reference's when it has none of its own), "group." and the
+// closing bracket.
+struct GroupReference
+{
+    qsizetype open = -1;
+    qsizetype mark = -1;
+    qsizetype close = -1;
+    int number = -1;
+};
+
+// Walks the group references of a template from left to right.
+class GroupReferenceScan
+{
+public:
+    explicit GroupReferenceScan(const QString &text) : m_text(text) {}
+    // The next reference, false after the last one or an unclosed one.
+    bool next(GroupReference &ref)
+    {
+        ref.mark = m_text.indexOf(groupMark, m_from);
+        if (ref.mark < 0)
+            return false;
+        ref.open = m_text.lastIndexOf(QLatin1Char('['), ref.mark);
+        if (ref.open < 0)
+            ref.open = m_previousOpen;
+        m_previousOpen = ref.open;
+        ref.close = m_text.indexOf(QLatin1Char(']'), ref.mark);
+        if (ref.close < 0)
+            return false;
+        m_from = ref.close;
+        ref.number = groupNumber(m_text, ref.mark, ref.close);
+        return true;
+    }
+
+private:
+    const QString &m_text;
+    qsizetype m_from = 0;
+    qsizetype m_previousOpen = -1;
+};
+
 // The bracketed tokens of a text, brackets excluded.
 QStringList bracketedTokens(const QString &text)
 {
@@ -118,23 +158,14 @@ void OV_ClassSystemCreateTextRule::removeEmptyGroups(QString &templateText,
     if (templateText.isEmpty() || !templateText.contains(groupMark) || attributeValues.isEmpty())
         return;
     QList<std::pair<qsizetype, qsizetype>> marked; // opening bracket, reference length
-    qsizetype previousOpen = -1;
-    qsizetype from = 0;
-    qsizetype mark;
-    while ((mark = templateText.indexOf(groupMark, from)) >= 0) {
-        qsizetype open = templateText.lastIndexOf(QLatin1Char('['), mark);
-        if (open < 0)
-            open = previousOpen;
-        previousOpen = open;
-        const qsizetype close = templateText.indexOf(QLatin1Char(']'), mark);
-        if (close < 0)
-            break;
-        from = close;
-        const int number = groupNumber(templateText, mark, close);
-        if (open < 0 || !groups.contains(number))
+    GroupReferenceScan scan(templateText);
+    GroupReference ref;
+    while (scan.next(ref)) {
+        if (ref.open < 0 || !groups.contains(ref.number))
             continue;
-        const QString reference = templateText.mid(open, close - open + 1).trimmed();
-        const OV_ClassSystemPropertiesGroup &group = groups[number];
+        const qsizetype open = ref.open;
+        const QString reference = templateText.mid(open, ref.close - open + 1).trimmed();
+        const OV_ClassSystemPropertiesGroup &group = groups[ref.number];
         const qsizetype expected = group.GroupTemplate.count(QLatin1Char('['));
         qsizetype empty = 0;
         for (const QString &token : bracketedTokens(group.GroupName + group.GroupTemplate)) {
@@ -158,25 +189,15 @@ void OV_ClassSystemCreateTextRule::removeEmptyGroups(QString &templateText,
 
 void OV_ClassSystemCreateTextRule::expandGroups(QString &templateText) const
 {
-    qsizetype previousOpen = -1;
-    qsizetype from = 0;
-    qsizetype mark;
-    while (templateText.size() <= maxExpandedLength && (mark = templateText.indexOf(groupMark, from)) >= 0) {
-        qsizetype open = templateText.lastIndexOf(QLatin1Char('['), mark);
-        if (open < 0)
-            open = previousOpen;
-        previousOpen = open;
-        const qsizetype close = templateText.indexOf(QLatin1Char(']'), mark);
-        if (close < 0)
-            break;
-        from = close;
-        const int number = groupNumber(templateText, mark, close);
-        if (open < 0 || !groups.contains(number))
+    GroupReferenceScan scan(templateText);
+    GroupReference ref;
+    while (templateText.size() <= maxExpandedLength && scan.next(ref)) {
+        if (ref.open < 0 || !groups.contains(ref.number))
             continue;
-        QString separator = templateText.mid(open + 1, mark - open - 1);
+        QString separator = templateText.mid(ref.open + 1, ref.mark - ref.open - 1);
         separator.remove(QLatin1Char('"'));
-        const QString reference = templateText.mid(open, close - open + 1).trimmed();
-        const OV_ClassSystemPropertiesGroup &group = groups[number];
+        const QString reference = templateText.mid(ref.open, ref.close - ref.open + 1).trimmed();
+        const OV_ClassSystemPropertiesGroup &group = groups[ref.number];
         const QString text = group.GroupName + group.GroupTemplate;
         if (!reference.isEmpty() && !text.isEmpty())
             templateText.replace(reference, separator + text);

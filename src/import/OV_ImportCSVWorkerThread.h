@@ -6,6 +6,7 @@
 // the threaded worker ahead of each job, never while one runs.
 
 #include "import/OV_ImportJobRunner.h"
+#include "import/OV_WorkerThreadConnection.h"
 
 #include <QMutex>
 #include <QWaitCondition>
@@ -76,6 +77,5 @@ private:
     bool m_started = false;
     OV_ImportCSVWorker *m_worker = nullptr;
     // The worker's clone; used on the worker's thread only.
-    Orvelo_DB_Connection m_threadConnection;
-    bool m_threadCloned = false;
+    OV_WorkerThreadConnection m_threadConnection;
 };

@@ -113,25 +113,12 @@ void OV_ImportXMLWorkerThread::run()
         m_started = false;
     }
     delete worker;
-    if (m_threadCloned)
-        m_threadConnection.close();
-    m_threadConnection = Orvelo_DB_Connection();
-    m_threadCloned = false;
+    m_threadConnection.release();
 }
 
 void OV_ImportXMLWorkerThread::cloneForWorker(OV_ImportWorker *worker, const Orvelo_DB_Connection &connection)
 {
-    Orvelo_DB_Connection previous = m_threadConnection;
-    const bool previousCloned = m_threadCloned;
-    m_threadConnection = connection;
-    // The worker's connection is opened on the worker's own thread; one
-    // that is not open stays the caller's and is never closed here.
-    m_threadCloned = m_threadConnection.isOpen();
-    if (m_threadCloned)
-        m_threadConnection.cloneConnection();
-    worker->setDbConnection(m_threadConnection);
-    if (previousCloned)
-        previous.close();
+    m_threadConnection.giveTo(worker, connection);
 }
 
 QUuid OV_ImportXMLWorkerThread::importFile(const QString &fileName, const Xsd_Info &schema)

@@ -7,6 +7,7 @@
 #include "core/items/OV_Error.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "import/OV_WorkerInfo.h"
+#include "import/OV_WorkerThreadConnection.h"
 #include "xml/Xsd_Info.h"
 
 #include <QMutex>
@@ -88,6 +89,5 @@ private:
     bool m_started = false;
     OV_ImportWorker *m_worker = nullptr;
     // The worker's clone; used on the worker's thread only.
-    Orvelo_DB_Connection m_threadConnection;
-    bool m_threadCloned = false;
+    OV_WorkerThreadConnection m_threadConnection;
 };
