@@ -10,12 +10,10 @@ QString PictureDb::setUp(const QString &prefix)
     const QString problem = fixture.openWithSchema(prefix, &connection, &tables);
     if (!problem.isEmpty())
         return problem;
+    media.setConnection(connection);
     const QUuid clientId = addClient(QStringLiteral("zz"));
-    assortmentId = QUuid::createUuid();
-    QString error = insertRows(QStringLiteral("Assortments"),
-                           {QStringLiteral("Id"), QStringLiteral("AssortmentID"), QStringLiteral("ClientId"),
-                            QStringLiteral("AssortmentName")},
-                           {{assortmentId, QStringLiteral("S1"), clientId, QStringLiteral("Sortiment")}});
+    QString error;
+    assortmentId = addAssortment(clientId, QStringLiteral("S1"), QStringLiteral("Sortiment"), &error);
     if (!error.isEmpty())
         return error;
     articleId = addArticle(QStringLiteral("4006381333931"));
@@ -29,6 +27,26 @@ QUuid PictureDb::addClient(const QString &prefix)
         = insertRows(QStringLiteral("Clients"), {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Orvelo_Prefix")},
                      {{id, QStringLiteral("Kunde"), prefix}});
     return error.isEmpty() ? id : QUuid();
+}
+
+QUuid PictureDb::addAssortment(const QUuid &clientId, const QString &code, const QString &name, QString *error)
+{
+    const QUuid id = QUuid::createUuid();
+    *error = insertRows(QStringLiteral("Assortments"),
+                        {QStringLiteral("Id"), QStringLiteral("AssortmentID"), QStringLiteral("ClientId"),
+                         QStringLiteral("AssortmentName")},
+                        {{id, code, clientId, name}});
+    return error->isEmpty() ? id : QUuid();
+}
+
+QStringList PictureDb::mediaSourcesOf(const QUuid &article)
+{
+    QList<Orvelo_Medien> rows;
+    media.select(rows, {article}, Orvelo_Medien_DB_Object::WhereArticle);
+    QStringList sources;
+    for (const Orvelo_Medien &row : std::as_const(rows))
+        sources.append(QStringLiteral("%1:%2").arg(row.sequence()).arg(row.value(Orvelo_Medien::FieldQuelle).toString()));
+    return sources;
 }
 
 QUuid PictureDb::addArticle(const QString &ean)

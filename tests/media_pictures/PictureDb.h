@@ -4,6 +4,7 @@
 
 #include "BackendFixture.h"
 #include "db/Orvelo_DB_Connection.h"
+#include "db/tables/Orvelo_Medien_DB_Object.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +29,11 @@ public:
     // article's id.
     QUuid addArticle(const QString &ean);
     QUuid addClient(const QString &prefix);
+    // An assortment of the client; its id, null on error (in *error).
+    QUuid addAssortment(const QUuid &clientId, const QString &code, const QString &name, QString *error);
+    // The article's media rows as "sequence:source", as the table object
+    // selects them.
+    QStringList mediaSourcesOf(const QUuid &article);
     QString insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
 
     BackendFixture fixture;
@@ -35,6 +41,7 @@ public:
     QList<Orvelo_DB_BaseObject *> tables;
     QUuid articleId;
     QUuid assortmentId;
+    Orvelo_Medien_DB_Object media;
 
 private:
     int nextSequence = 1;

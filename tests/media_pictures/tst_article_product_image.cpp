@@ -43,17 +43,7 @@ class TestArticleProductImage : public QObject
     QString problem;
     QUuid withPrefix;
     QUuid withoutPrefix;
-    Orvelo_Medien_DB_Object media;
 
-    QStringList sourcesOf(const QUuid &article)
-    {
-        QList<Orvelo_Medien> rows;
-        media.select(rows, {article}, Orvelo_Medien_DB_Object::WhereArticle);
-        QStringList sources;
-        for (const Orvelo_Medien &row : std::as_const(rows))
-            sources.append(QStringLiteral("%1:%2").arg(row.sequence()).arg(row.value(Orvelo_Medien::FieldQuelle).toString()));
-        return sources;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -61,7 +51,6 @@ private Q_SLOTS:
         problem = db.setUp(QStringLiteral("articleimage"));
         if (!problem.isEmpty())
             return;
-        media.setConnection(db.connection);
         withPrefix = db.addClient(QStringLiteral("AB"));
         withoutPrefix = db.addClient(QString());
     }
@@ -111,11 +100,11 @@ private Q_SLOTS:
         const Image::Result result = image.generate(article, inPool, list);
         QCOMPARE(int(result.outcome), outcome);
         if (made.isEmpty()) {
-            QVERIFY(sourcesOf(article).isEmpty());
+            QVERIFY(db.mediaSourcesOf(article).isEmpty());
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {"x.png"});
             return;
         }
-        QCOMPARE(sourcesOf(article), QStringList {made});
+        QCOMPARE(db.mediaSourcesOf(article), QStringList {made});
         const QString written = folder.filePath(made.section(QLatin1Char(':'), 1));
         QCOMPARE(result.row.value(362).toString(),
                  QString::fromLatin1(fileChecksum(written, QCryptographicHash::Md5).toHex().toUpper()));
@@ -143,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(int(result.outcome), int(Image::SaveFailed));
         QVERIFY(!result.detail.isEmpty());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {"x.png"});
-        QCOMPARE(sourcesOf(article), QStringList {"2:late.pdf"});
+        QCOMPARE(db.mediaSourcesOf(article), QStringList {"2:late.pdf"});
     }
 };
 

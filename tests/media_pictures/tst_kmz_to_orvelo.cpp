@@ -22,7 +22,6 @@ class TestKmzToOrvelo : public QObject
     QUuid clientId;
     QUuid poolId;
     QTemporaryDir folder;
-    Orvelo_Medien_DB_Object media;
 
     QUuid addArticle(const QString &ean)
     {
@@ -39,15 +38,6 @@ class TestKmzToOrvelo : public QObject
                               QStringLiteral("QUELLE"), QStringLiteral("KMZMainImage")},
                              {{article, sequence, kind, source, main}});
     }
-    QStringList sourcesOf(const QUuid &article)
-    {
-        QList<Orvelo_Medien> rows;
-        media.select(rows, {article}, Orvelo_Medien_DB_Object::WhereArticle);
-        QStringList sources;
-        for (const Orvelo_Medien &row : std::as_const(rows))
-            sources.append(QStringLiteral("%1:%2").arg(row.sequence()).arg(row.value(Orvelo_Medien::FieldQuelle).toString()));
-        return sources;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -55,13 +45,8 @@ private Q_SLOTS:
         problem = db.setUp(QStringLiteral("kmztoorv"));
         if (!problem.isEmpty())
             return;
-        media.setConnection(db.connection);
         clientId = db.addClient(QStringLiteral("AB"));
-        poolId = QUuid::createUuid();
-        problem = db.insertRows(QStringLiteral("Assortments"),
-                                {QStringLiteral("Id"), QStringLiteral("AssortmentID"), QStringLiteral("ClientId"),
-                                 QStringLiteral("AssortmentName")},
-                                {{poolId, QStringLiteral("POOL"), clientId, QStringLiteral("Pool")}});
+        poolId = db.addAssortment(clientId, QStringLiteral("POOL"), QStringLiteral("Pool"), &problem);
     }
     void cleanupTestCase() { db.tearDown(); }
 
@@ -108,14 +93,14 @@ private Q_SLOTS:
         QCOMPARE(counts.noKmzImage, 2);
         QCOMPARE(counts.sourceMissing, 1);
         // Numbers 0 and 1 go to the two articles, in either order.
-        const QString firstMade = sourcesOf(first).last();
-        const QString secondMade = sourcesOf(second).last();
+        const QString firstMade = db.mediaSourcesOf(first).last();
+        const QString secondMade = db.mediaSourcesOf(second).last();
         QVERIFY2((firstMade == QLatin1String("4:ab00000b.jpg") && secondMade == QLatin1String("2:ab00001b.jpg"))
                      || (firstMade == QLatin1String("4:ab00001b.jpg") && secondMade == QLatin1String("2:ab00000b.jpg")),
                  qPrintable(firstMade + QLatin1Char(' ') + secondMade));
-        QCOMPARE(sourcesOf(present), (QStringList {"1:z.png", "2:ab00009b.jpg"}));
-        QCOMPARE(sourcesOf(missing).size(), 1);
-        QCOMPARE(sourcesOf(web).size(), 1);
+        QCOMPARE(db.mediaSourcesOf(present), (QStringList {"1:z.png", "2:ab00009b.jpg"}));
+        QCOMPARE(db.mediaSourcesOf(missing).size(), 1);
+        QCOMPARE(db.mediaSourcesOf(web).size(), 1);
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("ab00000b.jpg"))));
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("ab00001b.jpg"))));
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("ab00009b.jpg"))));

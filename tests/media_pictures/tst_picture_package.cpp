@@ -49,7 +49,6 @@ class TestPicturePackage : public QObject
     QString problem;
     QUuid clientId;
     QUuid poolId;
-    Orvelo_Medien_DB_Object media;
     int importRun = 0;
 
     bool ready()
@@ -72,15 +71,6 @@ class TestPicturePackage : public QObject
                              {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
                               QStringLiteral("QUELLE")},
                              {{article, sequence, kind, source}});
-    }
-    QStringList sourcesOf(const QUuid &article)
-    {
-        QList<Orvelo_Medien> rows;
-        media.select(rows, {article}, Orvelo_Medien_DB_Object::WhereArticle);
-        QStringList sources;
-        for (const Orvelo_Medien &row : std::as_const(rows))
-            sources.append(QStringLiteral("%1:%2").arg(row.sequence()).arg(row.value(Orvelo_Medien::FieldQuelle).toString()));
-        return sources;
     }
     std::unique_ptr<Pictures> pictures()
     {
@@ -108,13 +98,8 @@ private Q_SLOTS:
         problem = db.setUp(QStringLiteral("package"));
         if (!problem.isEmpty())
             return;
-        media.setConnection(db.connection);
         clientId = db.addClient(QStringLiteral("ab"));
-        poolId = QUuid::createUuid();
-        problem = db.insertRows(QStringLiteral("Assortments"),
-                                {QStringLiteral("Id"), QStringLiteral("AssortmentID"), QStringLiteral("ClientId"),
-                                 QStringLiteral("AssortmentName")},
-                                {{poolId, QStringLiteral("POOL"), clientId, QStringLiteral("Pool")}});
+        poolId = db.addAssortment(clientId, QStringLiteral("POOL"), QStringLiteral("Pool"), &problem);
     }
     void cleanupTestCase() { db.tearDown(); }
 
@@ -250,11 +235,11 @@ private Q_SLOTS:
         QVERIFY(p->saveImport(copyAll(made, dir), dir.filePath(QStringLiteral("media"))));
 
         QCOMPARE(asked.size(), option == 0 ? 0 : 1);
-        QCOMPARE(sourcesOf(bare), QStringList {"1:ab00000b.jpg"});
-        QCOMPARE(sourcesOf(three).last(), QStringLiteral("4:ab00001b.jpg"));
-        QCOMPARE(sourcesOf(image), withImage);
-        QCOMPARE(sourcesOf(wrong), (QStringList {"1:xy00001z.jpg", yes ? "2:ab00003b.jpg" : "2:ab00002b.jpg"}));
-        QCOMPARE(sourcesOf(two), withTwo);
+        QCOMPARE(db.mediaSourcesOf(bare), QStringList {"1:ab00000b.jpg"});
+        QCOMPARE(db.mediaSourcesOf(three).last(), QStringLiteral("4:ab00001b.jpg"));
+        QCOMPARE(db.mediaSourcesOf(image), withImage);
+        QCOMPARE(db.mediaSourcesOf(wrong), (QStringList {"1:xy00001z.jpg", yes ? "2:ab00003b.jpg" : "2:ab00002b.jpg"}));
+        QCOMPARE(db.mediaSourcesOf(two), withTwo);
         const QStringList files = QDir(dir.filePath(QStringLiteral("media"))).entryList(QDir::Files);
         QCOMPARE(files.size(), pairs);
         QVERIFY(files.contains(QStringLiteral("ab00000b.jpg")));
@@ -289,8 +274,8 @@ private Q_SLOTS:
         QVERIFY(!p->saveImport(copyAll(made, dir), dir.filePath(QStringLiteral("media"))));
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts.first().startsWith(QLatin1String("Insert / Update error:")));
-        QCOMPARE(sourcesOf(bare), QStringList {"1:late.pdf"});
-        QCOMPARE(sourcesOf(two), (QStringList {"1:ab00005b.jpg", "2:ab00006b.jpg"}));
+        QCOMPARE(db.mediaSourcesOf(bare), QStringList {"1:late.pdf"});
+        QCOMPARE(db.mediaSourcesOf(two), (QStringList {"1:ab00005b.jpg", "2:ab00006b.jpg"}));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("media"))).entryList(QDir::Files), QStringList());
     }
 
