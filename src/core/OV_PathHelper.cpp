@@ -2,10 +2,14 @@
 
 #include "core/FileHelpers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -64,24 +68,68 @@ QString slashed(QString text)
     return text;
 }
 
+// The names of a folder's files by their case-folded form (empty when two
+// differ only in case), kept per folder while its modification time stays:
+// a media check looks up many missing files in one folder.
+class FolderNames
+{
+public:
+    QString match(const QDir &dir, const QString &name)
+    {
+        const QString folder = dir.absolutePath();
+        const QDateTime stamp = QFileInfo(folder).lastModified();
+        QMutexLocker lock(&m_mutex);
+        auto it = m_folders.find(folder);
+        if (it == m_folders.end() || it->stamp != stamp) {
+            if (m_folders.size() >= MaxFolders)
+                m_folders.clear();
+            it = m_folders.insert(folder, read(dir, stamp));
+        }
+        return it->names.value(name.toCaseFolded());
+    }
+
+private:
+    struct Listing
+    {
+        QDateTime stamp;
+        QHash<QString, QString> names;
+    };
+    static constexpr qsizetype MaxFolders = 256;
+
+    static Listing read(const QDir &dir, const QDateTime &stamp)
+    {
+        Listing listing {stamp, {}};
+        QSet<QString> twice;
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &entry : entries) {
+            const QString key = entry.toCaseFolded();
+            if (listing.names.contains(key))
+                twice.insert(key);
+            listing.names.insert(key, entry);
+        }
+        for (const QString &key : std::as_const(twice))
+            listing.names.insert(key, QString());
+        return listing;
+    }
+
+    QMutex m_mutex;
+    QHash<QString, Listing> m_folders;
+};
+
 // The one entry of the path's folder whose name equals the path's name
 // apart from case; empty when there is none or more than one.
 QString caseInsensitiveMatch(const QString &path)
 {
+    static FolderNames folders;
     const QFileInfo info(path);
     const QDir dir = info.dir();
     if (!dir.exists())
         return QString();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QString found;
-    for (const QString &entry : entries) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (!found.isEmpty())
-            return QString();
-        found = entry;
-    }
-    return found.isEmpty() ? QString() : dir.filePath(found);
+    const QString found = folders.match(dir, info.fileName());
+    // A file removed within the folder's time stamp resolution is not taken.
+    if (found.isEmpty() || !QFileInfo::exists(dir.filePath(found)))
+        return QString();
+    return dir.filePath(found);
 }
 
 bool refuse(QString *problem, const QString &text)
