@@ -1,8 +1,6 @@
 #include "media/OV_ArticleProductImage.h"
 
 #include "core/OV_PathHelper.h"
-#include "core/items/Orvelo_Client.h"
-#include "db/tables/Orvelo_Client_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "media/OV_LIB_Import_Orvelo_Pictures.h"
 
@@ -22,15 +20,6 @@ OV_ArticleProductImage::OV_ArticleProductImage(const Orvelo_DB_Connection &conne
     , m_clientId(clientId)
     , m_mediaFolder(mediaFolder)
 {
-}
-
-QString OV_ArticleProductImage::clientPrefix() const
-{
-    Orvelo_Client_Db_Object clients;
-    clients.setConnection(m_connection);
-    QList<Orvelo_Client> rows;
-    clients.select(rows, {m_clientId}, Orvelo_Client_Db_Object::ById);
-    return rows.isEmpty() ? QString() : rows.first().value(Orvelo_Client::FieldPrefix).toString();
 }
 
 OV_ArticleProductImage::Result OV_ArticleProductImage::generate(const QUuid &articleId, bool inPool,
@@ -74,7 +63,7 @@ OV_ArticleProductImage::Result OV_ArticleProductImage::generate(const QUuid &art
         result.outcome = PictureMissing;
         return result;
     }
-    const QString prefix = clientPrefix();
+    const QString prefix = OV_LIB_Import_Orvelo_Pictures::clientPrefix(m_connection, m_clientId);
     if (prefix.isEmpty()) {
         result.outcome = NoPrefix;
         return result;

@@ -42,8 +42,6 @@ public:
     Result generate(const QUuid &articleId, bool inPool, const QList<Orvelo_Medien> &media) const;
 
 private:
-    QString clientPrefix() const;
-
     Orvelo_DB_Connection m_connection;
     QUuid m_clientId;
     QString m_mediaFolder;

@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -59,6 +60,14 @@ QString rowKey(const Orvelo_Medien &row)
 {
     return row.value(Orvelo_Medien::FieldArticleId).toUuid().toString() + QLatin1Char('/')
         + row.value(Orvelo_Medien::FieldSequence).toString();
+}
+
+// True the first time a row's key is seen.
+bool firstSighting(QSet<QString> &seen, const Orvelo_Medien &row)
+{
+    const qsizetype before = seen.size();
+    seen.insert(rowKey(row));
+    return seen.size() != before;
 }
 
 // Copies source to target through a pending file beside it that then takes
@@ -340,10 +349,8 @@ bool OV_ImportMediaController::refreshAssortmentMedia(const QUuid &assortmentId)
         QSet<QString> seen;
         QList<Orvelo_Medien> unique;
         for (const Orvelo_Medien &row : std::as_const(rows)) {
-            if (!row.value(Orvelo_Medien::FieldArticleId).toUuid().isNull() && !seen.contains(rowKey(row))) {
-                seen.insert(rowKey(row));
+            if (!row.value(Orvelo_Medien::FieldArticleId).toUuid().isNull() && firstSighting(seen, row))
                 unique.append(row);
-            }
         }
         const QList<Orvelo_Medien> changed = refreshMediaFileInfo(unique);
         if (!changed.isEmpty()) {
@@ -449,9 +456,8 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
     QSet<QString> seen;
     for (const Orvelo_Medien &row : std::as_const(selected)) {
         const QUuid article = row.value(Orvelo_Medien::FieldArticleId).toUuid();
-        if (article.isNull() || deleted.contains(article) || seen.contains(rowKey(row)))
+        if (article.isNull() || deleted.contains(article) || !firstSighting(seen, row))
             continue;
-        seen.insert(rowKey(row));
         const QUuid base = baseField < 0 ? QUuid() : row.value(baseField).toUuid();
         if (!groups.contains(base))
             groupOrder.append(base);

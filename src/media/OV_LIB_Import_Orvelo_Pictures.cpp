@@ -3,7 +3,9 @@
 #include "core/FileHelpers.h"
 #include "core/OV_PathHelper.h"
 #include "core/OV_PictureReader.h"
+#include "core/items/Orvelo_Client.h"
 #include "core/items/Orvelo_Medien.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
 #include <QBuffer>
@@ -199,6 +201,20 @@ bool OV_LIB_Import_Orvelo_Pictures::copyPicture(const QString &sourceName, const
         return false;
     }
     return true;
+}
+
+QString OV_LIB_Import_Orvelo_Pictures::clientPrefix(const Orvelo_DB_Connection &connection, const QUuid &clientId,
+                                                   QString *error)
+{
+    Orvelo_Client_Db_Object clients;
+    clients.setConnection(connection);
+    QList<Orvelo_Client> rows;
+    if (!clients.select(rows, {clientId}, Orvelo_Client_Db_Object::ById)) {
+        if (error)
+            *error = clients.lastError();
+        return QString();
+    }
+    return rows.isEmpty() ? QString() : rows.first().value(Orvelo_Client::FieldPrefix).toString();
 }
 
 void OV_LIB_Import_Orvelo_Pictures::describePicture(Orvelo_Medien &row, const QString &path)

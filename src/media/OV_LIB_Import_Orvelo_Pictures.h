@@ -82,6 +82,10 @@ public:
     static void describePicture(Orvelo_Medien &row, const QString &path);
     // The picture scaled and flattened as copyPicture writes it.
     static QImage productImage(const QImage &picture);
+    // The prefix of the client's numbered pictures; empty for an unknown
+    // client and when the client cannot be read (error set then).
+    static QString clientPrefix(const Orvelo_DB_Connection &connection, const QUuid &clientId,
+                                QString *error = nullptr);
 
     // The client whose POOL assortment takes the pictures.
     void setClientId(const QUuid &clientId) { m_clientId = clientId; }

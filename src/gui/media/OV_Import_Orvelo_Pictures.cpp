@@ -1,6 +1,5 @@
 #include "gui/media/OV_Import_Orvelo_Pictures.h"
 
-#include "core/items/Orvelo_Client.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
@@ -25,10 +24,9 @@ namespace {
 
 QString clientPicturePrefix()
 {
-    QList<Orvelo_Client> rows;
-    Orvelo_Client_Db_Object::instance()->select(rows, {ORV_Db_Controller::instance()->clientId()},
-                                                Orvelo_Client_Db_Object::ById);
-    return rows.isEmpty() ? QString() : rows.first().value(Orvelo_Client::FieldPrefix).toString().toLower();
+    return OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
+                                                      ORV_Db_Controller::instance()->clientId())
+        .toLower();
 }
 
 QString nowText()

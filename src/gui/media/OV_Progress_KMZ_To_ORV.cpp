@@ -1,11 +1,11 @@
 #include "gui/media/OV_Progress_KMZ_To_ORV.h"
 
-#include "core/items/Orvelo_Client.h"
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 #include "media/OV_KmzToOrveloTask.h"
+#include "media/OV_LIB_Import_Orvelo_Pictures.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,10 +20,9 @@ namespace {
 
 bool clientHasPrefix()
 {
-    QList<Orvelo_Client> rows;
-    Orvelo_Client_Db_Object::instance()->select(rows, {ORV_Db_Controller::instance()->clientId()},
-                                                Orvelo_Client_Db_Object::ById);
-    return !rows.isEmpty() && !rows.first().value(Orvelo_Client::FieldPrefix).toString().isEmpty();
+    return !OV_LIB_Import_Orvelo_Pictures::clientPrefix(Orvelo_Client_Db_Object::instance()->connection(),
+                                                       ORV_Db_Controller::instance()->clientId())
+                .isEmpty();
 }
 
 } // namespace
