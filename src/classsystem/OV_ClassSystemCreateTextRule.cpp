@@ -1,5 +1,6 @@
 #include "core/items/OV_ClassSystemCreateTextRule.h"
 
+#include "db/OV_TableObjectOn.h"
 #include "db/Orvelo_DB_Connection.h"
 #include "db/tables/OV_ClassSystemPropertiesGroups_DB_Object.h"
 #include "db/tables/OV_ClassSystemProperty_Db_Object.h"
@@ -13,7 +14,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -32,14 +32,6 @@ Tables &tables()
 {
     static Tables t;
     return t;
-}
-
-template<typename Table>
-std::unique_ptr<Table> tableOn(Orvelo_DB_Connection &connection)
-{
-    std::unique_ptr<Table> object(static_cast<Table *>(Table::instance()->clone()));
-    object->setConnection(connection);
-    return object;
 }
 
 // The separator and the body of a token.
@@ -141,7 +133,7 @@ void OV_ClassSystemCreateTextRule::loadGroups()
     if (groupsLoaded || languageCode.isEmpty() || classSystemName.isEmpty() || !connection)
         return;
     groupsLoaded = true;
-    auto table = tableOn<OV_ClassSystemPropertiesGroups_DB_Object>(*connection);
+    auto table = tableObjectOn<OV_ClassSystemPropertiesGroups_DB_Object>(*connection);
     const QList<OrveloItem> rows = table->select({languageCode.toUpper(), classSystemName},
                                                  OV_ClassSystemPropertiesGroups_DB_Object::WhereLanguageSystem);
     for (const OrveloItem &row : rows) {
@@ -334,7 +326,7 @@ void OV_ClassSystemCreateTextRule::loadPropertyTable(const QUuid &classSystemId,
         if (tables().properties.contains(classSystemId))
             return;
     }
-    auto table = tableOn<OV_ClassSystemProperty_Db_Object>(connection);
+    auto table = tableObjectOn<OV_ClassSystemProperty_Db_Object>(connection);
     QHash<QString, Property> loaded;
     for (const OV_ClassSystemProperty &row : table->select({classSystemId}, 2))
         loaded.insert(row.value(10309).toString(),
@@ -353,7 +345,7 @@ void OV_ClassSystemCreateTextRule::loadValueNameTable(const QUuid &classSystemId
         if (tables().valueNames.contains(classSystemId))
             return;
     }
-    auto table = tableOn<OV_ClassSystemValue_Db_Object>(connection);
+    auto table = tableObjectOn<OV_ClassSystemValue_Db_Object>(connection);
     QHash<QString, QString> loaded;
     for (const OV_ClassSystemValue &row : table->select({classSystemId}, 4))
         loaded.insert(row.value(10309).toString(), row.value(10311).toString());

@@ -2,26 +2,13 @@
 
 #include "core/items/KQ_Language.h"
 #include "core/items/OV_ClassSystem.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/tables/OV_ClassSystemClasses_Db_Object.h"
 #include "db/tables/OV_ClassSystemCreateTextRule_Db_Object.h"
 #include "db/tables/OV_ClassSystemValue_Db_Object.h"
 #include "db/tables/OV_ClassSystem_Db_Object.h"
 #include "db/tables/OV_ClassificationAttributesValues_Db_Object.h"
 #include "db/tables/OV_Language_Db_Object.h"
-
-#include <memory>
-
-namespace {
-
-template<typename Table>
-std::unique_ptr<Table> tableOn(Table *prototype, Orvelo_DB_Connection &connection)
-{
-    std::unique_ptr<Table> object(static_cast<Table *>(prototype->clone()));
-    object->setConnection(connection);
-    return object;
-}
-
-} // namespace
 
 OV_ClassificationTextCreator::OV_ClassificationTextCreator(QObject *parent)
     : QObject(parent)
@@ -53,7 +40,7 @@ QUuid OV_ClassificationTextCreator::classSystemId(const QString &name)
     const auto found = m_classSystems.constFind(name);
     if (found != m_classSystems.constEnd())
         return found.value();
-    auto table = tableOn(OV_ClassSystem_Db_Object::instance(), connection());
+    auto table = tableObjectOn<OV_ClassSystem_Db_Object>(connection());
     const QList<OV_ClassSystem> rows = table->select({name}, OV_ClassSystem_Db_Object::ByName);
     if (rows.isEmpty())
         return QUuid();
@@ -73,7 +60,7 @@ QString OV_ClassificationTextCreator::createText(const QString &classSystemName,
         return QString();
     const QString language = languageCode(languageId);
 
-    auto values = tableOn(OV_ClassificationAttributesValues_Db_Object::instance(), connection());
+    auto values = tableObjectOn<OV_ClassificationAttributesValues_Db_Object>(connection());
     const QList<OrveloItem> rows = values->select({classSystemName, articleId, language}, 1);
     if (rows.isEmpty())
         return QString();
@@ -111,7 +98,7 @@ OV_ClassSystemCreateTextRule OV_ClassificationTextCreator::ruleFor(const QUuid &
     const QPair<QUuid, int> key(classSystemId, languageId);
     auto cached = m_rules.find(key);
     if (cached == m_rules.end()) {
-        auto table = tableOn(OV_ClassSystemCreateTextRule_Db_Object::instance(), connection());
+        auto table = tableObjectOn<OV_ClassSystemCreateTextRule_Db_Object>(connection());
         QHash<QString, QHash<int, OV_ClassSystemCreateTextRule>> byClass;
         for (const OV_ClassSystemCreateTextRule &row :
              table->select({classSystemId, languageId}, OV_ClassSystemCreateTextRule_Db_Object::WhereSystemLanguage))
@@ -131,12 +118,12 @@ OV_ClassificationTextCreator::Translations OV_ClassificationTextCreator::readTra
                                                                      row.value(translationField).toString());
     };
     if (classes) {
-        auto table = tableOn(OV_ClassSystemClasses_Db_Object::instance(), connection());
+        auto table = tableObjectOn<OV_ClassSystemClasses_Db_Object>(connection());
         for (const OrveloItem &row : table->select({classSystemId}, 1))
             file(row, 10310, OV_ClassSystemClasses_Db_Object::translationFieldId,
                  OV_ClassSystemClasses_Db_Object::isoLanguageCodeFieldId);
     } else {
-        auto table = tableOn(OV_ClassSystemValue_Db_Object::instance(), connection());
+        auto table = tableObjectOn<OV_ClassSystemValue_Db_Object>(connection());
         for (const OV_ClassSystemValue &row : table->select({classSystemId}, 1))
             file(row, 10309, OV_ClassSystemValue_Db_Object::translationFieldId,
                  OV_ClassSystemValue_Db_Object::isoLanguageCodeFieldId);
@@ -165,7 +152,7 @@ QHash<QString, QString> OV_ClassificationTextCreator::valueTranslations(const QU
 QString OV_ClassificationTextCreator::languageCode(int languageId)
 {
     if (m_languageCodes.isEmpty()) {
-        auto table = tableOn(OV_Language_Db_Object::instance(), connection());
+        auto table = tableObjectOn<OV_Language_Db_Object>(connection());
         for (const KQ_Language &row : table->allLanguages())
             m_languageCodes.insert(row.value(KQ_Language::FieldId).toInt(), row.value(KQ_Language::FieldIso).toString().toUpper());
     }

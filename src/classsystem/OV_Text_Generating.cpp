@@ -4,6 +4,7 @@
 #include "core/items/OV_GroupMap.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Text.h"
+#include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/OV_KeyValue_Db_Object.h"
 #include "db/tables/OV_Text_Db_Object.h"
@@ -13,8 +14,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
-
-#include <memory>
 
 namespace {
 
@@ -130,8 +129,7 @@ QString OV_Text_Generating::run(Orvelo_DB_Connection &connection, const QList<Or
     }
     if (texts.isEmpty())
         return QString();
-    std::unique_ptr<OV_Text_Db_Object> table(static_cast<OV_Text_Db_Object *>(OV_Text_Db_Object::instance()->clone()));
-    table->setConnection(connection);
+    auto table = tableObjectOn<OV_Text_Db_Object>(connection);
     return OV_TransactionScope::run(connection, [&]() {
         QSqlQuery query(connection.database());
         return table->insertOrUpdate(query, texts, -1, {}) ? QString() : table->lastError();

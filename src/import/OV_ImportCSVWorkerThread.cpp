@@ -40,11 +40,6 @@ bool OV_ImportCSVWorkerThread::isRunning() const
     return m_thread && m_thread->isRunning();
 }
 
-void OV_ImportCSVWorkerThread::cloneForWorker(OV_ImportCSVWorker *worker, const Orvelo_DB_Connection &connection)
-{
-    m_threadConnection.giveTo(worker, connection);
-}
-
 void OV_ImportCSVWorkerThread::threadBody(QThread *thread)
 {
     Orvelo_DB_Connection own;
@@ -55,7 +50,7 @@ void OV_ImportCSVWorkerThread::threadBody(QThread *thread)
         settings = m_settings;
     }
     auto *worker = new OV_ImportCSVWorker;
-    cloneForWorker(worker, own);
+    m_threadConnection.giveTo(worker, own);
     apply(worker, settings);
     connectWorker(worker, Qt::QueuedConnection);
     {
@@ -129,7 +124,8 @@ void OV_ImportCSVWorkerThread::setDbConnection(const Orvelo_DB_Connection &conne
     // A running worker takes it once the jobs queued before have run.
     if (OV_ImportCSVWorker *worker = m_worker)
         QMetaObject::invokeMethod(
-            worker, [this, worker, connection] { cloneForWorker(worker, connection); }, Qt::QueuedConnection);
+            worker, [this, worker, connection] { m_threadConnection.giveTo(worker, connection); },
+            Qt::QueuedConnection);
 }
 
 void OV_ImportCSVWorkerThread::setOptionFlag(bool on)

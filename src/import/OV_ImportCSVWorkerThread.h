@@ -63,9 +63,6 @@ private:
     void apply(OV_ImportCSVWorker *worker, const Settings &settings) const;
     void connectWorker(OV_ImportCSVWorker *worker, Qt::ConnectionType type);
     void threadBody(QThread *thread);
-    // On the worker's thread: the worker onto its own clone of the
-    // connection; the previous clone is closed.
-    void cloneForWorker(OV_ImportCSVWorker *worker, const Orvelo_DB_Connection &connection);
     friend class OV_ImportCSVWorkerThreadLoop;
 
     Settings m_settings;

@@ -50,7 +50,8 @@ void OV_ImportXMLWorkerThread::setDbConnection(const Orvelo_DB_Connection &conne
     // A running worker takes it once the jobs queued before have run.
     if (OV_ImportWorker *worker = m_worker)
         QMetaObject::invokeMethod(
-            worker, [this, worker, connection] { cloneForWorker(worker, connection); }, Qt::QueuedConnection);
+            worker, [this, worker, connection] { m_threadConnection.giveTo(worker, connection); },
+            Qt::QueuedConnection);
 }
 
 void OV_ImportXMLWorkerThread::setPoolIdValue(const QUuid &poolId)
@@ -98,7 +99,7 @@ void OV_ImportXMLWorkerThread::run()
                 Qt::QueuedConnection);
         worker->setClientId(m_clientId);
         worker->setPoolId(m_poolId);
-        cloneForWorker(worker, own);
+        m_threadConnection.giveTo(worker, own);
     }
     {
         QMutexLocker locker(&m_lock);
@@ -114,11 +115,6 @@ void OV_ImportXMLWorkerThread::run()
     }
     delete worker;
     m_threadConnection.release();
-}
-
-void OV_ImportXMLWorkerThread::cloneForWorker(OV_ImportWorker *worker, const Orvelo_DB_Connection &connection)
-{
-    m_threadConnection.giveTo(worker, connection);
 }
 
 QUuid OV_ImportXMLWorkerThread::importFile(const QString &fileName, const Xsd_Info &schema)

@@ -74,9 +74,6 @@ protected:
     void run() override;
 
 private:
-    // On the worker's thread: the worker onto its own clone of the
-    // connection; the previous clone is closed.
-    void cloneForWorker(OV_ImportWorker *worker, const Orvelo_DB_Connection &connection);
     int m_detailMaximum = 0;
     int m_detailValue = 0;
     int m_maximum = 0;
