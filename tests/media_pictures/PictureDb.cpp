@@ -87,6 +87,19 @@ QString PictureDb::addMedia(const QStringList &sources, const QString &kind)
                       rows);
 }
 
+QString PictureDb::addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source,
+                            std::optional<bool> main)
+{
+    QStringList columns {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
+                         QStringLiteral("QUELLE")};
+    QVariantList row {article, sequence, kind, source};
+    if (main) {
+        columns.append(QStringLiteral("KMZMainImage"));
+        row.append(*main);
+    }
+    return insertRows(QStringLiteral("Medien"), columns, {row});
+}
+
 QString PictureDb::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     // Many rows to a statement: a round trip a row makes large sets slow over ODBC.

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <optional>
+
 class Orvelo_DB_BaseObject;
 
 class PictureDb
@@ -24,6 +26,9 @@ public:
     // One media row per source, of the kind, sequences from 1 on (after the
     // rows written before); error or empty.
     QString addMedia(const QStringList &sources, const QString &kind = QStringLiteral("ORV"));
+    // One media row of the article; the main-image flag only when given.
+    QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source,
+                     std::optional<bool> main = std::nullopt);
 
     // A client with the picture-number prefix and an article of it; the
     // article's id.

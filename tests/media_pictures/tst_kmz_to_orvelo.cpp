@@ -31,13 +31,6 @@ class TestKmzToOrvelo : public QObject
         db.assortmentId = kept;
         return id;
     }
-    QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source, bool main)
-    {
-        return db.insertRows(QStringLiteral("Medien"),
-                             {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
-                              QStringLiteral("QUELLE"), QStringLiteral("KMZMainImage")},
-                             {{article, sequence, kind, source, main}});
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -66,7 +59,7 @@ private Q_SLOTS:
               std::tuple {second, 1, "KMZ", "y.png", true}, std::tuple {present, 1, "KMZ", "z.png", true},
               std::tuple {present, 2, "ORV", "ab00009b.jpg", false}, std::tuple {missing, 1, "KMZ", "gone.png", true},
               std::tuple {web, 1, "KMZ", "https://host/w.png", true}, std::tuple {noMain, 1, "KMZ", "x.jpg", false}})
-            QVERIFY(addMedia(article, sequence, QLatin1String(kind), QLatin1String(source), main).isEmpty());
+            QVERIFY(db.addMedia(article, sequence, QLatin1String(kind), QLatin1String(source), main).isEmpty());
         for (const char *name : {"x.jpg", "y.png", "z.png"}) {
             QImage picture(QSize(30, 20), QImage::Format_RGB32);
             picture.fill(Qt::gray);

@@ -65,13 +65,6 @@ class TestPicturePackage : public QObject
         db.assortmentId = kept;
         return id;
     }
-    QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source)
-    {
-        return db.insertRows(QStringLiteral("Medien"),
-                             {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
-                              QStringLiteral("QUELLE")},
-                             {{article, sequence, kind, source}});
-    }
     std::unique_ptr<Pictures> pictures()
     {
         auto p = std::make_unique<Pictures>(QStringLiteral("ab"), QStringLiteral("b"));
@@ -207,11 +200,11 @@ private Q_SLOTS:
         const QUuid two = addArticle(tag + QStringLiteral("4"));
         const QUuid wrong = addArticle(tag + QStringLiteral("5"));
         for (int s = 1; s <= 3; ++s)
-            QVERIFY(addMedia(three, s, QStringLiteral("B"), QStringLiteral("d%1.pdf").arg(s)).isEmpty());
-        QVERIFY(addMedia(image, 3, QStringLiteral("ORV"), QStringLiteral("ab00007b.jpg")).isEmpty());
-        QVERIFY(addMedia(two, 3, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
-        QVERIFY(addMedia(two, 4, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
-        QVERIFY(addMedia(wrong, 1, QStringLiteral("ORV"), QStringLiteral("xy00001z.jpg")).isEmpty());
+            QVERIFY(db.addMedia(three, s, QStringLiteral("B"), QStringLiteral("d%1.pdf").arg(s)).isEmpty());
+        QVERIFY(db.addMedia(image, 3, QStringLiteral("ORV"), QStringLiteral("ab00007b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(two, 3, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(two, 4, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(wrong, 1, QStringLiteral("ORV"), QStringLiteral("xy00001z.jpg")).isEmpty());
 
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("src")));
@@ -255,8 +248,8 @@ private Q_SLOTS:
         QVERIFY(ready());
         const QUuid bare = addArticle(QStringLiteral("f1"));
         const QUuid two = addArticle(QStringLiteral("f2"));
-        QVERIFY(addMedia(two, 1, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
-        QVERIFY(addMedia(two, 2, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(two, 1, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(two, 2, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("src")));
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("media")));
@@ -270,7 +263,7 @@ private Q_SLOTS:
         const QList<QStringList> made = p->importPictures({{"f1", "p.png"}, {"f2", "p.png"}}, 1);
         QCOMPARE(made.size(), 2);
         // Another writer takes the sequence the new row of the first article gets.
-        QVERIFY(addMedia(bare, 1, QStringLiteral("B"), QStringLiteral("late.pdf")).isEmpty());
+        QVERIFY(db.addMedia(bare, 1, QStringLiteral("B"), QStringLiteral("late.pdf")).isEmpty());
         QVERIFY(!p->saveImport(copyAll(made, dir), dir.filePath(QStringLiteral("media"))));
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts.first().startsWith(QLatin1String("Insert / Update error:")));
