@@ -49,7 +49,7 @@ QStringList PictureDb::mediaSourcesOf(const QUuid &article)
     return sources;
 }
 
-QUuid PictureDb::addArticle(const QString &ean)
+QUuid PictureDb::addArticle(const QString &ean, const QUuid &assortment)
 {
     const QUuid id = QUuid::createUuid();
     const QDateTime created(QDate(2024, 3, 1), QTime(8, 30));
@@ -58,7 +58,7 @@ QUuid PictureDb::addArticle(const QString &ean)
                                       QStringLiteral("ArticleState"), QStringLiteral("Deleted"),
                                       QStringLiteral("Published"), QStringLiteral("CreateDate"),
                                       QStringLiteral("LastChanged")},
-                                     {{id, assortmentId, ean, 0, false, false, created, created}});
+                                     {{id, assortment.isNull() ? assortmentId : assortment, ean, 0, false, false, created, created}});
     return error.isEmpty() ? id : QUuid();
 }
 

@@ -30,9 +30,9 @@ public:
     QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source,
                      std::optional<bool> main = std::nullopt);
 
-    // A client with the picture-number prefix and an article of it; the
-    // article's id.
-    QUuid addArticle(const QString &ean);
+    // A client with the picture-number prefix and an article of it (in
+    // assortment when given, else in assortmentId); the article's id.
+    QUuid addArticle(const QString &ean, const QUuid &assortment = QUuid());
     QUuid addClient(const QString &prefix);
     // An assortment of the client; its id, null on error (in *error).
     QUuid addAssortment(const QUuid &clientId, const QString &code, const QString &name, QString *error);

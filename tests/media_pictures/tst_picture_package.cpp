@@ -57,14 +57,6 @@ class TestPicturePackage : public QObject
             return false;
         return db.clearMedia().isEmpty();
     }
-    QUuid addArticle(const QString &ean)
-    {
-        const QUuid kept = db.assortmentId;
-        db.assortmentId = poolId;
-        const QUuid id = db.addArticle(ean);
-        db.assortmentId = kept;
-        return id;
-    }
     std::unique_ptr<Pictures> pictures()
     {
         auto p = std::make_unique<Pictures>(QStringLiteral("ab"), QStringLiteral("b"));
@@ -194,11 +186,11 @@ private Q_SLOTS:
         QFETCH(int, pairs);
         // EANs of their own per row: the articles of earlier rows stay.
         const QString tag = QStringLiteral("r%1-").arg(++importRun);
-        const QUuid bare = addArticle(tag + QStringLiteral("1"));
-        const QUuid three = addArticle(tag + QStringLiteral("2"));
-        const QUuid image = addArticle(tag + QStringLiteral("3"));
-        const QUuid two = addArticle(tag + QStringLiteral("4"));
-        const QUuid wrong = addArticle(tag + QStringLiteral("5"));
+        const QUuid bare = db.addArticle(tag + QStringLiteral("1"), poolId);
+        const QUuid three = db.addArticle(tag + QStringLiteral("2"), poolId);
+        const QUuid image = db.addArticle(tag + QStringLiteral("3"), poolId);
+        const QUuid two = db.addArticle(tag + QStringLiteral("4"), poolId);
+        const QUuid wrong = db.addArticle(tag + QStringLiteral("5"), poolId);
         for (int s = 1; s <= 3; ++s)
             QVERIFY(db.addMedia(three, s, QStringLiteral("B"), QStringLiteral("d%1.pdf").arg(s)).isEmpty());
         QVERIFY(db.addMedia(image, 3, QStringLiteral("ORV"), QStringLiteral("ab00007b.jpg")).isEmpty());
@@ -246,8 +238,8 @@ private Q_SLOTS:
         if (!problem.isEmpty())
             IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY(ready());
-        const QUuid bare = addArticle(QStringLiteral("f1"));
-        const QUuid two = addArticle(QStringLiteral("f2"));
+        const QUuid bare = db.addArticle(QStringLiteral("f1"), poolId);
+        const QUuid two = db.addArticle(QStringLiteral("f2"), poolId);
         QVERIFY(db.addMedia(two, 1, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
         QVERIFY(db.addMedia(two, 2, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
         QTemporaryDir dir;
