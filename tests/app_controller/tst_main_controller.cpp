@@ -3,6 +3,7 @@
 // so the test functions run in order on the same controller and database.
 
 #include "BackendFixture.h"
+#include "MessageBoxCloser.h"
 
 #include "app/MainController.h"
 #include "core/items/OV_UuidValue.h"
@@ -29,14 +30,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -47,26 +46,6 @@ QString dataFile(const QString &name)
 {
     return QStringLiteral(IV_TEST_DATA_DIR "/") + name;
 }
-
-// Closes every modal message box as it appears and records "title|text".
-class BoxCloser
-{
-public:
-    BoxCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList boxes;
-
-private:
-    QTimer m_timer;
-};
 
 // Every debug, warning and other message of the process while installed.
 QStringList &collectedMessages()
@@ -391,7 +370,7 @@ private Q_SLOTS:
         // The user's own wording of a finding survives every load.
         exec(QStringLiteral("UPDATE ValidationDefEntry SET ErrorMessage = 'Eigener Text ✍'"));
 
-        BoxCloser closer;
+        MessageBoxCloser closer;
         QCOMPARE(controller->loadValidationProfile(dataFile(file)), result);
         if (box.isEmpty()) {
             QCOMPARE(closer.boxes, QStringList());

@@ -67,6 +67,16 @@ void ConsoleHome::setOdbcDriver(const QString &kind, const QString &driver) cons
     settings.sync();
 }
 
+void ConsoleHome::useTestOdbcDriver(const QString &kind) const
+{
+    setOdbcDriver(kind, qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+}
+
+CmdRun ConsoleHome::firstStart(const QString &profile) const
+{
+    return run({QStringLiteral("noaction"), QStringLiteral("p"), profile}, QString(), IvTest::firstStartWaitMs);
+}
+
 QByteArray ConsoleHome::settingsFile() const
 {
     QFile file(QSettings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault")).fileName());

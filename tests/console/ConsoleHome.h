@@ -39,6 +39,8 @@ public:
     void writeRawProfile(const QString &name, const QString &kind, const QString &host, const QString &port) const;
     // The ODBC driver of a profile kind, in the store.
     void setOdbcDriver(const QString &kind, const QString &driver) const;
+    // The run's MariaDB ODBC driver as the driver of the kind, in the store.
+    void useTestOdbcDriver(const QString &kind = QStringLiteral("SQL Server")) const;
     // The whole settings file as stored.
     QByteArray settingsFile() const;
 
@@ -46,6 +48,8 @@ public:
     // baseTimeoutMs is scaled by IV_TEST_TIMEOUT_SCALE.
     CmdRun run(const QStringList &arguments, const QString &program = QString(),
                int baseTimeoutMs = IvTest::programWaitMs) const;
+    // The first start on the stored profile, which builds the schema.
+    CmdRun firstStart(const QString &profile) const;
 
 private:
     QTemporaryDir m_dir;

@@ -46,8 +46,7 @@ class TestCmdCheckMedia : public QObject
     // with a present and a missing picture, and one of another client.
     QString seed()
     {
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), CheckDbProfile}, QString(),
-                                         IvTest::firstStartWaitMs);
+        const CmdRun first = m_home->firstStart(CheckDbProfile);
         if (!first.finished)
             return QStringLiteral("first run did not finish: ") + first.err;
         Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
@@ -125,8 +124,7 @@ private Q_SLOTS:
             m_setUpError = QStringLiteral("profile not saved");
             return;
         }
-        m_home->setOdbcDriver(QStringLiteral("SQL Server"),
-                              qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        m_home->useTestOdbcDriver();
         m_setUpError = seed();
     }
 

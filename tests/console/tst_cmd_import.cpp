@@ -90,8 +90,7 @@ class TestCmdImport : public QObject
     QString seed()
     {
         // The first start builds the schema.
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ImportDbProfile}, QString(),
-                                         IvTest::firstStartWaitMs);
+        const CmdRun first = m_home->firstStart(ImportDbProfile);
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = open();
@@ -243,8 +242,7 @@ private Q_SLOTS:
             m_setUpError = QStringLiteral("profile not saved");
             return;
         }
-        m_home->setOdbcDriver(QStringLiteral("SQL Server"),
-                              qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        m_home->useTestOdbcDriver();
         m_setUpError = seed();
     }
 

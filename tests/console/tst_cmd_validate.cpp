@@ -76,8 +76,7 @@ class TestCmdValidate : public QObject
     QString seed()
     {
         // The first start builds the schema.
-        const CmdRun first = m_home->run({QStringLiteral("noaction"), QStringLiteral("p"), ValidateDbProfile}, QString(),
-                                         IvTest::firstStartWaitMs);
+        const CmdRun first = m_home->firstStart(ValidateDbProfile);
         if (first.shellCode != 1 || !first.err.contains(QStringLiteral("Connected to DB.")))
             return QStringLiteral("first run: ") + first.err;
         Orvelo_DB_Connection connection = openConsoleDatabase(m_fixture, *m_home);
@@ -191,8 +190,7 @@ private Q_SLOTS:
             m_setUpError = QStringLiteral("profile not saved");
             return;
         }
-        m_home->setOdbcDriver(QStringLiteral("SQL Server"),
-                              qEnvironmentVariable("IV_MARIADB_ODBC_DRIVER", QStringLiteral("MariaDB Unicode")));
+        m_home->useTestOdbcDriver();
         m_setUpError = seed();
     }
 

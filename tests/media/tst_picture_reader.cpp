@@ -1,12 +1,11 @@
 #include "TestMain.h"
+#include "TestPictures.h"
 
 #include "core/OV_PictureReader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,23 +16,9 @@
 
 namespace {
 
-QByteArray written(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    return writer.write(image) ? bytes : QByteArray();
-}
-
-QImage halfTransparent(const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::blue);
-    return image;
-}
+using TestPictures::halfTransparent;
+using TestPictures::opaque;
+using TestPictures::encoded;
 
 QImage palette(const QSize &size)
 {
@@ -42,13 +27,6 @@ QImage palette(const QSize &size)
     image.fill(0);
     for (int x = 0; x < size.width() / 2; ++x)
         image.setPixel(x, 0, 1);
-    return image;
-}
-
-QImage opaque(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::green);
     return image;
 }
 
@@ -62,7 +40,7 @@ QByteArray handMadeGif()
 // A real JPEG whose frame header claims another size.
 QByteArray jpegClaiming(int width, int height)
 {
-    QByteArray jpeg = written(opaque(QSize(8, 8)), "jpeg");
+    QByteArray jpeg = encoded(opaque(QSize(8, 8)), "jpeg");
     const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc0"));
     if (sof < 0)
         return QByteArray();
@@ -123,28 +101,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("alpha");
         QTest::addColumn<bool>("readable");
 
-        const QByteArray png = written(halfTransparent(QSize(30, 10)), "png");
-        const QByteArray jpeg = written(opaque(QSize(100, 50)), "jpeg");
+        const QByteArray png = encoded(halfTransparent(QSize(30, 10)), "png");
+        const QByteArray jpeg = encoded(opaque(QSize(100, 50)), "jpeg");
         QTest::newRow("jpeg") << "a.jpg" << jpeg << QByteArray("jpeg") << QSize(100, 50) << false << true;
         QTest::newRow("jpeg named png") << "a.png" << jpeg << QByteArray("jpeg") << QSize(100, 50) << false << true;
         QTest::newRow("png with alpha") << "b.png" << png << QByteArray("png") << QSize(30, 10) << true << true;
-        QTest::newRow("png palette transparency") << "c.png" << written(palette(QSize(6, 3)), "png")
+        QTest::newRow("png palette transparency") << "c.png" << encoded(palette(QSize(6, 3)), "png")
                                                   << QByteArray("png") << QSize(6, 3) << true << true;
         QTest::newRow("gif") << "d.gif" << handMadeGif() << QByteArray("gif") << QSize(2, 1) << false << true;
-        QTest::newRow("tiff") << "e.tif" << written(opaque(QSize(12, 7)), "tiff") << QByteArray("tiff")
+        QTest::newRow("tiff") << "e.tif" << encoded(opaque(QSize(12, 7)), "tiff") << QByteArray("tiff")
                               << QSize(12, 7) << false << true;
-        QTest::newRow("webp") << "f.webp" << written(opaque(QSize(16, 9)), "webp") << QByteArray("webp")
+        QTest::newRow("webp") << "f.webp" << encoded(opaque(QSize(16, 9)), "webp") << QByteArray("webp")
                               << QSize(16, 9) << false << true;
         QTest::newRow("svg") << "g.svg" << svg << QByteArray("svg") << QSize(40, 20) << true << true;
-        const QByteArray noisyPng = written(noise(QSize(64, 64)), "png");
-        const QByteArray noisyJpeg = written(noise(QSize(64, 64)), "jpeg");
+        const QByteArray noisyPng = encoded(noise(QSize(64, 64)), "png");
+        const QByteArray noisyJpeg = encoded(noise(QSize(64, 64)), "jpeg");
         QTest::newRow("truncated png") << "h.png" << noisyPng.left(noisyPng.size() / 2) << QByteArray("png")
                                        << QSize(64, 64) << false << false;
         QTest::newRow("truncated jpeg") << "h.jpg" << noisyJpeg.left(noisyJpeg.size() / 2) << QByteArray("jpeg")
                                         << QSize(64, 64) << false << false;
         QTest::newRow("text named jpg") << "i.jpg" << QByteArray("no picture here\n") << QByteArray() << QSize()
                                         << false << false;
-        QTest::newRow("bmp not accepted") << "j.bmp" << written(opaque(QSize(4, 4)), "bmp") << QByteArray()
+        QTest::newRow("bmp not accepted") << "j.bmp" << encoded(opaque(QSize(4, 4)), "bmp") << QByteArray()
                                           << QSize() << false << false;
         QTest::newRow("empty file") << "k.jpg" << QByteArray() << QByteArray() << QSize() << false << false;
         QTest::newRow("header claims 60000 x 60000") << "l.jpg" << jpegClaiming(60000, 60000) << QByteArray("jpeg")
@@ -178,7 +156,7 @@ private Q_SLOTS:
 
     void refusedBeforeDecodingAboveTheLimit()
     {
-        const QString path = file(QStringLiteral("limit.png"), written(opaque(QSize(1100, 1000)), "png"));
+        const QString path = file(QStringLiteral("limit.png"), encoded(opaque(QSize(1100, 1000)), "png"));
         QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
         settings.setValue(QLatin1String(OV_PictureReader::allocationLimitKey), 4);
         settings.sync();
@@ -197,7 +175,7 @@ private Q_SLOTS:
     // that thread only; after it, the setting counts again.
     void limitReadOncePerScope()
     {
-        const QString path = file(QStringLiteral("scoped.png"), written(opaque(QSize(1100, 1000)), "png"));
+        const QString path = file(QStringLiteral("scoped.png"), encoded(opaque(QSize(1100, 1000)), "png"));
         QSettings settings(QStringLiteral("ORVNetwork"), QStringLiteral("Itemvault"));
         const auto setLimit = [&settings](int mb) {
             settings.setValue(QLatin1String(OV_PictureReader::allocationLimitKey), mb);
@@ -236,8 +214,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("box");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("jpeg down") << written(opaque(QSize(100, 50)), "jpeg") << QSize(40, 40) << QSize(40, 20);
-        QTest::newRow("png up") << written(opaque(QSize(100, 50)), "png") << QSize(640, 640) << QSize(640, 320);
+        QTest::newRow("jpeg down") << encoded(opaque(QSize(100, 50)), "jpeg") << QSize(40, 40) << QSize(40, 20);
+        QTest::newRow("png up") << encoded(opaque(QSize(100, 50)), "png") << QSize(640, 640) << QSize(640, 320);
         QTest::newRow("svg drawn large") << svg << QSize(4000, 4000) << QSize(4000, 2000);
     }
     void scales()

@@ -49,7 +49,7 @@ QStringList PictureDb::mediaSourcesOf(const QUuid &article)
     return sources;
 }
 
-QUuid PictureDb::addArticle(const QString &ean)
+QUuid PictureDb::addArticle(const QString &ean, const QUuid &assortment)
 {
     const QUuid id = QUuid::createUuid();
     const QDateTime created(QDate(2024, 3, 1), QTime(8, 30));
@@ -58,7 +58,7 @@ QUuid PictureDb::addArticle(const QString &ean)
                                       QStringLiteral("ArticleState"), QStringLiteral("Deleted"),
                                       QStringLiteral("Published"), QStringLiteral("CreateDate"),
                                       QStringLiteral("LastChanged")},
-                                     {{id, assortmentId, ean, 0, false, false, created, created}});
+                                     {{id, assortment.isNull() ? assortmentId : assortment, ean, 0, false, false, created, created}});
     return error.isEmpty() ? id : QUuid();
 }
 
@@ -85,6 +85,19 @@ QString PictureDb::addMedia(const QStringList &sources, const QString &kind)
                       {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
                        QStringLiteral("QUELLE")},
                       rows);
+}
+
+QString PictureDb::addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source,
+                            std::optional<bool> main)
+{
+    QStringList columns {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
+                         QStringLiteral("QUELLE")};
+    QVariantList row {article, sequence, kind, source};
+    if (main) {
+        columns.append(QStringLiteral("KMZMainImage"));
+        row.append(*main);
+    }
+    return insertRows(QStringLiteral("Medien"), columns, {row});
 }
 
 QString PictureDb::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <optional>
+
 class Orvelo_DB_BaseObject;
 
 class PictureDb
@@ -24,10 +26,13 @@ public:
     // One media row per source, of the kind, sequences from 1 on (after the
     // rows written before); error or empty.
     QString addMedia(const QStringList &sources, const QString &kind = QStringLiteral("ORV"));
+    // One media row of the article; the main-image flag only when given.
+    QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source,
+                     std::optional<bool> main = std::nullopt);
 
-    // A client with the picture-number prefix and an article of it; the
-    // article's id.
-    QUuid addArticle(const QString &ean);
+    // A client with the picture-number prefix and an article of it (in
+    // assortment when given, else in assortmentId); the article's id.
+    QUuid addArticle(const QString &ean, const QUuid &assortment = QUuid());
     QUuid addClient(const QString &prefix);
     // An assortment of the client; its id, null on error (in *error).
     QUuid addAssortment(const QUuid &clientId, const QString &code, const QString &name, QString *error);

@@ -23,22 +23,6 @@ class TestKmzToOrvelo : public QObject
     QUuid poolId;
     QTemporaryDir folder;
 
-    QUuid addArticle(const QString &ean)
-    {
-        const QUuid kept = db.assortmentId;
-        db.assortmentId = poolId;
-        const QUuid id = db.addArticle(ean);
-        db.assortmentId = kept;
-        return id;
-    }
-    QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source, bool main)
-    {
-        return db.insertRows(QStringLiteral("Medien"),
-                             {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
-                              QStringLiteral("QUELLE"), QStringLiteral("KMZMainImage")},
-                             {{article, sequence, kind, source, main}});
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -54,19 +38,19 @@ private Q_SLOTS:
     {
         if (!problem.isEmpty())
             IV_SKIP_OR_FAIL_IN_CI(problem);
-        const QUuid first = addArticle(QStringLiteral("1"));
-        const QUuid second = addArticle(QStringLiteral("2"));
-        const QUuid present = addArticle(QStringLiteral("3"));
-        addArticle(QStringLiteral("4"));
-        const QUuid missing = addArticle(QStringLiteral("5"));
-        const QUuid web = addArticle(QStringLiteral("6"));
-        const QUuid noMain = addArticle(QStringLiteral("7"));
+        const QUuid first = db.addArticle(QStringLiteral("1"), poolId);
+        const QUuid second = db.addArticle(QStringLiteral("2"), poolId);
+        const QUuid present = db.addArticle(QStringLiteral("3"), poolId);
+        db.addArticle(QStringLiteral("4"), poolId);
+        const QUuid missing = db.addArticle(QStringLiteral("5"), poolId);
+        const QUuid web = db.addArticle(QStringLiteral("6"), poolId);
+        const QUuid noMain = db.addArticle(QStringLiteral("7"), poolId);
         for (const auto &[article, sequence, kind, source, main] :
              {std::tuple {first, 1, "KMZ", "x.jpg", true}, std::tuple {first, 3, "B", "d.pdf", false},
               std::tuple {second, 1, "KMZ", "y.png", true}, std::tuple {present, 1, "KMZ", "z.png", true},
               std::tuple {present, 2, "ORV", "ab00009b.jpg", false}, std::tuple {missing, 1, "KMZ", "gone.png", true},
               std::tuple {web, 1, "KMZ", "https://host/w.png", true}, std::tuple {noMain, 1, "KMZ", "x.jpg", false}})
-            QVERIFY(addMedia(article, sequence, QLatin1String(kind), QLatin1String(source), main).isEmpty());
+            QVERIFY(db.addMedia(article, sequence, QLatin1String(kind), QLatin1String(source), main).isEmpty());
         for (const char *name : {"x.jpg", "y.png", "z.png"}) {
             QImage picture(QSize(30, 20), QImage::Format_RGB32);
             picture.fill(Qt::gray);

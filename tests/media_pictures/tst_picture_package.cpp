@@ -57,21 +57,6 @@ class TestPicturePackage : public QObject
             return false;
         return db.clearMedia().isEmpty();
     }
-    QUuid addArticle(const QString &ean)
-    {
-        const QUuid kept = db.assortmentId;
-        db.assortmentId = poolId;
-        const QUuid id = db.addArticle(ean);
-        db.assortmentId = kept;
-        return id;
-    }
-    QString addMedia(const QUuid &article, int sequence, const QString &kind, const QString &source)
-    {
-        return db.insertRows(QStringLiteral("Medien"),
-                             {QStringLiteral("ArticleId"), QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
-                              QStringLiteral("QUELLE")},
-                             {{article, sequence, kind, source}});
-    }
     std::unique_ptr<Pictures> pictures()
     {
         auto p = std::make_unique<Pictures>(QStringLiteral("ab"), QStringLiteral("b"));
@@ -201,17 +186,17 @@ private Q_SLOTS:
         QFETCH(int, pairs);
         // EANs of their own per row: the articles of earlier rows stay.
         const QString tag = QStringLiteral("r%1-").arg(++importRun);
-        const QUuid bare = addArticle(tag + QStringLiteral("1"));
-        const QUuid three = addArticle(tag + QStringLiteral("2"));
-        const QUuid image = addArticle(tag + QStringLiteral("3"));
-        const QUuid two = addArticle(tag + QStringLiteral("4"));
-        const QUuid wrong = addArticle(tag + QStringLiteral("5"));
+        const QUuid bare = db.addArticle(tag + QStringLiteral("1"), poolId);
+        const QUuid three = db.addArticle(tag + QStringLiteral("2"), poolId);
+        const QUuid image = db.addArticle(tag + QStringLiteral("3"), poolId);
+        const QUuid two = db.addArticle(tag + QStringLiteral("4"), poolId);
+        const QUuid wrong = db.addArticle(tag + QStringLiteral("5"), poolId);
         for (int s = 1; s <= 3; ++s)
-            QVERIFY(addMedia(three, s, QStringLiteral("B"), QStringLiteral("d%1.pdf").arg(s)).isEmpty());
-        QVERIFY(addMedia(image, 3, QStringLiteral("ORV"), QStringLiteral("ab00007b.jpg")).isEmpty());
-        QVERIFY(addMedia(two, 3, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
-        QVERIFY(addMedia(two, 4, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
-        QVERIFY(addMedia(wrong, 1, QStringLiteral("ORV"), QStringLiteral("xy00001z.jpg")).isEmpty());
+            QVERIFY(db.addMedia(three, s, QStringLiteral("B"), QStringLiteral("d%1.pdf").arg(s)).isEmpty());
+        QVERIFY(db.addMedia(image, 3, QStringLiteral("ORV"), QStringLiteral("ab00007b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(two, 3, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(two, 4, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(wrong, 1, QStringLiteral("ORV"), QStringLiteral("xy00001z.jpg")).isEmpty());
 
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("src")));
@@ -253,10 +238,10 @@ private Q_SLOTS:
         if (!problem.isEmpty())
             IV_SKIP_OR_FAIL_IN_CI(problem);
         QVERIFY(ready());
-        const QUuid bare = addArticle(QStringLiteral("f1"));
-        const QUuid two = addArticle(QStringLiteral("f2"));
-        QVERIFY(addMedia(two, 1, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
-        QVERIFY(addMedia(two, 2, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
+        const QUuid bare = db.addArticle(QStringLiteral("f1"), poolId);
+        const QUuid two = db.addArticle(QStringLiteral("f2"), poolId);
+        QVERIFY(db.addMedia(two, 1, QStringLiteral("ORV"), QStringLiteral("ab00005b.jpg")).isEmpty());
+        QVERIFY(db.addMedia(two, 2, QStringLiteral("ORV"), QStringLiteral("ab00006b.jpg")).isEmpty());
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("src")));
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("media")));
@@ -270,7 +255,7 @@ private Q_SLOTS:
         const QList<QStringList> made = p->importPictures({{"f1", "p.png"}, {"f2", "p.png"}}, 1);
         QCOMPARE(made.size(), 2);
         // Another writer takes the sequence the new row of the first article gets.
-        QVERIFY(addMedia(bare, 1, QStringLiteral("B"), QStringLiteral("late.pdf")).isEmpty());
+        QVERIFY(db.addMedia(bare, 1, QStringLiteral("B"), QStringLiteral("late.pdf")).isEmpty());
         QVERIFY(!p->saveImport(copyAll(made, dir), dir.filePath(QStringLiteral("media"))));
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts.first().startsWith(QLatin1String("Insert / Update error:")));

@@ -4,17 +4,15 @@
 #include "PictureDb.h"
 #include "TestApplication.h"
 #include "TestMain.h"
+#include "TestPictures.h"
 
 #include "media/OV_LIB_Import_Orvelo_Pictures.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QDir>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +23,9 @@ IV_TEST_APPLICATION(QGuiApplication)
 namespace {
 
 using Pictures = OV_LIB_Import_Orvelo_Pictures;
+using TestPictures::encoded;
+using TestPictures::halfTransparent;
+using TestPictures::opaque;
 
 QSet<int> numbersUpTo(int end)
 {
@@ -42,25 +43,6 @@ QStringList logLines(const QSignalSpy &spy)
     return lines;
 }
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    return writer.write(image) ? bytes : QByteArray();
-}
-
-// Left half red, right half fully transparent.
-QImage halfTransparent(const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
-    return image;
-}
-
 // An eight-bit palette picture whose second colour is transparent.
 QImage paletteTransparent(const QSize &size)
 {
@@ -70,13 +52,6 @@ QImage paletteTransparent(const QSize &size)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, x < size.width() / 2 ? 0 : 1);
     }
-    return image;
-}
-
-QImage opaque(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::blue);
     return image;
 }
 
