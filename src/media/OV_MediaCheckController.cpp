@@ -105,7 +105,7 @@ QString OV_MediaCheckController::mediaFileName(const Orvelo_Medien &medium)
 
 bool OV_MediaCheckController::isUrl(const QString &source)
 {
-    return source.startsWith(QLatin1String("http"));
+    return OV_PathHelper::isWebSource(source);
 }
 
 QString OV_MediaCheckController::splitSourcePath(const QString &source, QString &folderPath)
