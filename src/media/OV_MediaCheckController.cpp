@@ -105,7 +105,7 @@ QString OV_MediaCheckController::mediaFileName(const Orvelo_Medien &medium)
 
 bool OV_MediaCheckController::isUrl(const QString &source)
 {
-    return source.startsWith(QLatin1String("http"));
+    return OV_PathHelper::isWebSource(source);
 }
 
 QString OV_MediaCheckController::splitSourcePath(const QString &source, QString &folderPath)
@@ -269,6 +269,18 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
     return found;
 }
 
+bool OV_MediaCheckController::fileChecksumText(const QString &path, QString &checksum)
+{
+    QString error;
+    const QByteArray digest = fileChecksum(path, QCryptographicHash::Md5, &error);
+    if (digest.isEmpty()) {
+        m_unreadableFiles.append(path + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+        return false;
+    }
+    checksum = QString::fromLatin1(digest.toHex().toUpper());
+    return true;
+}
+
 bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &runTime)
 {
     const QString path = filePath(medium);
@@ -289,14 +301,10 @@ bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &r
     const QDateTime modified = info.lastModified();
     if (medium.value(FieldFileLastChanged).toDateTime() == modified)
         return false;
-    QString error;
-    const QByteArray digest = fileChecksum(path, QCryptographicHash::Md5, &error);
-    if (digest.isEmpty()) {
-        // The stored checksum stays: an unreadable file says nothing about its content.
-        m_unreadableFiles.append(path + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+    QString checksum;
+    // The stored checksum stays: an unreadable file says nothing about its content.
+    if (!fileChecksumText(path, checksum))
         return false;
-    }
-    const QString checksum = QString::fromLatin1(digest.toHex().toUpper());
     if (checksum != text(medium, FieldChecksum)) {
         medium.setValue(FieldChecksum, QVariant(checksum));
         medium.setValue(M::FieldChanged, QVariant(runTime));
@@ -372,15 +380,8 @@ bool OV_MediaCheckController::checkDocument(OrveloItem &document, int sourceFiel
     if (info.isFile() && document.value(changedField).toDateTime() == info.lastModified())
         return false;
     QString checksum;
-    if (info.isFile()) {
-        QString error;
-        const QByteArray digest = fileChecksum(path, QCryptographicHash::Md5, &error);
-        if (digest.isEmpty()) {
-            m_unreadableFiles.append(path + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-            return false;
-        }
-        checksum = QString::fromLatin1(digest.toHex().toUpper());
-    }
+    if (info.isFile() && !fileChecksumText(path, checksum))
+        return false;
     if (checksum == document.value(checksumField).toString())
         return false;
     document.setValue(checksumField, QVariant(checksum));

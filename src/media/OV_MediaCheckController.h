@@ -115,6 +115,9 @@ private:
     QList<Orvelo_Medien> filterMedia(const QList<Orvelo_Medien> &media);
     QList<Orvelo_Medien> compareWithFolder(const QList<Orvelo_Medien> &candidates,
                                            QList<Orvelo_Medien> &notFound);
+    // The file's MD5 as upper-case hex; false (the file noted as unreadable)
+    // when it cannot be read.
+    bool fileChecksumText(const QString &path, QString &checksum);
     bool checkOne(Orvelo_Medien &medium, const QDateTime &runTime);
     bool checkDocument(OrveloItem &document, int sourceField, int checksumField, int changedField,
                        const QDateTime &runTime);

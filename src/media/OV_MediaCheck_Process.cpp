@@ -284,10 +284,18 @@ QList<Orvelo_Medien> OV_MediaCheck_Process::mergeDownloadedMedia(const QList<Orv
     if (media.size() == downloaded.size())
         return downloaded;
     QList<M> merged = media;
+    // Positions by article, in list order, so that each downloaded row finds
+    // its first match without a walk over the whole list.
+    QHash<QUuid, QList<qsizetype>> byArticle;
+    for (qsizetype i = 0; i < merged.size(); ++i)
+        byArticle[merged.at(i).articleId()].append(i);
     for (const M &item : downloaded) {
-        for (M &medium : merged) {
-            if (medium.articleId() == item.articleId() && medium.quelle() == item.quelle()
-                && medium.sequence() == item.sequence()) {
+        const auto positions = byArticle.constFind(item.articleId());
+        if (positions == byArticle.constEnd())
+            continue;
+        for (const qsizetype i : positions.value()) {
+            M &medium = merged[i];
+            if (medium.quelle() == item.quelle() && medium.sequence() == item.sequence()) {
                 medium = item;
                 break;
             }

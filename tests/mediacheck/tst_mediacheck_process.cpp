@@ -460,6 +460,33 @@ private Q_SLOTS:
             chosen.append(medium.sequence());
         QCOMPARE(chosen, sequences);
     }
+
+    // Each downloaded row replaces the first row of the same article, source
+    // and sequence; rows without a match and foreign downloads change nothing.
+    void mergeDownloadedMedia()
+    {
+        const QUuid a = QUuid::createUuid();
+        const QUuid b = QUuid::createUuid();
+        const QList<M> media {MediaCheckDb::row(a, 1, QStringLiteral("http://h/1.png")),
+                              MediaCheckDb::row(a, 2, QStringLiteral("http://h/2.png")),
+                              MediaCheckDb::row(b, 1, QStringLiteral("http://h/1.png")),
+                              MediaCheckDb::row(a, 2, QStringLiteral("http://h/2.png")),
+                              MediaCheckDb::row(b, 2, QStringLiteral("http://h/x.png"))};
+        const auto loaded = [](M medium, const QString &name) {
+            medium.setValue(C::FieldDownloadedFileName, name);
+            return medium;
+        };
+        const QList<M> downloaded {loaded(MediaCheckDb::row(a, 2, QStringLiteral("http://h/2.png")), QStringLiteral("a2")),
+                                   loaded(MediaCheckDb::row(b, 1, QStringLiteral("http://h/1.png")), QStringLiteral("b1")),
+                                   loaded(MediaCheckDb::row(b, 2, QStringLiteral("http://h/other.png")), QStringLiteral("no")),
+                                   loaded(MediaCheckDb::row(QUuid::createUuid(), 1, QStringLiteral("http://h/1.png")),
+                                          QStringLiteral("none"))};
+        QStringList names;
+        for (const M &medium : P::mergeDownloadedMedia(media, downloaded))
+            names.append(medium.value(C::FieldDownloadedFileName).toString());
+        QCOMPARE(names, (QStringList {QString(), QStringLiteral("a2"), QStringLiteral("b1"), QString(), QString()}));
+        QCOMPARE(P::mergeDownloadedMedia(media, {}).size(), media.size());
+    }
 };
 
 IV_TEST_CLASS(TestMediaCheckProcess)
