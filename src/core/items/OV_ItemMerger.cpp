@@ -39,7 +39,7 @@ QString selectingField(ListKind kind)
     }
 }
 
-bool isReplacingMode(int mode)
+bool isReplacingDetailsMode(int mode)
 {
     return mode == OrveloItem::OptionReplaceDetails
         || mode == OrveloItem::OptionReplaceDetailsByDokArtAndSystem
@@ -226,7 +226,7 @@ bool OV_ItemMerger::mergeDynamicLists(OrveloItem &item, const OrveloItem &other,
             if (mode == OrveloItem::OptionReplaceDetailsByDokArtAndSystem && !field.isEmpty())
                 selected.insert(entry.value(field).toString());
         }
-        const bool replaced = isReplacingMode(mode)
+        const bool replaced = isReplacingDetailsMode(mode)
             && (lists.contains(n) || d->dataDef.detailDataDefNos().contains(n));
 
         int removed = 0;

@@ -175,7 +175,7 @@ void rebuildFieldNames(ArticleTables &t)
         t.fieldNames.insert(it.value(), it.key());
 }
 
-bool isReplacingMode(int mode)
+bool isReplacingExistingMode(int mode)
 {
     return mode == OrveloItem::OptionReplaceExisting
         || mode == OrveloItem::OptionReplaceExistingByDokArtAndSystem
@@ -317,7 +317,7 @@ bool Orvelo_Artikel::mergeFrom(const OrveloItem &other, int mode, QSet<int> &lis
         const QList<int> &numbers = dataDef().detailDataDefNos();
         allLists = QSet<int>(numbers.cbegin(), numbers.cend());
     }
-    if (isReplacingMode(mode))
+    if (isReplacingExistingMode(mode))
         clearValues(mode, lists, takeEmpty);
     bool changed = OrveloItem::mergeFrom(other, mode, allLists, takeEmpty);
     const QVariant deleted = other.value(ColumnDeleted);
