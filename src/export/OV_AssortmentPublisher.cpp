@@ -228,6 +228,8 @@ bool OV_AssortmentPublisher::copyMedia(OV_PublishSettings &settings)
     media.setMediaPath(m_clientId, OV_PathSettings::instance()->value(OV_PathSettings::MediaPath).toString());
     media.setCurrentClient(m_clientId);
     media.setSourceFilter(settings.restrictToMediaSources);
+    // The publish step records the publication with its other rows.
+    media.setRecordPublication(false);
     const bool ok = media.importMedia(settings.assortmentId, settings.mediaDirectory, settings.mediaDeltaExport,
                                       settings.channelId);
     const QStringList errors = media.errors();
@@ -241,6 +243,7 @@ bool OV_AssortmentPublisher::copyMedia(OV_PublishSettings &settings)
         settings.publishedMedia.append({medium[0], medium[1], medium[2]});
     settings.mediaCount = media.copiedCount();
     settings.unpublishableMediaCount = media.failedCount();
+    settings.mediaPublication = media.publication();
     if (!errors.isEmpty()) {
         QString text;
         for (const QString &error : errors)
@@ -487,6 +490,7 @@ void OV_AssortmentPublisher::discardPrepared(OV_PublishSettings &settings)
     settings.newPublishStates.clear();
     settings.changedPublishStates.clear();
     settings.groupMapEntriesToMark.clear();
+    settings.mediaPublication = OV_MediaPublication();
 }
 
 bool OV_AssortmentPublisher::runAndPublish(OV_PublishSettings &settings)
@@ -527,7 +531,8 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     if (m_cancelCloser)
         m_cancelCloser();
     const bool hasFile = !settings.pendingFile.isEmpty();
-    if (settings.articleCount <= 0 && settings.mediaCount <= 0 && settings.groupEntryCount <= 0 && !hasFile) {
+    if (settings.articleCount <= 0 && settings.mediaCount <= 0 && settings.groupEntryCount <= 0 && !hasFile
+        && settings.mediaPublication.isEmpty()) {
         emit itemsProcessed(100);
         return finish(true);
     }
@@ -612,6 +617,7 @@ bool OV_AssortmentPublisher::publish(OV_PublishSettings &settings)
     settings.newPublishStates.clear();
     settings.changedPublishStates.clear();
     settings.groupMapEntriesToMark.clear();
+    settings.mediaPublication = OV_MediaPublication();
     emit itemsProcessed(100);
     return finish(true);
 }

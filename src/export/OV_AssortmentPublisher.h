@@ -3,7 +3,8 @@
 // channel, loads the assortment, names the product file
 // "<HerstellerKuerzel>_<N>.xml" in the export folder and lets the export
 // worker write it under a temporary name. publish() makes the publication
-// stand, all or nothing: the publish states, the reference number, the
+// stand, all or nothing: the publish states (with the media publication of
+// the copied media), the reference number, the
 // publishing action with its history rows, the articles' publish flags and
 // the group-map marks are written in one transaction (on a connection of
 // its own), the file is renamed into place, the upload cookie is written

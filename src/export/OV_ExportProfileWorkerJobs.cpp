@@ -78,9 +78,6 @@ bool OV_ExportProfileWorker::exportProfileEntry(const OV_ExportProfileEntry &ent
     job.inheritPackages = entry.inheritPackages();
     job.inheritDataBaseProduct = entry.inheritDataBaseProduct();
     job.taxesFromAssortment = entry.taxesFromAssortment();
-    // Media are copied by the media publishing, which this build has not;
-    // the publication carries the products.
-    job.mediaExport = false;
 
     OV_AssortmentPublisher publisher;
     publisher.setConnection(m_connection);

@@ -18,4 +18,5 @@ void OV_PublishSettings::resetResults()
     newPublishStates.clear();
     changedPublishStates.clear();
     groupMapEntriesToMark.clear();
+    mediaPublication = OV_MediaPublication();
 }

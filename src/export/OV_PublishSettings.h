@@ -5,6 +5,7 @@
 // together with the action and its history rows, after the file is in place.
 
 #include "core/items/OrveloItem.h"
+#include "media/OV_MediaPublication.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -101,13 +102,15 @@ public:
 
     // Written by the export, committed by the publish step: the file as it
     // was written under a temporary name in the target folder, the publish
-    // state rows to insert and to update, and the group-map entries whose
-    // deletion the file carries (Deleted 1 -> 2).
+    // state rows to insert and to update, the group-map entries whose
+    // deletion the file carries (Deleted 1 -> 2) and the articles whose
+    // media reached the media folder.
     QString pendingFile;
     QDateTime publishTime;
     QList<OrveloItem> newPublishStates;
     QList<OrveloItem> changedPublishStates;
     QList<OrveloItem> groupMapEntriesToMark;
+    OV_MediaPublication mediaPublication;
 
     // Empties what one run produces (counters, lists, pending writes).
     void resetResults();

@@ -103,6 +103,9 @@ QString OV_PublishStore::finish(const OV_PublishSettings &settings, Marks &marks
     const Action action = Action::of(settings, time);
     const bool storedBefore = m_actionStored;
     QString error = store(newRows(settings, marks), action);
+    // After the articles' states: the media publication updates those.
+    if (error.isEmpty())
+        error = settings.mediaPublication.record(statesTable());
     // A row an earlier slice inserted gets its final values.
     if (error.isEmpty() && (storedBefore || !m_actionStored))
         error = storeAction(action);
@@ -111,15 +114,20 @@ QString OV_PublishStore::finish(const OV_PublishSettings &settings, Marks &marks
     return error;
 }
 
-QString OV_PublishStore::storeStates(const QList<OrveloItem> &newStates, const QList<OrveloItem> &changedStates)
+OV_ArticlePublishState_Db_Object &OV_PublishStore::statesTable()
 {
-    if (newStates.isEmpty() && changedStates.isEmpty())
-        return QString();
     if (!m_states) {
         m_states = std::make_unique<OV_ArticlePublishState_Db_Object>();
         m_states->setConnection(m_connection);
     }
-    OV_ArticlePublishState_Db_Object &states = *m_states;
+    return *m_states;
+}
+
+QString OV_PublishStore::storeStates(const QList<OrveloItem> &newStates, const QList<OrveloItem> &changedStates)
+{
+    if (newStates.isEmpty() && changedStates.isEmpty())
+        return QString();
+    OV_ArticlePublishState_Db_Object &states = statesTable();
     if (!insertNewStates(states, newStates))
         return states.lastError();
     if (!changedStates.isEmpty() && !states.updateWithHistory(changedStates, m_stateChangeId))

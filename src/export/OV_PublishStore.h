@@ -1,8 +1,8 @@
 #pragma once
 // The database writes of one publication, on one connection, inside the
-// caller's transaction: the publish states, the publishing action with its
-// history rows, the articles' publish flags, the group-map marks and the
-// assortment's reference number. The rows can be handed over in slices
+// caller's transaction: the publish states (the media publication's too),
+// the publishing action with its history rows, the articles' publish flags,
+// the group-map marks and the assortment's reference number. The rows can be handed over in slices
 // while the export runs (newRows() takes what a settings record gained since
 // the last slice); finish() then writes the rest. Every call returns an
 // error text, empty when its writes went through; nothing here emits, so a
@@ -76,13 +76,14 @@ public:
     // first call that has history rows (its values are completed by
     // finish()).
     QString store(const Rows &rows, const Action &action);
-    // The rest of settings after marks, the action row with its final
-    // values, the channel's last publish time, the articles' publish flags
+    // The rest of settings after marks, the media publication, the action
+    // row with its final values, the channel's last publish time, the articles' publish flags
     // (of the published assortment only), the group-map marks and the
     // reference number.
     QString finish(const OV_PublishSettings &settings, Marks &marks, const QDateTime &time);
 
 private:
+    OV_ArticlePublishState_Db_Object &statesTable();
     QString storeStates(const QList<OrveloItem> &newStates, const QList<OrveloItem> &changedStates);
     static bool insertNewStates(OV_ArticlePublishState_Db_Object &table, const QList<OrveloItem> &rows);
     // New states that share everything but their article (a few groups of

@@ -27,15 +27,6 @@
 
 namespace {
 
-// Fields of "ArticlePublishState".
-enum PublishField {
-    PublishArticleId = 10306,
-    PublishChannelId = 10307,
-    PublishAssortmentId = 10308,
-    PublishMediaAction = 10311,
-    PublishMediaDate = 10312
-};
-
 // Whole seconds: the servers keep file times without fractions.
 QDateTime toSeconds(const QDateTime &time)
 {
@@ -441,13 +432,6 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
         if (!read)
             m_errors.append(table->lastError());
     }
-    QHash<QUuid, OrveloItem> published;
-    if (read) {
-        const QList<OrveloItem> states = publishStateTable()->select({channelId, assortmentId}, 3);
-        for (const OrveloItem &state : states)
-            published.insert(state.value(PublishArticleId).toUuid(), state);
-    }
-
     // Grouped by base article, each group in the selected order.
     const int baseField = table->tableDef().fieldId(QStringLiteral("Article.BaseArticleId"));
     QList<QUuid> groupOrder;
@@ -466,8 +450,7 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
 
     const QString target = withSlash(folder);
     QStringList runErrors;
-    QHash<QUuid, OrveloItem> newRows;
-    QHash<QUuid, OrveloItem> changedRows;
+    m_publication = OV_MediaPublication{assortmentId, channelId, runTime, {}};
     for (const QUuid &base : std::as_const(groupOrder)) {
         for (const Orvelo_Medien &row : groups.value(base)) {
             if (row.value(Orvelo_Medien::FieldDokumentTyp).toString().toUpper() == QLatin1String("URL"))
@@ -484,22 +467,7 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
                 ++m_failedCount;
                 continue;
             }
-            const QUuid article = row.value(Orvelo_Medien::FieldArticleId).toUuid();
-            const auto found = published.constFind(article);
-            if (found == published.constEnd()) {
-                OrveloItem state;
-                state.setValue(PublishArticleId, article);
-                state.setValue(PublishChannelId, channelId);
-                state.setValue(PublishAssortmentId, assortmentId);
-                state.setValue(PublishMediaAction, MediaPublishedAction);
-                state.setValue(PublishMediaDate, runTime);
-                newRows.insert(article, state);
-            } else {
-                OrveloItem state = *found;
-                state.changeValue(PublishMediaAction, MediaPublishedAction, true);
-                state.changeValue(PublishMediaDate, runTime, true);
-                changedRows.insert(article, state);
-            }
+            m_publication.articleIds.insert(row.value(Orvelo_Medien::FieldArticleId).toUuid());
             if (result == 1) {
                 ++m_copiedCount;
                 m_copiedMedia.append({quelle, row.value(Orvelo_Medien::FieldDokumentArt).toString(),
@@ -508,24 +476,21 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
         }
     }
     m_errors.append(runErrors);
-    return recordPublication(newRows, changedRows);
+    return !m_recordPublication || recordPublication();
 }
 
-// New and changed publication rows in one transaction.
-bool OV_ImportMediaController::recordPublication(const QHash<QUuid, OrveloItem> &newRows,
-                                                 const QHash<QUuid, OrveloItem> &changedRows)
+// The run's publication in one transaction.
+bool OV_ImportMediaController::recordPublication()
 {
-    if (newRows.isEmpty() && changedRows.isEmpty())
+    if (m_publication.isEmpty())
         return true;
-    OV_ArticlePublishState_Db_Object *table = publishStateTable();
     OV_TransactionScope scope(activeConnection());
-    if (!newRows.isEmpty() && !table->insertMulti(newRows.values(), -1, {}))
-        scope.fail();
-    if (scope.ok() && !changedRows.isEmpty() && !table->updateWithHistory(changedRows.values(), QUuid::createUuid()))
+    const QString error = scope.ok() ? m_publication.record(*publishStateTable()) : scope.lastError();
+    if (!error.isEmpty())
         scope.fail();
     if (scope.end())
         return true;
-    m_errors.append(table->lastError().isEmpty() ? scope.lastError() : table->lastError());
+    m_errors.append(error.isEmpty() ? scope.lastError() : error);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/items/Orvelo_Medien.h"
 #include "db/Orvelo_DB_Connection.h"
+#include "media/OV_MediaPublication.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -45,7 +46,7 @@ public:
         FieldResolution = 382
     };
     // What importMedia records for an article whose media reached the folder.
-    static constexpr int MediaPublishedAction = 20;
+    static constexpr int MediaPublishedAction = OV_MediaPublication::MediaPublishedAction;
     // A copied file: its source, document kind and document type.
     using CopiedMedium = std::array<QString, 3>;
 
@@ -64,6 +65,9 @@ public:
     void setDbConnection(const Orvelo_DB_Connection &connection);
     // importMedia copies only rows whose source is in a non-empty filter.
     void setSourceFilter(const QSet<QString> &sources) { m_sourceFilter = sources; }
+    // Off: importMedia leaves its publication (publication()) to the
+    // caller, who records it in its own transaction. On by default.
+    void setRecordPublication(bool record) { m_recordPublication = record; }
 
     // The current client's media folder; empty when none is set.
     QString currentMediaPath() const;
@@ -98,6 +102,8 @@ public:
     // could not be recorded; files that could not be copied are counted.
     bool importMedia(const QUuid &assortmentId, const QString &folder, bool onlyChanged,
                      const QUuid &channelId);
+    // The publication of the last importMedia.
+    OV_MediaPublication publication() const { return m_publication; }
     QStringList exportedSources() const { return m_exportedSources; }
     QList<CopiedMedium> copiedMedia() const { return m_copiedMedia; }
     int copiedCount() const { return m_copiedCount; }
@@ -142,7 +148,7 @@ private:
     // 0 failed, 1 copied, 2 already there.
     int copyMediaToFolder(const Orvelo_Medien &row, const QString &folder, QStringList &errors) const;
     bool deletedArticleIds(QSet<QUuid> &ids);
-    bool recordPublication(const QHash<QUuid, OrveloItem> &newRows, const QHash<QUuid, OrveloItem> &changedRows);
+    bool recordPublication();
     static QString fileNameOf(const QString &path);
 
     QHash<QUuid, QString> m_mediaPaths;
@@ -158,4 +164,6 @@ private:
     QStringList m_exportedSources;
     QList<CopiedMedium> m_copiedMedia;
     QSet<QString> m_sourceFilter;
+    bool m_recordPublication = true;
+    OV_MediaPublication m_publication;
 };

@@ -218,7 +218,7 @@ QString ExportDb::seed(int poolArticles)
     return error;
 }
 
-QUuid ExportDb::addProfile(const QString &name, const QList<QUuid> &assortmentIds, QString *error)
+QUuid ExportDb::addProfile(const QString &name, const QList<QUuid> &assortmentIds, QString *error, int mediaExportMode)
 {
     const QUuid profileId = QUuid::createUuid();
     *error = insertRow(QStringLiteral("ExportProfiles"), {{QStringLiteral("Id"), profileId},
@@ -235,7 +235,7 @@ QUuid ExportDb::addProfile(const QString &name, const QList<QUuid> &assortmentId
                             {QStringLiteral("AssortmentId"), assortmentId},
                             {QStringLiteral("ChannelId"), channelId},
                             {QStringLiteral("ExportMode"), 20},
-                            {QStringLiteral("MediaExportMode"), 0}});
+                            {QStringLiteral("MediaExportMode"), mediaExportMode}});
     }
     return profileId;
 }

@@ -50,8 +50,9 @@ struct ExportDb
     QVariant sqlValue(const QVariant &value) const;
 
     // An export profile with entries for the given assortments on the
-    // channel (complete export mode); the profile id.
-    QUuid addProfile(const QString &name, const QList<QUuid> &assortmentIds, QString *error);
+    // channel (complete export mode, media export mode as given); the
+    // profile id.
+    QUuid addProfile(const QString &name, const QList<QUuid> &assortmentIds, QString *error, int mediaExportMode = 0);
     // Points the export and cookie path settings at these folders.
     void setFolders(const QString &exportFolder, const QString &cookieFolder) const;
     // A new temporary folder with its export and cookie folders, set as the

@@ -2,21 +2,31 @@
 // "<HerstellerKuerzel>_<N>.xml" validate against the schema and read back,
 // the reference number rises by one per export, publish states, actions,
 // history rows, group-map marks and the cookie are written; a failure on
-// the way leaves no file, no cookie and no row.
+// the way leaves no file, no cookie and no row. An entry with media export
+// copies the media and records their publication with the rest.
 
 #include "ExportFixture.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_UuidValue.h"
+#include "core/shell/OV_PathSettings.h"
+#include "db/dialect/OV_SqlDialect.h"
 #include "export/OV_AssortmentPublisher.h"
 #include "export/OV_ExportProfileWorker.h"
+#include "profiles/OV_ExportProfileEntry.h"
 #include "xml/Orveloxml_StreamReader.h"
 #include "xml/Xsd_Info.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QSqlQuery>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +92,87 @@ class TestExportProfile : public QObject
                                + where(QStringLiteral("Id")),
                            {m_db.mapEntries.value(seeded)})
             .toInt();
+    }
+
+    // The client's partner short name and a media folder with a file for
+    // every media row. Into files and articles: the names the assortment's
+    // media publication copies (its articles' and their base articles'
+    // media, those of deleted articles left out) and the articles they
+    // belong to.
+    QString prepareMedia(QSet<QString> *files, QSet<QUuid> *articles)
+    {
+        QString error = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(m_db.quote(QStringLiteral("Clients")),
+                                                                            m_db.quote(QStringLiteral("PartnerShortname"))),
+                                  {QStringLiteral("TN ✓")});
+        if (!error.isEmpty())
+            return error;
+        const QString root = mediaRoot();
+        OV_PathSettings::instance()->setValue(OV_PathSettings::MediaPath, root);
+        QSqlQuery query(m_db.connection.database());
+        if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(m_db.quote(QStringLiteral("QUELLE")), m_db.quote(QStringLiteral("Medien")))))
+            return query.lastError().text();
+        while (query.next()) {
+            const QString path = root + QLatin1Char('/') + query.value(0).toString();
+            QFile file(path);
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) || file.write(path.toUtf8()) <= 0)
+                return QStringLiteral("cannot write ") + path;
+        }
+        QHash<QUuid, ArticleGenerator::Article> pool;
+        for (const ArticleGenerator::Article &a : m_db.data.pool)
+            pool.insert(a.id, a);
+        // A deleted article's base article still has its media published.
+        for (const ArticleGenerator::Article &a : m_db.data.assortment) {
+            if (!a.deleted) {
+                files->insert(a.ean + QStringLiteral(".jpg"));
+                articles->insert(a.id);
+            }
+            const auto base = pool.constFind(a.baseArticleId);
+            if (!a.baseArticleId.isNull() && base != pool.constEnd() && !base->deleted) {
+                files->insert(base->ean + QStringLiteral(".jpg"));
+                articles->insert(base->id);
+            }
+        }
+        return QString();
+    }
+
+    QString mediaRoot() const { return m_db.dir->path() + QStringLiteral("/medienablage"); }
+
+    // The articles whose media publication the channel records.
+    QSet<QUuid> mediaPublishedArticles()
+    {
+        QSqlQuery query(m_db.connection.database());
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 20")
+                          .arg(m_db.quote(QStringLiteral("ArticleId")), m_db.quote(QStringLiteral("ArticlePublishState")),
+                               m_db.quote(QStringLiteral("ChannelId")), m_db.quote(QStringLiteral("MediaPublishAction"))));
+        query.addBindValue(m_db.sqlValue(m_db.channelId));
+        QSet<QUuid> ids;
+        if (!query.exec())
+            ids.insert(QUuid());
+        while (query.next())
+            ids.insert(OV_UuidValue::read(query.value(0)));
+        return ids;
+    }
+
+    // Triggers refusing publish states that record a media publication.
+    QString refuseMediaStates(bool on)
+    {
+        const bool sqlite = m_db.connection.dialectKind() == OV_SqlDialect::Sqlite;
+        const QString table = m_db.quote(QStringLiteral("ArticlePublishState"));
+        const QString column = m_db.quote(QStringLiteral("MediaPublishAction"));
+        for (const QString &kind : {QStringLiteral("INSERT"), QStringLiteral("UPDATE")}) {
+            const QString name = QStringLiteral("iv_refuse_media_") + kind.toLower();
+            const QString sql = !on ? QStringLiteral("DROP TRIGGER ") + name
+                                : sqlite ? QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN NEW.%4 = 20 "
+                                                          "BEGIN SELECT RAISE(ABORT, 'media state refused'); END")
+                                               .arg(name, kind, table, column)
+                                         : QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW IF NEW.%4 = 20 THEN "
+                                                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'media state refused'; END IF")
+                                               .arg(name, kind, table, column);
+            const QString error = m_db.exec(sql);
+            if (!error.isEmpty())
+                return error;
+        }
+        return QString();
     }
 
 private Q_SLOTS:
@@ -308,6 +399,105 @@ private Q_SLOTS:
                             {true}),
                  0);
         QCOMPARE(mapEntryState(1), 1);
+    }
+
+    // An entry with media export: the files of the assortment's media go
+    // into the dated folder's "media" folder and the publish states record
+    // the media publication, in the publication's transaction. A file that
+    // cannot be copied is reported and records nothing for its article; a
+    // refused media state takes the whole publication back.
+    void mediaExportPublishes_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("every file there") << QString();
+        QTest::newRow("one source file missing") << QStringLiteral("missing");
+        QTest::newRow("media state refused") << QStringLiteral("refused");
+    }
+    void mediaExportPublishes()
+    {
+        QFETCH(QString, fault);
+        QSet<QString> files;
+        QSet<QUuid> articles;
+        QString error = prepareMedia(&files, &articles);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!files.isEmpty());
+        const QUuid profileId = m_db.addProfile(QStringLiteral("Profil Medien ✓"), {m_db.data.assortmentId}, &error,
+                                                OV_ExportProfileEntry::ModeComplete);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QString missing;
+        if (fault == QStringLiteral("missing")) {
+            const ArticleGenerator::Article &gone = *std::find_if(m_db.data.assortment.cbegin(), m_db.data.assortment.cend(),
+                                                                  [](const ArticleGenerator::Article &a) { return !a.deleted; });
+            missing = gone.ean + QStringLiteral(".jpg");
+            QVERIFY(QFile::remove(mediaRoot() + QStringLiteral("/media/") + missing));
+            // The article shares the file with its base article.
+            files.remove(missing);
+            articles.remove(gone.id);
+            articles.remove(gone.baseArticleId);
+        } else if (fault == QStringLiteral("refused")) {
+            error = refuseMediaStates(true);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+
+        int errorCount = 0;
+        error = runProfile(profileId, &errorCount);
+        if (fault == QStringLiteral("refused"))
+            QCOMPARE(refuseMediaStates(false), QString());
+
+        if (fault == QStringLiteral("refused")) {
+            QVERIFY2(error.contains(QStringLiteral("media state refused")), qPrintable(error));
+            QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
+            QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()), QStringList());
+            QCOMPARE(reference(), 41);
+            QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), 0);
+            QCOMPARE(m_db.count(QStringLiteral("PublishingActions")), 0);
+            QCOMPARE(m_db.count(QStringLiteral("PublishHistoryMedia")), 0);
+            return;
+        }
+        if (missing.isEmpty()) {
+            QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
+        } else {
+            QCOMPARE(errorCount, 1);
+            QVERIFY2(error.startsWith(QStringLiteral("can not copy file from: ")) && error.contains(missing), qPrintable(error));
+        }
+        QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList{AssortmentFile.arg(42)});
+        QCOMPARE(reference(), 42);
+        const QStringList dated = QDir(m_db.exportFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(dated.size(), 1);
+        const QString mediaFolder = m_db.exportFolder() + QLatin1Char('/') + dated.first() + QStringLiteral("/media");
+        const QStringList copied = ExportDb::filesIn(mediaFolder);
+        QCOMPARE(QSet<QString>(copied.cbegin(), copied.cend()), files);
+        for (const QString &name : copied) {
+            QFile file(mediaFolder + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(file.readAll()), mediaRoot() + QStringLiteral("/media/") + name);
+        }
+        QCOMPARE(mediaPublishedArticles(), articles);
+        QCOMPARE(m_db.count(QStringLiteral("PublishHistoryMedia")), int(files.size()));
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions"),
+                            where(QStringLiteral("MediaCount")) + QStringLiteral(" AND ") + m_db.quote(QStringLiteral("MediaUpload"))
+                                + QStringLiteral(" = ?"),
+                            {int(files.size()), true}),
+                 1);
+        const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
+        QCOMPARE(cookies.size(), 1);
+        QFile cookie(m_db.cookieFolder() + QLatin1Char('/') + cookies.first());
+        QVERIFY(cookie.open(QIODevice::ReadOnly));
+        const QString folder = m_db.exportFolder() + QLatin1Char('/') + dated.first();
+        QVERIFY2(QString::fromUtf8(cookie.readAll()).contains(QStringLiteral("<MedienExportPfad>") + folder + QStringLiteral("</MedienExportPfad>")),
+                 qPrintable(folder));
+        if (!missing.isEmpty())
+            return;
+
+        // Again: the stored states are updated by the products and then by
+        // the media in one transaction.
+        const int states = m_db.count(QStringLiteral("ArticlePublishState"));
+        error = runProfile(profileId, &errorCount);
+        QVERIFY2(errorCount == 0 && error.isEmpty(), qPrintable(error));
+        QCOMPARE(reference(), 43);
+        QCOMPARE(m_db.count(QStringLiteral("ArticlePublishState")), states);
+        QCOMPARE(mediaPublishedArticles(), articles);
+        QCOMPARE(m_db.count(QStringLiteral("PublishingActions"), where(QStringLiteral("MediaCount")), {int(files.size())}), 2);
     }
 
     void unknownAssortmentAndMissingChannel_data()
