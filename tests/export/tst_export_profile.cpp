@@ -23,10 +23,14 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSignalSpy>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QTest>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +155,25 @@ class TestExportProfile : public QObject
         while (query.next())
             ids.insert(OV_UuidValue::read(query.value(0)));
         return ids;
+    }
+
+    // Makes a folder read-only for this process (for root through the
+    // immutable attribute) or writable again; false when a file can still
+    // be made in it.
+    static bool setReadOnly(const QString &folder, bool on)
+    {
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), folder});
+        else
+            QFile::setPermissions(folder, on ? QFile::ReadOwner | QFile::ExeOwner
+                                             : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!on)
+            return true;
+        QFile probe(folder + QStringLiteral("/probe"));
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        if (writable)
+            probe.remove();
+        return !writable;
     }
 
     // Triggers refusing publish states that record a media publication.
@@ -411,6 +434,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::newRow("every file there") << QString();
         QTest::newRow("one source file missing") << QStringLiteral("missing");
+        QTest::newRow("media alone into a read-only export folder") << QStringLiteral("readOnly");
         QTest::newRow("media state refused") << QStringLiteral("refused");
     }
     void mediaExportPublishes()
@@ -425,6 +449,16 @@ private Q_SLOTS:
                                                 OV_ExportProfileEntry::ModeComplete);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QString missing;
+        bool refusing = false;
+        bool readOnly = false;
+        // Undone whatever the outcome: the next cases and the clean-up need
+        // the triggers gone and the folder writable.
+        const auto undo = qScopeGuard([&] {
+            if (refusing)
+                refuseMediaStates(false);
+            if (readOnly)
+                setReadOnly(m_db.exportFolder(), false);
+        });
         if (fault == QStringLiteral("missing")) {
             const ArticleGenerator::Article &gone = *std::find_if(m_db.data.assortment.cbegin(), m_db.data.assortment.cend(),
                                                                   [](const ArticleGenerator::Article &a) { return !a.deleted; });
@@ -435,17 +469,28 @@ private Q_SLOTS:
             articles.remove(gone.id);
             articles.remove(gone.baseArticleId);
         } else if (fault == QStringLiteral("refused")) {
+            refusing = true;
             error = refuseMediaStates(true);
             QVERIFY2(error.isEmpty(), qPrintable(error));
+        } else if (fault == QStringLiteral("readOnly")) {
+            QCOMPARE(m_db.exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(m_db.quote(QStringLiteral("ExportProfileEntries")),
+                                                                         m_db.quote(QStringLiteral("ExportMode")))),
+                     QString());
+            readOnly = true;
+            if (!setReadOnly(m_db.exportFolder(), true))
+                QSKIP("the export folder cannot be made read-only here");
         }
 
         int errorCount = 0;
         error = runProfile(profileId, &errorCount);
-        if (fault == QStringLiteral("refused"))
-            QCOMPARE(refuseMediaStates(false), QString());
 
-        if (fault == QStringLiteral("refused")) {
-            QVERIFY2(error.contains(QStringLiteral("media state refused")), qPrintable(error));
+        if (fault == QStringLiteral("readOnly")) {
+            QVERIFY2(errorCount > 0 && error.startsWith(QStringLiteral("can not copy file from: ")), qPrintable(error));
+            QCOMPARE(QDir(m_db.exportFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        }
+        if (fault == QStringLiteral("refused") || fault == QStringLiteral("readOnly")) {
+            if (fault == QStringLiteral("refused"))
+                QVERIFY2(error.contains(QStringLiteral("media state refused")), qPrintable(error));
             QCOMPARE(ExportDb::filesIn(m_db.exportFolder()), QStringList());
             QCOMPARE(ExportDb::filesIn(m_db.cookieFolder()), QStringList());
             QCOMPARE(reference(), 41);

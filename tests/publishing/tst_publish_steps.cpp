@@ -436,7 +436,7 @@ private Q_SLOTS:
     // Publishing media: the assortment's media files go into the dated
     // folder's "media" sub-folder and are counted and listed; a missing one
     // is counted as not publishable and reported once; the cookie names the
-    // dated folder.
+    // dated folder; their publish states are written by the publish step.
     void mediaGoIntoTheDatedFolder_data()
     {
         QTest::addColumn<bool>("oneMissing");
@@ -480,9 +480,16 @@ private Q_SLOTS:
         QCOMPARE(ExportDb::sorted(ExportDb::filesIn(mediaFolder)), ExportDb::sorted(published));
         QCOMPARE(settings().mediaCount, published.size());
         QCOMPARE(settings().unpublishableMediaCount, 0);
+        // The media publication is stored by the publish step, with the rest.
+        const auto mediaStates = [this] {
+            return m_db.count(QStringLiteral("ArticlePublishState"),
+                              QStringLiteral(" WHERE ") + m_db.quote(QStringLiteral("MediaPublishAction")) + QStringLiteral(" = 20"));
+        };
+        QCOMPARE(mediaStates(), 0);
         if (!oneMissing) {
             const StepResult pub = runStep(OV_AssortmentPublisher_Async::Publish);
             QVERIFY2(pub.ok, qPrintable(pub.text + pub.errors.join(QLatin1Char('\n'))));
+            QVERIFY(mediaStates() > 0);
             const QStringList cookies = ExportDb::filesIn(m_db.cookieFolder());
             QCOMPARE(cookies.size(), 1);
             QFile cookie(m_db.cookieFolder() + QLatin1Char('/') + cookies.first());
