@@ -4,12 +4,12 @@
 // "<HerstellerKuerzel>_<N>.xml" in the export folder and lets the export
 // worker write it under a temporary name. publish() makes the publication
 // stand, all or nothing: the publish states (with the media publication of
-// the copied media), the reference number, the
-// publishing action with its history rows, the articles' publish flags and
-// the group-map marks are written in one transaction (on a connection of
-// its own), the file is renamed into place, the upload cookie is written
-// and the transaction is committed. When any of it fails the transaction
-// is rolled back and the file and the cookie are removed again.
+// the copied media), the reference number, the publishing action with its
+// history rows, the articles' publish flags and the group-map marks are
+// written in one transaction (on a connection of its own), the file is
+// renamed into place, the upload cookie is written and the transaction is
+// committed. When any of it fails the transaction is rolled back and the
+// file and the cookie are removed again.
 
 #include "core/items/OV_Error.h"
 #include "db/Orvelo_DB_Connection.h"
