@@ -163,14 +163,12 @@ void MainWindow::saveXML()
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         OV_ImportExportController *exporter = &MainController::instance()->importExportController;
-        const QList<QMetaObject::Connection> links{
-            connect(exporter, &OV_ImportExportController::setDialogText, &progress, &QProgressDialog::setLabelText),
-            connect(exporter, &OV_ImportExportController::setMaximum, &progress, &QProgressDialog::setMaximum),
-            connect(exporter, &OV_ImportExportController::setValue, &progress, &QProgressDialog::setValue)};
+        // The connections end with the progress dialog.
+        connect(exporter, &OV_ImportExportController::setDialogText, &progress, &QProgressDialog::setLabelText);
+        connect(exporter, &OV_ImportExportController::setMaximum, &progress, &QProgressDialog::setMaximum);
+        connect(exporter, &OV_ImportExportController::setValue, &progress, &QProgressDialog::setValue);
         progress.show();
         const bool ok = exporter->exportXml(folder, chosen->id());
-        for (const QMetaObject::Connection &link : links)
-            disconnect(link);
         progress.close();
         if (ok)
             QMessageBox::information(this, tr("export"), exporter->lastMessage());
