@@ -448,10 +448,12 @@ void MainController::loadStoredDefinitions()
         return;
     }
     // A database without tables made at run time stores no such document:
-    // nothing to add, and nothing to report.
+    // nothing to add, and nothing to report (problems of an earlier connect
+    // go as well).
     QList<OV_TableDef> tables;
-    if (config->loadSqlTables(tables))
-        OV_DataObjectManager::instance()->addTableDefs(tables);
+    if (!config->loadSqlTables(tables))
+        tables.clear();
+    OV_DataObjectManager::instance()->addTableDefs(tables);
 }
 
 void MainController::showDefinitionProblems()

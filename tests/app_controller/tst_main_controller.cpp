@@ -14,6 +14,9 @@
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "db/tables/OV_ValidationGroup_db_Object.h"
 #include "db/ORV_Db_Controller.h"
+#include "db/OV_ConfigManager.h"
+#include "core/datadef/OV_TableDef.h"
+#include "gui/import/ImportErrorDialog.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "db/tables/OV_FlagEntry_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -34,8 +37,10 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -235,6 +240,40 @@ private Q_SLOTS:
         QCOMPARE(controller->countryModel.rowCount(), countries);
         QCOMPARE(controller->assortmentModel.rowCount(), 1);
         QCOMPARE(controller->viewDefinitionModel.rowCount(), 1);
+    }
+
+    // A stored table definition the start cannot use is listed, one line a
+    // problem, in the error list the user closes before the start goes on;
+    // without problems no list appears.
+    void definitionProblemsShownOnConnect()
+    {
+        OV_TableDef broken;
+        broken.setTableName(QStringLiteral("Bad Table; DROP"));
+        QVERIFY(OV_ConfigManager::instance()->saveSqlTables({broken}));
+        auto restore = qScopeGuard([] { OV_ConfigManager::instance()->saveSqlTables({}); });
+        int lists = 0;
+        QStringList shown;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&lists, &shown] {
+            auto *dialog = qobject_cast<ImportErrorDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++lists;
+            if (auto *texts = dialog->findChild<QStringListModel *>())
+                shown = texts->stringList();
+            dialog->reject();
+        });
+        answer.start(20);
+        QVERIFY(reconnect(fixture.connectionText()));
+        QCOMPARE(lists, 1);
+        QVERIFY2(shown.size() == 2, qPrintable(shown.join(QLatin1Char('\n'))));
+        QVERIFY2(shown.first().contains(QStringLiteral("\"Bad Table; DROP\"")), qPrintable(shown.first()));
+        QCOMPARE(shown.last(), QStringLiteral("A table definition without a usable table name was ignored."));
+        QVERIFY(controller->isConnected());
+
+        QVERIFY(OV_ConfigManager::instance()->saveSqlTables({}));
+        QVERIFY(reconnect(fixture.connectionText()));
+        QCOMPARE(lists, 1);
     }
 
     void showPoolFirstSetting()

@@ -70,6 +70,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -351,6 +352,13 @@ class MainWindowEditorHostTest : public QObject
         return qobject_cast<QTreeView *>(editorHost().viewForDataDef(QStringLiteral("ClassifiAttribs")));
     }
 
+    // The attribute model the tree shows through its sorting proxy.
+    static OV_ClassificationAttributeModel_2 *attributeModelOf(const QTreeView *tree)
+    {
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(tree->model());
+        return qobject_cast<OV_ClassificationAttributeModel_2 *>(proxy ? proxy->sourceModel() : tree->model());
+    }
+
     // The tree's row of an attribute code, or an invalid index.
     static QModelIndex attributeRow(const QAbstractItemModel *model, const QString &code)
     {
@@ -398,7 +406,7 @@ class MainWindowEditorHostTest : public QObject
             it->first->setCurrentWidget(it->second);
         if (!showArticle(article))
             return false;
-        auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
+        auto *model = attributeModelOf(tree);
         return model && QTest::qWaitFor([model, classId] { return model->parentValue().toUuid() == classId; }, 5000);
     }
 
@@ -753,7 +761,7 @@ private Q_SLOTS:
         QTreeView *tree = attributeTree();
         const QModelIndex row = attributeRow(tree->model(), QStringLiteral("AAC987"));
         QVERIFY(row.isValid());
-        auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
+        auto *model = attributeModelOf(tree);
         QCOMPARE(model->languageOfColumn(9), QStringLiteral("DE"));
         QCOMPARE(row.siblingAtColumn(8).data().toString(), QStringLiteral("Grün ✓ 緑"));
         QVERIFY(showArticle(ids.value(21)));
@@ -824,7 +832,7 @@ private Q_SLOTS:
         }
         inner->setCurrentWidget(pages.first().second);
         QTRY_VERIFY(tree->isVisible());
-        auto *model = qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model());
+        auto *model = attributeModelOf(tree);
         QVERIFY(model);
         QCOMPARE(model->parentValue().toUuid(), classes.at(last));
         const QModelIndex row = attributeRow(model, codes.at(last));
@@ -886,6 +894,80 @@ private Q_SLOTS:
             QCOMPARE(answering.boxes, QStringList());
         }
         QCOMPARE(storedAttributes(article), left);
+    }
+
+    // The attribute tree sorts like the other lists: a value removed or
+    // typed lands in the row the user sees first, in either order, whether
+    // it comes from the editor action, the cell's removal request or the
+    // cell editor.
+    void editInSortedTree_data()
+    {
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("ascending, remove action") << Qt::AscendingOrder << QStringLiteral("action");
+        QTest::newRow("descending, remove action") << Qt::DescendingOrder << QStringLiteral("action");
+        QTest::newRow("descending, removal request") << Qt::DescendingOrder << QStringLiteral("request");
+        QTest::newRow("descending, typed value") << Qt::DescendingOrder << QStringLiteral("edit");
+    }
+    void editInSortedTree()
+    {
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(QString, how);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 13);
+        const QUuid article = plain.at(12);
+        const QUuid classId = QUuid::createUuid();
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM Classification WHERE ArticleId = ?"),
+                                      {article.toRfc4122()}),
+                 QString());
+        // The values are in the tree's first language column.
+        QVERIFY(showArticle(article));
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const QStringList both{QStringLiteral("AAF001|") + languages.first + QStringLiteral("=Kupfer"),
+                               QStringLiteral("AAF002|") + languages.first + QStringLiteral("=Zinn")};
+        QCOMPARE(seedClass(article, QStringLiteral("27141104"), classId,
+                           {{QStringLiteral("AAF001"), QUuid::createUuid(), {{languages.first, QStringLiteral("Kupfer")}}},
+                            {QStringLiteral("AAF002"), QUuid::createUuid(), {{languages.first, QStringLiteral("Zinn")}}}}),
+                 QString());
+        QVERIFY(showClassification(article, classId));
+        QTreeView *tree = attributeTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 2);
+        const auto firstShown = [tree] {
+            return tree->model()->index(0, 0).data(OV_ClassificationAttributeModel_2::attributeIdField()).toString();
+        };
+        tree->sortByColumn(0, Qt::AscendingOrder);
+        const QString ascendingFirst = firstShown();
+        tree->sortByColumn(0, Qt::DescendingOrder);
+        QVERIFY2(firstShown() != ascendingFirst, "the tree does not sort");
+        tree->sortByColumn(0, order);
+        const QString shown = firstShown();
+        QStringList left = both;
+        left.removeIf([&shown](const QString &line) { return line.startsWith(shown + QLatin1Char('|')); });
+        QCOMPARE(left.size(), 1);
+        if (how == QLatin1String("edit")) {
+            left << shown + QLatin1Char('|') + languages.first + QStringLiteral("=Blei ⚒");
+            left.sort();
+        }
+
+        const QModelIndex cell = tree->model()->index(0, languages.column);
+        EditorHostAnswers answering({});
+        auto *delegate = qobject_cast<OV_ItemDelegate *>(tree->itemDelegateForIndex(cell));
+        QVERIFY(delegate);
+        if (how == QLatin1String("request")) {
+            emit delegate->removeClassificationValue(cell);
+        } else if (how == QLatin1String("edit")) {
+            QLineEdit typed;
+            typed.setText(QStringLiteral("Blei ⚒"));
+            delegate->setModelData(&typed, tree->model(), cell);
+        } else {
+            tree->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+            emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
+                                                            OV_Actions::RemoveClassValue, tree);
+        }
+        QTRY_COMPARE(storedAttributes(article), left);
+        QCOMPARE(answering.boxes, QStringList());
     }
 
     // Auto create text on the short-text editor: the chosen types are made

@@ -6,8 +6,10 @@
 #include "core/items/OV_Error.h"
 #include "core/items/OV_UiParameterSet.h"
 #include "core/items/OrveloItem.h"
+#include "core/items/Orvelo_Assortment.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QModelIndex>
@@ -21,6 +23,8 @@
 
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include <QUuid>
+
+#include <optional>
 
 class QAction;
 class ORVMapEntry;
@@ -53,6 +57,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // article id -> text key -> id -> text, as a data-status check gives it.
+    using ClassificationResults = QHash<QUuid, QHash<QString, QHash<QUuid, QString>>>;
+
     static QString versionText() { return OV_Version::program; }
     static QString processVersion();
     // The folder of the translation files: "Languages" beside the program.
@@ -64,6 +71,9 @@ public:
                             QString *errorText = nullptr);
     // The UI-state file of the system folder.
     static QString uiStateFile();
+    // from merged into into: a new article whole, a new text key of a known
+    // article whole, otherwise the texts per id replaced; nothing removed.
+    static void mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from);
 
     explicit MainWindow(const QString &connectionText, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -216,6 +226,13 @@ public slots:
     // Writes the assortment into the file on a worker thread while a
     // progress window runs; tells the outcome in a message box.
     bool exportAssortmentXml(const QString &fileName, const QUuid &assortmentId);
+    // An assortment the user chooses into a chosen folder as the exchange
+    // file of the import/export controller; the list reloads afterwards.
+    void saveXML();
+    // A single-article data-status result merged into the collected
+    // classification results (only once those hold entries).
+    void singleArticlePsResult(ClassificationResults articleClassificationHash);
+    ClassificationResults classificationResults() const { return m_classificationResults; }
     // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
     // current assortment by a mapping of the mapping list, on the thread
     // pool with a progress dialog.
@@ -361,6 +378,9 @@ private:
     QModelIndexList selectedListRows() const;
     QList<QUuid> selectedArticleIds() const;
     void addSelectedToAssortment();
+    // An assortment of the controller's list, picked in a dialog titled
+    // title; none when cancelled.
+    std::optional<Orvelo_Assortment> chooseAssortment(const QString &title);
     // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
     void exportSelectedRowsCsv();
     // The articles a delete flag hits as well are listed first; false when
@@ -422,6 +442,8 @@ private:
     QString m_currentAssortmentGln;
     QString m_currentManufacturerShortName;
     QString m_currentDataExchangeReference;
+    // Handed to every data-status check as its classification data.
+    ClassificationResults m_classificationResults;
     bool m_currentAssortmentGhKatalog = false;
     QUuid m_lastAssortmentId = QUuid::createUuid();
     bool m_assortmentChanged = false;

@@ -241,6 +241,7 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
     const Orvelo_DB_Connection main = db->connection();
     const QString version = OV_DataStatusCheck::clientMainVersion(db->connection(), QUuid(), db->clientId());
     const QUuid assortmentId = m_currentAssortmentId;
+    const ClassificationResults classifications = m_classificationResults;
     QPointer<QProgressDialog> progressPointer(progress);
     auto *watcher = new QFutureWatcher<QHash<QUuid, int>>(this);
     connect(watcher, &QFutureWatcher<QHash<QUuid, int>>::finished, this, [this, watcher, progressPointer, cancel] {
@@ -257,8 +258,8 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         QMessageBox::information(this, tr("Calculate Data Status"), text);
         reloadArticleList();
     });
-    watcher->setFuture(QtConcurrent::run([main, version, assortmentId, articles, cancel, progressPointer,
-                                          controller]() mutable {
+    watcher->setFuture(QtConcurrent::run([main, version, assortmentId, classifications, articles, cancel,
+                                          progressPointer, controller]() mutable {
         Orvelo_DB_Connection own = main;
         const QString cloneName = own.cloneConnection();
         QHash<QUuid, int> states;
@@ -272,6 +273,7 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
             check.setDbConnection(own);
             check.setEClassMainVersion(version);
             check.setAssortmentId(assortmentId);
+            check.setArticleClassificationHash(classifications);
             check.setCancelFlag(cancel.get());
             QObject::connect(&check, &OV_DataStatusCheck::articleDataStatusErrorMsg, controller,
                              &MainController::articleDataStatusErrorMsg, Qt::QueuedConnection);
@@ -293,6 +295,28 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         return states;
     }));
     progress->exec();
+}
+
+void MainWindow::mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from)
+{
+    for (auto article = from.cbegin(); article != from.cend(); ++article) {
+        auto known = into.find(article.key());
+        if (known == into.end()) {
+            into.insert(article.key(), article.value());
+            continue;
+        }
+        for (auto key = article->cbegin(); key != article->cend(); ++key) {
+            QHash<QUuid, QString> &values = (*known)[key.key()];
+            for (auto value = key->cbegin(); value != key->cend(); ++value)
+                values.insert(value.key(), value.value());
+        }
+    }
+}
+
+void MainWindow::singleArticlePsResult(ClassificationResults articleClassificationHash)
+{
+    if (!m_classificationResults.isEmpty())
+        mergeClassificationResults(m_classificationResults, articleClassificationHash);
 }
 
 void MainWindow::on_actionClean_up_classification_properties_triggered()

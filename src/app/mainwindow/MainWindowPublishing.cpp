@@ -11,6 +11,8 @@
 #include "gui/publishing/PublishingDialog.h"
 #include "xml/Xsd_Info.h"
 
+#include "ui_MainWindow.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 void MainWindow::on_actionPublish_triggered()
 {
@@ -32,26 +35,34 @@ void MainWindow::on_actionPublish_triggered()
     dialog.exec();
 }
 
-void MainWindow::on_actionxmlExp_triggered()
+std::optional<Orvelo_Assortment> MainWindow::chooseAssortment(const QString &title)
 {
     const QList<Orvelo_Assortment> assortments = MainController::instance()->assortmentModel.rows;
     if (assortments.isEmpty())
-        return;
+        return std::nullopt;
     QStringList names;
     for (const Orvelo_Assortment &a : assortments)
         names.append(a.label().isEmpty() ? a.name() : a.label());
     QInputDialog choose(this);
-    choose.setWindowTitle(tr("Orvelo® Itemvault - Export Assortment"));
+    choose.setWindowTitle(title);
     choose.setLabelText(tr("Assortment:"));
     choose.setComboBoxItems(names);
     choose.setComboBoxEditable(false);
     if (choose.exec() != QDialog::Accepted)
-        return;
+        return std::nullopt;
     auto *box = choose.findChild<QComboBox *>();
     const int index = box ? box->currentIndex() : int(names.indexOf(choose.textValue()));
     if (index < 0 || index >= assortments.size())
+        return std::nullopt;
+    return assortments.at(index);
+}
+
+void MainWindow::on_actionxmlExp_triggered()
+{
+    const std::optional<Orvelo_Assortment> chosen = chooseAssortment(tr("Orvelo® Itemvault - Export Assortment"));
+    if (!chosen)
         return;
-    const Orvelo_Assortment assortment = assortments.at(index);
+    const Orvelo_Assortment &assortment = *chosen;
 
     const QString code = assortment.herstellerKuerzel();
     const QString name = code.isEmpty()
@@ -133,4 +144,39 @@ bool MainWindow::exportAssortmentXml(const QString &fileName, const QUuid &assor
     QMessageBox::critical(this, tr("Error"),
                           tr("The XML export of \"%1\" failed:\n%2").arg(fileName, errors.join(QLatin1Char('\n'))));
     return false;
+}
+
+void MainWindow::saveXML()
+{
+    QString suggestion;
+    if (!m_currentManufacturerShortName.isEmpty() && !m_currentDataExchangeReference.isEmpty())
+        suggestion = OV_PathHelper::joinParts({m_currentManufacturerShortName, m_currentDataExchangeReference})
+            + QStringLiteral(".xml");
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Export xml"), suggestion,
+                                                             QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    const std::optional<Orvelo_Assortment> chosen = chooseAssortment(tr("Select Assortment to Export"));
+    if (chosen) {
+        QProgressDialog progress(tr("Read from database ..."), QString(), 0, 0, this);
+        progress.setWindowTitle(tr("Export xml"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        OV_ImportExportController *exporter = &MainController::instance()->importExportController;
+        // The connections end with the progress dialog.
+        connect(exporter, &OV_ImportExportController::setDialogText, &progress, &QProgressDialog::setLabelText);
+        connect(exporter, &OV_ImportExportController::setMaximum, &progress, &QProgressDialog::setMaximum);
+        connect(exporter, &OV_ImportExportController::setValue, &progress, &QProgressDialog::setValue);
+        progress.show();
+        const bool ok = exporter->exportXml(folder, chosen->id());
+        progress.close();
+        if (ok)
+            QMessageBox::information(this, tr("export"), exporter->lastMessage());
+        else
+            QMessageBox::critical(this, tr("Error"), exporter->lastMessage());
+    }
+    // The export raised the assortment's exchange reference: the list reads
+    // the assortment again.
+    listModel()->clearTreeCache();
+    assortmentIndexChanged(ui->cbAssortments->currentIndex());
 }

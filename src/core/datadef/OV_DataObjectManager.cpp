@@ -275,7 +275,7 @@ QStringList OV_DataObjectManager::definitionErrors() const
     QStringList errors;
     {
         QReadLocker locker(&m_lock);
-        errors = m_loadProblems;
+        errors = m_loadProblems + m_storedProblems;
     }
     for (const OV_DataDef &def : dataDefs())
         errors += def.errors();
@@ -318,20 +318,19 @@ QHash<QString, OV_DataObjectManager::DefaultsIndex> OV_DataObjectManager::groupE
 
 // ---- Table definitions ----
 
-bool OV_DataObjectManager::acceptTableDef(const OV_TableDef &tableDef)
+bool OV_DataObjectManager::acceptTableDef(const OV_TableDef &tableDef, QStringList &problems)
 {
     // The reader has left out the names that are not plain identifiers and
     // said so in the definition's errors.
-    for (const QString &problem : tableDef.errors())
-        addLoadProblem(problem);
+    problems += tableDef.errors();
     const QString name = tableDef.tableName();
     if (name.isEmpty()) {
-        addLoadProblem(tr("A table definition without a usable table name was ignored."));
+        problems.append(tr("A table definition without a usable table name was ignored."));
         return false;
     }
     if (OV_Identifier::isPlainTableName(name))
         return true;
-    addLoadProblem(tr("Table definition ignored: %1").arg(OV_Identifier::refusal(tr("table"), name)));
+    problems.append(tr("Table definition ignored: %1").arg(OV_Identifier::refusal(tr("table"), name)));
     return false;
 }
 
@@ -354,21 +353,36 @@ bool OV_DataObjectManager::hasTableDefByName(const QString &tableName) const
 
 void OV_DataObjectManager::registerTableDefs(const QList<OV_TableDef> &tableDefs)
 {
+    QStringList problems;
     for (const OV_TableDef &tableDef : tableDefs) {
-        if (acceptTableDef(tableDef))
+        if (acceptTableDef(tableDef, problems))
             fileTableDef(tableDef, true, true);
     }
+    QWriteLocker locker(&m_lock);
+    m_storedProblems += problems;
+}
+
+void OV_DataObjectManager::addTableDefs(const QList<OV_TableDef> &tableDefs)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_storedProblems.clear();
+    }
+    registerTableDefs(tableDefs);
 }
 
 void OV_DataObjectManager::registerDocumentTables(const QList<OV_TableDef> &tableDefs)
 {
     // The first registration of a name wins: tables stored in the database
     // are registered before the document.
+    QStringList problems;
     for (const OV_TableDef &tableDef : tableDefs) {
-        if (!acceptTableDef(tableDef) || hasTableDefByName(tableDef.tableName()))
+        if (!acceptTableDef(tableDef, problems) || hasTableDefByName(tableDef.tableName()))
             continue;
         fileTableDef(tableDef, true, true);
     }
+    QWriteLocker locker(&m_lock);
+    m_loadProblems += problems;
 }
 
 QHash<QString, OV_TableDef> OV_DataObjectManager::tableDefsByName() const
@@ -684,6 +698,7 @@ void OV_DataObjectManager::reset()
         m_declaredTables.clear();
         m_dataParameters.clear();
         m_loadProblems.clear();
+        m_storedProblems.clear();
         m_lastError.clear();
         m_loaded = false;
         m_loadResult = false;

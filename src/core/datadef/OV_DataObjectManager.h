@@ -110,7 +110,9 @@ public:
     // Table definitions stored in the database: filed by name (replacing)
     // and appended to declaredTables.
     void registerTableDefs(const QList<OV_TableDef> &tableDefs);
-    void addTableDefs(const QList<OV_TableDef> &tableDefs) { registerTableDefs(tableDefs); }
+    // The same for the definitions of a connect: their problems replace
+    // those of the previous connect.
+    void addTableDefs(const QList<OV_TableDef> &tableDefs);
     QHash<QString, OV_TableDef> tableDefsByName() const;
     // Tables the schema creator creates, in registration order.
     QStringList declaredTables() const;
@@ -168,7 +170,7 @@ private:
     bool fail(const QString &message);
     QString documentPath() const;
     void registerDocumentTables(const QList<OV_TableDef> &tableDefs);
-    bool acceptTableDef(const OV_TableDef &tableDef);
+    bool acceptTableDef(const OV_TableDef &tableDef, QStringList &problems);
     void addArticleFields(const QList<OV_SqlField> &fields);
     void addArticleColumns();
     void registerDocumentDataDefs(const QList<OV_DataDef> &defs);
@@ -196,6 +198,8 @@ private:
     QStringList m_declaredTables;
     QHash<QString, OV_DataParameter> m_dataParameters;
     QStringList m_loadProblems;
+    // Problems of the table definitions stored in the connected database.
+    QStringList m_storedProblems;
     QString m_lastError;
     bool m_loaded = false;
     bool m_loadResult = false;

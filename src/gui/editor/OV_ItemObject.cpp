@@ -325,14 +325,26 @@ int itemObjectFirstShownRow(const OV_UiBinding *binding, const QAbstractItemMode
 
 // A table shows its model through a sorting proxy (a child of the model):
 // the rows keep the model's order until the user sorts by a column.
-void itemObjectShowSorted(QTableView *view, QAbstractItemModel *model)
+// Trees sort their rows under each parent the same way.
+template <typename View>
+void itemObjectShowSortedIn(View *view, QHeaderView *header, QAbstractItemModel *model)
 {
     auto *proxy = new QSortFilterProxyModel(model);
     proxy->setSourceModel(model);
     view->setModel(proxy);
-    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    view->horizontalHeader()->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
     view->setSortingEnabled(true);
+}
+
+void itemObjectShowSorted(QTableView *view, QAbstractItemModel *model)
+{
+    itemObjectShowSortedIn(view, view->horizontalHeader(), model);
+}
+
+void itemObjectShowSorted(QTreeView *view, QAbstractItemModel *model)
+{
+    itemObjectShowSortedIn(view, view->header(), model);
 }
 
 // A source model's index as the view shows it, through the view's proxies.
@@ -1124,7 +1136,8 @@ bool OV_ItemObject::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Show && !m_pendingAttributes.isEmpty()) {
         if (auto *tree = qobject_cast<OV_TreeView *>(watched))
-            fillPendingAttributes(qobject_cast<OV_ClassificationAttributeModel_2 *>(tree->model()));
+            fillPendingAttributes(qobject_cast<OV_ClassificationAttributeModel_2 *>(
+                const_cast<QAbstractItemModel *>(itemObjectSourceModel(tree))));
     }
     if (event->type() == QEvent::FocusOut) {
         auto *edit = qobject_cast<OV_TextEdit *>(watched);
@@ -1630,7 +1643,7 @@ void OV_ItemObject::deleteClassificationAttributeValue(const QModelIndex &index)
 bool OV_ItemObject::attributeTreeVisible(const OV_ClassificationAttributeModel_2 *model) const
 {
     for (const QPointer<OV_TreeView> &tree : std::as_const(m_classificationTrees))
-        if (tree && tree->model() == model && tree->isVisibleTo(tree->window()))
+        if (tree && itemObjectSourceModel(tree) == model && tree->isVisibleTo(tree->window()))
             return true;
     return false;
 }
@@ -1645,7 +1658,7 @@ void OV_ItemObject::fillPendingAttributes(OV_ClassificationAttributeModel_2 *mod
     model->setParentValue(rows.parentValue);
     model->setItems(rows.rows);
     for (const QPointer<OV_TreeView> &tree : std::as_const(m_classificationTrees))
-        if (tree && tree->model() == model)
+        if (tree && itemObjectSourceModel(tree) == model)
             tree->expandAll();
 }
 
@@ -1701,7 +1714,7 @@ void OV_ItemObject::connectTreeView(const OV_UiEntry &entry, OV_TreeView *view)
     if (binding->dataDefNo() < 0)
         return;
     OV_ClassificationAttributeModel_2 *model = attributeModel(binding->dataDefNo());
-    view->setModel(model);
+    itemObjectShowSorted(view, model);
     delegate->setFieldIds(model->valuesForKey(-1));
     view->setItemDelegate(delegate);
     m_viewsByDataDefNo.insert(binding->dataDefNo(), view);
