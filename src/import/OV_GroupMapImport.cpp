@@ -207,6 +207,11 @@ bool OV_GroupMapImport::loadArticles()
     m_noPoolArticle = pool.isEmpty();
     if (m_noPoolArticle)
         return true;
+    // The pool's own rows need no second look.
+    if (m_params.assortmentId == poolId()) {
+        m_articleIds = pool;
+        return true;
+    }
     return lookup(m_params.assortmentId, pool.keys(), &m_articleIds);
 }
 

@@ -242,6 +242,27 @@ private Q_SLOTS:
         verifyEntryLinks();
     }
 
+    // The pool as the assortment: its own rows decide, the outer packaging
+    // is warned once.
+    void poolAsAssortment()
+    {
+        const QString path = writeFile(csv({"Group;EAN", "L1;" + E5, "L1;" + E4, "L2;" + E3}));
+        OV_GroupMapImportParams p = params(path, 0);
+        p.assortmentId = data.poolId;
+        OV_GroupMapImport import(p);
+        import.setDbConnection(db.connection);
+        import.setPoolId(data.poolId);
+        Outcome out;
+        listen(&import, &out);
+        import.importGroupMap();
+        QCOMPARE(out.errors, QStringList());
+        QCOMPARE(out.warnings, (QStringList{E4 + " is UMVERPACKUNG", "EAN " + E3 + " not in assortment"}));
+        QCOMPARE(activePairs(db, linkedMap(db, data.poolId)), (QStringList{"L1/" + E4, "L1/" + E5}));
+        QCOMPARE(db.count("GroupMapEntry", QStringLiteral(" WHERE ") + db.fixture.dialect().quote("ArticleId")
+                                               + QStringLiteral(" IS NOT NULL")),
+                 1);
+    }
+
     // Option 2's soft delete is undone when the save fails later; the error
     // names the database's reason.
     void failedSaveChangesNothing()
