@@ -301,6 +301,8 @@ QList<OrveloItem> OV_GroupMapImport::buildEntries()
     const QDateTime now = QDateTime::currentDateTime();
     QSet<QString> seen;
     QList<OrveloItem> entries;
+    std::unique_ptr<OrveloItem> made(OV_DataObjectManager::instance()->createItem(QStringLiteral("GroupMapEntry")));
+    const OrveloItem prototype = made ? *made : OrveloItem();
     for (const QString &line : std::as_const(m_lines)) {
         const QStringList fields = line.split(QLatin1Char(';'), Qt::KeepEmptyParts);
         const QString group = fields.value(0).trimmed();
@@ -322,8 +324,7 @@ QList<OrveloItem> OV_GroupMapImport::buildEntries()
             continue;
         }
         seen.insert(pair);
-        std::unique_ptr<OrveloItem> made(OV_DataObjectManager::instance()->createItem(QStringLiteral("GroupMapEntry")));
-        OrveloItem entry = made ? *made : OrveloItem();
+        OrveloItem entry = prototype;
         entry.setState(OrveloItem::StateNew);
         entry.setNew(true);
         entry.setValue(QStringLiteral("Id"), QUuid::createUuid());
