@@ -42,6 +42,14 @@ const QStringList kTables{QStringLiteral("Assortments"), QStringLiteral("Article
                           QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupMap"),
                           QStringLiteral("AssortmentXGroupMap"), QStringLiteral("GroupMapEntry")};
 
+// With IV_SHOT_DIR set, the widget as a PNG file there (for a person to
+// look at; scripts/screenshots-groupmaps.sh).
+void shoot(QWidget *widget, const char *name)
+{
+    if (!qEnvironmentVariableIsEmpty("IV_SHOT_DIR"))
+        widget->grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QLatin1Char('/') + QLatin1String(name));
+}
+
 // Closes the warnings window when it runs and keeps its text.
 class WarningsReader : public QObject
 {
@@ -53,6 +61,7 @@ public:
             if (!window || !window->isVisible())
                 return;
             texts << window->findChild<QTextEdit *>(QStringLiteral("teWarnings"))->toPlainText();
+            shoot(window, "groupmap-import-warnings.png");
             window->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
         });
         m_timer.start(10);
@@ -293,6 +302,7 @@ private Q_SLOTS:
         child<QComboBox>(dialog, "cbEncoding")->setCurrentText("ISO-8859-1");
         const QString text = "Group;EAN\nLÄ;" + E1 + "\nN;" + E2 + "\nLÄ;" + E1 + "\n";
         child<QLineEdit>(dialog, "leImportPath")->setText(writeFile("MAP.CSV", text.toLatin1()));
+        shoot(&dialog, "groupmap-import-dialog.png");
         ModalAnswerer answers;
         WarningsReader warnings;
         child<QPushButton>(dialog, "pbImport")->click();
@@ -360,6 +370,8 @@ private Q_SLOTS:
         dialog.show();
         child<QLineEdit>(dialog, "lePath")->setText(dir->path() + '/');
         QCOMPARE(QDir::cleanPath(dialog.exportFilePath()), expected);
+        if (!existing)
+            shoot(&dialog, "groupmap-export-dialog.png");
         ModalAnswerer answers(answer);
         child<QPushButton>(dialog, "pbExport")->click();
         if (written) {
