@@ -7,12 +7,16 @@
 #include "core/OV_CsvReader.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "db/OV_DynamicDbObject.h"
+#include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/OV_ArticleStatements.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
 
 #include <QDateTime>
+#include <QException>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <memory>
@@ -36,13 +40,25 @@ OV_GroupMapImport::OV_GroupMapImport(const OV_GroupMapImportParams &params, QObj
 void OV_GroupMapImport::stackError(const QUuid &jobId, const OV_Error &error)
 {
     Q_UNUSED(jobId)
+    m_lastError = error.message();
     Q_EMIT this->error(error.message());
 }
 
 void OV_GroupMapImport::importGroupMap()
 {
     m_warnings.clear();
-    Q_EMIT itemsToProcess(4);
+    m_lastError.clear();
+    try {
+        runSteps();
+    } catch (const QException &e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        Q_EMIT error(tr("Failed to import: %1").arg(what.isEmpty() ? tr("Unknown exception") : what));
+    }
+}
+
+void OV_GroupMapImport::runSteps()
+{
+    Q_EMIT itemsToProcess(5);
     Q_EMIT itemsProcessed(1);
     Q_EMIT sendLabelText(tr("Reading CSV file..."));
     if (!readFile())
@@ -51,26 +67,56 @@ void OV_GroupMapImport::importGroupMap()
     Q_EMIT sendLabelText(tr("Getting article ids..."));
     if (!loadArticles())
         return;
+    if (m_noPoolArticle) {
+        warn(tr("No article of the file is a usable article of the article pool."));
+        finish();
+        return;
+    }
     Q_EMIT itemsProcessed(3);
     Q_EMIT sendLabelText(tr("Loading group data..."));
     if (!loadGroups())
         return;
     Q_EMIT itemsProcessed(4);
     Q_EMIT sendLabelText(tr("Processing option..."));
+    if (!runOption())
+        return;
+    finish();
+}
 
+void OV_GroupMapImport::finish()
+{
+    Q_EMIT sendWarnings(m_warnings);
+    Q_EMIT itemsProcessed(5);
+    Q_EMIT sendLabelText(tr("Finished"));
+    Q_EMIT done();
+}
+
+bool OV_GroupMapImport::runOption()
+{
     const int option = m_params.option;
+    if (option != CreateOrUpdate && option != Delete && option != DeleteAndCreate)
+        return true;
+    // The soft deletes and the saved entries stand or fall together.
+    OV_TransactionScope scope(dbConnection());
+    bool ok = true;
     if (option == Delete || option == DeleteAndCreate) {
         QSet<QUuid> ids;
-        if (!loadEntryIds(ids, option == Delete) || !softDelete(ids))
-            return;
+        ok = loadEntryIds(ids, option == Delete) && softDelete(ids);
     }
-    if (option == CreateOrUpdate || option == DeleteAndCreate) {
+    if (ok && option != Delete) {
         QList<OrveloItem> entries = buildEntries();
-        if (!entries.isEmpty() && !importGroupMap(m_params.assortmentId, entries, m_params.groupSystemId))
-            return;
+        if (!entries.isEmpty() && !saveGroupMapEntries(m_params.assortmentId, entries, m_params.groupSystemId)) {
+            Q_EMIT error(tr("Failed to import or update the groupmapentries!\n%1").arg(m_lastError));
+            ok = false;
+        }
     }
-    Q_EMIT sendWarnings(m_warnings);
-    Q_EMIT done();
+    if (!ok)
+        scope.fail();
+    if (!scope.end() && ok) {
+        Q_EMIT error(tr("Failed to import or update the groupmapentries!\n%1").arg(scope.lastError()));
+        return false;
+    }
+    return ok;
 }
 
 bool OV_GroupMapImport::readFile()
@@ -101,10 +147,18 @@ bool OV_GroupMapImport::readFile()
     m_eans.clear();
     m_groups.clear();
     m_lines.clear();
+    m_pairs.clear();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char(';'), Qt::KeepEmptyParts);
-        m_groups.insert(fields.value(0).trimmed());
-        m_eans.insert(fields.value(1).trimmed());
+        if (fields.size() < 2) {
+            warn(tr("Line %1 has fewer than two fields").arg(i + 1));
+            continue;
+        }
+        const QString group = fields.at(0).trimmed();
+        const QString ean = fields.at(1).trimmed();
+        m_groups.insert(group);
+        m_eans.insert(ean);
+        m_pairs.insert(pairKey(group, ean));
         m_lines.append(lines.at(i));
     }
     return true;
@@ -148,8 +202,16 @@ bool OV_GroupMapImport::loadArticles()
     };
     // Only EANs with a live pool article are looked up in the assortment.
     QHash<QString, QUuid> pool;
-    if (!lookup(poolId(), QStringList(m_eans.cbegin(), m_eans.cend()), &pool) || pool.isEmpty())
+    if (!lookup(poolId(), QStringList(m_eans.cbegin(), m_eans.cend()), &pool))
         return false;
+    m_noPoolArticle = pool.isEmpty();
+    if (m_noPoolArticle)
+        return true;
+    // The pool's own rows need no second look.
+    if (m_params.assortmentId == poolId()) {
+        m_articleIds = pool;
+        return true;
+    }
     return lookup(m_params.assortmentId, pool.keys(), &m_articleIds);
 }
 
@@ -205,9 +267,9 @@ bool OV_GroupMapImport::loadEntryIds(QSet<QUuid> &ids, bool matchingOnly)
     const bool ok = sql.select(QStringLiteral("group map entries:"), select,
                                {sql.uuid(m_params.assortmentId), sql.uuid(m_params.groupSystemId)},
                                [&](const QSqlQuery &q) {
+                                   // Option 1 deletes only pairs that stand on one line.
                                    if (!matchingOnly
-                                       || (m_eans.contains(q.value(0).toString())
-                                           && m_groups.contains(q.value(1).toString())))
+                                       || m_pairs.contains(pairKey(q.value(1).toString(), q.value(0).toString())))
                                        ids.insert(OV_SqlDialect::variantToUuid(q.value(2)));
                                });
     if (!ok)
@@ -239,6 +301,8 @@ QList<OrveloItem> OV_GroupMapImport::buildEntries()
     const QDateTime now = QDateTime::currentDateTime();
     QSet<QString> seen;
     QList<OrveloItem> entries;
+    std::unique_ptr<OrveloItem> made(OV_DataObjectManager::instance()->createItem(QStringLiteral("GroupMapEntry")));
+    const OrveloItem prototype = made ? *made : OrveloItem();
     for (const QString &line : std::as_const(m_lines)) {
         const QStringList fields = line.split(QLatin1Char(';'), Qt::KeepEmptyParts);
         const QString group = fields.value(0).trimmed();
@@ -260,8 +324,7 @@ QList<OrveloItem> OV_GroupMapImport::buildEntries()
             continue;
         }
         seen.insert(pair);
-        std::unique_ptr<OrveloItem> made(OV_DataObjectManager::instance()->createItem(QStringLiteral("GroupMapEntry")));
-        OrveloItem entry = made ? *made : OrveloItem();
+        OrveloItem entry = prototype;
         entry.setState(OrveloItem::StateNew);
         entry.setNew(true);
         entry.setValue(QStringLiteral("Id"), QUuid::createUuid());
@@ -273,4 +336,43 @@ QList<OrveloItem> OV_GroupMapImport::buildEntries()
         entries.append(entry);
     }
     return entries;
+}
+
+OV_GroupMapImport_Async::OV_GroupMapImport_Async(const OV_GroupMapImportParams &params,
+                                                 const Orvelo_DB_Connection &connection, const QUuid &clientId)
+    : m_params(params)
+    , m_connection(connection)
+    , m_clientId(clientId)
+{
+    setAutoDelete(true);
+}
+
+void OV_GroupMapImport_Async::run()
+{
+    Orvelo_DB_Connection own = m_connection;
+    const QString cloneName = own.cloneConnection();
+    if (cloneName.isEmpty()) {
+        Q_EMIT error(tr("No database connection: %1").arg(own.lastError()));
+        return;
+    }
+    {
+        OV_GroupMapImport import(m_params);
+        import.setDbConnection(own);
+        import.setClientId(m_clientId);
+        import.setPoolId(import.assortmentTable()->poolAssortmentId(m_clientId));
+        connect(&import, &OV_GroupMapImport::itemsProcessed, this, &OV_GroupMapImport_Async::itemsProcessed,
+                Qt::DirectConnection);
+        connect(&import, &OV_GroupMapImport::itemsToProcess, this, &OV_GroupMapImport_Async::itemsToProcess,
+                Qt::DirectConnection);
+        connect(&import, &OV_GroupMapImport::sendLabelText, this, &OV_GroupMapImport_Async::sendLabelText,
+                Qt::DirectConnection);
+        connect(&import, &OV_GroupMapImport::error, this, &OV_GroupMapImport_Async::error, Qt::DirectConnection);
+        connect(&import, &OV_GroupMapImport::sendWarnings, this, &OV_GroupMapImport_Async::sendWarnings,
+                Qt::DirectConnection);
+        connect(&import, &OV_GroupMapImport::done, this, &OV_GroupMapImport_Async::done, Qt::DirectConnection);
+        import.importGroupMap();
+    }
+    own.close();
+    own = Orvelo_DB_Connection();
+    QSqlDatabase::removeDatabase(cloneName);
 }

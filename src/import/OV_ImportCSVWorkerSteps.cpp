@@ -5,7 +5,6 @@
 #include "import/OV_ImportCSVWorker.h"
 
 #include "db/OV_DynamicDbObject.h"
-#include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_GroupMapImport.h"
@@ -254,17 +253,9 @@ bool OV_ImportCSVWorker::importGroupMapRow(int index, OV_ImportCsvEntry &row)
     connect(&import, &OV_GroupMapImport::error, this, [&errors, &row](const QString &message) {
         errors.append(csvsteps::rowError(SqlErrorType, message, row.fileName()));
     });
-    bool ok;
-    {
-        // The soft deletes and the new entries of one file stand together.
-        OV_TransactionScope scope(dbConnection());
-        import.importGroupMap();
-        if (!errors.isEmpty())
-            scope.fail();
-        ok = scope.end() && errors.isEmpty();
-        if (errors.isEmpty() && !ok)
-            errors.append(csvsteps::rowError(SqlErrorType, scope.lastError(), row.fileName()));
-    }
+    // The import's option step is one transaction of its own.
+    import.importGroupMap();
+    const bool ok = errors.isEmpty();
     for (const QString &warning : import.warnings())
         Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, warning, index));
     reportRowErrors(index, row, errors);

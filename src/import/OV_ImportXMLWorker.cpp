@@ -421,7 +421,7 @@ bool OV_ImportXMLWorker::importGroupData(Orveloxml_StreamReader &reader, Orvelo_
     QUuid groupSystemId;
     if (!importGroupSystem(assortment.id(), reader.groupSystemEntries, groupSystemId))
         return false;
-    if (!importGroupMap(assortment.id(), reader.groupMapEntries, groupSystemId))
+    if (!saveGroupMapEntries(assortment.id(), reader.groupMapEntries, groupSystemId))
         return false;
     return importGroups(assortment.id(), 10, reader.staffelgruppen)
            && importGroups(assortment.id(), 20, reader.kalkulationsgruppen);

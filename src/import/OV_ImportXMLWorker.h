@@ -72,7 +72,7 @@ public:
     // assortment id), the assortment's group map and its groups of one type
     // (10 tier, 20 calculation groups). False after reporting a failure.
     bool importGroupSystem(const QUuid &assortmentId, QList<OrveloItem> &entries, QUuid &groupSystemId);
-    bool importGroupMap(const QUuid &assortmentId, QList<OrveloItem> &entries, const QUuid &groupSystemId);
+    bool saveGroupMapEntries(const QUuid &assortmentId, QList<OrveloItem> &entries, const QUuid &groupSystemId);
     bool importGroups(const QUuid &assortmentId, int type, QList<OrveloItem> &entries);
     // The map of the group system the assortment is linked to (null when
     // none); false when the lookup failed.

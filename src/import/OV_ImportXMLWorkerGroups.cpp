@@ -133,8 +133,8 @@ bool OV_ImportXMLWorker::importGroupSystem(const QUuid &assortmentId, QList<Orve
                         tr("insert GroupSystemEntries error : %1"));
 }
 
-bool OV_ImportXMLWorker::importGroupMap(const QUuid &assortmentId, QList<OrveloItem> &entries,
-                                        const QUuid &groupSystemId)
+bool OV_ImportXMLWorker::saveGroupMapEntries(const QUuid &assortmentId, QList<OrveloItem> &entries,
+                                             const QUuid &groupSystemId)
 {
     const QString name = assortmentId.toString(QUuid::WithoutBraces);
     OV_DynamicDbObject *maps = tableObject(QStringLiteral("GroupMap"));

@@ -809,6 +809,95 @@ private Q_SLOTS:
                  QStringList());
     }
 
+    // Rows of the table with the values of the columns, in one statement
+    // each; error or empty.
+    QString insertRows(Orvelo_DB_Connection &connection, const QString &table, const QStringList &columns,
+                       const QList<QVariantList> &rows)
+    {
+        const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
+        QStringList quoted;
+        for (const QString &c : columns)
+            quoted << d.quote(c);
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(d.quote(table), quoted.join(QLatin1Char(',')),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        for (QVariantList values : rows) {
+            for (QVariant &v : values)
+                if (v.userType() == QMetaType::QUuid)
+                    v = d.uuidValue(v.toUuid());
+            const QString error = BackendFixture::exec(connection.database(), sql, values);
+            if (!error.isEmpty())
+                return table + QStringLiteral(": ") + error;
+        }
+        return QString();
+    }
+
+    // A profile row that imports a group-map file: the supplier
+    // assortment's articles go to the leaves of its group system; warnings
+    // do not fail the run.
+    void groupMapRowWritesEntriesAndLogsWarnings()
+    {
+        const QUuid system = QUuid::createUuid();
+        const QUuid map = QUuid::createUuid();
+        const QUuid leaf = QUuid::createUuid();
+        Orvelo_DB_Connection connection = open();
+        const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
+        for (const QString &table : {QStringLiteral("GroupMapEntry"), QStringLiteral("GroupMapEntryhistory"),
+                                     QStringLiteral("AssortmentXGroupMap"), QStringLiteral("GroupMap"),
+                                     QStringLiteral("GroupMaphistory"), QStringLiteral("GroupSystemEntry"),
+                                     QStringLiteral("GroupSystemEntryhistory"), QStringLiteral("GroupSystem")})
+            QCOMPARE(BackendFixture::exec(connection.database(), QStringLiteral("DELETE FROM ") + d.quote(table)),
+                     QString());
+        const QStringList articleColumns{QStringLiteral("Id"), QStringLiteral("EAN"), QStringLiteral("AssortmentId"),
+                                         QStringLiteral("Deleted")};
+        QCOMPARE(insertRows(connection, QStringLiteral("Article"), articleColumns,
+                            {{QUuid::createUuid(), kEanA, m_poolId, 0}, {QUuid::createUuid(), kEanB, m_poolId, 0},
+                             {QUuid::createUuid(), kEanA, m_targetId, 0}}),
+                 QString());
+        QCOMPARE(insertRows(connection, QStringLiteral("GroupSystem"), {QStringLiteral("Id"), QStringLiteral("Name")},
+                            {{system, QStringLiteral("Regale")}}),
+                 QString());
+        QCOMPARE(insertRows(connection, QStringLiteral("GroupSystemEntry"),
+                            {QStringLiteral("Id"), QStringLiteral("GroupSystemId"), QStringLiteral("GroupId"),
+                             QStringLiteral("GroupType")},
+                            {{leaf, system, QStringLiteral("L1"), QStringLiteral("leaf")},
+                             {QUuid::createUuid(), system, QStringLiteral("N1"), QStringLiteral("node")}}),
+                 QString());
+        QCOMPARE(insertRows(connection, QStringLiteral("GroupMap"),
+                            {QStringLiteral("Id"), QStringLiteral("GroupSystemId"), QStringLiteral("Name")},
+                            {{map, system, m_targetId.toString(QUuid::WithoutBraces)}}),
+                 QString());
+        QCOMPARE(insertRows(connection, QStringLiteral("AssortmentXGroupMap"),
+                            {QStringLiteral("AssortmentId"), QStringLiteral("GroupMapId")}, {{m_targetId, map}}),
+                 QString());
+        connection.close();
+
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        const QString log = dir.path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeFile(source + QStringLiteral("/zuordnung.csv"),
+                          QStringLiteral("Group;EAN\nL1;%1\nN1;%1\nL1;%2\n").arg(kEanA, kEanB).toUtf8()));
+        Orvelo_DB_Connection seeding = open();
+        ImportProfileSeed::Options options;
+        options.assortmentId = m_targetId;
+        options.importPath = source;
+        options.profileName = QStringLiteral("Karte");
+        options.onlyMapping = QStringLiteral("csv");
+        options.groupMapOption = 0;
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(ImportProfileSeed::seed(seeding, options, &seeded), QString());
+        seeding.close();
+
+        const CmdRun run =
+            m_home->run({QStringLiteral("import"), QStringLiteral("Karte"), ImportDbProfile, QStringLiteral("-l"), log});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("GroupMapEntry"), whereIs(QStringLiteral("GroupMapId")), {map}), 1);
+        QCOMPARE(count(QStringLiteral("GroupMapEntry"), whereIs(QStringLiteral("GroupSystemEntryId")), {leaf}), 1);
+        // A job with warnings only runs clean.
+        QCOMPARE(run.shellCode, 0);
+    }
+
     // A kill right after the block's COMMIT: the articles stand, the run's
     // import log row has no end. The next start of the program marks the
     // run interrupted, with an end time and the reason; a re-run stores no

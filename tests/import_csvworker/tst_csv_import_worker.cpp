@@ -264,8 +264,14 @@ class TestCsvImportWorker : public QObject
         worker->setClientId(clientId);
         worker->setPoolId(poolId);
         worker->setLogFolder(logDir());
+        connect(worker.get(), &OV_ImportWorker::progressInfo, this, [this](const QUuid &, const OV_WorkerInfo &info) {
+            if (info.type() == OV_WorkerInfo::LogText)
+                logTexts << info.text();
+        });
         return worker;
     }
+    // The job-log texts of the workers made since init.
+    QStringList logTexts;
 
     // Builds and runs the profile's rows; the worker for its results.
     std::unique_ptr<OV_ImportCSVWorker> run(const QUuid &profileId, QList<OV_ImportCsvEntry> *rowsOut = nullptr)
@@ -1695,8 +1701,15 @@ private Q_SLOTS:
                 return std::pair{std::unique_ptr<OV_ImportCSVWorker>(), QUuid()};
             return std::pair{run(seeded.profileId), seeded.profileId};
         };
+        logTexts.clear();
         auto [worker, profile] = importMap(first, 0, QStringLiteral("zuordnen"));
         QVERIFY(worker);
+        // The warnings went to the job's log.
+        if (first.contains(QStringLiteral("X9;")) && message.isEmpty())
+            for (const QString &warning :
+                 {QStringLiteral("Group N1 is no leaf"), QStringLiteral("Group X9 not in groupsystem"),
+                  QStringLiteral("EAN %1 is already in group L1").arg(XmlImportFiles::kArticles.at(0).ean)})
+                QVERIFY2(logTexts.contains(warning), qPrintable(logTexts.join(QLatin1Char('\n'))));
         if (secondOption >= 0) {
             QCOMPARE(worker->jobErrorCount(), 0);
             std::tie(worker, profile) = importMap(second, secondOption, QStringLiteral("ändern"));

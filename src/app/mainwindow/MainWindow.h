@@ -214,6 +214,9 @@ public slots:
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
+    // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).
+    void on_actionImport_product_group_allocation_triggered();
+    void on_actionExport_GroupMaps_triggered();
     // Product-format images (MainWindowProductImages.cpp): the picture
     // package import, and the images of the pool from its KMZ main images.
     void on_actionOrvelo_Picture_triggered();
