@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -82,7 +83,7 @@ private:
     OV_DataDef m_entryDef;
     OV_DataDef m_textDef;
     OV_DataDef m_documentDef;
-    QHash<int, TextColumn> m_textColumns;
+    QMap<int, TextColumn> m_textColumns;
     QHash<QString, int> m_languages;
     QList<Candidate> m_candidates;
     QSet<QString> m_candidateIds;
