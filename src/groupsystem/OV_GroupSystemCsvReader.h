@@ -52,6 +52,7 @@ public:
     bool readDocuments(const QString &path, const QString &codecName);
 
     const QList<Candidate> &candidates() const { return m_candidates; }
+    Candidate &candidate(int index) { return m_candidates[index]; }
     // Accepted documents lines by GroupId, in file order: new
     // "GroupSystemEntryDocument" items without GroupSystemEntryId.
     const QHash<QString, QList<OrveloItem>> &documentsByGroup() const { return m_documents; }
