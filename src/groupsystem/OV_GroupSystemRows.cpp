@@ -10,7 +10,7 @@ namespace OV_GroupSystemRows {
 
 QList<QVariantList> chunks(const QVariantList &values, int maxValues)
 {
-    const int limit = qMax(1, maxValues);
+    const int limit = qBound(1, maxValues, idsPerStatement);
     QList<QVariantList> parts;
     for (qsizetype from = 0; from < values.size(); from += limit)
         parts.append(values.mid(from, limit));

@@ -18,7 +18,11 @@ namespace OV_GroupSystemRows {
 QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connection &connection,
                                    const QVariantList &entryIds, QString *error);
 
-// values in parts of at most maxValues (at least one per part).
+// values in parts of at most maxValues and at most idsPerStatement (at
+// least one per part): SQLite looks up each bound value of a statement by
+// walking its list of names, so a statement with thousands costs their
+// square.
+constexpr int idsPerStatement = 1600;
 QList<QVariantList> chunks(const QVariantList &values, int maxValues);
 
 } // namespace OV_GroupSystemRows
