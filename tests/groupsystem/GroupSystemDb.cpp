@@ -51,9 +51,11 @@ void GroupSystemDb::clear()
 {
     errors.clear();
     m_maps.clear();
+    m_assortment = QUuid();
     for (const char *name : {"GroupMapEntryhistory", "GroupMapEntry", "GroupMap", "GroupSystemEntryTexthistory",
                              "GroupSystemEntryText", "GroupSystemEntryDocumenthistory", "GroupSystemEntryDocument",
-                             "GroupSystemEntryhistory", "GroupSystemEntry", "GroupSystem"}) {
+                             "GroupSystemEntryhistory", "GroupSystemEntry", "GroupSystem", "Article", "Assortments",
+                             "Clients"}) {
         const QString error = BackendFixture::exec(connection.database(), QStringLiteral("DELETE FROM ") + q(QLatin1String(name)));
         if (!error.isEmpty())
             qWarning("clear %s: %s", name, qPrintable(error));
@@ -201,15 +203,34 @@ QUuid GroupSystemDb::mapOf(const QUuid &system)
     return id;
 }
 
+QUuid GroupSystemDb::addArticle(const QString &ean, bool deleted)
+{
+    if (m_assortment.isNull()) {
+        const QUuid client = QUuid::createUuid();
+        insert(QStringLiteral("Clients"), {{QStringLiteral("Id"), client}, {QStringLiteral("Name"), QStringLiteral("Kunde")}});
+        m_assortment = QUuid::createUuid();
+        insert(QStringLiteral("Assortments"), {{QStringLiteral("Id"), m_assortment},
+                                               {QStringLiteral("AssortmentID"), QStringLiteral("POOL")},
+                                               {QStringLiteral("ClientId"), client},
+                                               {QStringLiteral("AssortmentName"), QStringLiteral("Pool")}});
+    }
+    const QUuid id = QUuid::createUuid();
+    insert(QStringLiteral("Article"), {{QStringLiteral("Id"), id},
+                                       {QStringLiteral("AssortmentId"), m_assortment},
+                                       {QStringLiteral("EAN"), ean},
+                                       {QStringLiteral("Deleted"), deleted}});
+    return id;
+}
+
 QUuid GroupSystemDb::addMapRow(const QUuid &system, const QUuid &entryId, const QString &group, const QString &ean,
-                               int deleted)
+                               int deleted, const QUuid &articleId)
 {
     const QUuid id = QUuid::createUuid();
     insert(QStringLiteral("GroupMapEntry"), {{QStringLiteral("Id"), id},
                                              {QStringLiteral("GroupMapId"), mapOf(system)},
                                              {QStringLiteral("EAN"), ean},
                                              {QStringLiteral("Group"), group},
-                                             {QStringLiteral("ArticleId"), QUuid::createUuid()},
+                                             {QStringLiteral("ArticleId"), articleId.isNull() ? QUuid::createUuid() : articleId},
                                              {QStringLiteral("GroupSystemEntryId"), entryId},
                                              {QStringLiteral("Deleted"), deleted}});
     return id;

@@ -48,7 +48,10 @@ public:
     // A group map of the system, made on first use per system; its id.
     QUuid mapOf(const QUuid &system);
     // A group-map row of the entry; its id.
-    QUuid addMapRow(const QUuid &system, const QUuid &entryId, const QString &group, const QString &ean, int deleted = 0);
+    QUuid addMapRow(const QUuid &system, const QUuid &entryId, const QString &group, const QString &ean, int deleted = 0,
+                    const QUuid &articleId = QUuid());
+    // An article row with its deleted flag; its id.
+    QUuid addArticle(const QString &ean, bool deleted);
     // One field of the entry's row, as text.
     QString entryValue(const QUuid &system, const QString &groupId, const QString &column);
 
@@ -61,4 +64,5 @@ public:
 
 private:
     QList<std::pair<QUuid, QUuid>> m_maps;
+    QUuid m_assortment;
 };

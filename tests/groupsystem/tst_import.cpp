@@ -146,6 +146,8 @@ private Q_SLOTS:
         db.addMapRow(system, n11, "11", "4000000000011");
         db.addMapRow(system, n11, "11", "4000000000012", 1);
         db.addMapRow(system, n12, "12", "4000000000021", 1);
+        // The row of a deleted article is never restored.
+        db.addMapRow(system, n12, "12", "4000000000022", 1, db.addArticle("4000000000022", true));
         db.addMapRow(system, n20, "20", "4000000000031");
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     }
@@ -164,12 +166,12 @@ private Q_SLOTS:
         // 0: only the map rows of an entry that was deleted come back (11's
         // deleted row stays); 1: only the rows of entries it deletes go.
         QTest::newRow("0 create or update") << 0 << kEntries << QStringList{"1:0", "10:0", "11:0", "12:0", "20:0", "30:0"}
-                                            << QStringList{"11:1:1", "12:1:0", "20:1:0"} << "Werkzeuge" << "Outils" << 0;
+                                            << QStringList{"11:1:1", "12:1:1", "20:1:0"} << "Werkzeuge" << "Outils" << 0;
         QTest::newRow("1 delete and create") << 1 << kEntries << QStringList{"1:0", "10:0", "11:0", "12:0", "20:1", "30:0"}
-                                             << QStringList{"11:1:1", "12:0:1", "20:0:1"} << "Werkzeuge" << "Outils" << 1;
+                                             << QStringList{"11:1:1", "12:0:2", "20:0:1"} << "Werkzeuge" << "Outils" << 1;
         QTest::newRow("2 delete existing") << 2 << QByteArray("GroupId;GroupName;Parent;Description;Sequence\n10;;1;;\n")
                                            << QStringList{"1:0", "10:1", "11:1", "12:1", "20:0"}
-                                           << QStringList{"11:0:2", "12:0:1", "20:1:0"} << "Gruppe 10" << "" << 3;
+                                           << QStringList{"11:0:2", "12:0:2", "20:1:0"} << "Gruppe 10" << "" << 4;
     }
     void options()
     {
