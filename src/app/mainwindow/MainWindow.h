@@ -204,6 +204,8 @@ public slots:
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
+    // The group-system export dialog, modal (MainWindowGroupSystems.cpp).
+    void on_actionExport_Groupsystem_triggered();
     // Product-format images (MainWindowProductImages.cpp): the picture
     // package import, and the images of the pool from its KMZ main images.
     void on_actionOrvelo_Picture_triggered();
