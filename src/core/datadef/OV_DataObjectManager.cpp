@@ -7,6 +7,7 @@
 #include "core/datadef/OV_MappingListSetup.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "core/datadef/OV_TypeNames.h"
+#include "core/items/OV_GroupSystemEntry.h"
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QCoreApplication>
@@ -565,11 +566,10 @@ bool OV_DataObjectManager::parseConfig(const QJsonDocument &document)
     applyTableFieldIds();
     resolveGroupEntryTypes();
     Orvelo_Artikel::initFieldIds(dataDef(kArticle));
+    OV_GroupSystemEntry::initFieldIds(dataDef(QStringLiteral("GroupSystemEntry")));
     resolveForeignKeys();
     buildDbGroupIndex();
     buildGroupEntryIndex();
-    // The group-system code resolves its "GroupSystemEntry" field ids through
-    // detailFieldId when it is built; it has no start-up hook yet.
     return true;
 }
 

@@ -1,0 +1,14 @@
+// The group-system dialogs of the main window.
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+
+#include "db/ORV_Db_Controller.h"
+#include "gui/groupsystem/GroupSystemExportDialog.h"
+
+void MainWindow::on_actionExport_Groupsystem_triggered()
+{
+    GroupSystemExportDialog dialog(&MainController::instance()->groupSystemModel,
+                                   ORV_Db_Controller::instance()->connection(), QString(), this);
+    dialog.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Reads of the rows that hang off group-system entries (texts, documents,
+// group-map rows) by lists of entry ids, split so that no statement binds
+// more values than the connection's dialect allows.
+
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class OrveloItem;
+
+namespace OV_GroupSystemRows {
+
+// The rows of table whose GroupSystemEntryId is one of entryIds; error set
+// (and the rows read so far returned) when a read failed.
+QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connection &connection,
+                                   const QVariantList &entryIds, QString *error);
+
+// values in parts of at most maxValues and at most idsPerStatement (at
+// least one per part): SQLite looks up each bound value of a statement by
+// walking its list of names, so a statement with thousands costs their
+// square.
+constexpr int idsPerStatement = 1600;
+QList<QVariantList> chunks(const QVariantList &values, int maxValues);
+
+} // namespace OV_GroupSystemRows
