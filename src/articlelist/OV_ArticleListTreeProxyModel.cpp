@@ -7,6 +7,8 @@
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
+#include <QThread>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <numeric>
@@ -73,6 +75,44 @@ private:
     const std::vector<QVariant> &m_values;
 };
 
+// Sorts the row numbers by their texts (a plain comparison, a strict weak
+// order): portions on several threads, then merged pairwise.
+void treeProxySortTexts(std::vector<int> &order, const std::vector<QVariant> &values, Qt::CaseSensitivity cs)
+{
+    const auto less = [&values, cs](int a, int b) {
+        return QString::compare(*static_cast<const QString *>(values[size_t(a)].constData()),
+                                *static_cast<const QString *>(values[size_t(b)].constData()), cs)
+               < 0;
+    };
+    constexpr size_t minPortion = 8192;
+    const size_t threads = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t portions = std::min(threads, order.size() / minPortion);
+    if (portions < 2) {
+        std::sort(order.begin(), order.end(), less);
+        return;
+    }
+    // Portion p covers [bounds[p], bounds[p + 1]).
+    std::vector<size_t> bounds;
+    for (size_t p = 0; p <= portions; ++p)
+        bounds.push_back(order.size() * p / portions);
+    const auto at = [&order](size_t i) { return order.begin() + std::ptrdiff_t(i); };
+    std::vector<size_t> firsts(portions);
+    std::iota(firsts.begin(), firsts.end(), size_t(0));
+    QtConcurrent::blockingMap(firsts, [&](size_t p) { std::sort(at(bounds[p]), at(bounds[p + 1]), less); });
+    // Each round merges neighbouring runs: run i spans bounds[i * width]
+    // up to bounds[min((i + 1) * width, portions)].
+    for (size_t width = 1; width < portions; width *= 2) {
+        std::vector<size_t> pairs;
+        for (size_t first = 0; first + width < portions; first += 2 * width)
+            pairs.push_back(first);
+        QtConcurrent::blockingMap(pairs, [&](size_t first) {
+            const size_t middle = first + width;
+            const size_t last = std::min(first + 2 * width, portions);
+            std::inplace_merge(at(bounds[first]), at(bounds[middle]), at(bounds[last]), less);
+        });
+    }
+}
+
 } // namespace
 
 QSet<QString> OV_ArticleListTreeProxyModel::s_searchMatchedEans;
@@ -130,6 +170,7 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     const bool switched = anySwitch();
     m_searchPattern = next;
+    matchReadTopRows();
     if (onlyHides)
         invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
     else
@@ -493,6 +534,38 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
     }
 }
 
+void OV_ArticleListTreeProxyModel::matchReadTopRows()
+{
+    // Fewer rows are matched faster in place.
+    constexpr size_t minRows = 8192;
+    constexpr size_t portionRows = 4096;
+    const OV_ArticleRowMatcher &pattern = m_searchPattern;
+    KnownRows &known = m_topRows;
+    const size_t rows = known.match.size();
+    if (pattern.isEmpty() || !pattern.matchesWithoutRegex() || rows < minRows || QThread::idealThreadCount() < 2)
+        return;
+    const bool eanSearched = m_eanSearchPosition != -1;
+    // As matchesKnownRowText decides, for the rows it would decide without
+    // reading the row; each portion writes only its own rows' answers.
+    const auto matchPortion = [&](size_t first) {
+        const size_t end = std::min(rows, first + portionRows);
+        for (size_t r = first; r < end; ++r) {
+            const quint8 tests = known.tests[r];
+            if (known.match[r] != KnownRows::Unknown || !known.node[r] || !(tests & KnownRows::EanRead)
+                || !(tests & KnownRows::JoinedRead) || (eanSearched && !(tests & KnownRows::EanIsText)))
+                continue;
+            if (eanSearched && pattern.matches(known.ean[r]))
+                known.match[r] = KnownRows::ByEan;
+            else if (pattern.answersFromJoined(known.texts[r]))
+                known.match[r] = pattern.matches(known.texts[r]) ? KnownRows::ByText : KnownRows::NoMatch;
+        }
+    };
+    std::vector<size_t> portions;
+    for (size_t first = 0; first < rows; first += portionRows)
+        portions.push_back(first);
+    QtConcurrent::blockingMap(portions, matchPortion);
+}
+
 // ---- sorting ----
 
 void OV_ArticleListTreeProxyModel::refilter(RowChange change)
@@ -682,7 +755,7 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
                              return value.typeId() == QMetaType::QString;
                          });
     if (allText)
-        std::sort(order.begin(), order.end(), less);
+        treeProxySortTexts(order, values, caseSensitivity);
     else
         std::stable_sort(order.begin(), order.end(), less);
     ranks.rank.resize(size_t(rows));
