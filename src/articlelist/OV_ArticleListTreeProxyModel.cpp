@@ -75,6 +75,22 @@ private:
     const std::vector<QVariant> &m_values;
 };
 
+// Runs work(first, end) over [0, count) in portions, on several threads
+// when parallel and the count is worth it, else at once in this thread.
+template<typename Work>
+void treeProxyInPortions(size_t count, bool parallel, const Work &work)
+{
+    constexpr size_t portionRows = 4096;
+    if (!parallel || count < 2 * portionRows || QThread::idealThreadCount() < 2) {
+        work(size_t(0), count);
+        return;
+    }
+    std::vector<size_t> firsts;
+    for (size_t first = 0; first < count; first += portionRows)
+        firsts.push_back(first);
+    QtConcurrent::blockingMap(firsts, [&](size_t first) { work(first, std::min(count, first + portionRows)); });
+}
+
 // Sorts the row numbers by their texts (a plain comparison, a strict weak
 // order): portions on several threads, then merged pairwise.
 void treeProxySortTexts(std::vector<int> &order, const std::vector<QVariant> &values, Qt::CaseSensitivity cs)
@@ -536,19 +552,14 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
 
 void OV_ArticleListTreeProxyModel::matchReadTopRows()
 {
-    // Fewer rows are matched faster in place.
-    constexpr size_t minRows = 8192;
-    constexpr size_t portionRows = 4096;
     const OV_ArticleRowMatcher &pattern = m_searchPattern;
     KnownRows &known = m_topRows;
-    const size_t rows = known.match.size();
-    if (pattern.isEmpty() || !pattern.matchesWithoutRegex() || rows < minRows || QThread::idealThreadCount() < 2)
+    if (pattern.isEmpty() || !pattern.matchesWithoutRegex())
         return;
     const bool eanSearched = m_eanSearchPosition != -1;
     // As matchesKnownRowText decides, for the rows it would decide without
     // reading the row; each portion writes only its own rows' answers.
-    const auto matchPortion = [&](size_t first) {
-        const size_t end = std::min(rows, first + portionRows);
+    const auto matchRows = [&](size_t first, size_t end) {
         for (size_t r = first; r < end; ++r) {
             const quint8 tests = known.tests[r];
             if (known.match[r] != KnownRows::Unknown || !known.node[r] || !(tests & KnownRows::EanRead)
@@ -560,10 +571,7 @@ void OV_ArticleListTreeProxyModel::matchReadTopRows()
                 known.match[r] = pattern.matches(known.texts[r]) ? KnownRows::ByText : KnownRows::NoMatch;
         }
     };
-    std::vector<size_t> portions;
-    for (size_t first = 0; first < rows; first += portionRows)
-        portions.push_back(first);
-    QtConcurrent::blockingMap(portions, matchPortion);
+    treeProxyInPortions(known.match.size(), true, matchRows);
 }
 
 // ---- sorting ----
@@ -728,11 +736,19 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
     } else {
         values.resize(size_t(rows));
         ranks.node.resize(size_t(rows));
-        for (int r = 0; r < rows; ++r) {
-            const QModelIndex cell = source->index(r, sourceColumn);
-            values[size_t(r)] = cell.data(sortRole());
-            ranks.node[size_t(r)] = cell.internalPointer();
-        }
+        const int role = sortRole();
+        const auto readRows = [&](size_t first, size_t end) {
+            for (size_t r = first; r < end; ++r) {
+                const QModelIndex cell = source->index(int(r), sourceColumn);
+                values[r] = cell.data(role);
+                ranks.node[r] = cell.internalPointer();
+            }
+        };
+        // The list tree's cells are read-only values while it is not
+        // loading and this thread waits: other threads may read them.
+        const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(source);
+        const bool readOnly = tree && !tree->isLoading() && (role == Qt::DisplayRole || role == Qt::EditRole);
+        treeProxyInPortions(size_t(rows), readOnly, readRows);
     }
     const TreeProxyRankValues held(values);
     const Qt::CaseSensitivity caseSensitivity = sortCaseSensitivity();
