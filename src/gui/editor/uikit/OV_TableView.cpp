@@ -80,6 +80,36 @@ bool OV_TableView::hasAction(int id) const
     return std::any_of(m_actions.cbegin(), m_actions.cend(), [id](const OV_UiAction &a) { return a.id == id; });
 }
 
+void OV_TableView::setModel(QAbstractItemModel *model)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    QTableView::setModel(model);
+    if (model) {
+        const auto fit = [this] { fitHeadersWhenEmpty(); };
+        m_modelConnections = {connect(model, &QAbstractItemModel::modelReset, this, fit),
+                              connect(model, &QAbstractItemModel::rowsRemoved, this, fit),
+                              connect(model, &QAbstractItemModel::columnsInserted, this, fit),
+                              connect(model, &QAbstractItemModel::headerDataChanged, this, fit),
+                              connect(model, &QAbstractItemModel::layoutChanged, this, fit)};
+    }
+    fitHeadersWhenEmpty();
+}
+
+void OV_TableView::fitHeadersWhenEmpty()
+{
+    const QAbstractItemModel *shown = model();
+    if (!shown || shown->rowCount() > 0)
+        return;
+    QHeaderView *columns = horizontalHeader();
+    for (int section = 0; section < columns->count(); ++section) {
+        const int fits = columns->sectionSizeHint(section);
+        if (!columns->isSectionHidden(section) && columns->sectionSize(section) < fits)
+            columns->resizeSection(section, fits);
+    }
+}
+
 void OV_TableView::applyViewState()
 {
     if (!model() || m_viewState.columnCount() != model()->columnCount())
@@ -252,6 +282,8 @@ void OV_TableView::dropEvent(QDropEvent *event)
 void OV_TableView::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
+    // The header's font is the styled one now.
+    fitHeadersWhenEmpty();
     if (m_shown)
         return;
     m_shown = true;
