@@ -100,7 +100,7 @@ void treeProxySortTexts(std::vector<int> &order, const std::vector<QVariant> &va
                                 *static_cast<const QString *>(values[size_t(b)].constData()), cs)
                < 0;
     };
-    constexpr size_t minPortion = 8192;
+    constexpr size_t minPortion = 4096;
     const size_t threads = size_t(std::max(1, QThread::idealThreadCount()));
     const size_t portions = std::min(threads, order.size() / minPortion);
     if (portions < 2) {
