@@ -363,6 +363,7 @@ private Q_SLOTS:
         QTest::newRow("rows removed") << "remove";
         QTest::newRow("reset to no rows") << "reset";
         QTest::newRow("header texts set later") << "texts";
+        QTest::newRow("a saved width stays") << "saved";
     }
     void emptyListHeadersFitTheirTexts()
     {
@@ -390,8 +391,17 @@ private Q_SLOTS:
             proxy.setSourceModel(&empty);
         else if (change == QLatin1String("texts"))
             empty.setHorizontalHeaderLabels(texts);
+        // The user's narrow first column, read from the saved state.
+        const int saved = 30;
+        if (change == QLatin1String("saved")) {
+            for (int c = 0; c < texts.size(); ++c)
+                view->viewState().column(c) = {texts.at(c), c == 0 ? saved : -1};
+            view->applyViewState();
+            empty.setHorizontalHeaderLabels(texts);
+            QCOMPARE(header->sectionSize(0), saved);
+        }
         QCOMPARE(view->model()->rowCount(), 0);
-        for (int c = 0; c < texts.size(); ++c)
+        for (int c = change == QLatin1String("saved") ? 1 : 0; c < texts.size(); ++c)
             QVERIFY2(header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(texts.at(c)),
                      qPrintable(texts.at(c)));
     }

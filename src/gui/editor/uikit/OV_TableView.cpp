@@ -103,11 +103,16 @@ void OV_TableView::fitHeadersWhenEmpty()
     if (!shown || shown->rowCount() > 0)
         return;
     QHeaderView *columns = horizontalHeader();
+    // A width in the view state (the user's, or one fitted to rows) stays.
+    const QHash<int, OV_ViewState::Column> kept = m_viewState.columns();
+    m_fittingHeaders = true;
     for (int section = 0; section < columns->count(); ++section) {
         const int fits = columns->sectionSizeHint(section);
-        if (!columns->isSectionHidden(section) && columns->sectionSize(section) < fits)
+        if (!columns->isSectionHidden(section) && kept.value(columns->visualIndex(section)).width < 0
+            && columns->sectionSize(section) < fits)
             columns->resizeSection(section, fits);
     }
+    m_fittingHeaders = false;
 }
 
 void OV_TableView::applyViewState()
@@ -230,6 +235,8 @@ void OV_TableView::myColumnsMoved(int, int oldVisualIndex, int newVisualIndex)
 
 void OV_TableView::columnResized(int logicalIndex, int, int newSize)
 {
+    if (m_fittingHeaders)
+        return;
     if (model() && m_viewState.columnCount() != model()->columnCount())
         m_viewState.rebuildColumns(this);
     m_viewState.column(horizontalHeader()->visualIndex(logicalIndex)).width = newSize;

@@ -112,6 +112,8 @@ private:
     OV_TableViewHost *m_itemObject = nullptr;
     QPointer<OV_NewEntryRow> m_newEntryRow;
     QList<QMetaObject::Connection> m_modelConnections;
+    // Set while empty columns are widened: no width the user chose.
+    bool m_fittingHeaders = false;
     bool m_shown = false;
     bool m_readOnly = false;
 };
