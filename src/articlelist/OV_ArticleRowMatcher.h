@@ -40,11 +40,10 @@ public:
     // The same as matchesAnyField(row, fieldIds) when joined is
     // joinedFields(row, fieldIds).
     bool matchesJoined(const QString &joined, const OrveloItem &row, const QList<int> &fieldIds) const;
-    // The text-only answers below read no row and no regular expression:
-    // several threads may ask them at once.
-    // matches(text) needs no regular expression.
+    // matches(text) needs no regular expression: it then reads only the
+    // pattern's own members, and several threads may ask it at once.
     bool matchesWithoutRegex() const { return m_kind != Wildcard; }
-    // matchesJoined answers from the joined text alone.
+    // matchesJoined answers from the joined text alone (with matches).
     bool answersFromJoined(const QString &joined) const { return m_joinedSearch && !joined.isNull(); }
 
 private:
