@@ -7,6 +7,8 @@
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
+#include <QThread>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <numeric>
@@ -73,6 +75,60 @@ private:
     const std::vector<QVariant> &m_values;
 };
 
+// Runs work(first, end) over [0, count) in portions, on several threads
+// when parallel and the count is worth it, else at once in this thread.
+template<typename Work>
+void treeProxyInPortions(size_t count, bool parallel, const Work &work)
+{
+    constexpr size_t portionRows = 4096;
+    if (!parallel || count < 2 * portionRows || QThread::idealThreadCount() < 2) {
+        work(size_t(0), count);
+        return;
+    }
+    std::vector<size_t> firsts;
+    for (size_t first = 0; first < count; first += portionRows)
+        firsts.push_back(first);
+    QtConcurrent::blockingMap(firsts, [&](size_t first) { work(first, std::min(count, first + portionRows)); });
+}
+
+// Sorts the row numbers by their texts (a plain comparison, a strict weak
+// order): portions on several threads, then merged pairwise.
+void treeProxySortTexts(std::vector<int> &order, const std::vector<QVariant> &values, Qt::CaseSensitivity cs)
+{
+    const auto less = [&values, cs](int a, int b) {
+        return QString::compare(*static_cast<const QString *>(values[size_t(a)].constData()),
+                                *static_cast<const QString *>(values[size_t(b)].constData()), cs)
+               < 0;
+    };
+    constexpr size_t minPortion = 4096;
+    const size_t threads = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t portions = std::min(threads, order.size() / minPortion);
+    if (portions < 2) {
+        std::sort(order.begin(), order.end(), less);
+        return;
+    }
+    // Portion p covers [bounds[p], bounds[p + 1]).
+    std::vector<size_t> bounds;
+    for (size_t p = 0; p <= portions; ++p)
+        bounds.push_back(order.size() * p / portions);
+    const auto at = [&order](size_t i) { return order.begin() + std::ptrdiff_t(i); };
+    std::vector<size_t> firsts(portions);
+    std::iota(firsts.begin(), firsts.end(), size_t(0));
+    QtConcurrent::blockingMap(firsts, [&](size_t p) { std::sort(at(bounds[p]), at(bounds[p + 1]), less); });
+    // Each round merges neighbouring runs: run i spans bounds[i * width]
+    // up to bounds[min((i + 1) * width, portions)].
+    for (size_t width = 1; width < portions; width *= 2) {
+        std::vector<size_t> pairs;
+        for (size_t first = 0; first + width < portions; first += 2 * width)
+            pairs.push_back(first);
+        QtConcurrent::blockingMap(pairs, [&](size_t first) {
+            const size_t middle = first + width;
+            const size_t last = std::min(first + 2 * width, portions);
+            std::inplace_merge(at(bounds[first]), at(bounds[middle]), at(bounds[last]), less);
+        });
+    }
+}
+
 } // namespace
 
 QSet<QString> OV_ArticleListTreeProxyModel::s_searchMatchedEans;
@@ -130,6 +186,7 @@ void OV_ArticleListTreeProxyModel::setSearchText(const QString &pattern)
     const bool onlyHides = m_searchPattern.isEmpty() || narrows;
     const bool switched = anySwitch();
     m_searchPattern = next;
+    matchReadTopRows();
     if (onlyHides)
         invalidateRows(switched ? RowChange::OnlyHides : RowChange::Any);
     else
@@ -493,6 +550,30 @@ void OV_ArticleListTreeProxyModel::forgetKnownRowMatches(bool narrowing)
     }
 }
 
+void OV_ArticleListTreeProxyModel::matchReadTopRows()
+{
+    const OV_ArticleRowMatcher &pattern = m_searchPattern;
+    KnownRows &known = m_topRows;
+    if (pattern.isEmpty() || !pattern.matchesWithoutRegex())
+        return;
+    const bool eanSearched = m_eanSearchPosition != -1;
+    // As matchesKnownRowText decides, for the rows it would decide without
+    // reading the row; each portion writes only its own rows' answers.
+    const auto matchRows = [&](size_t first, size_t end) {
+        for (size_t r = first; r < end; ++r) {
+            const quint8 tests = known.tests[r];
+            if (known.match[r] != KnownRows::Unknown || !known.node[r] || !(tests & KnownRows::EanRead)
+                || !(tests & KnownRows::JoinedRead) || (eanSearched && !(tests & KnownRows::EanIsText)))
+                continue;
+            if (eanSearched && pattern.matches(known.ean[r]))
+                known.match[r] = KnownRows::ByEan;
+            else if (pattern.answersFromJoined(known.texts[r]))
+                known.match[r] = pattern.matches(known.texts[r]) ? KnownRows::ByText : KnownRows::NoMatch;
+        }
+    };
+    treeProxyInPortions(known.match.size(), true, matchRows);
+}
+
 // ---- sorting ----
 
 void OV_ArticleListTreeProxyModel::refilter(RowChange change)
@@ -655,11 +736,19 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
     } else {
         values.resize(size_t(rows));
         ranks.node.resize(size_t(rows));
-        for (int r = 0; r < rows; ++r) {
-            const QModelIndex cell = source->index(r, sourceColumn);
-            values[size_t(r)] = cell.data(sortRole());
-            ranks.node[size_t(r)] = cell.internalPointer();
-        }
+        const int role = sortRole();
+        const auto readRows = [&](size_t first, size_t end) {
+            for (size_t r = first; r < end; ++r) {
+                const QModelIndex cell = source->index(int(r), sourceColumn);
+                values[r] = cell.data(role);
+                ranks.node[r] = cell.internalPointer();
+            }
+        };
+        // The list tree's cells are read-only values while it is not
+        // loading and this thread waits: other threads may read them.
+        const auto *tree = qobject_cast<const OV_ArticleListTreeModel *>(source);
+        const bool readOnly = tree && !tree->isLoading() && (role == Qt::DisplayRole || role == Qt::EditRole);
+        treeProxyInPortions(size_t(rows), readOnly, readRows);
     }
     const TreeProxyRankValues held(values);
     const Qt::CaseSensitivity caseSensitivity = sortCaseSensitivity();
@@ -682,7 +771,7 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
                              return value.typeId() == QMetaType::QString;
                          });
     if (allText)
-        std::sort(order.begin(), order.end(), less);
+        treeProxySortTexts(order, values, caseSensitivity);
     else
         std::stable_sort(order.begin(), order.end(), less);
     ranks.rank.resize(size_t(rows));

@@ -147,6 +147,9 @@ private:
     void insertKnownTopRows(size_t first, size_t count);
     void forgetKnownRowTests();
     void forgetKnownRowMatches(bool narrowing);
+    // The top-level rows whose EAN and searched texts are read are matched
+    // against the current pattern on several threads before a filter run.
+    void matchReadTopRows();
 
     void takeTextFields();
 

@@ -40,6 +40,11 @@ public:
     // The same as matchesAnyField(row, fieldIds) when joined is
     // joinedFields(row, fieldIds).
     bool matchesJoined(const QString &joined, const OrveloItem &row, const QList<int> &fieldIds) const;
+    // matches(text) needs no regular expression: it then reads only the
+    // pattern's own members, and several threads may ask it at once.
+    bool matchesWithoutRegex() const { return m_kind != Wildcard; }
+    // matchesJoined answers from the joined text alone (with matches).
+    bool answersFromJoined(const QString &joined) const { return m_joinedSearch && !joined.isNull(); }
 
 private:
     enum Kind { Exact, Contains, Prefix, Suffix, Everything, Wildcard };

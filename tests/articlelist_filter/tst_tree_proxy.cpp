@@ -999,6 +999,92 @@ private Q_SLOTS:
         }
     }
 
+    // A list long enough to be matched and ranked in portions on several
+    // threads: after each key it shows what a new proxy shows, in the order
+    // a plain sort proxy gives, with its texts read ahead or not.
+    void longListAsAFreshFilterAndAPlainSort_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("readAhead");
+        QTest::newRow("by text, texts read ahead") << 1 << true << true;
+        QTest::newRow("by text, case-insensitive, read ahead") << 1 << false << true;
+        QTest::newRow("by EAN, read ahead") << 0 << true << true;
+        QTest::newRow("by text, nothing read") << 1 << true << false;
+    }
+    void longListAsAFreshFilterAndAPlainSort()
+    {
+        QFETCH(int, sortColumn);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, readAhead);
+        setUpProxy();
+        root = OV_ArticleListItemPtr(new OV_ArticleListItem);
+        // Three portions and a part, texts with equal values in other cases;
+        // rows sharing an EAN share their text too (which rows pass by the
+        // EAN of a matched row depends on the order they are tried in).
+        const int rows = 3 * 4096 + 321;
+        const QStringList words{"Mutter", "mutter", "Bolzen 40", "Karton 400", "Schraube", "", "4006"};
+        for (int r = 0; r < rows; ++r) {
+            const int article = (r * 7919) % (rows - 500);
+            const QString ean = QStringLiteral("40%1").arg(article, 6, 10, QLatin1Char('0'));
+            const QString text = words.at(article % words.size()) + QStringLiteral(" %1").arg(article % 97);
+            addChild(root, row(ean, {{Text1, text}, {int(OV_ArticleListItem::FieldAssortmentId), kShown}}));
+        }
+        model = std::make_unique<Model>(root);
+        proxy->setSourceModel(model.get());
+        const auto configure = [&](QSortFilterProxyModel &sorted) {
+            sorted.setSortCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            sorted.sort(sortColumn, Qt::AscendingOrder);
+        };
+        const auto labels = [](const QAbstractItemModel &shown) {
+            QStringList out;
+            for (int r = 0; r < shown.rowCount(); ++r)
+                out << shown.index(r, 0).data().toString() + QLatin1Char('/') + shown.index(r, 1).data().toString();
+            return out;
+        };
+        configure(*proxy);
+        proxy->setAssortmentId(kShown);
+        setSwitches("AB");
+        if (readAhead)
+            QTest::qWait(IvTest::scaledTimeout(1500));
+        QSortFilterProxyModel plain;
+        plain.setSourceModel(model.get());
+        configure(plain);
+        // Each sort value's place in the plain sort (equal values share it).
+        QHash<QString, int> plainRank;
+        for (int r = 0, rank = 0; r < plain.rowCount(); ++r) {
+            const QString value = plain.index(r, sortColumn).data().toString();
+            if (r > 0 && QString::compare(plain.index(r - 1, sortColumn).data().toString(), value,
+                                          plain.sortCaseSensitivity()) != 0)
+                ++rank;
+            plainRank.insert(value, rank);
+        }
+        for (const QString &pattern : {"*4*", "*40*", "*400*", "*4006*", "*Mutter 4*", "*400*", "", "*utt*", "4006*"}) {
+            proxy->setSearchText(pattern);
+            const QStringList shown = labels(*proxy);
+            OV_ArticleListTreeProxyModel fresh;
+            fresh.setSourceModel(model.get());
+            configure(fresh);
+            fresh.setAssortmentId(kShown);
+            setSwitchesOf(fresh, "AB");
+            fresh.setSearchText(pattern);
+            // The same rows; equal values may stand in another order.
+            QStringList freshRows = labels(fresh);
+            QStringList shownRows = shown;
+            freshRows.sort();
+            shownRows.sort();
+            QCOMPARE(shownRows, freshRows);
+            // In the order of the plain sort: the sort values do not descend.
+            for (int r = 1; r < proxy->rowCount(); ++r) {
+                const QString before = proxy->index(r - 1, sortColumn).data().toString();
+                const QString after = proxy->index(r, sortColumn).data().toString();
+                QVERIFY2(plainRank.value(after) >= plainRank.value(before), qPrintable(before + " / " + after));
+            }
+            // The shared EANs of matched rows are the fresh proxy's now.
+            proxy->setSearchText(pattern);
+        }
+    }
+
     void expertSearchWithoutConditionsIsOff()
     {
         setUpProxy();

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QHeaderView>
 #include <QTest>
 
 #include <memory>
@@ -163,6 +164,39 @@ private slots:
         QCOMPARE(m_usage->parentListModelId(), m_binding->entryForWidget(m_media).listModelId());
         QCOMPARE(m_source->dataDefId(), QStringLiteral("MedienQUELLE"));
         QCOMPARE(m_source->parentDataDefId(), QStringLiteral("Medien"));
+    }
+
+    // An article without media: the empty lists show their whole header
+    // texts, also after an article with media.
+    void emptyListsShowTheirHeaders_data()
+    {
+        QTest::addColumn<bool>("mediaBefore");
+        QTest::newRow("first article") << false;
+        QTest::newRow("after an article with media") << true;
+    }
+    void emptyListsShowTheirHeaders()
+    {
+        QFETCH(bool, mediaBefore);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        if (mediaBefore) {
+            Orvelo_Artikel *withMedia = m_db.load(m_db.plainId());
+            QVERIFY(withMedia);
+            addMedia(withMedia);
+            m_binding->setArticle(withMedia, Orvelo_Artikel::idFieldId());
+        }
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        article->setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien")), {});
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        for (OV_TableView *view : {m_media, m_usage}) {
+            QCOMPARE(view->model()->rowCount(), 0);
+            const QHeaderView *header = view->horizontalHeader();
+            QVERIFY(header->count() > 0);
+            for (int c = 0; c < header->count(); ++c) {
+                const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            }
+        }
     }
 
     void childFollowsParentRow_data()

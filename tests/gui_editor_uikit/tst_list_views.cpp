@@ -354,6 +354,58 @@ private Q_SLOTS:
         QCOMPARE(list.column0(), left);
     }
 
+    // While a list has no rows, each column is as wide as its header text:
+    // empty from the start, its rows removed, reset to none, texts later.
+    void emptyListHeadersFitTheirTexts_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("empty from the start") << "";
+        QTest::newRow("rows removed") << "remove";
+        QTest::newRow("reset to no rows") << "reset";
+        QTest::newRow("header texts set later") << "texts";
+        QTest::newRow("a saved width stays") << "saved";
+    }
+    void emptyListHeadersFitTheirTexts()
+    {
+        QFETCH(QString, change);
+        const QStringList texts{"Verwendungszweck der Abbildung", "Nr", "Bezeichnung des Mediums im Katalog"};
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *view = new OV_TableView(&form);
+        layout->addWidget(view);
+        QStandardItemModel withRows(2, int(texts.size()));
+        QStandardItemModel empty(0, int(texts.size()));
+        withRows.setHorizontalHeaderLabels(texts);
+        if (change != QLatin1String("texts"))
+            empty.setHorizontalHeaderLabels(texts);
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(change == QLatin1String("remove") || change == QLatin1String("reset") ? &withRows : &empty);
+        view->setModel(&proxy);
+        form.resize(900, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QHeaderView *header = view->horizontalHeader();
+        if (change == QLatin1String("remove"))
+            withRows.removeRows(0, 2);
+        else if (change == QLatin1String("reset"))
+            proxy.setSourceModel(&empty);
+        else if (change == QLatin1String("texts"))
+            empty.setHorizontalHeaderLabels(texts);
+        // The user's narrow first column, read from the saved state.
+        const int saved = 30;
+        if (change == QLatin1String("saved")) {
+            for (int c = 0; c < texts.size(); ++c)
+                view->viewState().column(c) = {texts.at(c), c == 0 ? saved : -1};
+            view->applyViewState();
+            empty.setHorizontalHeaderLabels(texts);
+            QCOMPARE(header->sectionSize(0), saved);
+        }
+        QCOMPARE(view->model()->rowCount(), 0);
+        for (int c = change == QLatin1String("saved") ? 1 : 0; c < texts.size(); ++c)
+            QVERIFY2(header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(texts.at(c)),
+                     qPrintable(texts.at(c)));
+    }
+
     void insertAppendsAndSelects()
     {
         ListForm list(QStringLiteral("Komponenten"));

@@ -80,6 +80,41 @@ bool OV_TableView::hasAction(int id) const
     return std::any_of(m_actions.cbegin(), m_actions.cend(), [id](const OV_UiAction &a) { return a.id == id; });
 }
 
+void OV_TableView::setModel(QAbstractItemModel *model)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    QTableView::setModel(model);
+    if (model) {
+        const auto fit = [this] { fitHeadersWhenEmpty(); };
+        m_modelConnections = {connect(model, &QAbstractItemModel::modelReset, this, fit),
+                              connect(model, &QAbstractItemModel::rowsRemoved, this, fit),
+                              connect(model, &QAbstractItemModel::columnsInserted, this, fit),
+                              connect(model, &QAbstractItemModel::headerDataChanged, this, fit),
+                              connect(model, &QAbstractItemModel::layoutChanged, this, fit)};
+    }
+    fitHeadersWhenEmpty();
+}
+
+void OV_TableView::fitHeadersWhenEmpty()
+{
+    const QAbstractItemModel *shown = model();
+    if (!shown || shown->rowCount() > 0)
+        return;
+    QHeaderView *columns = horizontalHeader();
+    // A width in the view state (the user's, or one fitted to rows) stays.
+    const QHash<int, OV_ViewState::Column> kept = m_viewState.columns();
+    m_fittingHeaders = true;
+    for (int section = 0; section < columns->count(); ++section) {
+        const int fits = columns->sectionSizeHint(section);
+        if (!columns->isSectionHidden(section) && kept.value(columns->visualIndex(section)).width < 0
+            && columns->sectionSize(section) < fits)
+            columns->resizeSection(section, fits);
+    }
+    m_fittingHeaders = false;
+}
+
 void OV_TableView::applyViewState()
 {
     if (!model() || m_viewState.columnCount() != model()->columnCount())
@@ -200,6 +235,8 @@ void OV_TableView::myColumnsMoved(int, int oldVisualIndex, int newVisualIndex)
 
 void OV_TableView::columnResized(int logicalIndex, int, int newSize)
 {
+    if (m_fittingHeaders)
+        return;
     if (model() && m_viewState.columnCount() != model()->columnCount())
         m_viewState.rebuildColumns(this);
     m_viewState.column(horizontalHeader()->visualIndex(logicalIndex)).width = newSize;
@@ -252,6 +289,8 @@ void OV_TableView::dropEvent(QDropEvent *event)
 void OV_TableView::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
+    // The header's font is the styled one now.
+    fitHeadersWhenEmpty();
     if (m_shown)
         return;
     m_shown = true;

@@ -68,6 +68,10 @@ public:
     void insertEntry();
     void deleteSelectedEntries();
 
+    // Also follows the model: while it has no rows, each column is at least
+    // as wide as its header text.
+    void setModel(QAbstractItemModel *model) override;
+
 Q_SIGNALS:
     void localActionEvent(QString dataDefId, QString parentDataDefId, OV_DataDefinitionParameterList *pParamList,
                           int actionId, QWidget *pWidget);
@@ -96,6 +100,7 @@ private:
     // false when the user declines.
     bool confirmAlternativeItems(OV_ItemModelBase *model);
     void attachNewEntryRow();
+    void fitHeadersWhenEmpty();
 
     QString m_parentListModelId;
     QPointer<QAbstractItemView> m_parentView;
@@ -106,6 +111,9 @@ private:
     OV_DataDefinitionParameterList *m_paramList = nullptr;
     OV_TableViewHost *m_itemObject = nullptr;
     QPointer<OV_NewEntryRow> m_newEntryRow;
+    QList<QMetaObject::Connection> m_modelConnections;
+    // Set while empty columns are widened: no width the user chose.
+    bool m_fittingHeaders = false;
     bool m_shown = false;
     bool m_readOnly = false;
 };
