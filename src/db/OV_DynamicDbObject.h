@@ -22,6 +22,7 @@
 #include "core/items/OV_GroupKey.h"
 #include "core/items/OrveloItem.h"
 #include "db/Orvelo_DB_Object.h"
+#include "db/dialect/OV_SqlDialect.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,7 +49,7 @@ public:
 
     // Masters per detail select, unless the dialect's bound-value limit
     // allows fewer.
-    static constexpr int mastersPerChunk = 1600;
+    static constexpr int mastersPerChunk = OV_SqlDialect::maxKeysPerStatement;
 
     explicit OV_DynamicDbObject(QObject *parent = nullptr);
     ~OV_DynamicDbObject() override;

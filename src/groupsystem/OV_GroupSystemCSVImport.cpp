@@ -159,7 +159,7 @@ bool OV_GroupSystemCSVImport::loadStoredState()
     QHash<QString, QString> groupIdById;
     for (const Stored &stored : std::as_const(m_stored))
         groupIdById.insert(uuidKey(stored.entry.value(QStringLiteral("Id"))), groupIdOf(stored.entry));
-    for (const QVariantList &part : OV_GroupSystemRows::chunks(leafIds, dialect.maxBoundValues())) {
+    for (const QVariantList &part : OV_GroupSystemRows::chunks(leafIds, m_connection)) {
         QSqlQuery query(m_connection.database());
         const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IN (%3)")
                                 .arg(dialect.quote(QStringLiteral("GroupSystemEntryId")), dialect.quote(kMapTable),
@@ -509,7 +509,7 @@ QString OV_GroupSystemCSVImport::setGroupMapEntriesDeleted(const QSet<QUuid> &id
     std::sort(idList.begin(), idList.end(), [](const QVariant &a, const QVariant &b) { return a.toUuid() < b.toUuid(); });
     const QVariant when = deleted ? OV_SqlValue::toSql(QDateTime::currentDateTime(), QMetaType::QDateTime, dialect, driver)
                                   : QVariant(QMetaType(QMetaType::QDateTime));
-    for (const QVariantList &part : OV_GroupSystemRows::chunks(idList, dialect.maxBoundValues() - 3)) {
+    for (const QVariantList &part : OV_GroupSystemRows::chunks(idList, m_connection, 3)) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 IN (%5)%6")
                                 .arg(q("GroupMapEntry"), q("Deleted"), q("DeleteDate"), q("GroupSystemEntryId"),
                                      QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(',')), restoreOnly);

@@ -3,18 +3,19 @@
 #include "core/items/OrveloItem.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+#include "db/tables/OV_ArticleStatements.h"
 
 #include <QCoreApplication>
 
 namespace OV_GroupSystemRows {
 
-QList<QVariantList> chunks(const QVariantList &values, int maxValues)
+QList<QVariantList> chunks(const QVariantList &values, const Orvelo_DB_Connection &connection,
+                           int otherValues)
 {
-    const int limit = qBound(1, maxValues, idsPerStatement);
-    QList<QVariantList> parts;
-    for (qsizetype from = 0; from < values.size(); from += limit)
-        parts.append(values.mid(from, limit));
-    return parts;
+    const int perStatement = OV_SqlDialect::dialect(connection.dialectKind())
+                                 .keysPerStatement(OV_SqlDriver(connection.driverName()), otherValues);
+    return OV_ArticleStatements::chunks(values, perStatement);
 }
 
 QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connection &connection,
@@ -28,7 +29,7 @@ QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connect
         *error = QCoreApplication::translate("OV_GroupSystemRows", "No table object for %1").arg(table);
         return rows;
     }
-    for (const QVariantList &part : chunks(entryIds, object->dialect().maxBoundValues())) {
+    for (const QVariantList &part : chunks(entryIds, connection)) {
         if (!object->selectByValues(rows, {{QStringLiteral("GroupSystemEntryId"), part}}, int(part.size()), -1)) {
             *error = object->lastError();
             break;

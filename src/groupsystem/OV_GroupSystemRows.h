@@ -18,11 +18,8 @@ namespace OV_GroupSystemRows {
 QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connection &connection,
                                    const QVariantList &entryIds, QString *error);
 
-// values in parts of at most maxValues and at most idsPerStatement (at
-// least one per part): SQLite looks up each bound value of a statement by
-// walking its list of names, so a statement with thousands costs their
-// square.
-constexpr int idsPerStatement = 1600;
-QList<QVariantList> chunks(const QVariantList &values, int maxValues);
+// values in parts of the dialect's keys per statement beside otherValues.
+QList<QVariantList> chunks(const QVariantList &values, const Orvelo_DB_Connection &connection,
+                           int otherValues = 0);
 
 } // namespace OV_GroupSystemRows

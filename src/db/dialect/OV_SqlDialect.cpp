@@ -344,6 +344,11 @@ int OV_SqlDialect::boundValueLimit(const OV_SqlDriver &driver) const
     return driverLimit > 0 ? qMin(maxBoundValues(), driverLimit) : maxBoundValues();
 }
 
+int OV_SqlDialect::keysPerStatement(const OV_SqlDriver &driver, int otherValues) const
+{
+    return qMax(1, qMin(maxKeysPerStatement, boundValueLimit(driver) - otherValues));
+}
+
 QList<OV_SqlDialect::Statement> OV_SqlDialect::sessionStatements(const QString &,
                                                                  const QString &) const
 {

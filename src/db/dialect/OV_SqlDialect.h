@@ -155,6 +155,12 @@ public:
     virtual int maxBoundValues() const = 0;
     // The most values one statement may bind through the given driver.
     int boundValueLimit(const OV_SqlDriver &driver) const;
+    // Keys one IN list of a statement binds beside otherValues further
+    // values: within the driver's limit and at most maxKeysPerStatement
+    // (Qt's SQLite driver names every "?" and SQLite matches each name
+    // against those before it, so longer lists cost their square).
+    static constexpr int maxKeysPerStatement = 1600;
+    int keysPerStatement(const OV_SqlDriver &driver, int otherValues = 0) const;
     // Values a multi-row INSERT aims at (below the limit where larger
     // statements cost more than they save).
     virtual int valuesPerInsert() const { return maxBoundValues(); }

@@ -35,9 +35,7 @@ QVariant OV_ArticleStatements::time(const QDateTime &time) const
 
 int OV_ArticleStatements::idsPerStatement(int otherValues) const
 {
-    // At most 1600 keys a statement, like the reads by key lists.
-    const int limit = m_owner.dialect().boundValueLimit(m_driver);
-    return qMax(1, qMin(1600, limit - otherValues));
+    return m_owner.dialect().keysPerStatement(m_driver, otherValues);
 }
 
 QString OV_ArticleStatements::markers(int count)

@@ -2,6 +2,7 @@
 
 #include "core/items/Orvelo_Artikel.h"
 #include "db/Orvelo_DB_Object.h"
+#include "db/dialect/OV_SqlDialect.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -75,7 +76,7 @@ public:
     };
 
     // Keys one read by key lists binds at most.
-    static constexpr int keyChunk = 1600;
+    static constexpr int keyChunk = OV_SqlDialect::maxKeysPerStatement;
     // States the bulk updates write.
     static constexpr int publishedState = 40;
     static constexpr int publishActionDone = 20;
