@@ -7,8 +7,11 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QList>
 #include <QVariantList>
+#include <utility>
 
+class OV_SqlDialect;
 class Orvelo_DB_BaseObject;
 
 namespace TableTestSupport {
@@ -26,6 +29,14 @@ int countRows(QSqlDatabase &db, const QString &sqlTable, const QString &tail = Q
               const QVariantList &values = {});
 // The current time to whole seconds.
 QDateTime nowToSeconds();
+
+using RowValues = QList<std::pair<QString, QVariant>>;
+// Values in the form the dialect and driver bind them.
+QVariantList sqlValues(const QVariantList &values, const OV_SqlDialect &dialect, const QString &driverName);
+// INSERTs rows of the same columns into sqlTable (already quoted), 200 rows
+// a statement (a round trip a row takes minutes over ODBC); error or empty.
+QString insertRows(QSqlDatabase &db, const OV_SqlDialect &dialect, const QString &sqlTable,
+                   const QList<RowValues> &rows);
 
 } // namespace TableTestSupport
 

@@ -47,8 +47,12 @@ QString DataStateDb::sqlTable(const QString &table) const
 
 QVariant DataStateDb::sqlValue(const QVariant &value) const
 {
-    return OV_SqlValue::toSql(value, QMetaType::UnknownType, fixture.dialect(),
-                              OV_SqlDriver(connection.driverName()));
+    return sqlValues({value}).first();
+}
+
+QVariantList DataStateDb::sqlValues(const QVariantList &values) const
+{
+    return TableTestSupport::sqlValues(values, fixture.dialect(), connection.driverName());
 }
 
 void DataStateDb::clear()
@@ -75,49 +79,21 @@ QString DataStateDb::insert(const QString &table, const Values &values)
 
 QString DataStateDb::insertMany(const QString &table, const QList<Values> &rows)
 {
-    // A statement per 200 rows: a round trip a row made thousands of rows
-    // take minutes over ODBC.
-    constexpr qsizetype rowsPerStatement = 200;
-    for (qsizetype from = 0; from < rows.size(); from += rowsPerStatement) {
-        const QList<Values> part = rows.mid(from, rowsPerStatement);
-        QStringList columns;
-        for (const auto &column : part.first())
-            columns.append(fixture.dialect().quote(column.first));
-        const QString marks = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
-                              + QStringLiteral(")");
-        QVariantList bound;
-        for (const Values &values : part) {
-            for (const auto &value : values)
-                bound.append(sqlValue(value.second));
-        }
-        const QString error = BackendFixture::exec(connection.database(),
-                                                   QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                                       .arg(sqlTable(table), columns.join(QLatin1Char(',')),
-                                                            QStringList(part.size(), marks).join(QLatin1Char(','))),
-                                                   bound);
-        if (!error.isEmpty()) {
-            errors.append(table + QStringLiteral(": ") + error);
-            return error;
-        }
-    }
-    return QString();
+    const QString error = TableTestSupport::insertRows(connection.database(), fixture.dialect(), sqlTable(table), rows);
+    if (!error.isEmpty())
+        errors.append(table + QStringLiteral(": ") + error);
+    return error;
 }
 
 int DataStateDb::count(const QString &table, const QString &where, const QVariantList &values)
 {
-    QVariantList bound;
-    for (const QVariant &v : values)
-        bound.append(sqlValue(v));
     return TableTestSupport::countRows(connection.database(), sqlTable(table), TableTestSupport::whereClause(where),
-                                       bound);
+                                       sqlValues(values));
 }
 
 QVariant DataStateDb::scalar(const QString &sql, const QVariantList &values)
 {
-    QVariantList bound;
-    for (const QVariant &v : values)
-        bound.append(sqlValue(v));
-    return BackendFixture::scalar(connection.database(), sql, bound);
+    return BackendFixture::scalar(connection.database(), sql, sqlValues(values));
 }
 
 QUuid DataStateDb::addAssortment(const QUuid &client, const QString &code)

@@ -3,6 +3,7 @@
 // that write the rows the data-state tests and the clean-ups look at.
 
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ class Orvelo_DB_BaseObject;
 class DataStateDb
 {
 public:
-    using Values = QList<std::pair<QString, QVariant>>;
+    using Values = TableTestSupport::RowValues;
 
     // Error or empty.
     QString setUp(const QString &prefix);
@@ -35,6 +36,7 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     QString sqlTable(const QString &table) const;
     QVariant sqlValue(const QVariant &value) const;
+    QVariantList sqlValues(const QVariantList &values) const;
 
     // An assortment of a client; its id.
     QUuid addAssortment(const QUuid &clientId, const QString &code);

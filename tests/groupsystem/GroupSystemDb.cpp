@@ -64,18 +64,7 @@ void GroupSystemDb::clear()
 
 QString GroupSystemDb::insert(const QString &table, const Values &values)
 {
-    QStringList columns;
-    QVariantList bound;
-    for (const auto &[column, value] : values) {
-        columns.append(q(column));
-        bound.append(OV_SqlValue::toSql(value, QMetaType::UnknownType, fixture.dialect(),
-                                        OV_SqlDriver(connection.driverName())));
-    }
-    const QString error = BackendFixture::exec(
-        connection.database(),
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(q(table), columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-        bound);
+    const QString error = TableTestSupport::insertRows(connection.database(), fixture.dialect(), q(table), {values});
     if (!error.isEmpty())
         errors.append(table + QStringLiteral(": ") + error);
     return error;
@@ -83,11 +72,7 @@ QString GroupSystemDb::insert(const QString &table, const Values &values)
 
 static QVariantList groupSystemSqlValues(const GroupSystemDb &db, const QVariantList &values)
 {
-    QVariantList bound;
-    for (const QVariant &v : values)
-        bound.append(OV_SqlValue::toSql(v, QMetaType::UnknownType, db.fixture.dialect(),
-                                        OV_SqlDriver(db.connection.driverName())));
-    return bound;
+    return TableTestSupport::sqlValues(values, db.fixture.dialect(), db.connection.driverName());
 }
 
 int GroupSystemDb::count(const QString &table, const QString &where, const QVariantList &values)

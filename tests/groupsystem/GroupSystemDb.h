@@ -4,6 +4,7 @@
 // rows of group systems, their entries, texts, documents and group maps.
 
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class Orvelo_DB_BaseObject;
 class GroupSystemDb
 {
 public:
-    using Values = QList<std::pair<QString, QVariant>>;
+    using Values = TableTestSupport::RowValues;
 
     // Error or empty.
     QString setUp(const QString &prefix);
