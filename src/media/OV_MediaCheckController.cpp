@@ -110,14 +110,18 @@ bool OV_MediaCheckController::isUrl(const QString &source)
 
 QString OV_MediaCheckController::splitSourcePath(const QString &source, QString &folderPath)
 {
-    if (isUrl(source) || (!source.contains(QLatin1Char('/')) && !source.contains(QLatin1Char('\\'))))
+    const bool folderParts = source.contains(QLatin1Char('/')) || source.contains(QLatin1Char('\\'))
+                             || source.contains(QLatin1String("%5C"), Qt::CaseInsensitive);
+    if (isUrl(source) || !folderParts)
         return source;
-    const QString normal = slashes(source);
-    const int cut = normal.lastIndexOf(QLatin1Char('/'));
-    if (!folderPath.endsWith(QLatin1Char('/')))
-        folderPath += QLatin1Char('/');
-    folderPath += normal.left(cut + 1);
-    return normal.mid(cut + 1);
+    // The media path rule places the file; a source that leaves the folder
+    // names no file there.
+    const QString path = OV_PathHelper::mediaFile(folderPath, source, nullptr, OV_PathHelper::MediaFileUse::NewFile);
+    if (path.isEmpty())
+        return QString();
+    const int cut = int(path.lastIndexOf(QLatin1Char('/')));
+    folderPath = path.left(cut + 1);
+    return path.mid(cut + 1);
 }
 
 int OV_MediaCheckController::progressStep(int count)
@@ -435,7 +439,13 @@ void OV_MediaCheckController::checkPngTransparency(QList<Orvelo_Medien> media)
 {
     m_pngWithoutTransparency.clear();
     for (const Orvelo_Medien &medium : std::as_const(media)) {
-        if (!mediaFileName(medium).endsWith(QLatin1String(".png")))
+        // Filename first here, unlike mediaFileName.
+        QString name = text(medium, M::FieldFileName);
+        if (name.isEmpty())
+            name = text(medium, FieldDownloadedFileName);
+        if (name.isEmpty())
+            name = medium.quelle().toString();
+        if (!name.endsWith(QLatin1String(".png")))
             continue;
         if (m_mainImageOnly
             && !(medium.dokumentArt() == QLatin1String("KMZ") && medium.value(FieldKmzMainImage).toBool()
@@ -445,8 +455,8 @@ void OV_MediaCheckController::checkPngTransparency(QList<Orvelo_Medien> media)
         const QString path = resolve(isUrl(source) ? webFileName(medium) : source);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
-        const QImage image = OV_PictureReader::read(path);
-        if (!image.isNull() && !image.hasAlphaChannel())
+        // A file that cannot be decoded counts as one without alpha channel.
+        if (!OV_PictureReader::read(path).hasAlphaChannel())
             m_pngWithoutTransparency.append(path);
     }
 }
