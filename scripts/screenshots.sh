@@ -65,7 +65,7 @@ cp "$work/price/price-cell-german.png" "$work"/validation/validation-{from-menu,
 ls -1 "$out"
 
 # The windows drawn by their own offscreen tests: validation, code lists,
-# publishing, the text-generation dialogs, product-format images.
-for part in validation codelists publishing classification productimages; do
+# publishing, the text-generation dialogs, product-format images, media check.
+for part in validation codelists publishing classification productimages mediacheck; do
   "$root/scripts/screenshots-$part.sh"
 done
