@@ -28,8 +28,11 @@ bool isUnsafe(QChar c)
            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
+// The folders resolved in the thread's innermost FolderScope; null outside any.
+thread_local QHash<QString, QString> *scopedFolders = nullptr;
+
 // The absolute, cleaned form with the longest existing prefix resolved.
-QString resolved(const QString &path)
+QString resolvedNow(const QString &path)
 {
     QString absolute = QDir::cleanPath(QDir(path).absolutePath());
     QString existing = absolute;
@@ -47,6 +50,23 @@ QString resolved(const QString &path)
     const QString canonical = QFileInfo(existing).canonicalFilePath();
     const QString base = canonical.isEmpty() ? existing : canonical;
     return QDir::cleanPath(rest.isEmpty() ? base : base + QLatin1Char('/') + rest);
+}
+
+// resolvedNow, with the folder of the path taken from the scope's folders
+// when one is open; a path that is a symbolic link is resolved each time.
+QString resolved(const QString &path)
+{
+    if (!scopedFolders)
+        return resolvedNow(path);
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0 || QFileInfo(absolute).isSymLink())
+        return resolvedNow(absolute);
+    const QString folder = absolute.left(slash);
+    auto known = scopedFolders->constFind(folder);
+    if (known == scopedFolders->constEnd())
+        known = scopedFolders->insert(folder, resolvedNow(folder));
+    return QDir::cleanPath(known.value() + QLatin1Char('/') + absolute.mid(slash + 1));
 }
 
 QString numbered(const QString &path, int n)
@@ -177,6 +197,19 @@ QString joinParts(const QStringList &parts, const QString &separator)
     for (const QString &part : parts)
         cleaned.append(cleanPart(part));
     return cleaned.join(separator);
+}
+
+FolderScope::FolderScope()
+    : m_previous(pathhelper::scopedFolders)
+    , m_folders(new QHash<QString, QString>)
+{
+    pathhelper::scopedFolders = m_folders;
+}
+
+FolderScope::~FolderScope()
+{
+    pathhelper::scopedFolders = m_previous;
+    delete m_folders;
 }
 
 bool isInside(const QString &folder, const QString &path)

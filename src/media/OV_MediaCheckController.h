@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -122,7 +123,7 @@ private:
                                            QList<Orvelo_Medien> &notFound);
     // The file's MD5 as upper-case hex; false (the file noted as unreadable)
     // when it cannot be read.
-    bool fileChecksumText(const QString &path, QString &checksum);
+    bool fileChecksumText(QFile &file, QString &checksum);
     bool checkOne(Orvelo_Medien &medium, const QDateTime &runTime);
     bool checkDocument(OrveloItem &document, int sourceField, int checksumField, int changedField,
                        const QDateTime &runTime);

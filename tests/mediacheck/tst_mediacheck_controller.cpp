@@ -343,6 +343,34 @@ private Q_SLOTS:
         QVERIFY(db.stored(article, 2).value(C::FieldAssetExists).isNull());
     }
 
+    // The rows are read before the check; an edit of another column in
+    // between stays, the found and the missing row get their facts.
+    void otherColumnsEditedMeanwhileStay()
+    {
+        const QUuid article = db.addArticle(QStringLiteral("4000000000013"));
+        QVERIFY(db.writePicture(QStringLiteral("a.png"), QSize(3, 2)));
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, QStringLiteral("a.png")),
+                           MediaCheckDb::row(article, 2, QStringLiteral("gone.png"))}));
+        const QList<M> media = db.all();
+        const OV_SqlDialect &d = db.fixture.dialect();
+        QCOMPARE(BackendFixture::exec(db.connection.database(),
+                                      QStringLiteral("UPDATE %1 SET %2 = 'edited'")
+                                          .arg(d.quote(QStringLiteral("Medien")), d.quote(QStringLiteral("Filename")))),
+                 QString());
+        C controller;
+        check(controller, media);
+        QCOMPARE(controller.writeErrors(), QStringList());
+        const M found = db.stored(article, 1);
+        QCOMPARE(found.value(C::FieldChecksum).toString(), md5(db.path(QStringLiteral("a.png"))));
+        QCOMPARE(found.value(C::FieldResolution).toString(), QStringLiteral("3 x 2"));
+        QVERIFY(found.value(C::FieldAssetExists).toBool());
+        QCOMPARE(found.fileName(), QStringLiteral("edited"));
+        const M missing = db.stored(article, 2);
+        QVERIFY(!missing.value(C::FieldAssetExists).isNull());
+        QVERIFY(!missing.value(C::FieldAssetExists).toBool());
+        QCOMPARE(missing.fileName(), QStringLiteral("edited"));
+    }
+
     void writeFailureIsReported()
     {
         const QUuid article = db.addArticle(QStringLiteral("4000000000006"));
