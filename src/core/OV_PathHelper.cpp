@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -29,7 +30,21 @@ bool isUnsafe(QChar c)
 }
 
 // The folders resolved in the thread's innermost FolderScope; null outside any.
-thread_local QHash<QString, QString> *scopedFolders = nullptr;
+thread_local QHash<QString, OV_PathHelper::FolderScope::Folder> *scopedFolders = nullptr;
+
+// The names of the folder's entries that are symbolic links, from one
+// listing (the entry types come with it).
+QSet<QString> linksIn(const QString &folder)
+{
+    QSet<QString> links;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        if (entries.fileInfo().isSymLink())
+            links.insert(entries.fileName());
+    }
+    return links;
+}
 
 // The absolute, cleaned form with the longest existing prefix resolved.
 QString resolvedNow(const QString &path)
@@ -60,13 +75,16 @@ QString resolved(const QString &path)
         return resolvedNow(path);
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
     const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0 || QFileInfo(absolute).isSymLink())
+    if (slash <= 0)
         return resolvedNow(absolute);
     const QString folder = absolute.left(slash);
+    const QString name = absolute.mid(slash + 1);
     auto known = scopedFolders->constFind(folder);
     if (known == scopedFolders->constEnd())
-        known = scopedFolders->insert(folder, resolvedNow(folder));
-    return QDir::cleanPath(known.value() + QLatin1Char('/') + absolute.mid(slash + 1));
+        known = scopedFolders->insert(folder, {resolvedNow(folder), linksIn(folder)});
+    if (known->links.contains(name))
+        return resolvedNow(absolute);
+    return QDir::cleanPath(known->resolved + QLatin1Char('/') + name);
 }
 
 QString numbered(const QString &path, int n)
@@ -201,7 +219,7 @@ QString joinParts(const QStringList &parts, const QString &separator)
 
 FolderScope::FolderScope()
     : m_previous(pathhelper::scopedFolders)
-    , m_folders(new QHash<QString, QString>)
+    , m_folders(new QHash<QString, Folder>)
 {
     pathhelper::scopedFolders = m_folders;
 }
