@@ -65,7 +65,8 @@ cp "$work/price/price-cell-german.png" "$work"/validation/validation-{from-menu,
 ls -1 "$out"
 
 # The windows drawn by their own offscreen tests: validation, code lists,
-# publishing, the text-generation dialogs, product-format images, group maps.
-for part in validation codelists publishing classification productimages groupmaps; do
+# publishing, the text-generation dialogs, product-format images, group maps,
+# media check.
+for part in validation codelists publishing classification productimages groupmaps mediacheck; do
   "$root/scripts/screenshots-$part.sh"
 done

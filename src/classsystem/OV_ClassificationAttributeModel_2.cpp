@@ -252,8 +252,7 @@ void OV_ClassificationAttributeModel_2::addClassAttributes(OV_TreeItem *root)
         row->setAttributeItem(record);
         row->setUnit(unit);
         row->setMandatory(property.value(mandatoryColumn).toBool());
-        row->setSequenceNumber(property.value(sequenceColumn).toInt());
-        row->setMultivalent(property.value(P::multivalentFieldId).toBool());
+        row->setSequence(property.value(sequenceColumn).toInt());
         row->setLength(property.value(P::lengthFieldId).toString());
         row->setDescription(name);
         const QUuid dataTypeId = property.value(P::dataTypeIdFieldId).toUuid();
@@ -294,10 +293,10 @@ void OV_ClassificationAttributeModel_2::mergeArticleAttributes(OV_TreeItem *root
             const Summary summary = storedValueSummary(record.value(idField).toUuid(), language);
             if (!summary.text.isEmpty())
                 entry->setItem(value);
-            row->setValueSummary(summary.text);
-            row->setMultiValued(summary.multiValued);
-            entry->setMultiValued(summary.multiValued);
-            entry->setJoinedValues(summary.joined);
+            row->setMultivalentInfo(summary.text);
+            row->setHasSeveralValues(summary.multiValued);
+            entry->setHasSeveralValues(summary.multiValued);
+            entry->setValuesText(summary.joined);
         }
     }
 }
@@ -318,7 +317,7 @@ QList<OrveloItem> OV_ClassificationAttributeModel_2::items() const
         if (indexed != m_index.constEnd())
             record = m_records.at(indexed.value());
         // A multi-valued row shows one value per language: it keeps its list.
-        if (!row->isMultiValued()) {
+        if (!row->hasSeveralValues()) {
             QList<OrveloItem> values;
             if (classattrmodel::hasValue(row->item()))
                 values.append(row->item());
@@ -341,7 +340,7 @@ QList<OrveloItem> OV_ClassificationAttributeModel_2::items() const
 OrveloItem OV_ClassificationAttributeModel_2::attributeRecord(const OV_ClassificationAttribute_2 *row) const
 {
     OrveloItem record = row->attributeItem();
-    if (row->isMultiValued())
+    if (row->hasSeveralValues())
         return record;
     QList<OrveloItem> values;
     const QHash<QString, OV_TreeItemPtr> entries = row->languageNodes();
@@ -403,13 +402,13 @@ QVariant OV_ClassificationAttributeModel_2::data(const QModelIndex &index, int r
         if (fieldId == s_mandatory)
             return row->isMandatory() ? QVariant(QStringLiteral("*")) : row->value(s_mandatory);
         if (fieldId == s_attributeSequence)
-            return row->sequenceNumber();
+            return row->sequence();
         if (fieldId == s_unit) {
             const QString stored = row->value(s_unit).toString();
             return role == Qt::ToolTipRole || stored.isEmpty() ? row->unit() : stored;
         }
         if (fieldId == s_multivalent)
-            return row->valueSummary();
+            return row->multivalentInfo();
         if (fieldId == s_length)
             return row->length();
         if (fieldId == s_dataType)
@@ -436,7 +435,7 @@ Qt::ItemFlags OV_ClassificationAttributeModel_2::flags(const QModelIndex &index)
         return Qt::NoItemFlags;
     Qt::ItemFlags result = OV_DynamicTreeModel::flags(index);
     const int fieldId = m_columns.value(index.column(), -1);
-    if (fieldId >= OV_ClassificationAttribute_2::FirstLanguageField && !row->isMultiValued())
+    if (fieldId >= OV_ClassificationAttribute_2::FirstLanguageField && !row->hasSeveralValues())
         result |= Qt::ItemIsEditable;
     return result;
 }
@@ -683,8 +682,8 @@ void OV_ClassificationAttributeModel_2::removeAttributeValues(const QModelIndexL
         m_storedValues.remove(id);
         row->setItem(OV_ClassificationAttribute_2().item());
         row->setLanguageNodes({});
-        row->setMultiValued(false);
-        row->setValueSummary(QString());
+        row->setHasSeveralValues(false);
+        row->setMultivalentInfo(QString());
         const QModelIndex first = this->index(index.row(), 0, index.parent());
         const QModelIndex last = this->index(index.row(), columnCount() - 1, index.parent());
         Q_EMIT dataChanged(first, last);

@@ -25,12 +25,11 @@ public:
     OrveloItem attribute {QStringLiteral("ClassifiAttribs")};
     OrveloItem valueRecord {QStringLiteral("ClassAttribValues")};
     bool mandatory = false;
-    bool multivalent = false;
-    bool multiValued = false;
+    bool severalValues = false;
     bool classAttribute = false;
     QString unit;
-    QString summary;
-    QString joinedValues;
+    QString multivalentInfo;
+    QString valuesText;
     QString length;
     QString dataType;
     QString description;
@@ -83,8 +82,8 @@ QVariant OV_ClassificationAttribute_2::languageValue(const QString &code) const
     const OV_ClassificationAttribute_2 *entry = languageNode(code);
     if (!entry)
         return QVariant();
-    if (entry->isMultiValued())
-        return entry->joinedValues();
+    if (entry->hasSeveralValues())
+        return entry->d->valuesText;
     return entry->d->valueRecord.value(valueFieldId(QStringLiteral("Value")));
 }
 
@@ -190,23 +189,20 @@ OV_ClassificationAttribute_2 *OV_ClassificationAttribute_2::ensureLanguageNode(c
 
 bool OV_ClassificationAttribute_2::isMandatory() const { return d->mandatory; }
 void OV_ClassificationAttribute_2::setMandatory(bool on) { d->mandatory = on; }
-bool OV_ClassificationAttribute_2::isMultivalent() const { return d->multivalent; }
-void OV_ClassificationAttribute_2::setMultivalent(bool on) { d->multivalent = on; }
-bool OV_ClassificationAttribute_2::isMultiValued() const { return d->multiValued; }
-void OV_ClassificationAttribute_2::setMultiValued(bool on) { d->multiValued = on; }
+bool OV_ClassificationAttribute_2::hasSeveralValues() const { return d->severalValues; }
+void OV_ClassificationAttribute_2::setHasSeveralValues(bool on) { d->severalValues = on; }
 bool OV_ClassificationAttribute_2::isClassAttribute() const { return d->classAttribute; }
 void OV_ClassificationAttribute_2::setClassAttribute(bool on) { d->classAttribute = on; }
 QString OV_ClassificationAttribute_2::unit() const { return d->unit; }
 void OV_ClassificationAttribute_2::setUnit(const QString &text) { d->unit = text; }
-QString OV_ClassificationAttribute_2::valueSummary() const { return d->summary; }
-void OV_ClassificationAttribute_2::setValueSummary(const QString &text) { d->summary = text; }
-QString OV_ClassificationAttribute_2::joinedValues() const { return d->joinedValues; }
-void OV_ClassificationAttribute_2::setJoinedValues(const QString &text) { d->joinedValues = text; }
+QString OV_ClassificationAttribute_2::multivalentInfo() const { return d->multivalentInfo; }
+void OV_ClassificationAttribute_2::setMultivalentInfo(const QString &text) { d->multivalentInfo = text; }
+void OV_ClassificationAttribute_2::setValuesText(const QString &text) { d->valuesText = text; }
 QString OV_ClassificationAttribute_2::length() const { return d->length; }
 void OV_ClassificationAttribute_2::setLength(const QString &text) { d->length = text; }
 QString OV_ClassificationAttribute_2::dataType() const { return d->dataType; }
 void OV_ClassificationAttribute_2::setDataType(const QString &text) { d->dataType = text; }
 QString OV_ClassificationAttribute_2::description() const { return d->description; }
 void OV_ClassificationAttribute_2::setDescription(const QString &text) { d->description = text; }
-int OV_ClassificationAttribute_2::sequenceNumber() const { return d->sequence; }
-void OV_ClassificationAttribute_2::setSequenceNumber(int number) { d->sequence = number; }
+int OV_ClassificationAttribute_2::sequence() const { return d->sequence; }
+void OV_ClassificationAttribute_2::setSequence(int number) { d->sequence = number; }

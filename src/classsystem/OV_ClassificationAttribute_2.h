@@ -55,26 +55,29 @@ public:
 
     bool isMandatory() const;
     void setMandatory(bool on);
-    bool isMultivalent() const;
-    void setMultivalent(bool on);
-    bool isMultiValued() const;
-    void setMultiValued(bool on);
+    // More than one value in some language; a language entry with the flag
+    // shows its values text.
+    bool hasSeveralValues() const;
+    void setHasSeveralValues(bool on);
     bool isClassAttribute() const;
     void setClassAttribute(bool on);
     QString unit() const;
     void setUnit(const QString &text);
-    QString valueSummary() const;
-    void setValueSummary(const QString &text);
-    QString joinedValues() const;
-    void setJoinedValues(const QString &text);
+    // "U", or the languages with their value counts.
+    QString multivalentInfo() const;
+    void setMultivalentInfo(const QString &text);
+    // A language entry's values joined for display.
+    void setValuesText(const QString &text);
     QString length() const;
     void setLength(const QString &text);
     QString dataType() const;
     void setDataType(const QString &text);
     QString description() const;
     void setDescription(const QString &text);
-    int sequenceNumber() const;
-    void setSequenceNumber(int number);
+    // The attribute's position in its class (the node's own item values
+    // are unused).
+    int sequence() const override;
+    void setSequence(int number) override;
 
     // Field ids of "ClassAttribValues" by name (0 when unknown).
     static int valueFieldId(const QString &name);

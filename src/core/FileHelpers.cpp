@@ -26,6 +26,11 @@ QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algor
             *errorText = file.errorString();
         return QByteArray();
     }
+    return fileChecksum(file, algorithm, errorText);
+}
+
+QByteArray fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorithm, QString *errorText)
+{
     QCryptographicHash hash(algorithm);
     // Read in blocks: media files may be large.
     if (!hash.addData(&file) || file.error() != QFileDevice::NoError) {

@@ -9,6 +9,10 @@
 // file cannot be opened or read. errorText, when given, receives the reason.
 QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algorithm,
                         QString *errorText = nullptr);
+class QFileDevice;
+// The same for a file opened for reading, read from its current position
+// to its end.
+QByteArray fileChecksum(QFileDevice &file, QCryptographicHash::Algorithm algorithm, QString *errorText = nullptr);
 
 // Writes data as the whole content of the file at path. A regular file (or
 // a new one) is replaced only when the data is completely written: the data
@@ -18,7 +22,6 @@ QByteArray fileChecksum(const QString &path, QCryptographicHash::Algorithm algor
 // failure.
 bool saveFileContent(const QString &path, const QByteArray &data, QString *errorText = nullptr);
 
-class QFileDevice;
 
 // Flushes the file. A short write (a disk that filled up) leaves Qt 6.4
 // without the system's reason ("Unknown error"): the rest is tried once

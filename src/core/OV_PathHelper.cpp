@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -28,8 +29,25 @@ bool isUnsafe(QChar c)
            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
+// The folders resolved in the thread's innermost FolderScope; null outside any.
+thread_local QHash<QString, OV_PathHelper::FolderScope::Folder> *scopedFolders = nullptr;
+
+// The names of the folder's entries that are symbolic links, from one
+// listing (the entry types come with it).
+QSet<QString> linksIn(const QString &folder)
+{
+    QSet<QString> links;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        if (entries.fileInfo().isSymLink())
+            links.insert(entries.fileName());
+    }
+    return links;
+}
+
 // The absolute, cleaned form with the longest existing prefix resolved.
-QString resolved(const QString &path)
+QString resolvedNow(const QString &path)
 {
     QString absolute = QDir::cleanPath(QDir(path).absolutePath());
     QString existing = absolute;
@@ -47,6 +65,26 @@ QString resolved(const QString &path)
     const QString canonical = QFileInfo(existing).canonicalFilePath();
     const QString base = canonical.isEmpty() ? existing : canonical;
     return QDir::cleanPath(rest.isEmpty() ? base : base + QLatin1Char('/') + rest);
+}
+
+// resolvedNow, with the folder of the path taken from the scope's folders
+// when one is open; a path that is a symbolic link is resolved each time.
+QString resolved(const QString &path)
+{
+    if (!scopedFolders)
+        return resolvedNow(path);
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return resolvedNow(absolute);
+    const QString folder = absolute.left(slash);
+    const QString name = absolute.mid(slash + 1);
+    auto known = scopedFolders->constFind(folder);
+    if (known == scopedFolders->constEnd())
+        known = scopedFolders->insert(folder, {resolvedNow(folder), linksIn(folder)});
+    if (known->links.contains(name))
+        return resolvedNow(absolute);
+    return QDir::cleanPath(known->resolved + QLatin1Char('/') + name);
 }
 
 QString numbered(const QString &path, int n)
@@ -177,6 +215,19 @@ QString joinParts(const QStringList &parts, const QString &separator)
     for (const QString &part : parts)
         cleaned.append(cleanPart(part));
     return cleaned.join(separator);
+}
+
+FolderScope::FolderScope()
+    : m_previous(pathhelper::scopedFolders)
+    , m_folders(new QHash<QString, Folder>)
+{
+    pathhelper::scopedFolders = m_folders;
+}
+
+FolderScope::~FolderScope()
+{
+    pathhelper::scopedFolders = m_previous;
+    delete m_folders;
 }
 
 bool isInside(const QString &folder, const QString &path)

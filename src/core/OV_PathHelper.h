@@ -4,6 +4,8 @@
 // name a device, and a joined path is checked to stay inside its folder.
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,28 @@ QString joinParts(const QStringList &parts, const QString &separator = QStringLi
 // True when path, made absolute and cleaned of "." and "..", lies inside
 // folder (also made absolute); symbolic links of existing parts resolved.
 bool isInside(const QString &folder, const QString &path);
+
+// While it lives, isInside on this thread resolves each folder once and
+// lists its symbolic links once (a long job looks at many files of few
+// folders); a file that is a symbolic link is still resolved every time.
+// Scopes nest.
+class FolderScope
+{
+public:
+    struct Folder
+    {
+        QString resolved;
+        QSet<QString> links;
+    };
+    FolderScope();
+    ~FolderScope();
+    FolderScope(const FolderScope &) = delete;
+    FolderScope &operator=(const FolderScope &) = delete;
+
+private:
+    QHash<QString, Folder> *m_previous;
+    QHash<QString, Folder> *m_folders;
+};
 // folder + "/" + fileName when that stays inside folder; empty otherwise.
 QString childPath(const QString &folder, const QString &fileName);
 

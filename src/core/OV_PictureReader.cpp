@@ -40,11 +40,37 @@ qint64 decodedBytes(const QSize &size)
     return qint64(size.width()) * qint64(size.height()) * 4;
 }
 
+// The raster format of the allow-list whose signature begins the content;
+// empty for any other (an SVG, or no picture), which Qt's detection decides.
+QByteArray sniffedFormat(QIODevice *device)
+{
+    const QByteArray head = device ? device->peek(12) : QByteArray();
+    if (head.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return "gif";
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
+        return "tiff";
+    if (head.size() == 12 && head.startsWith("RIFF") && head.mid(8) == "WEBP")
+        return "webp";
+    return QByteArray();
+}
+
 OV_PictureReader::Header inspect(QImageReader &reader, const QSize &scaledTo, int limitMb)
 {
     OV_PictureReader::Header h;
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoDetectImageFormat(true);
+    // A known signature names the one handler that may read the picture
+    // (no probing of every installed one); else the content decides.
+    const QByteArray sniffed = sniffedFormat(reader.device());
+    if (!sniffed.isEmpty()) {
+        reader.setFormat(sniffed);
+        reader.setAutoDetectImageFormat(false);
+    } else {
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoDetectImageFormat(true);
+    }
     h.format = reader.format().toLower();
     if (h.format == "jpg")
         h.format = "jpeg";

@@ -1042,6 +1042,12 @@ bool Orvelo_DB_BaseObject::changedFieldsUpdate(const OrveloItem &item, int where
 {
     QList<int> changed = item.originalValues().keys();
     std::sort(changed.begin(), changed.end());
+    return columnsUpdate(changed, whereDefId, sql, fieldIds);
+}
+
+bool Orvelo_DB_BaseObject::columnsUpdate(const QList<int> &changed, int whereDefId, QString &sql,
+                                         QList<int> &fieldIds)
+{
     const OV_StatementBuilder builder = statements();
     const QHash<int, QString> &names = tableDefinition.fieldNamesById();
     const QHash<QString, OV_SqlField> &columns = tableDefinition.fieldsByName();

@@ -297,6 +297,8 @@ protected:
     // there is nothing to write or a field is no column.
     bool changedFieldsUpdate(const OrveloItem &item, int whereDefId, QString &sql,
                              QList<int> &fieldIds);
+    // The same for the given field ids, in their order.
+    bool columnsUpdate(const QList<int> &changed, int whereDefId, QString &sql, QList<int> &fieldIds);
     // One prepared UPDATE (a text of this object's builder) executed per
     // row; true when every row succeeded.
     bool updateRows(const QString &sql, const RowList &rows, const QList<int> &fieldIds,

@@ -66,6 +66,18 @@ public:
     {
         return update(updateSql(whereDefId), items, updateFieldIds(whereDefId), whereDefId, keyMap);
     }
+    // Writes only the given columns of the items (one prepared UPDATE per
+    // item, in one transaction): columns changed by others meanwhile keep
+    // their values.
+    bool updateColumns(const QList<DbItem> &items, const QList<int> &fieldIds, int whereDefId = -1)
+    {
+        clearLastError();
+        QString sql;
+        QList<int> written;
+        if (!columnsUpdate(fieldIds, whereDefId, sql, written))
+            return false;
+        return update(sql, items, written, whereDefId, KeyMap());
+    }
     // A new item (state 1) is inserted, told the driver's insert id (when
     // there is one) and set to state 0; any other item gets its changed
     // fields written and forgets their original values.

@@ -110,14 +110,18 @@ bool OV_MediaCheckController::isUrl(const QString &source)
 
 QString OV_MediaCheckController::splitSourcePath(const QString &source, QString &folderPath)
 {
-    if (isUrl(source) || (!source.contains(QLatin1Char('/')) && !source.contains(QLatin1Char('\\'))))
+    const bool folderParts = source.contains(QLatin1Char('/')) || source.contains(QLatin1Char('\\'))
+                             || source.contains(QLatin1String("%5C"), Qt::CaseInsensitive);
+    if (isUrl(source) || !folderParts)
         return source;
-    const QString normal = slashes(source);
-    const int cut = normal.lastIndexOf(QLatin1Char('/'));
-    if (!folderPath.endsWith(QLatin1Char('/')))
-        folderPath += QLatin1Char('/');
-    folderPath += normal.left(cut + 1);
-    return normal.mid(cut + 1);
+    // The media path rule places the file; a source that leaves the folder
+    // names no file there.
+    const QString path = OV_PathHelper::mediaFile(folderPath, source, nullptr, OV_PathHelper::MediaFileUse::NewFile);
+    if (path.isEmpty())
+        return QString();
+    const int cut = int(path.lastIndexOf(QLatin1Char('/')));
+    folderPath = path.left(cut + 1);
+    return path.mid(cut + 1);
 }
 
 int OV_MediaCheckController::progressStep(int count)
@@ -166,6 +170,9 @@ void OV_MediaCheckController::checkMedia(const QString &folder, QList<Orvelo_Med
     m_baseFolder = normalizedFolder(folder);
     m_resolved.clear();
     const QDateTime runTime = QDateTime::currentDateTime();
+    // Settings and folders read once for the many files of the run.
+    const OV_PictureReader::LimitScope limit;
+    const OV_PathHelper::FolderScope folders;
 
     emit progressTextChanged(tr("check media files ..."));
     const QList<Orvelo_Medien> filtered = filterMedia(media);
@@ -234,14 +241,15 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
 
     emit setMaximum(0);
     emit progressTextChanged(tr("Getting images from folder"));
-    QHash<QString, QSet<QString>> index;
+    // The walk's paths, lower-cased; a name is known when a path ends in it.
+    QSet<QString> paths;
     int files = 0;
     QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         walk.next();
         if (++files % 1000 == 0)
             emit progressTextChanged(tr("Getting images from folder (%1 files)").arg(files));
-        index[walk.fileName().toLower()].insert(QDir::cleanPath(walk.filePath()).toLower());
+        paths.insert(walk.filePath().toLower());
     }
 
     QList<Orvelo_Medien> found;
@@ -257,10 +265,10 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
         QString key = text(medium, FieldDownloadedFileName);
         if (key.isEmpty())
             key = web ? urlFileName(source) : source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
-        const auto entry = index.constFind(key.toLower());
         const QString expected = resolve(web ? webFileName(medium) : source);
-        if (entry != index.constEnd() && !expected.isEmpty()
-            && entry->contains(QDir::cleanPath(expected).toLower()))
+        const QString wanted = QDir::cleanPath(expected).toLower();
+        if (!expected.isEmpty() && QStringView(wanted).mid(wanted.lastIndexOf(QLatin1Char('/')) + 1) == key.toLower()
+            && paths.contains(wanted))
             found.append(medium);
         else
             notFound.append(medium);
@@ -269,12 +277,16 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
     return found;
 }
 
-bool OV_MediaCheckController::fileChecksumText(const QString &path, QString &checksum)
+bool OV_MediaCheckController::fileChecksumText(QFile &file, QString &checksum)
 {
     QString error;
-    const QByteArray digest = fileChecksum(path, QCryptographicHash::Md5, &error);
+    const QByteArray digest = file.isOpen() || file.open(QIODevice::ReadOnly)
+                                  ? fileChecksum(file, QCryptographicHash::Md5, &error)
+                                  : QByteArray();
     if (digest.isEmpty()) {
-        m_unreadableFiles.append(path + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+        if (error.isEmpty())
+            error = file.errorString();
+        m_unreadableFiles.append(file.fileName() + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         return false;
     }
     checksum = QString::fromLatin1(digest.toHex().toUpper());
@@ -302,13 +314,15 @@ bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &r
     if (medium.value(FieldFileLastChanged).toDateTime() == modified)
         return false;
     QString checksum;
+    QFile file(path);
     // The stored checksum stays: an unreadable file says nothing about its content.
-    if (!fileChecksumText(path, checksum))
+    if (!fileChecksumText(file, checksum))
         return false;
     if (checksum != text(medium, FieldChecksum)) {
         medium.setValue(FieldChecksum, QVariant(checksum));
         medium.setValue(M::FieldChanged, QVariant(runTime));
-        const QSize size = OV_PictureReader::header(path).size;
+        // The picture's header from the file already open.
+        const QSize size = file.seek(0) ? OV_PictureReader::header(&file).size : QSize();
         if (size.isValid())
             medium.setValue(FieldResolution, QVariant(QString::number(size.width()) + QStringLiteral(" x ")
                                                       + QString::number(size.height())));
@@ -338,7 +352,11 @@ void OV_MediaCheckController::writeRows(const QList<Orvelo_Medien> &rows, const 
     connect(m_table.get(), &Orvelo_Medien_DB_Object::itemsToProcess, this, &C::setMaximum, Qt::DirectConnection);
     connect(m_table.get(), &Orvelo_Medien_DB_Object::itemsProcessed, this, &C::progressValueChanged,
             Qt::DirectConnection);
-    if (!m_table->update(rows, -1, Orvelo_DB_BaseObject::KeyMap()))
+    // Only the columns the check sets: edits of other columns made while
+    // the check ran stay.
+    static const QList<int> checked {FieldChecksum, M::FieldChanged, FieldFileLastChanged, FieldAssetExists,
+                                     FieldResolution};
+    if (!m_table->updateColumns(rows, checked))
         m_writeErrors.append(what + QStringLiteral(": ") + m_table->lastError());
     disconnect(m_table.get(), nullptr, this, nullptr);
 }
@@ -380,7 +398,8 @@ bool OV_MediaCheckController::checkDocument(OrveloItem &document, int sourceFiel
     if (info.isFile() && document.value(changedField).toDateTime() == info.lastModified())
         return false;
     QString checksum;
-    if (info.isFile() && !fileChecksumText(path, checksum))
+    QFile file(path);
+    if (info.isFile() && !fileChecksumText(file, checksum))
         return false;
     if (checksum == document.value(checksumField).toString())
         return false;
@@ -394,6 +413,7 @@ void OV_MediaCheckController::checkIfGroupDocumentsChanged(const QString &folder
     m_baseFolder = normalizedFolder(folder);
     m_resolved.clear();
     const QDateTime runTime = QDateTime::currentDateTime();
+    const OV_PathHelper::FolderScope folders;
     emit setMaximum(0);
     emit progressTextChanged(tr("check group system documents ..."));
     if (!m_table) {
@@ -434,8 +454,16 @@ void OV_MediaCheckController::checkIfGroupDocumentsChanged(const QString &folder
 void OV_MediaCheckController::checkPngTransparency(QList<Orvelo_Medien> media)
 {
     m_pngWithoutTransparency.clear();
+    const OV_PictureReader::LimitScope limit;
+    const OV_PathHelper::FolderScope folders;
     for (const Orvelo_Medien &medium : std::as_const(media)) {
-        if (!mediaFileName(medium).endsWith(QLatin1String(".png")))
+        // Filename first here, unlike mediaFileName.
+        QString name = text(medium, M::FieldFileName);
+        if (name.isEmpty())
+            name = text(medium, FieldDownloadedFileName);
+        if (name.isEmpty())
+            name = medium.quelle().toString();
+        if (!name.endsWith(QLatin1String(".png")))
             continue;
         if (m_mainImageOnly
             && !(medium.dokumentArt() == QLatin1String("KMZ") && medium.value(FieldKmzMainImage).toBool()
@@ -445,8 +473,8 @@ void OV_MediaCheckController::checkPngTransparency(QList<Orvelo_Medien> media)
         const QString path = resolve(isUrl(source) ? webFileName(medium) : source);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
-        const QImage image = OV_PictureReader::read(path);
-        if (!image.isNull() && !image.hasAlphaChannel())
+        // A file that cannot be decoded counts as one without alpha channel.
+        if (!OV_PictureReader::read(path).hasAlphaChannel())
             m_pngWithoutTransparency.append(path);
     }
 }

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -55,8 +56,10 @@ public:
 
     // DownloadedFileName, else Filename, else the source as stored.
     static QString mediaFileName(const Orvelo_Medien &medium);
-    // For a local source with folder parts: the last part, and folderPath
-    // extended by the source's folder part. Any other source unchanged.
+    // For a local source with folder parts: the file name, with folderPath
+    // becoming the file's folder (ending in "/") by the media path rule; an
+    // empty name, folderPath unchanged, for a source that leaves the folder.
+    // Any other source unchanged.
     static QString splitSourcePath(const QString &source, QString &folderPath);
     static bool isUrl(const QString &source);
     // The media check: compares the media with the files below folder and
@@ -66,7 +69,10 @@ public:
     // the new checksum and change time (written with history). Documents
     // with a web source have no file and are skipped.
     void checkIfGroupDocumentsChanged(const QString &folder);
-    // Appends the full paths of PNG pictures without alpha channel.
+    // Lists the full paths of PNG pictures without alpha channel (named by
+    // Filename, DownloadedFileName or the source, ending in ".png"); a file
+    // that cannot be decoded is listed too. Only KMZ main pictures of
+    // sequence 1 with setMainImageOnly.
     void checkPngTransparency(QList<Orvelo_Medien> media);
 
     // False when the article's list holds a product-format image, a web
@@ -117,7 +123,7 @@ private:
                                            QList<Orvelo_Medien> &notFound);
     // The file's MD5 as upper-case hex; false (the file noted as unreadable)
     // when it cannot be read.
-    bool fileChecksumText(const QString &path, QString &checksum);
+    bool fileChecksumText(QFile &file, QString &checksum);
     bool checkOne(Orvelo_Medien &medium, const QDateTime &runTime);
     bool checkDocument(OrveloItem &document, int sourceField, int checksumField, int changedField,
                        const QDateTime &runTime);

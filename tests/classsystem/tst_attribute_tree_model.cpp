@@ -120,8 +120,8 @@ private Q_SLOTS:
         QVERIFY(!node.languageNode(QStringLiteral("DE")));
 
         // Several values: the column shows the joined text.
-        english->setMultiValued(true);
-        english->setJoinedValues(QStringLiteral("steel, iron"));
+        english->setHasSeveralValues(true);
+        english->setValuesText(QStringLiteral("steel, iron"));
         QCOMPARE(node.value(Node::FirstLanguageField + 1).toString(), QStringLiteral("steel, iron"));
 
         // A second node of the same language replaces the first.

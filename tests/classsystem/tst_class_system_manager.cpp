@@ -16,6 +16,7 @@
 
 #include <QAbstractProxyModel>
 #include <QFuture>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -227,6 +228,70 @@ private Q_SLOTS:
         manager()->loadClassProperties(db.id("S1"), db.id("P"));
         QCOMPARE(manager()->currentClassId(), db.id("K"));
         QVERIFY(manager()->classProperties().isEmpty());
+    }
+
+    // The cache's model: checking a class keeps its code; the proxy's
+    // pattern matches a column's whole text.
+    void classesChecked()
+    {
+        seed();
+        auto *proxy = qobject_cast<OV_ClassifiationClassesModel_Proxy *>(
+            manager()->classProxyModel(QStringLiteral("ClassificationGroupId")));
+        QVERIFY(proxy);
+        auto *model = qobject_cast<OV_ClassifiationClassesModel *>(proxy->sourceModel());
+        QVERIFY(model);
+        int drills = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, 0).data().toString() == QLatin1String("21010000"))
+                drills = r;
+        }
+        QVERIFY(drills >= 0);
+        const QModelIndex code = model->index(drills, 0);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model->setData(code, int(Qt::Checked), Qt::CheckStateRole));
+        QCOMPARE(model->checkedClasses().keys(), QList<QUuid> {db.id("K")});
+        QCOMPARE(code.data().toString(), QStringLiteral("21010000"));
+        QCOMPARE(code.data(Qt::CheckStateRole), QVariant());
+        model->checkColumns = {0};
+        QCOMPARE(code.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(changed.count(), 1);
+        // Another column holds no check state.
+        QVERIFY(!model->setData(model->index(drills, 1), int(Qt::Unchecked), Qt::CheckStateRole));
+        QCOMPARE(model->checkedClasses().size(), 1);
+        QVERIFY(model->setData(code, int(Qt::Unchecked), Qt::CheckStateRole));
+        QVERIFY(model->checkedClasses().isEmpty());
+        QCOMPARE(code.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(code.data().toString(), QStringLiteral("21010000"));
+    }
+
+    void classesPattern_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("none") << "" << QStringList {"21000000", "21010000"};
+        QTest::newRow("prefix") << "2101*" << QStringList {"21010000"};
+        QTest::newRow("one character") << "210?0000" << QStringList {"21000000", "21010000"};
+        QTest::newRow("whole text only") << "2101" << QStringList();
+        QTest::newRow("exact") << "21000000" << QStringList {"21000000"};
+        // The shown name is no field of a class row.
+        QTest::newRow("name") << "werkzeug" << QStringList();
+    }
+    void classesPattern()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, codes);
+        seed();
+        auto *proxy = qobject_cast<OV_ClassifiationClassesModel_Proxy *>(
+            manager()->classProxyModel(QStringLiteral("ClassificationGroupId")));
+        QVERIFY(proxy);
+        proxy->setWildcardPattern(pattern);
+        QStringList shown;
+        for (int r = 0; r < proxy->rowCount(); ++r)
+            shown.append(proxy->index(r, 0).data().toString());
+        shown.sort();
+        proxy->setWildcardPattern(QString());
+        QCOMPARE(shown, codes);
+        QCOMPARE(proxy->rowCount(), 2);
     }
 
     void proxyByFieldName_data()

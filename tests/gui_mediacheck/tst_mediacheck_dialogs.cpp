@@ -53,6 +53,17 @@ QStringList tabPages(const QWidget &dialog)
     return names;
 }
 
+// With IV_SHOT_DIR set, the dialog as shown goes there as a PNG.
+void saveShot(QWidget &dialog, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.grab().save(shots + QLatin1Char('/') + name));
+}
+
 } // namespace
 
 class TestMediaCheckDialogs : public QObject
@@ -81,6 +92,8 @@ private Q_SLOTS:
         checkMediaOptionsDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (toggled.isEmpty())
+            saveShot(dialog, QStringLiteral("media-check-options.png"));
         QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("gs1_cb"))->isVisible());
         QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("label_5"))->isVisible());
         for (const QString &name : toggled) {
@@ -128,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gs1");
         QTest::addColumn<QStringList>("pages");
         const QString changed = QStringLiteral("tabMediaUpdated=Changed media 3");
-        const QString notFound = QStringLiteral("tabMediaNotFound=Not found media 0");
+        const QString notFound = QStringLiteral("tabMediaNotFound=Not found media 2");
         QTest::newRow("nothing on") << false << false << false << false << QStringList {changed, notFound};
         QTest::newRow("everything on")
             << true << true << true << true
@@ -155,6 +168,8 @@ private Q_SLOTS:
         result.changedByEan.insert(QStringLiteral("4001"), {QStringLiteral("a.jpg"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         result.changedByEan.insert(QStringLiteral("4002"), {QStringLiteral("a.jpg")});
         result.changedByEan.insert(QString(), {QStringLiteral("c.jpg")});
+        result.notFound = {QStringLiteral("gone.jpg - from product where ean =  4003"),
+                           QStringLiteral("sub/old.png - from product where ean =  4004")};
         result.pngWithoutTransparency = {QStringLiteral("/m/p.png")};
         result.createdImages = {QStringLiteral("x00001.jpg from a.jpg"), QStringLiteral("x00002.jpg from b.jpg")};
         result.failedImages = {QStringLiteral("c.jpg")};
@@ -169,6 +184,9 @@ private Q_SLOTS:
         // Pages left out still hold their lines.
         QCOMPARE(lines(dialog, "lvGenerated").size(), 2);
         QCOMPARE(lines(dialog, "lvFailed"), QStringList {QStringLiteral("c.jpg")});
+        QCOMPARE(lines(dialog, "lvMediaNotFound"), result.notFound);
+        if (!download && !png && !images && !gs1)
+            saveShot(dialog, QStringLiteral("media-check-result.png"));
     }
 
     void downloadLines()

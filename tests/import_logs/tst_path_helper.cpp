@@ -92,6 +92,8 @@ private Q_SLOTS:
         QTest::newRow("deep escape") << "sub/../../../etc/passwd" << false;
         QTest::newRow("the folder itself") << "." << false;
         QTest::newRow("link out") << "out/a.log" << false;
+        QTest::newRow("file linked out") << "f.log" << false;
+        QTest::newRow("file linked out in a sub folder") << "sub/f.log" << false;
     }
     void isInside()
     {
@@ -101,7 +103,18 @@ private Q_SLOTS:
         QTemporaryDir elsewhere;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         QVERIFY(QFile::link(elsewhere.path(), dir.filePath(QStringLiteral("out"))));
-        QCOMPARE(OV_PathHelper::isInside(dir.path(), dir.path() + QLatin1Char('/') + relative), inside);
+        QFile target(elsewhere.filePath(QStringLiteral("x.log")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral("f.log"))));
+        QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral("sub/f.log"))));
+        const QString path = dir.path() + QLatin1Char('/') + relative;
+        QCOMPARE(OV_PathHelper::isInside(dir.path(), path), inside);
+        // With the folders kept, also once they are known.
+        const OV_PathHelper::FolderScope folders;
+        QVERIFY(OV_PathHelper::isInside(dir.path(), dir.filePath(QStringLiteral("sub/a.log"))));
+        QCOMPARE(OV_PathHelper::isInside(dir.path(), path), inside);
+        QCOMPARE(OV_PathHelper::isInside(dir.path(), path), inside);
     }
 
     // A taken name gets -2, -3 before the extension; the first file keeps

@@ -60,19 +60,28 @@ private Q_SLOTS:
         QCOMPARE(db.clear(), QString());
     }
 
-    void helpers_data()
+    void splitSourcePath_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folderAfter");
         QTest::newRow("plain name") << "a.jpg" << "/m" << "a.jpg" << "/m";
-        QTest::newRow("sub-folder") << "sub/a.jpg" << "/m" << "a.jpg" << "/m/sub/";
-        QTest::newRow("backslashes") << "sub\\deep\\a.jpg" << "/m/" << "a.jpg" << "/m/sub/deep/";
+        QTest::newRow("sub-folders") << "sub/dir/a.png" << "D:/media" << "a.png" << "D:/media/sub/dir/";
+        QTest::newRow("backslash, folder with slash") << "sub\\a.png" << "D:/media/" << "a.png" << "D:/media/sub/";
+        QTest::newRow("backslashes") << "a\\b\\c.png" << "X" << "c.png" << "X/a/b/";
+        QTest::newRow("encoded backslash") << "sub%5Ca.png" << "/m" << "a.png" << "/m/sub/";
         QTest::newRow("web source unchanged") << "http://h/x/a.jpg" << "/m" << "http://h/x/a.jpg" << "/m";
         QTest::newRow("capital HTTP is local") << "HTTP/a.jpg" << "/m" << "a.jpg" << "/m/HTTP/";
+        QTest::newRow("name also a folder") << "img.png/img.png" << "/m" << "img.png" << "/m/img.png/";
+        // Cutting the name out of the whole text would leave "../".
+        QTest::newRow("name inside a folder name") << ".x./x" << "/m" << "x" << "/m/.x./";
+        QTest::newRow("holds the folder") << "/m/s/a.jpg" << "/m" << "a.jpg" << "/m/s/";
+        QTest::newRow("leaves the folder") << "../../etc/a.jpg" << "/m" << "" << "/m";
+        QTest::newRow("leaves by backslash") << "s\\..\\..\\a.jpg" << "/m/" << "" << "/m/";
+        QTest::newRow("no file name") << "dir/" << "/m" << "" << "/m";
     }
-    void helpers()
+    void splitSourcePath()
     {
         QFETCH(QString, source);
         QFETCH(QString, folder);
@@ -334,6 +343,34 @@ private Q_SLOTS:
         QVERIFY(db.stored(article, 2).value(C::FieldAssetExists).isNull());
     }
 
+    // The rows are read before the check; an edit of another column in
+    // between stays, the found and the missing row get their facts.
+    void otherColumnsEditedMeanwhileStay()
+    {
+        const QUuid article = db.addArticle(QStringLiteral("4000000000013"));
+        QVERIFY(db.writePicture(QStringLiteral("a.png"), QSize(3, 2)));
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, QStringLiteral("a.png")),
+                           MediaCheckDb::row(article, 2, QStringLiteral("gone.png"))}));
+        const QList<M> media = db.all();
+        const OV_SqlDialect &d = db.fixture.dialect();
+        QCOMPARE(BackendFixture::exec(db.connection.database(),
+                                      QStringLiteral("UPDATE %1 SET %2 = 'edited'")
+                                          .arg(d.quote(QStringLiteral("Medien")), d.quote(QStringLiteral("Filename")))),
+                 QString());
+        C controller;
+        check(controller, media);
+        QCOMPARE(controller.writeErrors(), QStringList());
+        const M found = db.stored(article, 1);
+        QCOMPARE(found.value(C::FieldChecksum).toString(), md5(db.path(QStringLiteral("a.png"))));
+        QCOMPARE(found.value(C::FieldResolution).toString(), QStringLiteral("3 x 2"));
+        QVERIFY(found.value(C::FieldAssetExists).toBool());
+        QCOMPARE(found.fileName(), QStringLiteral("edited"));
+        const M missing = db.stored(article, 2);
+        QVERIFY(!missing.value(C::FieldAssetExists).isNull());
+        QVERIFY(!missing.value(C::FieldAssetExists).toBool());
+        QCOMPARE(missing.fileName(), QStringLiteral("edited"));
+    }
+
     void writeFailureIsReported()
     {
         const QUuid article = db.addArticle(QStringLiteral("4000000000006"));
@@ -392,37 +429,100 @@ private Q_SLOTS:
         QCOMPARE(controller.refusedSources().size(), source.startsWith(QLatin1String("..")) ? 1 : 0);
     }
 
+    // A row named by source, Filename and DownloadedFileName, a file of a
+    // kind at a path; the path listed (relative) or none.
     void pngTransparency_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("downloaded");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("opaque") << "o.png" << 0 << true;
-        QTest::newRow("alpha") << "a.png" << 1 << false;
-        QTest::newRow("palette with transparent entry") << "p.png" << 2 << false;
-        QTest::newRow("upper-case suffix not checked") << "O.PNG" << 0 << false;
-        QTest::newRow("missing") << "m.png" << 3 << false;
+        QTest::addColumn<bool>("mainImageOnly");
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("listed");
+        const QString none;
+        QTest::newRow("opaque") << "o.png" << none << none << "o.png" << 0 << false << "PDF" << 3 << "o.png";
+        QTest::newRow("alpha") << "a.png" << none << none << "a.png" << 1 << false << "" << 1 << none;
+        QTest::newRow("alpha format, opaque pixels") << "f.png" << none << none << "f.png" << 4 << false << "" << 1
+                                                     << none;
+        QTest::newRow("palette with transparent entry") << "p.png" << none << none << "p.png" << 2 << false << "" << 1
+                                                        << none;
+        QTest::newRow("undecodable counts as opaque") << "b.png" << none << none << "b.png" << 5 << false << "" << 1
+                                                      << "b.png";
+        QTest::newRow("upper-case suffix not checked") << "O.PNG" << none << none << "O.PNG" << 0 << false << "" << 1
+                                                       << none;
+        QTest::newRow("jpg name, PNG content") << "p.jpg" << none << none << "p.jpg" << 0 << false << "" << 1 << none;
+        QTest::newRow("missing") << "m.png" << none << none << none << 0 << false << "" << 1 << none;
+        QTest::newRow("sub-folder source") << "sub\\s.png" << none << none << "sub/s.png" << 0 << false << "" << 1
+                                           << "sub/s.png";
+        QTest::newRow("web source by URL file name") << "http://h/d/w%20x.png" << none << none << "w x.png" << 0 << false
+                                                     << "" << 1 << "w x.png";
+        QTest::newRow("Filename before DownloadedFileName") << "http://h/x.jpg" << "f.png" << "d.jpg" << "f.png" << 0
+                                                            << false << "" << 1 << "f.png";
+        QTest::newRow("downloaded png under a jpg Filename") << "http://h/x.png" << "f.jpg" << "d.png" << "f.jpg" << 0
+                                                             << false << "" << 1 << none;
+        QTest::newRow("main image only: KMZ of order 1") << "k.png" << none << none << "k.png" << 0 << true << "KMZ"
+                                                         << 1 << "k.png";
+        QTest::newRow("main image only: lower-case kmz") << "k.png" << none << none << "k.png" << 0 << true << "kmz"
+                                                         << 1 << none;
+        QTest::newRow("main image only: order 2") << "k.png" << none << none << "k.png" << 0 << true << "KMZ" << 2
+                                                  << none;
     }
     void pngTransparency()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QFETCH(QString, fileName);
+        QFETCH(QString, downloaded);
+        QFETCH(QString, file);
         QFETCH(int, kind);
-        QFETCH(bool, listed);
-        if (kind == 0 || kind == 1) {
-            QVERIFY(db.writePicture(name, QSize(4, 4), "PNG", kind == 1));
-        } else if (kind == 2) {
+        QFETCH(bool, mainImageOnly);
+        QFETCH(QString, art);
+        QFETCH(int, order);
+        QFETCH(QString, listed);
+        if (kind == 2) {
             QImage image(4, 4, QImage::Format_Indexed8);
             image.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0)});
             image.fill(1);
             image.setPixel(0, 0, 0);
-            QVERIFY(image.save(db.path(name), "PNG"));
+            QVERIFY(image.save(db.path(file), "PNG"));
+        } else if (kind == 4) {
+            QImage image(4, 4, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(db.path(file), "PNG"));
+        } else if (kind == 5) {
+            QVERIFY(db.writeBytes(file, QByteArray("\x89PNG\r\n\x1a\n broken", 15)));
+        } else if (!file.isEmpty()) {
+            QVERIFY(db.writePicture(file, QSize(4, 4), "PNG", kind == 1));
         }
+        M medium = MediaCheckDb::row(QUuid::createUuid(), 1, source, art);
+        medium.setValue(M::FieldFileName, fileName);
+        medium.setValue(C::FieldDownloadedFileName, downloaded);
+        medium.setValue(C::FieldKmzMainImage, true);
+        medium.setValue(C::FieldReihenfolge, order);
         C controller;
         controller.setConnection(db.connection);
         controller.checkMedia(db.mediaFolder(), {});
-        controller.checkPngTransparency({MediaCheckDb::row(QUuid::createUuid(), 1, name)});
+        controller.setMainImageOnly(mainImageOnly);
+        controller.checkPngTransparency({medium});
         QCOMPARE(controller.pngWithoutTransparency(),
-                 listed ? QStringList {controller.baseFolder() + name} : QStringList());
+                 listed.isEmpty() ? QStringList() : QStringList {controller.baseFolder() + listed});
+    }
+
+    // Two rows of one file are listed twice; the next call starts empty.
+    void pngTransparencyListPerCall()
+    {
+        QVERIFY(db.writePicture(QStringLiteral("o.png"), QSize(4, 4), "PNG", false));
+        const M row = MediaCheckDb::row(QUuid::createUuid(), 1, QStringLiteral("o.png"));
+        C controller;
+        controller.setConnection(db.connection);
+        controller.checkMedia(db.mediaFolder(), {});
+        controller.checkPngTransparency({row, row});
+        const QString path = controller.baseFolder() + QStringLiteral("o.png");
+        QCOMPARE(controller.pngWithoutTransparency(), QStringList({path, path}));
+        controller.checkPngTransparency({});
+        QVERIFY(controller.pngWithoutTransparency().isEmpty());
     }
 
     void kmzImages_data()
@@ -491,6 +591,11 @@ private Q_SLOTS:
         QVERIFY(controller.imageFileExistsIn(QStringLiteral("s\\Pic.jpg"), folder));
         QVERIFY(!controller.imageFileExistsIn(QStringLiteral("s/pic.jpg"), folder));
         QVERIFY(!controller.imageFileExistsIn(QStringLiteral("Pic.jpg"), folder));
+        // A picture beside the folder is not looked at.
+        QVERIFY(db.writePicture(QStringLiteral("Out.jpg"), QSize(2, 2), "JPG"));
+        QVERIFY(QDir().mkpath(db.path(QStringLiteral("in"))));
+        QVERIFY(!controller.imageFileExistsIn(QStringLiteral("x/../../Out.jpg"), QDir(db.path(QStringLiteral("in")))));
+        QVERIFY(!controller.imageFileExistsIn(QStringLiteral("../Out.jpg"), QDir(db.path(QStringLiteral("s")))));
     }
 };
 

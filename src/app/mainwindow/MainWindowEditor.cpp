@@ -479,7 +479,7 @@ void MainWindow::treeViewDoubleClick(QWidget *widget)
     if (!model || selected.isEmpty())
         return;
     const auto *attribute = static_cast<const OV_ClassificationAttribute_2 *>(model->itemFor(selected.first()));
-    if (attribute && attribute->isMultiValued())
+    if (attribute && attribute->hasSeveralValues())
         insertMultivalentValue(widget);
 }
 
