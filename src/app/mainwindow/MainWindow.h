@@ -27,6 +27,8 @@ class ORVMapEntry;
 class QDialog;
 class QActionGroup;
 class QLabel;
+class QMimeData;
+class QUrl;
 class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
@@ -307,6 +309,20 @@ public slots:
     void bulkCreateTexts(const QString &dataDefId);
     QString eClassMainVersion() const;
     bool refuseWithoutMainVersion(const QString &mainVersion);
+
+    // ---- editor: pictures added to the media list (MainWindowMediaList.cpp) ----
+    // Button action 10: picture files chosen in a file dialog, with their
+    // siblings of other picture extensions.
+    void importImages();
+    // Files dropped on the editor's picture control.
+    void dropImage(const QMimeData *pMimeData);
+    // Data dropped on an editor list: picture files on the media list.
+    void UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *pModel);
+    // Appends, for each chosen picture, the existing files of the same name
+    // with another picture extension.
+    static void addSiblingImageFiles(QStringList &files);
+    void refreshMedienVerwendung();
+    void openImageImport(const QList<QUrl> &urls);
 
     // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
     // Insert/Delete Entry (21): the entries of a reference list of the

@@ -737,6 +737,7 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         else
             refreshControl(it.value());
     }
+    followTableConnection();
     m_fillingLists = true;
     m_shownRowCounts.clear();
     const QList<int> details = m_article ? m_article->dataDef().detailDataDefNos() : QList<int>();
@@ -1424,6 +1425,16 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
     return model;
 }
 
+void OV_ItemObject::followTableConnection()
+{
+    if (!m_mediaTable || !m_tableObject)
+        return;
+    const Orvelo_DB_Connection &current = m_tableObject->connection();
+    const Orvelo_DB_Connection &taken = m_mediaTable->connection();
+    if (!taken.isOpen() || taken.connectionName() != current.connectionName())
+        m_mediaTable->setConnection(current);
+}
+
 OV_ItemObjectMediaModel *OV_ItemObject::mediaModel(int dataDefNo)
 {
     if (OV_ItemObjectMediaModel *model = m_mediaModels.value(dataDefNo))
@@ -1439,6 +1450,7 @@ OV_ItemObjectMediaModel *OV_ItemObject::mediaModel(int dataDefNo)
         if (model->dataDef.readOnlyFields().contains(names.value(model->columns.at(column))))
             model->readOnlyColumns.insert(column);
     }
+    followTableConnection();
     model->dbObject = m_mediaTable.get();
     connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
     m_mediaModels.insert(dataDefNo, model);

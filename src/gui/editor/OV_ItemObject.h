@@ -255,6 +255,9 @@ private:
     OV_DynamicObjectModel *detailModel(int dataDefNo);
     // The media list ("Medien") of a number, created on first use.
     OV_ItemObjectMediaModel *mediaModel(int dataDefNo);
+    // The media table takes the article table's connection when that was
+    // opened or changed after the table object was set.
+    void followTableConnection();
     // The classification list and the attribute trees, one model per number.
     OV_UiClassSystemClassesModel *classesModel(int dataDefNo);
     OV_ClassificationAttributeModel_2 *attributeModel(int dataDefNo);
