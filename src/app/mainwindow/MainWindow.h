@@ -140,6 +140,10 @@ public slots:
     void refrechViews();
     void on_btRefresh_clicked();
     void refreshProducts();
+    // Media rows of an assortment's articles named in a list file deleted;
+    // media rows of the client whose source a list names marked changed.
+    void on_actionDelete_images_with_import_triggered();
+    void on_actionImport_filelist_triggered();
     void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);
     void articleLoaded(QUuid id);
     void articlesRemovedFromCache(QList<QUuid> articleIds);

@@ -1,18 +1,25 @@
 // Pictures added to the editor's media list: the "Add Images" button, files
 // dropped on the list or on the picture control; each opens the image
-// import dialog on the list's model.
+// import dialog on the list's model. Media rows deleted or marked changed
+// from list files.
 
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/MainController.h"
 #include "core/OV_PictureReader.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/Orvelo_Assortment.h"
 #include "core/shell/OV_PathSettings.h"
+#include "db/ORV_Db_Controller.h"
+#include "gui/articlelist/SelectAssortment.h"
+#include "media/OV_MediaFileLists.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/media/ImportImageDialog.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -126,4 +133,101 @@ void MainWindow::openImageImport(const QList<QUrl> &urls)
         dialog->exec();
         delete dialog.data();
     });
+}
+
+// ---- media rows from list files ----
+
+namespace {
+
+QString mainWindowChooseListFile(QWidget *parent)
+{
+    QString folder = OV_PathSettings::instance()->value(OV_PathSettings::LocalImportPath).toString();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    return QFileDialog::getOpenFileName(parent, MainWindow::tr("Import File list"), folder,
+                                        MainWindow::tr("File list") + QStringLiteral(" (*.csv)"));
+}
+
+} // namespace
+
+void MainWindow::on_actionDelete_images_with_import_triggered()
+{
+    MainController *controller = MainController::instance();
+    SelectAssortment select(this);
+    select.setFixedSize(500, 200);
+    select.setAssortments(&controller->assortmentProxyModel, 1, Orvelo_Assortment::FieldIdUuid);
+    if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
+        return;
+    const QUuid assortmentId = select.assortmentId();
+    const QString fileName = mainWindowChooseListFile(this);
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::information(this, tr("Error: "), file.errorString());
+        return;
+    }
+    const OV_MediaFileLists::DeleteList list = OV_MediaFileLists::readDeleteList(file);
+    file.close();
+    if (list.first.isEmpty()) {
+        QMessageBox::warning(this, tr("No valid file"), tr("There are no columns in this file!"));
+        return;
+    }
+    Orvelo_DB_Connection &connection = ORV_Db_Controller::instance()->connection();
+    QString error;
+    const QList<OV_MediaFileLists::MediaKey> rows =
+        OV_MediaFileLists::listedRows(connection, assortmentId, list, &error);
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, tr("Failed sql"), error);
+        return;
+    }
+    if (rows.isEmpty()) {
+        QMessageBox::information(this, tr("Deleted images"), tr("No media of the list were found."));
+        return;
+    }
+    if (QMessageBox::question(this, tr("Delete images"), tr("Delete %n media rows?", nullptr, int(rows.size())))
+        != QMessageBox::Yes)
+        return;
+    error = OV_MediaFileLists::deleteRows(connection, rows);
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, tr("Failed sql"), error);
+        return;
+    }
+    QMessageBox::information(this, tr("Deleted images"), tr("Deleted images"));
+    reloadArticleList();
+}
+
+void MainWindow::on_actionImport_filelist_triggered()
+{
+    QStringList names;
+    const QString fileName = mainWindowChooseListFile(this);
+    if (!fileName.isEmpty()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            QMessageBox::information(this, tr("Error: "), file.errorString());
+            return;
+        }
+        names = OV_MediaFileLists::readFileList(file);
+    }
+    if (names.isEmpty()) {
+        QMessageBox::information(this, tr("Error: "), tr("The file list is empty."));
+        return;
+    }
+    ORV_Db_Controller *db = ORV_Db_Controller::instance();
+    const OV_MediaFileLists::MarkResult result =
+        OV_MediaFileLists::markListedSources(db->connection(), db->clientId(), names, QDateTime::currentDateTime());
+    if (!result.error.isEmpty()) {
+        QMessageBox::critical(this, tr("Error: "), result.error);
+        return;
+    }
+    if (result.marked == 0) {
+        QMessageBox::information(this, tr("Info: "), tr("No images to be updated."));
+        return;
+    }
+    QMessageBox::information(this, tr("Info: "),
+                             result.notFound == 0
+                                 ? tr("%1 files was updated successfully. \nAll files was found.").arg(result.marked)
+                                 : tr("%1 files was updated successfully. \n%2 not found files.")
+                                       .arg(result.marked)
+                                       .arg(result.notFound));
 }
