@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -85,12 +86,13 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            seen << QStringLiteral("file dialog");
-            const QFileInfo chosen(m_chosen);
-            files->setDirectory(chosen.absolutePath());
-            files->selectFile(chosen.fileName());
-            static_cast<QDialog *>(files)->accept();
-        } else if (auto *import = qobject_cast<ImportImageDialog *>(modal); import && !m_imported.contains(import)) {
+            // The dialog's own API: the file chosen, the dialog ended as
+            // accepted (its selection is what the caller reads).
+            if (firstSeen(files))
+                seen << QStringLiteral("file dialog");
+            files->selectFile(m_chosen);
+            static_cast<QDialog *>(files)->done(QDialog::Accepted);
+        } else if (auto *import = qobject_cast<ImportImageDialog *>(modal); import && firstSeen(import)) {
             seen << QStringLiteral("import dialog");
             for (const Orvelo_Medien &row : std::as_const(import->imageModel()->rows))
                 importList << row.value(Orvelo_Medien::FieldQuelle).toUrl().fileName();
@@ -99,14 +101,24 @@ private:
             // answered by the next poll.
             QPushButton *button = import->findChild<QPushButton *>(QStringLiteral("btImport"));
             QTimer::singleShot(0, button, &QPushButton::click);
-            m_imported.insert(import);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             seen << box->windowTitle() + QLatin1Char('|') + box->text();
             box->done(QMessageBox::Ok);
         }
     }
     QString m_chosen;
-    QSet<QObject *> m_imported;
+    // Dialogs already answered (a deleted one's address may come again).
+    QList<QPointer<QObject>> m_imported;
+    bool firstSeen(QObject *dialog)
+    {
+        m_imported.removeAll(nullptr);
+        for (const QPointer<QObject> &seenBefore : std::as_const(m_imported)) {
+            if (seenBefore == dialog)
+                return false;
+        }
+        m_imported.append(dialog);
+        return true;
+    }
     QTimer m_timer;
 };
 
