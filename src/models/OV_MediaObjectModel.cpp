@@ -49,7 +49,7 @@ bool OV_MediaObjectModel::setData(const QModelIndex &index, const QVariant &valu
 {
     if (!index.isValid() || index.row() >= rows.size())
         return false;
-    if (role == Qt::CheckStateRole && index.column() == MainImageColumn)
+    if (choosesMainImage(index, value, role))
         return chooseMainImage(index);
     if ((role == Qt::EditRole || role == Qt::DisplayRole) && index.column() == OrderColumn) {
         // An order number is unique among the rows.
@@ -63,6 +63,12 @@ bool OV_MediaObjectModel::setData(const QModelIndex &index, const QVariant &valu
         }
     }
     return OV_DynamicRowsModel<Orvelo_Medien>::setData(index, value, role);
+}
+
+bool OV_MediaObjectModel::choosesMainImage(const QModelIndex &index, const QVariant &value, int role)
+{
+    return (role == Qt::CheckStateRole && index.column() == MainImageColumn)
+        || (role == FieldMainImage && value.toBool());
 }
 
 // The chosen row becomes the only main image with order 1; the previous

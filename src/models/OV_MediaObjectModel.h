@@ -9,8 +9,9 @@ Q_DECLARE_METATYPE(Orvelo_Medien *)
 // order (REIHENFOLGE; locked on the main image, a number another row has is
 // refused), 1 the main-image check box (offered for KMZ pictures: column 2
 // names the source "KMZ", column 4 a "JPG" or "PNG" file), 2 the source,
-// 4 the file name. Choosing a main image clears the previous one and writes
-// every changed row in one transaction.
+// 4 the file name. Choosing a main image (the check box, or the main-image
+// field set by its id) clears the previous one and writes every changed row
+// in one transaction.
 class OV_MediaObjectModel : public OV_DynamicRowsModel<Orvelo_Medien>
 {
 public:
@@ -27,6 +28,8 @@ public:
 
     // Whether the row may be chosen as main image.
     bool offersMainImage(int row) const;
+    // Whether setData with these arguments chooses the main image.
+    static bool choosesMainImage(const QModelIndex &index, const QVariant &value, int role);
 
 private:
     QString columnText(int row, int column) const;

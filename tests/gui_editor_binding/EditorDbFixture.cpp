@@ -63,10 +63,10 @@ void EditorDb::tearDown()
     m_fixture.tearDown();
 }
 
-Orvelo_Artikel *EditorDb::load(const QUuid &id)
+Orvelo_Artikel *EditorDb::load(const QUuid &id, bool details)
 {
     Orvelo_Artikel_Db_Object::ArticleList out;
-    if (!m_articles->selectByIds({id, m_base}, out, false)) {
+    if (!m_articles->selectByIds({id, m_base}, out, details)) {
         qWarning("article load: %s", qPrintable(m_articles->lastError()));
         return nullptr;
     }

@@ -33,7 +33,8 @@ public:
     // Reads the article (and its base) from the database again. Every read
     // article lives until tearDown, as articles of the cache outlive the
     // editor's current one; the base source answers the latest read.
-    Orvelo_Artikel *load(const QUuid &id);
+    // With details, the article's lists are read too.
+    Orvelo_Artikel *load(const QUuid &id, bool details = false);
     // The latest read of an article (a base is read with its variant).
     Orvelo_Artikel *loaded(const QUuid &id) const { return m_loaded.value(id, nullptr); }
 

@@ -7,6 +7,7 @@
 #include "editor/OV_UiEntry.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "gui/editor/uikit/OV_LineEdit.h"
+#include "gui/editor/uikit/OV_ListViewSupport.h"
 #include "gui/editor/uikit/OV_TableView.h"
 #include "gui/editor/uikit/OV_TextEdit.h"
 
@@ -211,10 +212,10 @@ private slots:
         QFETCH(int, mediaRow);
         Orvelo_Artikel *article = m_db.load(m_db.plainId());
         QVERIFY(article);
-        addMedia(article);
+        addMedia(article, {0});
         m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
         QCOMPARE(m_media->model()->rowCount(), editorMediaRows().size());
-        // The first row is current after the article change.
+        // The main image is current after the article change.
         QCOMPARE(m_media->currentIndex().row(), 0);
         QCOMPARE(m_source->text(), editorMediaRows().at(0).source);
 
@@ -234,7 +235,7 @@ private slots:
         QTest::addColumn<QList<int>>("mainImageRows");
         QTest::addColumn<int>("currentRow");
 
-        QTest::newRow("no main image") << QList<int>{} << 0;
+        QTest::newRow("no main image") << QList<int>{} << -1;
         QTest::newRow("main image in the middle") << QList<int>{1} << 1;
         QTest::newRow("main image last") << QList<int>{2} << 2;
         QTest::newRow("two marked: the first") << QList<int>{2, 1} << 1;
@@ -248,9 +249,54 @@ private slots:
         addMedia(article, mainImageRows);
         m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
         QCOMPARE(m_media->currentIndex().row(), currentRow);
+        if (currentRow < 0) {
+            QVERIFY(!m_media->selectionModel()->hasSelection());
+            QCOMPARE(m_source->text(), QString());
+            QCOMPARE(m_usage->model()->rowCount(), 0);
+            return;
+        }
         QCOMPARE(m_media->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(m_source->text(), editorMediaRows().at(currentRow).source);
         QCOMPARE(m_usage->model()->rowCount(), editorMediaRows().at(currentRow).usages.size());
+    }
+
+    // A downloaded file is shown instead of its source, unless the medium
+    // is a text or a link.
+    void downloadedFileShownForFiles_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("downloaded");
+        QTest::addColumn<bool>("showsDownloaded");
+
+        QTest::newRow("picture downloaded") << "JPG" << "B_00/bild-ä.jpg" << true;
+        QTest::newRow("document downloaded") << "PDF" << "D_01/datenblatt.pdf" << true;
+        QTest::newRow("no type, downloaded") << "" << "x/bild.png" << true;
+        QTest::newRow("link") << "URL" << "l/bild.png" << false;
+        QTest::newRow("text") << "STR" << "s/text.txt" << false;
+        QTest::newRow("not downloaded") << "JPG" << "" << false;
+    }
+    void downloadedFileShownForFiles()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, downloaded);
+        QFETCH(bool, showsDownloaded);
+        Orvelo_Artikel *article = m_db.load(m_db.plainId());
+        QVERIFY(article);
+        addMedia(article, {0});
+        const int mediaNo = OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"));
+        QList<OrveloItem> media = article->list(mediaNo);
+        media[0].setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DOKUMENTTYP")), type);
+        media[0].setValue(editorFieldId(QStringLiteral("Medien"), QStringLiteral("DownloadedFileName")), downloaded);
+        article->setList(mediaNo, media);
+        m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+        QCOMPARE(m_media->currentIndex().row(), 0);
+        const QString expected = showsDownloaded ? downloaded : editorMediaRows().at(0).source;
+        QCOMPARE(m_source->text(), expected);
+        // Another row shows its own source, the first one its file again.
+        m_media->setCurrentIndex(m_media->model()->index(1, 0));
+        QCOMPARE(m_source->text(), editorMediaRows().at(1).source);
+        m_media->setCurrentIndex(m_media->model()->index(0, 0));
+        QCOMPARE(m_source->text(), expected);
     }
 
     void selectionRememberedAcrossArticles()
@@ -285,8 +331,9 @@ private slots:
         QTest::newRow("same count, first row") << 3 << 3 << 0 << 0;
         QTest::newRow("same count, remembered row") << 3 << 3 << 2 << 2;
         QTest::newRow("more rows") << 2 << 3 << 1 << 1;
-        QTest::newRow("fewer rows, remembered row gone") << 3 << 2 << 2 << 0;
-        QTest::newRow("none, then rows") << 0 << 3 << -1 << 0;
+        // Without a main image and a remembered row no row is current.
+        QTest::newRow("fewer rows, remembered row gone") << 3 << 2 << 2 << -1;
+        QTest::newRow("none, then rows") << 0 << 3 << -1 << -1;
         QTest::newRow("rows, then none") << 3 << 0 << 1 << -1;
     }
     void listsFollowEachArticle()
@@ -326,7 +373,7 @@ private slots:
         QCOMPARE(m_media->currentIndex().row(), currentInSecond);
         const int sourceId = editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE"));
         for (int row = 0; row < secondRows; ++row) {
-            auto *item = m_media->model()->index(row, 0).data(Qt::UserRole).value<OrveloItem *>();
+            auto *item = OV_ListViewSupport::rowItem(m_media->model()->index(row, 0));
             QVERIFY(item);
             QCOMPARE(item->value(sourceId).toString(), second.at(row).source);
         }
@@ -354,8 +401,8 @@ private slots:
         Orvelo_Artikel *one = m_db.load(m_db.plainId());
         Orvelo_Artikel *two = m_db.load(m_db.plainId());
         QVERIFY(one && two);
-        addMediaRows(one, rows);
-        addMediaRows(two, rows);
+        addMediaRows(one, rows, {0});
+        addMediaRows(two, rows, {0});
         m_media->resize(300, 120);
         m_binding->setArticle(one, Orvelo_Artikel::idFieldId());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -661,7 +708,7 @@ private slots:
         addMedia(article);
         m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
         m_media->setCurrentIndex(m_media->model()->index(1, 0));
-        OrveloItem *current = m_media->currentIndex().data(Qt::UserRole).value<OrveloItem *>();
+        OrveloItem *current = OV_ListViewSupport::rowItem(m_media->currentIndex());
         QVERIFY(current);
 
         QList<OrveloItem *> seen;
@@ -715,10 +762,10 @@ private slots:
         m_source->setModified(true);
         emit m_source->editingFinished();
         const int sourceId = editorFieldId(QStringLiteral("Medien"), QStringLiteral("QUELLE"));
-        QCOMPARE(m_media->currentIndex().data(Qt::UserRole + 0).value<OrveloItem *>()->value(sourceId).toString(),
+        QCOMPARE(OV_ListViewSupport::rowItem(m_media->currentIndex())->value(sourceId).toString(),
                  QStringLiteral("D:/neu/Datenblatt 2.pdf"));
         // The other rows keep their values.
-        QCOMPARE(m_media->model()->index(0, 0).data(Qt::UserRole).value<OrveloItem *>()->value(sourceId).toString(),
+        QCOMPARE(OV_ListViewSupport::rowItem(m_media->model()->index(0, 0))->value(sourceId).toString(),
                  editorMediaRows().at(0).source);
 
         // Leaving the article writes the edited rows into it.

@@ -1700,7 +1700,10 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{QStringLiteral("PNG - Bild"), QStringLiteral("MP4 - Vidéo ▶")}));
 
         OV_TableView *media = tableFor(QStringLiteral("Medien"));
-        QVERIFY(media && media->currentIndex().isValid());
+        QVERIFY(media && media->model()->rowCount() > 0);
+        // Without a main image no row is current: the user picks one.
+        if (!media->currentIndex().isValid())
+            media->setCurrentIndex(media->model()->index(0, 0));
         const OrveloItem *row = OV_ItemObject::rowItem(media->currentIndex());
         QVERIFY(row);
         const QString source = row->value(QStringLiteral("QUELLE")).toString();

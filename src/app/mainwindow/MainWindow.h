@@ -31,6 +31,8 @@ class ORVMapEntry;
 class QDialog;
 class QActionGroup;
 class QLabel;
+class QMimeData;
+class QUrl;
 class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
@@ -148,6 +150,10 @@ public slots:
     void refrechViews();
     void on_btRefresh_clicked();
     void refreshProducts();
+    // Media rows of an assortment's articles named in a list file deleted;
+    // media rows of the client whose source a list names marked changed.
+    void on_actionDelete_images_with_import_triggered();
+    void on_actionImport_filelist_triggered();
     void currentArticleChanged(const QModelIndex &current, const QModelIndex &previous);
     void articleLoaded(QUuid id);
     void articlesRemovedFromCache(QList<QUuid> articleIds);
@@ -329,6 +335,20 @@ public slots:
     void bulkCreateTexts(const QString &dataDefId);
     QString eClassMainVersion() const;
     bool refuseWithoutMainVersion(const QString &mainVersion);
+
+    // ---- editor: pictures added to the media list (MainWindowMediaList.cpp) ----
+    // Button action 10: picture files chosen in a file dialog, with their
+    // siblings of other picture extensions.
+    void importImages();
+    // Files dropped on the editor's picture control.
+    void dropImage(const QMimeData *pMimeData);
+    // Data dropped on an editor list: picture files on the media list.
+    void UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *pModel);
+    // Appends, for each chosen picture, the existing files of the same name
+    // with another picture extension.
+    static void addSiblingImageFiles(QStringList &files);
+    void refreshMedienVerwendung();
+    void openImageImport(const QList<QUrl> &urls);
 
     // ---- editor: reference-list entries (MainWindowEditorEntries.cpp) ----
     // Insert/Delete Entry (21): the entries of a reference list of the

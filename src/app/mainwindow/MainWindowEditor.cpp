@@ -120,6 +120,8 @@ void MainWindow::connectEditor()
     connect(binding, &OV_ItemObject::massDataChange, this, &MainWindow::massDataChange);
     connect(binding, &OV_ItemObject::massDataChangeCheckBox, this, &MainWindow::massDataChangeCheckBox);
     connect(binding, &OV_ItemObject::customAction, this, &MainWindow::UICustomAction);
+    connect(binding, &OV_ItemObject::mimeDataDroped, this, &MainWindow::UIMimeDataDroped);
+    connect(binding, &OV_ItemObject::dropImageData, this, &MainWindow::dropImage);
     connect(binding, &OV_ItemObject::currentClassificationChanged, this, &MainWindow::currentClassificationChanged);
     connect(binding, &OV_ItemObject::treeViewDoubleClickWithWidget, this, &MainWindow::treeViewDoubleClick);
     connect(binding, &OV_ItemObject::tableViewDoubleClicked, this, &MainWindow::tableViewDoubleClicked);
@@ -192,6 +194,8 @@ void MainWindow::UICustomAction(int actionId)
         selectEClass();
     else if (actionId == OV_Actions::GenerateOrveloImage)
         generateOrveloImage();
+    else if (actionId == OV_Actions::AddImages)
+        importImages();
 }
 
 void MainWindow::selectEclassLanguages()

@@ -22,6 +22,7 @@
 #include "db/OV_TransactionScope.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/tables/OV_ArticleXFlags_DB_Object.h"
+#include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "models/OV_UiFlagsModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "core/datadef/OV_DataObjectManager.h"
@@ -191,6 +192,13 @@ void OV_ItemObject::setTableObject(Orvelo_Artikel_Db_Object *tableObject)
         m_articleFlagTable = std::make_unique<OV_ArticleXFlags_DB_Object>();
         m_articleFlagTable->setConnection(m_tableObject->connection());
     }
+    const std::unique_ptr<Orvelo_Medien_DB_Object> oldMediaTable = std::move(m_mediaTable);
+    if (m_tableObject) {
+        m_mediaTable = std::make_unique<Orvelo_Medien_DB_Object>();
+        m_mediaTable->setConnection(m_tableObject->connection());
+    }
+    for (OV_ItemObjectMediaModel *model : std::as_const(m_mediaModels))
+        model->dbObject = m_mediaTable.get();
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it)
         attachTableObject(it.key(), it.value());
     for (OV_UiFlagsModel *model : std::as_const(m_flagModels))
@@ -310,19 +318,6 @@ void itemObjectRestrictInput(QLineEdit *edit, const QString &dataDefId)
     }
 }
 
-// The row a list shows first: in the media list the main image, else row 0.
-int itemObjectFirstShownRow(const OV_UiBinding *binding, const QAbstractItemModel *model)
-{
-    if (!binding || OV_DataObjectManager::instance()->dataDefName(binding->dataDefNo()) != QLatin1String("Medien"))
-        return 0;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const auto *item = model->index(row, 0).data(Qt::UserRole).value<OrveloItem *>();
-        if (item && item->value(QStringLiteral("KMZMainImage")).toBool())
-            return row;
-    }
-    return 0;
-}
-
 // A table shows its model through a sorting proxy (a child of the model):
 // the rows keep the model's order until the user sorts by a column.
 // Trees sort their rows under each parent the same way.
@@ -367,6 +362,34 @@ const QAbstractItemModel *itemObjectSourceModel(const QAbstractItemView *view)
     while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
         model = proxy->sourceModel();
     return model;
+}
+
+// The row a list shows first: in the media list the first main image (-1:
+// none), else row 0.
+int itemObjectFirstShownRow(const QAbstractItemView *view, const QAbstractItemModel *model)
+{
+    if (!dynamic_cast<const OV_MediaObjectModel *>(itemObjectSourceModel(view)))
+        return 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const OrveloItem *item = OV_ListViewSupport::rowItem(model->index(row, 0));
+        if (item && item->value(OV_MediaObjectModel::FieldMainImage).toBool())
+            return row;
+    }
+    return -1;
+}
+
+// The value a control bound to a field of a list row shows: a media file
+// that was downloaded shows the downloaded file instead of its source.
+QVariant itemObjectRowValue(const OrveloItem &row, int fieldId)
+{
+    if (row.dataDef().dataDefId() == QLatin1String("Medien") && fieldId >= 0
+        && fieldId == row.fieldId(QStringLiteral("QUELLE"))) {
+        const QString downloaded = itemObjectText(row.value(QStringLiteral("DownloadedFileName")));
+        const QString type = itemObjectText(row.value(QStringLiteral("DOKUMENTTYP")));
+        if (!downloaded.isEmpty() && type != QLatin1String("STR") && type != QLatin1String("URL"))
+            return downloaded;
+    }
+    return row.value(fieldId);
 }
 
 QCompleter *itemObjectNewCompleter(QAbstractItemModel *model, QWidget *owner)
@@ -636,12 +659,12 @@ void OV_ItemObject::storeListsInArticle()
         return;
     const QList<int> details = m_article->dataDef().detailDataDefNos();
     for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
-        if (!details.contains(it.key()))
-            continue;
-        // Changed or new rows, or rows removed since the list was shown.
-        OV_DynamicObjectModel *model = it.value();
-        if (model->rowCount() != m_shownRowCounts.value(it.key()) || !model->changedItems().isEmpty())
-            m_article->setList(it.key(), model->items());
+        if (details.contains(it.key()))
+            storeArticleList(it.key(), it.value());
+    }
+    for (auto it = m_mediaModels.cbegin(); it != m_mediaModels.cend(); ++it) {
+        if (details.contains(it.key()))
+            storeArticleList(it.key(), it.value());
     }
     for (auto it = m_classModels.cbegin(); it != m_classModels.cend(); ++it) {
         if (!details.contains(it.key()))
@@ -660,6 +683,33 @@ void OV_ItemObject::storeListsInArticle()
         if (differs)
             m_article->setList(it.key(), rows);
     }
+}
+
+void OV_ItemObject::storeArticleList(int dataDefNo, OV_ItemModelBase *model)
+{
+    // Changed or new rows, or rows removed since the list was shown.
+    if (model->rowCount() != m_shownRowCounts.value(dataDefNo) || !model->changedItems().isEmpty())
+        m_article->setList(dataDefNo, model->items());
+}
+
+void OV_ItemObject::showArticleList(int dataDefNo, OV_ItemModelBase *model, const OV_DataDef &def,
+                                    const QList<int> &details, const QVariant &parentValue)
+{
+    if (!m_article || !details.contains(dataDefNo)) {
+        settlePendingResizes(model);
+        model->setItems({});
+        return;
+    }
+    // The flag tells whether the rows are the article's own.
+    bool own = false;
+    const QList<OrveloItem> rows = m_article->list(dataDefNo, &own);
+    if (rows.isEmpty())
+        settlePendingResizes(model);
+    model->setItems(rows);
+    model->setReadOnly(own);
+    model->setParentValue(parentValue);
+    setListParent(model, def, m_article);
+    m_shownRowCounts.insert(dataDefNo, rows.size());
 }
 
 void OV_ItemObject::finishCellEditing()
@@ -699,28 +749,15 @@ void OV_ItemObject::setArticle(OrveloItem *article, int keyFieldId)
         else
             refreshControl(it.value());
     }
+    followTableConnection();
     m_fillingLists = true;
     m_shownRowCounts.clear();
     const QList<int> details = m_article ? m_article->dataDef().detailDataDefNos() : QList<int>();
     const QVariant parentValue = m_article ? m_article->value(keyFieldId) : QVariant();
-    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it) {
-        OV_DynamicObjectModel *model = it.value();
-        if (!m_article || !details.contains(it.key())) {
-            settlePendingResizes(model);
-            model->setItems({});
-            continue;
-        }
-        // The flag tells whether the rows are the article's own.
-        bool own = false;
-        const QList<OrveloItem> rows = m_article->list(it.key(), &own);
-        if (rows.isEmpty())
-            settlePendingResizes(model);
-        model->setItems(rows);
-        model->setReadOnly(own);
-        model->setParentValue(parentValue);
-        setListParent(model, m_article);
-        m_shownRowCounts.insert(it.key(), rows.size());
-    }
+    for (auto it = m_detailModels.cbegin(); it != m_detailModels.cend(); ++it)
+        showArticleList(it.key(), it.value(), it.value()->dataDef, details, parentValue);
+    for (auto it = m_mediaModels.cbegin(); it != m_mediaModels.cend(); ++it)
+        showArticleList(it.key(), it.value(), it.value()->dataDef, details, parentValue);
     for (auto it = m_classModels.cbegin(); it != m_classModels.cend(); ++it) {
         it.value()->setParentValue(parentValue);
         const QList<OrveloItem> rows =
@@ -1321,7 +1358,7 @@ void OV_ItemObject::sl_massDataChange(const QString &dataDefId, const QString &p
     if (OV_UiBinding *binding = m_widgetBindings.value(qobject_cast<QWidget *>(sender()))) {
         QAbstractItemView *list = m_viewsByListModelId.value(binding->parentListModelId());
         if (binding->isRowBound() && list && list->currentIndex().isValid())
-            m_massChangeRowItem = list->currentIndex().data(Qt::UserRole).value<OrveloItem *>();
+            m_massChangeRowItem = rowItem(list->currentIndex());
     }
     emit massDataChange(dataDefId, parentDataDefId, pParamList, input_value);
     m_massChangeRowItem = nullptr;
@@ -1401,6 +1438,38 @@ OV_DynamicObjectModel *OV_ItemObject::detailModel(int dataDefNo)
     return model;
 }
 
+void OV_ItemObject::followTableConnection()
+{
+    if (!m_mediaTable || !m_tableObject)
+        return;
+    const Orvelo_DB_Connection &current = m_tableObject->connection();
+    const Orvelo_DB_Connection &taken = m_mediaTable->connection();
+    if (!taken.isOpen() || taken.connectionName() != current.connectionName())
+        m_mediaTable->setConnection(current);
+}
+
+OV_ItemObjectMediaModel *OV_ItemObject::mediaModel(int dataDefNo)
+{
+    if (OV_ItemObjectMediaModel *model = m_mediaModels.value(dataDefNo))
+        return model;
+    auto *model = new OV_ItemObjectMediaModel(this);
+    model->setWriter([this](const std::function<bool()> &write) { return writeListRow(write); });
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    model->dataDef = manager->dataDefById(dataDefNo);
+    model->columns = manager->tableViewFieldIds(dataDefNo);
+    model->headerTexts = itemObjectHeaderTexts(model->dataDef, model->columns);
+    const QHash<int, QString> &names = model->dataDef.fieldNamesById();
+    for (int column = 0; column < model->columns.size(); ++column) {
+        if (model->dataDef.readOnlyFields().contains(names.value(model->columns.at(column))))
+            model->readOnlyColumns.insert(column);
+    }
+    followTableConnection();
+    model->dbObject = m_mediaTable.get();
+    connect(model, &OV_ItemModelBase::error, this, &OV_ItemObject::modelError);
+    m_mediaModels.insert(dataDefNo, model);
+    return model;
+}
+
 OV_UiFlagsModel *OV_ItemObject::flagsModel(int dataDefNo)
 {
     OV_UiFlagsModel *model = m_flagModels.value(dataDefNo);
@@ -1447,18 +1516,18 @@ void OV_ItemObject::attachTableObject(int dataDefNo, OV_DynamicObjectModel *mode
     model->dbObject = m_tableObject ? m_tableObject->tableObjectForDataDefNo(dataDefNo) : nullptr;
 }
 
-void OV_ItemObject::setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent)
+void OV_ItemObject::setListParent(OV_ItemModelBase *model, const OV_DataDef &def, const OrveloItem *parent)
 {
     // The definition's default values, then for each detail field the
     // parent's value of the master field it refers to.
     auto cached = m_listLinks.constFind(model);
     if (cached == m_listLinks.constEnd()) {
         ListLinks read;
-        const QMap<int, QVariant> defaults = model->dataDef.defaultValuesById();
+        const QMap<int, QVariant> defaults = def.defaultValuesById();
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
             read.defaults.insert(it.key(), it.value());
-        read.masterKeyFieldId = model->dataDef.masterKeyFieldId();
-        const QHash<int, int> &foreignKeys = model->dataDef.foreignKeyInfo();
+        read.masterKeyFieldId = def.masterKeyFieldId();
+        const QHash<int, int> &foreignKeys = def.foreignKeyInfo();
         for (auto it = foreignKeys.cbegin(); it != foreignKeys.cend(); ++it)
             read.foreignKeys.append({it.key(), it.value()});
         cached = m_listLinks.insert(model, read);
@@ -1514,6 +1583,8 @@ bool OV_ItemObject::writeListRow(const std::function<bool()> &write)
 QAbstractItemModel *OV_ItemObject::modelForDataDefNo(int dataDefNo) const
 {
     if (QAbstractItemModel *model = m_detailModels.value(dataDefNo))
+        return model;
+    if (QAbstractItemModel *model = m_mediaModels.value(dataDefNo))
         return model;
     if (QAbstractItemModel *model = m_classModels.value(dataDefNo))
         return model;
@@ -1778,6 +1849,8 @@ void OV_ItemObject::connectTableView(const OV_UiEntry &entry, OV_TableView *view
         delegate->setDataDefinition(QStringLiteral("UiClassSystemClass"), 0);
         delegate->setFieldIds(classes->columns);
         delegate->setFieldTypes({QMetaType::QString, QMetaType::QString, QMetaType::QString});
+    } else if (listName == QLatin1String("Medien")) {
+        itemObjectShowSorted(view, mediaModel(binding->dataDefNo()));
     } else {
         itemObjectShowSorted(view, detailModel(binding->dataDefNo()));
     }
@@ -1805,15 +1878,18 @@ void OV_ItemObject::currentRowShown(QItemSelectionModel *selection, const QModel
 void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
 {
     QAbstractItemModel *model = view->model();
-    if (!model || model->rowCount() == 0) {
+    const int firstRow = model && model->rowCount() > 0 ? itemObjectFirstShownRow(view, model) : -1;
+    if (firstRow < 0) {
         // No row: whatever shows the current row shows nothing.
+        if (model && view->selectionModel())
+            view->selectionModel()->clear();
         const OV_UiEntry entry = m_entries.value(view);
         if (!entry.isNull() && !entry.listModelId().isEmpty())
             showListRow(entry.listModelId(), nullptr, false);
         return;
     }
     QItemSelectionModel *selection = view->selectionModel();
-    const QModelIndex first = model->index(itemObjectFirstShownRow(m_viewBindings.value(view), model), 0);
+    const QModelIndex first = model->index(firstRow, 0);
     // Rows replaced in place keep the current index: no change signal then,
     // so the row is shown here as a change would show it.
     const bool unchanged = selection->currentIndex() == first;
@@ -1893,7 +1969,7 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
 {
     for (OV_UiBinding *binding : itemObjectValuesOf(m_bindingsByParentList, listModelId)) {
         const int fieldId = binding->definitionItem() ? binding->definitionItem()->fieldId() : -1;
-        showValue(binding, row && fieldId >= 0 ? row->value(fieldId) : QVariant(), own);
+        showValue(binding, row && fieldId >= 0 ? itemObjectRowValue(*row, fieldId) : QVariant(), own);
         if (binding->dataDefNo() < 0)
             continue;
         const QList<QAbstractItemView *> views = m_viewsByDataDefNo.values(binding->dataDefNo());
@@ -1916,7 +1992,7 @@ void OV_ItemObject::showListRow(const QString &listModelId, OrveloItem *row, boo
             model->setItems(rows);
             model->setReadOnly(own);
             model->setParentValue(row ? row->value(QStringLiteral("Id")) : QVariant());
-            setListParent(model, row);
+            setListParent(model, model->dataDef, row);
             selectFirstRow(view);
         }
     }

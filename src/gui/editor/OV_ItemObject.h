@@ -36,6 +36,10 @@ class OV_UiBinding;
 class OV_UiComboBox;
 class OV_UiFieldControl;
 class OV_DynamicObjectModel;
+class OV_ItemObjectMediaModel;
+class OV_ItemModelBase;
+class OV_DataDef;
+class Orvelo_Medien_DB_Object;
 class OV_UiFlagsModel;
 class OV_ArticleXFlags_DB_Object;
 class QAbstractItemModel;
@@ -249,6 +253,11 @@ private:
     void afterTextSaved(Edit *edit);
     void critical(QWidget *near, const QString &title, const QString &text);
     OV_DynamicObjectModel *detailModel(int dataDefNo);
+    // The media list ("Medien") of a number, created on first use.
+    OV_ItemObjectMediaModel *mediaModel(int dataDefNo);
+    // The media table takes the article table's connection when that was
+    // opened or changed after the table object was set.
+    void followTableConnection();
     // The classification list and the attribute trees, one model per number.
     OV_UiClassSystemClassesModel *classesModel(int dataDefNo);
     OV_ClassificationAttributeModel_2 *attributeModel(int dataDefNo);
@@ -270,7 +279,12 @@ private:
     void showFlags();
     // The link values a new row of the list takes from its parent (the
     // article or the parent list's current row).
-    void setListParent(OV_DynamicObjectModel *model, const OrveloItem *parent);
+    void setListParent(OV_ItemModelBase *model, const OV_DataDef &def, const OrveloItem *parent);
+    // An article list shown in its model (null article: no rows), and the
+    // model's rows written back into the article when they changed.
+    void showArticleList(int dataDefNo, OV_ItemModelBase *model, const OV_DataDef &def, const QList<int> &details,
+                         const QVariant &parentValue);
+    void storeArticleList(int dataDefNo, OV_ItemModelBase *model);
     // One row write of a detail list with the article's "LastChanged" in
     // one transaction; on failure the article is put back and the user told.
     bool writeListRow(const std::function<bool()> &write);
@@ -337,6 +351,9 @@ private:
     QList<QAbstractItemView *> m_tableViews;
     // Survive clearBindings: the views of a rebuilt form take them again.
     QHash<int, OV_DynamicObjectModel *> m_detailModels;
+    QHash<int, OV_ItemObjectMediaModel *> m_mediaModels;
+    // The media rows on the table object's connection.
+    std::unique_ptr<Orvelo_Medien_DB_Object> m_mediaTable;
     // While setArticle fills the lists, selections are not remembered.
     bool m_fillingLists = false;
     QHash<int, OV_UiFlagsModel *> m_flagModels;
@@ -374,5 +391,5 @@ private:
         int masterKeyFieldId = -1;
         QList<std::pair<int, int>> foreignKeys;
     };
-    QHash<const OV_DynamicObjectModel *, ListLinks> m_listLinks;
+    QHash<const OV_ItemModelBase *, ListLinks> m_listLinks;
 };

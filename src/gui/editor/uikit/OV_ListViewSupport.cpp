@@ -4,6 +4,7 @@
 #include "core/items/OrveloItem.h"
 #include "gui/editor/uikit/OV_ViewState.h"
 #include "models/OV_ItemModelBase.h"
+#include "models/OV_MediaObjectModel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -73,5 +74,7 @@ OrveloItem *OV_ListViewSupport::rowItem(const QModelIndex &index)
     if (auto *item = index.data(Qt::UserRole).value<OrveloItem *>())
         return item;
     constexpr int recordRole = 362;
-    return index.data(recordRole).value<OrveloItem *>();
+    if (auto *item = index.data(recordRole).value<OrveloItem *>())
+        return item;
+    return index.data(Qt::UserRole).value<Orvelo_Medien *>();
 }

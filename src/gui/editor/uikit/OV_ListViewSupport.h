@@ -46,7 +46,8 @@ int execActionMenu(QWidget *owner, const QList<OV_UiAction> &actions, bool withM
 OV_ItemModelBase *itemModel(QAbstractItemModel *model);
 
 // The item a list row shows: the pointer of role 256, else the record
-// pointer of role 362 (a classification row); null without one.
+// pointer of role 362 (a classification row), else the media pointer of
+// role 256 (a media row); null without one.
 OrveloItem *rowItem(const QModelIndex &index);
 
 } // namespace OV_ListViewSupport

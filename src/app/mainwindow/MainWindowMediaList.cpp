@@ -1,0 +1,233 @@
+// Pictures added to the editor's media list: the "Add Images" button, files
+// dropped on the list or on the picture control; each opens the image
+// import dialog on the list's model. Media rows deleted or marked changed
+// from list files.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include "app/MainController.h"
+#include "core/OV_PictureReader.h"
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/shell/OV_PathSettings.h"
+#include "db/ORV_Db_Controller.h"
+#include "gui/articlelist/SelectAssortment.h"
+#include "media/OV_MediaFileLists.h"
+#include "gui/editor/OV_ItemObject.h"
+#include "gui/editor/ORVUi.h"
+#include "gui/media/ImportImageDialog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString mainWindowMediaListName = QStringLiteral("Medien");
+
+// The picture extensions whose siblings are added, in this order.
+const QStringList &mainWindowPictureExtensions()
+{
+    static const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("svg"), QStringLiteral("eps"), QStringLiteral("gif"),
+                                        QStringLiteral("tif")};
+    return extensions;
+}
+
+QAbstractItemModel *mainWindowMediaListModel()
+{
+    const int number = OV_DataObjectManager::instance()->dataDefNo(mainWindowMediaListName);
+    return number < 0 ? nullptr : MainController::instance()->orvUi.itemObject().modelForDataDefNo(number);
+}
+
+} // namespace
+
+void MainWindow::addSiblingImageFiles(QStringList &files)
+{
+    const QStringList &extensions = mainWindowPictureExtensions();
+    QStringList collected;
+    for (const QString &file : std::as_const(files)) {
+        const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot < 0 ? QString() : file.mid(dot + 1);
+        if (extension.isEmpty() || !extensions.contains(extension))
+            continue;
+        for (const QString &other : extensions) {
+            if (other == extension)
+                continue;
+            const QString candidate =
+                QString(file).replace(QLatin1Char('.') + extension, QLatin1Char('.') + other);
+            if (QFileInfo::exists(candidate) && !collected.contains(candidate))
+                collected.append(candidate);
+        }
+    }
+    files.append(collected);
+}
+
+void MainWindow::importImages()
+{
+    QString folder = OV_PathSettings::instance()->value(OV_PathSettings::LocalImportPath).toString();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    const QString filter =
+        tr("Images") + QStringLiteral(" (*.jpg *.jpeg *.png *.svg *.eps *.avi *.gif *.mpg *.mpeg *.pdf *.tif *.mov *.mp4)");
+    QStringList files = QFileDialog::getOpenFileNames(this, tr("Import images"), folder, filter);
+    if (files.isEmpty())
+        return;
+    addSiblingImageFiles(files);
+    QList<QUrl> urls;
+    for (const QString &file : std::as_const(files))
+        urls.append(QUrl(file, QUrl::TolerantMode));
+    openImageImport(urls);
+}
+
+void MainWindow::dropImage(const QMimeData *pMimeData)
+{
+    if (pMimeData && pMimeData->hasUrls())
+        openImageImport(pMimeData->urls());
+}
+
+void MainWindow::UIMimeDataDroped(const QString &dataDefId, const QMimeData *pMimeData, QAbstractItemModel *)
+{
+    if (dataDefId != mainWindowMediaListName || !pMimeData || !pMimeData->hasUrls())
+        return;
+    // Only local picture files are taken; the others are named.
+    QList<QUrl> pictures;
+    QStringList refused;
+    for (const QUrl &url : pMimeData->urls()) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+        if (!path.isEmpty() && OV_PictureReader::header(path).isValid())
+            pictures.append(url);
+        else
+            refused.append(url.isLocalFile() ? QFileInfo(path).fileName() : url.toDisplayString());
+    }
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, tr("Add Images"), tr("Not a picture:\n%1").arg(refused.join(QLatin1Char('\n'))));
+    openImageImport(pictures);
+}
+
+void MainWindow::refreshMedienVerwendung()
+{
+    reloadArticleList();
+}
+
+void MainWindow::openImageImport(const QList<QUrl> &urls)
+{
+    QAbstractItemModel *target = mainWindowMediaListModel();
+    if (!target || urls.isEmpty())
+        return;
+    QPointer<ImportImageDialog> dialog = new ImportImageDialog(this);
+    connect(dialog, &ImportImageDialog::refreshMedienVerwendung, this, &MainWindow::refreshMedienVerwendung);
+    dialog->setTargetModel(target);
+    dialog->importItems(urls);
+    // Run after the drop or the button's click has returned.
+    QTimer::singleShot(50, this, [dialog] {
+        if (!dialog)
+            return;
+        dialog->exec();
+        delete dialog.data();
+    });
+}
+
+// ---- media rows from list files ----
+
+namespace {
+
+QString mainWindowChooseListFile(QWidget *parent)
+{
+    QString folder = OV_PathSettings::instance()->value(OV_PathSettings::LocalImportPath).toString();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    return QFileDialog::getOpenFileName(parent, MainWindow::tr("Import File list"), folder,
+                                        MainWindow::tr("File list") + QStringLiteral(" (*.csv)"));
+}
+
+} // namespace
+
+void MainWindow::on_actionDelete_images_with_import_triggered()
+{
+    MainController *controller = MainController::instance();
+    SelectAssortment select(this);
+    select.setFixedSize(500, 200);
+    select.setAssortments(&controller->assortmentProxyModel, 1, Orvelo_Assortment::FieldIdUuid);
+    if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
+        return;
+    const QUuid assortmentId = select.assortmentId();
+    const QString fileName = mainWindowChooseListFile(this);
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::information(this, tr("Error: "), file.errorString());
+        return;
+    }
+    const OV_MediaFileLists::DeleteList list = OV_MediaFileLists::readDeleteList(file);
+    file.close();
+    if (list.first.isEmpty()) {
+        QMessageBox::warning(this, tr("No valid file"), tr("There are no columns in this file!"));
+        return;
+    }
+    Orvelo_DB_Connection &connection = ORV_Db_Controller::instance()->connection();
+    QString error;
+    const QList<OV_MediaFileLists::MediaKey> rows =
+        OV_MediaFileLists::listedRows(connection, assortmentId, list, &error);
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, tr("Failed sql"), error);
+        return;
+    }
+    if (rows.isEmpty()) {
+        QMessageBox::information(this, tr("Deleted images"), tr("No media of the list were found."));
+        return;
+    }
+    if (QMessageBox::question(this, tr("Delete images"), tr("Delete %n media rows?", nullptr, int(rows.size())))
+        != QMessageBox::Yes)
+        return;
+    error = OV_MediaFileLists::deleteRows(connection, rows);
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, tr("Failed sql"), error);
+        return;
+    }
+    QMessageBox::information(this, tr("Deleted images"), tr("Deleted images"));
+    reloadArticleList();
+}
+
+void MainWindow::on_actionImport_filelist_triggered()
+{
+    QStringList names;
+    const QString fileName = mainWindowChooseListFile(this);
+    if (!fileName.isEmpty()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            QMessageBox::information(this, tr("Error: "), file.errorString());
+            return;
+        }
+        names = OV_MediaFileLists::readFileList(file);
+    }
+    if (names.isEmpty()) {
+        QMessageBox::information(this, tr("Error: "), tr("The file list is empty."));
+        return;
+    }
+    ORV_Db_Controller *db = ORV_Db_Controller::instance();
+    const OV_MediaFileLists::MarkResult result =
+        OV_MediaFileLists::markListedSources(db->connection(), db->clientId(), names, QDateTime::currentDateTime());
+    if (!result.error.isEmpty()) {
+        QMessageBox::critical(this, tr("Error: "), result.error);
+        return;
+    }
+    if (result.marked == 0) {
+        QMessageBox::information(this, tr("Info: "), tr("No images to be updated."));
+        return;
+    }
+    QMessageBox::information(this, tr("Info: "),
+                             result.notFound == 0
+                                 ? tr("%1 files was updated successfully. \nAll files was found.").arg(result.marked)
+                                 : tr("%1 files was updated successfully. \n%2 not found files.")
+                                       .arg(result.marked)
+                                       .arg(result.notFound));
+}
