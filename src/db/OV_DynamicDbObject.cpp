@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_Identifier.h"
 #include "core/datadef/OV_TableDefRegistry.h"
+#include "core/QtCompat.h"
 #include "core/items/OV_GroupMap.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_SqlValue.h"
@@ -39,6 +40,66 @@ QString columnOf(const OV_DataDef &def, const QString &fieldName)
 {
     return def.fieldToTableField().value(fieldName, fieldName);
 }
+
+// Types whose equal non-null values always give equal detail key parts.
+bool isPlainLinkType(int type)
+{
+    switch (type) {
+    case QMetaType::QUuid:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A detail row's entry in a hash by detail key. Rows of one master mostly
+// come one after the other: a row whose link values equal those of the row
+// before (same type, not null) gets that row's entry without its key built
+// again. The entry stays valid while nothing else is inserted into the hash.
+template<typename Value>
+class DetailKeyRun
+{
+public:
+    DetailKeyRun(QHash<QString, Value> &hash, const OV_DynamicDbObject::LinkList &links)
+        : m_hash(hash), m_links(links)
+    {
+    }
+
+    Value &entryFor(const OrveloItem &row)
+    {
+        if (m_entry && continuesRun(row))
+            return *m_entry;
+        m_values.clear();
+        for (const auto &link : m_links)
+            m_values.append(row.value(link.second));
+        m_entry = &m_hash[OV_DynamicDbObject::detailKeyOf(row, m_links, false)];
+        return *m_entry;
+    }
+
+private:
+    bool continuesRun(const OrveloItem &row) const
+    {
+        for (qsizetype i = 0; i < m_links.size(); ++i) {
+            const QVariant value = row.value(m_links.at(i).second);
+            const QVariant &last = m_values.at(i);
+            if (value.metaType() != last.metaType() || !isPlainLinkType(value.metaType().id())
+                || Qt5Compat::isNull(value) || Qt5Compat::isNull(last) || value != last)
+                return false;
+        }
+        return true;
+    }
+
+    QHash<QString, Value> &m_hash;
+    const OV_DynamicDbObject::LinkList &m_links;
+    QVariantList m_values;
+    Value *m_entry = nullptr;
+};
 
 } // namespace
 
@@ -431,8 +492,9 @@ void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
                                               DetailsByKey &detailsByKey)
 {
     const LinkList links = orderedLinks(detailDef.masterFieldLinks());
+    DetailKeyRun<OV_ListMap> run(detailsByKey, links);
     for (const OrveloItem &row : details)
-        detailsByKey[detailKeyOf(row, links, false)][row.dataDef().id()].append(row);
+        run.entryFor(row)[row.dataDef().id()].append(row);
 }
 
 void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
@@ -445,8 +507,9 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
     // as a copy of it (defaults included), so its key is the key an import
     // gives the same group.
     QHash<int, std::shared_ptr<OrveloItem>> blanks;
+    DetailKeyRun<QHash<OV_GroupKey, OV_GroupItem>> run(groupsByKey, links);
     for (const OrveloItem &entry : entries) {
-        QHash<OV_GroupKey, OV_GroupItem> &groups = groupsByKey[detailKeyOf(entry, links, false)];
+        QHash<OV_GroupKey, OV_GroupItem> &groups = run.entryFor(entry);
         const OV_DataDef member = groupDef.groupMemberFor(entry);
         std::shared_ptr<OrveloItem> &blank = blanks[member.id()];
         if (!blank)
