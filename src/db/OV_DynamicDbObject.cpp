@@ -58,6 +58,21 @@ bool isPlainLinkType(int type)
     }
 }
 
+// What building the groups of a group definition reads of it: two
+// definitions alike in this build the same groups from the same entries as
+// long as every entry finds its member in the index (a miss falls back to
+// the definition asked).
+QString groupBuildShape(const OV_DataDef &groupDef)
+{
+    QString shape = groupDef.groupEntryDataDefId();
+    for (const int n : {groupDef.groupEntryTypeFieldId(), groupDef.groupEntryDataDefNo()})
+        shape += QLatin1Char('\n') + QString::number(n);
+    const QMap<int, QVariant> defaults = groupDef.defaultValuesById();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        shape += QLatin1Char('\n') + QString::number(it.key());
+    return shape;
+}
+
 // A detail row's entry in a hash by detail key. Rows of one master mostly
 // come one after the other: a row whose link values equal those of the row
 // before (same type, not null) gets that row's entry without its key built
@@ -208,6 +223,9 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     GroupsByKey groups;
     LoadedChunks loaded;
     const QHash<QString, Siblings> siblings = siblingsOf(detailDataDefIds);
+    // Group definitions built so far by their shape: true when every entry
+    // found its member, so that an alike definition adds nothing.
+    QHash<QString, bool> builtGroups;
     for (const QString &id : detailDataDefIds) {
         if (!OV_DataObjectManager::instance()->hasDataDef(id))
             continue;
@@ -225,8 +243,15 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
             step = loadDefinition(masters, def, nullptr, details, groups, loaded);
         } else {
             const OV_DataDef groupDef = def;
+            const QString shape = groupBuildShape(groupDef);
+            const auto built = builtGroups.constFind(shape);
+            if (built != builtGroups.constEnd() && built.value())
+                continue;
             def = OV_DataObjectManager::instance()->dataDef(groupDef.groupEntryDataDefId());
-            step = loadDefinition(masters, def, &groupDef, details, groups, loaded);
+            bool everyMemberFound = true;
+            step = loadDefinition(masters, def, &groupDef, details, groups, loaded, Siblings(), &everyMemberFound);
+            if (built == builtGroups.constEnd())
+                builtGroups.insert(shape, everyMemberFound);
         }
         if (step == Step::Failed)
             return false;
@@ -245,7 +270,8 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                                                             const OV_DataDef &def,
                                                             const OV_DataDef *groupDef,
                                                             DetailsByKey &details, GroupsByKey &groups,
-                                                            LoadedChunks &loaded, const Siblings &siblings)
+                                                            LoadedChunks &loaded, const Siblings &siblings,
+                                                            bool *everyMemberFound)
 {
     // Rows without a link to their master could only be given to every
     // master: such a definition is not loaded.
@@ -304,7 +330,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                 keep->append(rows);
         }
         if (groupDef)
-            buildGroups(*groupDef, def, rows, groups);
+            buildGroups(*groupDef, def, rows, groups, everyMemberFound);
         else
             fileDetailItemsByKey(def, rows, details);
     }
@@ -498,8 +524,21 @@ void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
 }
 
 void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
-                                     const QList<OrveloItem> &entries, GroupsByKey &groupsByKey)
+                                     const QList<OrveloItem> &entries, GroupsByKey &groupsByKey,
+                                     bool *everyMemberFound)
 {
+    // A member other than the definition asked is always an index hit; the
+    // definition itself may be a miss.
+    const OV_DataObjectManager::DefaultsIndex members =
+        everyMemberFound ? OV_DataObjectManager::instance()->groupEntryIndex().value(groupDef.groupEntryDataDefId())
+                         : OV_DataObjectManager::DefaultsIndex();
+    const QMap<int, QVariant> ownDefaults = everyMemberFound ? groupDef.defaultValuesById() : QMap<int, QVariant>();
+    const auto found = [&](const OrveloItem &entry) {
+        QMap<int, QVariant> values = ownDefaults;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            it.value() = entry.value(it.key());
+        return members.contains(OV_DefaultValueKey(values));
+    };
     const int typeField = groupDef.groupEntryTypeFieldId();
     const int entryNo = groupDef.groupEntryDataDefNo();
     const LinkList links = orderedLinks(entryDef.masterFieldLinks());
@@ -511,6 +550,8 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
     for (const OrveloItem &entry : entries) {
         QHash<OV_GroupKey, OV_GroupItem> &groups = run.entryFor(entry);
         const OV_DataDef member = groupDef.groupMemberFor(entry);
+        if (everyMemberFound && *everyMemberFound && member.id() == groupDef.id() && !found(entry))
+            *everyMemberFound = false;
         std::shared_ptr<OrveloItem> &blank = blanks[member.id()];
         if (!blank)
             blank.reset(OV_DataObjectManager::instance()->createItem(member.dataDefId()));
@@ -577,11 +618,17 @@ void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const
 {
     if (groupsByKey.isEmpty())
         return;
+    // The groups of all definitions share the hash: a master takes those of
+    // its key once per set of links (taking them again changes nothing).
+    QList<LinkList> assigned;
     for (const QString &id : detailDataDefIds) {
         const OV_DataDef def = OV_DataObjectManager::instance()->dataDef(id);
         if (def.groupEntryDataDefId().isEmpty())
             continue;
         const LinkList links = orderedLinks(def.masterFieldLinks());
+        if (assigned.contains(links))
+            continue;
+        assigned.append(links);
         for (OrveloItem *master : masters) {
             const auto found = groupsByKey.constFind(detailKeyOf(*master, links, true));
             if (found != groupsByKey.constEnd())
