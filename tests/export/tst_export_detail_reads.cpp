@@ -132,24 +132,29 @@ private Q_SLOTS:
 
     // The two product text groups share their entry rows: a row goes to the
     // group its text group names, and a row no group names is kept by both
-    // (each group takes the rows no other one does). The load of every
-    // detail list at once builds the groups of one of them only when the
-    // other's would be the same.
+    // (each group takes the rows no other one does); through an export
+    // batch's load of every detail list at once and through the article
+    // table, which loads the two groups together.
     void textGroupsOfSharedEntries_data()
     {
         QTest::addColumn<QVariant>("textGroup");
         QTest::addColumn<bool>("inArticleTexts");
         QTest::addColumn<bool>("inMediaTexts");
-        QTest::newRow("article texts") << QVariant(10) << true << false;
-        QTest::newRow("media texts") << QVariant(20) << false << true;
-        // Null: a text group added to the lookup table, named by neither.
-        QTest::newRow("a text group of neither") << QVariant() << true << true;
+        QTest::addColumn<bool>("batchLoad");
+        for (const bool batch : {true, false}) {
+            const char *how = batch ? "batch load" : "article table";
+            QTest::addRow("article texts, %s", how) << QVariant(10) << true << false << batch;
+            QTest::addRow("media texts, %s", how) << QVariant(20) << false << true << batch;
+            // Null: a text group added to the lookup table, named by neither.
+            QTest::addRow("a text group of neither, %s", how) << QVariant() << true << true << batch;
+        }
     }
     void textGroupsOfSharedEntries()
     {
         QFETCH(QVariant, textGroup);
         QFETCH(bool, inArticleTexts);
         QFETCH(bool, inMediaTexts);
+        QFETCH(bool, batchLoad);
         QString error = m_db.seed(60);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         if (!textGroup.isValid()) {
@@ -177,7 +182,7 @@ private Q_SLOTS:
         Orvelo_Artikel_Db_Object table;
         table.setConnection(m_db.connection);
         QList<Orvelo_Artikel> loaded;
-        QVERIFY2(table.selectByIds(ids, loaded, false), qPrintable(table.lastError()));
+        QVERIFY2(table.selectByIds(ids, loaded, !batchLoad), qPrintable(table.lastError()));
         // Every detail definition of the article in one load, as an export
         // batch loads them.
         OV_DynamicDbObject details;
@@ -185,8 +190,9 @@ private Q_SLOTS:
         OV_DynamicDbObject::MasterList masters;
         for (Orvelo_Artikel &a : loaded)
             masters.append(&a);
-        QVERIFY2(details.loadDetailLists(masters, OV_DataObjectManager::instance()->dataDef(QStringLiteral("article"))),
-                 qPrintable(details.lastError()));
+        if (batchLoad)
+            QVERIFY2(details.loadDetailLists(masters, OV_DataObjectManager::instance()->dataDef(QStringLiteral("article"))),
+                     qPrintable(details.lastError()));
         const auto found = std::find_if(loaded.cbegin(), loaded.cend(),
                                         [&articleId](const Orvelo_Artikel &a) { return a.id() == articleId; });
         QVERIFY(found != loaded.cend());
