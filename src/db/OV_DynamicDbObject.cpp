@@ -3,6 +3,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_Identifier.h"
 #include "core/datadef/OV_TableDefRegistry.h"
+#include "core/QtCompat.h"
 #include "core/items/OV_GroupMap.h"
 #include "db/OV_DetailKey.h"
 #include "db/OV_SqlValue.h"
@@ -39,6 +40,81 @@ QString columnOf(const OV_DataDef &def, const QString &fieldName)
 {
     return def.fieldToTableField().value(fieldName, fieldName);
 }
+
+// Types whose equal non-null values always give equal detail key parts.
+bool isPlainLinkType(int type)
+{
+    switch (type) {
+    case QMetaType::QUuid:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What building the groups of a group definition reads of it: two
+// definitions alike in this build the same groups from the same entries as
+// long as every entry finds its member in the index (a miss falls back to
+// the definition asked).
+QString groupBuildShape(const OV_DataDef &groupDef)
+{
+    QString shape = groupDef.groupEntryDataDefId();
+    for (const int n : {groupDef.groupEntryTypeFieldId(), groupDef.groupEntryDataDefNo()})
+        shape += QLatin1Char('\n') + QString::number(n);
+    const QMap<int, QVariant> defaults = groupDef.defaultValuesById();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        shape += QLatin1Char('\n') + QString::number(it.key());
+    return shape;
+}
+
+// A detail row's entry in a hash by detail key. Rows of one master mostly
+// come one after the other: a row whose link values equal those of the row
+// before (same type, not null) gets that row's entry without its key built
+// again. The entry stays valid while nothing else is inserted into the hash.
+template<typename Value>
+class DetailKeyRun
+{
+public:
+    DetailKeyRun(QHash<QString, Value> &hash, const OV_DynamicDbObject::LinkList &links)
+        : m_hash(hash), m_links(links)
+    {
+    }
+
+    Value &entryFor(const OrveloItem &row)
+    {
+        if (m_entry && continuesRun(row))
+            return *m_entry;
+        m_values.clear();
+        for (const auto &link : m_links)
+            m_values.append(row.value(link.second));
+        m_entry = &m_hash[OV_DynamicDbObject::detailKeyOf(row, m_links, false)];
+        return *m_entry;
+    }
+
+private:
+    bool continuesRun(const OrveloItem &row) const
+    {
+        for (qsizetype i = 0; i < m_links.size(); ++i) {
+            const QVariant value = row.value(m_links.at(i).second);
+            const QVariant &last = m_values.at(i);
+            if (value.metaType() != last.metaType() || !isPlainLinkType(value.metaType().id())
+                || Qt5Compat::isNull(value) || Qt5Compat::isNull(last) || value != last)
+                return false;
+        }
+        return true;
+    }
+
+    QHash<QString, Value> &m_hash;
+    const OV_DynamicDbObject::LinkList &m_links;
+    QVariantList m_values;
+    Value *m_entry = nullptr;
+};
 
 } // namespace
 
@@ -147,6 +223,9 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
     GroupsByKey groups;
     LoadedChunks loaded;
     const QHash<QString, Siblings> siblings = siblingsOf(detailDataDefIds);
+    // Group definitions built so far by their shape: true when every entry
+    // found its member, so that an alike definition adds nothing.
+    QHash<QString, bool> builtGroups;
     for (const QString &id : detailDataDefIds) {
         if (!OV_DataObjectManager::instance()->hasDataDef(id))
             continue;
@@ -164,8 +243,15 @@ bool OV_DynamicDbObject::loadDetailLists(const MasterList &masters, const QStrin
             step = loadDefinition(masters, def, nullptr, details, groups, loaded);
         } else {
             const OV_DataDef groupDef = def;
+            const QString shape = groupBuildShape(groupDef);
+            const auto built = builtGroups.constFind(shape);
+            if (built != builtGroups.constEnd() && built.value())
+                continue;
             def = OV_DataObjectManager::instance()->dataDef(groupDef.groupEntryDataDefId());
-            step = loadDefinition(masters, def, &groupDef, details, groups, loaded);
+            bool everyMemberFound = true;
+            step = loadDefinition(masters, def, &groupDef, details, groups, loaded, Siblings(), &everyMemberFound);
+            if (built == builtGroups.constEnd())
+                builtGroups.insert(shape, everyMemberFound);
         }
         if (step == Step::Failed)
             return false;
@@ -184,7 +270,8 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                                                             const OV_DataDef &def,
                                                             const OV_DataDef *groupDef,
                                                             DetailsByKey &details, GroupsByKey &groups,
-                                                            LoadedChunks &loaded, const Siblings &siblings)
+                                                            LoadedChunks &loaded, const Siblings &siblings,
+                                                            bool *everyMemberFound)
 {
     // Rows without a link to their master could only be given to every
     // master: such a definition is not loaded.
@@ -243,7 +330,7 @@ OV_DynamicDbObject::Step OV_DynamicDbObject::loadDefinition(const MasterList &ma
                 keep->append(rows);
         }
         if (groupDef)
-            buildGroups(*groupDef, def, rows, groups);
+            buildGroups(*groupDef, def, rows, groups, everyMemberFound);
         else
             fileDetailItemsByKey(def, rows, details);
     }
@@ -431,13 +518,27 @@ void OV_DynamicDbObject::fileDetailItemsByKey(const OV_DataDef &detailDef,
                                               DetailsByKey &detailsByKey)
 {
     const LinkList links = orderedLinks(detailDef.masterFieldLinks());
+    DetailKeyRun<OV_ListMap> run(detailsByKey, links);
     for (const OrveloItem &row : details)
-        detailsByKey[detailKeyOf(row, links, false)][row.dataDef().id()].append(row);
+        run.entryFor(row)[row.dataDef().id()].append(row);
 }
 
 void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
-                                     const QList<OrveloItem> &entries, GroupsByKey &groupsByKey)
+                                     const QList<OrveloItem> &entries, GroupsByKey &groupsByKey,
+                                     bool *everyMemberFound)
 {
+    // A member other than the definition asked is always an index hit; the
+    // definition itself may be a miss.
+    const OV_DataObjectManager::DefaultsIndex members =
+        everyMemberFound ? OV_DataObjectManager::instance()->groupEntryIndex().value(groupDef.groupEntryDataDefId())
+                         : OV_DataObjectManager::DefaultsIndex();
+    const QMap<int, QVariant> ownDefaults = everyMemberFound ? groupDef.defaultValuesById() : QMap<int, QVariant>();
+    const auto found = [&](const OrveloItem &entry) {
+        QMap<int, QVariant> values = ownDefaults;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            it.value() = entry.value(it.key());
+        return members.contains(OV_DefaultValueKey(values));
+    };
     const int typeField = groupDef.groupEntryTypeFieldId();
     const int entryNo = groupDef.groupEntryDataDefNo();
     const LinkList links = orderedLinks(entryDef.masterFieldLinks());
@@ -445,9 +546,12 @@ void OV_DynamicDbObject::buildGroups(const OV_DataDef &groupDef, const OV_DataDe
     // as a copy of it (defaults included), so its key is the key an import
     // gives the same group.
     QHash<int, std::shared_ptr<OrveloItem>> blanks;
+    DetailKeyRun<QHash<OV_GroupKey, OV_GroupItem>> run(groupsByKey, links);
     for (const OrveloItem &entry : entries) {
-        QHash<OV_GroupKey, OV_GroupItem> &groups = groupsByKey[detailKeyOf(entry, links, false)];
+        QHash<OV_GroupKey, OV_GroupItem> &groups = run.entryFor(entry);
         const OV_DataDef member = groupDef.groupMemberFor(entry);
+        if (everyMemberFound && *everyMemberFound && member.id() == groupDef.id() && !found(entry))
+            *everyMemberFound = false;
         std::shared_ptr<OrveloItem> &blank = blanks[member.id()];
         if (!blank)
             blank.reset(OV_DataObjectManager::instance()->createItem(member.dataDefId()));
@@ -514,11 +618,17 @@ void OV_DynamicDbObject::assignGroups(const QStringList &detailDataDefIds, const
 {
     if (groupsByKey.isEmpty())
         return;
+    // The groups of all definitions share the hash: a master takes those of
+    // its key once per set of links (taking them again changes nothing).
+    QList<LinkList> assigned;
     for (const QString &id : detailDataDefIds) {
         const OV_DataDef def = OV_DataObjectManager::instance()->dataDef(id);
         if (def.groupEntryDataDefId().isEmpty())
             continue;
         const LinkList links = orderedLinks(def.masterFieldLinks());
+        if (assigned.contains(links))
+            continue;
+        assigned.append(links);
         for (OrveloItem *master : masters) {
             const auto found = groupsByKey.constFind(detailKeyOf(*master, links, true));
             if (found != groupsByKey.constEnd())

@@ -139,7 +139,7 @@ private:
     static QHash<QString, Siblings> siblingsOf(const QStringList &detailDataDefIds);
     Step loadDefinition(const MasterList &masters, const OV_DataDef &def, const OV_DataDef *groupDef,
                         DetailsByKey &details, GroupsByKey &groups, LoadedChunks &loaded,
-                        const Siblings &siblings = Siblings());
+                        const Siblings &siblings = Siblings(), bool *everyMemberFound = nullptr);
     Step loadDetailChunk(const OV_DataDef &def, int count, const KeyValues &keyValues,
                          QList<OrveloItem> &rows, const Siblings &siblings);
     static void appendDefaults(const OV_DataDef &def, KeyValues &keyValues);
@@ -149,8 +149,11 @@ private:
     // about the same size then share a prepared statement.
     static void padKeyLists(KeyValues &keyValues, int &count, int limit);
     static void appendDefaults(const Siblings &siblings, KeyValues &keyValues);
+    // everyMemberFound (when given) turns false when an entry's member is
+    // not in the group-entry index.
     static void buildGroups(const OV_DataDef &groupDef, const OV_DataDef &entryDef,
-                            const QList<OrveloItem> &entries, GroupsByKey &groupsByKey);
+                            const QList<OrveloItem> &entries, GroupsByKey &groupsByKey,
+                            bool *everyMemberFound = nullptr);
     static void assignDetailLists(const QStringList &detailDataDefIds, const MasterList &masters,
                                   const DetailsByKey &detailsByKey);
     static void assignGroups(const QStringList &detailDataDefIds, const MasterList &masters,

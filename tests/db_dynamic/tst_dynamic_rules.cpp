@@ -8,6 +8,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_TableDef.h"
 #include "core/datadef/OV_TableDefRegistry.h"
+#include "db/OV_DetailKey.h"
 #include "db/dialect/OV_SqlDialect.h"
 
 #include <QTest>
@@ -116,6 +117,54 @@ private Q_SLOTS:
         QCOMPARE(a.at(0).value(QStringLiteral("Text")).toString(), QStringLiteral("a1"));
         QCOMPARE(a.at(1).value(QStringLiteral("Text")).toString(), QStringLiteral("a3"));
         QCOMPARE(filed.value(defNo("NoteB")).size(), 1);
+    }
+
+    // Rows in a row with link values that compare equal but key apart (or
+    // the reverse) are filed by their own keys: each key holds exactly the
+    // rows whose detail key it is, in their order.
+    void fileDetailItemsByKeyInRuns_data()
+    {
+        QTest::addColumn<QVariantList>("lineIds");
+        QTest::addColumn<int>("keys");
+        const QUuid id1 = QUuid::createUuid();
+        const QUuid id2 = QUuid::createUuid();
+        QTest::newRow("uuids, runs and a return") << QVariantList{id1, id1, id2, id2, id1} << 2;
+        QTest::newRow("null text then empty text")
+            << QVariantList{QVariant(QMetaType::fromType<QString>()), QString(QLatin1String("")),
+                            QVariant(QMetaType::fromType<QString>())}
+            << 2;
+        QTest::newRow("empty text then null") << QVariantList{QString(QLatin1String("")), QVariant()} << 2;
+        QTest::newRow("number types of one value") << QVariantList{5, qlonglong(5), 5u} << 1;
+        // Keyed apart when their texts differ.
+        QTest::newRow("zero and minus zero")
+            << QVariantList{0.0, -0.0, 0.0} << (OV_DetailKey::part(0.0) == OV_DetailKey::part(-0.0) ? 1 : 2);
+        QTest::newRow("uuid then its bytes") << QVariantList{id1, id1.toRfc4122(), id2} << 2;
+    }
+    void fileDetailItemsByKeyInRuns()
+    {
+        QFETCH(QVariantList, lineIds);
+        QFETCH(int, keys);
+        QList<OrveloItem> notes;
+        for (qsizetype i = 0; i < lineIds.size(); ++i) {
+            OrveloItem note = newItem("NoteA", {{"Text", QString::number(i)}});
+            note.setValue(QStringLiteral("LineId"), lineIds.at(i));
+            notes.append(note);
+        }
+        OV_DynamicDbObject::DetailsByKey byKey;
+        OV_DynamicDbObject::fileDetailItemsByKey(def("NoteA"), notes, byKey);
+        QCOMPARE(byKey.size(), keys);
+        const QHash<int, int> &links = def("NoteA").masterFieldLinks();
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            QStringList expected;
+            for (const OrveloItem &note : std::as_const(notes)) {
+                if (OV_DynamicDbObject::detailKey(note, links, false) == it.key())
+                    expected.append(note.value(QStringLiteral("Text")).toString());
+            }
+            QStringList filed;
+            for (const OrveloItem &note : it.value().value(defNo("NoteA")))
+                filed.append(note.value(QStringLiteral("Text")).toString());
+            QCOMPARE(filed, expected);
+        }
     }
 
     void tableObjectCache()

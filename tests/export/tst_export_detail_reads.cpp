@@ -12,6 +12,7 @@
 #include "db/OV_SchemaInspector.h"
 #include "db/Orvelo_Db_Creator.h"
 #include "db/tables/OV_TableObjects.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDriver.h"
 
@@ -127,6 +128,90 @@ private Q_SLOTS:
         }
         for (const char *table : {"Texts", "Prices", "Medien", "MedienVerwendung"})
             QVERIFY2(tables.contains(QString::fromLatin1(table)), table);
+    }
+
+    // The two product text groups share their entry rows: a row goes to the
+    // group its text group names, and a row no group names is kept by both
+    // (each group takes the rows no other one does); through an export
+    // batch's load of every detail list at once and through the article
+    // table, which loads the two groups together.
+    void textGroupsOfSharedEntries_data()
+    {
+        QTest::addColumn<QVariant>("textGroup");
+        QTest::addColumn<bool>("inArticleTexts");
+        QTest::addColumn<bool>("inMediaTexts");
+        QTest::addColumn<bool>("batchLoad");
+        for (const bool batch : {true, false}) {
+            const char *how = batch ? "batch load" : "article table";
+            QTest::addRow("article texts, %s", how) << QVariant(10) << true << false << batch;
+            QTest::addRow("media texts, %s", how) << QVariant(20) << false << true << batch;
+            // Null: a text group added to the lookup table, named by neither.
+            QTest::addRow("a text group of neither, %s", how) << QVariant() << true << true << batch;
+        }
+    }
+    void textGroupsOfSharedEntries()
+    {
+        QFETCH(QVariant, textGroup);
+        QFETCH(bool, inArticleTexts);
+        QFETCH(bool, inMediaTexts);
+        QFETCH(bool, batchLoad);
+        QString error = m_db.seed(60);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (!textGroup.isValid()) {
+            textGroup = 30;
+            m_db.exec(QStringLiteral("DELETE FROM TextGroups WHERE %1 = ?").arg(m_db.quote(QStringLiteral("Key"))),
+                      {textGroup});
+            error = m_db.insertRow(QStringLiteral("TextGroups"),
+                                   {{QStringLiteral("Key"), textGroup}, {QStringLiteral("Value"), QStringLiteral("EIGENE")}});
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        const QUuid articleId = m_db.data.pool.first().id;
+        const QString text = QStringLiteral("Größe %1 🔩").arg(textGroup.toString());
+        error = m_db.exec(QStringLiteral("DELETE FROM Texts WHERE ArticleId = ?"), {articleId});
+        if (error.isEmpty())
+            error = m_db.insertRow(QStringLiteral("Texts"), {{QStringLiteral("ArticleId"), articleId},
+                                                             {QStringLiteral("LanguageId"), 234},
+                                                             {QStringLiteral("TextGroupId"), textGroup},
+                                                             {QStringLiteral("TextTypeId"), 377},
+                                                             {QStringLiteral("Text"), text}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // The other articles' texts come in the same load.
+        QList<QUuid> ids;
+        for (const ArticleGenerator::Article &a : m_db.data.pool)
+            ids.append(a.id);
+        Orvelo_Artikel_Db_Object table;
+        table.setConnection(m_db.connection);
+        QList<Orvelo_Artikel> loaded;
+        QVERIFY2(table.selectByIds(ids, loaded, !batchLoad), qPrintable(table.lastError()));
+        // Every detail definition of the article in one load, as an export
+        // batch loads them.
+        OV_DynamicDbObject details;
+        details.setConnection(m_db.connection);
+        OV_DynamicDbObject::MasterList masters;
+        for (Orvelo_Artikel &a : loaded)
+            masters.append(&a);
+        if (batchLoad)
+            QVERIFY2(details.loadDetailLists(masters, OV_DataObjectManager::instance()->dataDef(QStringLiteral("article"))),
+                     qPrintable(details.lastError()));
+        const auto found = std::find_if(loaded.cbegin(), loaded.cend(),
+                                        [&articleId](const Orvelo_Artikel &a) { return a.id() == articleId; });
+        QVERIFY(found != loaded.cend());
+        const auto textsOf = [&found](const QString &groupDef) {
+            QStringList texts;
+            const int number = OV_DataObjectManager::instance()->dataDefNo(groupDef, 0);
+            for (const OV_GroupItem &group : found->groupsOf(number)) {
+                for (const OrveloItem &entry : group.items())
+                    texts.append(entry.value(QStringLiteral("Text")).toString());
+            }
+            return texts;
+        };
+        QCOMPARE(textsOf(QStringLiteral("ArtikelTextGroup")), inArticleTexts ? QStringList{text} : QStringList());
+        QCOMPARE(textsOf(QStringLiteral("MedienTextGroup")), inMediaTexts ? QStringList{text} : QStringList());
+        for (const Orvelo_Artikel &other : std::as_const(loaded)) {
+            if (other.id() != articleId)
+                QVERIFY(!other.groupsOf(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("ArtikelTextGroup"), 0))
+                             .isEmpty());
+        }
     }
 
     // The statement of a detail load restricts the link to the article, and

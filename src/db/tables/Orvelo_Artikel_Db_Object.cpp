@@ -713,12 +713,24 @@ bool Orvelo_Artikel_Db_Object::loadDetailsFrom(ArticleList &articles, qsizetype 
     for (OrveloItem &standIn : standIns)
         masters.append(&standIn);
     emit itemsToProcess(int(detailIds.size()));
-    for (qsizetype i = 0; i < detailIds.size(); ++i) {
+    const auto entriesOf = [](const QString &id) {
+        return manager()->hasDataDef(id) ? manager()->dataDef(id).groupEntryDataDefId() : QString();
+    };
+    for (qsizetype i = 0; i < detailIds.size();) {
         if (isCancelled())
             return true;
-        emit progressInfo(tr("loading objects: %1 ...").arg(detailIds.at(i)));
-        emit itemsProcessed(int(i));
-        if (!m_details->loadDetailLists(masters, QStringList{detailIds.at(i)}))
+        // Group definitions in a row over the same entries load together:
+        // their entry rows are read once.
+        QStringList together{detailIds.at(i)};
+        const QString entries = entriesOf(detailIds.at(i));
+        while (!entries.isEmpty() && i + together.size() < detailIds.size()
+               && entriesOf(detailIds.at(i + together.size())) == entries)
+            together.append(detailIds.at(i + together.size()));
+        for (const QString &id : std::as_const(together)) {
+            emit progressInfo(tr("loading objects: %1 ...").arg(id));
+            emit itemsProcessed(int(i++));
+        }
+        if (!m_details->loadDetailLists(masters, together))
             return failWith(*m_details);
     }
     if (isCancelled())
