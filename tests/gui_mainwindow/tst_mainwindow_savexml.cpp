@@ -10,13 +10,13 @@
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "gui/articlelist/SelectAssortment.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -72,14 +72,14 @@ private:
         if (!modal || modal == m_last)
             return;
         m_last = modal;
-        if (auto *input = qobject_cast<QInputDialog *>(modal)) {
-            choiceTitle = input->windowTitle();
-            const QList<Orvelo_Assortment> rows = MainController::instance()->assortmentModel.rows;
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                if (rows.at(i).id() == m_assortmentId)
-                    input->findChild<QComboBox *>()->setCurrentIndex(int(i));
+        if (auto *select = qobject_cast<SelectAssortment *>(modal)) {
+            choiceTitle = select->windowTitle();
+            QComboBox *combo = select->comboBox();
+            for (int row = 0; row < combo->count(); ++row) {
+                if (combo->model()->index(row, 0).data(Orvelo_Assortment::FieldIdUuid).toUuid() == m_assortmentId)
+                    combo->setCurrentIndex(row);
             }
-            input->accept();
+            select->accept();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes << box->windowTitle() + QLatin1Char('|') + box->text();
             box->done(QMessageBox::Ok);

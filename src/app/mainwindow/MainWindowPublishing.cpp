@@ -8,16 +8,15 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/ORV_Db_Controller.h"
 #include "export/OV_ExportProfileWorker.h"
+#include "gui/articlelist/SelectAssortment.h"
 #include "gui/publishing/PublishingDialog.h"
 #include "xml/Xsd_Info.h"
 
 #include "ui_MainWindow.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFutureWatcher>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -37,24 +36,18 @@ void MainWindow::on_actionPublish_triggered()
 
 std::optional<Orvelo_Assortment> MainWindow::chooseAssortment(const QString &title)
 {
-    const QList<Orvelo_Assortment> assortments = MainController::instance()->assortmentModel.rows;
-    if (assortments.isEmpty())
+    MainController *controller = MainController::instance();
+    SelectAssortment select(this);
+    select.setFixedSize(500, 200);
+    select.setWindowTitle(title);
+    select.setAssortments(&controller->assortmentProxyModel, 1, Orvelo_Assortment::FieldIdUuid);
+    if (select.exec() != QDialog::Accepted || select.assortmentId().isNull())
         return std::nullopt;
-    QStringList names;
-    for (const Orvelo_Assortment &a : assortments)
-        names.append(a.label().isEmpty() ? a.name() : a.label());
-    QInputDialog choose(this);
-    choose.setWindowTitle(title);
-    choose.setLabelText(tr("Assortment:"));
-    choose.setComboBoxItems(names);
-    choose.setComboBoxEditable(false);
-    if (choose.exec() != QDialog::Accepted)
-        return std::nullopt;
-    auto *box = choose.findChild<QComboBox *>();
-    const int index = box ? box->currentIndex() : int(names.indexOf(choose.textValue()));
-    if (index < 0 || index >= assortments.size())
-        return std::nullopt;
-    return assortments.at(index);
+    for (const Orvelo_Assortment &assortment : std::as_const(controller->assortmentModel.rows)) {
+        if (assortment.id() == select.assortmentId())
+            return assortment;
+    }
+    return std::nullopt;
 }
 
 void MainWindow::on_actionxmlExp_triggered()
