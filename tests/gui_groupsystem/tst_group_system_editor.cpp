@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asChild");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("parentAfter");
-        QTest::newRow("top level after the largest live sequence") << "12" << false << "leaf 1 3 0" << "";
+        QTest::newRow("top level after the largest sequence") << "12" << false << "leaf 1 3 0" << "";
         QTest::newRow("child of a leaf") << "20" << true << "leaf 20 1 0" << "node 1 2 0";
         QTest::newRow("child of a node") << "10" << true << "leaf 10 3 0" << "node 1 1 0";
     }
@@ -442,6 +442,10 @@ private Q_SLOTS:
             form->addEntry(false);
         }
         QCOMPARE(shown(form), QStringLiteral("10(11(111) 12) 20 30"));
+        // With IV_SHOT_DIR set, the editor as a PNG file there (for a person
+        // to look at; scripts/screenshots-groupmaps.sh).
+        if (!qEnvironmentVariableIsEmpty("IV_SHOT_DIR"))
+            dialog->grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QStringLiteral("/group-system-editor.png"));
         QTest::mouseClick(button(form, "collapseAll"), Qt::LeftButton);
         QTest::mouseClick(button(form, "refreshBtn"), Qt::LeftButton);
         QCOMPARE(shown(form), QStringLiteral("10 20 30"));

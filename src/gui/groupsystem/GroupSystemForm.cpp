@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTransform>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -59,11 +61,14 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     top->addWidget(edit, 0, 2);
 
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(button(this, "btExpandAll", tr("Expand all")));
-    buttons->addWidget(button(this, "collapseAll", tr("Collapse all")));
-    buttons->addWidget(button(this, "refreshBtn", tr("Refresh groupsystem entries")));
-    buttons->addWidget(button(this, "upBtn", tr("Move up selected row in same level")));
-    buttons->addWidget(button(this, "downBtn", tr("Move down selected row in same level")));
+    const QString icons = QStringLiteral(":/images/Icons/other/");
+    buttons->addWidget(button(this, "btExpandAll", tr("Expand all"), icons + QStringLiteral("plus_1.png")));
+    buttons->addWidget(button(this, "collapseAll", tr("Collapse all"), icons + QStringLiteral("minus_1.png")));
+    buttons->addWidget(button(this, "refreshBtn", tr("Refresh groupsystem entries"), icons + QStringLiteral("refresh.png")));
+    QPushButton *upButton = button(this, "upBtn", tr("Move up selected row in same level"));
+    upButton->setIcon(QIcon(QPixmap(icons + QStringLiteral("arrow_down.png")).transformed(QTransform().rotate(180))));
+    buttons->addWidget(upButton);
+    buttons->addWidget(button(this, "downBtn", tr("Move down selected row in same level"), icons + QStringLiteral("arrow_down.png")));
     buttons->addStretch();
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
