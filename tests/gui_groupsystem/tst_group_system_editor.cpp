@@ -360,29 +360,67 @@ private Q_SLOTS:
         QCOMPARE(field(QStringLiteral("1"), QStringLiteral("GroupType")).toString(), QStringLiteral("root"));
     }
 
-    // A group-map row that cannot be written keeps the entries as they were;
-    // the failure is shown and the tree read again.
-    void failedDeleteChangesNothing()
+    // The stored rows the writes below may touch.
+    QString state()
     {
+        QStringList parts;
+        for (const char *groupId : {"10", "11", "111", "12", "20"})
+            parts << row(QLatin1String(groupId));
+        parts << QString::number(db.count(QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupId = '30'")))
+              << QString::number(db.count(QStringLiteral("GroupMapEntry"), QStringLiteral("Deleted = 1")));
+        return parts.join(QLatin1Char('|'));
+    }
+
+    // A write refused by the database in the middle of a change leaves every
+    // row as it was; the failure is shown and the tree read again.
+    void failedWritesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("refusedGroupId");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("delete: group-map rows refused") << "GroupMapEntry" << "" << "delete 10";
+        QTest::newRow("delete: a descendant refused") << "GroupSystemEntry" << "12" << "delete 10";
+        QTest::newRow("child of a leaf: parent update refused") << "GroupSystemEntry" << "20" << "child 20";
+        QTest::newRow("move: second entry refused") << "GroupSystemEntry" << "20" << "down 10";
+    }
+    void failedWritesChangeNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, refusedGroupId);
+        QFETCH(QString, action);
         const bool sqlite = db.db().driverName().contains(QLatin1String("SQLITE"));
+        const QString condition = refusedGroupId.isEmpty() ? QStringLiteral("1 = 1")
+                                                           : QStringLiteral("NEW.GroupId = '%1'").arg(refusedGroupId);
         const QString trigger = sqlite
-            ? QStringLiteral("CREATE TRIGGER gsRefuse BEFORE UPDATE ON GroupMapEntry BEGIN SELECT RAISE(ABORT, 'refused'); END")
-            : QStringLiteral("CREATE TRIGGER gsRefuse BEFORE UPDATE ON GroupMapEntry FOR EACH ROW "
-                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
-        QCOMPARE(db.exec(trigger), QString());
+            ? QStringLiteral("CREATE TRIGGER gsRefuse BEFORE UPDATE ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+            : QStringLiteral("CREATE TRIGGER gsRefuse BEFORE UPDATE ON %1 FOR EACH ROW BEGIN IF %2 THEN "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END");
+        const QString before = state();
+        QCOMPARE(db.exec(trigger.arg(table, condition)), QString());
         auto dialog = open();
         GroupSystemForm *form = dialog->form();
-        select(form, QStringLiteral("10"));
+        const QStringList words = action.split(QLatin1Char(' '));
+        // Collapsed, 10's sibling below is 20.
+        if (words.at(0) != QLatin1String("down"))
+            tree(form)->expandAll();
+        select(form, words.at(1));
+        QStringList seen;
         {
-            ModalAnswerer answerer(QMessageBox::Yes);
-            form->deleteSelectedEntries();
-            QCOMPARE(answerer.seen.size(), 2);
-            QVERIFY2(answerer.seen.at(1).startsWith(QLatin1String("error|")), qPrintable(answerer.seen.at(1)));
+            ModalAnswerer answerer(QMessageBox::Yes, QStringLiteral("30"));
+            if (words.at(0) == QLatin1String("delete"))
+                form->deleteSelectedEntries();
+            else if (words.at(0) == QLatin1String("child"))
+                form->addEntry(true);
+            else
+                QTest::mouseClick(button(form, "downBtn"), Qt::LeftButton);
+            seen = answerer.seen;
         }
         QCOMPARE(db.exec(QStringLiteral("DROP TRIGGER gsRefuse")), QString());
-        QCOMPARE(db.count(QStringLiteral("GroupSystemEntry"), QStringLiteral("Deleted = 1")), 1);
-        QCOMPARE(db.count(QStringLiteral("GroupMapEntry"), QStringLiteral("Deleted = 1")), 0);
-        QCOMPARE(shown(form), QStringLiteral("10 20"));
+        QVERIFY(!seen.isEmpty());
+        QVERIFY2(seen.last().startsWith(QLatin1String("error|")), qPrintable(seen.join(QLatin1Char('/'))));
+        QCOMPARE(state(), before);
+        tree(form)->expandAll();
+        QCOMPARE(shown(form), QStringLiteral("10(11(111) 12) 20"));
     }
 
     // Up and down exchange Sequence with the sibling shown next; an entry
