@@ -215,16 +215,20 @@ private Q_SLOTS:
 
     void placeholderGoesWithTheFirstChoice()
     {
-        GroupSystemDialog dialog(&systems);
-        auto *combo = dialog.form()->findChild<QComboBox *>(QStringLiteral("cbGroupSystem"));
-        QCOMPARE(combo->count(), 3);
-        QCOMPARE(combo->itemText(0), OV_GroupSystemModel::placeholderText());
-        const int index = systems.rowOf(baum);
-        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
-        QCOMPARE(combo->count(), 2);
-        QCOMPARE(combo->currentText(), QStringLiteral("Baum"));
-        QCOMPARE(dialog.form()->groupSystemId(), baum);
-        QCOMPARE(shown(dialog.form()), QStringLiteral("10 20"));
+        {
+            GroupSystemDialog dialog(&systems);
+            auto *combo = dialog.form()->findChild<QComboBox *>(QStringLiteral("cbGroupSystem"));
+            QCOMPARE(combo->count(), 3);
+            QCOMPARE(combo->itemText(0), OV_GroupSystemModel::placeholderText());
+            const int index = systems.rowOf(baum);
+            QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
+            QCOMPARE(combo->count(), 2);
+            QCOMPARE(combo->currentText(), QStringLiteral("Baum"));
+            QCOMPARE(dialog.form()->groupSystemId(), baum);
+            QCOMPARE(shown(dialog.form()), QStringLiteral("10 20"));
+        }
+        // The other dialogs of the shared list find it as before.
+        QVERIFY(systems.hasPlaceholder());
     }
 
     // The entry menu offers a child only below a selected entry that carries

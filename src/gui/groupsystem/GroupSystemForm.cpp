@@ -116,7 +116,12 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     QMetaObject::connectSlotsByName(this);
 }
 
-GroupSystemForm::~GroupSystemForm() = default;
+GroupSystemForm::~GroupSystemForm()
+{
+    // The shared list goes back to how the other dialogs take it.
+    if (m_groupSystems && !m_groupSystems->hasPlaceholder())
+        m_groupSystems->reload(true);
+}
 
 OV_GroupSystemEntry *GroupSystemForm::entryAt(const QModelIndex &viewIndex) const
 {

@@ -25,7 +25,8 @@ class GroupSystemForm : public QWidget
     Q_OBJECT
 public:
     // groupSystems: the rows of "GroupSystem", shared with the list editor;
-    // they are read again with a placeholder row first.
+    // they are read again with a placeholder row first, which the first
+    // choice removes and the form's end brings back.
     explicit GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *parent = nullptr);
     ~GroupSystemForm() override;
 
