@@ -99,10 +99,11 @@ void ModalAnswerer::poll()
     } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
         input->setProperty("ivAnswered", true);
         seen << input->windowTitle() + QLatin1Char('|') + input->labelText();
-        if (inputText.isNull()) {
+        const QString answer = inputTexts.isEmpty() ? inputText : inputTexts.takeFirst();
+        if (answer.isNull()) {
             input->reject();
         } else {
-            input->setTextValue(inputText);
+            input->setTextValue(answer);
             input->accept();
         }
     }

@@ -51,6 +51,8 @@ public:
     QStringList seen;
     int button;
     QString inputText;
+    // Answers of the first input dialogs, taken in turn before inputText.
+    QStringList inputTexts;
 
 private:
     void poll();

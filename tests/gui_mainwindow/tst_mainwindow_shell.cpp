@@ -277,6 +277,7 @@ private Q_SLOTS:
         QTest::newRow("edit suppliers") << QStringLiteral("actionSupplier") << QStringLiteral("EditSupplierDialog");
         QTest::newRow("code lists") << QStringLiteral("actionManage_codes") << QStringLiteral("EditCodeListDialog");
         QTest::newRow("publish") << QStringLiteral("actionPublish") << QStringLiteral("PublishingDialog");
+        QTest::newRow("group systems") << QStringLiteral("actionedit_Groupsystems") << QStringLiteral("GroupSystemDialog");
     }
     void dialogActions()
     {

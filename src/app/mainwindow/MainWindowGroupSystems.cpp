@@ -4,11 +4,18 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "db/ORV_Db_Controller.h"
+#include "gui/groupsystem/GroupSystemDialog.h"
 #include "gui/groupsystem/GroupSystemExportDialog.h"
 
 void MainWindow::on_actionExport_Groupsystem_triggered()
 {
     GroupSystemExportDialog dialog(&MainController::instance()->groupSystemModel,
                                    ORV_Db_Controller::instance()->connection(), QString(), this);
+    dialog.exec();
+}
+
+void MainWindow::on_actionedit_Groupsystems_triggered()
+{
+    GroupSystemDialog dialog(&MainController::instance()->groupSystemModel, this);
     dialog.exec();
 }
