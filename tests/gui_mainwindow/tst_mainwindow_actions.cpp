@@ -417,8 +417,13 @@ private Q_SLOTS:
         QAction *run = w->form()->actionAssortment_Data_Status;
         QCOMPARE(run->isEnabled(), enabled);
         QCOMPARE(run->toolTip(), toolTip);
-        // The status filter is offered together with the run.
-        QCOMPARE(w->form()->actionFilter_Data_Status->isEnabled(), enabled);
+        // The status filter goes with the run. The window hides it, and a
+        // hidden action reports itself disabled: its state shows once visible.
+        QAction *filter = w->form()->actionFilter_Data_Status;
+        filter->setVisible(true);
+        const bool filterEnabled = filter->isEnabled();
+        filter->setVisible(false);
+        QCOMPARE(filterEnabled, enabled);
         if (statusView)
             QCOMPARE(w->form()->tvArticles->isColumnHidden(int(columns.indexOf(QStringLiteral("PFLEGESTATUS")))),
                      !calculate);
