@@ -24,11 +24,14 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThreadPool>
 #include <QTreeView>
+
+#include <memory>
 
 namespace {
 
@@ -180,6 +183,34 @@ private Q_SLOTS:
         ORV_Db_Controller::instance()->setCalcDataStatus(false);
         window.reset();
         fixture.tearDown();
+    }
+
+    // The menu offers the entry for one selected row only.
+    void menuEntryFollowsTheSelection_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("one row") << 1 << true << QStringLiteral("Update data status of the product");
+        QTest::newRow("two rows") << 2 << false
+                                  << QStringLiteral("Your view has to have the pflegestatus column to see the result!");
+    }
+    void menuEntryFollowsTheSelection()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, enabled);
+        QFETCH(QString, toolTip);
+        selectArticles(shownPool.mid(0, rows));
+        std::unique_ptr<QMenu> menu(window->buildArticleContextMenu());
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == MainWindow::MenuUpdateDataStatus)
+                entry = action;
+        }
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("Update Data Status"));
+        QCOMPARE(entry->isEnabled(), enabled);
+        QCOMPARE(entry->toolTip(), toolTip);
     }
 
     // The selected rows get a calculated status, stored and shown; the
