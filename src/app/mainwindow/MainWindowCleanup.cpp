@@ -1,5 +1,6 @@
-// The clean-up jobs of the Functions menu and the data-state calculation of
-// an assortment: asked first, run on a worker with progress, reported.
+// The clean-up jobs of the Functions menu and the data status: of an
+// assortment, of given articles and after package changes in the editor,
+// calculated on a worker with a connection of its own.
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
