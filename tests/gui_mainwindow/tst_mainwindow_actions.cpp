@@ -215,12 +215,13 @@ private Q_SLOTS:
 
     // An action is offered exactly when the window connects a handler to
     // it: more connections than the bare form's menus and tool bar make.
-    // Replace and the data-status run follow rules of their own.
+    // Replace and the data-status actions follow rules of their own.
     void actionsWithHandlersAreOffered()
     {
         const QHash<QString, int> bare = bareFormConnections();
         auto w = fixture.open();
-        const QSet<QString> ownRule{QStringLiteral("actionReplace"), QStringLiteral("actionAssortment_Data_Status")};
+        const QSet<QString> ownRule{QStringLiteral("actionReplace"), QStringLiteral("actionAssortment_Data_Status"),
+                                    QStringLiteral("actionFilter_Data_Status")};
         int handled = 0;
         for (auto it = bare.cbegin(); it != bare.cend(); ++it) {
             if (ownRule.contains(it.key()))
@@ -416,6 +417,13 @@ private Q_SLOTS:
         QAction *run = w->form()->actionAssortment_Data_Status;
         QCOMPARE(run->isEnabled(), enabled);
         QCOMPARE(run->toolTip(), toolTip);
+        // The status filter goes with the run. The window hides it, and a
+        // hidden action reports itself disabled: its state shows once visible.
+        QAction *filter = w->form()->actionFilter_Data_Status;
+        filter->setVisible(true);
+        const bool filterEnabled = filter->isEnabled();
+        filter->setVisible(false);
+        QCOMPARE(filterEnabled, enabled);
         if (statusView)
             QCOMPARE(w->form()->tvArticles->isColumnHidden(int(columns.indexOf(QStringLiteral("PFLEGESTATUS")))),
                      !calculate);

@@ -6,6 +6,7 @@
 #include "core/items/OV_Error.h"
 #include "core/items/OV_UiParameterSet.h"
 #include "core/items/OrveloItem.h"
+#include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Assortment.h"
 
 #include <QElapsedTimer>
@@ -93,6 +94,8 @@ public:
     bool assortmentChanged() const { return m_assortmentChanged; }
     QUuid currentArticleId() const { return m_currentArticleId; }
     Orvelo_Artikel *currentArticle() const { return m_pCurrentArticle; }
+    // A data-status run of given articles has not ended yet.
+    bool dataStatusRunning() const { return m_dataStatusRuns > 0; }
     // The columns of the built-in default view.
     static QStringList defaultViewFields();
     // "Showing N of M products (filter: ...)" with N shown rows and M the
@@ -116,7 +119,8 @@ public:
         MenuExpandAll,
         MenuCollapseAll,
         MenuCleanUpLists,
-        MenuExportSelectedCsv
+        MenuExportSelectedCsv,
+        MenuUpdateDataStatus
     };
     // The menu with its entries enabled for the current state; the caller
     // owns it.
@@ -274,6 +278,15 @@ public slots:
     // Shows or hides the PFLEGESTATUS column and enables the assortment
     // run, with a tool tip that says why it is off.
     void updateDataStatusActions();
+    // Data status of given articles (MainWindowCleanup.cpp): calculated
+    // on a worker with a connection of its own; the list rows, the cached
+    // articles and the classification results follow when it has ended.
+    void updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion);
+    // The editor changed the package EAN of the current article: a new
+    // value resets the stored status, an empty one recalculates it.
+    void articleBAandVPEChanged(QString val);
+    // Recalculates the current article's status when it is out of date.
+    void articleDataChangedWhenInactiv();
     // Classification clean-up and consistency check (MainWindowCleanup.cpp):
     // asked first, run off the main thread behind a progress dialog that
     // cannot be cancelled or closed, reported at the end.
@@ -407,6 +420,11 @@ private:
     // An assortment of the controller's list, picked in a dialog titled
     // title; none when cancelled.
     std::optional<Orvelo_Assortment> chooseAssortment(const QString &title);
+    // "Update Data Status" of the list's context menu: the selected rows
+    // that are no package and whose status is out of date.
+    void updateSelectedDataStatus();
+    // Takes calculated statuses into the cached articles and the list rows.
+    void applyDataStatus(const QList<Orvelo_Artikel> &articles);
     // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
     void exportSelectedRowsCsv();
     // The articles a delete flag hits as well are listed first; false when
@@ -500,4 +518,6 @@ private:
 
     QElapsedTimer m_loadTimer;
     bool m_articleLoadRunning = false;
+    // Data-status runs of given articles not yet ended.
+    int m_dataStatusRuns = 0;
 };

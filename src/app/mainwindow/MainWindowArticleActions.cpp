@@ -42,6 +42,7 @@ const ArticleMenuItem articleMenuItems[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Enable edit product"), MainWindow::MenuEnableEdit, false, true},
     {"Clean up lists", MainWindow::MenuCleanUpLists, false, false},
     {QT_TRANSLATE_NOOP("MainWindow", "Export selected rows as csv"), MainWindow::MenuExportSelectedCsv, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Update Data Status"), MainWindow::MenuUpdateDataStatus, true, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Mark Selected Products"), MainWindow::MenuMarkSelected, true, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Mark Shown Products"), MainWindow::MenuMarkShown, false, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Unmark All Products"), MainWindow::MenuUnmarkAll, false, true},
@@ -107,6 +108,13 @@ QMenu *MainWindow::buildArticleContextMenu()
     entryAction(MenuDelete)->setEnabled(editable);
     entryAction(MenuCleanUpLists)->setEnabled(editable);
     entryAction(MenuEnableEdit)->setEnabled(!editable);
+    // One selected row of a view with the status column, calculated here.
+    QAction *dataStatus = entryAction(MenuUpdateDataStatus);
+    const bool dataStatusOffered = m_viewHasDataStatusColumn && dataStatusAvailable()
+        && ui->tvArticles->selectionModel()->selectedRows(0).size() == 1;
+    dataStatus->setEnabled(dataStatusOffered);
+    dataStatus->setToolTip(dataStatusOffered ? tr("Update data status of the product")
+                                             : tr("Your view has to have the pflegestatus column to see the result!"));
     return menu;
 }
 
@@ -144,6 +152,9 @@ void MainWindow::runArticleMenuEntry(int entry)
         break;
     case MenuExportSelectedCsv:
         exportSelectedRowsCsv();
+        break;
+    case MenuUpdateDataStatus:
+        updateSelectedDataStatus();
         break;
     case MenuMarkSelected:
         listProxy()->checkIndexes(ui->tvArticles->selectionModel()->selectedIndexes());

@@ -1,14 +1,20 @@
-// The clean-up jobs of the Functions menu and the data-state calculation of
-// an assortment: asked first, run on a worker with progress, reported.
+// The clean-up jobs of the Functions menu and the data status: of an
+// assortment, of given articles and after package changes in the editor,
+// calculated on a worker with a connection of its own.
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+
+#include "articlelist/OV_ArticleCache.h"
+#include "articlelist/OV_ArticleListItemCache.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
 
 #include "core/items/Orvelo_Artikel.h"
 #include "datastate/OV_AsyncForeingClassificationPropertiesCleanup.h"
 #include "datastate/OV_AsyncPricesCleanup.h"
 #include "datastate/OV_ConsistencyCheck.h"
 #include "datastate/OV_ConsistencyCheck_Thread.h"
+#include "datastate/OV_DataStateArticle.h"
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_DataStatusCheck.h"
 #include "db/ORV_Db_Controller.h"
@@ -19,6 +25,8 @@
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QPointer>
 #include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -29,6 +37,8 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -84,6 +94,88 @@ QString cleanupDetails(const QString &heading, const QList<QString> &entries)
     for (const QString &entry : entries)
         text += entry + QStringLiteral("\r\n");
     return text;
+}
+
+// What a data-status run needs; copied to the worker.
+struct DataStatusJob
+{
+    Orvelo_DB_Connection connection; // cloned by the worker
+    QString version;
+    QUuid assortmentId;
+    MainWindow::ClassificationResults classifications;
+    std::shared_ptr<std::atomic_bool> cancel;
+    MainController *controller = nullptr;
+};
+
+struct DataStatusRun
+{
+    QHash<QUuid, int> states; // -1: the save failed
+    QList<Orvelo_Artikel> articles; // with the calculated values
+    MainWindow::ClassificationResults tested;
+    QString error; // the run did not happen or broke off
+};
+
+// The batch check over the articles on the calling thread, through a
+// connection of its own; its messages reach the controller queued.
+DataStatusRun runDataStatusCheck(const DataStatusJob &job, QList<Orvelo_Artikel> articles,
+                                 const std::function<void(OV_DataStatusCheck &)> &connectProgress, bool collectTested)
+{
+    DataStatusRun run;
+    MainController *controller = job.controller;
+    Orvelo_DB_Connection own = job.connection;
+    const QString cloneName = own.cloneConnection();
+    if (cloneName.isEmpty()) {
+        run.error = own.lastError();
+        emit controller->articleDataStatusErrorMsg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ms")),
+                                                   job.assortmentId.toString(), QString(), run.error);
+        return run;
+    }
+    try {
+        OV_DataStatusCheck check;
+        check.setDbConnection(own);
+        check.setEClassMainVersion(job.version);
+        check.setAssortmentId(job.assortmentId);
+        check.setArticleClassificationHash(job.classifications);
+        check.setCancelFlag(job.cancel.get());
+        QObject::connect(&check, &OV_DataStatusCheck::articleDataStatusErrorMsg, controller,
+                         &MainController::articleDataStatusErrorMsg, Qt::QueuedConnection);
+        QObject::connect(&check, &OV_DataStatusCheck::articleDataStatusSuccessMsg, controller,
+                         &MainController::articleDataStatusSuccessMsg, Qt::QueuedConnection);
+        QObject::connect(&check, &OV_DataStatusCheck::articleDataStatusInfoMsg, controller,
+                         &MainController::articleDataStatusInfoMsg, Qt::QueuedConnection);
+        if (connectProgress)
+            connectProgress(check);
+        run.states = check.calculate(articles);
+        if (collectTested) {
+            for (const Orvelo_Artikel &article : std::as_const(articles)) {
+                run.tested.insert(article.id(), job.classifications.contains(article.id())
+                                                    ? job.classifications.value(article.id())
+                                                    : check.articleClassification(article, job.version));
+            }
+        }
+        run.articles = articles;
+    } catch (const std::exception &e) {
+        run.error = QString::fromLocal8Bit(e.what());
+        if (run.error.isEmpty())
+            run.error = MainWindow::tr("Unknown exception");
+    } catch (...) {
+        run.error = MainWindow::tr("Unknown exception");
+    }
+    own.close();
+    own = Orvelo_DB_Connection();
+    QSqlDatabase::removeDatabase(cloneName);
+    return run;
+}
+
+// Not a package (its effective package EAN is null) and changed since its
+// status was last calculated.
+bool dataStatusOutOfDate(const Orvelo_Artikel &article)
+{
+    bool own = false;
+    if (!article.effectiveValue(Orvelo_Artikel_Db_Object::FieldOuterPackagingEan, &own).isNull())
+        return false;
+    const QDateTime calculated = article.value(OV_DataStateRules::lastCalculationFieldId).toDateTime();
+    return !calculated.isValid() || calculated < article.lastChanged();
 }
 
 } // namespace
@@ -180,6 +272,7 @@ void MainWindow::updateDataStatusActions()
         run->setEnabled(false);
         run->setToolTip(tr("Your view has to have the pflegestatus column to see the result!"));
     }
+    ui->actionFilter_Data_Status->setEnabled(run->isEnabled());
 }
 
 void MainWindow::on_actionAssortment_Data_Status_triggered()
@@ -238,17 +331,19 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         progress->setLabelText(tr("Stopping after the current chunk..."));
         progress->show();
     });
-    const Orvelo_DB_Connection main = db->connection();
     const QString version = OV_DataStatusCheck::clientMainVersion(db->connection(), QUuid(), db->clientId());
-    const QUuid assortmentId = m_currentAssortmentId;
-    const ClassificationResults classifications = m_classificationResults;
     QPointer<QProgressDialog> progressPointer(progress);
-    auto *watcher = new QFutureWatcher<QHash<QUuid, int>>(this);
-    connect(watcher, &QFutureWatcher<QHash<QUuid, int>>::finished, this, [this, watcher, progressPointer, cancel] {
-        const QHash<QUuid, int> states = watcher->result();
+    auto *watcher = new QFutureWatcher<DataStatusRun>(this);
+    connect(watcher, &QFutureWatcher<DataStatusRun>::finished, this, [this, watcher, progressPointer, cancel] {
+        const DataStatusRun run = watcher->result();
         watcher->deleteLater();
         if (progressPointer)
             progressPointer->close();
+        if (!run.error.isEmpty()) {
+            QMessageBox::critical(this, tr("Error"), run.error);
+            return;
+        }
+        const QHash<QUuid, int> &states = run.states;
         const qsizetype failed = std::count_if(states.cbegin(), states.cend(), [](int state) { return state < 0; });
         QString text = tr("The data status of %1 articles was calculated.").arg(states.size() - failed);
         if (failed > 0)
@@ -258,41 +353,17 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         QMessageBox::information(this, tr("Calculate Data Status"), text);
         reloadArticleList();
     });
-    watcher->setFuture(QtConcurrent::run([main, version, assortmentId, classifications, articles, cancel,
-                                          progressPointer, controller]() mutable {
-        Orvelo_DB_Connection own = main;
-        const QString cloneName = own.cloneConnection();
-        QHash<QUuid, int> states;
-        if (cloneName.isEmpty()) {
-            emit controller->articleDataStatusErrorMsg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ms")),
-                                                       assortmentId.toString(), QString(), own.lastError());
-            return states;
-        }
-        {
-            OV_DataStatusCheck check;
-            check.setDbConnection(own);
-            check.setEClassMainVersion(version);
-            check.setAssortmentId(assortmentId);
-            check.setArticleClassificationHash(classifications);
-            check.setCancelFlag(cancel.get());
-            QObject::connect(&check, &OV_DataStatusCheck::articleDataStatusErrorMsg, controller,
-                             &MainController::articleDataStatusErrorMsg, Qt::QueuedConnection);
-            QObject::connect(&check, &OV_DataStatusCheck::articleDataStatusSuccessMsg, controller,
-                             &MainController::articleDataStatusSuccessMsg, Qt::QueuedConnection);
-            QObject::connect(&check, &OV_DataStatusCheck::articleDataStatusInfoMsg, controller,
-                             &MainController::articleDataStatusInfoMsg, Qt::QueuedConnection);
-            QObject::connect(&check, &OV_DataStatusCheck::setMaximum, &check, [progressPointer](int maximum) {
-                QMetaObject::invokeMethod(progressPointer, "setMaximum", Qt::QueuedConnection, Q_ARG(int, maximum));
-            }, Qt::DirectConnection);
-            QObject::connect(&check, &OV_DataStatusCheck::progressValueChanged, &check, [progressPointer](int value) {
-                QMetaObject::invokeMethod(progressPointer, "setValue", Qt::QueuedConnection, Q_ARG(int, value));
-            }, Qt::DirectConnection);
-            states = check.calculate(articles);
-        }
-        own.close();
-        own = Orvelo_DB_Connection();
-        QSqlDatabase::removeDatabase(cloneName);
-        return states;
+    const auto showProgress = [progressPointer](OV_DataStatusCheck &check) {
+        QObject::connect(&check, &OV_DataStatusCheck::setMaximum, &check, [progressPointer](int maximum) {
+            QMetaObject::invokeMethod(progressPointer, "setMaximum", Qt::QueuedConnection, Q_ARG(int, maximum));
+        }, Qt::DirectConnection);
+        QObject::connect(&check, &OV_DataStatusCheck::progressValueChanged, &check, [progressPointer](int value) {
+            QMetaObject::invokeMethod(progressPointer, "setValue", Qt::QueuedConnection, Q_ARG(int, value));
+        }, Qt::DirectConnection);
+    };
+    DataStatusJob job{db->connection(), version, m_currentAssortmentId, m_classificationResults, cancel, controller};
+    watcher->setFuture(QtConcurrent::run([job, articles, showProgress] {
+        return runDataStatusCheck(job, articles, showProgress, false);
     }));
     progress->exec();
 }
@@ -317,6 +388,133 @@ void MainWindow::singleArticlePsResult(ClassificationResults articleClassificati
 {
     if (!m_classificationResults.isEmpty())
         mergeClassificationResults(m_classificationResults, articleClassificationHash);
+}
+
+void MainWindow::updateDataStatus(QList<Orvelo_Artikel> articles, QString eClassMainVersion)
+{
+    if (articles.isEmpty())
+        return;
+    MainController *controller = MainController::instance();
+    if (articles.size() > 1) {
+        auto *messages = new DataStatusProgressDialog(this);
+        messages->setModal(false);
+        messages->setAttribute(Qt::WA_DeleteOnClose);
+        connect(controller, &MainController::articleDataStatusInfoMsg, messages,
+                &DataStatusProgressDialog::articleDataStatusInfoMsg);
+        connect(controller, &MainController::articleDataStatusErrorMsg, messages,
+                &DataStatusProgressDialog::articleDataStatusErrorMsg);
+        connect(controller, &MainController::articleDataStatusSuccessMsg, messages,
+                &DataStatusProgressDialog::articleDataStatusSuccessMsg);
+        messages->show();
+    }
+    ++m_dataStatusRuns;
+    auto *watcher = new QFutureWatcher<DataStatusRun>(this);
+    connect(watcher, &QFutureWatcher<DataStatusRun>::finished, this, [this, watcher] {
+        const DataStatusRun run = watcher->result();
+        watcher->deleteLater();
+        --m_dataStatusRuns;
+        if (!run.error.isEmpty()) {
+            QMessageBox::critical(this, tr("Error"), run.error);
+            return;
+        }
+        QList<Orvelo_Artikel> saved;
+        for (const Orvelo_Artikel &article : run.articles) {
+            if (run.states.value(article.id(), -1) >= 0)
+                saved << article;
+        }
+        applyDataStatus(saved);
+        singleArticlePsResult(run.tested);
+    });
+    const DataStatusJob job{ORV_Db_Controller::instance()->connection(), eClassMainVersion, m_currentAssortmentId,
+                            m_classificationResults, std::make_shared<std::atomic_bool>(false), controller};
+    watcher->setFuture(QtConcurrent::run([job, articles] { return runDataStatusCheck(job, articles, {}, true); }));
+}
+
+void MainWindow::applyDataStatus(const QList<Orvelo_Artikel> &articles)
+{
+    if (articles.isEmpty())
+        return;
+    MainController *controller = MainController::instance();
+    for (const Orvelo_Artikel &article : articles) {
+        if (!controller->articleCache.contains(article.id()))
+            continue;
+        // The editor's article shows the stored status; its own state stays.
+        Orvelo_Artikel *cached = controller->articleCache.article(article.id());
+        const int state = cached->state();
+        for (const int field : {OV_DataStateRules::articleStateFieldId, OV_DataStateRules::lastCalculationFieldId})
+            cached->setValue(field, article.value(field));
+        if (cached->state() != state)
+            cached->setState(state);
+    }
+    listModel()->updateArticleRows(articles);
+    if (OV_ArticleListItemCache *rows = controller->articleListItemCache()) {
+        const QList<int> fields = listModel()->valuesForKey(OV_ArticleListTreeModel::articleDataDefNo());
+        for (const Orvelo_Artikel &article : articles)
+            rows->updateRow(article, fields);
+    }
+}
+
+void MainWindow::updateSelectedDataStatus()
+{
+    if (!m_viewHasDataStatusColumn || !dataStatusAvailable())
+        return;
+    OV_ArticleCache &cache = MainController::instance()->articleCache;
+    QList<Orvelo_Artikel> articles;
+    for (const QUuid &id : selectedArticleIds()) {
+        const Orvelo_Artikel *article = cache.article(id);
+        if (article && !article->id().isNull() && dataStatusOutOfDate(*article))
+            articles << *article;
+    }
+    updateDataStatus(articles, eClassMainVersion());
+}
+
+void MainWindow::articleBAandVPEChanged(QString val)
+{
+    if (!dataStatusAvailable() || !m_pCurrentArticle)
+        return;
+    if (val.isEmpty()) {
+        articleDataChangedWhenInactiv();
+        return;
+    }
+    MainController *controller = MainController::instance();
+    OV_DataStateArticle reset;
+    reset.setDbConnection(ORV_Db_Controller::instance()->connection());
+    QList<Orvelo_Artikel> changed;
+    if (m_currentAssortmentId == controller->poolAssortmentId()) {
+        const QString ean = m_pCurrentArticle->ean();
+        reset.resetArticleStatesByEan(ean, QUuid());
+        Orvelo_Artikel_Db_Object::instance()->select(changed, {ean}, Orvelo_Artikel_Db_Object::WhereEan);
+    } else if (const Orvelo_Artikel *cached = controller->articleCache.article(m_currentArticleId);
+               cached && !cached->id().isNull()) {
+        Orvelo_Artikel copy = *cached;
+        reset.resetArticleState(copy);
+        changed << copy;
+    }
+    applyDataStatus(changed);
+}
+
+void MainWindow::articleDataChangedWhenInactiv()
+{
+    if (!dataStatusAvailable() || !m_pCurrentArticle || !dataStatusOutOfDate(*m_pCurrentArticle))
+        return;
+    MainController *controller = MainController::instance();
+    const QUuid poolId = controller->poolAssortmentId();
+    QList<Orvelo_Artikel> articles;
+    if (m_currentAssortmentId != poolId) {
+        const Orvelo_Artikel *cached = controller->articleCache.article(m_currentArticleId);
+        if (cached && !cached->id().isNull())
+            articles << *cached;
+    } else {
+        // In the pool: the articles with its EAN in the other assortments.
+        QList<Orvelo_Artikel> sameEan;
+        Orvelo_Artikel_Db_Object::instance()->select(sameEan, {m_pCurrentArticle->ean()},
+                                                     Orvelo_Artikel_Db_Object::WhereEan);
+        for (const Orvelo_Artikel &article : std::as_const(sameEan)) {
+            if (article.assortmentId() != poolId)
+                articles << article;
+        }
+    }
+    updateDataStatus(articles, eClassMainVersion());
 }
 
 void MainWindow::on_actionClean_up_classification_properties_triggered()

@@ -128,6 +128,8 @@ void MainWindow::connectEditor()
     // Queued: the list may re-sort or re-filter its rows, which must not
     // change the editor's article while the binding is still saving.
     connect(binding, &OV_ItemObject::articleStored, this, &MainWindow::articleStored, Qt::QueuedConnection);
+    connect(binding, &OV_ItemObject::articleBAandVPEChanged, this, &MainWindow::articleBAandVPEChanged,
+            Qt::QueuedConnection);
 }
 
 UIWidgetsDialog *MainWindow::guiEditor() const
