@@ -580,18 +580,24 @@ private slots:
     {
         QTest::addColumn<QList<int>>("rowCounts");
         QTest::addColumn<bool>("shownBetween");
+        QTest::addColumn<bool>("lastIsMainImage");
 
-        QTest::newRow("one article") << QList<int>{3} << false;
-        QTest::newRow("rows, then none") << QList<int>{3, 0} << false;
-        QTest::newRow("rows, none, fewer rows") << QList<int>{3, 0, 1} << false;
-        QTest::newRow("none, then rows") << QList<int>{0, 2} << false;
-        QTest::newRow("shown, hidden, rows then none") << QList<int>{1, 3, 0} << true;
-        QTest::newRow("long rows, then short ones") << QList<int>{3, 1} << false;
+        // Without a main image no row is current; with one, it is.
+        for (const bool main : {false, true}) {
+            const char *suffix = main ? ", main image" : "";
+            QTest::addRow("one article%s", suffix) << QList<int>{3} << false << main;
+            QTest::addRow("rows, then none%s", suffix) << QList<int>{3, 0} << false << main;
+            QTest::addRow("rows, none, fewer rows%s", suffix) << QList<int>{3, 0, 1} << false << main;
+            QTest::addRow("none, then rows%s", suffix) << QList<int>{0, 2} << false << main;
+            QTest::addRow("shown, hidden, rows then none%s", suffix) << QList<int>{1, 3, 0} << true << main;
+            QTest::addRow("long rows, then short ones%s", suffix) << QList<int>{3, 1} << false << main;
+        }
     }
     void hiddenListTakesContentWidthsWhenShown()
     {
         QFETCH(QList<int>, rowCounts);
         QFETCH(bool, shownBetween);
+        QFETCH(bool, lastIsMainImage);
 
         // A second media list on a page of its own, hidden, and the
         // reference list, shown all along.
@@ -609,6 +615,18 @@ private slots:
                 result.append(view->columnWidth(c));
             return result;
         };
+        // The first cell text its column cuts, empty when all fit.
+        auto cutText = [](const QTableView *view) {
+            const QAbstractItemModel *model = view->model();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    const QString text = model->index(r, c).data().toString();
+                    if (view->columnWidth(c) < view->fontMetrics().horizontalAdvance(text))
+                        return text;
+                }
+            }
+            return QString();
+        };
         for (qsizetype step = 0; step < rowCounts.size(); ++step) {
             // Each article's texts are longer than the next one's.
             QList<EditorMediaRow> rows;
@@ -621,8 +639,9 @@ private slots:
             }
             Orvelo_Artikel *article = m_db.load(m_db.plainId());
             QVERIFY(article);
-            addMediaRows(article, rows);
+            addMediaRows(article, rows, lastIsMainImage ? QList<int>{int(rows.size()) - 1} : QList<int>());
             m_binding->setArticle(article, Orvelo_Artikel::idFieldId());
+            QCOMPARE(cutText(m_media), QString());
             if (shownBetween && step == 0) {
                 page->show();
                 QCOMPARE(widths(hidden), widths(m_media));
@@ -633,6 +652,7 @@ private slots:
         QVERIFY(hidden->isVisible());
         QCOMPARE(shownSource(hidden), shownSource(m_media));
         QCOMPARE(widths(hidden), widths(m_media));
+        QCOMPARE(cutText(hidden), QString());
     }
 
     void insertDeleteAskForAlternativeItems_data()

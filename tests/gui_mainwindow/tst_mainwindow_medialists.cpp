@@ -3,6 +3,7 @@
 // deletes nothing), "Import file list of missing assets" marks the listed
 // rows changed and says how many were found.
 
+#include "FileDialogChoice.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 
@@ -20,11 +21,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -53,37 +54,51 @@ int listsMediaCount(const QUuid &article)
     return query.exec() && query.next() ? query.value(0).toInt() : -1;
 }
 
-// Runs the dialogs of an action as they appear: the assortment chooser
+// Runs the dialogs of an action as they are shown: the assortment chooser
 // takes the assortment, the file dialog the file, message boxes are
-// recorded ("title|text") and answered with the next of the answers.
+// recorded ("title|text") and answered with the next of the answers. Each
+// dialog is answered once its own event loop runs (a call queued when it
+// is shown), not after a delay.
 class ListsDialogs : public QObject
 {
 public:
     ListsDialogs(const QUuid &assortment, const QString &file, QList<QMessageBox::StandardButton> answers)
         : m_assortment(assortment), m_file(file), m_answers(std::move(answers))
     {
-        connect(&m_timer, &QTimer::timeout, this, &ListsDialogs::poll);
-        m_timer.start(10);
+        qApp->installEventFilter(this);
     }
+    ~ListsDialogs() override { qApp->removeEventFilter(this); }
     QStringList boxes;
 
-private:
-    void poll()
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *select = qobject_cast<SelectAssortment *>(modal)) {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isWindow()) {
+            QPointer<QDialog> shown(dialog);
+            QMetaObject::invokeMethod(
+                this, [this, shown] { if (shown && shown->isVisible()) answer(shown); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void answer(QDialog *dialog)
+    {
+        if (auto *select = qobject_cast<SelectAssortment *>(dialog)) {
             QComboBox *combo = select->comboBox();
             for (int row = 0; row < combo->count(); ++row) {
                 if (combo->model()->index(row, 0).data(Orvelo_Assortment::FieldIdUuid).toUuid() == m_assortment)
                     combo->setCurrentIndex(row);
             }
             select->accept();
-        } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            // The dialog's own API: the file chosen, the dialog ended as
-            // accepted (its selection is what the caller reads).
-            files->selectFile(m_file);
+        } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            // A selection other than the file shows as a box of its own.
+            const QStringList selected = chooseInFileDialog(files, m_file);
+            if (selected != QStringList{m_file})
+                boxes << QStringLiteral("file dialog|") + selected.join(QLatin1Char(';'));
             static_cast<QDialog *>(files)->done(QDialog::Accepted);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        } else if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             boxes << box->windowTitle() + QLatin1Char('|') + box->text();
             const QMessageBox::StandardButton answer = m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
             QAbstractButton *button = box->button(answer);
@@ -96,7 +111,6 @@ private:
     QUuid m_assortment;
     QString m_file;
     QList<QMessageBox::StandardButton> m_answers;
-    QTimer m_timer;
 };
 
 } // namespace

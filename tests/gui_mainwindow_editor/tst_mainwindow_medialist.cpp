@@ -6,6 +6,7 @@
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "FileDialogChoice.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxCloser.h"
 #include "TestMain.h"
@@ -90,7 +91,9 @@ private:
             // accepted (its selection is what the caller reads).
             if (firstSeen(files))
                 seen << QStringLiteral("file dialog");
-            files->selectFile(m_chosen);
+            const QStringList selected = chooseInFileDialog(files, m_chosen);
+            if (selected != QStringList{m_chosen})
+                seen << QStringLiteral("file dialog selected ") + selected.join(QLatin1Char(';'));
             static_cast<QDialog *>(files)->done(QDialog::Accepted);
         } else if (auto *import = qobject_cast<ImportImageDialog *>(modal); import && firstSeen(import)) {
             seen << QStringLiteral("import dialog");

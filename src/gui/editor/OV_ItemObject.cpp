@@ -1886,6 +1886,10 @@ void OV_ItemObject::selectFirstRow(QAbstractItemView *view)
         const OV_UiEntry entry = m_entries.value(view);
         if (!entry.isNull() && !entry.listModelId().isEmpty())
             showListRow(entry.listModelId(), nullptr, false);
+        // Rows without a current one still set the column widths.
+        auto *table = qobject_cast<QTableView *>(view);
+        if (table && model && model->rowCount() > 0)
+            resizeColumnsWhenShown(table);
         return;
     }
     QItemSelectionModel *selection = view->selectionModel();
