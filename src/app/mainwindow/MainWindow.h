@@ -217,7 +217,9 @@ public slots:
     // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).
     void on_actionImport_product_group_allocation_triggered();
     void on_actionExport_GroupMaps_triggered();
-    // The group-system export dialog, modal (MainWindowGroupSystems.cpp).
+    // The group-system CSV import and export dialogs, modal
+    // (MainWindowGroupSystems.cpp).
+    void on_actionImport_GroupSystem_triggered();
     void on_actionExport_Groupsystem_triggered();
     // Product-format images (MainWindowProductImages.cpp): the picture
     // package import, and the images of the pool from its KMZ main images.
