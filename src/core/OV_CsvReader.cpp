@@ -409,13 +409,16 @@ bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separat
     return true;
 }
 
-void OV_CsvReader::scanPlain(const QString &text, const QString &separator, const RowHandler &onRow)
+void OV_CsvReader::scanPlain(const QString &text, const QString &separator, const RowHandler &onRow,
+                             LineEnds lineEnds)
 {
     ScanState state;
     state.step = text.size() / 4;
     state.nextReport = state.step + 1;
     qsizetype consumed = 0;
-    scan(text, separatorText(separator), ScanMode{}, onRow, nullptr, state, true, &consumed);
+    ScanMode mode;
+    mode.lineFeedEnds = lineEnds == LineEnds::LineFeed;
+    scan(text, separatorText(separator), mode, onRow, nullptr, state, true, &consumed);
 }
 
 bool OV_CsvReader::scanImport(const QString &text, const QString &separator, bool quoted,
@@ -473,6 +476,11 @@ bool OV_CsvReader::scan(const QString &text, const QString &separator, ScanMode 
     };
     // pos is on CR or LF: moves past the whole line end.
     auto takeLineEnd = [&] {
+        if (mode.lineFeedEnds) {
+            pos += data[pos] == u'\r' ? 2 : 1;
+            fieldStart = pos;
+            return;
+        }
         ++pos;
         const char16_t second = mode.importLineEnds ? u'\r' : u'\n';
         const char16_t third = mode.importLineEnds ? u'\n' : u'\r';
@@ -560,11 +568,18 @@ bool OV_CsvReader::scan(const QString &text, const QString &separator, ScanMode 
             if (fieldStart == pos)
                 break;
             const QStringView pending = view.mid(fieldStart);
-            if (!row.isEmpty() || !pending.trimmed().isEmpty())
+            if (!row.isEmpty() || mode.lineFeedEnds || !pending.trimmed().isEmpty())
                 row << (mode.trim ? pending.trimmed() : pending).toString();
             break;
         }
         if (csvtok::isLineEnd(QChar(data[pos]))) {
+            if (mode.lineFeedEnds && data[pos] == u'\r' && !(pos + 1 < length && data[pos + 1] == u'\n')) {
+                if (pos + 1 >= length && !atEnd)
+                    return unfinished();
+                // A CR not before an LF is text of the field.
+                ++pos;
+                continue;
+            }
             if (!lineEndWhole())
                 return unfinished();
             row << cut(fieldStart, pos);

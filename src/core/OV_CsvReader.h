@@ -98,8 +98,15 @@ public:
     bool readCsvHeader(const QString &fileName, const QString &separator, QStringList &header,
                        QList<QStringList> &samples, int sampleLines, QTextCodec **codec);
 
+    // How the plain scanner ends rows. Any: CR or LF, then one LF, then one
+    // CR (a lone CR ends a row, "\n\n" is one row end). LineFeed: every LF
+    // ends a row, a CR just before it is dropped, any other CR is text, and
+    // an empty line is a row of one empty field.
+    enum class LineEnds { Any, LineFeed };
+
     // The scanners on decoded text, without a file.
-    void scanPlain(const QString &text, const QString &separator, const RowHandler &onRow);
+    void scanPlain(const QString &text, const QString &separator, const RowHandler &onRow,
+                   LineEnds lineEnds = LineEnds::Any);
     // False after an unclosed quote; *quoteLine is then its line (from 1).
     bool scanImport(const QString &text, const QString &separator, bool quoted,
                     const RowHandler &onRow, int *quoteLine = nullptr);
@@ -125,6 +132,8 @@ private:
         // Line-end style of the import reader: CR or LF, then one CR, then
         // one LF. The plain reader takes CR or LF, then one LF, then one CR.
         bool importLineEnds = false;
+        // LineEnds::LineFeed of the plain scanner.
+        bool lineFeedEnds = false;
     };
 
     // Where a scan over a file's chunks stands between two chunks.

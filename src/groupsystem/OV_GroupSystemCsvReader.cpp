@@ -65,18 +65,17 @@ bool OV_GroupSystemCsvReader::readLines(const QString &path, const QString &code
         *error = csvTr("Could not open file \"%1\"\nError:%2").arg(path, file.errorString());
         return false;
     }
-    QString text = OV_CsvReader::decode(file.readAll(), OV_CsvReader::codecForCodePage(codecName),
-                                        QTextCodec::codecForName("UTF-8"));
-    // The last line end closes the last line; it opens no empty one.
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
+    const QString text = OV_CsvReader::decode(file.readAll(), OV_CsvReader::codecForCodePage(codecName),
+                                              QTextCodec::codecForName("UTF-8"));
+    // Empty lines are rows too: warnings name lines by their number.
     lines->clear();
-    if (text.isEmpty() && file.size() == 0)
-        return true;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString withoutCr = line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
-        lines->append(withoutCr.split(kSeparator));
-    }
+    OV_CsvReader().scanPlain(
+        text, kSeparator,
+        [lines](QStringList &row, int) {
+            lines->append(row);
+            return true;
+        },
+        OV_CsvReader::LineEnds::LineFeed);
     return true;
 }
 

@@ -132,15 +132,16 @@ bool OV_GroupMapImport::readFile()
     }
     const QString content = OV_CsvReader::decode(file.readAll(), OV_CsvReader::codecForCodePage(m_params.codecName),
                                                  OV_CsvReader::codecForCodePage(QStringLiteral("UTF-8")));
-    QStringList lines = content.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    // The line break after the last line ends no further line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty() || lines.first() != headerLine()) {
+    // Empty lines are rows too: warnings name lines by their number.
+    QList<QStringList> lines;
+    OV_CsvReader().scanPlain(
+        content, QStringLiteral(";"),
+        [&lines](QStringList &row, int) {
+            lines.append(row);
+            return true;
+        },
+        OV_CsvReader::LineEnds::LineFeed);
+    if (lines.isEmpty() || lines.first() != headerLine().split(QLatin1Char(';'))) {
         Q_EMIT error(tr("Wrong csv format!\nPlease use the template."));
         return false;
     }
@@ -149,7 +150,7 @@ bool OV_GroupMapImport::readFile()
     m_lines.clear();
     m_pairs.clear();
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringList fields = lines.at(i).split(QLatin1Char(';'), Qt::KeepEmptyParts);
+        const QStringList &fields = lines.at(i);
         if (fields.size() < 2) {
             warn(tr("Line %1 has fewer than two fields").arg(i + 1));
             continue;
@@ -303,8 +304,7 @@ QList<OrveloItem> OV_GroupMapImport::buildEntries()
     QList<OrveloItem> entries;
     std::unique_ptr<OrveloItem> made(OV_DataObjectManager::instance()->createItem(QStringLiteral("GroupMapEntry")));
     const OrveloItem prototype = made ? *made : OrveloItem();
-    for (const QString &line : std::as_const(m_lines)) {
-        const QStringList fields = line.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    for (const QStringList &fields : std::as_const(m_lines)) {
         const QString group = fields.value(0).trimmed();
         const QString ean = fields.value(1).trimmed();
         const bool hasArticle = m_articleIds.contains(ean);

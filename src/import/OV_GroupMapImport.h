@@ -68,7 +68,7 @@ private:
     OV_GroupMapImportParams m_params;
     QSet<QString> m_eans;
     QSet<QString> m_groups;
-    QStringList m_lines;
+    QList<QStringList> m_lines;
     // pairKey of every line's group and EAN (trimmed).
     QSet<QString> m_pairs;
     QSet<QString> m_packagingEans;

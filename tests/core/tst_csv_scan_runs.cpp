@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 using ScanRows = QList<QStringList>;
@@ -100,6 +102,49 @@ private Q_SLOTS:
             return true;
         });
         QCOMPARE(plain, expected);
+    }
+
+    // The plain scanner's line-feed rule, rows joined with "|"; where given,
+    // what the default rule makes of the same text.
+    void plainLineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lineFeed");
+        QTest::addColumn<QStringList>("any");
+        QTest::newRow("empty line") << "a;b\n\nc;d\n" << QStringList{"a|b", "", "c|d"} << QStringList{"a|b", "c|d"};
+        QTest::newRow("empty lines at the end") << "a\n\n\n" << QStringList{"a", "", ""} << QStringList();
+        QTest::newRow("lone CR") << "a\rb;c\n" << QStringList{"a\rb|c"} << QStringList{"a", "b|c"};
+        QTest::newRow("CR LF") << "a;b\r\n\r\nc\r\n" << QStringList{"a|b", "", "c"} << QStringList();
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << QStringList{"a\r", "b"} << QStringList();
+        QTest::newRow("CR at the end") << "a;b\r" << QStringList{"a|b\r"} << QStringList{"a|b"};
+        QTest::newRow("blank last line") << "a\n " << QStringList{"a", " "} << QStringList{"a"};
+        QTest::newRow("empty fields") << ";\n" << QStringList{"|"} << QStringList{"|"};
+        QTest::newRow("no text") << "" << QStringList() << QStringList();
+    }
+    void plainLineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lineFeed);
+        QFETCH(QStringList, any);
+        for (const auto &[mode, expected] : {std::pair{OV_CsvReader::LineEnds::LineFeed, lineFeed},
+                                             std::pair{OV_CsvReader::LineEnds::Any, any}}) {
+            if (mode == OV_CsvReader::LineEnds::Any && expected.isEmpty())
+                continue;
+            QStringList rows;
+            QList<int> numbers;
+            OV_CsvReader().scanPlain(
+                text, ";",
+                [&](QStringList &row, int number) {
+                    rows << row.join('|');
+                    numbers << number;
+                    return true;
+                },
+                mode);
+            QCOMPARE(rows, expected);
+            if (mode == OV_CsvReader::LineEnds::LineFeed)
+                for (qsizetype i = 0; i < numbers.size(); ++i)
+                    QCOMPARE(numbers.at(i), int(i));
+        }
     }
 
     // One field longer than the whole progress step, and a last field

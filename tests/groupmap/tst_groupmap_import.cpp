@@ -193,6 +193,9 @@ private Q_SLOTS:
         QTest::newRow("short lines")
             << 0 << none << QStringList{"L1;" + E1, "L2", "", "L2;" + E2} << QStringList{"L1/" + E1, "L2/" + E2}
             << QStringList{"Line 3 has fewer than two fields", "Line 4 has fewer than two fields"} << none;
+        QTest::newRow("lone CR is text, empty line counted")
+            << 0 << none << QStringList{"L2\rL1;" + E1 + "\r", "", "L2;" + E2} << QStringList{"L2/" + E2}
+            << QStringList{"Line 3 has fewer than two fields", "Group L2\rL1 not in groupsystem"} << none;
         QTest::newRow("only nodes and unknown groups")
             << 0 << none << QStringList{"N;" + E1, "X;" + E2} << none << none << QStringList{kNoLeaves};
         QTest::newRow("no usable article") << 0 << none << QStringList{"L1;" + E3} << none << QStringList{kNoArticle}

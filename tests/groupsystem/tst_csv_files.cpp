@@ -119,6 +119,9 @@ private Q_SLOTS:
         QTest::newRow("empty line, short line, extra fields")
             << kHeader + "\n\n10;A\n11;B;10;D;1;extra\n" << "UTF-8" << "" << QStringList{"()", "10()", "11(10)"}
             << QStringList() << QStringList();
+        QTest::newRow("lone CR is text, CR LF and empty lines end rows")
+            << kHeader + "\r\n1\r0;A;1;;1\r\n\r\n11;B;1;;2\n" << "UTF-8" << "" << QStringList{"1\r0(1)", "()", "11(1)"}
+            << QStringList() << QStringList();
         QTest::newRow("quotes and blanks stay") << kHeader + "\r\n\"10\"; A ;1;;1\r\n" << "UTF-8" << ""
                                                 << QStringList{"\"10\"(1)"} << QStringList() << QStringList();
         QTest::newRow("codec") << kHeader + ";GroupName-de\n10;A;1;;1;Gr\xf6\xdf" "e\n" << "ISO-8859-1" << ""

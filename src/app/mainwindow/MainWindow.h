@@ -227,7 +227,9 @@ public slots:
     // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).
     void on_actionImport_product_group_allocation_triggered();
     void on_actionExport_GroupMaps_triggered();
-    // The group-system export dialog and editor, modal (MainWindowGroupSystems.cpp).
+    // The group-system CSV import and export dialogs and the editor, modal
+    // (MainWindowGroupSystems.cpp).
+    void on_actionImport_GroupSystem_triggered();
     void on_actionExport_Groupsystem_triggered();
     void on_actionedit_Groupsystems_triggered();
     // Product-format images (MainWindowProductImages.cpp): the picture

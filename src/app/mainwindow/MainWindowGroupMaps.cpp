@@ -6,29 +6,10 @@
 #include "gui/groupsystem/GroupMapExportDialog.h"
 #include "gui/groupsystem/GroupMapImportDialog.h"
 
-#include <QByteArray>
-#include <QStringListModel>
-#include <QTextCodec>
-
-namespace {
-
-// The names of the text codecs Qt offers, sorted case-sensitively.
-QStringList codecNames()
-{
-    QStringList names;
-    for (const QByteArray &name : QTextCodec::availableCodecs())
-        names << QString::fromLatin1(name);
-    names.sort(Qt::CaseSensitive);
-    names.removeDuplicates();
-    return names;
-}
-
-} // namespace
-
 void MainWindow::on_actionImport_product_group_allocation_triggered()
 {
-    QStringListModel codecs(codecNames());
-    GroupMapImportDialog dialog(&MainController::instance()->assortmentModel, &codecs, this);
+    MainController *controller = MainController::instance();
+    GroupMapImportDialog dialog(&controller->assortmentModel, &controller->codecModel, this);
     dialog.exec();
 }
 

@@ -4,8 +4,17 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "db/ORV_Db_Controller.h"
+#include "gui/groupsystem/GroupSystemCSVImport.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
 #include "gui/groupsystem/GroupSystemExportDialog.h"
+
+#include <QUuid>
+
+void MainWindow::on_actionImport_GroupSystem_triggered()
+{
+    GroupSystemCSVImport dialog(QUuid(), &MainController::instance()->codecModel, this);
+    dialog.exec();
+}
 
 void MainWindow::on_actionExport_Groupsystem_triggered()
 {
