@@ -8,6 +8,7 @@
 #include "groupsystem/OV_GroupSystemTreeModel.h"
 #include "groupsystem/OV_GroupSystemTreeProxyModel.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
+#include "gui/groupsystem/GroupSystemTextPanes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,11 +77,11 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     m_tree->setObjectName(QStringLiteral("tvGroupSystem"));
     m_tabs = new QTabWidget(splitter);
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
-    auto *text = new QWidget(m_tabs);
-    text->setObjectName(QStringLiteral("text"));
+    m_textPanes = new GroupSystemTextPanes(m_model, m_tabs);
+    m_textPanes->setObjectName(QStringLiteral("text"));
     auto *media = new QWidget(m_tabs);
     media->setObjectName(QStringLiteral("medien"));
-    m_tabs->addTab(text, tr("Text"));
+    m_tabs->addTab(m_textPanes, tr("Text"));
     m_tabs->addTab(media, tr("Medien"));
     m_tabs->setCurrentWidget(media);
 
@@ -97,6 +98,7 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     }
     m_proxy->setSourceModel(m_model);
     m_tree->setModel(m_proxy);
+    m_textPanes->fillLanguages();
     m_tree->setDragDropMode(QAbstractItemView::InternalMove);
     m_tree->setDragEnabled(true);
     m_tree->setAcceptDrops(true);
@@ -158,6 +160,7 @@ void GroupSystemForm::on_tvGroupSystem_clicked(const QModelIndex &index)
     m_entryLoaded = source.isValid();
     const OV_GroupSystemEntry *entry = entryAt(index);
     m_currentEntryId = entry ? OV_UuidValue::read(entry->value(OV_GroupSystemEntry::idField())) : QUuid();
+    m_textPanes->loadEntry(m_entryLoaded ? m_currentEntryId : QUuid());
 }
 
 void GroupSystemForm::currentChanged(const QModelIndex &current, const QModelIndex &)
