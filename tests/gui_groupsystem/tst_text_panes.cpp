@@ -275,6 +275,30 @@ private Q_SLOTS:
         QCOMPARE(name2->toPlainText(), QString());
     }
 
+    // A row stored elsewhere after the entry was loaded makes the insert
+    // fail: reported once, the stored row kept, the text still shown.
+    void failedWriteIsReported()
+    {
+        auto dialog = open();
+        GroupSystemForm *form = dialog->form();
+        select(form, QStringLiteral("10"));
+        setLanguage(form, QString(), 77);
+        QCOMPARE(db.exec(QStringLiteral("INSERT INTO GroupSystemEntryText (GroupSystemEntryId, LanguageId, TextTypeId, Text) "
+                                        "VALUES (?, 77, 361, 'Fremd')"),
+                         {db.uuid(ids.value(QStringLiteral("10")))}),
+                 QString());
+        auto *name = widget<QTextEdit>(form, QStringLiteral("teGroupName"));
+        name->setPlainText(QStringLiteral("Meins"));
+        {
+            ModalAnswerer answerer;
+            leave(name);
+            QCOMPARE(answerer.seen.size(), 1);
+            QVERIFY2(answerer.seen.first().startsWith(QStringLiteral("DB error|Fatal DB error:\n")), qPrintable(answerer.seen.first()));
+        }
+        QCOMPARE(stored(QStringLiteral("10"), 77, 361), QStringLiteral("Fremd"));
+        QCOMPARE(name->toPlainText(), QStringLiteral("Meins"));
+    }
+
     // Without a loaded entry what was typed is dropped on leaving.
     void noEntryDiscardsTyping()
     {
