@@ -8,6 +8,7 @@
 #include "groupsystem/OV_GroupSystemTreeModel.h"
 #include "groupsystem/OV_GroupSystemTreeProxyModel.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
+#include "gui/groupsystem/GroupSystemFormTools.h"
 #include "gui/groupsystem/GroupSystemTextPanes.h"
 
 #include <QAction>
@@ -70,11 +71,13 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     upButton->setIcon(QIcon(QPixmap(icons + QStringLiteral("arrow_down.png")).transformed(QTransform().rotate(180))));
     buttons->addWidget(upButton);
     buttons->addWidget(button(this, "downBtn", tr("Move down selected row in same level"), icons + QStringLiteral("arrow_down.png")));
-    buttons->addStretch();
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     m_tree = new QTreeView(splitter);
     m_tree->setObjectName(QStringLiteral("tvGroupSystem"));
+    m_tools = new GroupSystemFormTools(this, m_tree, m_model, m_groupSystems);
+    m_tools->addButtons(buttons);
+    buttons->addStretch();
     m_tabs = new QTabWidget(splitter);
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
     m_textPanes = new GroupSystemTextPanes(m_model, m_tabs);
@@ -90,6 +93,7 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     middle->addWidget(splitter, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(m_tools->searchRow());
     layout->addLayout(middle, 1);
 
     if (m_groupSystems) {
@@ -291,6 +295,7 @@ void GroupSystemForm::addEntry(bool asChild)
         reportFailure(error);
     reloadTree();
     restoreTreeViewExpandedItems();
+    m_tools->refreshSearch();
 }
 
 void GroupSystemForm::deleteSelectedEntries()
@@ -321,6 +326,7 @@ void GroupSystemForm::deleteSelectedEntries()
     }
     reloadTree();
     restoreTreeViewExpandedItems();
+    m_tools->refreshSearch();
 }
 
 void GroupSystemForm::on_upBtn_clicked()

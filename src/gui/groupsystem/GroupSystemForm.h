@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <QWidget>
 
+class GroupSystemFormTools;
 class GroupSystemTextPanes;
 class OV_GroupSystemEntry;
 class OV_GroupSystemModel;
@@ -32,11 +33,13 @@ public:
     ~GroupSystemForm() override;
 
     QUuid groupSystemId() const { return m_groupSystemId; }
+    QString groupSystemName() const { return m_groupSystemName; }
     QUuid currentEntryId() const { return m_currentEntryId; }
     bool entryLoaded() const { return m_entryLoaded; }
     QSet<QString> expandedEntries() const { return m_expanded; }
     OV_GroupSystemTreeModel *treeModel() const { return m_model; }
     GroupSystemTextPanes *textPanes() const { return m_textPanes; }
+    GroupSystemFormTools *tools() const { return m_tools; }
 
     // The entry menu's actions: asks for the GroupId; as child of the
     // current entry, else at the top level.
@@ -77,6 +80,7 @@ private:
     QTreeView *m_tree = nullptr;
     QTabWidget *m_tabs = nullptr;
     GroupSystemTextPanes *m_textPanes = nullptr;
+    GroupSystemFormTools *m_tools = nullptr;
     QUuid m_groupSystemId;
     QString m_groupSystemName;
     QUuid m_currentEntryId;

@@ -86,9 +86,11 @@ void GroupSystemTextPanes::fillLanguages()
 {
     for (const Pane &pane : m_panes)
         pane.language->clear();
+    m_codes.clear();
     for (const KQ_Language &language : KQ_LaguageListModel::languageList()) {
         if (!language.isActive())
             continue;
+        m_codes.append(language.iso());
         const QString item = QString::number(language.id()) + QStringLiteral(" - ") + language.nativeLanguageName();
         for (const Pane &pane : m_panes)
             pane.language->addItem(item);

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QStringList>
 #include <QUuid>
 #include <QWidget>
 
@@ -32,6 +33,8 @@ public:
     // Shows the texts of the entry; a null id leaves no entry loaded.
     void loadEntry(const QUuid &entryId);
     int paneLanguage(int pane) const { return m_panes[pane].languageId; }
+    // The ISO codes of the languages offered, in their order.
+    QStringList languageCodes() const { return m_codes; }
 
 public Q_SLOTS:
     void on_cbLanguage_currentIndexChanged(const QString &text) { showPane(0, text); }
@@ -62,4 +65,5 @@ private:
     Pane m_panes[2];
     QUuid m_entryId;
     QMap<Key, OrveloItem> m_loaded;
+    QStringList m_codes;
 };
