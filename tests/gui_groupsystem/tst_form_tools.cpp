@@ -150,6 +150,30 @@ private Q_SLOTS:
         QCOMPARE(seen.join(QLatin1Char(' ')), visited);
     }
 
+    // Adding or deleting entries searches again with the text shown.
+    void searchFollowsEdits()
+    {
+        auto dialog = open();
+        GroupSystemForm *form = dialog->form();
+        form->findChild<QLineEdit *>(QStringLiteral("edSearchText"))->setText(QStringLiteral("ab"));
+        {
+            ModalAnswerer answerer(QMessageBox::Ok, QStringLiteral("ABX"));
+            form->addEntry(false);
+        }
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            click(form, "btFindNext");
+            seen << current(form);
+        }
+        QCOMPARE(seen.join(QLatin1Char(' ')), QStringLiteral("AB3 10 102 ABX"));
+        {
+            ModalAnswerer answerer(QMessageBox::Yes);
+            form->deleteSelectedEntries();
+        }
+        click(form, "btFindPrev");
+        QCOMPARE(current(form), QStringLiteral("102"));
+    }
+
     // A hit made current loads its entry.
     void hitLoadsEntry()
     {
