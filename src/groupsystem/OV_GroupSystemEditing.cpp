@@ -260,4 +260,27 @@ QString deleteGroupSystem(const Orvelo_DB_Connection &connection, const QUuid &i
     });
 }
 
+QString writeEntryText(const Orvelo_DB_Connection &connection, const OrveloItem &text)
+{
+    const QString name = QStringLiteral("GroupSystemEntryText");
+    const std::unique_ptr<Table> rows = OV_TableObjectFactory::itemTable(name, connection);
+    if (!rows)
+        return noTable(name);
+    bool stored = true;
+    switch (text.state()) {
+    case OrveloItem::StateNew:
+        stored = rows->updateWithHistory(QUuid::createUuid(), 1, QList<OrveloItem>{text});
+        break;
+    case OrveloItem::StateModified:
+        stored = rows->updateWithHistory(QList<OrveloItem>{text}, QUuid::createUuid());
+        break;
+    case OrveloItem::StateRemove:
+        stored = rows->deleteRecords(text);
+        break;
+    default:
+        break;
+    }
+    return stored ? QString() : rows->lastError();
+}
+
 } // namespace OV_GroupSystemEditing

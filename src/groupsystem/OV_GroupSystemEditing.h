@@ -8,6 +8,7 @@
 
 class OV_GroupSystemEntry;
 class OV_TreeItem;
+class OrveloItem;
 
 // The writes of the group-system editor. Each call is one transaction: it
 // returns an empty text when it stands, else the reason, and then nothing of
@@ -31,6 +32,11 @@ QString addEntry(const Orvelo_DB_Connection &connection, const QUuid &groupSyste
 QString deleteEntries(const Orvelo_DB_Connection &connection, const QList<OV_GroupSystemEntry *> &entries);
 // Exchanges the Sequence of two entries.
 QString swapSequences(const Orvelo_DB_Connection &connection, OV_GroupSystemEntry *a, OV_GroupSystemEntry *b);
+
+// Writes one "GroupSystemEntryText" row by its state: new rows are inserted
+// and modified ones updated by their full key, both with a history row under
+// a new change id; rows marked for removal are deleted by their key.
+QString writeEntryText(const Orvelo_DB_Connection &connection, const OrveloItem &text);
 
 // A new group system with its root entry (GroupId "1", type "root").
 QString addGroupSystem(const Orvelo_DB_Connection &connection, const QString &name, QUuid *id = nullptr);

@@ -8,6 +8,8 @@
 #include "groupsystem/OV_GroupSystemTreeModel.h"
 #include "groupsystem/OV_GroupSystemTreeProxyModel.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
+#include "gui/groupsystem/GroupSystemFormTools.h"
+#include "gui/groupsystem/GroupSystemTextPanes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,18 +71,20 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     upButton->setIcon(QIcon(QPixmap(icons + QStringLiteral("arrow_down.png")).transformed(QTransform().rotate(180))));
     buttons->addWidget(upButton);
     buttons->addWidget(button(this, "downBtn", tr("Move down selected row in same level"), icons + QStringLiteral("arrow_down.png")));
-    buttons->addStretch();
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     m_tree = new QTreeView(splitter);
     m_tree->setObjectName(QStringLiteral("tvGroupSystem"));
+    m_tools = new GroupSystemFormTools(this, m_tree, m_model, m_groupSystems);
+    m_tools->addButtons(buttons);
+    buttons->addStretch();
     m_tabs = new QTabWidget(splitter);
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
-    auto *text = new QWidget(m_tabs);
-    text->setObjectName(QStringLiteral("text"));
+    m_textPanes = new GroupSystemTextPanes(m_model, m_tabs);
+    m_textPanes->setObjectName(QStringLiteral("text"));
     auto *media = new QWidget(m_tabs);
     media->setObjectName(QStringLiteral("medien"));
-    m_tabs->addTab(text, tr("Text"));
+    m_tabs->addTab(m_textPanes, tr("Text"));
     m_tabs->addTab(media, tr("Medien"));
     m_tabs->setCurrentWidget(media);
 
@@ -89,6 +93,7 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     middle->addWidget(splitter, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(m_tools->searchRow());
     layout->addLayout(middle, 1);
 
     if (m_groupSystems) {
@@ -97,6 +102,7 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     }
     m_proxy->setSourceModel(m_model);
     m_tree->setModel(m_proxy);
+    m_textPanes->fillLanguages();
     m_tree->setDragDropMode(QAbstractItemView::InternalMove);
     m_tree->setDragEnabled(true);
     m_tree->setAcceptDrops(true);
@@ -158,6 +164,7 @@ void GroupSystemForm::on_tvGroupSystem_clicked(const QModelIndex &index)
     m_entryLoaded = source.isValid();
     const OV_GroupSystemEntry *entry = entryAt(index);
     m_currentEntryId = entry ? OV_UuidValue::read(entry->value(OV_GroupSystemEntry::idField())) : QUuid();
+    m_textPanes->loadEntry(m_entryLoaded ? m_currentEntryId : QUuid());
 }
 
 void GroupSystemForm::currentChanged(const QModelIndex &current, const QModelIndex &)
@@ -288,6 +295,7 @@ void GroupSystemForm::addEntry(bool asChild)
         reportFailure(error);
     reloadTree();
     restoreTreeViewExpandedItems();
+    m_tools->refreshSearch();
 }
 
 void GroupSystemForm::deleteSelectedEntries()
@@ -318,6 +326,7 @@ void GroupSystemForm::deleteSelectedEntries()
     }
     reloadTree();
     restoreTreeViewExpandedItems();
+    m_tools->refreshSearch();
 }
 
 void GroupSystemForm::on_upBtn_clicked()

@@ -5,6 +5,8 @@
 #include <QUuid>
 #include <QWidget>
 
+class GroupSystemFormTools;
+class GroupSystemTextPanes;
 class OV_GroupSystemEntry;
 class OV_GroupSystemModel;
 class OV_GroupSystemTreeModel;
@@ -31,10 +33,13 @@ public:
     ~GroupSystemForm() override;
 
     QUuid groupSystemId() const { return m_groupSystemId; }
+    QString groupSystemName() const { return m_groupSystemName; }
     QUuid currentEntryId() const { return m_currentEntryId; }
     bool entryLoaded() const { return m_entryLoaded; }
     QSet<QString> expandedEntries() const { return m_expanded; }
     OV_GroupSystemTreeModel *treeModel() const { return m_model; }
+    GroupSystemTextPanes *textPanes() const { return m_textPanes; }
+    GroupSystemFormTools *tools() const { return m_tools; }
 
     // The entry menu's actions: asks for the GroupId; as child of the
     // current entry, else at the top level.
@@ -74,6 +79,8 @@ private:
     QComboBox *m_cbGroupSystem = nullptr;
     QTreeView *m_tree = nullptr;
     QTabWidget *m_tabs = nullptr;
+    GroupSystemTextPanes *m_textPanes = nullptr;
+    GroupSystemFormTools *m_tools = nullptr;
     QUuid m_groupSystemId;
     QString m_groupSystemName;
     QUuid m_currentEntryId;
