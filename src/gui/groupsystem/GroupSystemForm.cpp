@@ -8,6 +8,7 @@
 #include "groupsystem/OV_GroupSystemTreeModel.h"
 #include "groupsystem/OV_GroupSystemTreeProxyModel.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
+#include "gui/groupsystem/GroupSystemDocumentsTab.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -78,8 +79,7 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
     auto *text = new QWidget(m_tabs);
     text->setObjectName(QStringLiteral("text"));
-    auto *media = new QWidget(m_tabs);
-    media->setObjectName(QStringLiteral("medien"));
+    auto *media = m_documents = new GroupSystemDocumentsTab(m_tabs);
     m_tabs->addTab(text, tr("Text"));
     m_tabs->addTab(media, tr("Medien"));
     m_tabs->setCurrentWidget(media);
@@ -158,6 +158,7 @@ void GroupSystemForm::on_tvGroupSystem_clicked(const QModelIndex &index)
     m_entryLoaded = source.isValid();
     const OV_GroupSystemEntry *entry = entryAt(index);
     m_currentEntryId = entry ? OV_UuidValue::read(entry->value(OV_GroupSystemEntry::idField())) : QUuid();
+    m_documents->setEntry(m_currentEntryId);
 }
 
 void GroupSystemForm::currentChanged(const QModelIndex &current, const QModelIndex &)

@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <QWidget>
 
+class GroupSystemDocumentsTab;
 class OV_GroupSystemEntry;
 class OV_GroupSystemModel;
 class OV_GroupSystemTreeModel;
@@ -35,6 +36,7 @@ public:
     bool entryLoaded() const { return m_entryLoaded; }
     QSet<QString> expandedEntries() const { return m_expanded; }
     OV_GroupSystemTreeModel *treeModel() const { return m_model; }
+    GroupSystemDocumentsTab *documentsTab() const { return m_documents; }
 
     // The entry menu's actions: asks for the GroupId; as child of the
     // current entry, else at the top level.
@@ -74,6 +76,7 @@ private:
     QComboBox *m_cbGroupSystem = nullptr;
     QTreeView *m_tree = nullptr;
     QTabWidget *m_tabs = nullptr;
+    GroupSystemDocumentsTab *m_documents = nullptr;
     QUuid m_groupSystemId;
     QString m_groupSystemName;
     QUuid m_currentEntryId;
