@@ -24,6 +24,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -274,6 +275,41 @@ private Q_SLOTS:
         spin->setValue(123456);
         numbers.setModelData(spin, &cells, cells.index(0, 0));
         QCOMPARE(cells.data(cells.index(0, 0)).toInt(), 99999);
+    }
+
+    // The preview reads the named file, else the file of that name in the
+    // media folder; a file that is no picture shows none.
+    void preview_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("in the media folder") << "p.png" << "Resolution : 3 x 2" << true;
+        QTest::newRow("full path") << "FULL" << "Resolution : 3 x 2" << true;
+        QTest::newRow("no picture") << "note.png" << "Resolution : 0 x 0" << false;
+        QTest::newRow("missing") << "gone.png" << "Resolution : " << false;
+    }
+    void preview()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, resolution);
+        QFETCH(bool, picture);
+        QVERIFY(QDir().mkpath(media()));
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(media() + QStringLiteral("/p.png")));
+        QVERIFY(image.save(picked(QStringLiteral("full.png"))));
+        QVERIFY(writeFile(media() + QStringLiteral("/note.png"), "text"));
+        if (source == QLatin1String("FULL"))
+            source = picked(QStringLiteral("full.png"));
+        QCOMPARE(addDocument(1, source), QString());
+        GroupSystemDocumentsTab tab;
+        tab.resize(400, 400);
+        tab.setEntry(entry);
+        auto *view = tab.findChild<QTableView *>(QStringLiteral("tvMedien"));
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("resolutionLb"))->text(), resolution);
+        QCOMPARE(!tab.findChild<QLabel *>(QStringLiteral("imageView"))->pixmap().isNull(), picture);
     }
 
     void removeSelected_data()
