@@ -237,6 +237,13 @@ private Q_SLOTS:
         QCOMPARE(mediaFiles(), QStringList());
     }
 
+    // The file dialog offers the document-type codes in lower case.
+    void fileFilter()
+    {
+        GroupSystemDocumentsTab tab;
+        QCOMPARE(tab.fileFilter(), QStringLiteral("Images (*.jpeg *.jpg *.png )"));
+    }
+
     void noEntryNoDialog()
     {
         GroupSystemDocumentsTab tab;
