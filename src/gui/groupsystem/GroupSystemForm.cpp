@@ -8,6 +8,7 @@
 #include "groupsystem/OV_GroupSystemTreeModel.h"
 #include "groupsystem/OV_GroupSystemTreeProxyModel.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
+#include "gui/groupsystem/GroupSystemDocumentsTab.h"
 #include "gui/groupsystem/GroupSystemFormTools.h"
 #include "gui/groupsystem/GroupSystemTextPanes.h"
 
@@ -82,8 +83,7 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
     m_textPanes = new GroupSystemTextPanes(m_model, m_tabs);
     m_textPanes->setObjectName(QStringLiteral("text"));
-    auto *media = new QWidget(m_tabs);
-    media->setObjectName(QStringLiteral("medien"));
+    auto *media = m_documents = new GroupSystemDocumentsTab(m_tabs);
     m_tabs->addTab(m_textPanes, tr("Text"));
     m_tabs->addTab(media, tr("Medien"));
     m_tabs->setCurrentWidget(media);
@@ -165,6 +165,7 @@ void GroupSystemForm::on_tvGroupSystem_clicked(const QModelIndex &index)
     const OV_GroupSystemEntry *entry = entryAt(index);
     m_currentEntryId = entry ? OV_UuidValue::read(entry->value(OV_GroupSystemEntry::idField())) : QUuid();
     m_textPanes->loadEntry(m_entryLoaded ? m_currentEntryId : QUuid());
+    m_documents->setEntry(m_currentEntryId);
 }
 
 void GroupSystemForm::currentChanged(const QModelIndex &current, const QModelIndex &)

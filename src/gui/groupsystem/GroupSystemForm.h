@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <QWidget>
 
+class GroupSystemDocumentsTab;
 class GroupSystemFormTools;
 class GroupSystemTextPanes;
 class OV_GroupSystemEntry;
@@ -40,6 +41,7 @@ public:
     OV_GroupSystemTreeModel *treeModel() const { return m_model; }
     GroupSystemTextPanes *textPanes() const { return m_textPanes; }
     GroupSystemFormTools *tools() const { return m_tools; }
+    GroupSystemDocumentsTab *documentsTab() const { return m_documents; }
 
     // The entry menu's actions: asks for the GroupId; as child of the
     // current entry, else at the top level.
@@ -81,6 +83,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     GroupSystemTextPanes *m_textPanes = nullptr;
     GroupSystemFormTools *m_tools = nullptr;
+    GroupSystemDocumentsTab *m_documents = nullptr;
     QUuid m_groupSystemId;
     QString m_groupSystemName;
     QUuid m_currentEntryId;
