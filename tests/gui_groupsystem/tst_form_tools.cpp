@@ -9,6 +9,7 @@
 
 #include "articlelist/OV_GroupSystemModel.h"
 #include "core/items/KQ_LaguageListModel.h"
+#include "gui/groupsystem/GroupSystemCSVImport.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
 #include "gui/groupsystem/GroupSystemExportDialog.h"
 #include "gui/groupsystem/GroupSystemForm.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -246,7 +248,7 @@ private Q_SLOTS:
     }
 
     // The export opens with the form's group system; without one it asks
-    // for it. The import stays disabled.
+    // for it. The import stays disabled without codec names.
     void exportButton()
     {
         {
@@ -268,6 +270,37 @@ private Q_SLOTS:
         poll.start(10);
         click(dialog->form(), "pbExportCSV");
         QCOMPARE(chosen, QStringLiteral("Baum"));
+    }
+
+    // With codec names the import opens for the form's group system, with
+    // those names to choose from; without a group system it asks for one.
+    void importButton()
+    {
+        QStringListModel codecs(QStringList{QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-1")});
+        {
+            auto dialog = open(false);
+            dialog->form()->tools()->setCodecNames(&codecs);
+            QVERIFY(dialog->form()->findChild<QPushButton *>(QStringLiteral("pbImportCSV"))->isEnabled());
+            ModalAnswerer answerer;
+            click(dialog->form(), "pbImportCSV");
+            QCOMPARE(answerer.seen, QStringList{QStringLiteral("Select group|Please select a groupsystem!")});
+        }
+        auto dialog = open();
+        dialog->form()->tools()->setCodecNames(&codecs);
+        QString chosen = QStringLiteral("(not opened)");
+        int encodings = -1;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *import = qobject_cast<GroupSystemCSVImport *>(QApplication::activeModalWidget())) {
+                chosen = import->findChild<QComboBox *>(QStringLiteral("cbGroupSystem"))->currentText();
+                encodings = import->findChild<QComboBox *>(QStringLiteral("cbEncoding"))->count();
+                import->reject();
+            }
+        });
+        poll.start(10);
+        click(dialog->form(), "pbImportCSV");
+        QCOMPARE(chosen, QStringLiteral("Baum"));
+        QCOMPARE(encodings, 2);
     }
 };
 

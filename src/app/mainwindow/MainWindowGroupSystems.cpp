@@ -7,6 +7,8 @@
 #include "gui/groupsystem/GroupSystemCSVImport.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
 #include "gui/groupsystem/GroupSystemExportDialog.h"
+#include "gui/groupsystem/GroupSystemForm.h"
+#include "gui/groupsystem/GroupSystemFormTools.h"
 
 #include <QUuid>
 
@@ -26,5 +28,6 @@ void MainWindow::on_actionExport_Groupsystem_triggered()
 void MainWindow::on_actionedit_Groupsystems_triggered()
 {
     GroupSystemDialog dialog(&MainController::instance()->groupSystemModel, this);
+    dialog.form()->tools()->setCodecNames(&MainController::instance()->codecModel);
     dialog.exec();
 }

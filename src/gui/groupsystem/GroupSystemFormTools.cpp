@@ -5,6 +5,7 @@
 #include "db/OV_TableObjectFactory.h"
 #include "groupsystem/OV_GroupSystemCsvReader.h"
 #include "groupsystem/OV_GroupSystemTreeModel.h"
+#include "gui/groupsystem/GroupSystemCSVImport.h"
 #include "gui/groupsystem/GroupSystemExportDialog.h"
 #include "gui/groupsystem/GroupSystemForm.h"
 #include "gui/groupsystem/GroupSystemTextPanes.h"
@@ -72,14 +73,21 @@ void GroupSystemFormTools::addButtons(QBoxLayout *column)
 {
     QPushButton *csvTemplate = toolButton(m_form, "pbCSV_Template", tr("Get csv template"), QString());
     QPushButton *exportCsv = toolButton(m_form, "pbExportCSV", tr("Export CSV"), QString());
-    QPushButton *importCsv = toolButton(m_form, "pbImportCSV", tr("Import CSV"), QString());
-    // The group-system import dialog is not part of this editor yet.
-    importCsv->setEnabled(false);
+    QPushButton *importCsv = m_import = toolButton(m_form, "pbImportCSV", tr("Import CSV"), QString());
+    importCsv->setEnabled(m_codecNames != nullptr);
     column->addWidget(csvTemplate);
     column->addWidget(exportCsv);
     column->addWidget(importCsv);
     connect(csvTemplate, &QPushButton::clicked, this, &GroupSystemFormTools::on_pbCSV_Template_clicked);
     connect(exportCsv, &QPushButton::clicked, this, &GroupSystemFormTools::on_pbExportCSV_clicked);
+    connect(importCsv, &QPushButton::clicked, this, &GroupSystemFormTools::on_pbImportCSV_clicked);
+}
+
+void GroupSystemFormTools::setCodecNames(QAbstractItemModel *codecNames)
+{
+    m_codecNames = codecNames;
+    if (m_import)
+        m_import->setEnabled(codecNames != nullptr);
 }
 
 void GroupSystemFormTools::on_edSearchText_textChanged(const QString &text)
@@ -194,5 +202,16 @@ void GroupSystemFormTools::on_pbExportCSV_clicked()
         return;
     }
     GroupSystemExportDialog dialog(m_groupSystems, OV_TableObjectFactory::connection(), m_form->groupSystemName(), m_form);
+    dialog.exec();
+}
+
+void GroupSystemFormTools::on_pbImportCSV_clicked()
+{
+    if (m_form->groupSystemId().isNull()) {
+        QMessageBox::information(m_form, tr("Select group"), tr("Please select a groupsystem!"));
+        return;
+    }
+    GroupSystemCSVImport dialog(m_form->groupSystemId(), m_codecNames, m_form);
+    dialog.selectGroupSystem(m_form->groupSystemName());
     dialog.exec();
 }

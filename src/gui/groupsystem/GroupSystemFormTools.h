@@ -8,7 +8,9 @@
 class GroupSystemForm;
 class OV_GroupSystemModel;
 class OV_GroupSystemTreeModel;
+class QAbstractItemModel;
 class QBoxLayout;
+class QPushButton;
 class QLayout;
 class QLineEdit;
 class QTreeView;
@@ -33,6 +35,9 @@ public:
     // Searches again with the text shown, when there is one.
     void refreshSearch();
     QList<QPersistentModelIndex> hits() const { return m_hits; }
+    // The text codec names the import offers (not owned); the import button
+    // is enabled once they are given.
+    void setCodecNames(QAbstractItemModel *codecNames);
 
 public Q_SLOTS:
     void on_edSearchText_textChanged(const QString &text);
@@ -40,6 +45,7 @@ public Q_SLOTS:
     void on_btFindPrev_clicked();
     void on_pbCSV_Template_clicked();
     void on_pbExportCSV_clicked();
+    void on_pbImportCSV_clicked();
 
 private:
     void take(int hit);
@@ -49,6 +55,8 @@ private:
     OV_GroupSystemTreeModel *m_model = nullptr;
     OV_GroupSystemModel *m_groupSystems = nullptr;
     QLineEdit *m_search = nullptr;
+    QPushButton *m_import = nullptr;
+    QAbstractItemModel *m_codecNames = nullptr;
     QList<QPersistentModelIndex> m_hits;
     int m_current = -1;
 };
