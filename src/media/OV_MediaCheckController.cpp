@@ -141,12 +141,21 @@ void OV_MediaCheckController::canceled()
     m_cancelled = true;
 }
 
-QString OV_MediaCheckController::resolve(const QString &relative) const
+QString OV_MediaCheckController::resolve(const QString &relative, bool walked) const
 {
     const auto known = m_resolved.constFind(relative);
     if (known != m_resolved.constEnd())
         return known.value();
-    const QString path = OV_PathHelper::mediaFile(m_baseFolder, relative);
+    QString path;
+    if (walked) {
+        // The rule's path for a file about to be written is the one for an
+        // existing file whenever that file exists.
+        path = OV_PathHelper::mediaFile(m_baseFolder, relative, nullptr, OV_PathHelper::MediaFileUse::NewFile);
+        if (!path.isEmpty() && !m_walkedFiles.contains(QDir::cleanPath(path)))
+            path = OV_PathHelper::mediaFile(m_baseFolder, relative);
+    } else {
+        path = OV_PathHelper::mediaFile(m_baseFolder, relative);
+    }
     m_resolved.insert(relative, path);
     return path;
 }
@@ -169,6 +178,7 @@ void OV_MediaCheckController::checkMedia(const QString &folder, QList<Orvelo_Med
     m_cancelled = false;
     m_baseFolder = normalizedFolder(folder);
     m_resolved.clear();
+    m_walkedFiles.clear();
     const QDateTime runTime = QDateTime::currentDateTime();
     // Settings and folders read once for the many files of the run.
     const OV_PictureReader::LimitScope limit;
@@ -196,6 +206,7 @@ void OV_MediaCheckController::checkMedia(const QString &folder, QList<Orvelo_Med
         writeRows(toWrite, QStringLiteral("changed media"));
         writeRows(m_notFoundMedia, QStringLiteral("missing media"));
     }
+    m_walkedFiles.clear();
     emit finished();
 }
 
@@ -246,9 +257,12 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
     int files = 0;
     QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
-        walk.next();
+        const QFileInfo entry = walk.nextFileInfo();
         if (++files % 1000 == 0)
             emit progressTextChanged(tr("Getting images from folder (%1 files)").arg(files));
+        // The entry's type comes with the listing.
+        if (!entry.isSymLink())
+            m_walkedFiles.insert(walk.filePath());
         paths.insert(walk.filePath().toLower());
     }
 
@@ -265,7 +279,7 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
         QString key = text(medium, FieldDownloadedFileName);
         if (key.isEmpty())
             key = web ? urlFileName(source) : source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
-        const QString expected = resolve(web ? webFileName(medium) : source);
+        const QString expected = resolve(web ? webFileName(medium) : source, true);
         const QString wanted = QDir::cleanPath(expected).toLower();
         if (!expected.isEmpty() && QStringView(wanted).mid(wanted.lastIndexOf(QLatin1Char('/')) + 1) == key.toLower()
             && paths.contains(wanted))
@@ -303,18 +317,21 @@ bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &r
     }
     if (name.isEmpty())
         name = path;
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        medium.setValue(FieldAssetExists, QVariant(false));
-        m_notFoundByName[name].append(medium.articleId());
-        m_notFoundMedia.append(medium);
-        return false;
-    }
-    const QDateTime modified = info.lastModified();
-    if (medium.value(FieldFileLastChanged).toDateTime() == modified)
-        return false;
-    QString checksum;
     QFile file(path);
+    QDateTime modified;
+    if (!openWalkedFile(medium, file, modified)) {
+        const QFileInfo info(path);
+        if (!info.isFile()) {
+            medium.setValue(FieldAssetExists, QVariant(false));
+            m_notFoundByName[name].append(medium.articleId());
+            m_notFoundMedia.append(medium);
+            return false;
+        }
+        modified = info.lastModified();
+        if (medium.value(FieldFileLastChanged).toDateTime() == modified)
+            return false;
+    }
+    QString checksum;
     // The stored checksum stays: an unreadable file says nothing about its content.
     if (!fileChecksumText(file, checksum))
         return false;
@@ -331,6 +348,20 @@ bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &r
     medium.setValue(FieldFileLastChanged, QVariant(modified));
     medium.setValue(FieldAssetExists, QVariant(true));
     return true;
+}
+
+// A medium without a stored file time is read whatever its time: a file the
+// walk saw as regular is opened at once, its time taken from the open file.
+bool OV_MediaCheckController::openWalkedFile(const Orvelo_Medien &medium, QFile &file, QDateTime &modified) const
+{
+    if (medium.value(FieldFileLastChanged).toDateTime().isValid()
+        || !m_walkedFiles.contains(QDir::cleanPath(file.fileName())) || !file.open(QIODevice::ReadOnly))
+        return false;
+    modified = file.fileTime(QFileDevice::FileModificationTime).toLocalTime();
+    if (modified.isValid())
+        return true;
+    file.close();
+    return false;
 }
 
 void OV_MediaCheckController::noteChanged(const QUuid &articleId, const QString &name)

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -129,7 +130,9 @@ private:
                        const QDateTime &runTime);
     QList<QUuid> groupEntriesWithDocuments();
     QString filePath(const Orvelo_Medien &medium) const;
-    QString resolve(const QString &relative) const;
+    // With walked, a path the folder walk saw needs no look on disk.
+    QString resolve(const QString &relative, bool walked = false) const;
+    bool openWalkedFile(const Orvelo_Medien &medium, QFile &file, QDateTime &modified) const;
     void noteChanged(const QUuid &articleId, const QString &name);
     void writeRows(const QList<Orvelo_Medien> &rows, const QString &what);
     void reportProgress(int index, int count, int step);
@@ -152,6 +155,8 @@ private:
     QStringList m_writeErrors;
     // Relative text -> file, for the run of one check.
     mutable QHash<QString, QString> m_resolved;
+    // Cleaned paths of the regular files the folder walk of the run saw.
+    QSet<QString> m_walkedFiles;
     Orvelo_DB_Connection m_connection;
     std::unique_ptr<Orvelo_Medien_DB_Object> m_table;
 };

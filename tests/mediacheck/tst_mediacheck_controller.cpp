@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 IV_TEST_APPLICATION(QGuiApplication)
 
 namespace {
@@ -244,6 +246,45 @@ private Q_SLOTS:
         QCOMPARE(controller.changedFileNames(), QStringList({QStringLiteral("a.png"), QStringLiteral("a.png")}));
         QCOMPARE(controller.changedByArticle().value(article), QStringList {QStringLiteral("a.png")});
         QCOMPARE(controller.notFoundByName().value(QStringLiteral("gone.png")), QList<QUuid>({article, article}));
+    }
+
+    // A first run over what stands at the medium's path besides a plain
+    // file: a link is read through, a FIFO is never opened, a folder is no file.
+    void firstRunEntries_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("link to a file of the folder") << "link" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+    void firstRunEntries()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, changed);
+        const QUuid article = db.addArticle(QStringLiteral("4000000000003"));
+        QVERIFY(db.insert({MediaCheckDb::row(article, 1, QStringLiteral("e.png"))}));
+        const QString path = db.path(QStringLiteral("e.png"));
+        if (kind == QLatin1String("link")) {
+            QVERIFY(db.writePicture(QStringLiteral("t/target.png"), QSize(7, 3)));
+            QVERIFY(QFile::link(db.path(QStringLiteral("t/target.png")), path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        C controller;
+        check(controller, db.all());
+        const M row = db.stored(article, 1);
+        QCOMPARE(controller.changedFileNames(), changed ? QStringList {QStringLiteral("e.png")} : QStringList());
+        QCOMPARE(controller.notFoundByName().value(QStringLiteral("e.png")),
+                 changed ? QList<QUuid>() : QList<QUuid> {article});
+        QCOMPARE(controller.unreadableFiles(), QStringList());
+        QCOMPARE(row.value(C::FieldAssetExists).toBool(), changed);
+        QCOMPARE(row.value(C::FieldResolution).toString(), changed ? QStringLiteral("7 x 3") : QString());
+        QCOMPARE(row.value(C::FieldChecksum).toString(), changed ? md5(path) : QString());
+        QCOMPARE(row.value(C::FieldFileLastChanged).toDateTime(),
+                 changed ? QFileInfo(path).lastModified() : QDateTime());
     }
 
     // Which media the check examines by document type and download options.
