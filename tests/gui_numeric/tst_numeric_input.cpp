@@ -588,8 +588,8 @@ private slots:
         const QLocale ui = numericLocale(locale);
         const QUuid id = m_db.plainId();
         QCOMPARE(m_db.exec(QStringLiteral("DELETE FROM Medien WHERE ArticleId = ?"), {id}), QString());
-        QCOMPARE(m_db.exec(QStringLiteral("INSERT INTO Medien (ArticleId, Sequence, DOKUMENTART, QUELLE, REIHENFOLGE) "
-                                          "VALUES (?, 1, 'B_00', 'bild.jpg', 3)"),
+        QCOMPARE(m_db.exec(QStringLiteral("INSERT INTO Medien (ArticleId, Sequence, DOKUMENTART, QUELLE, REIHENFOLGE, KMZMainImage) "
+                                          "VALUES (?, 1, 'B_00', 'bild.jpg', 3, 1)"),
                            {id}),
                  QString());
         QVERIFY(openWithPrice(ui));
@@ -597,6 +597,7 @@ private slots:
         QVERIFY(edit);
         QAbstractItemView *media = m_form->ui.viewForDataDef(QStringLiteral("Medien"));
         QVERIFY(media);
+        // The main image is the current row.
         QVERIFY(media->currentIndex().isValid());
         QCOMPARE(edit->text(), QStringLiteral("3"));
 
