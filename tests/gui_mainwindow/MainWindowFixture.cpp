@@ -6,11 +6,16 @@
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
 #include "app/MainController.h"
+#include "articlelist/OV_ArticleListTreeModel.h"
+#include "core/items/OrveloItem.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QtEndian>
 
 // Every process of this executable (each test class runs in one) gets a home
@@ -134,4 +139,37 @@ QString MainWindowFixture::seedPool(ArticleGenerator::Profile profile, ArticleGe
         *data = generated;
     Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
     return ArticleGenerator::write(connection, generated);
+}
+
+bool mainWindowListLoaded()
+{
+    OV_ArticleListTreeModel &model = MainController::instance()->articleListModel;
+    return !model.isLoading() && model.rowCount() > 0;
+}
+
+bool mainWindowShowRow(QTreeView *view, const QModelIndex &sourceRow, const QUuid &id)
+{
+    MainController *controller = MainController::instance();
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
+    QModelIndex row = controller->articleListProxy.mapFromSource(sourceRow);
+    if (proxy && proxy != &controller->articleListProxy)
+        row = proxy->mapFromSource(row);
+    if (!row.isValid())
+        return false;
+    view->setCurrentIndex(row);
+    const auto shownId = [controller] {
+        const OrveloItem *article = controller->orvUi.itemObject().article();
+        return article ? article->value(QStringLiteral("Id")).toUuid() : QUuid();
+    };
+    if (QTest::qWaitFor([&] { return shownId() == id; }, 20000))
+        return true;
+    qWarning() << "wanted" << id << "editor shows" << shownId();
+    return false;
+}
+
+bool mainWindowShowArticle(QTreeView *view, const QUuid &id)
+{
+    if (!QTest::qWaitFor(mainWindowListLoaded, 20000))
+        return false;
+    return mainWindowShowRow(view, MainController::instance()->articleListModel.indexOfArticle(id), id);
 }

@@ -6,6 +6,8 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include <QByteArray>
+#include <QModelIndex>
+#include <QUuid>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,8 @@
 
 #include <memory>
 #include <tuple>
+
+class QTreeView;
 
 // Closes every modal message box as it appears and records "title|text".
 class MainWindowBoxCloser
@@ -25,6 +29,15 @@ public:
 private:
     QTimer m_timer;
 };
+
+// The window's article list has loaded and holds rows.
+bool mainWindowListLoaded();
+// Makes the view's row of the article list model's row current and waits
+// until the editor shows the article id (a warning names what it shows
+// instead).
+bool mainWindowShowRow(QTreeView *view, const QModelIndex &sourceRow, const QUuid &id);
+// The same for the top-level row of the article, once the list has loaded.
+bool mainWindowShowArticle(QTreeView *view, const QUuid &id);
 
 // One translation of a compiled translation file: context, source, text.
 using MainWindowTranslation = std::tuple<QByteArray, QByteArray, QString>;

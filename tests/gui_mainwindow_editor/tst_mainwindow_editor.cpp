@@ -89,11 +89,6 @@ OV_ArticleListTreeModel &editorHostListModel()
     return MainController::instance()->articleListModel;
 }
 
-bool editorHostListLoaded()
-{
-    return !editorHostListModel().isLoading() && editorHostListModel().rowCount() > 0;
-}
-
 ORVUi &editorHost()
 {
     return MainController::instance()->orvUi;
@@ -186,7 +181,7 @@ class MainWindowEditorHostTest : public QObject
     // Makes the row of the article current and waits until the editor shows it.
     bool showArticle(const QUuid &id)
     {
-        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+        if (!QTest::qWaitFor(mainWindowListLoaded, 20000))
             return false;
         return showRow(editorHostListModel().indexOfArticle(id), id);
     }
@@ -195,7 +190,7 @@ class MainWindowEditorHostTest : public QObject
     // current and waits until the editor shows its article.
     bool showArticlePath(const QList<QUuid> &path)
     {
-        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+        if (!QTest::qWaitFor(mainWindowListLoaded, 20000))
             return false;
         return showRow(editorHostListModel().indexOfPath(path), path.last());
     }
@@ -204,24 +199,7 @@ class MainWindowEditorHostTest : public QObject
     // the editor shows the article id.
     bool showRow(const QModelIndex &sourceRow, const QUuid &id)
     {
-        QTreeView *view = articleView();
-        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
-        QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(sourceRow);
-        if (proxy && proxy != &MainController::instance()->articleListProxy)
-            row = proxy->mapFromSource(row);
-        if (!row.isValid())
-            return false;
-        view->setCurrentIndex(row);
-        const auto shown = [id] {
-            const OrveloItem *article = editorHost().itemObject().article();
-            return article && article->value(QStringLiteral("Id")).toUuid() == id;
-        };
-        if (QTest::qWaitFor(shown, 20000))
-            return true;
-        const OrveloItem *article = editorHost().itemObject().article();
-        qWarning() << "wanted" << id << "current row" << editorHostRowId(view->currentIndex()) << "editor"
-                   << (article ? article->value(QStringLiteral("Id")).toUuid() : QUuid());
-        return false;
+        return mainWindowShowRow(articleView(), sourceRow, id);
     }
 
     // Whether a row below the row is an article whose base article is the
@@ -439,7 +417,7 @@ private Q_SLOTS:
         profile.sparePartPercent = 0;
         QCOMPARE(MainWindowFixture::seedPool(profile, &data), QString());
         window->reloadArticleList();
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         QVERIFY(shownArticles().size() >= 25);
     }
     void cleanupTestCase()
@@ -582,7 +560,7 @@ private Q_SLOTS:
             for (int i = 0; i < boxes.size(); ++i)
                 QVERIFY2(answering.boxes.at(i).startsWith(boxes.at(i)), qPrintable(answering.boxes.join(u'\n')));
         }
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         const QStringList after = editorHostMediaSnapshot(all);
         if (!written) {
             QCOMPARE(after, before);
@@ -634,7 +612,7 @@ private Q_SLOTS:
         QFETCH(bool, selectRow);
         QFETCH(QStringList, boxes);
         QFETCH(int, attributes);
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         const QList<QUuid> ids = shownArticles();
         const QUuid source = ids.value(0);
         if (!m_classSeeded) {
@@ -713,7 +691,7 @@ private Q_SLOTS:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, boxes);
         QFETCH(bool, written);
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         const QList<QUuid> ids = shownArticles();
         const QUuid source = ids.value(0);
         const QList<QUuid> targets = ids.mid(firstTarget, marked);
@@ -737,7 +715,7 @@ private Q_SLOTS:
                 emit binding.massDataChange(QStringLiteral("ARTIKELNAME"), QStringLiteral("article"), nullptr, input);
             QCOMPARE(answering.boxes, boxes);
         }
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         const QHash<QUuid, Orvelo_Artikel> after = editorHostStored(watched);
         for (const QUuid &id : watched) {
             const QString stored = after.value(id).value(QStringLiteral("ARTIKELNAME")).toString();
@@ -1062,7 +1040,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QUuid article = seedTextRules();
         QVERIFY(!article.isNull());
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         const QUuid unclassified = shownArticles().value(13);
         QVERIFY(!unclassified.isNull() && unclassified != article);
         const int german = KQ_LaguageListModel::instance()->idForIso(QStringLiteral("de"));
@@ -1127,7 +1105,7 @@ private Q_SLOTS:
         QCOMPARE(stored(unclassified), QString());
         // The action read the list again (keeping the marks): the next test
         // starts on a loaded list without marks.
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         MainController::instance()->articleListProxy.clearChecked();
     }
 
@@ -1373,7 +1351,7 @@ private Q_SLOTS:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, boxes);
         QFETCH(bool, restored);
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         const QUuid id = shownArticles().value(pick);
         QVERIFY(!id.isNull());
         const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
@@ -1387,7 +1365,7 @@ private Q_SLOTS:
         QVERIFY(box);
         box->click();
         window->reloadArticleList();
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         QTreeView *view = articleView();
         QModelIndex row = MainController::instance()->articleListProxy.mapFromSource(
             editorHostListModel().indexOfArticle(id));
@@ -1407,10 +1385,10 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::scalar(db, select.arg(QStringLiteral("Deleted")), key).toInt(), restored ? 0 : 1);
         QCOMPARE(BackendFixture::scalar(db, select.arg(QStringLiteral("ArticleState")), key).toInt(),
                  restored ? 15 : state);
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         box->click();
         window->reloadArticleList();
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
     }
 
     OV_ImageLabel *mediaPicture() const
@@ -1736,7 +1714,7 @@ private:
         for (const ArticleGenerator::Article &article : data.all())
             byId.insert(article.id, article);
         QList<QUuid> plain;
-        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+        if (!QTest::qWaitFor(mainWindowListLoaded, 20000))
             return plain;
         const QList<QUuid> ids = shownArticles();
         for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
@@ -2085,7 +2063,7 @@ private:
         static QUuid article;
         if (error != QLatin1String("not seeded")) // seeded before
             return error.isEmpty() ? article : QUuid();
-        if (!QTest::qWaitFor(editorHostListLoaded, 20000))
+        if (!QTest::qWaitFor(mainWindowListLoaded, 20000))
             return QUuid();
         article = shownArticles().value(12);
         if (article.isNull())
@@ -2668,7 +2646,7 @@ private Q_SLOTS:
         const auto back = qScopeGuard([&] {
             assortments->setCurrentIndex(indexOf(shownBefore));
             QVERIFY(QTest::qWaitFor([&] { return window->currentAssortmentId() == shownBefore; }, 20000));
-            QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+            QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         });
         assortments->setCurrentIndex(index);
         QTRY_COMPARE(window->currentAssortmentId(), data.assortmentId);
@@ -2677,7 +2655,7 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
                                       {product.id.toRfc4122(), eanTypeOf(QStringLiteral("Komponenten"))}),
                  QString());
-        QVERIFY(QTest::qWaitFor(editorHostListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         QVERIFY(showArticlePath({product.baseArticleId, product.id}));
         bool outsideOffered = true;
         QStringList missing;

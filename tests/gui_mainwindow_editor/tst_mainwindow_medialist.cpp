@@ -51,12 +51,6 @@ MainController *mediaListController()
     return MainController::instance();
 }
 
-bool mediaListLoaded()
-{
-    OV_ArticleListTreeModel &model = mediaListController()->articleListModel;
-    return !model.isLoading() && model.rowCount() > 0;
-}
-
 // The sources of the article's stored media rows, sorted.
 QStringList storedSources(const QUuid &article)
 {
@@ -147,22 +141,7 @@ class MainWindowMediaListTest : public QObject
 
     bool showArticle(const QUuid &id)
     {
-        if (!QTest::qWaitFor(mediaListLoaded, 20000))
-            return false;
-        QModelIndex row = mediaListController()->articleListProxy.mapFromSource(
-            mediaListController()->articleListModel.indexOfArticle(id));
-        auto *proxy = qobject_cast<QSortFilterProxyModel *>(articleView()->model());
-        if (proxy && proxy != &mediaListController()->articleListProxy)
-            row = proxy->mapFromSource(row);
-        if (!row.isValid())
-            return false;
-        articleView()->setCurrentIndex(row);
-        return QTest::qWaitFor(
-            [id] {
-                const OrveloItem *article = mediaListController()->orvUi.itemObject().article();
-                return article && article->value(QStringLiteral("Id")).toUuid() == id;
-            },
-            20000);
+        return mainWindowShowArticle(articleView(), id);
     }
 
     // A shown article of its own for each case.
@@ -252,7 +231,7 @@ private slots:
         QSignalSpy finished(&controller->articleListModel, &OV_ArticleListTreeModel::loadArticleFinished);
         window->reloadArticleList();
         QVERIFY(!finished.isEmpty() || finished.wait(20000));
-        QVERIFY(QTest::qWaitFor(mediaListLoaded, 20000));
+        QVERIFY(QTest::qWaitFor(mainWindowListLoaded, 20000));
         QVERIFY(mediaFolder.isValid());
         controller->importMediaController.setMediaPath(controller->clientId(), mediaFolder.path());
     }

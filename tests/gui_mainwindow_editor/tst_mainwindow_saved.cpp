@@ -60,12 +60,6 @@ OV_ItemObject &savedBinding()
     return savedController()->orvUi.itemObject();
 }
 
-bool savedListLoaded()
-{
-    OV_ArticleListTreeModel &model = savedController()->articleListModel;
-    return !model.isLoading() && model.rowCount() > 0;
-}
-
 // The stored article with its lists.
 Orvelo_Artikel savedStored(const QUuid &id)
 {
@@ -94,22 +88,7 @@ class MainWindowSavedArticleTest : public QObject
     // shows the article.
     bool showArticle(const QUuid &id)
     {
-        if (!QTest::qWaitFor(savedListLoaded, 20000))
-            return false;
-        QModelIndex row = savedController()->articleListProxy.mapFromSource(
-            savedController()->articleListModel.indexOfArticle(id));
-        auto *proxy = qobject_cast<QSortFilterProxyModel *>(articleView()->model());
-        if (proxy && proxy != &savedController()->articleListProxy)
-            row = proxy->mapFromSource(row);
-        if (!row.isValid())
-            return false;
-        articleView()->setCurrentIndex(row);
-        return QTest::qWaitFor(
-            [id] {
-                const OrveloItem *article = savedBinding().article();
-                return article && article->value(QStringLiteral("Id")).toUuid() == id;
-            },
-            20000);
+        return mainWindowShowArticle(articleView(), id);
     }
 
     // The article of the n-th top-level row of the list that shows a pool
@@ -136,7 +115,7 @@ class MainWindowSavedArticleTest : public QObject
     {
         QSignalSpy finished(&savedController()->articleListModel, &OV_ArticleListTreeModel::loadArticleFinished);
         window->reloadArticleList();
-        return (!finished.isEmpty() || finished.wait(20000)) && QTest::qWaitFor(savedListLoaded, 20000);
+        return (!finished.isEmpty() || finished.wait(20000)) && QTest::qWaitFor(mainWindowListLoaded, 20000);
     }
 
     OV_LineEdit *lineEditFor(const QString &dataDefId) const
