@@ -5,6 +5,7 @@
 //   AB3 "Able"; 10 "Tab" (collapsed: 102 "ABLE", 101 "Zeta"); 30 "none"
 
 #include "DialogDbFixture.h"
+#include "GroupSystemEditorOpen.h"
 #include "TestMain.h"
 
 #include "articlelist/OV_GroupSystemModel.h"
@@ -80,15 +81,7 @@ class TestGroupSystemFormTools : public QObject
     }
     std::unique_ptr<GroupSystemDialog> open(bool choose = true)
     {
-        auto dialog = std::make_unique<GroupSystemDialog>(&systems);
-        dialog->show();
-        if (choose) {
-            auto *combo = dialog->form()->findChild<QComboBox *>(QStringLiteral("cbGroupSystem"));
-            const int index = systems.rowOf(baum);
-            combo->setCurrentIndex(index);
-            QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
-        }
-        return dialog;
+        return openGroupSystemEditor(&systems, choose ? baum : QUuid());
     }
     static QString current(GroupSystemForm *form)
     {

@@ -8,6 +8,7 @@
 // "99" is a deleted entry of "Baum"; "X" an entry of "Anderes".
 
 #include "DialogDbFixture.h"
+#include "GroupSystemEditorOpen.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -179,13 +180,7 @@ class TestGroupSystemEditor : public QObject
     // The editor with "Baum" chosen, shown.
     std::unique_ptr<GroupSystemDialog> open()
     {
-        auto dialog = std::make_unique<GroupSystemDialog>(&systems);
-        dialog->show();
-        auto *combo = dialog->form()->findChild<QComboBox *>(QStringLiteral("cbGroupSystem"));
-        const int index = systems.rowOf(baum);
-        combo->setCurrentIndex(index);
-        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
-        return dialog;
+        return openGroupSystemEditor(&systems, baum);
     }
     static void select(GroupSystemForm *form, const QString &groupId)
     {

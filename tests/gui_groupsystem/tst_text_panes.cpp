@@ -5,6 +5,7 @@
 // "Baum" has the leaves "10" and "20"; "10" has the German (12) name "Alt".
 
 #include "DialogDbFixture.h"
+#include "GroupSystemEditorOpen.h"
 #include "TestMain.h"
 
 #include "articlelist/OV_GroupSystemModel.h"
@@ -90,13 +91,7 @@ class TestGroupSystemTextPanes : public QObject
 
     std::unique_ptr<GroupSystemDialog> open()
     {
-        auto dialog = std::make_unique<GroupSystemDialog>(&systems);
-        dialog->show();
-        auto *combo = dialog->form()->findChild<QComboBox *>(QStringLiteral("cbGroupSystem"));
-        const int index = systems.rowOf(baum);
-        combo->setCurrentIndex(index);
-        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
-        return dialog;
+        return openGroupSystemEditor(&systems, baum);
     }
     static void select(GroupSystemForm *form, const QString &groupId)
     {
