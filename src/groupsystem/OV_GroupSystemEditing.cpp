@@ -8,6 +8,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_GroupSystemEntryTreeItem_Db_Object.h"
+#include "groupsystem/OV_GroupSystemRows.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -39,16 +40,12 @@ QString inTransaction(const Orvelo_DB_Connection &connection, const std::functio
     return OV_TransactionScope::run(handle, work);
 }
 
-// Plain rows of the nodes: a copy of a tree node would take over its children.
 QString updateEntries(const Orvelo_DB_Connection &connection, const QList<Entry *> &entries)
 {
     const std::unique_ptr<Table> rows = OV_TableObjectFactory::itemTable(QStringLiteral("GroupSystemEntry"), connection);
     if (!rows)
         return noTable(QStringLiteral("GroupSystemEntry"));
-    QList<OrveloItem> items;
-    for (const Entry *entry : entries)
-        items.append(OrveloItem(*entry));
-    return rows->update(items) ? QString() : rows->lastError();
+    return OV_GroupSystemRows::updateEntries(*rows, entries);
 }
 
 void collect(Entry *entry, QList<Entry *> &out)

@@ -1,6 +1,8 @@
 #include "groupsystem/OV_GroupSystemRows.h"
 
+#include "core/items/OV_GroupSystemEntry.h"
 #include "core/items/OrveloItem.h"
+#include "db/Orvelo_DB_Object.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -36,6 +38,15 @@ QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connect
         }
     }
     return rows;
+}
+
+QString updateEntries(Orvelo_DB_Object<OrveloItem> &rows, const QList<OV_GroupSystemEntry *> &entries)
+{
+    QList<OrveloItem> items;
+    items.reserve(entries.size());
+    for (const OV_GroupSystemEntry *entry : entries)
+        items.append(OrveloItem(*entry));
+    return rows.update(items) ? QString() : rows.lastError();
 }
 
 } // namespace OV_GroupSystemRows

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariantList>
 
+class OV_GroupSystemEntry;
 class OrveloItem;
+template <class T> class Orvelo_DB_Object;
 
 namespace OV_GroupSystemRows {
 
@@ -21,5 +23,10 @@ QList<OrveloItem> selectByEntryIds(const QString &table, const Orvelo_DB_Connect
 // values in parts of the dialect's keys per statement beside otherValues.
 QList<QVariantList> chunks(const QVariantList &values, const Orvelo_DB_Connection &connection,
                            int otherValues = 0);
+
+// Updates the entries' rows through rows (a GroupSystemEntry table object)
+// as plain rows: a copy of a tree node would take over its children. The
+// error, empty on success.
+QString updateEntries(Orvelo_DB_Object<OrveloItem> &rows, const QList<OV_GroupSystemEntry *> &entries);
 
 } // namespace OV_GroupSystemRows

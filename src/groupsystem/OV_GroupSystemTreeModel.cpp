@@ -502,15 +502,11 @@ QString OV_GroupSystemTreeModel::moveEntries(const QList<Entry *> &dragged, Entr
 
 QString OV_GroupSystemTreeModel::writeEntries(const QList<Entry *> &entries)
 {
-    // Plain rows: a copy of a tree node would take over its children.
     if (!m_rows)
         m_rows = OV_TableObjectFactory::itemTable(QStringLiteral("GroupSystemEntry"), entryTable()->connection());
     if (!m_rows)
         return tr("No table object for %1").arg(QStringLiteral("GroupSystemEntry"));
-    QList<OrveloItem> rows;
-    for (const Entry *entry : entries)
-        rows.append(OrveloItem(*entry));
-    return m_rows->update(rows) ? QString() : m_rows->lastError();
+    return OV_GroupSystemRows::updateEntries(*m_rows, entries);
 }
 
 void OV_GroupSystemTreeModel::failed(const QString &error)
