@@ -9,32 +9,46 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include <memory>
+
 namespace {
+
+using Steps = std::shared_ptr<QSemaphore>;
+
+// Lets a task that a failed check left waiting run to its end, so that the
+// pool does not wait for it at exit. The semaphore outlives the task, which
+// deletes itself when done.
+struct StepsRelease
+{
+    Steps steps;
+    ~StepsRelease() { steps->release(1000); }
+};
 
 // A task that reports the ranges it is given, each after the test lets it
 // go on, so that the bar can be looked at between them.
 class SteppedTask : public OV_WorkerTask
 {
 public:
-    explicit SteppedTask(QList<int> maxima)
+    SteppedTask(QList<int> maxima, Steps steps)
         : m_maxima(std::move(maxima))
+        , m_steps(std::move(steps))
     {
     }
-    QSemaphore step;
 
 protected:
     bool execute(QString &) override
     {
         for (int maximum : std::as_const(m_maxima)) {
-            step.acquire();
+            m_steps->acquire();
             emitProgressRange(0, maximum);
         }
-        step.acquire();
+        m_steps->acquire();
         return true;
     }
 
 private:
     QList<int> m_maxima;
+    Steps m_steps;
 };
 
 } // namespace
@@ -46,21 +60,22 @@ private Q_SLOTS:
     void smoothBarIsBusyUntilAMaximumIsKnown()
     {
         OV_SmoothProgressBar bar;
-        auto *task = new SteppedTask({5, 0, 3});
+        StepsRelease release{std::make_shared<QSemaphore>()};
+        auto *task = new SteppedTask({5, 0, 3}, release.steps);
         QPointer<OV_WorkerTask> alive(task);
         OV_WorkerTask::connectProgress(task, &bar, nullptr, nullptr);
         QVERIFY(bar.isBusy());
         OV_WorkerTask::start(task);
-        task->step.release();
+        release.steps->release();
         QTRY_COMPARE_WITH_TIMEOUT(bar.maximum(), 5, IvTest::scaledTimeout(10000));
         QVERIFY(!bar.isBusy());
-        task->step.release();
+        release.steps->release();
         QTRY_COMPARE_WITH_TIMEOUT(bar.maximum(), 0, IvTest::scaledTimeout(10000));
         QVERIFY(bar.isBusy());
-        task->step.release();
+        release.steps->release();
         QTRY_COMPARE_WITH_TIMEOUT(bar.maximum(), 3, IvTest::scaledTimeout(10000));
         QVERIFY(!bar.isBusy());
-        task->step.release();
+        release.steps->release();
         QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), IvTest::scaledTimeout(10000));
         QVERIFY(!bar.isBusy());
     }
@@ -68,12 +83,13 @@ private Q_SLOTS:
     void smoothBarNotBusyAfterFinishWithoutRange()
     {
         OV_SmoothProgressBar bar;
-        auto *task = new SteppedTask({});
+        StepsRelease release{std::make_shared<QSemaphore>()};
+        auto *task = new SteppedTask({}, release.steps);
         QPointer<OV_WorkerTask> alive(task);
         OV_WorkerTask::connectProgress(task, &bar, nullptr, nullptr);
         QVERIFY(bar.isBusy());
         OV_WorkerTask::start(task);
-        task->step.release();
+        release.steps->release();
         QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), IvTest::scaledTimeout(10000));
         QVERIFY(!bar.isBusy());
     }
@@ -82,11 +98,12 @@ private Q_SLOTS:
     {
         QProgressBar bar;
         bar.setRange(0, 100);
-        auto *task = new SteppedTask({9});
+        StepsRelease release{std::make_shared<QSemaphore>()};
+        auto *task = new SteppedTask({9}, release.steps);
         QPointer<OV_WorkerTask> alive(task);
         OV_WorkerTask::connectProgress(task, &bar, nullptr, nullptr);
         OV_WorkerTask::start(task);
-        task->step.release(2);
+        release.steps->release(2);
         QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), IvTest::scaledTimeout(10000));
         QCOMPARE(bar.maximum(), 9);
     }
