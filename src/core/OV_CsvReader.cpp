@@ -307,6 +307,29 @@ bool OV_CsvReader::readQuotedCsvRows(const QString &fileName, QTextCodec *codec,
     return true;
 }
 
+QString OV_CsvReader::quotedField(const QString &value)
+{
+    const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
+                        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+    if (!quoted)
+        return value;
+    QString text = value;
+    text.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+void OV_CsvReader::appendQuotedLine(const QStringList &values, QByteArray &out)
+{
+    bool first = true;
+    for (const QString &value : values) {
+        if (!first)
+            out.append(';');
+        first = false;
+        out.append(quotedField(value).toUtf8());
+    }
+    out.append("\r\n");
+}
+
 QList<QStringList> OV_CsvReader::splitFixedLength(const QString &text, const QList<int> &widths)
 {
     QList<QStringList> rows;

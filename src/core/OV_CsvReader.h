@@ -111,6 +111,12 @@ public:
     bool scanImport(const QString &text, const QString &separator, bool quoted,
                     const RowHandler &onRow, int *quoteLine = nullptr);
     static QList<QStringList> splitFixedLength(const QString &text, const QList<int> &widths);
+    // A field as the quoted import scanner reads it back: as it is, unless it
+    // holds ";", a double quote, a line feed or a carriage return; then in
+    // double quotes with its own quotes doubled.
+    static QString quotedField(const QString &value);
+    // One UTF-8 line of quotedField()s, ";" between them, CR LF after the last.
+    static void appendQuotedLine(const QStringList &values, QByteArray &out);
 
     QString errorText() const { return m_errorText; }
     int errorId() const { return m_errorId; }
