@@ -119,6 +119,8 @@ public:
     static void appendQuotedLine(const QStringList &values, QByteArray &out);
 
     QString errorText() const { return m_errorText; }
+    // While a row handler runs: the line (from 1) where its row began.
+    int rowLine() const { return m_rowLine; }
     int errorId() const { return m_errorId; }
 
     static QString separatorText(const QString &separator);
@@ -197,5 +199,6 @@ private:
     ProgressHandler m_onTotal;
     ProgressHandler m_onRead;
     QString m_errorText;
+    int m_rowLine = 0;
     int m_errorId = 0;
 };

@@ -300,11 +300,12 @@ bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QStrin
     OV_CsvReader reader;
     int quoteLine = 0;
     const bool closed = reader.scanImport(text, QStringLiteral(";"), true,
-                                          [&](QStringList &row, int rowNumber) {
+                                          [&](QStringList &row, int) {
         for (const QString &field : std::as_const(row)) {
             if (!field.trimmed().isEmpty()) {
                 cells.append(row);
-                numbers.append(rowNumber + 1);
+                // Messages name the line where the row begins.
+                numbers.append(reader.rowLine());
                 break;
             }
         }
