@@ -86,12 +86,13 @@ QString OV_eClassTemplate::withXlsxSuffix(const QString &fileName)
     return fileName + QStringLiteral(".xlsx");
 }
 
-bool OV_eClassTemplate::write(const QString &fileName, const QList<QStringList> &rows, QString *error)
+OV_eClassTemplate::Written OV_eClassTemplate::write(const QString &fileName, const QList<QStringList> &rows,
+                                                    QString *error)
 {
-    const auto fail = [error](const QString &text) {
+    const auto fail = [error](const QString &text, Written outcome = Written::NotSaved) {
         if (error)
             *error = text;
-        return false;
+        return outcome;
     };
     QTemporaryFile pending(pendingFileTemplate(fileName));
     if (!pending.open())
@@ -101,11 +102,11 @@ bool OV_eClassTemplate::write(const QString &fileName, const QList<QStringList> 
 
     lxw_workbook *book = workbook_new(pendingName.constData());
     if (!book)
-        return fail(tr("Could not create the xlsx file!"));
+        return fail(tr("Could not create the xlsx file!"), Written::NotCreated);
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Template");
     if (!sheet) {
         workbook_close(book);
-        return fail(tr("Could not create the xlsx file!"));
+        return fail(tr("Could not create the xlsx file!"), Written::NotCreated);
     }
     lxw_error written = LXW_NO_ERROR;
     const auto put = [&](int row, const QStringList &cells) {
@@ -131,5 +132,5 @@ bool OV_eClassTemplate::write(const QString &fileName, const QList<QStringList> 
     if (code)
         return fail(QString::fromLocal8Bit(code.message().c_str()));
     pending.setAutoRemove(false);
-    return true;
+    return Written::Done;
 }

@@ -32,7 +32,8 @@ public:
     static QString withXlsxSuffix(const QString &fileName);
 
     // Writes the workbook under a temporary name beside fileName that then
-    // takes its name; a failure leaves a former file as it was. False with
-    // error set.
-    static bool write(const QString &fileName, const QList<QStringList> &rows, QString *error);
+    // takes its name; a failure leaves a former file as it was (error tells
+    // why). NotCreated: the workbook or its sheet could not be made.
+    enum class Written { Done, NotCreated, NotSaved };
+    static Written write(const QString &fileName, const QList<QStringList> &rows, QString *error);
 };

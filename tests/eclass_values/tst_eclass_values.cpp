@@ -363,7 +363,7 @@ private Q_SLOTS:
         const QString fileName = folder + QStringLiteral("/Template_ECLASS-11.1_21010000.xlsx");
         QVERIFY(writeAll(fileName, QByteArrayLiteral("former content")));
         QString error;
-        QVERIFY2(OV_eClassTemplate::write(fileName, rows, &error), qPrintable(error));
+        QVERIFY2(OV_eClassTemplate::write(fileName, rows, &error) == OV_eClassTemplate::Written::Done, qPrintable(error));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fileName).fileName()});
 
         std::unique_ptr<OV_ExcelBook> book(OV_ExcelBook::create(fileName));
@@ -377,7 +377,8 @@ private Q_SLOTS:
             expected << row.join(QLatin1Char('|'));
         QCOMPARE(sheetLines(sheet), expected);
 
-        QVERIFY(!OV_eClassTemplate::write(dir.filePath(QStringLiteral("missing/t.xlsx")), rows, &error));
+        QVERIFY(OV_eClassTemplate::write(dir.filePath(QStringLiteral("missing/t.xlsx")), rows, &error)
+                != OV_eClassTemplate::Written::Done);
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 
