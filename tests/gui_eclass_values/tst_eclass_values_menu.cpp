@@ -78,6 +78,7 @@ public:
     QString answer;
 
     bool dialogSeen = false;
+    QString preselected;
     QStringList systemItems;
     QString fileDialogTitle;
     QString proposed;
@@ -111,8 +112,11 @@ private:
             dialogSeen = true;
             for (int i = 0; i < systems->count(); ++i)
                 systemItems << systems->itemText(i);
-            systems->setCurrentIndex(systems->findText(system));
-            if (!pick.isEmpty())
+            if (!system.isEmpty())
+                systems->setCurrentIndex(systems->findText(system));
+            if (pick == QLatin1String("(as preselected)")) {
+                preselected = groups->currentText();
+            } else if (!pick.isEmpty())
                 groups->setCurrentIndex(groups->findText(pick));
             else
                 groups->setEditText(typed);
@@ -213,6 +217,9 @@ private Q_SLOTS:
         QTest::newRow("a class without attributes, by its translation")
             << eclass << QStringLiteral("21000000  Werkzeug") << QString() << false << QStringLiteral("never") << QString()
             << QString() << QStringLiteral("Export eClass template|The selected classification \"Werkzeug\" has no attributes.");
+        QTest::newRow("the class the class-system cache worked on last is preselected")
+            << QString() << QString() << QStringLiteral("(as preselected)") << false << QStringLiteral("kept.xlsx")
+            << proposed << QStringLiteral("kept.xlsx") << success + QStringLiteral("kept.xlsx");
         QTest::newRow("cancelled dialog") << eclass << QStringLiteral("27-01-01-01  Drills") << QString() << true
                                           << QStringLiteral("never") << QString() << QString() << QString();
         QTest::newRow("cancelled file dialog") << eclass << QStringLiteral("27-01-01-01  Drills") << QString() << false
@@ -243,6 +250,9 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).left(20));
         QVERIFY(QDir().mkpath(folder));
 
+        const bool preselect = pick == QLatin1String("(as preselected)");
+        if (preselect)
+            OV_ClassSystemManager::instance()->setCurrentClass(dictionary.id("S1"), dictionary.id("K"));
         TemplateUser user;
         user.system = system;
         user.typed = typed;
@@ -252,6 +262,8 @@ private Q_SLOTS:
         action("actionExport_eClass_Template")->trigger();
 
         QVERIFY(user.dialogSeen);
+        if (preselect)
+            QCOMPARE(user.preselected, QStringLiteral("27-01-01-01  Drills"));
         QCOMPARE(user.systemItems, (QStringList{QStringLiteral("ECLASS 11.1"), QStringLiteral("ECLASS 12.0 leer")}));
         QCOMPARE(user.proposed, proposed);
         if (!proposed.isEmpty())
