@@ -144,6 +144,18 @@ QVariant uuid(const QUuid &id)
     return OV_SqlDialect::dialect(OV_SqlDialect::Sqlite).uuidValue(id);
 }
 
+// The value of the pool article's MAT attribute.
+QString storedValue()
+{
+    QSqlQuery query(ORV_Db_Controller::instance()->connection().database());
+    query.prepare(QStringLiteral("SELECT v.Value FROM AttributesValues v INNER JOIN ClassificationAttributes a ON "
+                                 "a.Id = v.InternalAttrId INNER JOIN Classification c ON c.Id = a.InternalClassId "
+                                 "INNER JOIN Article r ON r.Id = c.ArticleId WHERE r.EAN = ? AND a.AttributeId = ?"));
+    query.addBindValue(QStringLiteral("4006381333931"));
+    query.addBindValue(ClassDictionary::code("MAT"));
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
 } // namespace
 
 class TestEClassValuesMenu : public QObject
@@ -356,6 +368,53 @@ private Q_SLOTS:
                                 "Sprache;Value\r\n"
                                 "ECLASS 11.1;27-01-01-01;Drills;0173-1#02-MAT;Material;;String;4006381333931;DE;Stahl\r\n")
                                                 .toUtf8());
+    }
+
+    // The exported file, edited, comes back through "Import eClass": the
+    // changed value is written, the unknown GTIN listed.
+    void editedExportImportsFromMenu()
+    {
+        const QString exported = dir.filePath(QStringLiteral("export Ü.csv"));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        QVERIFY(text.contains(QStringLiteral(";DE;Stahl\r\n")));
+        text.replace(QStringLiteral(";DE;Stahl\r\n"), QStringLiteral(";DE;Holz\r\n"));
+        text += QStringLiteral("ECLASS 11.1;27-01-01-01;Drills;0173-1#02-MAT;Material;;String;4000000000009;DE;Glas\r\n");
+        const QString edited = dir.filePath(QStringLiteral("edited Ü.csv"));
+        QFile out(edited);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+        out.close();
+
+        QStringList seen;
+        QList<QFileDialog *> answered;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                if (answered.contains(files))
+                    return;
+                answered << files;
+                files->selectFile(edited);
+                if (auto *typed = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    typed->setText(edited);
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen << box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') + box->detailedText();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(10);
+        action("actionImport_eClass")->trigger();
+        timer.stop();
+        QCOMPARE(answered.size(), 1);
+        QCOMPARE(seen, QStringList{QStringLiteral("Import eClass|eClass import finished|Imported rows: 1\r\nUpdated products: 1\r\n"
+                                                  "Written values: 0\r\nReplaced values: 1\r\nNew attributes: 0\r\n"
+                                                  "GTINs without a product in the article pool: 1\r\n4000000000009")
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
+        QCOMPARE(storedValue(), QStringLiteral("Holz"));
     }
 
     // The proposed name: the GLN as a cleaned file-name part and the day.
