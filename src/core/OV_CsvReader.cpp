@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -33,6 +34,18 @@ int lineOf(const QString &text, qsizetype pos)
             ++line;
     }
     return line;
+}
+
+// The line ends in text[from, to), counted as lineOf counts them.
+int lineEndsBetween(const QString &text, qsizetype from, qsizetype to)
+{
+    int ends = 0;
+    for (qsizetype i = from; i < to && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n')))
+            ++ends;
+    }
+    return ends;
 }
 
 // Widths count characters: a pair of surrogates is one.
@@ -307,6 +320,29 @@ bool OV_CsvReader::readQuotedCsvRows(const QString &fileName, QTextCodec *codec,
     return true;
 }
 
+QString OV_CsvReader::quotedField(const QString &value)
+{
+    const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
+                        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+    if (!quoted)
+        return value;
+    QString text = value;
+    text.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+void OV_CsvReader::appendQuotedLine(const QStringList &values, QByteArray &out)
+{
+    bool first = true;
+    for (const QString &value : values) {
+        if (!first)
+            out.append(';');
+        first = false;
+        out.append(quotedField(value).toUtf8());
+    }
+    out.append("\r\n");
+}
+
 QList<QStringList> OV_CsvReader::splitFixedLength(const QString &text, const QList<int> &widths)
 {
     QList<QStringList> rows;
@@ -463,7 +499,13 @@ bool OV_CsvReader::scan(const QString &text, const QString &separator, ScanMode 
         const QStringView field = view.mid(from, to - from);
         return (mode.trim ? field.trimmed() : field).toString();
     };
+    // Lines counted up to a row's start, for rowLine().
+    qsizetype linesCountedTo = 0;
+    int rowLineInText = 1;
     auto finishRow = [&] {
+        rowLineInText += csvtok::lineEndsBetween(text, linesCountedTo, rowStart);
+        linesCountedTo = std::max(linesCountedTo, rowStart);
+        m_rowLine = state.linesBefore + rowLineInText;
         if (!row.isEmpty() && goOn)
             goOn = onRow(row, state.rowNumber);
         row.clear();

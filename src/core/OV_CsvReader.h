@@ -111,8 +111,16 @@ public:
     bool scanImport(const QString &text, const QString &separator, bool quoted,
                     const RowHandler &onRow, int *quoteLine = nullptr);
     static QList<QStringList> splitFixedLength(const QString &text, const QList<int> &widths);
+    // A field as the quoted import scanner reads it back: as it is, unless it
+    // holds ";", a double quote, a line feed or a carriage return; then in
+    // double quotes with its own quotes doubled.
+    static QString quotedField(const QString &value);
+    // One UTF-8 line of quotedField()s, ";" between them, CR LF after the last.
+    static void appendQuotedLine(const QStringList &values, QByteArray &out);
 
     QString errorText() const { return m_errorText; }
+    // While a row handler runs: the line (from 1) where its row began.
+    int rowLine() const { return m_rowLine; }
     int errorId() const { return m_errorId; }
 
     static QString separatorText(const QString &separator);
@@ -191,5 +199,6 @@ private:
     ProgressHandler m_onTotal;
     ProgressHandler m_onRead;
     QString m_errorText;
+    int m_rowLine = 0;
     int m_errorId = 0;
 };

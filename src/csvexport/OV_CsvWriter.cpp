@@ -1,5 +1,7 @@
 #include "csvexport/OV_CsvWriter.h"
 
+#include "core/OV_CsvReader.h"
+
 #include <QIODevice>
 #include <QTextCodec>
 
@@ -229,25 +231,12 @@ void appendCsvField(QByteArray &out, const QString &value, Encoding encoding)
 
 QString exactCsvField(const QString &value)
 {
-    const bool quoted = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
-                        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
-    if (!quoted)
-        return value;
-    QString text = value;
-    text.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return OV_CsvReader::quotedField(value);
 }
 
 void appendExactCsvLine(const QStringList &values, QByteArray &out)
 {
-    bool first = true;
-    for (const QString &value : values) {
-        if (!first)
-            out.append(';');
-        first = false;
-        out.append(exactCsvField(value).toUtf8());
-    }
-    out.append("\r\n");
+    OV_CsvReader::appendQuotedLine(values, out);
 }
 
 } // namespace OV_CsvWriter

@@ -220,6 +220,11 @@ public slots:
     // then tells the outcome in a message box and, on success, reloads the
     // article list. True when the import succeeded.
     bool importEClassFile(const QString &fileName);
+    // ---- eClass value files (MainWindowEClassValues.cpp) ----
+    // Functions / Export eClass: the current assortment's values as CSV.
+    void on_actionExport_eClass_triggered();
+    // Functions / Export eClass template: the xlsx template of one class.
+    void on_actionExport_eClass_Template_triggered();
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).

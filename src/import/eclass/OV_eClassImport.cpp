@@ -1,5 +1,7 @@
 #include "import/eclass/OV_eClassImport.h"
 
+#include "import/eclass/OV_eClassValueFile.h"
+
 #include "core/OV_CsvReader.h"
 #include "core/OV_TextLength.h"
 #include "core/Uuid.h"
@@ -29,35 +31,37 @@ const QString classificationTable = QStringLiteral("Classification");
 const QString attributeTable = QStringLiteral("ClassificationAttributes");
 const QString valueTable = QStringLiteral("AttributesValues");
 
-// Keys one read binds at most.
-constexpr int keyChunk = 1000;
 // Rows between two progress signals.
 constexpr int progressStep = 50;
 
-// The first header column named by one of the names (lower case), or -1.
-int columnOf(const QStringList &header, std::initializer_list<const char *> names)
+// The first header column named by one of the names, or -1; names compare
+// by their heading keys.
+int columnOf(const QStringList &header, const QStringList &names)
 {
+    QStringList keys;
+    for (const QString &name : names)
+        keys << OV_eClassValueFile::headingKey(name);
     for (qsizetype i = 0; i < header.size(); ++i) {
-        QString name = header.at(i).trimmed().toLower();
-        if (name.startsWith(QChar(0xFEFF)))
-            name.remove(0, 1);
-        for (const char *candidate : names) {
-            if (name == QLatin1String(candidate))
-                return int(i);
-        }
+        if (keys.contains(OV_eClassValueFile::headingKey(header.at(i))))
+            return int(i);
     }
     return -1;
+}
+
+// The names of a column: its heading in the value-file layout (as written
+// and untranslated) and the further names files may use.
+QStringList columnNames(OV_eClassValueFile::Column column, const char *heading,
+                        std::initializer_list<const char *> aliases = {})
+{
+    QStringList names{OV_eClassValueFile::heading(column), QLatin1String(heading)};
+    for (const char *alias : aliases)
+        names << QLatin1String(alias);
+    return names;
 }
 
 QString cell(const QStringList &row, int column)
 {
     return column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
-}
-
-bool isEclassSystem(const QString &system)
-{
-    return system.startsWith(QLatin1String("ECLASS"), Qt::CaseInsensitive)
-           || system.startsWith(QLatin1String("ECL@SS"), Qt::CaseInsensitive);
 }
 
 } // namespace eclassimport
@@ -236,7 +240,7 @@ bool OV_eClassImport::importFile(const QString &fileName, OV_eClassImportResult 
         return fail(error);
     QSet<QString> listed;
     for (const Row &row : std::as_const(run.rows)) {
-        if (!run.articlesByGtin.contains(row.gtin) && !listed.contains(row.gtin)) {
+        if (!row.gtin.isEmpty() && !run.articlesByGtin.contains(row.gtin) && !listed.contains(row.gtin)) {
             listed.insert(row.gtin);
             result.gtinsWithoutProduct.append(row.gtin);
         }
@@ -296,11 +300,12 @@ bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QStrin
     OV_CsvReader reader;
     int quoteLine = 0;
     const bool closed = reader.scanImport(text, QStringLiteral(";"), true,
-                                          [&](QStringList &row, int rowNumber) {
+                                          [&](QStringList &row, int) {
         for (const QString &field : std::as_const(row)) {
             if (!field.trimmed().isEmpty()) {
                 cells.append(row);
-                numbers.append(rowNumber + 1);
+                // Messages name the line where the row begins.
+                numbers.append(reader.rowLine());
                 break;
             }
         }
@@ -314,14 +319,20 @@ bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QStrin
         return true;
 
     const QStringList header = cells.first();
-    const int gtin = eclassimport::columnOf(header, {"gtin", "ean"});
-    const int system = eclassimport::columnOf(header, {"system"});
-    const int classCode = eclassimport::columnOf(header, {"groupid", "class"});
-    const int attribute = eclassimport::columnOf(header, {"attributeid", "irdi"});
-    const int value = eclassimport::columnOf(header, {"value", "wert"});
-    const int unit = eclassimport::columnOf(header, {"unit"});
-    const int description = eclassimport::columnOf(header, {"description"});
-    const int language = eclassimport::columnOf(header, {"language"});
+    using F = OV_eClassValueFile::Column;
+    const auto column = [&header](F column, const char *heading, std::initializer_list<const char *> aliases = {}) {
+        return eclassimport::columnOf(header, eclassimport::columnNames(column, heading, aliases));
+    };
+    // The layout's "Classification name", "Attribute name" and "DataType"
+    // come from the dictionary and are not read back.
+    const int gtin = column(F::ColumnGtin, "GTIN", {"EAN"});
+    const int system = column(F::ColumnSystem, "System");
+    const int classCode = column(F::ColumnGroupId, "Group Id", {"Class"});
+    const int attribute = column(F::ColumnAttributeId, "Attribute Id", {"IRDI"});
+    const int value = column(F::ColumnValue, "Value", {"Wert"});
+    const int unit = column(F::ColumnUnit, "Unit");
+    const int description = eclassimport::columnOf(header, {QStringLiteral("Description")});
+    const int language = column(F::ColumnLanguage, "Sprache", {"Language"});
     const QList<std::pair<int, const char *>> required{
         {gtin, "\"GTIN\" (or \"EAN\")"}, {attribute, "\"AttributeId\" (or \"IRDI\")"}, {value, "\"Value\" (or \"Wert\")"}};
     for (const auto &[column, names] : required) {
@@ -343,6 +354,11 @@ bool OV_eClassImport::readRows(const QString &fileName, QList<Row> &rows, QStrin
         row.unit = eclassimport::cell(line, unit);
         row.description = eclassimport::cell(line, description);
         row.language = eclassimport::cell(line, language).toUpper();
+        // A line of a template left unfilled.
+        if (row.gtin.isEmpty() && row.value.isEmpty()) {
+            rows.append(row);
+            continue;
+        }
         if (row.gtin.isEmpty()) {
             error = tr("Row %1: the GTIN is empty.").arg(row.number);
             return false;
@@ -361,7 +377,7 @@ bool OV_eClassImport::load(Run &run, QString &error)
     QStringList gtins;
     QSet<QString> seen;
     for (const Row &row : std::as_const(run.rows)) {
-        if (!seen.contains(row.gtin)) {
+        if (!row.gtin.isEmpty() && !seen.contains(row.gtin)) {
             seen.insert(row.gtin);
             gtins.append(row.gtin);
         }
@@ -386,20 +402,7 @@ bool OV_eClassImport::load(Run &run, QString &error)
     // The stored rows below the products, table by table.
     const auto readBy = [&error](eclassimport::Table *table, const QString &column, const QList<QUuid> &keys,
                                  const std::function<void(const OrveloItem &)> &take) {
-        for (qsizetype first = 0; first < keys.size(); first += eclassimport::keyChunk) {
-            QVariantList chunk;
-            for (const QUuid &key : keys.mid(first, eclassimport::keyChunk))
-                chunk.append(key);
-            QList<OrveloItem> rows;
-            if (!table->selectByValues(rows, {{column, chunk}}, int(chunk.size()), -1)
-                || !table->lastError().isEmpty()) {
-                error = tr("The table %1 could not be read: %2").arg(table->tableName(), table->lastError());
-                return false;
-            }
-            for (const OrveloItem &row : std::as_const(rows))
-                take(row);
-        }
-        return true;
+        return OV_eClassValueFile::readByKeys(table, column, keys, take, error);
     };
     const auto stored = [](const OrveloItem &item, const Run::Columns &columns) {
         Run::Record record;
@@ -461,7 +464,7 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
         int classIndex = -1;
         if (row.system.isEmpty()) {
             for (int index : classes) {
-                if (!eclassimport::isEclassSystem(run.text(run.classRecords.at(index), run.classColumns, "System")))
+                if (!OV_eClassValueFile::isEclassSystem(run.text(run.classRecords.at(index), run.classColumns, "System")))
                     continue;
                 if (classIndex >= 0) {
                     error = tr("Row %1: the product with GTIN %2 has several ECLASS classifications; "

@@ -9,10 +9,13 @@
 //                             sequences 1, 2, ...)
 // The file is UTF-8 (a byte-order mark decides; a file that is no valid
 // UTF-8 is read as Windows-1252); its first line names the columns, matched
-// case-insensitively: GTIN or EAN, System, GroupId or Class, AttributeId or
-// IRDI, Value or Wert, Unit, Description, Language. GTIN, attribute and
-// value are required. Without System the product's one stored ECLASS
-// classification is meant; without a class code the stored class.
+// without regard to case, blanks, "_" and "-": the value-file layout's
+// headings (OV_eClassValueFile: System, Group Id, Attribute Id, Unit, GTIN,
+// Sprache, Value; its dictionary columns are not read) or the names EAN,
+// Class, IRDI, Wert, Language and Description. GTIN, attribute and value are
+// required. Without System the product's one stored ECLASS classification is
+// meant; without a class code the stored class. A line without GTIN and value
+// (a template line left unfilled) counts as an attribute without a value.
 //
 // The import adds and replaces values; it never deletes any (an empty value
 // is counted and left out). The whole file is written in one transaction: a

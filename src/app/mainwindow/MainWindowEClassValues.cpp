@@ -1,0 +1,149 @@
+// The ECLASS value export and the xlsx template started from the main
+// window's menu.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include "classsystem/OV_ClassSystemManager.h"
+#include "core/items/OV_ClassSystem.h"
+#include "db/tables/OV_ClassSystemClasses_Db_Object.h"
+#include "db/tables/OV_ClassSystem_Db_Object.h"
+#include "eclass/OV_eClassTemplate.h"
+#include "gui/eclass/OV_eClassExportDialog.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QMessageBox>
+
+namespace {
+namespace eclassvaluesmenu {
+
+// Field ids of the class table's own columns.
+constexpr int classIdField = 10306;
+constexpr int classCodeField = 10310;
+constexpr int classNameField = 10312;
+
+// The classes of the system in the group box: "<code>  <name>", the class id
+// as item data; none chosen afterwards.
+void fillGroups(QComboBox *groups, const QUuid &systemId)
+{
+    groups->clear();
+    if (systemId.isNull())
+        return;
+    const QList<OrveloItem> classes = OV_ClassSystemClasses_Db_Object::instance()->select({systemId}, 1);
+    for (const OrveloItem &row : classes) {
+        const QString translation = row.value(OV_ClassSystemClasses_Db_Object::translationFieldId).toString();
+        const QString name = translation.isEmpty() ? row.value(classNameField).toString() : translation;
+        groups->addItem(row.value(classCodeField).toString() + QStringLiteral("  ") + name, row.value(classIdField));
+    }
+    groups->setCurrentIndex(-1);
+    groups->clearEditText();
+}
+
+} // namespace eclassvaluesmenu
+} // namespace
+
+void MainWindow::on_actionExport_eClass_triggered()
+{
+    OV_eClassExportDialog dialog(m_currentAssortmentId, this);
+    dialog.setWindowFlag(Qt::Window);
+    dialog.setAssortmentGln(m_currentAssortmentGln);
+    dialog.exec();
+}
+
+void MainWindow::on_actionExport_eClass_Template_triggered()
+{
+    const QString title = tr("Export eClass template");
+    const QList<OV_ClassSystem> systems = OV_ClassSystem_Db_Object::instance()->select({});
+    if (systems.isEmpty()) {
+        QMessageBox::information(this, title, tr("No classification systems found."));
+        return;
+    }
+
+    QDialog dialog(this);
+    dialog.setWindowTitle(title);
+    auto *form = new QFormLayout(&dialog);
+    auto *systemBox = new QComboBox;
+    systemBox->setObjectName(QStringLiteral("systemBox"));
+    auto *groupBox = new QComboBox;
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    groupBox->setEditable(true);
+    groupBox->setInsertPolicy(QComboBox::NoInsert);
+    groupBox->setMinimumWidth(340);
+    auto *completer = new QCompleter(groupBox->model(), groupBox);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    groupBox->setCompleter(completer);
+    form->addRow(tr("System:"), systemBox);
+    form->addRow(tr("Group:"), groupBox);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    for (const OV_ClassSystem &system : systems)
+        systemBox->addItem(system.name(), system.id());
+    connect(systemBox, &QComboBox::currentIndexChanged, groupBox, [systemBox, groupBox] {
+        eclassvaluesmenu::fillGroups(groupBox, systemBox->currentData().toUuid());
+    });
+
+    OV_ClassSystemManager *manager = OV_ClassSystemManager::instance();
+    const QUuid lastSystem = manager->currentClassSystemId();
+    if (!lastSystem.isNull()) {
+        const int index = systemBox->findData(lastSystem, Qt::UserRole, Qt::MatchExactly);
+        if (index >= 0)
+            systemBox->setCurrentIndex(index);
+    }
+    eclassvaluesmenu::fillGroups(groupBox, systemBox->currentData().toUuid());
+    const QUuid lastClass = manager->currentClassId();
+    if (!lastClass.isNull()) {
+        const int index = groupBox->findData(lastClass, Qt::UserRole, Qt::MatchExactly);
+        if (index >= 0)
+            groupBox->setCurrentIndex(index);
+    }
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QUuid systemId = systemBox->currentData().toUuid();
+    // Typed text names a group only when it is an item's text exactly.
+    if (groupBox->currentIndex() < 0 || groupBox->currentText() != groupBox->itemText(groupBox->currentIndex())) {
+        groupBox->setCurrentIndex(groupBox->findText(groupBox->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    const QUuid classId = groupBox->currentIndex() >= 0 ? groupBox->currentData().toUuid() : QUuid();
+    if (systemId.isNull() || classId.isNull()) {
+        QMessageBox::information(this, title, tr("Please select a system and a group."));
+        return;
+    }
+
+    const QString systemName = systemBox->currentText();
+    const OV_eClassTemplate::ClassText classText = OV_eClassTemplate::classText(classId);
+    const QList<QStringList> rows = OV_eClassTemplate::rows(systemId, systemName, classId, classText);
+    if (rows.isEmpty()) {
+        QMessageBox::information(this, title, tr("The selected classification \"%1\" has no attributes.").arg(classText.name));
+        return;
+    }
+
+    const QString proposed = OV_eClassTemplate::proposedFileName(systemName, classText.code);
+    QString fileName = QFileDialog::getSaveFileName(this, title, proposed, tr("*.xlsx"));
+    if (fileName.isEmpty())
+        return;
+    fileName = OV_eClassTemplate::withXlsxSuffix(fileName);
+
+    QString error;
+    switch (OV_eClassTemplate::write(fileName, rows, &error)) {
+    case OV_eClassTemplate::Written::Done:
+        QMessageBox::information(this, title, tr("Template exported successfully:\n%1").arg(fileName));
+        break;
+    case OV_eClassTemplate::Written::NotCreated:
+        QMessageBox::critical(this, title, tr("Could not create the xlsx file!"));
+        break;
+    case OV_eClassTemplate::Written::NotSaved:
+        QMessageBox::critical(this, title, tr("Could not write file \"%1\":\n%2").arg(fileName, error));
+        break;
+    }
+}
