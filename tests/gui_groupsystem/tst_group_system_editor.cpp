@@ -464,6 +464,20 @@ private Q_SLOTS:
         }
     }
 
+    // The tree pane opens with a fair share of the editor's width, and
+    // keeps it when the editor grows.
+    void treePaneShare()
+    {
+        auto dialog = open();
+        for (const int width : {950, 1400}) {
+            dialog->resize(width, 500);
+            QTest::qWait(0);
+            const int treeWidth = tree(dialog->form())->width();
+            QVERIFY2(treeWidth * 10 >= dialog->width() * 3,
+                     qPrintable(QStringLiteral("%1 of %2").arg(treeWidth).arg(dialog->width())));
+        }
+    }
+
     void expandedEntriesStayOverReloads()
     {
         auto dialog = open();

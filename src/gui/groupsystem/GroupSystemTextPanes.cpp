@@ -55,8 +55,10 @@ QWidget *GroupSystemTextPanes::buildPane(int index, const QString &suffix)
 
     const auto row = [&](const QString &label, QWidget *counter) {
         auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(label, widget));
-        line->addStretch();
+        // Wrapped, a long label leaves the tree beside the panes its room.
+        auto *caption = new QLabel(label, widget);
+        caption->setWordWrap(true);
+        line->addWidget(caption, 1);
         if (counter)
             line->addWidget(counter);
         column->addLayout(line);
