@@ -26,6 +26,8 @@
 #include <QSqlQuery>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QThreadPool>
@@ -281,6 +283,26 @@ private Q_SLOTS:
         QCOMPARE(child<QComboBox>(dialog, "cbGroupSystem")->currentText(), QString("Shop"));
         dialog.selectGroupSystem("shop");
         QCOMPARE(child<QComboBox>(dialog, "cbGroupSystem")->currentIndex(), -1);
+    }
+
+    // A long name with emoji is shown whole in the group-system combo box.
+    void longNameShownWhole()
+    {
+        const QString name = QStringLiteral("Werkzeug 🔧 Regale 🛒 Garten 🌻 Küche 🍳 Bürobedarf ✏️ Spielwaren 🧸");
+        QUuid id;
+        QCOMPARE(addSystem(&id, name), QString());
+        GroupSystemCSVImport dialog(QUuid(), &codecs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.selectGroupSystem(name);
+        auto *combo = child<QComboBox>(dialog, "cbGroupSystem");
+        QCOMPARE(combo->currentText(), name);
+        QCOMPARE(combo->toolTip(), name);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.currentText = combo->currentText();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        QCOMPARE(combo->fontMetrics().elidedText(name, Qt::ElideRight, field.width()), name);
     }
 
     // A job error clears the progress and re-enables both buttons; a
