@@ -4,6 +4,7 @@
 // error-log dialog and warnings window in their order, and the file
 // choosers' start folder.
 
+#include "ComboFit.h"
 #include "DialogDbFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
@@ -26,8 +27,6 @@
 #include <QSqlQuery>
 #include <QStringListModel>
 #include <QTemporaryDir>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QThreadPool>
@@ -298,11 +297,7 @@ private Q_SLOTS:
         auto *combo = child<QComboBox>(dialog, "cbGroupSystem");
         QCOMPARE(combo->currentText(), name);
         QCOMPARE(combo->toolTip(), name);
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.currentText = combo->currentText();
-        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        QCOMPARE(combo->fontMetrics().elidedText(name, Qt::ElideRight, field.width()), name);
+        QVERIFY(comboShowsWholeText(combo));
     }
 
     // A job error clears the progress and re-enables both buttons; a

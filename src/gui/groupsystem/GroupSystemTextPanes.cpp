@@ -47,6 +47,8 @@ QWidget *GroupSystemTextPanes::buildPane(int index, const QString &suffix)
         return w;
     };
     pane.language = static_cast<QComboBox *>(named(new QComboBox(widget), "cbLanguage"));
+    // The languages arrive after construction.
+    pane.language->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pane.name = static_cast<QTextEdit *>(named(new QTextEdit(widget), "teGroupName"));
     pane.nameCount = static_cast<QLabel *>(named(new QLabel(counterText(0, nameType), widget), "labelGruppennameAnzahlZeichen"));
     pane.description = static_cast<QTextEdit *>(named(new QTextEdit(widget), "teGroupdescription"));
