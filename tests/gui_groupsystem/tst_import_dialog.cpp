@@ -6,6 +6,7 @@
 
 #include "ComboFit.h"
 #include "DialogDbFixture.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -70,6 +71,8 @@ public:
                 child<QPushButton>(*log, "btn_okButton")->click();
             } else if (auto *warnings = qobject_cast<GroupMapImportWarnings *>(modal)) {
                 warnings->setProperty("ivRead", true);
+                IvTest::shoot(shotDialog, "group-system-import-dialog.png");
+                IvTest::shoot(warnings, "group-system-import-warnings.png");
                 seen << "warnings|" + child<QTextEdit>(*warnings, "teWarnings")->toPlainText();
                 child<QPushButton>(*warnings, "pbOk")->click();
             }
@@ -78,6 +81,8 @@ public:
     }
     QStringList seen;
     QString logFile;
+    // Drawn beside the warnings window when shots are wanted.
+    QWidget *shotDialog = nullptr;
 
 private:
     QTimer m_timer;
@@ -347,6 +352,7 @@ private Q_SLOTS:
             ->setText(writeFile("groups.csv", kHeader + QByteArray(61, 'x') + ";X;1;;7\n40;X;99;;8\n41;Y;1;;9\n"));
         ModalAnswerer answers;
         WindowReader windows;
+        windows.shotDialog = &dialog;
         child<QPushButton>(dialog, "pbImport")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), IvTest::scaledTimeout(20000));
         QCOMPARE(windows.seen,
