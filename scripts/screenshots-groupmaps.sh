@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Writes the group-map import dialog, its warnings window, the export
-# dialog and the group-system editor as PNG into docs/screenshots/ for a person to look at, drawn
-# offscreen by the dialog tests on SQLite.
+# dialog, the group-system import dialog with its warnings window and the
+# group-system editor (tree with documents, and its texts) as PNG into
+# docs/screenshots/ for a person to look at, drawn offscreen by the dialog
+# tests on SQLite.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IV_BUILD_DIR:-$root/build}"
@@ -20,5 +22,8 @@ run() {
 }
 run gui_groupmap TestGroupMapDialogs importWarningsAndEncoding exportWritesTheFile
 run gui_groupsystem TestGroupSystemEditor expandedEntriesStayOverReloads
+run gui_groupsystem TestGroupSystemTextPanes "storedOnFocusOut:pane 2 description"
+run gui_groupsystem TestGroupSystemCSVImportDialog errorLogAndWarnings
 ls -l "$out/groupmap-import-dialog.png" "$out/groupmap-import-warnings.png" "$out/groupmap-export-dialog.png" \
-  "$out/group-system-editor.png"
+  "$out/group-system-editor.png" "$out/group-system-editor-texts.png" "$out/group-system-import-dialog.png" \
+  "$out/group-system-import-warnings.png"

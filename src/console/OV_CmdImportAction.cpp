@@ -13,6 +13,7 @@
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportCSVWorkerThread.h"
+#include "import/OV_WorkerInfo.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -102,8 +103,13 @@ void prepare(OV_CmdController &controller, OV_ImportCSVWorkerThread &runner)
     qInfo().noquote() << tr("Duplicates Report: %1").arg(job.duplicatesReport ? 1 : 0);
 }
 
+// The job's log lines (a group-map row's warnings among them) and, per
+// row, its item counts.
 void printStatistics(const OV_WorkerInfo &info)
 {
+    static int logLines = 0;
+    if (info.type() == OV_WorkerInfo::LogText && !info.text().isEmpty())
+        qInfo().noquote() << QStringLiteral("%1: %2").arg(++logLines).arg(info.text());
     if (info.type() == 18)
         qInfo().noquote() << QStringLiteral("%4 items processed --   %1 new items, %2 changed Items, %3 errors ")
                                  .arg(info.newItems())

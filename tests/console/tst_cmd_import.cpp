@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -833,10 +834,19 @@ private Q_SLOTS:
     }
 
     // A profile row that imports a group-map file: the supplier
-    // assortment's articles go to the leaves of its group system; warnings
-    // do not fail the run.
+    // assortment's articles go to the leaves of its group system; its
+    // warnings are written as the job's log lines and do not fail the run.
+    void groupMapRowWritesEntriesAndLogsWarnings_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("here") << QStringList() << QStringLiteral("Karte");
+        QTest::newRow("threaded") << QStringList{QStringLiteral("-t")} << QStringLiteral("Karte-t");
+    }
     void groupMapRowWritesEntriesAndLogsWarnings()
     {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, profile);
         const QUuid system = QUuid::createUuid();
         const QUuid map = QUuid::createUuid();
         const QUuid leaf = QUuid::createUuid();
@@ -882,7 +892,7 @@ private Q_SLOTS:
         ImportProfileSeed::Options options;
         options.assortmentId = m_targetId;
         options.importPath = source;
-        options.profileName = QStringLiteral("Karte");
+        options.profileName = profile;
         options.onlyMapping = QStringLiteral("csv");
         options.groupMapOption = 0;
         ImportProfileSeed::Seeded seeded;
@@ -890,10 +900,17 @@ private Q_SLOTS:
         seeding.close();
 
         const CmdRun run =
-            m_home->run({QStringLiteral("import"), QStringLiteral("Karte"), ImportDbProfile, QStringLiteral("-l"), log});
+            m_home->run(QStringList{QStringLiteral("import"), profile, ImportDbProfile, QStringLiteral("-l"), log} + extra);
         QVERIFY2(run.finished, qPrintable(run.err));
         QCOMPARE(count(QStringLiteral("GroupMapEntry"), whereIs(QStringLiteral("GroupMapId")), {map}), 1);
         QCOMPARE(count(QStringLiteral("GroupMapEntry"), whereIs(QStringLiteral("GroupSystemEntryId")), {leaf}), 1);
+        // The job's log lines: B is only in the pool, N1 an inner node.
+        static const QRegularExpression logLine(QStringLiteral("^\\d+: (.*)$"), QRegularExpression::MultilineOption);
+        QStringList lines;
+        for (auto it = logLine.globalMatch(run.err); it.hasNext();)
+            lines << it.next().captured(1).trimmed();
+        for (const QString &warning : {QStringLiteral("EAN %1 not in assortment").arg(kEanB), QStringLiteral("Group N1 is no leaf")})
+            QVERIFY2(lines.contains(warning), qPrintable(run.err));
         // A job with warnings only runs clean.
         QCOMPARE(run.shellCode, 0);
     }

@@ -5,6 +5,7 @@
 // choices store codes, removal and descriptions.
 
 #include "DialogDbFixture.h"
+#include "FileDialogChoice.h"
 #include "TestMain.h"
 
 #include "classsystem/OV_ClassSystemManager.h"
@@ -18,12 +19,14 @@
 #include "gui/groupsystem/GroupSystemDocumentDelegates.h"
 #include "gui/groupsystem/GroupSystemDocumentsTab.h"
 #include "gui/groupsystem/addImagesGroupSystemDialog.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -242,6 +245,44 @@ private Q_SLOTS:
     {
         GroupSystemDocumentsTab tab;
         QCOMPARE(tab.fileFilter(), QStringLiteral("Images (*.jpeg *.jpg *.png )"));
+    }
+
+    // The "+ New image" row below the documents adds files as the button
+    // does: the file dialog, then the "Add images" dialog.
+    void newImageRow()
+    {
+        QVERIFY(QDir().mkpath(media()));
+        QVERIFY(writeFile(picked(QStringLiteral("a.jpg")), "a"));
+        GroupSystemDocumentsTab tab;
+        tab.resize(500, 600);
+        tab.show();
+        tab.setEntry(entry);
+        auto *view = tab.findChild<QTableView *>(QStringLiteral("tvMedien"));
+        QVERIFY(view);
+        OV_NewEntryRow *row = nullptr;
+        for (OV_NewEntryRow *candidate : tab.findChildren<OV_NewEntryRow *>()) {
+            if (candidate->view() == view)
+                row = candidate;
+        }
+        QVERIFY(row);
+        QCOMPARE(row->text(), QStringLiteral("+ New image"));
+        QVERIFY(row->isVisible());
+        QVERIFY(row->geometry().top() >= view->geometry().bottom());
+        QStringList chosen;
+        QTimer files;
+        connect(&files, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !chosen.isEmpty())
+                return;
+            chosen = chooseInFileDialog(dialog, picked(QStringLiteral("a.jpg")));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        files.start(10);
+        AddDialogAnswer answer("add_btn");
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_COMPARE(answer.rows, 1);
+        QCOMPARE(chosen, QStringList{picked(QStringLiteral("a.jpg"))});
+        QTRY_COMPARE(storedDocuments(), QStringList{"1|a.jpg|JPG|" + md5("a")});
     }
 
     void noEntryNoDialog()

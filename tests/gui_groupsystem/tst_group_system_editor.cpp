@@ -9,10 +9,12 @@
 
 #include "DialogDbFixture.h"
 #include "GroupSystemEditorOpen.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
 #include "articlelist/OV_GroupSystemModel.h"
+#include "core/shell/OV_PathSettings.h"
 #include "core/items/OV_GroupSystemEntry.h"
 #include "groupsystem/OV_GroupSystemTreeModel.h"
 #include "gui/groupsystem/GroupSystemDialog.h"
@@ -20,11 +22,18 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
+#include <QLinearGradient>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -186,6 +195,37 @@ class TestGroupSystemEditor : public QObject
     {
         tree(form)->selectionModel()->setCurrentIndex(indexOf(form, groupId),
                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // With shots wanted (scripts/screenshots-groupmaps.sh): the editor on
+    // entry 111 with a picture among its documents.
+    void shootWithDocument(GroupSystemDialog *dialog)
+    {
+        if (!IvTest::shotsWanted())
+            return;
+        QTemporaryDir media;
+        QImage picture(320, 200, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient shade(0, 0, 320, 200);
+        shade.setColorAt(0, QColor(40, 110, 170));
+        shade.setColorAt(1, QColor(230, 180, 60));
+        painter.fillRect(picture.rect(), shade);
+        painter.end();
+        QVERIFY(picture.save(media.filePath(QStringLiteral("regal.png"))));
+        OV_PathSettings::instance()->setValue(OV_PathSettings::MediaPath, media.path());
+        QCOMPARE(db.exec(QStringLiteral("INSERT INTO GroupSystemEntryDocument (Id, GroupSystemEntryId, Sequence, DocumentGroup, "
+                                        "Source, DocumentType, Description) VALUES (?, ?, 1, 'B', 'regal.png', 'PNG', ?)"),
+                         {db.uuid(QUuid::createUuid()), db.uuid(ids.value(QStringLiteral("111"))),
+                          QStringLiteral("Regal von vorn")}),
+                 QString());
+        GroupSystemForm *form = dialog->form();
+        select(form, QStringLiteral("111"));
+        auto *documents = form->findChild<QTableView *>(QStringLiteral("tvMedien"));
+        QTRY_COMPARE(documents->model()->rowCount(), 1);
+        documents->setCurrentIndex(documents->model()->index(0, 2));
+        // The layout follows the counter's new text before the drawing.
+        auto *counter = form->findChild<QLabel *>(QStringLiteral("labelDescrMax"));
+        QTRY_VERIFY(counter->width() >= counter->sizeHint().width());
+        IvTest::shoot(dialog, "group-system-editor.png");
     }
     static QStringList menu(GroupSystemForm *form, const QString &choice)
     {
@@ -464,6 +504,20 @@ private Q_SLOTS:
         }
     }
 
+    // The tree pane opens with a fair share of the editor's width, and
+    // keeps it when the editor grows.
+    void treePaneShare()
+    {
+        auto dialog = open();
+        for (const int width : {950, 1400}) {
+            dialog->resize(width, 500);
+            QTest::qWait(0);
+            const int treeWidth = tree(dialog->form())->width();
+            QVERIFY2(treeWidth * 10 >= dialog->width() * 3,
+                     qPrintable(QStringLiteral("%1 of %2").arg(treeWidth).arg(dialog->width())));
+        }
+    }
+
     void expandedEntriesStayOverReloads()
     {
         auto dialog = open();
@@ -479,15 +533,12 @@ private Q_SLOTS:
             form->addEntry(false);
         }
         QCOMPARE(shown(form), QStringLiteral("10(11(111) 12) 20 30"));
-        // With IV_SHOT_DIR set, the editor as a PNG file there (for a person
-        // to look at; scripts/screenshots-groupmaps.sh).
-        if (!qEnvironmentVariableIsEmpty("IV_SHOT_DIR"))
-            dialog->grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QStringLiteral("/group-system-editor.png"));
         QTest::mouseClick(button(form, "collapseAll"), Qt::LeftButton);
         QTest::mouseClick(button(form, "refreshBtn"), Qt::LeftButton);
         QCOMPARE(shown(form), QStringLiteral("10 20 30"));
         QTest::mouseClick(button(form, "btExpandAll"), Qt::LeftButton);
         QCOMPARE(shown(form), QStringLiteral("10(11(111) 12) 20 30"));
+        shootWithDocument(dialog.get());
     }
 
     // The list editor adds a group system with its root and deletes one with

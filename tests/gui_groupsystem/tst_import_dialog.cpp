@@ -4,7 +4,9 @@
 // error-log dialog and warnings window in their order, and the file
 // choosers' start folder.
 
+#include "ComboFit.h"
 #include "DialogDbFixture.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -69,6 +71,8 @@ public:
                 child<QPushButton>(*log, "btn_okButton")->click();
             } else if (auto *warnings = qobject_cast<GroupMapImportWarnings *>(modal)) {
                 warnings->setProperty("ivRead", true);
+                IvTest::shoot(shotDialog, "group-system-import-dialog.png");
+                IvTest::shoot(warnings, "group-system-import-warnings.png");
                 seen << "warnings|" + child<QTextEdit>(*warnings, "teWarnings")->toPlainText();
                 child<QPushButton>(*warnings, "pbOk")->click();
             }
@@ -77,6 +81,8 @@ public:
     }
     QStringList seen;
     QString logFile;
+    // Drawn beside the warnings window when shots are wanted.
+    QWidget *shotDialog = nullptr;
 
 private:
     QTimer m_timer;
@@ -283,6 +289,22 @@ private Q_SLOTS:
         QCOMPARE(child<QComboBox>(dialog, "cbGroupSystem")->currentIndex(), -1);
     }
 
+    // A long name with emoji is shown whole in the group-system combo box.
+    void longNameShownWhole()
+    {
+        const QString name = QStringLiteral("Werkzeug 🔧 Regale 🛒 Garten 🌻 Küche 🍳 Bürobedarf ✏️ Spielwaren 🧸");
+        QUuid id;
+        QCOMPARE(addSystem(&id, name), QString());
+        GroupSystemCSVImport dialog(QUuid(), &codecs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.selectGroupSystem(name);
+        auto *combo = child<QComboBox>(dialog, "cbGroupSystem");
+        QCOMPARE(combo->currentText(), name);
+        QCOMPARE(combo->toolTip(), name);
+        QVERIFY(comboShowsWholeText(combo));
+    }
+
     // A job error clears the progress and re-enables both buttons; a
     // second start with a good file then imports, with its documents and
     // the chosen encoding.
@@ -330,6 +352,7 @@ private Q_SLOTS:
             ->setText(writeFile("groups.csv", kHeader + QByteArray(61, 'x') + ";X;1;;7\n40;X;99;;8\n41;Y;1;;9\n"));
         ModalAnswerer answers;
         WindowReader windows;
+        windows.shotDialog = &dialog;
         child<QPushButton>(dialog, "pbImport")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), IvTest::scaledTimeout(20000));
         QCOMPARE(windows.seen,

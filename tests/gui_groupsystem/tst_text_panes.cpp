@@ -4,8 +4,10 @@
 //
 // "Baum" has the leaves "10" and "20"; "10" has the German (12) name "Alt".
 
+#include "ComboFit.h"
 #include "DialogDbFixture.h"
 #include "GroupSystemEditorOpen.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 
 #include "articlelist/OV_GroupSystemModel.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
@@ -145,6 +148,12 @@ private Q_SLOTS:
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
             QCOMPARE(items, QStringList({QStringLiteral("12 - Deutsch"), QStringLiteral("77 - English")}));
+            // The languages are shown whole, whichever is chosen.
+            for (int i = 0; i < combo->count(); ++i) {
+                combo->setCurrentIndex(i);
+                QTRY_VERIFY2(comboShowsWholeText(combo), qPrintable(combo->currentText()));
+            }
+            combo->setCurrentIndex(0);
         }
         QCOMPARE(dialog->form()->textPanes()->paneLanguage(0), 12);
         QCOMPARE(dialog->form()->textPanes()->paneLanguage(1), 12);
@@ -231,6 +240,11 @@ private Q_SLOTS:
         QCOMPARE(widget<QLabel>(form, label)->text(), QStringLiteral("%1 of %2").arg(shown.size()).arg(name ? 165 : 220));
         leave(textEdit);
         QCOMPARE(this->historyRows(), historyRows);
+        // The texts of two languages side by side, for a person to look at.
+        if (IvTest::shotsWanted() && QLatin1String(QTest::currentDataTag()) == QLatin1String("pane 2 description")) {
+            form->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentWidget(form->textPanes());
+            IvTest::shoot(dialog.get(), "group-system-editor-texts.png");
+        }
     }
 
     // A text stored in one pane shows in the other pane on that language,

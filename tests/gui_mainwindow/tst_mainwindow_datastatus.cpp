@@ -1,7 +1,8 @@
 // The data status of given articles on the real main window over a test
 // database of the back end the run names: "Update Data Status" of the
 // list's context menu and a change of the package EAN in the editor write
-// PFLEGESTATUS, off the main thread, and the list rows show what is stored.
+// PFLEGESTATUS, off the main thread, and the list rows show what is stored;
+// the assortment run calculates the base articles of the pool.
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
@@ -22,13 +23,18 @@
 
 #include "ui_MainWindow.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -66,6 +72,39 @@ std::pair<QVariant, bool> storedStatus(const QUuid &id)
         return {QVariant(QStringLiteral("missing")), false};
     return {query.value(0), !query.value(1).isNull()};
 }
+
+// Answers the window's modal boxes: a box with the question's title gets
+// its button of the given text clicked, any other is recorded and closed;
+// progress dialogs run on.
+class DataStatusAnswers
+{
+public:
+    DataStatusAnswers(const QString &question, const QString &button)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, question, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == m_last)
+                return;
+            m_last = box;
+            if (box->windowTitle() == question) {
+                for (QAbstractButton *candidate : box->buttons()) {
+                    if (candidate->text() == button) {
+                        candidate->click();
+                        return;
+                    }
+                }
+            }
+            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            box->done(QMessageBox::Ok);
+        });
+        m_timer.start(10);
+    }
+    QStringList boxes;
+
+private:
+    QTimer m_timer;
+    QPointer<QMessageBox> m_last;
+};
 
 bool isCalculated(const QVariant &status)
 {
@@ -268,6 +307,58 @@ private Q_SLOTS:
             QCOMPARE(shownStatus(poolId), QString());
         }
         QCOMPARE(storedStatus(shownPool.at(4)).first.toInt(), notCalculated);
+    }
+    // The assortment run over the pool takes its base articles, all or
+    // those changed since their last calculation, with their
+    // classification: a package is never calculated, an article calculated
+    // after its last change only in "All articles".
+    void assortmentRun_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("freshCalculated");
+        QTest::newRow("all articles") << QStringLiteral("All articles") << true;
+        QTest::newRow("only changed") << QStringLiteral("Only changed") << false;
+    }
+    void assortmentRun()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, freshCalculated);
+        const QUuid package = shownPool.at(0);
+        const QUuid fresh = shownPool.at(1);
+        const QUuid changed = shownPool.at(2);
+        QCOMPARE(statusExec(QStringLiteral("UPDATE Article SET PFLEGESTATUS = ?, LastDataStatusCalc = NULL"),
+                            {notCalculated}),
+                 QString());
+        QCOMPARE(statusExec(QStringLiteral("UPDATE Article SET UMVERPACKUNGEAN = ? WHERE Id = ?"),
+                            {statusSqlValue(QStringLiteral("4006381333931"), QMetaType::QString),
+                             statusSqlValue(QVariant(package), QMetaType::QUuid)}),
+                 QString());
+        QCOMPARE(statusExec(QStringLiteral("UPDATE Article SET LastDataStatusCalc = ? WHERE Id = ?"),
+                            {statusSqlValue(QDateTime::currentDateTime().addDays(1), QMetaType::QDateTime),
+                             statusSqlValue(QVariant(fresh), QMetaType::QUuid)}),
+                 QString());
+        const QUuid classRow = QUuid::createUuid();
+        QCOMPARE(statusExec(QStringLiteral("DELETE FROM Classification")), QString());
+        QCOMPARE(statusExec(QStringLiteral("INSERT INTO Classification (Id, ArticleId, System, GroupId) VALUES (?, ?, ?, ?)"),
+                            {statusSqlValue(QVariant(classRow), QMetaType::QUuid),
+                             statusSqlValue(QVariant(changed), QMetaType::QUuid),
+                             statusSqlValue(QStringLiteral("ECLASS-13.0"), QMetaType::QString),
+                             statusSqlValue(QStringLiteral("23110101"), QMetaType::QString)}),
+                 QString());
+        {
+            DataStatusAnswers answers(QStringLiteral("Calculate Data status"), button);
+            window->form()->actionAssortment_Data_Status->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!answers.boxes.isEmpty(), IvTest::scaledTimeout(20000));
+            QCOMPARE(answers.boxes.first().section(QLatin1Char('|'), 0, 0), QStringLiteral("Calculate Data Status"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(listLoaded(), IvTest::scaledTimeout(20000));
+        QVERIFY2(isCalculated(storedStatus(changed).first), qPrintable(storedStatus(changed).first.toString()));
+        QCOMPARE(storedStatus(package).first.toInt(), notCalculated);
+        QCOMPARE(isCalculated(storedStatus(fresh).first), freshCalculated);
+        const MainWindow::ClassificationResults classes = window->classificationResults();
+        QCOMPARE(classes.value(changed).value(QStringLiteral("ECLASS-13.0")).value(classRow), QStringLiteral("23110101"));
+        QVERIFY(!classes.contains(package));
+        QCOMPARE(statusExec(QStringLiteral("UPDATE Article SET UMVERPACKUNGEAN = NULL")), QString());
     }
 };
 

@@ -430,6 +430,10 @@ private:
     // "Update Data Status" of the list's context menu: the selected rows
     // that are no package and whose status is out of date.
     void updateSelectedDataStatus();
+    // The base articles of the current assortment for its data-status run
+    // (all or only changed ones) with their classification, which becomes
+    // the classification data of the following checks.
+    QList<Orvelo_Artikel> collectDataStatusArticles(int mode);
     // Takes calculated statuses into the cached articles and the list rows.
     void applyDataStatus(const QList<Orvelo_Artikel> &articles);
     // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).

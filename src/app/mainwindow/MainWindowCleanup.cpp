@@ -8,6 +8,7 @@
 #include "articlelist/OV_ArticleCache.h"
 #include "articlelist/OV_ArticleListItemCache.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
+#include "articlelist/OV_BaseArticleExtraction.h"
 
 #include "core/items/Orvelo_Artikel.h"
 #include "datastate/OV_AsyncForeingClassificationPropertiesCleanup.h"
@@ -24,6 +25,7 @@
 #include "gui/datastate/DataStatusProgressDialog.h"
 #include "ui_MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QPointer>
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -167,6 +170,21 @@ DataStatusRun runDataStatusCheck(const DataStatusJob &job, QList<Orvelo_Artikel>
     return run;
 }
 
+// The window's list of data-status messages, fed by the controller.
+DataStatusProgressDialog *dataStatusMessages(QWidget *parent, MainController *controller)
+{
+    auto *messages = new DataStatusProgressDialog(parent);
+    messages->setModal(false);
+    messages->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(controller, &MainController::articleDataStatusInfoMsg, messages,
+                     &DataStatusProgressDialog::articleDataStatusInfoMsg);
+    QObject::connect(controller, &MainController::articleDataStatusErrorMsg, messages,
+                     &DataStatusProgressDialog::articleDataStatusErrorMsg);
+    QObject::connect(controller, &MainController::articleDataStatusSuccessMsg, messages,
+                     &DataStatusProgressDialog::articleDataStatusSuccessMsg);
+    return messages;
+}
+
 // Not a package (its effective package EAN is null) and changed since its
 // status was last calculated.
 bool dataStatusOutOfDate(const Orvelo_Artikel &article)
@@ -297,30 +315,16 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
         return;
     const bool onlyChanged = ask.clickedButton() == changed;
 
-    QList<Orvelo_Artikel> articles;
-    {
-        QList<Orvelo_Artikel> loaded;
-        Orvelo_Artikel_Db_Object::instance()->selectArticles(loaded, m_currentAssortmentId, false);
-        for (const Orvelo_Artikel &article : std::as_const(loaded)) {
-            const QDateTime calculated = article.value(OV_DataStateRules::lastCalculationFieldId).toDateTime();
-            if (!onlyChanged || !calculated.isValid() || article.lastChanged() > calculated)
-                articles.append(article);
-        }
-    }
+    MainController *controller = MainController::instance();
+    DataStatusProgressDialog *messages = dataStatusMessages(this, controller);
+
+    const QList<Orvelo_Artikel> articles = collectDataStatusArticles(
+        onlyChanged ? OV_BaseArticleExtraction::ChangedArticles : OV_BaseArticleExtraction::AllArticles);
     if (articles.isEmpty()) {
+        messages->deleteLater();
         QMessageBox::information(this, tr("Calculate Data Status"), tr("No articles found for data status update"));
         return;
     }
-
-    auto *messages = new DataStatusProgressDialog(this);
-    messages->setModal(false);
-    MainController *controller = MainController::instance();
-    connect(controller, &MainController::articleDataStatusInfoMsg, messages,
-            &DataStatusProgressDialog::articleDataStatusInfoMsg);
-    connect(controller, &MainController::articleDataStatusErrorMsg, messages,
-            &DataStatusProgressDialog::articleDataStatusErrorMsg);
-    connect(controller, &MainController::articleDataStatusSuccessMsg, messages,
-            &DataStatusProgressDialog::articleDataStatusSuccessMsg);
     messages->show();
 
     QProgressDialog *progress = jobProgress(this, tr("Calculating the data status of %1 articles...").arg(articles.size()));
@@ -368,6 +372,23 @@ void MainWindow::on_actionAssortment_Data_Status_triggered()
     progress->exec();
 }
 
+QList<Orvelo_Artikel> MainWindow::collectDataStatusArticles(int mode)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    MainController *controller = MainController::instance();
+    OV_BaseArticleExtraction extraction;
+    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusInfoMsg, controller,
+            &MainController::articleDataStatusInfoMsg);
+    connect(&extraction, &OV_BaseArticleExtraction::articleDataStatusErrorMsg, controller,
+            &MainController::articleDataStatusErrorMsg);
+    const QUuid poolId = controller->poolAssortmentId();
+    const QList<Orvelo_Artikel> articles = extraction.baseArticles(m_currentAssortmentId, poolId, mode);
+    extraction.classification(articles, m_currentAssortmentId, poolId);
+    m_classificationResults = extraction.baseArticleClassification();
+    return articles;
+}
+
 void MainWindow::mergeClassificationResults(ClassificationResults &into, const ClassificationResults &from)
 {
     for (auto article = from.cbegin(); article != from.cend(); ++article) {
@@ -396,16 +417,7 @@ void MainWindow::updateDataStatus(QList<Orvelo_Artikel> articles, QString eClass
         return;
     MainController *controller = MainController::instance();
     if (articles.size() > 1) {
-        auto *messages = new DataStatusProgressDialog(this);
-        messages->setModal(false);
-        messages->setAttribute(Qt::WA_DeleteOnClose);
-        connect(controller, &MainController::articleDataStatusInfoMsg, messages,
-                &DataStatusProgressDialog::articleDataStatusInfoMsg);
-        connect(controller, &MainController::articleDataStatusErrorMsg, messages,
-                &DataStatusProgressDialog::articleDataStatusErrorMsg);
-        connect(controller, &MainController::articleDataStatusSuccessMsg, messages,
-                &DataStatusProgressDialog::articleDataStatusSuccessMsg);
-        messages->show();
+        dataStatusMessages(this, controller)->show();
     }
     ++m_dataStatusRuns;
     auto *watcher = new QFutureWatcher<DataStatusRun>(this);

@@ -9,10 +9,36 @@
 
 #include "ui_GroupSystemCSVImport.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+// Beyond this the combo box elides a name; its tool tip holds it whole.
+constexpr int kWidestSystemCombo = 700;
+
+// The combo box wide enough for its longest name (measured with the
+// fallback fonts an emoji is drawn with).
+void fitSystemCombo(QComboBox *combo)
+{
+    const QFontMetrics metrics = combo->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize size = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), combo);
+    combo->setMinimumWidth(std::min(size.width(), kWidestSystemCombo));
+}
+
+} // namespace
 
 GroupSystemCSVImport::GroupSystemCSVImport(const QUuid &groupSystemId, QAbstractItemModel *codecNames, QWidget *parent)
     : QDialog(parent)
@@ -24,6 +50,14 @@ GroupSystemCSVImport::GroupSystemCSVImport(const QUuid &groupSystemId, QAbstract
     m_groupSystems = new OV_GroupSystemModel(this);
     m_groupSystems->reload(false);
     ui->cbGroupSystem->setModel(m_groupSystems);
+    QComboBox *systems = ui->cbGroupSystem;
+    fitSystemCombo(systems);
+    const auto refit = [systems] { fitSystemCombo(systems); };
+    connect(m_groupSystems, &QAbstractItemModel::modelReset, systems, refit);
+    connect(m_groupSystems, &QAbstractItemModel::rowsInserted, systems, refit);
+    connect(m_groupSystems, &QAbstractItemModel::dataChanged, systems, refit);
+    connect(systems, &QComboBox::currentTextChanged, systems, &QComboBox::setToolTip);
+    systems->setToolTip(systems->currentText());
     ui->cbEncoding->setModel(codecNames);
     ui->cbEncoding->setCurrentIndex(
         ui->cbEncoding->findText(QStringLiteral("UTF-8"), Qt::MatchExactly | Qt::MatchCaseSensitive));

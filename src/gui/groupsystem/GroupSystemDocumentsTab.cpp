@@ -11,6 +11,7 @@
 #include "groupsystem/OV_GroupSystemRows.h"
 #include "gui/groupsystem/GroupSystemDocumentDelegates.h"
 #include "gui/groupsystem/addImagesGroupSystemDialog.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -82,6 +83,7 @@ GroupSystemDocumentsTab::GroupSystemDocumentsTab(QWidget *parent)
     layout->addWidget(m_resolution);
     layout->addWidget(m_view, 1);
     layout->addLayout(buttons);
+    OV_NewEntryRow::attachWithButton(m_view, add, tr("+ New image"));
 
     m_model->dbObject = documentTable();
     fillDocumentCodeChoices(m_kinds, m_types);

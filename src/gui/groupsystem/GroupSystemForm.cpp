@@ -87,6 +87,10 @@ GroupSystemForm::GroupSystemForm(OV_GroupSystemModel *groupSystems, QWidget *par
     m_tabs->addTab(m_textPanes, tr("Text"));
     m_tabs->addTab(media, tr("Medien"));
     m_tabs->setCurrentWidget(media);
+    // The tree takes two fifths of the width, also when the editor grows.
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({400, 600});
 
     auto *middle = new QHBoxLayout;
     middle->addLayout(buttons);

@@ -47,6 +47,8 @@ QWidget *GroupSystemTextPanes::buildPane(int index, const QString &suffix)
         return w;
     };
     pane.language = static_cast<QComboBox *>(named(new QComboBox(widget), "cbLanguage"));
+    // The languages arrive after construction.
+    pane.language->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pane.name = static_cast<QTextEdit *>(named(new QTextEdit(widget), "teGroupName"));
     pane.nameCount = static_cast<QLabel *>(named(new QLabel(counterText(0, nameType), widget), "labelGruppennameAnzahlZeichen"));
     pane.description = static_cast<QTextEdit *>(named(new QTextEdit(widget), "teGroupdescription"));
@@ -55,8 +57,10 @@ QWidget *GroupSystemTextPanes::buildPane(int index, const QString &suffix)
 
     const auto row = [&](const QString &label, QWidget *counter) {
         auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(label, widget));
-        line->addStretch();
+        // Wrapped, a long label leaves the tree beside the panes its room.
+        auto *caption = new QLabel(label, widget);
+        caption->setWordWrap(true);
+        line->addWidget(caption, 1);
         if (counter)
             line->addWidget(counter);
         column->addLayout(line);
