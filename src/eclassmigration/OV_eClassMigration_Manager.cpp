@@ -498,6 +498,11 @@ void OV_eClassMigration_Manager::resetState()
     attributeIds.clear();
 }
 
+void OV_eClassMigration_Manager::restoreState(const OV_eClassMigration_ManagerData &saved)
+{
+    d = new OV_eClassMigration_ManagerData(saved);
+}
+
 void OV_eClassMigration_Manager::setMigrateMigrated(bool on)
 {
     d->migrateMigrated = on;
