@@ -101,6 +101,7 @@ OV_eClassMigration_Manager::OV_eClassMigration_Manager()
     jobDef = OV_eClassMigration::dataDef(OV_eClassMigration::jobDefName());
     qRegisterMetaType<QList<Orvelo_Artikel>>("QList<Orvelo_Artikel>");
     qRegisterMetaType<QList<OrveloItem>>("QList<OrveloItem>");
+    qRegisterMetaType<QList<OV_ClassMigration_Item>>("QList<OV_ClassMigration_Item>");
 }
 
 OV_eClassMigration_Manager *OV_eClassMigration_Manager::instance()

@@ -370,6 +370,65 @@ private Q_SLOTS:
         QCOMPARE(OV_eClassMigration_Log::instance()->lines().size(), journal + 1);
     }
 
+    void twoStepsOnOneRunThread()
+    {
+        const QString first = QStringLiteral("eClass 9.1");
+        check(db.addRelease(first, QStringLiteral("eClass"), QStringLiteral("9.1")));
+        check(db.addClass(first, QStringLiteral("27010101"), QStringLiteral("First")));
+        check(db.addClass(sourceRelease, QStringLiteral("27010103"), QStringLiteral("Old 27010103")));
+        check(db.addClassRule(first, QStringLiteral("MOVE"), QStringLiteral("27010101"), QStringLiteral("27010103")));
+        check(db.addClassRule(sourceRelease, QStringLiteral("MOVE"), QStringLiteral("27010103"),
+                              QStringLiteral("27010201")));
+        QList<MigrationSeed::Article> articles;
+        check(db.addArticles(2, &articles));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, first, QStringLiteral("27010101")));
+        const QList<QUuid> ids{articles[0].id, articles[1].id};
+        OV_eClassMigration_Manager *m = manager();
+        m->resetState();
+        QVERIFY(m->setRunReleases(m->loadReleases(db.tables()), 9, 11));
+
+        OV_eClassMigration_Run run(db.connection);
+        bool ticketWritten = false;
+        struct Work : QRunnable
+        {
+            std::function<void()> work;
+            void run() override { work(); }
+        };
+        const auto onRun = [&](const std::function<void()> &work) {
+            auto *job = new Work;
+            job->work = work;
+            run.start(job);
+            QVERIFY(run.waitForDone(IvTest::scaledTimeout(30000)));
+        };
+        auto *load = new OV_eClassMigration_Manager_Async(ids);
+        load->setRun(&run);
+        run.start(load);
+        QVERIFY(run.waitForDone(IvTest::scaledTimeout(30000)));
+        onRun([&]() { ticketWritten = m->createJobTicket(run.tables()); });
+        QVERIFY(ticketWritten);
+        for (int step : {9, 10}) {
+            auto *stage = new OV_eClassMigration_Classes_Async(step, step + 1);
+            stage->setRun(&run);
+            QSignalSpy errors(stage, &OV_eClassMigration_Classes_Async::sendError);
+            QSignalSpy reports(stage, &OV_eClassMigration_Classes_Async::migratedSystemsAndItems);
+            run.start(stage);
+            QVERIFY(run.waitForDone(IvTest::scaledTimeout(30000)));
+            QCOMPARE(errors.count(), 0);
+            QCOMPARE(reports.count(), 1);
+            bool marked = false;
+            onRun([&]() { marked = m->markStepDone(step, run.tables()); });
+            QVERIFY(marked);
+        }
+        QCOMPARE(codesOf(articles[0].id, first), QStringList{"27010101"});
+        QCOMPARE(codesOf(articles[0].id, sourceRelease), QStringList{"27010103"});
+        QCOMPARE(codesOf(articles[0].id, targetRelease), QStringList{"27010201"});
+        QCOMPARE(codesOf(articles[1].id, targetRelease), QStringList());
+        QCOMPARE(db.count(QStringLiteral("MigrationJobs")), 2);
+        const QString select = QStringLiteral("SELECT ") + db.fixture.dialect().quote(QStringLiteral("LastEditedVersion"))
+                               + QStringLiteral(" FROM ") + db.sqlTable(QStringLiteral("MigrationJobTickets"));
+        QCOMPARE(db.scalar(select).toString(), targetRelease);
+    }
+
     void classesOfASystemByCodes()
     {
         const QList<OrveloItem> rows = OV_eClassMigration_Classes::classesOfSystemByCodes(
