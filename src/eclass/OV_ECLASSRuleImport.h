@@ -7,11 +7,7 @@
 // columns are ignored. Every file is read and checked before anything is
 // written; then the rows of the release and of each kind read replace the
 // stored ones in one transaction scope.
-//
-// Releases are the "sys_class_system" rows whose System is "eClass" (any
-// case), read through the class-system table object.
 
-#include "core/items/OV_ClassSystem.h"
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QCoreApplication>
@@ -32,9 +28,6 @@ public:
     // The columns a file of the kind must name, in the table's order.
     static QStringList columns(Kind kind);
 
-    // The ECLASS releases, by the integer part of Version, then Version,
-    // then Name. False with *error when the table cannot be read.
-    static bool releases(const Orvelo_DB_Connection &connection, QList<OV_ClassSystem> *out, QString *error);
     // Rows of the release in the kind's table; -1 with *error on failure.
     static int storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
                           QString *error);

@@ -42,16 +42,6 @@ QString firstCharacters(const QString &text, qsizetype count)
     return text.left(end);
 }
 
-// "de" matches "de", "DE", "de-DE" and "de_AT".
-bool sameLanguage(const QString &stored, const QString &wanted)
-{
-    const QString a = stored.trimmed();
-    if (a.compare(wanted, Qt::CaseInsensitive) == 0)
-        return true;
-    const qsizetype cut = a.indexOf(QRegularExpression(QStringLiteral("[-_]")));
-    return cut > 0 && a.left(cut).compare(wanted, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace eclassgroups
 } // namespace
 
@@ -152,7 +142,7 @@ bool OV_EClassGroupSystem::levelTexts(const Request &request, QList<Level> &leve
                 name = row.value(nameField).toString().trimmed();
             const QString language = row.value(OV_ClassSystemClasses_Db_Object::isoLanguageCodeFieldId).toString();
             const QString translation = row.value(OV_ClassSystemClasses_Db_Object::translationFieldId).toString().trimmed();
-            if (!translation.isEmpty() && eclassgroups::sameLanguage(language, request.languageCode)) {
+            if (!translation.isEmpty() && language.trimmed().compare(request.languageCode.trimmed(), Qt::CaseInsensitive) == 0) {
                 level.text = translation;
                 break;
             }
