@@ -90,25 +90,25 @@ private Q_SLOTS:
                      QString());
         db.clear();
         release = QUuid::createUuid();
-        QCOMPARE(ReleaseSeed::addRelease(release, QStringLiteral("eClass 11.1"), QStringLiteral("eClass"), QStringLiteral("11.1")), QString());
-        QCOMPARE(ReleaseSeed::addClass(release, QStringLiteral("27000000"), QStringLiteral("Sample devices"),
+        QCOMPARE(ReleaseSeed::addRelease(db.connection, release, QStringLiteral("eClass 11.1"), QStringLiteral("eClass"), QStringLiteral("11.1")), QString());
+        QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27000000"), QStringLiteral("Sample devices"),
                                        {{QStringLiteral("en"), QStringLiteral("Sample devices")}, {QStringLiteral("de"), QStringLiteral("Beispielgeräte")}}),
                  QString());
-        QCOMPARE(ReleaseSeed::addClass(release, QStringLiteral("27010000"), QStringLiteral("Sample machines"),
+        QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27010000"), QStringLiteral("Sample machines"),
                                        {{QStringLiteral("en"), QStringLiteral("Sample machines")}}),
                  QString());
-        QCOMPARE(ReleaseSeed::addClass(release, QStringLiteral("27010100"), QStringLiteral("Sample motors")), QString());
-        QCOMPARE(ReleaseSeed::addClass(release, QStringLiteral("27010101"), QStringLiteral("Sample motor A"),
+        QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27010100"), QStringLiteral("Sample motors")), QString());
+        QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27010101"), QStringLiteral("Sample motor A"),
                                        {{QStringLiteral("DE"), QStringLiteral("Beispielmotor A – 電動機 ⚙")}}),
                  QString());
-        QCOMPARE(ReleaseSeed::addClass(release, QStringLiteral("27010102"), QStringLiteral("Sample motor B"),
+        QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27010102"), QStringLiteral("Sample motor B"),
                                        {{QStringLiteral("en"), QStringLiteral("Sample motor B")}, {QStringLiteral("de"), QStringLiteral("Beispielmotor B")}}),
                  QString());
-        QCOMPARE(ReleaseSeed::addClass(release, QStringLiteral("27010200"), QStringLiteral("Sample pumps")), QString());
+        QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27010200"), QStringLiteral("Sample pumps")), QString());
         // Another release with the codes the assortment uses there.
         const QUuid older = QUuid::createUuid();
-        QCOMPARE(ReleaseSeed::addRelease(older, QStringLiteral("eClass 10.1"), QStringLiteral("eClass"), QStringLiteral("10.1")), QString());
-        QCOMPARE(ReleaseSeed::addClass(older, QStringLiteral("27010100"), QStringLiteral("Old motors"),
+        QCOMPARE(ReleaseSeed::addRelease(db.connection, older, QStringLiteral("eClass 10.1"), QStringLiteral("eClass"), QStringLiteral("10.1")), QString());
+        QCOMPARE(ReleaseSeed::addClass(db.connection, older, QStringLiteral("27010100"), QStringLiteral("Old motors"),
                                        {{QStringLiteral("de"), QStringLiteral("Alte Motoren")}}),
                  QString());
         assortment = db.addAssortment(db.clientId, QStringLiteral("A1"));
@@ -185,7 +185,7 @@ private Q_SLOTS:
     void longNamesAreCutByCharacters()
     {
         const QString name = QString(59, QLatin1Char('x')) + QStringLiteral("🔩🔩");
-        QCOMPARE(ReleaseSeed::addClass(release, QStringLiteral("27020000"), name), QString());
+        QCOMPARE(ReleaseSeed::addClass(db.connection, release, QStringLiteral("27020000"), name), QString());
         classify(assortment, QStringLiteral("eClass 11.1"), QStringLiteral("27020000"));
         OV_EClassGroupSystem builder(db.connection);
         QUuid id;

@@ -138,10 +138,10 @@ private Q_SLOTS:
         release11 = QUuid::createUuid();
         // Stored out of order, with System in three spellings and a
         // release name that does not start with the system's.
-        QCOMPARE(ReleaseSeed::addRelease(release11, QStringLiteral("ECLASS 11.1"), QStringLiteral("ECLASS"), QStringLiteral("11.1")), QString());
-        QCOMPARE(ReleaseSeed::addRelease(release9, QStringLiteral("eClass 9.1"), QStringLiteral("eclass"), QStringLiteral("9.1")), QString());
-        QCOMPARE(ReleaseSeed::addRelease(release10, QStringLiteral("Katalog 10.1"), QStringLiteral("eClass"), QStringLiteral("10.1")), QString());
-        QCOMPARE(ReleaseSeed::addRelease(QUuid::createUuid(), QStringLiteral("eClass ETIM 8.0"), QStringLiteral("ETIM"), QStringLiteral("8.0")), QString());
+        QCOMPARE(ReleaseSeed::addRelease(db.connection, release11, QStringLiteral("ECLASS 11.1"), QStringLiteral("ECLASS"), QStringLiteral("11.1")), QString());
+        QCOMPARE(ReleaseSeed::addRelease(db.connection, release9, QStringLiteral("eClass 9.1"), QStringLiteral("eclass"), QStringLiteral("9.1")), QString());
+        QCOMPARE(ReleaseSeed::addRelease(db.connection, release10, QStringLiteral("Katalog 10.1"), QStringLiteral("eClass"), QStringLiteral("10.1")), QString());
+        QCOMPARE(ReleaseSeed::addRelease(db.connection, QUuid::createUuid(), QStringLiteral("eClass ETIM 8.0"), QStringLiteral("ETIM"), QStringLiteral("8.0")), QString());
     }
 
     // The releases are the rows of the system "eClass" in any case, by
