@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -34,8 +36,8 @@ namespace {
 
 // While it lives: records every message box ("title|text") and closes it;
 // hands a dialog of the watched class to the handler once (the handler's
-// clicks run after it returns), then rejects it when it is still open on a
-// later look without a box above it.
+// clicks run after it returns), then rejects it once a box has shown above
+// it (at once without a handler). Busy dialogs are left alone.
 class DialogDriver
 {
 public:
@@ -59,7 +61,7 @@ private:
             return;
         }
         auto *dialog = qobject_cast<QDialog *>(modal);
-        if (!dialog)
+        if (!dialog || qobject_cast<QProgressDialog *>(dialog))
             return;
         if (dialog != m_handled) {
             m_handled = dialog;

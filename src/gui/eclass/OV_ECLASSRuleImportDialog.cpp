@@ -5,19 +5,64 @@
 #include "eclass/OV_ECLASSRuleImport.h"
 #include "eclass/OV_EClassReleases.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+namespace ruledialog {
+
+struct Outcome
+{
+    bool done = false;
+    QString error;
+    int classes = 0;
+    int properties = 0;
+};
+
+// Reads the files and writes their rules on a clone of the connection (the
+// worker thread's own).
+Outcome runImport(const Orvelo_DB_Connection &base, const QUuid &release, const QString &classFile,
+                  const QString &propertyFile)
+{
+    using Kind = OV_ECLASSRuleImport::Kind;
+    Outcome outcome;
+    Orvelo_DB_Connection own = base;
+    const QString cloneName = own.cloneConnection();
+    if (cloneName.isEmpty()) {
+        outcome.error = OV_ECLASSRuleImportDialog::tr("No database connection: %1").arg(own.lastError());
+        return outcome;
+    }
+    {
+        OV_ECLASSRuleImport import(own);
+        outcome.done = (classFile.isEmpty() || import.readFile(Kind::Classes, classFile))
+                       && (propertyFile.isEmpty() || import.readFile(Kind::Properties, propertyFile))
+                       && import.write(release);
+        outcome.error = import.lastError();
+        outcome.classes = import.rowCount(Kind::Classes);
+        outcome.properties = import.rowCount(Kind::Properties);
+    }
+    own.close();
+    own = Orvelo_DB_Connection();
+    QSqlDatabase::removeDatabase(cloneName);
+    return outcome;
+}
+
+} // namespace ruledialog
+} // namespace
 
 OV_ECLASSRuleImportDialog::OV_ECLASSRuleImportDialog(QWidget *parent)
     : OV_ECLASSRuleImportDialog(ORV_Db_Controller::instance()->connection(), parent)
@@ -121,29 +166,38 @@ void OV_ECLASSRuleImportDialog::chooseFile(QLineEdit *edit)
 
 bool OV_ECLASSRuleImportDialog::importRules()
 {
-    using Kind = OV_ECLASSRuleImport::Kind;
     const QString classFile = m_classFile->text().trimmed();
     const QString propertyFile = m_propertyFile->text().trimmed();
     if (classFile.isEmpty() && propertyFile.isEmpty()) {
         QMessageBox::warning(this, windowTitle(), tr("Choose a class-rule file or a property-rule file."));
         return false;
     }
-    OV_ECLASSRuleImport import(m_connection);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = (classFile.isEmpty() || import.readFile(Kind::Classes, classFile))
-                      && (propertyFile.isEmpty() || import.readFile(Kind::Properties, propertyFile))
-                      && import.write(sourceReleaseId());
-    QApplication::restoreOverrideCursor();
+    // The files are read and written on a worker thread while a busy
+    // dialog shows: large rule files keep the window painting.
+    QProgressDialog progress(tr("Importing the rules ..."), QString(), 0, 0, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    QFutureWatcher<ruledialog::Outcome> watcher;
+    bool finished = false;
+    connect(&watcher, &QFutureWatcher<ruledialog::Outcome>::finished, &progress, [&finished, &progress] {
+        finished = true;
+        progress.done(0);
+    });
+    watcher.setFuture(QtConcurrent::run(ruledialog::runImport, m_connection, sourceReleaseId(), classFile, propertyFile));
+    while (!finished)
+        progress.exec();
+    const ruledialog::Outcome outcome = watcher.result();
     showStoredRules();
-    if (!done) {
-        QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(import.lastError()));
+    if (!outcome.done) {
+        QMessageBox::critical(this, windowTitle(), tr("The rules were not imported.\n%1").arg(outcome.error));
         return false;
     }
     QStringList lines;
     if (!classFile.isEmpty())
-        lines << tr("Class rules imported: %1").arg(import.rowCount(Kind::Classes));
+        lines << tr("Class rules imported: %1").arg(outcome.classes);
     if (!propertyFile.isEmpty())
-        lines << tr("Property rules imported: %1").arg(import.rowCount(Kind::Properties));
+        lines << tr("Property rules imported: %1").arg(outcome.properties);
     QMessageBox::information(this, windowTitle(), lines.join(QLatin1Char('\n')));
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Import ECLASS rules": a source release, a class-rule and a property-rule
 // file (either may be left empty); Import reads both, then replaces the
-// release's stored rules of the kinds given (OV_ECLASSRuleImport). The
+// release's stored rules of the kinds given (OV_ECLASSRuleImport), on a
+// worker thread with a connection of its own while a busy dialog shows. The
 // release box shows how many rules of each kind the release holds.
 
 #include "db/Orvelo_DB_Connection.h"
