@@ -172,9 +172,9 @@ private Q_SLOTS:
             w->form()->actionImport_ECLASS_rules->trigger();
             QCOMPARE(driver.dialogs, QStringList {QStringLiteral("OV_ECLASSRuleImportDialog")});
             QCOMPARE(releases, (QStringList {QStringLiteral("eClass 10.1 (10.1)"), QStringLiteral("eClass 11.1 (11.1)")}));
-            QCOMPARE(driver.boxes, QStringList {QStringLiteral("Import ECLASS rules|Class rules imported: 7\nProperty rules imported: 12")});
+            QCOMPARE(driver.boxes, QStringList {QStringLiteral("Import ECLASS rules|Class rules imported: 7\nProperty rules imported: 13")});
             QCOMPARE(countRows(QStringLiteral("SELECT count(*) FROM ") + rulesTable("sys_class_system_tu_cc")), 7);
-            QCOMPARE(countRows(QStringLiteral("SELECT count(*) FROM ") + rulesTable("sys_class_system_tu_pr")), 12);
+            QCOMPARE(countRows(QStringLiteral("SELECT count(*) FROM ") + rulesTable("sys_class_system_tu_pr")), 13);
         }
 
         // The dialog itself, on the release that has the rules now.
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lbStoredRules"))->text(), QStringLiteral("Stored: 0 class rules, 0 property rules"));
         box->setCurrentIndex(0);
         QCOMPARE(dialog.sourceReleaseId(), release10);
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lbStoredRules"))->text(), QStringLiteral("Stored: 7 class rules, 12 property rules"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lbStoredRules"))->text(), QStringLiteral("Stored: 7 class rules, 13 property rules"));
         dialog.findChild<QLineEdit *>(QStringLiteral("edClassRules"))->setText(ruleFixture("eClass-10.1_to_11.1_properties.csv"));
         dialog.findChild<QLineEdit *>(QStringLiteral("edPropertyRules"))->clear();
         DialogDriver boxes("", {});
