@@ -6,11 +6,38 @@
 #include "DataStateDb.h"
 #include "ReleaseSeed.h"
 #include "TestMain.h"
+#include "core/items/OV_GroupSystemEntry.h"
+#include "db/OV_TableObjectFactory.h"
 #include "eclass/OV_EClassGroupSystem.h"
+#include "groupsystem/OV_GroupSystemTreeModel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// "id[child,child[...]]" below a tree node as the group-system editor's
+// model builds it, siblings by Sequence.
+QString groupTree(const OV_TreeItem *node)
+{
+    const auto *entry = static_cast<const OV_GroupSystemEntry *>(node);
+    QList<const OV_TreeItem *> nodes;
+    for (int i = 0; i < node->childCount(); ++i)
+        nodes.append(node->child(i));
+    std::stable_sort(nodes.begin(), nodes.end(), [](const OV_TreeItem *a, const OV_TreeItem *b) {
+        const int field = OV_GroupSystemEntry::sequenceField();
+        return a->value(field).toString().toInt() < b->value(field).toString().toInt();
+    });
+    QStringList children;
+    for (const OV_TreeItem *child : std::as_const(nodes))
+        children << groupTree(child);
+    return children.isEmpty() ? entry->groupId() : entry->groupId() + QLatin1Char('[') + children.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
 
 class TestEClassGroupSystem : public QObject
 {
@@ -79,8 +106,16 @@ class TestEClassGroupSystem : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { IV_REQUIRE_NO_PROBLEM(db.setUp(QStringLiteral("eclassgroups"))); }
-    void cleanupTestCase() { db.tearDown(); }
+    void initTestCase()
+    {
+        IV_REQUIRE_NO_PROBLEM(db.setUp(QStringLiteral("eclassgroups")));
+        OV_TableObjectFactory::setConnection(db.connection);
+    }
+    void cleanupTestCase()
+    {
+        OV_TableObjectFactory::setConnection(Orvelo_DB_Connection());
+        db.tearDown();
+    }
 
     void init()
     {
@@ -176,8 +211,13 @@ private Q_SLOTS:
                                   QStringLiteral("27010200<27010000|node|2|Sample pumps|Sample pumps>"),
                                   QStringLiteral("27010201<27010200|leaf|1|27010201|27010201>"),
                               }));
-        // The root the group-system editor expects.
+        // The root the group-system editor expects, and the tree its model
+        // reads.
         QCOMPARE(db.count(QStringLiteral("GroupSystemEntry"), QStringLiteral("GroupSystemId = ? AND GroupId = '1' AND Parent = '0'"), {id}), 1);
+        OV_GroupSystemTreeModel model;
+        model.loadGroupSystem(id);
+        QVERIFY2(model.rootItem(), qPrintable(model.lastError()));
+        QCOMPARE(groupTree(model.rootItem()), QStringLiteral("1[27000000[27010000[27010100[27010101,27010102],27010200[27010201]]]]"));
         QCOMPARE(db.count(QStringLiteral("GroupSystem"), QStringLiteral("Id = ? AND Name = ?"), {id, QStringLiteral("eCLASS 11.1 Werkzeug")}), 1);
     }
 
