@@ -232,6 +232,10 @@ public slots:
     // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).
     void on_actionImport_product_group_allocation_triggered();
     void on_actionExport_GroupMaps_triggered();
+    // Admin / Classification / Import ECLASS rules and Functions / Create
+    // group system from eCLASS (MainWindowEClassRules.cpp).
+    void on_actionImport_ECLASS_rules_triggered();
+    void on_actionCreate_group_system_from_eCLASS_triggered();
     // The group-system CSV import and export dialogs and the editor, modal
     // (MainWindowGroupSystems.cpp).
     void on_actionImport_GroupSystem_triggered();

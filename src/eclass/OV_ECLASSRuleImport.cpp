@@ -1,0 +1,240 @@
+#include "eclass/OV_ECLASSRuleImport.h"
+
+#include "core/OV_CsvReader.h"
+#include "core/OV_TextLength.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "core/items/OrveloItem.h"
+#include "db/OV_TableObjectFactory.h"
+#include "db/OV_TransactionScope.h"
+#include "groupsystem/OV_GroupSystemRows.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+namespace rulefiles {
+
+using Table = Orvelo_DB_Object<OrveloItem>;
+
+const QString kFromSystem = QStringLiteral("FromSystemId");
+const QString kId = QStringLiteral("Id");
+
+// The rule table of the kind on the connection, in the class-system schema.
+std::unique_ptr<Table> ruleTable(OV_ECLASSRuleImport::Kind kind, const Orvelo_DB_Connection &connection)
+{
+    std::unique_ptr<Table> table = OV_TableObjectFactory::itemTable(OV_ECLASSRuleImport::tableName(kind), connection);
+    if (table)
+        table->setUseEclassDatabase(true);
+    return table;
+}
+
+QString noTable(OV_ECLASSRuleImport::Kind kind)
+{
+    return OV_ECLASSRuleImport::tr("No table object for %1").arg(OV_ECLASSRuleImport::tableName(kind));
+}
+
+// The rows of the file, empty lines dropped, with their line numbers.
+struct Lines
+{
+    QList<QStringList> rows;
+    QList<int> numbers;
+};
+
+} // namespace rulefiles
+} // namespace
+
+QString OV_ECLASSRuleImport::tableName(Kind kind)
+{
+    return kind == Kind::Classes ? QStringLiteral("sys_class_system_tu_cc") : QStringLiteral("sys_class_system_tu_pr");
+}
+
+QStringList OV_ECLASSRuleImport::columns(Kind kind)
+{
+    if (kind == Kind::Classes)
+        return {QStringLiteral("Command"), QStringLiteral("IrdiSourceRelease"), QStringLiteral("CodedNameSourceRelease"),
+                QStringLiteral("IrdiTargetRelease"), QStringLiteral("CodedNameTargetRelease")};
+    return {QStringLiteral("Command"), QStringLiteral("IrdiCCSourceRelease"), QStringLiteral("CodedNameSourceRelease"),
+            QStringLiteral("IrdiPRSourceRelease"), QStringLiteral("IrdiCCTargetRelease"),
+            QStringLiteral("CodedNameTargetRelease"), QStringLiteral("IrdiPRTargetRelease")};
+}
+
+int OV_ECLASSRuleImport::storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
+                                    QString *error)
+{
+    const std::unique_ptr<rulefiles::Table> table = rulefiles::ruleTable(kind, connection);
+    if (!table) {
+        *error = rulefiles::noTable(kind);
+        return -1;
+    }
+    QList<OrveloItem> rows;
+    if (!table->selectColumns(rows, {rulefiles::kId}, {fromSystemId}, -1)) {
+        *error = table->lastError();
+        return -1;
+    }
+    return int(rows.size());
+}
+
+OV_ECLASSRuleImport::OV_ECLASSRuleImport(const Orvelo_DB_Connection &connection)
+    : m_connection(connection)
+{
+}
+
+bool OV_ECLASSRuleImport::fail(const QString &message)
+{
+    m_error = message;
+    return false;
+}
+
+bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
+{
+    m_error.clear();
+    m_rows.remove(kind);
+    const QString shown = QFileInfo(fileName).fileName();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("%1: the file cannot be opened: %2").arg(shown, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return fail(tr("%1: the file is not UTF-8 text.").arg(shown));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+
+    rulefiles::Lines lines;
+    OV_CsvReader reader;
+    int quoteLine = 0;
+    const bool closed = reader.scanImport(
+        text, QStringLiteral(";"), true,
+        [&lines](QStringList &row, int rowNumber) {
+            const bool empty = std::all_of(row.cbegin(), row.cend(), [](const QString &cell) { return cell.trimmed().isEmpty(); });
+            if (!empty) {
+                lines.rows.append(row);
+                lines.numbers.append(rowNumber + 1);
+            }
+            return true;
+        },
+        &quoteLine);
+    if (!closed)
+        return fail(tr("%1: the quote opened in line %2 is not closed.").arg(shown).arg(quoteLine));
+
+    const QStringList wanted = columns(kind);
+    const QString expected = wanted.join(QLatin1Char(';'));
+    if (lines.rows.isEmpty())
+        return fail(tr("%1: the file is empty. Expected the columns: %2").arg(shown, expected));
+
+    // Header position of each wanted column.
+    const QStringList header = lines.rows.first();
+    QList<int> positions(wanted.size(), -1);
+    for (qsizetype column = 0; column < header.size(); ++column) {
+        const QString name = header.at(column).trimmed();
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (name.compare(wanted.at(i), Qt::CaseInsensitive) != 0)
+                continue;
+            if (positions.at(i) >= 0)
+                return fail(tr("%1: the column %2 is named twice.").arg(shown, wanted.at(i)));
+            positions[i] = int(column);
+        }
+    }
+    QStringList missing;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (positions.at(i) < 0)
+            missing.append(wanted.at(i));
+    }
+    if (!missing.isEmpty())
+        return fail(tr("%1: the header lacks the columns %2. Expected the columns: %3")
+                        .arg(shown, missing.join(QStringLiteral(", ")), expected));
+
+    QList<qsizetype> lengths;
+    const OV_TableDef def = OV_TableDefRegistry::value(tableName(kind));
+    for (const QString &name : wanted) {
+        qsizetype length = 0;
+        for (const OV_SqlField &field : def.fields()) {
+            if (field.name() == name)
+                length = field.length();
+        }
+        lengths.append(length);
+    }
+
+    QList<Row> rows;
+    for (qsizetype index = 1; index < lines.rows.size(); ++index) {
+        const QStringList &cells = lines.rows.at(index);
+        const int line = lines.numbers.at(index);
+        Row row;
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            const int position = positions.at(i);
+            const QString value = position < cells.size() ? cells.at(position).trimmed() : QString();
+            if (OV_TextLength::exceeds(value, lengths.at(i)))
+                return fail(tr("%1, line %2: the value of %3 is longer than %4 characters.")
+                                .arg(shown).arg(line).arg(wanted.at(i)).arg(lengths.at(i)));
+            row.append(value);
+        }
+        if (row.first().isEmpty())
+            return fail(tr("%1, line %2: the rule has no command.").arg(shown).arg(line));
+        rows.append(row);
+    }
+    if (rows.isEmpty())
+        return fail(tr("%1: the file holds no rule.").arg(shown));
+    m_rows.insert(kind, rows);
+    return true;
+}
+
+QString OV_ECLASSRuleImport::replaceRows(Kind kind, const QUuid &fromSystemId)
+{
+    const std::unique_ptr<rulefiles::Table> table = rulefiles::ruleTable(kind, m_connection);
+    if (!table)
+        return rulefiles::noTable(kind);
+    QList<OrveloItem> stored;
+    if (!table->selectColumns(stored, {rulefiles::kId}, {fromSystemId}, -1))
+        return table->lastError();
+    QVariantList ids;
+    for (const OrveloItem &row : std::as_const(stored))
+        ids.append(row.value(rulefiles::kId));
+    const int idField = table->tableDef().fieldId(rulefiles::kId);
+    for (const QVariantList &part : OV_GroupSystemRows::chunks(ids, m_connection)) {
+        QList<Orvelo_DB_BaseObject::KeyMap> keys;
+        for (const QVariant &id : part)
+            keys.append({{idField, id}});
+        if (!table->deleteItems(-1, keys))
+            return table->lastError();
+    }
+
+    const QStringList names = columns(kind);
+    QList<OrveloItem> items;
+    for (const Row &row : m_rows.value(kind)) {
+        OrveloItem item(tableName(kind));
+        item.setValue(rulefiles::kId, QUuid::createUuid());
+        item.setValue(rulefiles::kFromSystem, fromSystemId);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (!row.at(i).isEmpty())
+                item.setValue(names.at(i), row.at(i));
+        }
+        items.append(item);
+    }
+    if (!table->insertMulti(items))
+        return table->lastError().isEmpty() ? tr("The rules were not saved.") : table->lastError();
+    return QString();
+}
+
+bool OV_ECLASSRuleImport::write(const QUuid &fromSystemId)
+{
+    m_error.clear();
+    if (fromSystemId.isNull())
+        return fail(tr("No source release is chosen."));
+    if (m_rows.isEmpty())
+        return fail(tr("No rule file is read."));
+    Orvelo_DB_Connection handle(m_connection);
+    const QString error = OV_TransactionScope::run(handle, [&]() -> QString {
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            const QString failed = replaceRows(it.key(), fromSystemId);
+            if (!failed.isEmpty())
+                return failed;
+        }
+        return QString();
+    });
+    return error.isEmpty() || fail(error);
+}

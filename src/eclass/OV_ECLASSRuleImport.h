@@ -1,0 +1,58 @@
+#pragma once
+// The import of ECLASS transformation rules: a class-rule file into
+// "sys_class_system_tu_cc" and a property-rule file into
+// "sys_class_system_tu_pr", both for one source release. A file is a
+// ";"-separated UTF-8 CSV (quoted fields allowed) whose first non-empty line
+// names the rule table's columns in any order (trimmed, any case); other
+// columns are ignored. Every file is read and checked before anything is
+// written; then the rows of the release and of each kind read replace the
+// stored ones in one transaction scope.
+
+#include "db/Orvelo_DB_Connection.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+class OV_ECLASSRuleImport
+{
+    Q_DECLARE_TR_FUNCTIONS(OV_ECLASSRuleImport)
+public:
+    enum class Kind { Classes, Properties };
+
+    // The rule table of the kind.
+    static QString tableName(Kind kind);
+    // The columns a file of the kind must name, in the table's order.
+    static QStringList columns(Kind kind);
+
+    // Rows of the release in the kind's table; -1 with *error on failure.
+    static int storedRows(const Orvelo_DB_Connection &connection, const QUuid &fromSystemId, Kind kind,
+                          QString *error);
+
+    explicit OV_ECLASSRuleImport(const Orvelo_DB_Connection &connection);
+
+    // Reads and checks one file of the kind, replacing what an earlier read
+    // of the kind kept. False with lastError() naming the file (and line).
+    bool readFile(Kind kind, const QString &fileName);
+    // Rule rows the last read of the kind kept.
+    int rowCount(Kind kind) const { return int(m_rows.value(kind).size()); }
+    // Replaces the release's stored rules of every kind read by the rows
+    // read, in one transaction scope. False with lastError(): nothing stored
+    // changed.
+    bool write(const QUuid &fromSystemId);
+    QString lastError() const { return m_error; }
+
+private:
+    // One row: the values of columns(kind), in that order.
+    using Row = QStringList;
+
+    bool fail(const QString &message);
+    QString replaceRows(Kind kind, const QUuid &fromSystemId);
+
+    Orvelo_DB_Connection m_connection;
+    QMap<Kind, QList<Row>> m_rows;
+    QString m_error;
+};

@@ -1,0 +1,58 @@
+#include "eclass/OV_EClassReleases.h"
+
+#include "core/OV_VersionRule.h"
+#include "db/tables/OV_ClassSystem_Db_Object.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+namespace eclassreleases {
+
+// The integer part of a release's Version (-1 when it has none).
+int releaseNumber(const OV_ClassSystem &system)
+{
+    bool ok = false;
+    const int number = system.version().section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
+    return ok ? number : -1;
+}
+
+bool releaseBefore(const OV_ClassSystem &a, const OV_ClassSystem &b)
+{
+    const int na = releaseNumber(a);
+    const int nb = releaseNumber(b);
+    if (na != nb)
+        return na < nb;
+    const std::optional<int> order = OV_VersionRule::compare(a.version(), b.version());
+    if (order && *order != 0)
+        return *order < 0;
+    return a.name() < b.name();
+}
+
+} // namespace eclassreleases
+} // namespace
+
+namespace OV_EClassReleases {
+
+bool list(const Orvelo_DB_Connection &connection, QList<OV_ClassSystem> *out, QString *error)
+{
+    out->clear();
+    std::unique_ptr<Orvelo_DB_BaseObject> base(OV_ClassSystem_Db_Object::instance()->clone());
+    auto *systems = static_cast<OV_ClassSystem_Db_Object *>(base.get());
+    systems->setUseEclassDatabase(true);
+    systems->setConnection(connection);
+    QList<OV_ClassSystem> rows;
+    if (!systems->select(rows, {}, -1)) {
+        *error = systems->lastError();
+        return false;
+    }
+    for (const OV_ClassSystem &row : std::as_const(rows)) {
+        if (row.system().trimmed().compare(QLatin1String("eClass"), Qt::CaseInsensitive) == 0)
+            out->append(row);
+    }
+    std::stable_sort(out->begin(), out->end(), eclassreleases::releaseBefore);
+    return true;
+}
+
+} // namespace OV_EClassReleases
