@@ -211,6 +211,23 @@ int paddedCount(qsizetype count, int limit)
     return std::min(size, limit);
 }
 
+// Whether an article whose state came out as status is saved: when the
+// state changed, or when the article changed after its last calculation (no
+// calculation time counts as earlier than any change).
+bool needsSaving(const Orvelo_Artikel &article, int status)
+{
+    bool known = false;
+    const QVariant stored = article.value(OV_DataStateRules::articleStateFieldId);
+    const int before = stored.isNull() ? -1 : stored.toInt(&known);
+    if (!known || before != status)
+        return true;
+    const QDateTime changed = article.lastChanged();
+    if (!changed.isValid())
+        return false;
+    const QDateTime calculated = article.value(OV_DataStateRules::lastCalculationFieldId).toDateTime();
+    return !calculated.isValid() || calculated < changed;
+}
+
 } // namespace
 
 OV_DataStatusCheck::OV_DataStatusCheck() = default;
@@ -357,6 +374,8 @@ void OV_DataStatusCheck::checkAssortment()
     if (m_assortmentId.isNull() || m_articles.isEmpty()) {
         emit progressTextChanged(m_assortmentId.isNull() ? tr("Assortment ID is null.") : tr("Article list is empty"));
         emit progressTextChanged(tr("End DataState check"));
+        // The callers wait for the end of every run.
+        emit done();
         return;
     }
     if (m_mainVersion.isEmpty())
@@ -378,7 +397,7 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
                                    const QVariantList &after, const std::function<void(QSqlQuery &)> &row)
 {
     Prepared &p = prepared();
-    const int limit = idsPerStatement(m_connection);
+    const int limit = idsPerStatement(m_connection, before.size() + after.size());
     for (qsizetype from = 0; from < ids.size(); from += limit) {
         const qsizetype count = std::min<qsizetype>(limit, ids.size() - from);
         const int padded = paddedCount(count, limit);
@@ -478,6 +497,7 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     QHash<QUuid, int> states;
     states.reserve(total);
     m_lastError.clear();
+    m_saved = 0;
     m_classIdPassed.clear();
     m_propertiesPassed.clear();
     m_textsPassed.clear();
@@ -508,6 +528,7 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     if (loaded && reader)
         reader->start(idsOf(chunk));
     int done = 0;
+    bool failed = false;
     for (qsizetype from = 0; loaded && from < total && !wasCancelled(); from += chunkSize) {
         ChunkFindings f;
         bool read = true;
@@ -524,23 +545,32 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
         const bool more = nextFrom < total && load(nextFrom, next);
         if (more && reader)
             reader->start(idsOf(next));
-        calculateChunk(chunk, f, read, states);
+        // A chunk that could not be read or saved ends the run: nothing
+        // of it is saved, nor of the chunks after it.
+        const bool chunkOk = calculateChunk(chunk, f, read, states);
         emit progressValueChanged(++done);
         std::swap(chunk, next);
-        loaded = more;
+        loaded = more && chunkOk;
+        failed = !chunkOk;
     }
     // A read still running ends before its thread and connection go.
     reader.reset();
+    if (!failed && total > 0 && m_saved == 0)
+        emit articleDataStatusInfoMsg(OV_DataStateArticle::messageTime(), m_assortmentId.toString(),
+                                      QStringLiteral("updateArticleDataState(...)"), tr("no up-to-date articles found"));
     // The statements go with the run.
     m_prepared.reset();
     return states;
 }
 
-int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection)
+int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizetype otherValues)
 {
     // Qt's SQLite driver names every "?" and SQLite matches each name
-    // against all before it: long id lists cost quadratic time there.
-    return connection.dialectKind() == OV_SqlDialect::Sqlite ? 256 : 980;
+    // against all before it: long id lists cost quadratic time there. Never
+    // more than the dialect binds in one statement.
+    const int preferred = connection.dialectKind() == OV_SqlDialect::Sqlite ? 256 : 980;
+    const int bound = OV_SqlDialect::dialect(connection.dialectKind()).maxBoundValues() - int(otherValues);
+    return std::max(1, std::min(preferred, bound));
 }
 
 bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
@@ -697,6 +727,8 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
             emit articleDataStatusErrorMsg(testTime, article->ean(), method,
                                            QCoreApplication::translate("OV_DataStateArticle", text));
     };
+    QList<Orvelo_Artikel *> changed;
+    changed.reserve(chunk.size());
     for (Orvelo_Artikel *article : std::as_const(chunk)) {
         const QUuid id = article->id();
         const QUuid baseId = article->baseArticleId();
@@ -743,9 +775,17 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
                                      "eClass test (k2) can't be done because eClass main version GroupId is not found."));
         } else {
             auto known = m_mandatory.find(groupId);
-            if (known == m_mandatory.end())
-                known = m_mandatory.insert(groupId,
-                                           OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId));
+            if (known == m_mandatory.end()) {
+                // A dictionary that cannot be read gives no state at all.
+                QString dictionaryError;
+                const QSet<QString> codes =
+                    OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId, &dictionaryError);
+                if (!dictionaryError.isEmpty()) {
+                    m_lastError = dictionaryError;
+                    return failChunk();
+                }
+                known = m_mandatory.insert(groupId, codes);
+            }
             const QSet<QString> &mandatory = known.value();
             const auto complete = [&](const QUuid &owner) {
                 const auto codes = f.valuedCodes.constFind({owner, classificationId});
@@ -772,18 +812,24 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
             if (media)
                 m_mediaPassed.append(id);
         }
+        states.insert(id, status);
+        if (!needsSaving(*article, status))
+            continue;
         article->setValue(OV_DataStateRules::articleStateFieldId, status);
         article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
-        states.insert(id, status);
+        changed.append(article);
     }
-    if (!saveStates(chunk, states, now))
+    if (changed.isEmpty())
+        return true;
+    if (!saveStates(changed, states, now))
         return failChunk();
+    m_saved += changed.size();
     // One message per article, built only when someone listens.
     static const QMetaMethod successSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::articleDataStatusSuccessMsg);
     if (!isSignalConnected(successSignal))
         return true;
     const QString time = OV_DataStateArticle::messageTime();
-    for (const Orvelo_Artikel *article : std::as_const(chunk)) {
+    for (const Orvelo_Artikel *article : std::as_const(changed)) {
         emit articleDataStatusSuccessMsg(
             time, article->ean(), QStringLiteral("updateArticleStateDB(...)"),
             OV_DataStateArticle::tr("DataStatus of article %1 successfully saved in DB.").arg(article->ean()));
@@ -840,14 +886,17 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
     check.setEClassMainVersion(mainVersion);
-    // The tests need the id, the base article and the EAN only: these are
-    // read in one pass (on SQLite with the rowid, the order of the rows, see
+    // The tests need the id, the base article and the EAN, the save the
+    // stored state and times: these are read in one pass (on SQLite with the rowid, the order of the rows, see
     // storageOrder()), the article items are made chunk by chunk.
     struct Row
     {
         QUuid id;
         QUuid baseId;
         QString ean;
+        QVariant state;
+        QDateTime changed;
+        QDateTime calculated;
         qint64 position = 0;
     };
     QList<Row> rows;
@@ -860,7 +909,8 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     idValues.reserve(ids.size());
     for (const QUuid &id : ids)
         idValues.append(p.id(id));
-    const QString sql = QStringLiteral("SELECT Id, BaseArticleId, EAN%1 FROM %2 WHERE Id IN (%3)")
+    const QString sql = QStringLiteral("SELECT Id, BaseArticleId, EAN, PFLEGESTATUS, LastChanged, LastDataStatusCalc%1 "
+                                       "FROM %2 WHERE Id IN (%3)")
                             .arg(sqlite ? QStringLiteral(", rowid") : QString(),
                                  p.dialect.quote(check.articleTable()->tableName()), QStringLiteral("%1"));
     if (!check.runForIds(sql, {}, idValues, {}, [&](QSqlQuery &q) {
@@ -872,8 +922,11 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
             loaded.insert(row.id);
             row.baseId = OV_SqlDialect::variantToUuid(q.value(1));
             row.ean = OV_SqlDriver::readValue(q.value(2), QMetaType::QString).toString();
+            row.state = q.value(3).isNull() ? QVariant() : QVariant(q.value(3).toInt());
+            row.changed = OV_SqlDriver::readValue(q.value(4), QMetaType::QDateTime).toDateTime();
+            row.calculated = OV_SqlDriver::readValue(q.value(5), QMetaType::QDateTime).toDateTime();
             if (sqlite)
-                row.position = q.value(3).toLongLong();
+                row.position = q.value(6).toLongLong();
             rows.append(row);
         })) {
         if (error)
@@ -899,6 +952,12 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
                 article.setId(rows.at(i).id);
                 article.setBaseArticleId(rows.at(i).baseId);
                 article.setEan(rows.at(i).ean);
+                if (!rows.at(i).state.isNull())
+                    article.setValue(OV_DataStateRules::articleStateFieldId, rows.at(i).state);
+                if (rows.at(i).changed.isValid())
+                    article.setLastChanged(rows.at(i).changed);
+                if (rows.at(i).calculated.isValid())
+                    article.setValue(OV_DataStateRules::lastCalculationFieldId, rows.at(i).calculated);
                 articles.append(article);
             }
             for (Orvelo_Artikel &article : articles)

@@ -81,6 +81,9 @@ public:
     void setCancelFlag(const std::atomic_bool *flag) { m_externalCancel = flag; }
     bool wasCancelled() const { return m_cancelled || (m_externalCancel && *m_externalCancel); }
     QString lastError() const { return m_lastError; }
+    // Articles the last batch run saved (the others kept their state and
+    // calculation time).
+    qsizetype savedCount() const { return m_saved; }
 
     // First classification row of the class system of the article, or of
     // its base article when the article has no classification row at all.
@@ -126,7 +129,8 @@ private:
     // (whose rows another connection would not see).
     bool readsAhead(qsizetype total) const;
     // Ids bound in one statement of the batch calculation's statements.
-    static int idsPerStatement(Orvelo_DB_Connection &connection);
+    // (besides otherValues bound in the same statement).
+    static int idsPerStatement(Orvelo_DB_Connection &connection, qsizetype otherValues = 0);
     // sqlTemplate with "%1" for the id markers, run for the ids (in the
     // driver's form) slice by slice; every row to row. False with the
     // error in m_lastError.
@@ -148,6 +152,7 @@ private:
     std::atomic_bool m_cancelled {false};
     const std::atomic_bool *m_externalCancel = nullptr;
     QString m_lastError;
+    qsizetype m_saved = 0;
     bool m_collectPassed = false; // someone gets result()
     QHash<QUuid, QList<QString>> m_classIdPassed;
     QList<QUuid> m_propertiesPassed;
