@@ -107,6 +107,13 @@ QString writeDictionary(Orvelo_DB_Connection &connection)
     BenchRows links(new OV_ClassSystemClassesXProperties, connection);
     for (BenchRows *rows : {&systems, &classes, &properties, &links})
         rows->table()->setUseEclassDatabase(true);
+    // A server's class-system database outlives the run's database: the
+    // dictionary of an earlier run (the same classes) is kept.
+    OV_ClassSystem_Db_Object known;
+    known.setUseEclassDatabase(true);
+    known.setConnection(connection);
+    if (!known.select({mainVersion}, OV_ClassSystem_Db_Object::ByName).isEmpty())
+        return QString();
     const QUuid system = QUuid::createUuid();
     systems.add({{"Id", system}, {"Name", mainVersion}, {"System", QStringLiteral("ECLASS")}, {"Version", QStringLiteral("11.1")}});
     QList<QUuid> propertyIds;
