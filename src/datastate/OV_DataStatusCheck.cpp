@@ -39,6 +39,7 @@ const QString outerEanFilter = QStringLiteral("COALESCE(Article.UMVERPACKUNGEAN,
 // articles and their base articles).
 struct OV_DataStatusCheck::ChunkFindings
 {
+    QSet<QUuid> known;        // the articles read
     QSet<QUuid> classIdBase;  // a qualifying row in "eClass 6.2"
     QSet<QUuid> classIdMain;  // a qualifying row in the main version
     QHash<QUuid, std::pair<QUuid, QString>> firstMain; // first row (by Id) of the main version: Id, GroupId
@@ -380,10 +381,24 @@ void OV_DataStatusCheck::checkAssortment()
     }
     if (m_mainVersion.isEmpty())
         message(m_assortmentId.toString(), QStringLiteral("eClass main version is not set. "));
+    if (coversAssortment(m_articles.size()))
+        m_wholeAssortment = m_assortmentId;
     calculate(m_articles);
+    m_wholeAssortment = QUuid();
     emit progressTextChanged(tr("End Assortment DataState check"));
     emit result(m_classIdPassed, m_propertiesPassed, m_textsPassed, m_mediaPassed);
     emit done();
+}
+
+bool OV_DataStatusCheck::coversAssortment(qsizetype listSize)
+{
+    QSqlQuery query(m_connection.database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE AssortmentId = ?")
+                      .arg(OV_SqlDialect::dialect(m_connection.dialectKind()).quote(articleTable()->tableName())));
+    query.bindValue(0, prepared().id(m_assortmentId));
+    if (!query.exec() || !query.next())
+        return false;
+    return listSize * 2 >= query.value(0).toLongLong();
 }
 
 OV_DataStatusCheck::Prepared &OV_DataStatusCheck::prepared()
@@ -507,8 +522,13 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     m_collectPassed = isSignalConnected(resultSignal);
     const int chunks = int((total + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
+    // Every article of the assortment read at once; the articles of a chunk
+    // outside it (and their bases) by their ids.
+    const bool whole = !m_wholeAssortment.isNull();
+    ChunkFindings assortmentFindings;
+    bool assortmentRead = whole && readFindings({}, assortmentFindings, prepared().id(m_wholeAssortment));
     std::unique_ptr<FindingsReader> reader;
-    if (readsAhead(total)) {
+    if (!whole && readsAhead(total)) {
         // The reads' language id filled here: its first lookup reads the
         // languages through this thread's connection.
         OV_Language_Db_Object::languageIdForCode(QStringLiteral("de"));
@@ -532,7 +552,20 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     for (qsizetype from = 0; loaded && from < total && !wasCancelled(); from += chunkSize) {
         ChunkFindings f;
         bool read = true;
-        if (reader) {
+        if (whole) {
+            QVariantList missing;
+            const Prepared &p = prepared();
+            for (const Orvelo_Artikel *article : std::as_const(chunk)) {
+                for (const QUuid &id : {article->id(), article->baseArticleId()}) {
+                    if (!id.isNull() && !assortmentFindings.known.contains(id)) {
+                        assortmentFindings.known.insert(id);
+                        missing.append(p.id(id));
+                    }
+                }
+            }
+            assortmentRead = assortmentRead && (missing.isEmpty() || readFindings(missing, assortmentFindings));
+            read = assortmentRead;
+        } else if (reader) {
             QString error;
             read = reader->take(f, &error);
             if (!read)
@@ -547,7 +580,7 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
             reader->start(idsOf(next));
         // A chunk that could not be read or saved ends the run: nothing
         // of it is saved, nor of the chunks after it.
-        const bool chunkOk = calculateChunk(chunk, f, read, states);
+        const bool chunkOk = calculateChunk(chunk, whole ? assortmentFindings : f, read, states);
         emit progressValueChanged(++done);
         std::swap(chunk, next);
         loaded = more && chunkOk;
@@ -573,9 +606,35 @@ int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizet
     return std::max(1, std::min(preferred, bound));
 }
 
-bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
+bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row)
+{
+    QSqlQuery *query = prepared().query(sql, &m_lastError);
+    if (!query)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values.at(i));
+    if (!query->exec()) {
+        m_lastError = query->lastError().text();
+        return false;
+    }
+    while (query->next())
+        row(*query);
+    query->finish();
+    return true;
+}
+
+bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f, const QVariant &assortment)
 {
     Prepared &p = prepared();
+    // The statements for the ids, or once for every article of the
+    // assortment.
+    const auto runForIds = [&](const QString &sql, const QVariantList &before, const QVariantList &,
+                               const QVariantList &after, const std::function<void(QSqlQuery &)> &row) {
+        if (assortment.isNull())
+            return this->runForIds(sql, before, ids, after, row);
+        return runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
+                       before + QVariantList {assortment} + after, row);
+    };
     const QVariant empty = p.value(QString(QLatin1String("")));
     const QString base = OV_DataStateRules::baseClassSystem;
     const QString main = m_mainVersion;
@@ -584,8 +643,14 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
     // tables by their article ids without joining the articles again.
     QSet<QUuid> unpacked;
     unpacked.reserve(ids.size());
-    bool ok = runForIds(QStringLiteral("select Article.Id from Article where Article.Id in (%1) and ") + outerEanFilter,
-                        {}, ids, {empty}, [&](QSqlQuery &q) { unpacked.insert(OV_SqlDialect::variantToUuid(q.value(0))); });
+    bool ok = runForIds(QStringLiteral("select Article.Id, case when ") + outerEanFilter
+                            + QStringLiteral(" then 1 else 0 end from Article where Article.Id in (%1)"),
+                        {empty}, ids, {}, [&](QSqlQuery &q) {
+                            const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
+                            f.known.insert(id);
+                            if (q.value(1).toInt() == 1)
+                                unpacked.insert(id);
+                        });
     const auto counted = [&unpacked](const QVariant &value, QUuid &id) {
         id = OV_SqlDialect::variantToUuid(value);
         return unpacked.contains(id);
@@ -881,11 +946,13 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
 }
 
 bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
-                                             const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states)
+                                             const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states,
+                                             const QUuid &wholeAssortment)
 {
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
     check.setEClassMainVersion(mainVersion);
+    check.m_wholeAssortment = wholeAssortment;
     // The tests need the id, the base article and the EAN, the save the
     // stored state and times: these are read in one pass (on SQLite with the rowid, the order of the rows, see
     // storageOrder()), the article items are made chunk by chunk.
@@ -1009,5 +1076,5 @@ bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, co
     while (query.next())
         ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
     query.finish();
-    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, error);
+    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, error, nullptr, assortmentId);
 }

@@ -62,8 +62,11 @@ public:
     QHash<QUuid, int> calculate(QList<Orvelo_Artikel> &articles);
     // Loads the articles by id and calculates them; false (error set) when
     // a read or a save failed.
+    // wholeAssortment: the ids are (most of) that assortment's articles,
+    // whose rows are then read with one statement per test.
     static bool calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
-                                    const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states = nullptr);
+                                    const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states = nullptr,
+                                    const QUuid &wholeAssortment = QUuid());
 
     // The step of an import profile: every article of the assortment (the
     // pool) with the main version of the assortment's client; false with
@@ -136,12 +139,19 @@ private:
     // error in m_lastError.
     bool runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
                    const QVariantList &after, const std::function<void(QSqlQuery &)> &row);
-    bool readFindings(const QVariantList &ids, ChunkFindings &findings);
+    // The findings of the ids, or with assortment (an id in the driver's
+    // form) of every article of that assortment.
+    bool readFindings(const QVariantList &ids, ChunkFindings &findings, const QVariant &assortment = QVariant());
+    // sql prepared once per run, run with values; every row to row.
+    bool runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row);
+    // Whether the list holds at least half of the assortment's articles.
+    bool coversAssortment(qsizetype listSize);
     bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
 
     QUuid m_assortmentId;
+    QUuid m_wholeAssortment; // set: the run reads the assortment's rows at once
     QString m_mainVersion;
     Orvelo_DB_Connection m_connection;
     QList<Orvelo_Artikel> m_articles;

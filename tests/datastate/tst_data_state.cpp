@@ -742,6 +742,39 @@ private Q_SLOTS:
         QCOMPARE(historyRows(id), 0);
     }
 
+    // The run over a whole assortment reads the assortment's rows at once
+    // and the rows of base articles outside it by their ids: a shop
+    // article based on a pool article gets the base's bits, a shop article
+    // with its own texts its own.
+    void assortmentRunTakesBasesOutsideIt()
+    {
+        const QString p1 = QStringLiteral("0173-1#02-AAA001");
+        const QString p2 = QStringLiteral("0173-1#02-AAA002");
+        const QUuid base = build(false, false, false,
+                                 {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")},
+                                 {QStringLiteral("own|") + p1 + QStringLiteral("|1"), QStringLiteral("own|") + p2 + QStringLiteral("|2")},
+                                 {QStringLiteral("own|de|all")}, {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|PNG")},
+                                 {QStringLiteral("own|de|Ansicht")});
+        const QUuid shop = db.addAssortment(db.clientId, QStringLiteral("4012345000017"));
+        const QUuid based = db.addArticle(shop, QStringLiteral("4006381333955"), base);
+        const QUuid ownTexts = db.addArticle(shop, QStringLiteral("4006381333979"));
+        db.addText(ownTexts, db.germanId, 20, 386, QStringLiteral("Titel"));
+        db.addText(ownTexts, db.germanId, 20, 390, QStringLiteral("Kurz"));
+        db.addText(ownTexts, db.germanId, 20, 388, QStringLiteral("Lang"));
+        db.addText(ownTexts, db.germanId, 20, 389, QStringLiteral("Getrennt"));
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        OV_DataStatusCheck check;
+        check.setDbConnection(db.connection);
+        check.setEClassMainVersion(mainVersion);
+        check.setAssortmentId(shop);
+        check.setArticleList({load(based), load(ownTexts)});
+        check.checkAssortment();
+        QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
+        QCOMPARE(storedState(based).toInt(), 15);
+        QCOMPARE(storedState(ownTexts).toInt(), 4);
+        QVERIFY(storedState(base).isNull());
+    }
+
     // The assortment run ends with done also when it has nothing to do.
     void assortmentRunWithoutWork_data()
     {
