@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -381,10 +382,7 @@ void OV_DataStatusCheck::checkAssortment()
     }
     if (m_mainVersion.isEmpty())
         message(m_assortmentId.toString(), QStringLiteral("eClass main version is not set. "));
-    if (coversAssortment(m_articles.size()))
-        m_wholeAssortment = m_assortmentId;
     calculate(m_articles);
-    m_wholeAssortment = QUuid();
     emit progressTextChanged(tr("End Assortment DataState check"));
     emit result(m_classIdPassed, m_propertiesPassed, m_textsPassed, m_mediaPassed);
     emit done();
@@ -457,6 +455,9 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
     std::stable_sort(ordered.begin(), ordered.end(), [&](const Orvelo_Artikel *a, const Orvelo_Artikel *b) {
         return rank.value(a->id()) < rank.value(b->id());
     });
+    // Most of the assortment's articles: its rows are read at once.
+    m_wholeAssortment = !m_assortmentId.isNull() && coversAssortment(ordered.size()) ? m_assortmentId : QUuid();
+    const auto restore = qScopeGuard([this] { m_wholeAssortment = QUuid(); });
     return runChunks(ordered.size(), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
         for (qsizetype i = from; i < from + count; ++i) {
             if (!ordered.at(i)->id().isNull())

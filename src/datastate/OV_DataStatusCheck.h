@@ -56,7 +56,9 @@ public:
     void checkArticles(const QList<Orvelo_Artikel> &articles);
     void checkArticles(const QList<Orvelo_Artikel> &articles, QHash<QUuid, int> &result);
 
-    // Batch calculation of the given articles; article id -> saved state, -1
+    // Batch calculation of the given articles (with an assortment id set
+    // and at least half of its articles given, the assortment's rows are
+    // read with one statement per test); article id -> saved state, -1
     // for the articles of a chunk whose save failed. Articles keep the new
     // values.
     QHash<QUuid, int> calculate(QList<Orvelo_Artikel> &articles);
