@@ -927,7 +927,8 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
     }
     // One change of the history for the chunk, however many statements.
     const QUuid changeId = QUuid::createUuid();
-    const int limit = idsPerStatement(m_connection);
+    // Besides the ids, the change id and the change time.
+    const int limit = idsPerStatement(m_connection, 2);
     for (qsizetype from = 0; from < all.size() && scope.ok(); from += limit) {
         const qsizetype count = std::min<qsizetype>(limit, all.size() - from);
         const int padded = paddedCount(count, limit);
