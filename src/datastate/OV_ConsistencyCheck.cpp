@@ -80,6 +80,7 @@ void OV_ConsistencyCheck::say(const QString &text)
 
 void OV_ConsistencyCheck::fail(const QString &reason)
 {
+    ++m_failures;
     if (m_error.isEmpty())
         m_error = reason.isEmpty() ? tr("unknown database error") : reason;
 }
@@ -98,12 +99,31 @@ void OV_ConsistencyCheck::useMainConnection()
     m_ownConnection = false;
 }
 
+Orvelo_DB_Connection &OV_ConsistencyCheck::connection()
+{
+    return m_ownConnection ? m_connection : ORV_Db_Controller::instance()->connection();
+}
+
 OV_ConsistencyCheck::Tables &OV_ConsistencyCheck::tables()
 {
     if (!m_tables)
-        m_tables = std::make_unique<Tables>(m_ownConnection ? m_connection
-                                                            : ORV_Db_Controller::instance()->connection());
+        m_tables = std::make_unique<Tables>(connection());
     return *m_tables;
+}
+
+bool OV_ConsistencyCheck::repairInOneTransaction(const std::function<bool()> &repair)
+{
+    const int failuresBefore = m_failures;
+    OV_TransactionScope scope(connection());
+    const bool repaired = repair();
+    if (m_failures != failuresBefore)
+        scope.fail();
+    if (!scope.end()) {
+        if (m_failures == failuresBefore)
+            fail(scope.lastError());
+        say(tr("No change of this article was saved."));
+    }
+    return repaired;
 }
 
 void OV_ConsistencyCheck::advance(int step)
@@ -141,24 +161,19 @@ bool OV_ConsistencyCheck::checkAll(const QUuid &poolId, const QHash<QUuid, QStri
     // One change in the histories for the whole run.
     m_changeId = QUuid::createUuid();
     m_changeDate = QDateTime::currentDateTime();
-    {
-        OV_TransactionScope scope(m_ownConnection ? m_connection : ORV_Db_Controller::instance()->connection());
-        say(tr("Start POOL consistency check..."));
-        checkPool(poolId);
-        say(tr("End POOL consistency check"));
-        say(tr("Start assortments consistency check..."));
-        checkAssortments(assortments);
-        say(tr("End assortments consistency check"));
-        if (!m_error.isEmpty())
-            scope.fail();
-        if (!scope.end() && m_error.isEmpty())
-            fail(scope.lastError());
-    }
+    m_failures = 0;
+    say(tr("Start POOL consistency check..."));
+    checkPool(poolId);
+    say(tr("End POOL consistency check"));
+    say(tr("Start assortments consistency check..."));
+    checkAssortments(assortments);
+    say(tr("End assortments consistency check"));
     m_tables.reset();
     m_liveEans.clear();
     m_changeId = QUuid();
     if (!m_error.isEmpty())
-        say(tr("Consistency check failed, no change was saved: %1").arg(m_error));
+        say(tr("Consistency check failed for %n article(s), their changes were not saved: %1", nullptr, m_failures)
+                .arg(m_error));
     emit finished();
     return m_error.isEmpty();
 }
@@ -276,12 +291,17 @@ bool OV_ConsistencyCheck::checkPool(const QUuid &poolId)
     for (const Orvelo_Artikel &article : deleted) {
         say(tr("article %1").arg(++number));
         advance(step);
-        if (!checkReferences(article, poolIds)) {
-            say(tr("Referenz check failed!!!"));
-            continue;
-        }
-        if (!checkEanList(article, poolIds))
-            say(tr("EanList check failed!!!"));
+        repairInOneTransaction([&] {
+            if (!checkReferences(article, poolIds)) {
+                say(tr("Referenz check failed!!!"));
+                return false;
+            }
+            if (!checkEanList(article, poolIds)) {
+                say(tr("EanList check failed!!!"));
+                return false;
+            }
+            return true;
+        });
     }
     return true;
 }
@@ -388,8 +408,12 @@ void OV_ConsistencyCheck::checkAssortments(const QHash<QUuid, QString> &assortme
         for (const Orvelo_Artikel &article : deleted) {
             say(tr("article %1").arg(++number));
             advance(step);
-            if (!checkGroupMapEntries(article))
+            repairInOneTransaction([&] {
+                if (checkGroupMapEntries(article))
+                    return true;
                 say(tr("groupMapEntry check failed!!!"));
+                return false;
+            });
         }
         say(tr("End %1 consistency check").arg(name));
     }

@@ -6,9 +6,10 @@
 // which are marked deleted. Every step is reported as a progress text and
 // collected into the log.
 //
-// A run is one transaction on its connection: when a step fails, nothing of
-// the run stays and the log says so. Each deleted row is first written to
-// its table's history under the run's one change id. An EAN that a live
+// The repair of one deleted article is one transaction on the run's
+// connection: when a write of it fails, nothing of that article's repair
+// stays, the log says so and the run goes on. Each deleted row is first
+// written to its table's history under the run's one change id. An EAN that a live
 // pool article still carries names that article, not the deleted one: its
 // rows stay.
 
@@ -23,6 +24,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 class Orvelo_Artikel;
@@ -56,11 +58,14 @@ public:
     void setClientId(const QUuid &clientId) { m_clientId = clientId; }
 
     // The whole check for the pool and the other assortments (id -> name).
-    // False when a step failed and the run's changes were rolled back.
+    // Each article's repair is one transaction: a failing step leaves that
+    // article's rows as they were and the run goes on. False when a repair
+    // failed.
     bool checkAll(const QUuid &poolId, const QHash<QUuid, QString> &assortments);
     // Loads the client's pool and assortments, then checkAll.
     bool checkCurrentClient();
-    // Why the last run was rolled back; empty after a run that stands.
+    // The first reason a repair of the last run was rolled back; empty when
+    // every repair stands.
     QString lastError() const { return m_error; }
 
     // The step of an import profile on the worker's connection: the client
@@ -100,6 +105,10 @@ private:
     // The table objects of the run, bound to its connection.
     struct Tables;
     Tables &tables();
+    Orvelo_DB_Connection &connection();
+    // Runs repair (one article's steps) in one transaction, rolled back
+    // when a write of it failed; repair's result.
+    bool repairInOneTransaction(const std::function<bool()> &repair);
 
     mutable QMutex m_logLock;
     QString m_log;
@@ -111,6 +120,7 @@ private:
     QString m_error;
     QUuid m_changeId;
     QDateTime m_changeDate;
+    int m_failures = 0; // failed writes of the run
     int m_counter = 0;
     int m_value = 0;
 };

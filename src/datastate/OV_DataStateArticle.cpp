@@ -160,14 +160,22 @@ bool OV_DataStateArticle::geteClassTestDB(const Orvelo_Artikel &article)
 }
 
 QSet<QString> OV_DataStateArticle::mandatoryProperties(Orvelo_DB_Connection &connection, const QString &systemName,
-                                                       const QString &classCode)
+                                                       const QString &classCode, QString *error)
 {
     QSet<QString> codes;
+    // Rows of one select into out; false (error set) when it failed.
+    const auto read = [error](auto &table, auto &out, const QVariantList &values, int whereDef) {
+        if (table.select(out, values, whereDef))
+            return true;
+        if (error)
+            *error = table.lastError();
+        return false;
+    };
     OV_ClassSystem_Db_Object systems;
     systems.setUseEclassDatabase(true);
     systems.setConnection(connection);
-    const QList<OV_ClassSystem> systemRows = systems.select({systemName}, OV_ClassSystem_Db_Object::ByName);
-    if (systemRows.isEmpty())
+    QList<OV_ClassSystem> systemRows;
+    if (!read(systems, systemRows, {systemName}, OV_ClassSystem_Db_Object::ByName) || systemRows.isEmpty())
         return codes;
     const QUuid systemId = OV_SqlDialect::variantToUuid(systemRows.first().value(IdField));
     if (systemId.isNull())
@@ -175,8 +183,8 @@ QSet<QString> OV_DataStateArticle::mandatoryProperties(Orvelo_DB_Connection &con
     OV_ClassSystemClasses_Db_Object classes;
     classes.setUseEclassDatabase(true);
     classes.setConnection(connection);
-    const auto classRows = classes.select({systemId, classCode}, 3);
-    if (classRows.isEmpty())
+    QList<OrveloItem> classRows;
+    if (!read(classes, classRows, {systemId, classCode}, 3) || classRows.isEmpty())
         return codes;
     const QUuid classId = OV_SqlDialect::variantToUuid(classRows.first().value(IdField));
     if (classId.isNull())
@@ -184,7 +192,9 @@ QSet<QString> OV_DataStateArticle::mandatoryProperties(Orvelo_DB_Connection &con
     OV_ClassSystemClassesXProperties links;
     links.setUseEclassDatabase(true);
     links.setConnection(connection);
-    const QList<OrveloItem> linkRows = links.select({systemId, classId}, 4);
+    QList<OrveloItem> linkRows;
+    if (!read(links, linkRows, {systemId, classId}, 4))
+        return codes;
     for (const OrveloItem &row : linkRows) {
         if (row.value(MandatoryField).toBool())
             codes.insert(row.value(OV_ClassSystemClassesXProperties::propertyCodeFieldId).toString());

@@ -58,9 +58,10 @@ public:
     void resetArticleStatesByEan(const QString &ean, const QUuid &assortmentId);
 
     // The mandatory property codes of a class of a class system; empty when
-    // the system, the class or the links are missing.
+    // the system, the class or the links are missing. A read that fails
+    // gives an empty set too, with its reason in error when given.
     static QSet<QString> mandatoryProperties(Orvelo_DB_Connection &connection, const QString &systemName,
-                                             const QString &classCode);
+                                             const QString &classCode, QString *error = nullptr);
     // The current time as the messages carry it.
     static QString messageTime();
 

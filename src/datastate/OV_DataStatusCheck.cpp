@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -39,6 +40,7 @@ const QString outerEanFilter = QStringLiteral("COALESCE(Article.UMVERPACKUNGEAN,
 // articles and their base articles).
 struct OV_DataStatusCheck::ChunkFindings
 {
+    QSet<QUuid> known;        // the articles read
     QSet<QUuid> classIdBase;  // a qualifying row in "eClass 6.2"
     QSet<QUuid> classIdMain;  // a qualifying row in the main version
     QHash<QUuid, std::pair<QUuid, QString>> firstMain; // first row (by Id) of the main version: Id, GroupId
@@ -211,6 +213,23 @@ int paddedCount(qsizetype count, int limit)
     return std::min(size, limit);
 }
 
+// Whether an article whose state came out as status is saved: when the
+// state changed, or when the article changed after its last calculation (no
+// calculation time counts as earlier than any change).
+bool needsSaving(const Orvelo_Artikel &article, int status)
+{
+    bool known = false;
+    const QVariant stored = article.value(OV_DataStateRules::articleStateFieldId);
+    const int before = stored.isNull() ? -1 : stored.toInt(&known);
+    if (!known || before != status)
+        return true;
+    const QDateTime changed = article.lastChanged();
+    if (!changed.isValid())
+        return false;
+    const QDateTime calculated = article.value(OV_DataStateRules::lastCalculationFieldId).toDateTime();
+    return !calculated.isValid() || calculated < changed;
+}
+
 } // namespace
 
 OV_DataStatusCheck::OV_DataStatusCheck() = default;
@@ -357,6 +376,8 @@ void OV_DataStatusCheck::checkAssortment()
     if (m_assortmentId.isNull() || m_articles.isEmpty()) {
         emit progressTextChanged(m_assortmentId.isNull() ? tr("Assortment ID is null.") : tr("Article list is empty"));
         emit progressTextChanged(tr("End DataState check"));
+        // The callers wait for the end of every run.
+        emit done();
         return;
     }
     if (m_mainVersion.isEmpty())
@@ -365,6 +386,17 @@ void OV_DataStatusCheck::checkAssortment()
     emit progressTextChanged(tr("End Assortment DataState check"));
     emit result(m_classIdPassed, m_propertiesPassed, m_textsPassed, m_mediaPassed);
     emit done();
+}
+
+bool OV_DataStatusCheck::coversAssortment(qsizetype listSize)
+{
+    QSqlQuery query(m_connection.database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE AssortmentId = ?")
+                      .arg(OV_SqlDialect::dialect(m_connection.dialectKind()).quote(articleTable()->tableName())));
+    query.bindValue(0, prepared().id(m_assortmentId));
+    if (!query.exec() || !query.next())
+        return false;
+    return listSize * 2 >= query.value(0).toLongLong();
 }
 
 OV_DataStatusCheck::Prepared &OV_DataStatusCheck::prepared()
@@ -378,7 +410,7 @@ bool OV_DataStatusCheck::runForIds(const QString &sqlTemplate, const QVariantLis
                                    const QVariantList &after, const std::function<void(QSqlQuery &)> &row)
 {
     Prepared &p = prepared();
-    const int limit = idsPerStatement(m_connection);
+    const int limit = idsPerStatement(m_connection, before.size() + after.size());
     for (qsizetype from = 0; from < ids.size(); from += limit) {
         const qsizetype count = std::min<qsizetype>(limit, ids.size() - from);
         const int padded = paddedCount(count, limit);
@@ -423,6 +455,9 @@ QHash<QUuid, int> OV_DataStatusCheck::calculate(QList<Orvelo_Artikel> &articles)
     std::stable_sort(ordered.begin(), ordered.end(), [&](const Orvelo_Artikel *a, const Orvelo_Artikel *b) {
         return rank.value(a->id()) < rank.value(b->id());
     });
+    // Most of the assortment's articles: its rows are read at once.
+    m_wholeAssortment = !m_assortmentId.isNull() && coversAssortment(ordered.size()) ? m_assortmentId : QUuid();
+    const auto restore = qScopeGuard([this] { m_wholeAssortment = QUuid(); });
     return runChunks(ordered.size(), [&](qsizetype from, qsizetype count, QList<Orvelo_Artikel *> &chunk) {
         for (qsizetype i = from; i < from + count; ++i) {
             if (!ordered.at(i)->id().isNull())
@@ -478,6 +513,7 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     QHash<QUuid, int> states;
     states.reserve(total);
     m_lastError.clear();
+    m_saved = 0;
     m_classIdPassed.clear();
     m_propertiesPassed.clear();
     m_textsPassed.clear();
@@ -487,8 +523,13 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     m_collectPassed = isSignalConnected(resultSignal);
     const int chunks = int((total + chunkSize - 1) / chunkSize);
     emit setMaximum(chunks);
+    // Every article of the assortment read at once; the articles of a chunk
+    // outside it (and their bases) by their ids.
+    const bool whole = !m_wholeAssortment.isNull();
+    ChunkFindings assortmentFindings;
+    bool assortmentRead = whole && readFindings({}, assortmentFindings, prepared().id(m_wholeAssortment));
     std::unique_ptr<FindingsReader> reader;
-    if (readsAhead(total)) {
+    if (!whole && readsAhead(total)) {
         // The reads' language id filled here: its first lookup reads the
         // languages through this thread's connection.
         OV_Language_Db_Object::languageIdForCode(QStringLiteral("de"));
@@ -508,10 +549,24 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
     if (loaded && reader)
         reader->start(idsOf(chunk));
     int done = 0;
+    bool failed = false;
     for (qsizetype from = 0; loaded && from < total && !wasCancelled(); from += chunkSize) {
         ChunkFindings f;
         bool read = true;
-        if (reader) {
+        if (whole) {
+            QVariantList missing;
+            const Prepared &p = prepared();
+            for (const Orvelo_Artikel *article : std::as_const(chunk)) {
+                for (const QUuid &id : {article->id(), article->baseArticleId()}) {
+                    if (!id.isNull() && !assortmentFindings.known.contains(id)) {
+                        assortmentFindings.known.insert(id);
+                        missing.append(p.id(id));
+                    }
+                }
+            }
+            assortmentRead = assortmentRead && (missing.isEmpty() || readFindings(missing, assortmentFindings));
+            read = assortmentRead;
+        } else if (reader) {
             QString error;
             read = reader->take(f, &error);
             if (!read)
@@ -524,28 +579,63 @@ QHash<QUuid, int> OV_DataStatusCheck::runChunks(qsizetype total, const ChunkSour
         const bool more = nextFrom < total && load(nextFrom, next);
         if (more && reader)
             reader->start(idsOf(next));
-        calculateChunk(chunk, f, read, states);
+        // A chunk that could not be read or saved ends the run: nothing
+        // of it is saved, nor of the chunks after it.
+        const bool chunkOk = calculateChunk(chunk, whole ? assortmentFindings : f, read, states);
         emit progressValueChanged(++done);
         std::swap(chunk, next);
-        loaded = more;
+        loaded = more && chunkOk;
+        failed = !chunkOk;
     }
     // A read still running ends before its thread and connection go.
     reader.reset();
+    if (!failed && total > 0 && m_saved == 0)
+        emit articleDataStatusInfoMsg(OV_DataStateArticle::messageTime(), m_assortmentId.toString(),
+                                      QStringLiteral("updateArticleDataState(...)"), tr("no up-to-date articles found"));
     // The statements go with the run.
     m_prepared.reset();
     return states;
 }
 
-int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection)
+int OV_DataStatusCheck::idsPerStatement(Orvelo_DB_Connection &connection, qsizetype otherValues)
 {
     // Qt's SQLite driver names every "?" and SQLite matches each name
-    // against all before it: long id lists cost quadratic time there.
-    return connection.dialectKind() == OV_SqlDialect::Sqlite ? 256 : 980;
+    // against all before it: long id lists cost quadratic time there. Never
+    // more than the dialect binds in one statement.
+    const int preferred = connection.dialectKind() == OV_SqlDialect::Sqlite ? 256 : 980;
+    const int bound = OV_SqlDialect::dialect(connection.dialectKind()).maxBoundValues() - int(otherValues);
+    return std::max(1, std::min(preferred, bound));
 }
 
-bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
+bool OV_DataStatusCheck::runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row)
+{
+    QSqlQuery *query = prepared().query(sql, &m_lastError);
+    if (!query)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values.at(i));
+    if (!query->exec()) {
+        m_lastError = query->lastError().text();
+        return false;
+    }
+    while (query->next())
+        row(*query);
+    query->finish();
+    return true;
+}
+
+bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f, const QVariant &assortment)
 {
     Prepared &p = prepared();
+    // The statements for the ids, or once for every article of the
+    // assortment.
+    const auto runForIds = [&](const QString &sql, const QVariantList &before, const QVariantList &,
+                               const QVariantList &after, const std::function<void(QSqlQuery &)> &row) {
+        if (assortment.isNull())
+            return this->runForIds(sql, before, ids, after, row);
+        return runOnce(sql.arg(QStringLiteral("select Id from Article where AssortmentId=?")),
+                       before + QVariantList {assortment} + after, row);
+    };
     const QVariant empty = p.value(QString(QLatin1String("")));
     const QString base = OV_DataStateRules::baseClassSystem;
     const QString main = m_mainVersion;
@@ -554,8 +644,14 @@ bool OV_DataStatusCheck::readFindings(const QVariantList &ids, ChunkFindings &f)
     // tables by their article ids without joining the articles again.
     QSet<QUuid> unpacked;
     unpacked.reserve(ids.size());
-    bool ok = runForIds(QStringLiteral("select Article.Id from Article where Article.Id in (%1) and ") + outerEanFilter,
-                        {}, ids, {empty}, [&](QSqlQuery &q) { unpacked.insert(OV_SqlDialect::variantToUuid(q.value(0))); });
+    bool ok = runForIds(QStringLiteral("select Article.Id, case when ") + outerEanFilter
+                            + QStringLiteral(" then 1 else 0 end from Article where Article.Id in (%1)"),
+                        {empty}, ids, {}, [&](QSqlQuery &q) {
+                            const QUuid id = OV_SqlDialect::variantToUuid(q.value(0));
+                            f.known.insert(id);
+                            if (q.value(1).toInt() == 1)
+                                unpacked.insert(id);
+                        });
     const auto counted = [&unpacked](const QVariant &value, QUuid &id) {
         id = OV_SqlDialect::variantToUuid(value);
         return unpacked.contains(id);
@@ -697,6 +793,8 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
             emit articleDataStatusErrorMsg(testTime, article->ean(), method,
                                            QCoreApplication::translate("OV_DataStateArticle", text));
     };
+    QList<Orvelo_Artikel *> changed;
+    changed.reserve(chunk.size());
     for (Orvelo_Artikel *article : std::as_const(chunk)) {
         const QUuid id = article->id();
         const QUuid baseId = article->baseArticleId();
@@ -743,9 +841,17 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
                                      "eClass test (k2) can't be done because eClass main version GroupId is not found."));
         } else {
             auto known = m_mandatory.find(groupId);
-            if (known == m_mandatory.end())
-                known = m_mandatory.insert(groupId,
-                                           OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId));
+            if (known == m_mandatory.end()) {
+                // A dictionary that cannot be read gives no state at all.
+                QString dictionaryError;
+                const QSet<QString> codes =
+                    OV_DataStateArticle::mandatoryProperties(m_connection, m_mainVersion, groupId, &dictionaryError);
+                if (!dictionaryError.isEmpty()) {
+                    m_lastError = dictionaryError;
+                    return failChunk();
+                }
+                known = m_mandatory.insert(groupId, codes);
+            }
             const QSet<QString> &mandatory = known.value();
             const auto complete = [&](const QUuid &owner) {
                 const auto codes = f.valuedCodes.constFind({owner, classificationId});
@@ -772,18 +878,24 @@ bool OV_DataStatusCheck::calculateChunk(QList<Orvelo_Artikel *> &chunk, const Ch
             if (media)
                 m_mediaPassed.append(id);
         }
+        states.insert(id, status);
+        if (!needsSaving(*article, status))
+            continue;
         article->setValue(OV_DataStateRules::articleStateFieldId, status);
         article->setValue(OV_DataStateRules::lastCalculationFieldId, now);
-        states.insert(id, status);
+        changed.append(article);
     }
-    if (!saveStates(chunk, states, now))
+    if (changed.isEmpty())
+        return true;
+    if (!saveStates(changed, states, now))
         return failChunk();
+    m_saved += changed.size();
     // One message per article, built only when someone listens.
     static const QMetaMethod successSignal = QMetaMethod::fromSignal(&OV_DataStatusCheck::articleDataStatusSuccessMsg);
     if (!isSignalConnected(successSignal))
         return true;
     const QString time = OV_DataStateArticle::messageTime();
-    for (const Orvelo_Artikel *article : std::as_const(chunk)) {
+    for (const Orvelo_Artikel *article : std::as_const(changed)) {
         emit articleDataStatusSuccessMsg(
             time, article->ean(), QStringLiteral("updateArticleStateDB(...)"),
             OV_DataStateArticle::tr("DataStatus of article %1 successfully saved in DB.").arg(article->ean()));
@@ -815,7 +927,8 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
     }
     // One change of the history for the chunk, however many statements.
     const QUuid changeId = QUuid::createUuid();
-    const int limit = idsPerStatement(m_connection);
+    // Besides the ids, the change id and the change time.
+    const int limit = idsPerStatement(m_connection, 2);
     for (qsizetype from = 0; from < all.size() && scope.ok(); from += limit) {
         const qsizetype count = std::min<qsizetype>(limit, all.size() - from);
         const int padded = paddedCount(count, limit);
@@ -835,19 +948,24 @@ bool OV_DataStatusCheck::saveStates(const QList<Orvelo_Artikel *> &chunk, const 
 }
 
 bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
-                                             const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states)
+                                             const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states,
+                                             const QUuid &wholeAssortment)
 {
     OV_DataStatusCheck check;
     check.setDbConnection(connection);
     check.setEClassMainVersion(mainVersion);
-    // The tests need the id, the base article and the EAN only: these are
-    // read in one pass (on SQLite with the rowid, the order of the rows, see
+    check.m_wholeAssortment = wholeAssortment;
+    // The tests need the id, the base article and the EAN, the save the
+    // stored state and times: these are read in one pass (on SQLite with the rowid, the order of the rows, see
     // storageOrder()), the article items are made chunk by chunk.
     struct Row
     {
         QUuid id;
         QUuid baseId;
         QString ean;
+        QVariant state;
+        QDateTime changed;
+        QDateTime calculated;
         qint64 position = 0;
     };
     QList<Row> rows;
@@ -860,7 +978,8 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
     idValues.reserve(ids.size());
     for (const QUuid &id : ids)
         idValues.append(p.id(id));
-    const QString sql = QStringLiteral("SELECT Id, BaseArticleId, EAN%1 FROM %2 WHERE Id IN (%3)")
+    const QString sql = QStringLiteral("SELECT Id, BaseArticleId, EAN, PFLEGESTATUS, LastChanged, LastDataStatusCalc%1 "
+                                       "FROM %2 WHERE Id IN (%3)")
                             .arg(sqlite ? QStringLiteral(", rowid") : QString(),
                                  p.dialect.quote(check.articleTable()->tableName()), QStringLiteral("%1"));
     if (!check.runForIds(sql, {}, idValues, {}, [&](QSqlQuery &q) {
@@ -872,8 +991,11 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
             loaded.insert(row.id);
             row.baseId = OV_SqlDialect::variantToUuid(q.value(1));
             row.ean = OV_SqlDriver::readValue(q.value(2), QMetaType::QString).toString();
+            row.state = q.value(3).isNull() ? QVariant() : QVariant(q.value(3).toInt());
+            row.changed = OV_SqlDriver::readValue(q.value(4), QMetaType::QDateTime).toDateTime();
+            row.calculated = OV_SqlDriver::readValue(q.value(5), QMetaType::QDateTime).toDateTime();
             if (sqlite)
-                row.position = q.value(3).toLongLong();
+                row.position = q.value(6).toLongLong();
             rows.append(row);
         })) {
         if (error)
@@ -899,6 +1021,12 @@ bool OV_DataStatusCheck::calculateArticleIds(Orvelo_DB_Connection &connection, c
                 article.setId(rows.at(i).id);
                 article.setBaseArticleId(rows.at(i).baseId);
                 article.setEan(rows.at(i).ean);
+                if (!rows.at(i).state.isNull())
+                    article.setValue(OV_DataStateRules::articleStateFieldId, rows.at(i).state);
+                if (rows.at(i).changed.isValid())
+                    article.setLastChanged(rows.at(i).changed);
+                if (rows.at(i).calculated.isValid())
+                    article.setValue(OV_DataStateRules::lastCalculationFieldId, rows.at(i).calculated);
                 articles.append(article);
             }
             for (Orvelo_Artikel &article : articles)
@@ -950,5 +1078,5 @@ bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, co
     while (query.next())
         ids.append(OV_SqlDialect::variantToUuid(query.value(0)));
     query.finish();
-    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, error);
+    return calculateArticleIds(connection, clientMainVersion(connection, assortmentId), ids, error, nullptr, assortmentId);
 }

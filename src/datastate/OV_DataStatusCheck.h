@@ -56,14 +56,19 @@ public:
     void checkArticles(const QList<Orvelo_Artikel> &articles);
     void checkArticles(const QList<Orvelo_Artikel> &articles, QHash<QUuid, int> &result);
 
-    // Batch calculation of the given articles; article id -> saved state, -1
+    // Batch calculation of the given articles (with an assortment id set
+    // and at least half of its articles given, the assortment's rows are
+    // read with one statement per test); article id -> saved state, -1
     // for the articles of a chunk whose save failed. Articles keep the new
     // values.
     QHash<QUuid, int> calculate(QList<Orvelo_Artikel> &articles);
     // Loads the articles by id and calculates them; false (error set) when
     // a read or a save failed.
+    // wholeAssortment: the ids are (most of) that assortment's articles,
+    // whose rows are then read with one statement per test.
     static bool calculateArticleIds(Orvelo_DB_Connection &connection, const QString &mainVersion,
-                                    const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states = nullptr);
+                                    const QList<QUuid> &ids, QString *error, QHash<QUuid, int> *states = nullptr,
+                                    const QUuid &wholeAssortment = QUuid());
 
     // The step of an import profile: every article of the assortment (the
     // pool) with the main version of the assortment's client; false with
@@ -81,6 +86,9 @@ public:
     void setCancelFlag(const std::atomic_bool *flag) { m_externalCancel = flag; }
     bool wasCancelled() const { return m_cancelled || (m_externalCancel && *m_externalCancel); }
     QString lastError() const { return m_lastError; }
+    // Articles the last batch run saved (the others kept their state and
+    // calculation time).
+    qsizetype savedCount() const { return m_saved; }
 
     // First classification row of the class system of the article, or of
     // its base article when the article has no classification row at all.
@@ -126,18 +134,26 @@ private:
     // (whose rows another connection would not see).
     bool readsAhead(qsizetype total) const;
     // Ids bound in one statement of the batch calculation's statements.
-    static int idsPerStatement(Orvelo_DB_Connection &connection);
+    // (besides otherValues bound in the same statement).
+    static int idsPerStatement(Orvelo_DB_Connection &connection, qsizetype otherValues = 0);
     // sqlTemplate with "%1" for the id markers, run for the ids (in the
     // driver's form) slice by slice; every row to row. False with the
     // error in m_lastError.
     bool runForIds(const QString &sqlTemplate, const QVariantList &before, const QVariantList &ids,
                    const QVariantList &after, const std::function<void(QSqlQuery &)> &row);
-    bool readFindings(const QVariantList &ids, ChunkFindings &findings);
+    // The findings of the ids, or with assortment (an id in the driver's
+    // form) of every article of that assortment.
+    bool readFindings(const QVariantList &ids, ChunkFindings &findings, const QVariant &assortment = QVariant());
+    // sql prepared once per run, run with values; every row to row.
+    bool runOnce(const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &row);
+    // Whether the list holds at least half of the assortment's articles.
+    bool coversAssortment(qsizetype listSize);
     bool saveStates(const QList<Orvelo_Artikel *> &chunk, const QHash<QUuid, int> &states, const QDateTime &now);
     Orvelo_Artikel_Db_Object *articleTable();
     void message(const QString &ean, const QString &text);
 
     QUuid m_assortmentId;
+    QUuid m_wholeAssortment; // set: the run reads the assortment's rows at once
     QString m_mainVersion;
     Orvelo_DB_Connection m_connection;
     QList<Orvelo_Artikel> m_articles;
@@ -148,6 +164,7 @@ private:
     std::atomic_bool m_cancelled {false};
     const std::atomic_bool *m_externalCancel = nullptr;
     QString m_lastError;
+    qsizetype m_saved = 0;
     bool m_collectPassed = false; // someone gets result()
     QHash<QUuid, QList<QString>> m_classIdPassed;
     QList<QUuid> m_propertiesPassed;

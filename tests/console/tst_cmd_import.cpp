@@ -487,6 +487,96 @@ private Q_SLOTS:
             QVERIFY(!run.err.contains(qEnvironmentVariable("IV_MARIADB_PASSWORD")));
     }
 
+    // A profile with the data-status option: after the import the pool's
+    // articles have their data state, among them one that was there before
+    // with its German media texts. A step that cannot save the states is an
+    // error of the run, and no state is saved.
+    void dataStatusStepUpdatesStates_data()
+    {
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("states calculated") << false;
+        QTest::newRow("the states cannot be saved") << true;
+    }
+
+    void dataStatusStepUpdatesStates()
+    {
+        QFETCH(bool, saveFails);
+        Orvelo_DB_Connection connection = open();
+        const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
+        QString error;
+        const QList<int> languages = ArticleGenerator::textLanguages(connection, &error);
+        QVERIFY2(!languages.isEmpty(), qPrintable(error));
+        const auto dropTexts = [&] {
+            return BackendFixture::exec(connection.database(), QStringLiteral("DELETE FROM ") + d.quote(QStringLiteral("Texts")));
+        };
+        QCOMPARE(dropTexts(), QString());
+        auto cleanUp = qScopeGuard([&] { dropTexts(); });
+        const QUuid described = QUuid::createUuid();
+        QCOMPARE(insertRows(connection, QStringLiteral("Article"),
+                            {QStringLiteral("Id"), QStringLiteral("EAN"), QStringLiteral("AssortmentId"), QStringLiteral("Deleted")},
+                            {{described, kEanC, m_poolId, 0}}),
+                 QString());
+        QList<QVariantList> texts;
+        for (int type : {386, 390, 388, 389})
+            texts.append({described, languages.first(), 20, type, QStringLiteral("Öl – 油 %1").arg(type)});
+        QCOMPARE(insertRows(connection, QStringLiteral("Texts"),
+                            {QStringLiteral("ArticleId"), QStringLiteral("LanguageId"), QStringLiteral("TextGroupId"),
+                             QStringLiteral("TextTypeId"), QStringLiteral("Text")},
+                            texts),
+                 QString());
+        // A trigger refuses every change of a stored state (the program's
+        // start repairs a changed schema, not this).
+        const QString refuse =
+            connection.dialectKind() == OV_SqlDialect::Sqlite
+                ? QStringLiteral("CREATE TRIGGER iv_refuse_state BEFORE UPDATE OF PFLEGESTATUS ON %1 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                : QStringLiteral("CREATE TRIGGER iv_refuse_state BEFORE UPDATE ON %1 FOR EACH ROW BEGIN "
+                                 "IF NOT (NEW.PFLEGESTATUS <=> OLD.PFLEGESTATUS) THEN "
+                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END");
+        if (saveFails)
+            QCOMPARE(BackendFixture::exec(connection.database(), refuse.arg(d.quote(QStringLiteral("Article")))), QString());
+        auto restore = qScopeGuard([&] {
+            if (saveFails)
+                BackendFixture::exec(connection.database(), QStringLiteral("DROP TRIGGER iv_refuse_state"));
+        });
+
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/quelle");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeFile(source + QStringLiteral("/x.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;Kühn 😀;1\n%2;刀;2\n").arg(kEanA, kEanE).toUtf8()));
+        ImportProfileSeed::Options options;
+        options.assortmentId = m_targetId;
+        options.importPath = dir.path() + QStringLiteral("/leer");
+        options.profileName = QStringLiteral("Status");
+        options.dataStatusCheck = true;
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(ImportProfileSeed::seed(connection, options, &seeded), QString());
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Status"), ImportDbProfile,
+                                        QStringLiteral("-s"), source, QStringLiteral("-l"), dir.path() + QStringLiteral("/log")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        const QString states = QStringLiteral("SELECT PFLEGESTATUS FROM %1 WHERE AssortmentId = ? AND EAN = ?")
+                                   .arg(d.quote(QStringLiteral("Article")));
+        const auto stateOf = [&](const QString &ean) {
+            return BackendFixture::scalar(connection.database(), states, {d.uuidValue(m_poolId), ean});
+        };
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 3);
+        if (saveFails) {
+            for (const QString &ean : {kEanA, kEanE, kEanC})
+                QVERIFY2(stateOf(ean).isNull(), qPrintable(ean));
+            QVERIFY2(run.shellCode != 0, qPrintable(run.err));
+            QVERIFY2(run.err.contains(QStringLiteral("refused by test")), qPrintable(run.err));
+        } else {
+            QCOMPARE(run.shellCode, 0);
+            QCOMPARE(stateOf(kEanC).toInt(), 4);
+            for (const QString &ean : {kEanA, kEanE}) {
+                QVERIFY(!stateOf(ean).isNull());
+                QCOMPARE(stateOf(ean).toInt(), 0);
+            }
+        }
+        connection.close();
+    }
+
     // SIGTERM (or SIGINT) while an import runs: the job stops and rolls
     // back, the program says "cancelled: import" and ends with 2; no
     // article and no import log file stay; the next run imports all. Two

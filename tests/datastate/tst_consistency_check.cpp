@@ -62,18 +62,19 @@ class TestConsistencyCheck : public QObject
         return check.checkCurrentClient();
     }
 
-    // A trigger that refuses every update of the group-map entries.
-    QString refuseGroupMapUpdates(bool on)
+    // A trigger that refuses every write of event ("UPDATE", "DELETE") on
+    // the table.
+    QString refuseWrites(const QString &table, const QString &event, bool on)
     {
-        const QString table = db.sqlTable(QStringLiteral("GroupMapEntry"));
+        const QString name = QStringLiteral("iv_refuse_") + table.toLower();
         const bool sqlite = db.connection.dialectKind() == OV_SqlDialect::Sqlite;
         if (!on)
-            return BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_refuse_gme"));
-        const QString sql = sqlite ? QStringLiteral("CREATE TRIGGER iv_refuse_gme BEFORE UPDATE ON %1 "
+            return BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER ") + name);
+        const QString sql = sqlite ? QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 "
                                                     "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
-                                   : QStringLiteral("CREATE TRIGGER iv_refuse_gme BEFORE UPDATE ON %1 FOR EACH ROW "
+                                   : QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW "
                                                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'");
-        return BackendFixture::exec(db.connection.database(), sql.arg(table));
+        return BackendFixture::exec(db.connection.database(), sql.arg(name, event, db.sqlTable(table)));
     }
 
 private Q_SLOTS:
@@ -340,44 +341,72 @@ private Q_SLOTS:
         QVERIFY(check.log().startsWith(QStringLiteral("Start POOL consistency check...\nPool Id is null!!!\n")));
     }
 
-    // A failing step rolls back the whole run: the reference deleted before
-    // the failure is back, and the run says so.
-    void failedRunLeavesTheData()
+    // A write that fails rolls back the repair of its article alone: the
+    // rows of that article are as they were, the other articles' repairs
+    // stand, and the run says so. The next run, without the fault, repairs
+    // the rest.
+    void failedRepairLeavesItsArticle_data()
     {
+        QTest::addColumn<QString>("refused"); // table whose writes fail
+        QTest::addColumn<QString>("event");
+        QTest::newRow("EAN list delete refused") << "EANList" << "DELETE";
+        QTest::newRow("group-map update refused") << "GroupMapEntry" << "UPDATE";
+    }
+
+    void failedRepairLeavesItsArticle()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, event);
+        const bool eanListFails = refused == QLatin1String("EANList");
+        const QString secondEan = QStringLiteral("4006381333962");
         const QUuid deleted = db.addArticle(pool, kDeletedEan);
         db.markDeleted(deleted);
+        const QUuid deletedToo = db.addArticle(pool, secondEan);
+        db.markDeleted(deletedToo);
         const QUuid live = db.addArticle(pool, kLiveEan);
         const QUuid reference = db.addReference(live, QStringLiteral("Ersatz"), kDeletedEan);
         db.addEanEntry(live, 13, kDeletedEan);
+        const QUuid otherReference = db.addReference(live, QStringLiteral("Zubehör"), secondEan);
         const QUuid gone = db.addArticle(shop, kDeletedEan, deleted);
         db.markDeleted(gone);
         const QUuid entry = db.addGroupMapEntry(gone, kDeletedEan, QStringLiteral("B-7"), 0);
         QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
-        QCOMPARE(refuseGroupMapUpdates(true), QString());
+        QCOMPARE(refuseWrites(refused, event, true), QString());
         OV_ConsistencyCheck check;
         const bool saved = runCheck(check);
-        QCOMPARE(refuseGroupMapUpdates(false), QString());
+        QCOMPARE(refuseWrites(refused, event, false), QString());
         QVERIFY(!saved);
         QVERIFY2(check.lastError().contains(QStringLiteral("refused by test")), qPrintable(check.lastError()));
-        QVERIFY(check.log().contains(QStringLiteral("groupMapEntry in DB couldn't been updated!!!\ngroupMapEntry check failed!!!\n")));
-        QVERIFY(check.log().contains(QStringLiteral("Consistency check failed, no change was saved")));
-        QCOMPARE(countById(QStringLiteral("Referenz"), reference), 1);
-        // Nor the history rows of the reference and the EAN list entry it
-        // had deleted.
-        QCOMPARE(db.count(QStringLiteral("EANList")), 1);
-        QCOMPARE(db.count(QStringLiteral("Referenzhistory")), 0);
-        QCOMPARE(db.count(QStringLiteral("EANListhistory")), 0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM %1 WHERE Id = ?").arg(db.sqlTable(QStringLiteral("GroupMapEntry"))),
-                           {entry})
-                     .toInt(),
-                 0);
-        // The next run, without the fault, repairs both.
+        const QString log = check.log();
+        if (eanListFails)
+            QVERIFY(log.contains(QStringLiteral("Deleting article %1 from EanList in DB failed!!!\nEanList check failed!!!\n"
+                                                "No change of this article was saved.\n")
+                                     .arg(kDeletedEan)));
+        else
+            QVERIFY(log.contains(QStringLiteral("groupMapEntry in DB couldn't been updated!!!\ngroupMapEntry check failed!!!\n"
+                                                "No change of this article was saved.\n")));
+        QVERIFY(log.contains(QStringLiteral("Consistency check failed for 1 article(s)")));
+        QVERIFY(log.contains(QStringLiteral("End assortments consistency check\n")));
+        // The failed article: its reference and its history row rolled back
+        // with the refused write.
+        QCOMPARE(countById(QStringLiteral("Referenz"), reference), eanListFails ? 1 : 0);
+        QCOMPARE(countById(QStringLiteral("Referenzhistory"), reference), eanListFails ? 0 : 1);
+        QCOMPARE(db.count(QStringLiteral("EANList")), eanListFails ? 1 : 0);
+        QCOMPARE(db.count(QStringLiteral("EANListhistory")), eanListFails ? 0 : 1);
+        // The other pool article and the assortment's entry.
+        QCOMPARE(countById(QStringLiteral("Referenz"), otherReference), 0);
+        QCOMPARE(countById(QStringLiteral("Referenzhistory"), otherReference), 1);
+        const QString entries = db.sqlTable(QStringLiteral("GroupMapEntry"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM %1 WHERE Id = ?").arg(entries), {entry}).toInt(),
+                 eanListFails ? 1 : 0);
+
         OV_ConsistencyCheck again;
         QVERIFY2(runCheck(again), qPrintable(again.lastError()));
         QCOMPARE(countById(QStringLiteral("Referenz"), reference), 0);
         QCOMPARE(countById(QStringLiteral("Referenzhistory"), reference), 1);
         QCOMPARE(db.count(QStringLiteral("EANList")), 0);
         QCOMPARE(db.count(QStringLiteral("EANListhistory"), QStringLiteral("ArticleId = ? AND EANType = 13"), {live}), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Deleted FROM %1 WHERE Id = ?").arg(entries), {entry}).toInt(), 1);
     }
 
     // The process-wide check on its thread: the progress reaches the

@@ -8,9 +8,11 @@
 #include "datastate/OV_DataStatusCheck.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QMultiHash>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -182,6 +184,26 @@ private Q_SLOTS:
         QTest::newRow("00 at position 3 does not qualify")
             << mainVersion << false << false << false
             << QStringList {QStringLiteral("own|eClass 6.2|27000101"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 2;
+        QTest::newRow("00 at position 5 does not qualify")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27010001"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 2;
+        QTest::newRow("00 at position 1 qualifies")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|00270101"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 3;
+        QTest::newRow("00 at position 4 qualifies")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27100101"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 3;
+        QTest::newRow("00 at position 6 qualifies")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27101001"), QStringLiteral("own|ECLASS 11.1|27010101")} << valued
+            << none << none << none << 3;
+        QTest::newRow("00 at position 3 in the main version does not qualify")
+            << mainVersion << false << false << false
+            << QStringList {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27001010")} << none
             << none << none << none << 2;
         QTest::newRow("00 at position 7 does not qualify")
             << mainVersion << false << false << false
@@ -559,6 +581,242 @@ private Q_SLOTS:
         QCOMPARE(storedState(bare).toInt(), 0);
         QVERIFY(!storedState(bare).isNull());
         QVERIFY(storedState(elsewhere).isNull());
+    }
+
+    // A second run over articles whose data did not change saves none of
+    // them; a change after the calculation, a missing calculation time or a
+    // new state saves the article again.
+    void unchangedArticlesAreNotSaved_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("expected");
+        for (const char *entry : {"ids", "assortment"}) {
+            const QByteArray e(entry);
+            QTest::newRow(QByteArray(e + ", nothing changed").constData()) << QString::fromLatin1(entry) << "none" << false << 4;
+            QTest::newRow(QByteArray(e + ", article changed after the calculation").constData())
+                << QString::fromLatin1(entry) << "touched" << true << 4;
+            QTest::newRow(QByteArray(e + ", no calculation time").constData()) << QString::fromLatin1(entry) << "uncalculated" << true << 4;
+            QTest::newRow(QByteArray(e + ", new state").constData()) << QString::fromLatin1(entry) << "images" << true << 12;
+        }
+    }
+
+    void unchangedArticlesAreNotSaved()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, change);
+        QFETCH(bool, saved);
+        QFETCH(int, expected);
+        const QUuid id = build(false, false, false, {}, {}, {QStringLiteral("own|de|all")}, {}, {});
+        const QUuid other = build(false, false, false, {}, {}, {}, {}, {});
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        const QString article = db.sqlTable(QStringLiteral("Article"));
+        const auto run = [&](qsizetype *savedCount) {
+            OV_DataStatusCheck check;
+            check.setDbConnection(db.connection);
+            check.setEClassMainVersion(mainVersion);
+            QHash<QUuid, int> states;
+            if (entry == QLatin1String("ids")) {
+                QString error;
+                if (!OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, {id, other}, &error, &states))
+                    qWarning("calculateArticleIds: %s", qPrintable(error));
+            } else {
+                check.setAssortmentId(pool);
+                check.setArticleList({load(id), load(other)});
+                check.checkAssortment();
+            }
+            *savedCount = check.savedCount();
+        };
+        qsizetype count = 0;
+        run(&count);
+        QCOMPARE(storedState(id).toInt(), 4);
+        QCOMPARE(historyRows(id), 1);
+        const QString calculatedSql = QStringLiteral("SELECT LastDataStatusCalc FROM %1 WHERE Id = ?").arg(article);
+        const QDateTime first = OV_SqlDriver::readValue(db.scalar(calculatedSql, {id}), QMetaType::QDateTime).toDateTime();
+        QVERIFY(first.isValid());
+
+        if (change == QLatin1String("touched")) {
+            QVERIFY(BackendFixture::exec(db.connection.database(),
+                                         QStringLiteral("UPDATE %1 SET LastChanged = ? WHERE Id = ?").arg(article),
+                                         db.sqlValues({first.addDays(1), id}))
+                        .isEmpty());
+        } else if (change == QLatin1String("uncalculated")) {
+            QVERIFY(BackendFixture::exec(db.connection.database(),
+                                         QStringLiteral("UPDATE %1 SET LastDataStatusCalc = NULL WHERE Id = ?").arg(article),
+                                         db.sqlValues({id}))
+                        .isEmpty());
+        } else if (change == QLatin1String("images")) {
+            db.addMedium(id, 1, QStringLiteral("KMZ"), QStringLiteral("PNG"));
+            db.addMedium(id, 2, QStringLiteral("HLO"), QStringLiteral("PNG"));
+            db.addUsage(id, 1, db.germanId, QStringLiteral("Ansicht"));
+            QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        }
+        // Times apart from the first run's on every back end.
+        QTest::qWait(1100);
+        run(&count);
+        if (entry == QLatin1String("assortment"))
+            QCOMPARE(count, saved ? 1 : 0);
+        QCOMPARE(storedState(id).toInt(), expected);
+        QCOMPARE(historyRows(id), saved ? 2 : 1);
+        QCOMPARE(historyRows(other), 1);
+        const QDateTime second = OV_SqlDriver::readValue(db.scalar(calculatedSql, {id}), QMetaType::QDateTime).toDateTime();
+        QVERIFY(second.isValid());
+        QCOMPARE(second > first, saved);
+    }
+
+    // A statement of the run that cannot be run (a column it reads is gone)
+    // fails the run: reported, and no state saved, not even the bits of the
+    // other tests.
+    void failingStatementSavesNothing_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        const QList<std::pair<const char *, const char *>> columns {{"Texts", "TextGroupId"},
+                                                                    {"MedienVerwendung", "FREITEXT"},
+                                                                    {"ClassificationAttributes", "AttributeId"},
+                                                                    {"sys_class_class_x_property", "Mandatory"}};
+        for (const char *entry : {"ids", "assortment"}) {
+            for (const auto &[table, column] : columns)
+                QTest::newRow(QByteArray(QByteArray(entry) + ", " + table + "." + column).constData())
+                    << QString::fromLatin1(entry) << QString::fromLatin1(table) << QString::fromLatin1(column);
+        }
+    }
+
+    void failingStatementSavesNothing()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        const QString p1 = QStringLiteral("0173-1#02-AAA001");
+        const QString p2 = QStringLiteral("0173-1#02-AAA002");
+        const QUuid id = build(false, false, false,
+                               {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")},
+                               {QStringLiteral("own|") + p1 + QStringLiteral("|1"), QStringLiteral("own|") + p2 + QStringLiteral("|2")},
+                               {QStringLiteral("own|de|all")}, {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|PNG")},
+                               {QStringLiteral("own|de|Ansicht")});
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        const QString article = db.sqlTable(QStringLiteral("Article"));
+        QVERIFY(BackendFixture::exec(db.connection.database(), QStringLiteral("UPDATE %1 SET PFLEGESTATUS = 7").arg(article))
+                    .isEmpty());
+        const auto &d = db.fixture.dialect();
+        const auto rename = [&](const QString &from, const QString &to) {
+            return BackendFixture::exec(db.connection.database(),
+                                        QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                                            .arg(db.sqlTable(table), d.quote(from), d.quote(to)));
+        };
+        const QString gone = column + QStringLiteral("_gone");
+        const QString renamed = rename(column, gone);
+        QVERIFY2(renamed.isEmpty(), qPrintable(renamed));
+        auto restore = qScopeGuard([&] {
+            const QString back = rename(gone, column);
+            if (!back.isEmpty())
+                qWarning("restoring %s.%s: %s", qPrintable(table), qPrintable(column), qPrintable(back));
+        });
+
+        OV_DataStatusCheck check;
+        check.setDbConnection(db.connection);
+        check.setEClassMainVersion(mainVersion);
+        QSignalSpy errors(&check, &OV_DataStatusCheck::articleDataStatusErrorMsg);
+        QSignalSpy successes(&check, &OV_DataStatusCheck::articleDataStatusSuccessMsg);
+        if (entry == QLatin1String("ids")) {
+            QString error;
+            QHash<QUuid, int> states;
+            QVERIFY(!OV_DataStatusCheck::calculateArticleIds(db.connection, mainVersion, {id}, &error, &states));
+            QVERIFY(!error.isEmpty());
+            QCOMPARE(states.value(id, -2), -1);
+        } else {
+            QSignalSpy done(&check, &OV_DataStatusCheck::done);
+            check.setAssortmentId(pool);
+            check.setArticleList({load(id)});
+            check.checkAssortment();
+            QCOMPARE(done.size(), 1);
+            QVERIFY(!check.lastError().isEmpty());
+            QVERIFY(!errors.isEmpty());
+            QCOMPARE(errors.last().at(1).toString(), QStringLiteral("4006381333955"));
+            QCOMPARE(check.savedCount(), 0);
+        }
+        QCOMPARE(successes.size(), 0);
+        QCOMPARE(storedState(id).toInt(), 7);
+        QCOMPARE(historyRows(id), 0);
+    }
+
+    // The run over a whole assortment reads the assortment's rows at once
+    // and the rows of base articles outside it by their ids: a shop
+    // article based on a pool article gets the base's bits, a shop article
+    // with its own texts its own.
+    void assortmentRunTakesBasesOutsideIt()
+    {
+        const QString p1 = QStringLiteral("0173-1#02-AAA001");
+        const QString p2 = QStringLiteral("0173-1#02-AAA002");
+        const QUuid base = build(false, false, false,
+                                 {QStringLiteral("own|eClass 6.2|27010101"), QStringLiteral("own|ECLASS 11.1|27010101")},
+                                 {QStringLiteral("own|") + p1 + QStringLiteral("|1"), QStringLiteral("own|") + p2 + QStringLiteral("|2")},
+                                 {QStringLiteral("own|de|all")}, {QStringLiteral("own|KMZ|PNG"), QStringLiteral("own|HLO|PNG")},
+                                 {QStringLiteral("own|de|Ansicht")});
+        const QUuid shop = db.addAssortment(db.clientId, QStringLiteral("4012345000017"));
+        const QUuid based = db.addArticle(shop, QStringLiteral("4006381333955"), base);
+        const QUuid ownTexts = db.addArticle(shop, QStringLiteral("4006381333979"));
+        db.addText(ownTexts, db.germanId, 20, 386, QStringLiteral("Titel"));
+        db.addText(ownTexts, db.germanId, 20, 390, QStringLiteral("Kurz"));
+        db.addText(ownTexts, db.germanId, 20, 388, QStringLiteral("Lang"));
+        db.addText(ownTexts, db.germanId, 20, 389, QStringLiteral("Getrennt"));
+        QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join(QLatin1Char('\n'))));
+        OV_DataStatusCheck check;
+        check.setDbConnection(db.connection);
+        check.setEClassMainVersion(mainVersion);
+        check.setAssortmentId(shop);
+        check.setArticleList({load(based), load(ownTexts)});
+        check.checkAssortment();
+        QVERIFY2(check.lastError().isEmpty(), qPrintable(check.lastError()));
+        QCOMPARE(storedState(based).toInt(), 15);
+        QCOMPARE(storedState(ownTexts).toInt(), 4);
+        QVERIFY(storedState(base).isNull());
+    }
+
+    // The assortment run ends with done also when it has nothing to do.
+    void assortmentRunWithoutWork_data()
+    {
+        QTest::addColumn<bool>("withAssortment");
+        QTest::addColumn<bool>("withArticles");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("null assortment")
+            << false << true
+            << QStringList {QStringLiteral("Start Assortment DataState check..."), QStringLiteral("Assortment ID is null."),
+                            QStringLiteral("End DataState check")};
+        QTest::newRow("empty article list")
+            << true << false
+            << QStringList {QStringLiteral("Start Assortment DataState check..."), QStringLiteral("Article list is empty"),
+                            QStringLiteral("End DataState check")};
+    }
+
+    void assortmentRunWithoutWork()
+    {
+        QFETCH(bool, withAssortment);
+        QFETCH(bool, withArticles);
+        QFETCH(QStringList, texts);
+        const QUuid id = build(false, false, false, {}, {}, {QStringLiteral("own|de|all")}, {}, {});
+        OV_DataStatusCheck check;
+        check.setDbConnection(db.connection);
+        check.setEClassMainVersion(mainVersion);
+        if (withAssortment)
+            check.setAssortmentId(pool);
+        if (withArticles)
+            check.setArticleList({load(id)});
+        QSignalSpy started(&check, &OV_DataStatusCheck::started);
+        QSignalSpy progress(&check, &OV_DataStatusCheck::progressTextChanged);
+        QSignalSpy result(&check, &OV_DataStatusCheck::result);
+        QSignalSpy done(&check, &OV_DataStatusCheck::done);
+        check.checkAssortment();
+        QCOMPARE(started.size(), 1);
+        QStringList seen;
+        for (const QList<QVariant> &p : std::as_const(progress))
+            seen.append(p.first().toString());
+        QCOMPARE(seen, texts);
+        QCOMPARE(result.size(), 0);
+        QCOMPARE(done.size(), 1);
+        QVERIFY(storedState(id).isNull());
     }
 
     // The messages: errors with their method, then the success of the save.
