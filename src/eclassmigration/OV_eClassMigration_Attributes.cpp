@@ -521,7 +521,10 @@ bool OV_eClassMigration_Attributes::migrateStep(int stepNumber)
         emit itemsProcessed(++loaded);
     }
 
-    migrateClassAttributes();
+    if (!migrateClassAttributes()) {
+        clearStep();
+        return false;
+    }
     connectTableProgress();
     emit sendLabelMessage(tr("Insert into DB..."));
     if (!writeStep()) {
@@ -574,10 +577,13 @@ void OV_eClassMigration_Attributes::clearStep()
     migrationRecords.clear();
 }
 
-void OV_eClassMigration_Attributes::migrateClassAttributes()
+bool OV_eClassMigration_Attributes::migrateClassAttributes()
 {
     OV_eClassMigration_Manager *manager = OV_eClassMigration_Manager::instance();
-    manager->loadData(tables());
+    if (!manager->loadData(tables())) {
+        emit sendError(tr("Error while loading the classifications: the step was not migrated."));
+        return false;
+    }
     const OV_eClassMigration_ManagerData &state = manager->state();
 
     const int total = int(stepClasses.size());
@@ -607,7 +613,7 @@ void OV_eClassMigration_Attributes::migrateClassAttributes()
         const QUuid newClassificationId = attributeStageUuid(record.targetItem.value(idField));
         const QString targetClass = record.targetItem.value(groupField).toString();
         record.sourceItem.setValue(statusField, OV_eClassMigration::migratedStatus());
-        record.sourceItem.setState(OrveloItem::StateChanged, false);
+        record.sourceItem.setState(OrveloItem::StateModified, false);
         const QUuid sourceId = attributeStageUuid(record.sourceItem.value(idField));
         bool incompatible = false;
         for (const OrveloItem &attribute : state.attributesByClassification.value(sourceId))
@@ -618,6 +624,7 @@ void OV_eClassMigration_Attributes::migrateClassAttributes()
             rowsById.insert(sourceId, record.sourceItem);
     }
     migratedInfos.append(tr("%1 attributes copied").arg(copied));
+    return true;
 }
 
 void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &record, OrveloItem attribute,
@@ -643,7 +650,7 @@ void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &reco
         return;
 
     attribute.setValue(field(attributeDef, "MigrationStatus"), OV_eClassMigration::migratedStatus());
-    attribute.setState(OrveloItem::StateChanged, false);
+    attribute.setState(OrveloItem::StateModified, false);
     const QString code = attribute.value(field(attributeDef, "AttributeId")).toString();
     const QString articleId = record.sourceItem.value(field(classificationDef, "ArticleId")).toString();
     const auto info = [&](const QString &text) {

@@ -71,7 +71,8 @@ public:
                        OV_BaseMigration_Item &record);
 
     // ---- deciding ----
-    void migrateClassAttributes();
+    // False when the step's rows could not be read (nothing decided).
+    bool migrateClassAttributes();
     bool isCompatible(const OV_ClassSystemProperty &source, const OV_ClassSystemProperty &target,
                       QStringList &messages);
 

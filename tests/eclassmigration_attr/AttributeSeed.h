@@ -10,10 +10,10 @@
 #include <QUuid>
 #include <QVariant>
 
-class MigrationSeed
+class AttributeSeed
 {
 public:
-    explicit MigrationSeed(DataStateDb &db) : m_db(db) {}
+    explicit AttributeSeed(DataStateDb &db) : m_db(db) {}
 
     QUuid release(const QString &name, const QString &version);
     QUuid addClass(const QUuid &system, const QString &code);

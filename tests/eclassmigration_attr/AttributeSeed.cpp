@@ -1,6 +1,6 @@
-#include "MigrationSeed.h"
+#include "AttributeSeed.h"
 
-QUuid MigrationSeed::release(const QString &name, const QString &version)
+QUuid AttributeSeed::release(const QString &name, const QString &version)
 {
     const QUuid id = QUuid::createUuid();
     m_db.insert(QStringLiteral("sys_class_system"), {{QStringLiteral("Id"), id},
@@ -10,18 +10,18 @@ QUuid MigrationSeed::release(const QString &name, const QString &version)
     return id;
 }
 
-QUuid MigrationSeed::addClass(const QUuid &system, const QString &code)
+QUuid AttributeSeed::addClass(const QUuid &system, const QString &code)
 {
     const QUuid id = QUuid::createUuid();
     m_db.insert(QStringLiteral("sys_class_system_classes"), {{QStringLiteral("Id"), id},
                                                              {QStringLiteral("SystemId"), system},
-                                                             {QStringLiteral("ClassId"), QStringLiteral("9999-1#01-") + code},
+                                                             {QStringLiteral("ClassId"), QString(QStringLiteral("9999-1#01-") + code)},
                                                              {QStringLiteral("ClassCode"), code},
-                                                             {QStringLiteral("Name"), QStringLiteral("Klasse ") + code}});
+                                                             {QStringLiteral("Name"), QString(QStringLiteral("Klasse ") + code)}});
     return id;
 }
 
-QUuid MigrationSeed::unit(const QUuid &system, const QString &eceName, const QString &notation)
+QUuid AttributeSeed::unit(const QUuid &system, const QString &eceName, const QString &notation)
 {
     const QUuid id = QUuid::createUuid();
     m_db.insert(QStringLiteral("sys_class_system_units"), {{QStringLiteral("Id"), id},
@@ -31,7 +31,7 @@ QUuid MigrationSeed::unit(const QUuid &system, const QString &eceName, const QSt
     return id;
 }
 
-QUuid MigrationSeed::dataType(const QUuid &system, const QString &code)
+QUuid AttributeSeed::dataType(const QUuid &system, const QString &code)
 {
     const QUuid id = QUuid::createUuid();
     m_db.insert(QStringLiteral("sys_class_system_datatypes"), {{QStringLiteral("Id"), id},
@@ -40,7 +40,7 @@ QUuid MigrationSeed::dataType(const QUuid &system, const QString &code)
     return id;
 }
 
-QUuid MigrationSeed::property(const QUuid &system, const QUuid &classId, const QString &irdi, const QString &name,
+QUuid AttributeSeed::property(const QUuid &system, const QUuid &classId, const QString &irdi, const QString &name,
                               const QUuid &dataType, const QUuid &unit, const QVariant &length)
 {
     const QUuid id = QUuid::createUuid();
@@ -63,7 +63,7 @@ QUuid MigrationSeed::property(const QUuid &system, const QUuid &classId, const Q
     return id;
 }
 
-void MigrationSeed::constrain(const QUuid &system, const QUuid &classId, const QUuid &propertyId)
+void AttributeSeed::constrain(const QUuid &system, const QUuid &classId, const QUuid &propertyId)
 {
     m_db.insert(QStringLiteral("sys_class_class_x_property_x_value"), {{QStringLiteral("Id"), QUuid::createUuid()},
                                                                        {QStringLiteral("SystemId"), system},
@@ -73,7 +73,7 @@ void MigrationSeed::constrain(const QUuid &system, const QUuid &classId, const Q
                                                                        {QStringLiteral("Constraint"), true}});
 }
 
-void MigrationSeed::rule(const QUuid &fromSystem, const QString &command, const QString &sourceClass,
+void AttributeSeed::rule(const QUuid &fromSystem, const QString &command, const QString &sourceClass,
                          const QString &sourceIrdi, const QString &targetClass, const QString &targetIrdi)
 {
     m_db.insert(QStringLiteral("sys_class_system_tu_pr"), {{QStringLiteral("Id"), QUuid::createUuid()},
@@ -85,12 +85,12 @@ void MigrationSeed::rule(const QUuid &fromSystem, const QString &command, const 
                                                            {QStringLiteral("IrdiPRTargetRelease"), targetIrdi}});
 }
 
-QUuid MigrationSeed::classification(const QUuid &articleId, const QString &system, const QString &classCode)
+QUuid AttributeSeed::classification(const QUuid &articleId, const QString &system, const QString &classCode)
 {
     return m_db.addClassification(articleId, system, classCode);
 }
 
-QUuid MigrationSeed::attribute(const QUuid &classificationId, const QString &code, const QString &description)
+QUuid AttributeSeed::attribute(const QUuid &classificationId, const QString &code, const QString &description)
 {
     const QUuid id = QUuid::createUuid();
     m_db.insert(QStringLiteral("ClassificationAttributes"), {{QStringLiteral("Id"), id},
@@ -100,7 +100,7 @@ QUuid MigrationSeed::attribute(const QUuid &classificationId, const QString &cod
     return id;
 }
 
-void MigrationSeed::value(const QUuid &attributeId, const QString &language, int sequence, const QString &text)
+void AttributeSeed::value(const QUuid &attributeId, const QString &language, int sequence, const QString &text)
 {
     m_db.insert(QStringLiteral("AttributesValues"), {{QStringLiteral("Id"), QUuid::createUuid()},
                                                      {QStringLiteral("InternalAttrId"), attributeId},
