@@ -101,6 +101,7 @@ OV_eClassMigration_Manager::OV_eClassMigration_Manager()
     jobDef = OV_eClassMigration::dataDef(OV_eClassMigration::jobDefName());
     qRegisterMetaType<QList<Orvelo_Artikel>>("QList<Orvelo_Artikel>");
     qRegisterMetaType<QList<OrveloItem>>("QList<OrveloItem>");
+    qRegisterMetaType<QList<OV_ClassMigration_Item>>("QList<OV_ClassMigration_Item>");
 }
 
 OV_eClassMigration_Manager *OV_eClassMigration_Manager::instance()
@@ -496,6 +497,11 @@ void OV_eClassMigration_Manager::resetState()
     cancelled = false;
     classificationIds.clear();
     attributeIds.clear();
+}
+
+void OV_eClassMigration_Manager::restoreState(const OV_eClassMigration_ManagerData &saved)
+{
+    d = new OV_eClassMigration_ManagerData(saved);
 }
 
 void OV_eClassMigration_Manager::setMigrateMigrated(bool on)

@@ -163,6 +163,8 @@ public:
     void resetRun() { d->resetRun(); }
     // A fresh shared state (nothing loaded, no ticket, no caches).
     void resetState();
+    // The shared state as it was when saved (a stage that failed).
+    void restoreState(const OV_eClassMigration_ManagerData &saved);
 
     // ---- class-system look-ups (by release name) ----
     OV_ClassSystem classSystem(const QString &name, OV_eClassMigration_Tables &tables);
