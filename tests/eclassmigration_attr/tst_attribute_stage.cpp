@@ -10,6 +10,7 @@
 #include "db/OV_DynamicDbObject.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "eclassmigration/OV_eClassMigration_Attributes.h"
+#include "eclassmigration/OV_eClassMigration_Classes.h"
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "eclassmigration/OV_eClassMigration_Run.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
@@ -130,14 +131,15 @@ class TestAttributeStage : public QObject
 
     // An article classified in the source release with ZZA001 in two
     // languages (three value rows), and its new classification.
-    StageArticle addArticle(const QString &code = QStringLiteral("ZZA001"))
+    StageArticle addArticle(const QString &code = QStringLiteral("ZZA001"), bool withTarget = true)
     {
         AttributeSeed seed(db);
         StageArticle article;
         article.ean = QStringLiteral("40000000%1").arg(++eanNumber, 5, 10, QLatin1Char('0'));
         article.id = db.addArticle(pool, article.ean);
         article.source = seed.classification(article.id, kSource, kSourceClass);
-        article.target = seed.classification(article.id, kTarget, kTargetClass);
+        if (withTarget)
+            article.target = seed.classification(article.id, kTarget, kTargetClass);
         const QUuid attribute = seed.attribute(article.source, code, QStringLiteral("Länge"));
         seed.value(attribute, QStringLiteral("de"), 1, QStringLiteral("12,5"));
         seed.value(attribute, QStringLiteral("en"), 1, QStringLiteral("12.5"));
@@ -323,10 +325,7 @@ private Q_SLOTS:
         for (const char *name : {"sys_class_system_tu_pr", "sys_class_class_x_property_x_value", "sys_class_system_units",
                                  "sys_class_system_datatypes", "AttributesValueshistory", "Classificationhistory"})
             exec(QStringLiteral("DELETE FROM ") + table(name));
-        manager()->resetRun();
-        manager()->clearRuleCache();
-        manager()->state().units.clear();
-        manager()->state().dataTypes.clear();
+        manager()->resetState();
         pool = db.addAssortment(db.clientId, QStringLiteral("POOL"));
         seedDictionary();
         check();
@@ -522,6 +521,67 @@ private Q_SLOTS:
         QCOMPARE(copies, (QStringList{"de|1|12,5|0", "de|2|13|0", "en|1|12.5|0"}));
         QCOMPARE(sourceAttributeStatus(article.source), QString());
         QCOMPARE(rowStatus("Classification", article.source), QString());
+    }
+
+    // The class stage moves the classes, then the attribute stage carries
+    // the attributes, both on one run thread.
+    void afterTheClassStage()
+    {
+        addRules({"REST ZZA001 ZZB001", "CLOSED ZZA002 ZZA002"});
+        db.insert(QStringLiteral("sys_class_system_tu_cc"),
+                  {{QStringLiteral("Id"), QUuid::createUuid()},
+                   {QStringLiteral("FromSystemId"), source},
+                   {QStringLiteral("Command"), QStringLiteral("MOVE")},
+                   {QStringLiteral("IrdiSourceRelease"), QString(QStringLiteral("9999-1#01-") + kSourceClass)},
+                   {QStringLiteral("CodedNameSourceRelease"), kSourceClass},
+                   {QStringLiteral("IrdiTargetRelease"), QString(QStringLiteral("9999-1#01-") + kTargetClass)},
+                   {QStringLiteral("CodedNameTargetRelease"), kTargetClass}});
+        QList<StageArticle> articles{addArticle(QStringLiteral("ZZA001"), false), addArticle(QStringLiteral("ZZA002"), false),
+                                     addArticle(QStringLiteral("ZZA001"), false)};
+        check();
+        QList<QUuid> ids;
+        for (const StageArticle &article : std::as_const(articles))
+            ids << article.id;
+        QVERIFY(manager()->setRunReleases(manager()->loadReleases(*tables), 10, 11));
+        QVERIFY(manager()->loadArticles(ids, *tables));
+        manager()->state().articleIds = ids;
+        QVERIFY(manager()->loadData(*tables));
+
+        auto *classes = new OV_eClassMigration_Classes_Async(10, 11);
+        auto *attributes = new OV_eClassMigration_Attributes_Async(10, 11);
+        QSignalSpy classErrors(classes, &OV_eClassMigration_Classes_Async::sendError);
+        QSignalSpy attributeErrors(attributes, &OV_eClassMigration_Attributes_Async::sendError);
+        QSignalSpy report(attributes, &OV_eClassMigration_Attributes_Async::migratedSystemsAndItems);
+        {
+            OV_eClassMigration_Run run(db.connection);
+            for (OV_eClassMigration_Base_Async *stage : {static_cast<OV_eClassMigration_Base_Async *>(classes),
+                                                         static_cast<OV_eClassMigration_Base_Async *>(attributes)}) {
+                stage->setAutoDelete(false);
+                stage->setRun(&run);
+                run.start(stage);
+            }
+            QVERIFY(run.waitForDone(IvTest::scaledTimeout(60000)));
+        }
+        QCOMPARE(classErrors.size(), 0);
+        QCOMPARE(attributeErrors.size(), 0);
+        QCOMPARE(report.size(), 1);
+        delete classes;
+        delete attributes;
+        for (StageArticle &article : articles) {
+            article.target = OV_SqlDialect::variantToUuid(
+                db.scalar(QStringLiteral("SELECT Id FROM %1 WHERE ArticleId = ? AND System = ?").arg(table("Classification")),
+                          {article.id, kTarget}));
+            QVERIFY(!article.target.isNull());
+            QCOMPARE(rowStatus("Classification", article.source), QStringLiteral("1"));
+        }
+        QStringList decided = recordStatuses();
+        decided.sort();
+        // One of the two ZZA001 articles is taken from the attribute cache.
+        QCOMPARE(decided, (QStringList{QString(), "CLOSE", "REST"}));
+        QCOMPARE(attributeCodes(articles.at(0).target), QStringList{"ZZB001"});
+        QCOMPARE(attributeCodes(articles.at(1).target), QStringList{});
+        QCOMPARE(attributeCodes(articles.at(2).target), QStringList{"ZZB001"});
+        checkNothingLost(articles);
     }
 
     // The runnable on a run's own thread and cloned connection.
