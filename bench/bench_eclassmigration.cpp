@@ -347,11 +347,27 @@ bool rawSide(Orvelo_DB_Connection &connection, const Data &data)
     return scope.end() && ok;
 }
 
+bool migrate(ORV_Db_Controller &controller, const QString &label, int n);
+
 bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
 {
     ORV_Db_Controller controller;
-    if (!benchOpenDatabase(controller, label, text))
-        return false;
+    // A server's class-system schema of the run's own: the releases seeded
+    // here meet no others.
+    const bool server = text.form() != OV_ConnectionText::Sqlite;
+    if (server)
+        controller.setSchemaName(text.database() + QStringLiteral("_cls"));
+    const bool ready = benchOpenDatabase(controller, label, text);
+    const bool ok = ready && migrate(controller, label, n);
+    if (server && controller.connection().isOpen())
+        exec(controller.connection().database(),
+             QStringLiteral("DROP DATABASE IF EXISTS ")
+                 + OV_SqlDialect::dialect(OV_SqlDialect::MySql).quote(controller.connection().schemaName()));
+    return ok;
+}
+
+bool migrate(ORV_Db_Controller &controller, const QString &label, int n)
+{
     Orvelo_DB_Connection &connection = controller.connection();
     OV_TableObjectFactory::setConnection(connection);
     Data data;
