@@ -220,6 +220,9 @@ public slots:
     // then tells the outcome in a message box and, on success, reloads the
     // article list. True when the import succeeded.
     bool importEClassFile(const QString &fileName);
+    // Admin / Classification / XML Import: the dictionary import dialog
+    // (MainWindowEClassDictionary.cpp).
+    void on_action_eClass_XML_Import_triggered();
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
