@@ -9,6 +9,8 @@
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDriver.h"
+#include "classsystem/OV_EClassDefVersionModel.h"
+#include "eclass/OV_EClassDefController.h"
 #include "import/eclass/OV_EClassDictionaryImport.h"
 
 #include <QFile>
@@ -383,6 +385,36 @@ private Q_SLOTS:
         QVERIFY(!run(name, result));
         QVERIFY2(result.error.startsWith(error), qPrintable(result.error));
         QCOMPARE(counts(), zero());
+    }
+
+    // One version row per release; the model lists them and writes edits back.
+    void versionModel()
+    {
+        OV_EClassDictionaryImportResult result;
+        for (const char *file : {"9.1", "10.1"}) {
+            for (const char *language : {"en", "de"})
+                QVERIFY2(run(fixtureFile(QLatin1String(file), QLatin1String(language)), result),
+                         qPrintable(result.error));
+        }
+        QCOMPARE(count(QStringLiteral("EClassDefVersion")), 2);
+        OV_EClassDefController controller;
+        OV_EClassDefVersionModel *model = controller.versionModel();
+        QCOMPARE(controller.versionModel(), model);
+        QCOMPARE(model->rowCount(), 2);
+        QStringList versions;
+        int row10 = -1;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            versions << model->index(row, 0).data().toString();
+            if (versions.last() == QLatin1String("10.1"))
+                row10 = row;
+        }
+        versions.sort();
+        QCOMPARE(versions, (QStringList{QStringLiteral("10.1"), QStringLiteral("9.1")}));
+        QCOMPARE(model->index(row10, 1).data().toUuid(), result.systemId);
+        QVERIFY(model->setData(model->index(row10, 0), QStringLiteral("10.1 checked")));
+        QCOMPARE(count(QStringLiteral("EClassDefVersion"), QStringLiteral("Version = ?"),
+                       {QStringLiteral("10.1 checked")}),
+                 1);
     }
 
     void cancelWritesNothing()
