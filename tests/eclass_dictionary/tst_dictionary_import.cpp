@@ -231,6 +231,48 @@ private Q_SLOTS:
                  version);
     }
 
+    // The lists in any order give the same tables (references written first).
+    void listOrder_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("classes first") << QStringList{"ccList", "prList", "vaList", "unList"};
+        QTest::newRow("properties before units") << QStringList{"vaList", "prList", "unList", "ccList"};
+        QTest::newRow("references first") << QStringList{"unList", "vaList", "prList", "ccList"};
+    }
+    void listOrder()
+    {
+        QFETCH(QStringList, order);
+        const QString source = fixtureFile(QStringLiteral("10.1"), QStringLiteral("en"));
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        QByteArray lists;
+        for (const QString &list : std::as_const(order)) {
+            const QByteArray open = "  <" + list.toUtf8() + ">";
+            const QByteArray close = "</" + list.toUtf8() + ">\n";
+            const qsizetype from = text.indexOf(open);
+            const qsizetype to = text.indexOf(close, from);
+            QVERIFY(from > 0 && to > from);
+            lists += text.mid(from, to + close.size() - from);
+            text.remove(from, to + close.size() - from);
+        }
+        const qsizetype end = text.indexOf("</class-system>");
+        QVERIFY(end > 0);
+        text.insert(end, lists);
+        const QString reordered = dir.filePath(QStringLiteral("reordered.xml"));
+        QFile out(reordered);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+        out.close();
+
+        OV_EClassDictionaryImportResult result;
+        QVERIFY2(run(source, result), qPrintable(result.error));
+        const QStringList expected = snapshot();
+        clear();
+        QVERIFY2(run(reordered, result, 5), qPrintable(result.error));
+        QCOMPARE(snapshot(), expected);
+    }
+
     void threeReleasesSideBySide()
     {
         OV_EClassDictionaryImportResult result;

@@ -197,7 +197,9 @@ using namespace EClassDictImport;
 class OV_EClassDictionaryImport::Run
 {
 public:
-    enum Pass { Lists = 0, Properties = 1, Classes = 2, PassCount = 3 };
+    // The lists, each read in the first pass that finds its references
+    // written (properties need units; classes need properties and values).
+    enum List { Units = 0, Values = 1, Properties = 2, Classes = 3, ListCount = 4 };
 
     Run(OV_EClassDictionaryImport &owner, const QString &fileName, OV_EClassDictionaryImportResult &result)
         : q(owner)
@@ -226,8 +228,10 @@ private:
         return false;
     }
     bool cancelled() const { return q.m_cancelled && q.m_cancelled->load(); }
-    bool readPass(Pass pass);
-    bool entry(Pass pass, QXmlStreamReader &xml);
+    static int listOf(QStringView name);
+    bool dependenciesDone(int list) const;
+    bool readPass();
+    bool entry(QXmlStreamReader &xml);
     bool header(const QXmlStreamAttributes &a, qint64 line);
     bool release();
     bool writeVersion();
@@ -244,7 +248,7 @@ private:
     }
     void addText(const QUuid &textId, const QString &text);
     void addRoot();
-    void progress(Pass pass, qint64 position);
+    void progress(qint64 position);
 
     void unit(const QXmlStreamAttributes &a);
     void value(const QXmlStreamAttributes &a);
@@ -280,6 +284,11 @@ private:
     QString m_propertyId; // the "pr" whose "pr-va" entries are read
     QString m_classId;    // the "cc" whose entries are read
     bool m_headerSeen = false;
+    int m_pass = 0;
+    int m_passesExpected = 2;
+    int m_reading = ListCount;
+    QSet<int> m_seen;
+    QSet<int> m_done;
 };
 
 int OV_EClassDictionaryImportResult::total() const
@@ -326,8 +335,8 @@ bool OV_EClassDictionaryImport::Run::execute()
     emit q.progressMaximum(1000);
     OV_TransactionScope scope(q.m_connection);
     bool ok = scope.ok() || fail(QObject::tr("No transaction: %1").arg(scope.lastError()));
-    for (int pass = Lists; ok && pass < PassCount; ++pass)
-        ok = readPass(Pass(pass)) && flushAll(true);
+    for (m_pass = 0; ok && m_done.size() < ListCount; ++m_pass)
+        ok = readPass() && flushAll(true);
     if (ok && cancelled())
         ok = false;
     if (!ok) {
@@ -349,32 +358,61 @@ bool OV_EClassDictionaryImport::Run::execute()
     return true;
 }
 
-void OV_EClassDictionaryImport::Run::progress(Pass pass, qint64 position)
+void OV_EClassDictionaryImport::Run::progress(qint64 position)
 {
-    const int value = int((qint64(pass) * m_fileSize + position) * 1000 / (qint64(PassCount) * m_fileSize));
-    if (value != m_lastProgress) {
-        m_lastProgress = value;
-        emit q.progressValueChanged(value);
+    const qint64 value = (qint64(m_pass) * m_fileSize + position) * 1000 / (qint64(m_passesExpected) * m_fileSize);
+    if (value > m_lastProgress && value < 1000) {
+        m_lastProgress = int(value);
+        emit q.progressValueChanged(m_lastProgress);
     }
 }
 
-bool OV_EClassDictionaryImport::Run::readPass(Pass pass)
+// The list an element opens, or ListCount.
+int OV_EClassDictionaryImport::Run::listOf(QStringView name)
 {
-    static const QStringList texts{QObject::tr("Reading units and values ..."), QObject::tr("Reading properties ..."),
-                                   QObject::tr("Reading classes ...")};
-    emit q.progressTextChanged(texts.at(pass));
+    if (name == eclassUnList)
+        return Units;
+    if (name == eclassVaList)
+        return Values;
+    if (name == eclassPrList)
+        return Properties;
+    if (name == eclassCcList)
+        return Classes;
+    return ListCount;
+}
+
+bool OV_EClassDictionaryImport::Run::dependenciesDone(int list) const
+{
+    switch (list) {
+    case Properties:
+        return m_done.contains(Units);
+    case Classes:
+        return m_done.contains(Properties) && m_done.contains(Values);
+    default:
+        return true;
+    }
+}
+
+bool OV_EClassDictionaryImport::Run::readPass()
+{
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QObject::tr("The file %1 cannot be read: %2").arg(m_fileName, file.errorString()));
     QXmlStreamReader xml(&file);
+    m_reading = ListCount;
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isEndElement() && m_reading != ListCount && listOf(xml.name()) == m_reading) {
+            m_done.insert(m_reading);
+            m_reading = ListCount;
+            continue;
+        }
         if (!xml.isStartElement())
             continue;
         if (cancelled())
             return false;
-        progress(pass, file.pos());
-        if (!entry(pass, xml))
+        progress(file.pos());
+        if (!entry(xml))
             return false;
     }
     if (xml.hasError())
@@ -382,11 +420,22 @@ bool OV_EClassDictionaryImport::Run::readPass(Pass pass)
     if (!m_headerSeen)
         return fail(QObject::tr("The file holds no classification dictionary (no \"%1\" element).")
                         .arg(eclassClassSystem));
+    // A list the file lacks has nothing to wait for.
+    for (int list = 0; list < ListCount; ++list) {
+        if (!m_seen.contains(list))
+            m_done.insert(list);
+    }
+    const int left = ListCount - int(m_done.size());
+    m_passesExpected = m_pass + 1 + (left == 0 ? 0 : (dependenciesDone(Classes) || !m_done.contains(Properties) ? 1 : 2));
+    if (left > 0 && m_pass >= 2)
+        return fail(QObject::tr("The lists of the file cannot be read in order."));
     return true;
 }
 
-bool OV_EClassDictionaryImport::Run::entry(Pass pass, QXmlStreamReader &xml)
+bool OV_EClassDictionaryImport::Run::entry(QXmlStreamReader &xml)
 {
+    static const QStringList texts{QObject::tr("Reading units ..."), QObject::tr("Reading values ..."),
+                                   QObject::tr("Reading properties ..."), QObject::tr("Reading classes ...")};
     const QStringView name = xml.name();
     const QXmlStreamAttributes a = xml.attributes();
     if (!m_headerSeen) {
@@ -395,43 +444,59 @@ bool OV_EClassDictionaryImport::Run::entry(Pass pass, QXmlStreamReader &xml)
                             .arg(eclassClassSystem),
                         xml.lineNumber());
         m_headerSeen = true;
-        return pass != Lists || header(a, xml.lineNumber());
+        return header(a, xml.lineNumber());
     }
-    // Lists that another pass reads are skipped (still checked by the reader).
-    const bool skip = (name == eclassCcList && pass != Classes) || (name == eclassPrList && pass != Properties)
-                      || ((name == eclassUnList || name == eclassVaList) && pass != Lists);
-    if (skip) {
-        xml.skipCurrentElement();
+    const int list = listOf(name);
+    if (list != ListCount) {
+        m_seen.insert(list);
+        // A list read before, or whose references are not written yet, is
+        // skipped (the reader still checks it).
+        if (m_done.contains(list) || !dependenciesDone(list)) {
+            xml.skipCurrentElement();
+            return true;
+        }
+        m_reading = list;
+        emit q.progressTextChanged(texts.at(list));
         return true;
     }
     const bool needsId = name == eclassUn || name == eclassVa || name == eclassPr || name == eclassCc
                          || name == eclassKw;
     if (needsId && a.value(eclassAttrId).isEmpty())
         return fail(QObject::tr("\"%1\" without \"%2\"").arg(name.toString(), eclassAttrId), xml.lineNumber());
-    if (pass == Lists) {
+    switch (m_reading) {
+    case Units:
         if (name == eclassUn)
             unit(a);
-        else if (name == eclassVa)
+        break;
+    case Values:
+        if (name == eclassVa)
             value(a);
-        else if (name == eclassFormatTemplate)
-            formatTemplate(a);
-    } else if (pass == Properties) {
-        if (name == eclassPr)
+        break;
+    case Properties:
+        if (name == eclassPr) {
             property(a);
-        else if (name == eclassPrVa && !m_propertyId.isEmpty()) {
-            OrveloItem link = row(id(QStringLiteral("pr-va"), m_propertyId + QLatin1Char('|') + a.value(eclassAttrVaId)));
+        } else if (name == eclassPrVa && !m_propertyId.isEmpty()) {
+            const QStringView valueIrdi = a.value(eclassAttrVaId);
+            OrveloItem link = row(id(QStringLiteral("pr-va"), m_propertyId + QLatin1Char('|') + valueIrdi));
             link.setValue(f8, id(QStringLiteral("pr"), m_propertyId));
-            link.setValue(f9, id(QStringLiteral("va"), a.value(eclassAttrVaId)));
+            link.setValue(f9, id(QStringLiteral("va"), valueIrdi));
             m_propertyValues->add(std::move(link));
         }
-    } else if (name == eclassCc) {
-        classEntry(a);
-    } else if (name == eclassKw) {
-        keyword(a);
-    } else if (name == eclassCcPr) {
-        classProperty(a);
-    } else if (name == eclassCcPrVa) {
-        classPropertyValue(a);
+        break;
+    case Classes:
+        if (name == eclassCc)
+            classEntry(a);
+        else if (name == eclassKw)
+            keyword(a);
+        else if (name == eclassCcPr)
+            classProperty(a);
+        else if (name == eclassCcPrVa)
+            classPropertyValue(a);
+        break;
+    default:
+        if (name == eclassFormatTemplate && m_pass == 0)
+            formatTemplate(a);
+        break;
     }
     return flushAll(false);
 }

@@ -25,10 +25,11 @@
 // Stored rows are kept as they are; a translation of the file's language
 // whose text differs is updated.
 //
-// The file is streamed three times (header, units, values and format
-// templates; properties; classes), so that referenced rows are written
-// first whatever the order of the lists, and memory does not grow with the
-// file. Everything is written in one transaction: an error (a broken file
+// The file is streamed, once or more (at most three times): each list is
+// read in the first pass that finds the lists it refers to written (units
+// and values at once, properties after the units, classes after properties
+// and values), so any order of the lists works and memory does not grow
+// with the file. Everything is written in one transaction: an error (a broken file
 // names its line) or a cancel leaves the tables as they were.
 
 #include "db/Orvelo_DB_Connection.h"
