@@ -273,6 +273,37 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), expected);
     }
 
+    // A keyword under two classes: one keyword row, a link for each class.
+    void sharedKeyword_data()
+    {
+        QTest::addColumn<int>("batchRows");
+        QTest::newRow("one write per table") << 0;
+        QTest::newRow("batches of 2") << 2;
+    }
+    void sharedKeyword()
+    {
+        QFETCH(int, batchRows);
+        QFile in(fixtureFile(QStringLiteral("9.1"), QStringLiteral("en")));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        QVERIFY(text.contains("9999-1#09-ZZK005#001"));
+        text.replace("9999-1#09-ZZK005#001", "9999-1#09-ZZK004#001");
+        const QString shared = dir.filePath(QStringLiteral("shared-keyword.xml"));
+        QFile out(shared);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+        out.close();
+        OV_EClassDictionaryImportResult result;
+        QVERIFY2(run(shared, result, batchRows), qPrintable(result.error));
+        QCOMPARE(count(QStringLiteral("sys_class_system_keywords")), 5);
+        QCOMPARE(count(QStringLiteral("sys_class_class_x_keyword")), 6);
+        QCOMPARE(count(QStringLiteral("sys_class_system_translations")), 11 + 16 + 7 + 5);
+        const QStringList before = snapshot();
+        QVERIFY2(run(shared, result, batchRows), qPrintable(result.error));
+        QCOMPARE(result.total(), 0);
+        QCOMPARE(snapshot(), before);
+    }
+
     void threeReleasesSideBySide()
     {
         OV_EClassDictionaryImportResult result;

@@ -98,8 +98,6 @@ public:
     QString name() const { return m_table->tableName(); }
     qsizetype size() const { return m_rows.size(); }
     int written() const { return m_written; }
-    // Rows of this batch may already be stored (checked before writing).
-    void setMayExist() { m_mayExist = true; }
     // Stored rows whose text column differs are updated (translations).
     void setUpdateColumn(int fieldId, const QVariantList &fixed)
     {
@@ -121,23 +119,39 @@ public:
         m_rows.push_back(std::move(row));
     }
 
-    bool flush(bool checkAll, QString &error)
+    // Batches whose rows this batch's rows refer to (written before it).
+    void setReferences(const QList<DictBatch *> &references) { m_references = references; }
+    const QList<DictBatch *> &references() const { return m_references; }
+    // Nothing refers to this table's rows: a flush on the way may keep back
+    // the rows that do not fill a whole statement.
+    void setKeepsRemainder() { m_keepsRemainder = true; }
+
+    // Writes the rows (with wholeStatements, those that fill whole
+    // statements when the batch keeps a remainder); checkAll: rows already
+    // stored are left out, or updated where the update column differs.
+    bool flush(bool checkAll, bool wholeStatements, QString &error)
     {
-        if (m_rows.empty())
+        if (m_perStatement < 1)
+            m_perStatement = m_table->rowsPerInsert(-1);
+        std::size_t count = m_rows.size();
+        if (wholeStatements && m_keepsRemainder)
+            count -= count % std::size_t(m_perStatement);
+        if (count == 0)
             return true;
         QHash<QUuid, QVariant> stored;
-        if ((checkAll || m_mayExist) && !readStored(stored, error))
+        if (checkAll && !readStored(count, stored, error))
             return false;
         Orvelo_DB_BaseObject::RowList fresh;
         Orvelo_DB_BaseObject::RowList changed;
-        for (const OrveloItem &row : m_rows) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const OrveloItem &row = m_rows[i];
             const auto it = stored.constFind(row.value(idField).toUuid());
             if (it == stored.constEnd())
                 fresh.append(&row);
             else if (m_updateColumn > 0 && it.value() != row.value(m_updateColumn))
                 changed.append(&row);
         }
-        bool ok = m_table->insertMultiRows(-1, fresh, -1, {});
+        bool ok = m_table->insertMultiRows(m_perStatement, fresh, -1, {});
         if (ok && !changed.isEmpty())
             ok = m_table->updateListRows(changed, m_idWhere, {});
         if (!ok) {
@@ -145,32 +159,36 @@ public:
             return false;
         }
         m_written += int(fresh.size() + changed.size());
-        m_rows.clear();
+        m_rows.erase(m_rows.begin(), m_rows.begin() + qsizetype(count));
         m_keys.clear();
-        m_mayExist = false;
+        for (const OrveloItem &row : m_rows)
+            m_keys.insert(row.value(idField).toUuid());
         return true;
     }
 
 private:
     // Stored rows among the batch's ids: id -> the update column's value.
-    bool readStored(QHash<QUuid, QVariant> &stored, QString &error)
+    bool readStored(std::size_t count, QHash<QUuid, QVariant> &stored, QString &error)
     {
-        QVariantList ids;
-        ids.reserve(qsizetype(m_rows.size()));
-        for (const OrveloItem &row : m_rows)
-            ids.append(row.value(idField));
-        std::deque<OrveloItem> found;
-        QHash<QString, QVariantList> values{{QStringLiteral("Id"), ids}};
+        // Short IN lists: SQLite matches each placeholder against those before it.
+        constexpr qsizetype idsPerSelect = 500;
         const QList<OV_WhereElement> where = m_table->tableDef().whereElements(m_idWhere);
-        for (qsizetype i = 1; i < where.size() && i - 1 < m_fixed.size(); ++i)
-            values.insert(where.at(i).fieldName, {m_fixed.at(i - 1)});
+        std::deque<OrveloItem> found;
         const auto sink = [&found]() -> OrveloItem * {
             found.emplace_back();
             return &found.back();
         };
-        if (!m_table->selectRowsByValues(values, int(ids.size()), m_idWhere, sink)) {
-            error = m_table->tableName() + QStringLiteral(": ") + m_table->lastError();
-            return false;
+        for (std::size_t from = 0; from < count; from += idsPerSelect) {
+            QVariantList ids;
+            for (std::size_t i = from; i < qMin(count, from + std::size_t(idsPerSelect)); ++i)
+                ids.append(m_rows[i].value(idField));
+            QHash<QString, QVariantList> values{{QStringLiteral("Id"), ids}};
+            for (qsizetype i = 1; i < where.size() && i - 1 < m_fixed.size(); ++i)
+                values.insert(where.at(i).fieldName, {m_fixed.at(i - 1)});
+            if (!m_table->selectRowsByValues(values, int(ids.size()), m_idWhere, sink)) {
+                error = m_table->tableName() + QStringLiteral(": ") + m_table->lastError();
+                return false;
+            }
         }
         for (const OrveloItem &row : found)
             stored.insert(row.value(idField).toUuid(), m_updateColumn > 0 ? row.value(m_updateColumn) : QVariant());
@@ -183,7 +201,9 @@ private:
     QSet<QUuid> m_keys;
     QList<std::pair<int, int>> m_lengths;
     int m_written = 0;
-    bool m_mayExist = false;
+    int m_perStatement = 0;
+    bool m_keepsRemainder = false;
+    QList<DictBatch *> m_references;
     int m_updateColumn = 0;
     QVariantList m_fixed;
 };
@@ -237,6 +257,7 @@ private:
     bool writeVersion();
     bool writeGroups();
     bool flushAll(bool full);
+    bool flushWithReferences(DictBatch *batch, bool due, QString &error);
     QUuid id(const QString &kind, const QString &element) const { return elementId(r.systemId, kind, element); }
     QUuid id(const QString &kind, QStringView element) const { return id(kind, element.toString()); }
     OrveloItem row(const QUuid &rowId) const
@@ -281,6 +302,7 @@ private:
     DictBatch *m_classKeywords = nullptr;
     DictBatch *m_texts = nullptr;
     QSet<QString> m_dataTypeCodes;
+    QSet<QUuid> m_keywordsSeen; // keywords of a new release written so far
     QString m_propertyId; // the "pr" whose "pr-va" entries are read
     QString m_classId;    // the "cc" whose entries are read
     bool m_headerSeen = false;
@@ -615,21 +637,39 @@ void OV_EClassDictionaryImport::Run::makeBatches()
     batch<OV_ClassSystemClassXKeywords>(m_classKeywords, OV_ClassSystemClassXKeywords::WhereId);
     batch<OV_ClassSystemTranslations_Db_Object>(m_texts, OV_ClassSystemTranslations_Db_Object::WhereIdLanguage)
         .setUpdateColumn(f9, {r.language});
+    m_properties->setReferences({m_units, m_dataTypes});
+    m_propertyValues->setReferences({m_properties, m_values});
+    m_classProperties->setReferences({m_classes, m_properties});
+    m_classPropertyValues->setReferences({m_classes, m_properties, m_values});
+    m_classKeywords->setReferences({m_classes, m_keywords});
+    for (DictBatch *leaf : {m_propertyValues, m_classProperties, m_classPropertyValues, m_classKeywords, m_texts})
+        leaf->setKeepsRemainder();
 }
 
 bool OV_EClassDictionaryImport::Run::flushAll(bool full)
 {
-    bool due = full;
-    for (const auto &b : m_batches)
-        due = due || b->size() >= q.m_batchRows;
-    if (!due)
-        return true;
     QString error;
+    if (full) {
+        for (const auto &b : m_batches) {
+            if (!b->flush(!r.newRelease, false, error))
+                return fail(error);
+        }
+        return writeGroups();
+    }
     for (const auto &b : m_batches) {
-        if (!b->flush(!r.newRelease, error))
+        if (b->size() >= q.m_batchRows && !flushWithReferences(b.get(), true, error))
             return fail(error);
     }
-    return full ? writeGroups() : true;
+    return true;
+}
+
+bool OV_EClassDictionaryImport::Run::flushWithReferences(DictBatch *batch, bool due, QString &error)
+{
+    for (DictBatch *reference : batch->references()) {
+        if (!flushWithReferences(reference, false, error))
+            return false;
+    }
+    return batch->flush(!r.newRelease, due, error);
 }
 
 void OV_EClassDictionaryImport::Run::addText(const QUuid &textId, const QString &text)
@@ -740,16 +780,19 @@ void OV_EClassDictionaryImport::Run::keyword(const QXmlStreamAttributes &a)
     const QUuid keywordId = id(QStringLiteral("kw"), irdi);
     const QString name = a.value(eclassAttrName).toString();
     const QStringView ofClass = a.value(eclassAttrCcId).isEmpty() ? QStringView(m_classId) : a.value(eclassAttrCcId);
-    // A keyword may stand under several classes: it is written once.
-    OrveloItem k = row(keywordId);
-    k.setValue(f8, irdi.toString());
-    k.setValue(f9, keywordId);
-    k.setValue(f10, name);
-    k.setValue(f11, a.value(eclassAttrCode).toString());
-    m_keywords->setMayExist();
-    m_keywords->add(std::move(k));
-    m_texts->setMayExist();
-    addText(keywordId, name);
+    // A keyword may stand under several classes: it is written once (in a
+    // stored release the batch looks the keyword up before it writes).
+    if (!r.newRelease || !m_keywordsSeen.contains(keywordId)) {
+        if (r.newRelease)
+            m_keywordsSeen.insert(keywordId);
+        OrveloItem k = row(keywordId);
+        k.setValue(f8, irdi.toString());
+        k.setValue(f9, keywordId);
+        k.setValue(f10, name);
+        k.setValue(f11, a.value(eclassAttrCode).toString());
+        m_keywords->add(std::move(k));
+        addText(keywordId, name);
+    }
     OrveloItem link = row(id(QStringLiteral("cc-kw"), ofClass.toString() + QLatin1Char('|') + irdi));
     link.setValue(f8, id(QStringLiteral("cc"), ofClass));
     link.setValue(f9, keywordId);
