@@ -2,8 +2,9 @@
 // or BENCH_N, default 30000: about 33,000 classes, 450,000 class-property
 // rows, 680,000 rows in all; DictionaryGenerator.h) imported from its XML
 // file into the class-system tables, against a baseline of the same rows
-// written by prepared multi-row INSERTs in one transaction (the row values
-// made outside the timing). On SQLite and (with IV_MARIADB_HOST) MariaDB;
+// written by prepared multi-row INSERTs in one transaction: timed once for
+// the statements alone (the row values made outside the timing) and once
+// with making the values (ids, texts, bound forms) as well. On SQLite and (with IV_MARIADB_HOST) MariaDB;
 // target ratio >= 0.5. The import's peak resident memory is reported at
 // N/10 and N leaves: it should not grow with the file.
 //
@@ -353,9 +354,9 @@ bool runSize(const QString &label, Orvelo_DB_Connection &connection, const QStri
     }
     const QUuid rawSystem = QUuid::createUuidV5(QUuid(), QStringLiteral("bench raw release"));
     const QList<RawTable> tables = rawTables(rawSystem, leaves);
-    Bench::Side own, raw;
+    Bench::Side own, raw, rawWithValues;
     Bench::MemorySide memory;
-    own.rowsPerPass = raw.rowsPerPass = rowTotal(tables);
+    own.rowsPerPass = raw.rowsPerPass = rawWithValues.rowsPerPass = rowTotal(tables);
     bool ok = true;
     for (int pass = 0; ok && pass < Bench::passes(); ++pass) {
         const auto ownSide = [&] {
@@ -378,7 +379,9 @@ bool runSize(const QString &label, Orvelo_DB_Connection &connection, const QStri
         };
         const auto rawSide = [&] {
             Bench::Laps laps;
+            Bench::Stopwatch whole;
             const bool inserted = rawInsert(connection, tables, laps);
+            rawWithValues.add(whole);
             raw.add(laps);
             return inserted && dropRelease(connection, rawSystem, QStringLiteral("eClass raw"));
         };
@@ -393,6 +396,8 @@ bool runSize(const QString &label, Orvelo_DB_Connection &connection, const QStri
     if (timed) {
         Bench::printSide(label + QStringLiteral(" raw insert"), "rows", raw);
         Bench::printRatio(label + QStringLiteral(" import over raw insert"), own, raw);
+        Bench::printSide(label + QStringLiteral(" raw insert with making the values"), "rows", rawWithValues);
+        Bench::printRatio(label + QStringLiteral(" import over raw insert with making the values"), own, rawWithValues);
     }
     QFile::remove(file);
     return true;

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 OV_eClass_Import_XML::OV_eClass_Import_XML(QWidget *parent)
     : QDialog(parent)
 {
@@ -145,13 +147,16 @@ void OV_eClass_Import_XML::jobFinished()
     delete job;
     updateButtons();
     emit importFinished(ok);
+    if (std::exchange(m_closeWhenDone, false))
+        QDialog::reject();
 }
 
 void OV_eClass_Import_XML::reject()
 {
     if (m_job) {
-        // Cancel first; the dialog stays until the job has ended.
+        // Cancel first; the dialog closes once the job has ended.
         m_status->setText(tr("Cancelling ..."));
+        m_closeWhenDone = true;
         m_job->cancel();
         return;
     }

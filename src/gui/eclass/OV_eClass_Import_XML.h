@@ -1,7 +1,8 @@
 #pragma once
 // The dictionary import dialog: pick a classification XML file, import it
 // on a worker (progress bar, Cancel), then the rows written per table or
-// the error. Closing while an import runs cancels it and waits for it.
+// the error. Closing while an import runs cancels it; the dialog closes
+// once the import has ended (writing nothing).
 
 #include <QDialog>
 #include <QPointer>
@@ -46,4 +47,5 @@ private:
     QLabel *m_status = nullptr;
     QPlainTextEdit *m_report = nullptr;
     OV_EClassDictionaryImportJob *m_job = nullptr;
+    bool m_closeWhenDone = false;
 };
