@@ -319,25 +319,35 @@ bool rawInsert(Orvelo_DB_Connection &connection, const QList<RawTable> &tables, 
     return committed;
 }
 
-// Removes a release (its rows go with it) and the rows without a key to it.
+// Removes a release's rows table by table with the key checks off (a
+// cascade from the release row looks up the children of every class).
 bool dropRelease(Orvelo_DB_Connection &connection, const QUuid &system, const QString &systemName)
 {
     const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
     const OV_SqlDriver driver(connection.driverName());
+    const bool sqlite = connection.dialectKind() == OV_SqlDialect::Sqlite;
     const QString schema = connection.schemaName();
-    const QList<std::pair<QString, QVariant>> statements{
-        {QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.qualified(schema, QStringLiteral("sys_class_system")), d.quote(QStringLiteral("Id"))),
-         OV_SqlValue::toSql(system, U, d, driver)},
-        {QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.quote(QStringLiteral("EClassDefVersion")), d.quote(QStringLiteral("Id"))),
-         OV_SqlValue::toSql(system, U, d, driver)},
-        {QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.qualified(schema, QStringLiteral("sys_class_system_tbr_group")), d.quote(QStringLiteral("SystemId"))),
-         systemName}};
+    const QVariant id = OV_SqlValue::toSql(system, U, d, driver);
+    QList<std::pair<QString, QVariant>> statements;
+    statements.append({sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF") : QStringLiteral("SET foreign_key_checks = 0"), QVariant()});
+    for (const char *table : {"sys_class_system_translations", "sys_class_class_x_keyword", "sys_class_system_keywords",
+                              "sys_class_class_x_property_x_value", "sys_class_class_x_property", "sys_class_system_classes",
+                              "sys_class_property_x_value", "sys_class_system_properties", "sys_class_system_values",
+                              "sys_class_system_datatypes", "sys_class_system_units"})
+        statements.append({QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                               .arg(d.qualified(schema, QLatin1String(table)), d.quote(QStringLiteral("SystemId"))),
+                           id});
+    statements.append({QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.qualified(schema, QStringLiteral("sys_class_system")), d.quote(QStringLiteral("Id"))), id});
+    statements.append({QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.quote(QStringLiteral("EClassDefVersion")), d.quote(QStringLiteral("Id"))), id});
+    statements.append({QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.qualified(schema, QStringLiteral("sys_class_system_tbr_group")), d.quote(QStringLiteral("SystemId"))), systemName});
+    statements.append({sqlite ? QStringLiteral("PRAGMA foreign_keys = ON") : QStringLiteral("SET foreign_key_checks = 1"), QVariant()});
     for (const auto &[sql, value] : statements) {
         QSqlQuery q(connection.database());
         q.prepare(sql);
-        q.addBindValue(value);
+        if (value.isValid())
+            q.addBindValue(value);
         if (!q.exec()) {
-            std::fprintf(stderr, "drop: %s\n", qPrintable(q.lastError().text()));
+            std::fprintf(stderr, "drop: %s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
             return false;
         }
     }

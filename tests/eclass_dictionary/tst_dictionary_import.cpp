@@ -273,7 +273,8 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), expected);
     }
 
-    // A keyword under two classes: one keyword row, a link for each class.
+    // A keyword under two classes (with another name the second time): one
+    // keyword row with the first name, a link for each class.
     void sharedKeyword_data()
     {
         QTest::addColumn<int>("batchRows");
@@ -298,10 +299,13 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("sys_class_system_keywords")), 5);
         QCOMPARE(count(QStringLiteral("sys_class_class_x_keyword")), 6);
         QCOMPARE(count(QStringLiteral("sys_class_system_translations")), 11 + 16 + 7 + 5);
+        QCOMPARE(count(QStringLiteral("sys_class_system_translations"), QStringLiteral("Translation = ?"),
+                       {QStringLiteral("keyword sample motor a")}),
+                 1);
         const QStringList before = snapshot();
         QVERIFY2(run(shared, result, batchRows), qPrintable(result.error));
-        QCOMPARE(result.total(), 0);
         QCOMPARE(snapshot(), before);
+        QCOMPARE(result.total(), 0);
     }
 
     void threeReleasesSideBySide()

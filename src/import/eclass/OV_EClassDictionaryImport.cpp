@@ -125,14 +125,14 @@ public:
     // Nothing refers to this table's rows: a flush on the way may keep back
     // the rows that do not fill a whole statement.
     void setKeepsRemainder() { m_keepsRemainder = true; }
+    // Rows per INSERT statement: the table's limit, at most batchRows.
+    void setBatchRows(int batchRows) { m_perStatement = qMax(1, qMin(m_table->rowsPerInsert(-1), batchRows)); }
 
     // Writes the rows (with wholeStatements, those that fill whole
     // statements when the batch keeps a remainder); checkAll: rows already
     // stored are left out, or updated where the update column differs.
     bool flush(bool checkAll, bool wholeStatements, QString &error)
     {
-        if (m_perStatement < 1)
-            m_perStatement = m_table->rowsPerInsert(-1);
         std::size_t count = m_rows.size();
         if (wholeStatements && m_keepsRemainder)
             count -= count % std::size_t(m_perStatement);
@@ -201,7 +201,7 @@ private:
     QSet<QUuid> m_keys;
     QList<std::pair<int, int>> m_lengths;
     int m_written = 0;
-    int m_perStatement = 0;
+    int m_perStatement = 1;
     bool m_keepsRemainder = false;
     QList<DictBatch *> m_references;
     int m_updateColumn = 0;
@@ -236,6 +236,7 @@ private:
     {
         m_batches.emplace_back(std::make_unique<DictBatch>(tableObjectOn<Table>(q.m_connection), idWhere));
         slot = m_batches.back().get();
+        slot->setBatchRows(q.m_batchRows);
         return *slot;
     }
     void makeBatches();
@@ -302,7 +303,7 @@ private:
     DictBatch *m_classKeywords = nullptr;
     DictBatch *m_texts = nullptr;
     QSet<QString> m_dataTypeCodes;
-    QSet<QUuid> m_keywordsSeen; // keywords of a new release written so far
+    QSet<QUuid> m_keywordsSeen; // keywords of the file read so far
     QString m_propertyId; // the "pr" whose "pr-va" entries are read
     QString m_classId;    // the "cc" whose entries are read
     bool m_headerSeen = false;
@@ -780,11 +781,10 @@ void OV_EClassDictionaryImport::Run::keyword(const QXmlStreamAttributes &a)
     const QUuid keywordId = id(QStringLiteral("kw"), irdi);
     const QString name = a.value(eclassAttrName).toString();
     const QStringView ofClass = a.value(eclassAttrCcId).isEmpty() ? QStringView(m_classId) : a.value(eclassAttrCcId);
-    // A keyword may stand under several classes: it is written once (in a
-    // stored release the batch looks the keyword up before it writes).
-    if (!r.newRelease || !m_keywordsSeen.contains(keywordId)) {
-        if (r.newRelease)
-            m_keywordsSeen.insert(keywordId);
+    // A keyword may stand under several classes: its first entry in the
+    // file gives its row and text.
+    if (!m_keywordsSeen.contains(keywordId)) {
+        m_keywordsSeen.insert(keywordId);
         OrveloItem k = row(keywordId);
         k.setValue(f8, irdi.toString());
         k.setValue(f9, keywordId);
