@@ -225,6 +225,9 @@ public slots:
     void on_actionExport_eClass_triggered();
     // Functions / Export eClass template: the xlsx template of one class.
     void on_actionExport_eClass_Template_triggered();
+    // Admin / Classification / XML Import: the dictionary import dialog
+    // (MainWindowEClassDictionary.cpp).
+    void on_action_eClass_XML_Import_triggered();
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).

@@ -1,0 +1,6 @@
+#include "import/eclass/OV_EClassImportController.h"
+
+OV_EClassImportController::OV_EClassImportController(QObject *parent)
+    : OV_CSVImportcontroller(parent)
+{
+}
