@@ -102,6 +102,12 @@ CorvanaMappingRead CorvanaXMLImport::readMappingFile(const QString &path)
         return read;
     }
     file.close();
+    return parseMappingFile(path, bytes);
+}
+
+CorvanaMappingRead CorvanaXMLImport::parseMappingFile(const QString &path, const QByteArray &bytes)
+{
+    CorvanaMappingRead read;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -118,7 +124,8 @@ CorvanaMappingRead CorvanaXMLImport::readMappingFile(const QString &path)
     read.mapping = CorvanaMapping::fromDocument(root);
     read.problems = corvanaimport::wrongTypeSections(path, root);
     for (const QString &section : read.mapping.emptyRequiredSections())
-        read.problems.append(corvanaimport::tr("The partner import mapping file %1 gives no entries for \"%2\"").arg(path, section));
+        read.problems.append(
+            corvanaimport::tr("The partner import mapping file %1 gives no entries for \"%2\"").arg(path, section));
     return read;
 }
 

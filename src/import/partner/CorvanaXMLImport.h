@@ -39,6 +39,8 @@ public:
 
     // Reads and parses the file once and fills every table from it.
     static CorvanaMappingRead readMappingFile(const QString &path);
+    // The same for content already read; path names the file in problems.
+    static CorvanaMappingRead parseMappingFile(const QString &path, const QByteArray &bytes);
 
     // Start-up of both programs: with a mapping file found, switches the
     // partner import on, stores the path, loads the tables and logs the
