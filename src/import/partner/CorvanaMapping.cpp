@@ -121,19 +121,14 @@ std::optional<int> wholeInt(const QJsonValue &value)
     return int(number);
 }
 
-// A rank counts only as a whole number; missing 0, null -1, anything else 0.
-int rankMember(const QJsonObject &object, const QString &key)
+// Ranks and range bounds: a whole number in 32 bits as it is, null -1,
+// missing and anything else 0.
+int wholeMember(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (value.isNull())
         return -1;
     return wholeInt(value).value_or(0);
-}
-
-// A range bound: null -1; missing and anything but a whole number 0.
-int boundMember(const QJsonObject &object, const QString &key)
-{
-    return rankMember(object, key);
 }
 
 QList<FieldCondition> fieldConditions(const QJsonArray &array, const QString &valuesKey, bool valuesRequired)
@@ -167,7 +162,7 @@ void CorvanaMapping::loadPackagesHierarchieMapping(const QJsonObject &root)
     for (const QJsonValue &item : corvanamap::arrayMember(corvanamap::sectionOf(root, "PackagesHierarchieMapping"), QStringLiteral("PackagesTypes"))) {
         const QJsonObject object = corvanamap::asObject(item);
         const QString type = corvanamap::textMember(object, QStringLiteral("Key")).toUpper();
-        const int rank = corvanamap::rankMember(object, QStringLiteral("Rank"));
+        const int rank = corvanamap::wholeMember(object, QStringLiteral("Rank"));
         if (!type.isEmpty() && rank > 0)
             corvanamap::insertFirst(packagesHierarchieMapping, type, rank);
     }
@@ -179,7 +174,7 @@ void CorvanaMapping::loadSDPriorityList(const QJsonObject &root)
     for (const QJsonValue &item : corvanamap::arrayMember(corvanamap::sectionOf(root, "SDPriorityList"), QStringLiteral("salesDataIds"))) {
         const QJsonObject object = corvanamap::asObject(item);
         const QString key = corvanamap::textMember(object, QStringLiteral("Key"));
-        const int rank = corvanamap::rankMember(object, QStringLiteral("Rank"));
+        const int rank = corvanamap::wholeMember(object, QStringLiteral("Rank"));
         if (!key.isEmpty() && rank > 0)
             corvanamap::insertFirst(sdPriorityList, key, rank);
     }
@@ -216,8 +211,8 @@ void CorvanaMapping::loadDocArtsMapping(const QJsonObject &root)
     for (const QJsonValue &item : corvanamap::arrayMember(corvanamap::sectionOf(root, "DocArtsMapping"), QStringLiteral("DocArts"))) {
         const QJsonObject object = corvanamap::asObject(item);
         CorvanaDocArtRange range;
-        range.from = corvanamap::boundMember(object, QStringLiteral("From"));
-        range.to = corvanamap::boundMember(object, QStringLiteral("To"));
+        range.from = corvanamap::wholeMember(object, QStringLiteral("From"));
+        range.to = corvanamap::wholeMember(object, QStringLiteral("To"));
         range.docArt = corvanamap::textMember(object, QStringLiteral("DocArt")).toUpper();
         // -1 marks an absent bound; lower bounds are no resource types.
         if (range.docArt.isEmpty() || range.from < 0 || range.to < 0)
@@ -373,7 +368,7 @@ void CorvanaMapping::loadText1LanguagesPriorityMapping(const QJsonObject &root)
          corvanamap::arrayMember(corvanamap::sectionOf(root, "Text1LanguagesPriorityMapping"), QStringLiteral("LanguagesPrioList"))) {
         const QJsonObject object = corvanamap::asObject(item);
         const QString language = corvanamap::textMember(object, QStringLiteral("Language")).toUpper();
-        const int rank = corvanamap::rankMember(object, QStringLiteral("Rank"));
+        const int rank = corvanamap::wholeMember(object, QStringLiteral("Rank"));
         if (!language.isEmpty() && rank > 0)
             corvanamap::insertFirst(text1LanguagesPriorityMapping, rank, language);
     }

@@ -90,15 +90,14 @@ QString CorvanaXMLImport::configFolder()
 
 CorvanaMappingRead CorvanaXMLImport::readMappingFile(const QString &path)
 {
-    CorvanaMappingRead read;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.problems.append(corvanaimport::tr("The partner import mapping file %1 could not be read: %2").arg(path, file.errorString()));
-        return read;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        read.problems.append(corvanaimport::tr("The partner import mapping file %1 could not be read: %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        CorvanaMappingRead read;
+        read.problems.append(corvanaimport::tr("The partner import mapping file %1 could not be read: %2")
+                                 .arg(path, file.errorString()));
         return read;
     }
     file.close();
