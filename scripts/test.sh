@@ -53,7 +53,8 @@ cd "$build"
 # fail the run; ctest's log still names every test that needed the second run.
 ctest --output-on-failure --repeat until-pass:2 --parallel "${IV_JOBS:-$(nproc)}" "$@"
 
-# The fuzzers (exchange reader, CSV/fixed-length scanners, .xlsx reader),
+# The fuzzers (exchange reader, CSV/fixed-length scanners, .xlsx reader,
+# partner mapping file),
 # each for a bounded number of inputs (IV_SKIP_FUZZ=1 leaves them out).
 if [ "${IV_SKIP_FUZZ:-}" != 1 ]; then
   "$root/scripts/fuzz.sh"

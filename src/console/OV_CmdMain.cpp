@@ -8,12 +8,11 @@
 #include "core/items/OV_Error.h"
 #include "core/shell/OV_ServerEnvironment.h"
 #include "db/profiles/OV_ProfileStore.h"
-#include "import/OV_ImportWorker.h"
+#include "import/partner/CorvanaXMLImport.h"
 #include "startup/Initialize.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 #include <QMetaType>
 
 #include <cstdio>
@@ -30,19 +29,6 @@ void writeOutput(const QString &text)
     std::fflush(stdout);
 }
 
-// A file "iv.json" (any case) in the program's own folder switches the
-// partner import on.
-void readPartnerSwitch()
-{
-    const QFileInfoList entries = QDir(QCoreApplication::applicationDirPath()).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &entry : entries) {
-        if (entry.fileName().compare(QLatin1String("iv.json"), Qt::CaseInsensitive) == 0) {
-            OV_ImportWorker::setPartnerImportEnabled(true);
-            return;
-        }
-    }
-}
-
 } // namespace cmdmain
 } // namespace
 
@@ -56,7 +42,8 @@ int cmdMain(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Itemvault"));
     Itemvault::initialize();
     OV_CmdActions::registerProgramActions();
-    cmdmain::readPartnerSwitch();
+    // "iv.json" switches the partner import on; its problems go to stderr.
+    CorvanaXMLImport::discoverMapping();
 
     qInfo() << QStringLiteral("OrvItemvaultCmd %1 - %2")
                    .arg(OV_Version::program, QString::fromLatin1(cmdmain::copyrightLine));

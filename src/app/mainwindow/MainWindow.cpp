@@ -177,6 +177,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     connect(controller, &MainController::dbConnetedSignal, this, &MainWindow::dbConnected);
     connectEditor();
     buildStatusBar();
+    applyPartnerMapping();
     // Attached before the connection starts: SQLite and ODBC connect (and
     // report their assortments) before init returns.
     ui->cbAssortments->setModel(&controller->assortmentProxyModel);

@@ -402,6 +402,8 @@ private:
     QList<QAction *> formActions() const;
     void buildExpertSearchBar();
     void buildStatusBar();
+    // Shows action_Corvana when "iv.json" is found; its problems in the status bar.
+    void applyPartnerMapping();
     void readToolbarSetting();
     void restoreHeaderState();
     // "Connected to Orvelo® as ..." from the first client and the connection.
