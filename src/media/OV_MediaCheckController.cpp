@@ -254,7 +254,11 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
     emit setMaximum(0);
     emit progressTextChanged(tr("Getting images from folder"));
     // The walk's paths, lower-cased; a name is known when a path ends in it.
+    // Room for about one file per medium saves growing the sets on the way.
     QSet<QString> paths;
+    paths.reserve(candidates.size());
+    m_walkedFiles.reserve(candidates.size());
+    m_resolved.reserve(candidates.size());
     int files = 0;
     QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
