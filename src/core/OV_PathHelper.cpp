@@ -17,6 +17,12 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace {
 namespace pathhelper {
 
@@ -29,14 +35,34 @@ bool isUnsafe(QChar c)
            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
-// The folders resolved in the thread's innermost FolderScope; null outside any.
-thread_local QHash<QString, OV_PathHelper::FolderScope::Folder> *scopedFolders = nullptr;
+// The state of the thread's innermost FolderScope; null outside any.
+thread_local OV_PathHelper::FolderScope::State *scopedState = nullptr;
 
 // The names of the folder's entries that are symbolic links, from one
 // listing (the entry types come with it).
 QSet<QString> linksIn(const QString &folder)
 {
     QSet<QString> links;
+#ifdef Q_OS_UNIX
+    // The entry types of the directory listing itself, without a file
+    // information object per entry.
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *name = entry->d_name;
+            if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+                continue;
+            bool link = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat facts;
+                link = ::fstatat(::dirfd(dir), name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(facts.st_mode);
+            }
+            if (link)
+                links.insert(QFile::decodeName(name));
+        }
+        ::closedir(dir);
+        return links;
+    }
+#endif
     QDirIterator entries(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
@@ -46,10 +72,16 @@ QSet<QString> linksIn(const QString &folder)
     return links;
 }
 
+// path absolute and cleaned of "." and "..".
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir(path).absolutePath());
+}
+
 // The absolute, cleaned form with the longest existing prefix resolved.
 QString resolvedNow(const QString &path)
 {
-    QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    QString absolute = absoluteClean(path);
     QString existing = absolute;
     QString rest;
     while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
@@ -67,24 +99,50 @@ QString resolvedNow(const QString &path)
     return QDir::cleanPath(rest.isEmpty() ? base : base + QLatin1Char('/') + rest);
 }
 
+} // namespace pathhelper
+} // namespace
+
+struct OV_PathHelper::FolderScope::State
+{
+    // A path's folder: its resolved form and its symbolic links.
+    QHash<QString, Folder> folders;
+    // A folder isInside was asked about, resolved.
+    QHash<QString, QString> roots;
+};
+
+namespace {
+namespace pathhelper {
+
 // resolvedNow, with the folder of the path taken from the scope's folders
 // when one is open; a path that is a symbolic link is resolved each time.
 QString resolved(const QString &path)
 {
-    if (!scopedFolders)
+    if (!scopedState)
         return resolvedNow(path);
-    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    const QString absolute = absoluteClean(path);
     const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0)
         return resolvedNow(absolute);
     const QString folder = absolute.left(slash);
     const QString name = absolute.mid(slash + 1);
-    auto known = scopedFolders->constFind(folder);
-    if (known == scopedFolders->constEnd())
-        known = scopedFolders->insert(folder, {resolvedNow(folder), linksIn(folder)});
+    QHash<QString, OV_PathHelper::FolderScope::Folder> &folders = scopedState->folders;
+    auto known = folders.constFind(folder);
+    if (known == folders.constEnd())
+        known = folders.insert(folder, {resolvedNow(folder), linksIn(folder)});
     if (known->links.contains(name))
         return resolvedNow(absolute);
     return QDir::cleanPath(known->resolved + QLatin1Char('/') + name);
+}
+
+// resolved for the folder of isInside, once per scope.
+QString resolvedRoot(const QString &folder)
+{
+    if (!scopedState)
+        return resolved(folder);
+    auto known = scopedState->roots.constFind(folder);
+    if (known == scopedState->roots.constEnd())
+        known = scopedState->roots.insert(folder, resolved(folder));
+    return known.value();
 }
 
 QString numbered(const QString &path, int n)
@@ -218,23 +276,23 @@ QString joinParts(const QStringList &parts, const QString &separator)
 }
 
 FolderScope::FolderScope()
-    : m_previous(pathhelper::scopedFolders)
-    , m_folders(new QHash<QString, Folder>)
+    : m_previous(pathhelper::scopedState)
+    , m_state(new State)
 {
-    pathhelper::scopedFolders = m_folders;
+    pathhelper::scopedState = m_state;
 }
 
 FolderScope::~FolderScope()
 {
-    pathhelper::scopedFolders = m_previous;
-    delete m_folders;
+    pathhelper::scopedState = m_previous;
+    delete m_state;
 }
 
 bool isInside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || path.isEmpty())
         return false;
-    const QString root = pathhelper::resolved(folder);
+    const QString root = pathhelper::resolvedRoot(folder);
     const QString target = pathhelper::resolved(path);
     if (target == root)
         return false;

@@ -26,10 +26,10 @@ QString joinParts(const QStringList &parts, const QString &separator = QStringLi
 // folder (also made absolute); symbolic links of existing parts resolved.
 bool isInside(const QString &folder, const QString &path);
 
-// While it lives, isInside on this thread resolves each folder once and
-// lists its symbolic links once (a long job looks at many files of few
-// folders); a file that is a symbolic link is still resolved every time.
-// Scopes nest.
+// While it lives, isInside on this thread resolves each folder once (the
+// folder it is asked about and the folders of the paths) and lists its
+// symbolic links once (a long job looks at many files of few folders); a
+// file that is a symbolic link is still resolved every time. Scopes nest.
 class FolderScope
 {
 public:
@@ -43,9 +43,11 @@ public:
     FolderScope(const FolderScope &) = delete;
     FolderScope &operator=(const FolderScope &) = delete;
 
+    struct State;
+
 private:
-    QHash<QString, Folder> *m_previous;
-    QHash<QString, Folder> *m_folders;
+    State *m_previous;
+    State *m_state;
 };
 // folder + "/" + fileName when that stays inside folder; empty otherwise.
 QString childPath(const QString &folder, const QString &fileName);

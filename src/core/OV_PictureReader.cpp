@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QList>
 #include <QSettings>
+
+#include <array>
 
 namespace {
 namespace picturereader {
@@ -58,6 +61,8 @@ QByteArray sniffedFormat(QIODevice *device)
     return QByteArray();
 }
 
+void checkSize(OV_PictureReader::Header &h, const QSize &scaledTo, int limitMb);
+
 OV_PictureReader::Header inspect(QImageReader &reader, const QSize &scaledTo, int limitMb)
 {
     OV_PictureReader::Header h;
@@ -85,9 +90,15 @@ OV_PictureReader::Header inspect(QImageReader &reader, const QSize &scaledTo, in
         return h;
     }
     h.size = reader.size();
+    checkSize(h, scaledTo, limitMb);
+    return h;
+}
+
+void checkSize(OV_PictureReader::Header &h, const QSize &scaledTo, int limitMb)
+{
     if (!h.size.isValid() || h.size.isEmpty()) {
         h.error = tr("the picture states no size");
-        return h;
+        return;
     }
     // A vector picture is drawn at the size asked for; a raster one is
     // decoded at its own size first.
@@ -100,7 +111,202 @@ OV_PictureReader::Header inspect(QImageReader &reader, const QSize &scaledTo, in
                       .arg(h.size.height())
                       .arg(limitMb);
     }
-    return h;
+}
+
+// ---- sizes read from the bytes of a JPEG or PNG header ----
+// Only a header the Qt reader would accept as it is gives a size here; any
+// other leaves the size to the Qt reader.
+
+// Bytes looked at for a header: segments before the image data.
+constexpr qint64 headerWindow = 128 * 1024;
+
+quint32 be16(const QByteArray &b, qsizetype at)
+{
+    return (quint32(uchar(b.at(at))) << 8) | uchar(b.at(at + 1));
+}
+
+quint32 be32(const QByteArray &b, qsizetype at)
+{
+    return (be16(b, at) << 16) | be16(b, at + 2);
+}
+
+quint32 pngCrc(const char *data, qsizetype size)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t {};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xffffffffu;
+    for (qsizetype i = 0; i < size; ++i)
+        c = table[(c ^ uchar(data[i])) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+bool pngDepthFits(int colourType, int depth)
+{
+    switch (colourType) {
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
+// IHDR first with a valid CRC and fields, critical chunks known and intact,
+// an IDAT reached within the bytes.
+QSize pngHeaderSize(const QByteArray &b)
+{
+    constexpr quint32 maxSide = 1000000; // libpng's default user limit
+    QSize size;
+    qsizetype at = 8;
+    bool first = true;
+    bool palette = false;
+    bool paletteNeeded = false;
+    while (at + 12 <= b.size()) {
+        const quint32 length = be32(b, at);
+        const QByteArray type = b.mid(at + 4, 4);
+        // The image data itself is not read for the header.
+        if (!first && type == "IDAT")
+            return paletteNeeded && !palette ? QSize() : size;
+        if (length > quint32(b.size() - at - 12))
+            return QSize();
+        const bool critical = !(uchar(type.at(0)) & 0x20);
+        if (critical && pngCrc(b.constData() + at + 4, 4 + length) != be32(b, at + 8 + length))
+            return QSize();
+        if (first) {
+            if (type != "IHDR" || length != 13)
+                return QSize();
+            const quint32 w = be32(b, at + 8);
+            const quint32 h = be32(b, at + 12);
+            const int depth = uchar(b.at(at + 16));
+            const int colourType = uchar(b.at(at + 17));
+            if (w == 0 || h == 0 || w > maxSide || h > maxSide || !pngDepthFits(colourType, depth)
+                || b.at(at + 18) != 0 || b.at(at + 19) != 0 || uchar(b.at(at + 20)) > 1)
+                return QSize();
+            size = QSize(int(w), int(h));
+            paletteNeeded = colourType == 3;
+            first = false;
+        } else if (type == "PLTE") {
+            if (palette || length == 0 || length % 3 != 0 || length > 768)
+                return QSize();
+            palette = true;
+        } else if (critical) {
+            return QSize();
+        }
+        at += 12 + qsizetype(length);
+    }
+    return QSize();
+}
+
+bool jpegTablesFit(const QByteArray &b, qsizetype at, qsizetype end, bool huffman)
+{
+    while (at < end) {
+        const int index = uchar(b.at(at++));
+        if (huffman) {
+            if ((index & 0xef) > 3 || at + 16 > end)
+                return false;
+            int count = 0;
+            for (int i = 0; i < 16; ++i)
+                count += uchar(b.at(at + i));
+            if (count > 256)
+                return false;
+            at += 16 + count;
+        } else {
+            if ((index & 0x0f) > 3 || (index >> 4) > 1)
+                return false;
+            at += (index >> 4) ? 128 : 64;
+        }
+    }
+    return at == end;
+}
+
+// Markers up to the first scan: one 8-bit frame of a kind libjpeg decodes,
+// tables that parse, a scan naming the frame's components.
+QSize jpegHeaderSize(const QByteArray &b)
+{
+    constexpr int maxSide = 65500; // libjpeg's JPEG_MAX_DIMENSION
+    QSize size;
+    QList<int> components;
+    qsizetype at = 2;
+    while (at + 4 <= b.size()) {
+        if (uchar(b.at(at)) != 0xff)
+            return QSize();
+        while (at + 4 <= b.size() && uchar(b.at(at + 1)) == 0xff)
+            ++at;
+        if (at + 4 > b.size())
+            return QSize();
+        const int marker = uchar(b.at(at + 1));
+        const qsizetype length = be16(b, at + 2);
+        const qsizetype body = at + 4;
+        const qsizetype end = at + 2 + length;
+        if (length < 2 || end > b.size())
+            return QSize();
+        if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2 || marker == 0xc9 || marker == 0xca) {
+            if (size.isValid() || length < 8)
+                return QSize();
+            const int count = uchar(b.at(body + 5));
+            const int h = int(be16(b, body + 1));
+            const int w = int(be16(b, body + 3));
+            if (uchar(b.at(body)) != 8 || count < 1 || count > 10 || length != 8 + 3 * count || w == 0 || h == 0
+                || w > maxSide || h > maxSide)
+                return QSize();
+            for (int i = 0; i < count; ++i) {
+                const int id = uchar(b.at(body + 6 + 3 * i));
+                const int sampling = uchar(b.at(body + 7 + 3 * i));
+                if (components.contains(id) || (sampling >> 4) < 1 || (sampling >> 4) > 4 || (sampling & 15) < 1
+                    || (sampling & 15) > 4 || uchar(b.at(body + 8 + 3 * i)) > 3)
+                    return QSize();
+                components.append(id);
+            }
+            size = QSize(w, h);
+        } else if (marker == 0xda) {
+            if (!size.isValid() || length < 3)
+                return QSize();
+            const int count = uchar(b.at(body));
+            if (count < 1 || count > 4 || length != 6 + 2 * count)
+                return QSize();
+            QList<int> named;
+            for (int i = 0; i < count; ++i) {
+                const int id = uchar(b.at(body + 1 + 2 * i));
+                if (!components.contains(id) || named.contains(id))
+                    return QSize();
+                named.append(id);
+            }
+            return size;
+        } else if (marker == 0xdb || marker == 0xc4) {
+            if (!jpegTablesFit(b, body, end, marker == 0xc4))
+                return QSize();
+        } else if (marker == 0xdd) {
+            if (length != 4)
+                return QSize();
+        } else if (marker != 0xcc && marker != 0xfe && (marker < 0xe0 || marker > 0xef)) {
+            return QSize();
+        }
+        at = end;
+    }
+    return QSize();
+}
+
+// The header's size for a sniffed JPEG or PNG whose header is plain; else
+// an invalid size.
+QSize nativeHeaderSize(QIODevice *device, const QByteArray &format)
+{
+    if (format != "jpeg" && format != "png")
+        return QSize();
+    const QByteArray bytes = device->peek(headerWindow);
+    return format == "png" ? pngHeaderSize(bytes) : jpegHeaderSize(bytes);
 }
 
 // Qt's JPEG decoder fills a cut-off file with grey and reports success: a
@@ -180,6 +386,18 @@ Header header(const QString &path)
 
 Header header(QIODevice *device)
 {
+    // A plain JPEG or PNG header needs no Qt reader (each one looks up the
+    // installed format plugins).
+    const QByteArray sniffed = picturereader::sniffedFormat(device);
+    if (!sniffed.isEmpty()) {
+        Header h;
+        h.size = picturereader::nativeHeaderSize(device, sniffed);
+        if (h.size.isValid()) {
+            h.format = sniffed;
+            picturereader::checkSize(h, QSize(), allocationLimitMb());
+            return h;
+        }
+    }
     QImageReader reader(device);
     return picturereader::inspect(reader, QSize(), allocationLimitMb());
 }

@@ -7,6 +7,7 @@
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -253,7 +254,11 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
     emit setMaximum(0);
     emit progressTextChanged(tr("Getting images from folder"));
     // The walk's paths, lower-cased; a name is known when a path ends in it.
+    // Room for about one file per medium saves growing the sets on the way.
     QSet<QString> paths;
+    paths.reserve(candidates.size());
+    m_walkedFiles.reserve(candidates.size());
+    m_resolved.reserve(candidates.size());
     int files = 0;
     QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
@@ -291,12 +296,23 @@ QList<Orvelo_Medien> OV_MediaCheckController::compareWithFolder(const QList<Orve
     return found;
 }
 
-bool OV_MediaCheckController::fileChecksumText(QFile &file, QString &checksum)
+bool OV_MediaCheckController::fileChecksumText(QFile &file, QString &checksum, QByteArray *content)
 {
+    // Files up to this size are read in one piece when the caller keeps the content.
+    constexpr qint64 wholeReadLimit = 4 * 1024 * 1024;
     QString error;
-    const QByteArray digest = file.isOpen() || file.open(QIODevice::ReadOnly)
-                                  ? fileChecksum(file, QCryptographicHash::Md5, &error)
-                                  : QByteArray();
+    QByteArray digest;
+    if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+        if (content && file.size() <= wholeReadLimit) {
+            *content = file.readAll();
+            if (file.error() == QFileDevice::NoError)
+                digest = QCryptographicHash::hash(*content, QCryptographicHash::Md5);
+            else
+                content->clear();
+        } else {
+            digest = fileChecksum(file, QCryptographicHash::Md5, &error);
+        }
+    }
     if (digest.isEmpty()) {
         if (error.isEmpty())
             error = file.errorString();
@@ -332,14 +348,19 @@ bool OV_MediaCheckController::checkOne(Orvelo_Medien &medium, const QDateTime &r
             return false;
     }
     QString checksum;
+    QByteArray content;
     // The stored checksum stays: an unreadable file says nothing about its content.
-    if (!fileChecksumText(file, checksum))
+    if (!fileChecksumText(file, checksum, &content))
         return false;
     if (checksum != text(medium, FieldChecksum)) {
         medium.setValue(FieldChecksum, QVariant(checksum));
         medium.setValue(M::FieldChanged, QVariant(runTime));
-        // The picture's header from the file already open.
-        const QSize size = file.seek(0) ? OV_PictureReader::header(&file).size : QSize();
+        // The picture's header from the content read, else from the file already open.
+        QBuffer buffer(&content);
+        QIODevice *device = content.isEmpty() ? static_cast<QIODevice *>(&file) : &buffer;
+        const QSize size = (device == &file ? file.seek(0) : buffer.open(QIODevice::ReadOnly))
+                               ? OV_PictureReader::header(device).size
+                               : QSize();
         if (size.isValid())
             medium.setValue(FieldResolution, QVariant(QString::number(size.width()) + QStringLiteral(" x ")
                                                       + QString::number(size.height())));

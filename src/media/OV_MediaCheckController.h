@@ -123,8 +123,8 @@ private:
     QList<Orvelo_Medien> compareWithFolder(const QList<Orvelo_Medien> &candidates,
                                            QList<Orvelo_Medien> &notFound);
     // The file's MD5 as upper-case hex; false (the file noted as unreadable)
-    // when it cannot be read.
-    bool fileChecksumText(QFile &file, QString &checksum);
+    // when it cannot be read. content, when given, gets a small file's bytes.
+    bool fileChecksumText(QFile &file, QString &checksum, QByteArray *content = nullptr);
     bool checkOne(Orvelo_Medien &medium, const QDateTime &runTime);
     bool checkDocument(OrveloItem &document, int sourceField, int checksumField, int changedField,
                        const QDateTime &runTime);

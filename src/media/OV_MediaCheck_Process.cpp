@@ -205,16 +205,30 @@ bool OV_MediaCheck_Process::loadClientArticles()
     return true;
 }
 
-QList<Orvelo_Medien> OV_MediaCheck_Process::loadMedia(bool mainImageOnly, bool deletedArticles)
+QList<Orvelo_Medien> OV_MediaCheck_Process::loadMedia(bool mainImageOnly, bool deletedArticles,
+                                                      bool checkedColumnsOnly)
 {
     Orvelo_Medien_DB_Object table;
     table.setConnection(m_connection);
+    // What the comparison, its reports and the PNG check read; the key
+    // finds the row for the columns the check writes.
+    static const QStringList checkedColumns {
+        QStringLiteral("ArticleId"),    QStringLiteral("Sequence"),        QStringLiteral("DOKUMENTART"),
+        QStringLiteral("QUELLE"),       QStringLiteral("Filename"),        QStringLiteral("DOKUMENTTYP"),
+        QStringLiteral("REIHENFOLGE"),  QStringLiteral("CHECKSUM"),        QStringLiteral("FileLastChanged"),
+        QStringLiteral("KMZMainImage"), QStringLiteral("DownloadedFileName")};
+    const auto select = [&](QList<M> &rows, const QVariantList &values, int whereDefId) {
+        if (checkedColumnsOnly)
+            table.selectColumns(rows, checkedColumns, values, whereDefId);
+        else
+            table.select(rows, values, whereDefId);
+    };
     QList<M> rows;
     if (mainImageOnly) {
-        rows = table.select({QVariant(true)}, Orvelo_Medien_DB_Object::WhereMainImage);
-        rows += table.select({QVariant(QStringLiteral("ORV"))}, Orvelo_Medien_DB_Object::WhereKind);
+        select(rows, {QVariant(true)}, Orvelo_Medien_DB_Object::WhereMainImage);
+        select(rows, {QVariant(QStringLiteral("ORV"))}, Orvelo_Medien_DB_Object::WhereKind);
     } else {
-        rows = table.select({}, -1);
+        select(rows, {}, -1);
     }
     QList<M> media;
     if (loadClientArticles()) {
@@ -586,7 +600,9 @@ void runMediaCheck(OV_MediaCheck_Process &process, const OV_MediaCheckOptions &o
     const bool needDownload = options.needDownload();
     emit process.setMaximum(0);
     emit process.setLabelText(OV_MediaCheck_Process::tr("Loading media from database ..."));
-    QList<Orvelo_Medien> media = process.loadMedia(options.mainImageOnly, options.deletedArticles);
+    // Downloads and product-format images work on whole rows.
+    QList<Orvelo_Medien> media = process.loadMedia(options.mainImageOnly, options.deletedArticles,
+                                                   !needDownload && !options.productImages);
 
     const QString reportFolder = pathSetting(OV_PathSettings::MediaValidationPath);
     if (!QFileInfo::exists(reportFolder))

@@ -49,7 +49,9 @@ public:
 
     // The media rows of the client's articles (only main and product-format
     // images with mainImageOnly; without deleted articles with deletedArticles).
-    QList<Orvelo_Medien> loadMedia(bool mainImageOnly, bool deletedArticles);
+    // With checkedColumnsOnly, a row holds only the columns the comparison
+    // with the media folder reads.
+    QList<Orvelo_Medien> loadMedia(bool mainImageOnly, bool deletedArticles, bool checkedColumnsOnly = false);
     void removeDeletedArticlesMedia(QList<Orvelo_Medien> &media);
     // Article id -> EAN of the client's articles with an EAN.
     QHash<QUuid, QString> loadArticleEans();

@@ -94,6 +94,7 @@ private Q_SLOTS:
         QTest::newRow("link out") << "out/a.log" << false;
         QTest::newRow("file linked out") << "f.log" << false;
         QTest::newRow("file linked out in a sub folder") << "sub/f.log" << false;
+        QTest::newRow("hidden file linked out") << ".f.log" << false;
     }
     void isInside()
     {
@@ -108,6 +109,7 @@ private Q_SLOTS:
         target.close();
         QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral("f.log"))));
         QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral("sub/f.log"))));
+        QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral(".f.log"))));
         const QString path = dir.path() + QLatin1Char('/') + relative;
         QCOMPARE(OV_PathHelper::isInside(dir.path(), path), inside);
         // With the folders kept, also once they are known.

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,6 +63,47 @@ QImage noise(const QSize &size)
             image.setPixel(x, y, state >> 8);
         }
     }
+    return image;
+}
+
+QByteArray written(const QImage &image, const char *format, bool progressive = false, const QString &text = QString())
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    if (!text.isEmpty())
+        writer.setText(QStringLiteral("Description"), text);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// bytes with the byte at the offset from the first marker (or chunk name) set.
+QByteArray patched(QByteArray bytes, const QByteArray &at, int offset, char value)
+{
+    const qsizetype found = bytes.indexOf(at);
+    if (found < 0)
+        return QByteArray();
+    bytes[found + offset] = value;
+    return bytes;
+}
+
+// A PNG without its chunk of that name.
+QByteArray withoutChunk(const QByteArray &png, const QByteArray &name)
+{
+    const qsizetype type = png.indexOf(name);
+    if (type < 4)
+        return QByteArray();
+    const qsizetype start = type - 4;
+    const quint32 length = (quint32(uchar(png[start])) << 24) | (quint32(uchar(png[start + 1])) << 16)
+                           | (quint32(uchar(png[start + 2])) << 8) | uchar(png[start + 3]);
+    return png.left(start) + png.mid(start + 12 + length);
+}
+
+QImage grey16(const QSize &size)
+{
+    QImage image(size, QImage::Format_Grayscale16);
+    image.fill(Qt::gray);
     return image;
 }
 
@@ -151,6 +194,77 @@ private Q_SLOTS:
             QVERIFY(h.isValid());
             QCOMPARE(image.size(), size);
             QCOMPARE(image.hasAlphaChannel(), alpha);
+        }
+    }
+
+    // The header's size is the one Qt's reader states, for plain headers
+    // and for the ones the reader refuses.
+    void headerAgreesWithQtReader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("qtStatesSize");
+
+        const QByteArray jpeg = encoded(opaque(QSize(21, 13)), "jpeg");
+        const QByteArray sof = QByteArray::fromHex("ffc0");
+        QTest::newRow("jpeg") << jpeg << QByteArray("jpeg") << true;
+        QTest::newRow("progressive jpeg") << written(opaque(QSize(33, 17)), "jpeg", true) << QByteArray("jpeg")
+                                          << true;
+        QTest::newRow("grey jpeg with comment")
+            << written(opaque(QSize(9, 30)).convertToFormat(QImage::Format_Grayscale8), "jpeg", false,
+                       QStringLiteral("a comment"))
+            << QByteArray("jpeg") << true;
+        QTest::newRow("jpeg with fill bytes")
+            << QByteArray(jpeg).insert(2, QByteArray::fromHex("ffff")) << QByteArray("jpeg") << true;
+        QTest::newRow("jpeg with bytes between markers")
+            << QByteArray(jpeg).insert(jpeg.indexOf(sof), QByteArray("\0\0", 2)) << QByteArray("jpeg") << true;
+        QTest::newRow("jpeg cut before the scan") << jpeg.left(jpeg.indexOf(QByteArray::fromHex("ffda")))
+                                                  << QByteArray("jpeg") << false;
+        QTest::newRow("lossless jpeg frame") << patched(jpeg, sof, 1, char(0xc3)) << QByteArray("jpeg") << false;
+        QTest::newRow("12-bit jpeg frame") << patched(jpeg, sof, 4, 12) << QByteArray("jpeg") << false;
+        QTest::newRow("jpeg of width 0") << patched(patched(jpeg, sof, 7, 0), sof, 8, 0) << QByteArray("jpeg")
+                                         << false;
+        QTest::newRow("jpeg 65535 wide") << jpegClaiming(65535, 8) << QByteArray("jpeg") << false;
+        QTest::newRow("jpeg sampling 5") << patched(jpeg, sof, 11, 0x51) << QByteArray("jpeg") << false;
+        QTest::newRow("jpeg huffman table 5") << patched(jpeg, QByteArray::fromHex("ffc4"), 4, 0x05)
+                                              << QByteArray("jpeg") << false;
+
+        const QByteArray png = encoded(opaque(QSize(19, 11)), "png");
+        const QByteArray indexed = encoded(palette(QSize(6, 3)), "png");
+        QTest::newRow("png") << png << QByteArray("png") << true;
+        QTest::newRow("png with alpha") << encoded(halfTransparent(QSize(30, 10)), "png") << QByteArray("png")
+                                        << true;
+        QTest::newRow("png with palette") << indexed << QByteArray("png") << true;
+        QTest::newRow("16-bit grey png") << encoded(grey16(QSize(7, 5)), "png") << QByteArray("png") << true;
+        QTest::newRow("png data beyond 128 KiB") << encoded(noise(QSize(300, 300)), "png") << QByteArray("png")
+                                                 << true;
+        const QByteArray texted = written(opaque(QSize(8, 4)), "png", false, QStringLiteral("a text"));
+        QTest::newRow("png with text") << texted << QByteArray("png") << true;
+        QTest::newRow("png text with a bad checksum") << patched(texted, "IDAT", -5, 0x55) << QByteArray("png")
+                                                      << true;
+        QTest::newRow("png header with a bad checksum") << patched(png, "IHDR", 17, 0x55) << QByteArray("png")
+                                                        << false;
+        QTest::newRow("png cut before the data") << png.left(png.indexOf("IDAT") - 4) << QByteArray("png") << false;
+        QTest::newRow("palette png without palette") << withoutChunk(indexed, "PLTE") << QByteArray("png") << false;
+    }
+    void headerAgreesWithQtReader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, qtStatesSize);
+        QVERIFY(!bytes.isEmpty());
+        QBuffer qtBuffer(&bytes);
+        QVERIFY(qtBuffer.open(QIODevice::ReadOnly));
+        QImageReader qt(&qtBuffer, format);
+        const QSize qtSize = qt.size();
+        QCOMPARE(qtSize.isValid() && !qtSize.isEmpty(), qtStatesSize);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const OV_PictureReader::Header h = OV_PictureReader::header(&buffer);
+        QCOMPARE(h.isValid(), qtStatesSize);
+        if (qtStatesSize) {
+            QCOMPARE(h.format, format);
+            QCOMPARE(h.size, qtSize);
         }
     }
 
