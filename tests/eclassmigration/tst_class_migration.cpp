@@ -14,6 +14,7 @@
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "eclassmigration/OV_eClassMigration_Run.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "eclassmigration/OV_eClassMigration_Base.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -427,6 +428,77 @@ private Q_SLOTS:
         const QString select = QStringLiteral("SELECT ") + db.fixture.dialect().quote(QStringLiteral("LastEditedVersion"))
                                + QStringLiteral(" FROM ") + db.sqlTable(QStringLiteral("MigrationJobTickets"));
         QCOMPARE(db.scalar(select).toString(), targetRelease);
+    }
+
+    void ruleTableMissing()
+    {
+        QList<MigrationSeed::Article> articles;
+        check(db.addArticles(1, &articles));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, sourceRelease, QStringLiteral("27010101")));
+        prepareRun({articles[0].id}, false);
+        const OV_SqlDialect &dialect = db.fixture.dialect();
+        const QString from = db.sqlTable(QStringLiteral("sys_class_system_tu_cc"));
+        const bool sqlite = db.fixture.expectedKind() == OV_SqlDialect::Sqlite;
+        const QString away = QStringLiteral("iv_rules_away");
+        const QString rename = sqlite ? QStringLiteral("ALTER TABLE ") + from + QStringLiteral(" RENAME TO ")
+                                            + dialect.quote(away)
+                                      : QStringLiteral("RENAME TABLE ") + from + QStringLiteral(" TO ")
+                                            + db.fixture.classTable(away);
+        const QString back = sqlite ? QStringLiteral("ALTER TABLE ") + db.fixture.classTable(away)
+                                          + QStringLiteral(" RENAME TO ")
+                                          + dialect.quote(QStringLiteral("sys_class_system_tu_cc"))
+                                    : QStringLiteral("RENAME TABLE ") + db.fixture.classTable(away) + QStringLiteral(" TO ")
+                                          + from;
+        const QString renamed = BackendFixture::exec(db.connection.eclassDatabase(), rename);
+        QVERIFY2(renamed.isEmpty(), qPrintable(renamed));
+        OV_eClassMigration_Base base;
+        {
+            OV_eClassMigration_Tables own(db.connection, false);
+            base.setTables(&own);
+            QSignalSpy errors(&base, &OV_eClassMigration_Base::sendErrorFromBase);
+            QVERIFY(!base.loadRules(db.id(sourceRelease), QStringLiteral("CC")));
+            QCOMPARE(errors.count(), 1);
+            QVERIFY(errors.first().first().toString().startsWith(QStringLiteral("Error while preparing sql:\n")));
+            QVERIFY(base.ruleRows.isEmpty());
+        }
+        const StageResult result = runStage(false);
+        const QString restored = BackendFixture::exec(db.connection.eclassDatabase(), back);
+        QVERIFY2(restored.isEmpty(), qPrintable(restored));
+        // A failed read stops the step before any write, reported once.
+        QCOMPARE(result.errors, 1);
+        QCOMPARE(result.reports, 0);
+        QCOMPARE(db.count(QStringLiteral("Classification")), 1);
+    }
+
+    void progressPerHundredth_data()
+    {
+        QTest::addColumn<int>("articles");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("99: none") << 99 << 0;
+        QTest::newRow("100: each") << 100 << 100;
+        QTest::newRow("250: every second") << 250 << 125;
+    }
+    void progressPerHundredth()
+    {
+        QFETCH(int, articles);
+        QFETCH(int, reports);
+        manager()->resetState();
+        OV_eClassMigration_Classes migration;
+        for (int i = 0; i < articles; ++i) {
+            const QUuid id = QUuid::createUuid();
+            manager()->state().classifications[id].insert(QUuid::createUuid(), OrveloItem());
+            migration.defaultByArticle.insert(id, QStringLiteral("27010101"));
+        }
+        QSignalSpy total(&migration, &OV_eClassMigration_Classes::itemsToProcess);
+        QSignalSpy done(&migration, &OV_eClassMigration_Classes::itemsProcessed);
+        migration.migrateClasses();
+        QCOMPARE(total.count(), 1);
+        QCOMPARE(total.first().first().toInt(), 100);
+        QCOMPARE(done.count(), reports + 1);
+        for (int i = 0; i <= reports; ++i)
+            QCOMPARE(done.at(i).first().toInt(), i);
+        QCOMPARE(migration.newClassifications.size(), articles);
+        QVERIFY(migration.migratedInfos.contains(QStringLiteral("%1 classes copied").arg(articles)));
     }
 
     void classesOfASystemByCodes()
