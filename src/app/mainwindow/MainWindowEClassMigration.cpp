@@ -1,0 +1,47 @@
+// The ECLASS migration dialog opened from the main window: the menu action
+// (products of an assortment) and the article list's context-menu entry
+// (the marked products).
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+
+#include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Start.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+OV_eClassMigration_Start *registeredStartPage()
+{
+    return qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
+}
+
+} // namespace
+
+void MainWindow::on_actioneClass_Migration_triggered()
+{
+    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
+    if (OV_eClassMigration_Start *start = registeredStartPage())
+        start->init(false);
+    dialog->exec();
+}
+
+void MainWindow::startMigrationForMarked()
+{
+    const QList<QUuid> ids = listProxy()->checkedArticleIds();
+    if (ids.isEmpty()) {
+        QMessageBox::information(this, tr("No product(s) selected"), tr("No product(s) were selected!"));
+        return;
+    }
+    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
+    if (OV_eClassMigration_Start *start = registeredStartPage()) {
+        start->init(true);
+        start->setSelectedArticles(ids);
+    }
+    dialog->exec();
+    listModel()->clearTreeCache();
+}

@@ -1,0 +1,403 @@
+// The migration dialog offscreen on SQLite: its step bar and quit rule, the
+// start page's checks, a run driven to "Migration finished!" through the
+// report pages, and a failure during a run that leaves a ticket to continue.
+
+#include "MigrationSeed.h"
+#include "SkipGuard.h"
+#include "TestMain.h"
+#include "TestTimeouts.h"
+
+#include "eclassmigration/OV_eClassMigration_Manager.h"
+#include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
+#include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
+#include "gui/eclassmigration/OV_eClassMigration_Start.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString release9 = QStringLiteral("eClass 9.1");
+const QString release10 = QStringLiteral("eClass 10.1");
+const QString release11 = QStringLiteral("ECLASS 11.1");
+
+// Answers every message box that becomes modal (Yes when offered, else its
+// default button) and keeps "title|text" of each.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Yes)
+        : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() { answer(); });
+        m_timer.start(10);
+    }
+    QStringList boxes;
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->property("ivAnswered").toBool())
+            return;
+        box->setProperty("ivAnswered", true);
+        boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        QAbstractButton *button = box->button(m_answer);
+        if (!button)
+            button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            button->click();
+    }
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+QString styleOf(OV_Migration_Main_Dialog &dialog, int status)
+{
+    QLabel *label = dialog.statusLabel(status);
+    return label ? label->styleSheet() : QString();
+}
+
+} // namespace
+
+class TestMigrationDialog : public QObject
+{
+    Q_OBJECT
+    MigrationSeed db;
+    QString problem;
+    QList<MigrationSeed::Article> articles;
+
+    void check(const QString &error) { QVERIFY2(error.isEmpty(), qPrintable(error)); }
+    OV_eClassMigration_Manager *manager() { return OV_eClassMigration_Manager::instance(); }
+
+    // Releases 9.1, 10.1 and 11.1 with rules of both kinds for 9 and 10; the
+    // first article is classified in 9.1 (MOVE to 10.1, MOVE to 11.1).
+    void seedChain(const QString &finalCode = QStringLiteral("27010201"))
+    {
+        check(db.addRelease(release9, QStringLiteral("eClass"), QStringLiteral("9.1")));
+        check(db.addRelease(release10, QStringLiteral("eClass"), QStringLiteral("10.1")));
+        check(db.addRelease(release11, QStringLiteral("ECLASS"), QStringLiteral("11.1")));
+        check(db.addClass(release9, QStringLiteral("27010101"), QStringLiteral("First")));
+        check(db.addClass(release10, QStringLiteral("27010103"), QStringLiteral("Second")));
+        check(db.addClass(release11, finalCode, QStringLiteral("Third")));
+        check(db.addClassRule(release9, QStringLiteral("MOVE"), QStringLiteral("27010101"), QStringLiteral("27010103")));
+        check(db.addClassRule(release10, QStringLiteral("MOVE"), QStringLiteral("27010103"), finalCode));
+        for (const QString &release : {release9, release10})
+            check(db.addPropertyRule(release, {QStringLiteral("CLOSE"), QStringLiteral("9999-1#01-X"),
+                                               QStringLiteral("27019999"), QStringLiteral("9999-1#02-ZZA001#001"),
+                                               QStringLiteral("9999-1#01-Y"), QStringLiteral("27019999"), QString()}));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, release9, QStringLiteral("27010101")));
+    }
+
+    // A dialog whose start page works on the first article.
+    std::unique_ptr<OV_Migration_Main_Dialog> openDialog()
+    {
+        auto dialog = std::make_unique<OV_Migration_Main_Dialog>();
+        auto *start = qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
+        if (start != dialog->startPage())
+            return nullptr;
+        start->init(true);
+        start->setSelectedArticles({articles[0].id});
+        dialog->show();
+        return dialog;
+    }
+    static void choose(OV_Migration_Main_Dialog &dialog, const QString &from, const QString &to)
+    {
+        auto *fromBox = dialog.findChild<QComboBox *>(QStringLiteral("cbFrom"));
+        auto *toBox = dialog.findChild<QComboBox *>(QStringLiteral("cbTo"));
+        fromBox->setCurrentIndex(fromBox->findText(from));
+        toBox->setCurrentIndex(toBox->findText(to));
+    }
+    static void clickStart(OV_Migration_Main_Dialog &dialog)
+    {
+        dialog.findChild<QPushButton *>(QStringLiteral("pbStart"))->click();
+    }
+    // Leaves every report page the run shows until the driver stops.
+    static void continueReports(OV_Migration_Main_Dialog &dialog, QStringList *pages)
+    {
+        auto *stack = dialog.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+        OV_eClassMigration_RunDriver *driver = dialog.startPage()->driver();
+        QElapsedTimer clock;
+        clock.start();
+        while (driver->isRunning() && clock.elapsed() < IvTest::scaledTimeout(30000)) {
+            QTest::qWait(10);
+            auto *page = qobject_cast<OV_eClassMigration_Migrated *>(stack->currentWidget());
+            auto *next = page ? page->findChild<QPushButton *>(QStringLiteral("pb_Continue")) : nullptr;
+            if (next && next->isEnabled()) {
+                pages->append(page->objectName());
+                next->click();
+            }
+        }
+    }
+    QVariant ticketValue(const QString &column)
+    {
+        return db.scalar(QStringLiteral("SELECT ") + db.fixture.dialect().quote(column) + QStringLiteral(" FROM ")
+                         + db.sqlTable(QStringLiteral("MigrationJobTickets")));
+    }
+    int classificationsIn(const QString &system)
+    {
+        return db.count(QStringLiteral("Classification"), QStringLiteral("System"), {system});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("eclwiz"));
+        if (problem.isEmpty())
+            check(db.addArticles(1, &articles));
+    }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        db.clear();
+        manager()->resetState();
+    }
+    void cleanupTestCase()
+    {
+        if (problem.isEmpty())
+            db.tearDown();
+    }
+
+    // A new dialog: "1: Start" blue, the other steps pending, Close offered;
+    // a status colours the last step green and names the next one.
+    void stepBar()
+    {
+        OV_Migration_Main_Dialog dialog;
+        const QString blue = QStringLiteral("rgba(0, 104, 255, 0.6)");
+        const QString green = QStringLiteral("rgba(74, 210, 64, 0.6)");
+        QCOMPARE(dialog.statusLabel(1)->text(), QStringLiteral("1: Start"));
+        QVERIFY(styleOf(dialog, 1).contains(blue));
+        for (int status : {2, 3, 4, 5, 6, 8, 9, 10})
+            QCOMPARE(styleOf(dialog, status), dialog.labelStyle(2));
+        QVERIFY(dialog.labelStyle(2).contains(QStringLiteral("background: rgb(255, 82, 0)")));
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("pbClose"))->isEnabled());
+        QVERIFY(dialog.confirmQuit());
+
+        dialog.setStatus(3);
+        dialog.setStatus(7);
+        QVERIFY(styleOf(dialog, 3).contains(green));
+        for (int status : {1, 2, 3, 4, 5, 6, 8, 9, 10})
+            QVERIFY(!styleOf(dialog, status).contains(blue));
+        dialog.setStatus(4);
+        QVERIFY(styleOf(dialog, 4).contains(blue));
+        QVERIFY(styleOf(dialog, 3).contains(green));
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("pbClose"))->isEnabled());
+        dialog.resetLabels();
+        dialog.setStatus(2);
+        QCOMPARE(styleOf(dialog, 4), dialog.labelStyle(2));
+        QVERIFY(styleOf(dialog, 2).contains(blue));
+    }
+
+    // The release chain from 6 to 11 and the colours of a step's releases.
+    void releaseChain()
+    {
+        OV_eClassMigration_ManagerData &state = manager()->state();
+        for (int n = 6; n <= 11; ++n)
+            state.versionNames.insert(n, QStringLiteral("eClass %1.1").arg(n));
+        OV_Migration_Main_Dialog dialog;
+        dialog.migrationStarted(6, 11);
+        QStringList texts;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text().startsWith(QLatin1String("Currently")) || label->text().startsWith(QLatin1String("eClass"))
+                || label->text() == QLatin1String("----->"))
+                texts << label->text();
+        }
+        QCOMPARE(texts.count(QStringLiteral("----->")), 4);
+        QCOMPARE(texts.count(QStringLiteral("Currently migrating to version: ")), 1);
+        QVERIFY(!dialog.versionLabel(6));
+        QCOMPARE(dialog.versionLabel(7)->text(), QStringLiteral("eClass 7.1"));
+        QCOMPARE(dialog.versionLabel(11)->text(), QStringLiteral("eClass 11.1"));
+        dialog.setFromToVersion(7);
+        QCOMPARE(dialog.versionLabel(8)->styleSheet(), dialog.labelStyle(1));
+        QCOMPARE(dialog.versionLabel(7)->styleSheet(), dialog.labelStyle(0));
+    }
+
+    // Outside a split page or the value wizard the user cannot quit.
+    void closeDuringAReportIsRefused()
+    {
+        OV_Migration_Main_Dialog dialog;
+        dialog.show();
+        dialog.showAttributeInfo({QStringLiteral("a")}, true);
+        BoxAnswerer answers;
+        QCloseEvent close;
+        close.setAccepted(true);
+        QVERIFY(!dialog.confirmQuit());
+        QTRY_COMPARE(answers.boxes,
+                     QStringList{QStringLiteral("No cancel|Cancel only possible while split or attribute-value wizard!")});
+    }
+
+    // The report page: Continue reports its status once, Copy copies the lines.
+    void reportPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::newRow("class") << QStringLiteral("ShowClassInfo") << QList<int>{3};
+        QTest::newRow("attributes") << QStringLiteral("ShowAttributeInfo") << QList<int>{5};
+        QTest::newRow("split") << QStringLiteral("ShowAttributeInfoSplit") << QList<int>{8};
+        QTest::newRow("other") << QStringLiteral("Other") << QList<int>{};
+    }
+    void reportPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, statuses);
+        OV_eClassMigration_Migrated page;
+        page.setObjectName(name);
+        QList<int> seen;
+        int next = 0;
+        connect(&page, &OV_eClassMigration_Migrated::changeStatus, this, [&seen](int s) { seen << s; });
+        connect(&page, &OV_eClassMigration_Migrated::nextWidget, this, [&next]() { ++next; });
+        page.setMigratedItems({QStringLiteral("one"), QStringLiteral("two\n"), QStringLiteral("three")});
+        page.on_pb_CopyClipboard_clicked();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one\ntwo\n\nthree\n"));
+        auto *button = page.findChild<QPushButton *>(QStringLiteral("pb_Continue"));
+        button->click();
+        button->click();
+        QCOMPARE(seen, statuses);
+        QCOMPARE(next, 1);
+        QVERIFY(!button->isEnabled());
+    }
+
+    // The checks before a run: each stops with its message and changes
+    // nothing.
+    void startChecks_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("rulesOf10");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("nothing chosen") << QString() << release11 << true
+                                        << QStringLiteral("No class system selected|Please select class systems in "
+                                                          "the \"From\" and \"To\" fields.");
+        QTest::newRow("same") << release10 << release10 << true
+                              << QStringLiteral("Versions must differ|The class system versions must differ!");
+        QTest::newRow("backwards") << release11 << release9 << true
+                                   << QStringLiteral("Invalid versions selected|The \"From version\" must be lower "
+                                                     "than the \"To version\"!");
+        QTest::newRow("no rules of a step")
+            << release9 << release11 << false
+            << QStringLiteral("No rules|No rules imported for version eClass 10.1.\nMigration will stop!");
+    }
+    void startChecks()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, rulesOf10);
+        QFETCH(QString, box);
+        seedChain();
+        if (!rulesOf10)
+            check(BackendFixture::exec(db.connection.database(),
+                                       QStringLiteral("DELETE FROM ") + db.sqlTable(QStringLiteral("sys_class_system_tu_cc"))
+                                           + QStringLiteral(" WHERE ")
+                                           + db.fixture.dialect().quote(QStringLiteral("CodedNameSourceRelease"))
+                                           + QStringLiteral(" = '27010103'")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, from, to);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QTRY_COMPARE(answers.boxes, QStringList{box});
+        QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("pbStart"))->isEnabled());
+        QVERIFY(!dialog->startPage()->driver()->isRunning());
+        QCOMPARE(db.count(QStringLiteral("MigrationJobTickets")), 0);
+        QCOMPARE(classificationsIn(release10), 0);
+    }
+
+    // 9.1 -> 11.1 in two steps through the report pages: the ticket is
+    // finished, the article classified in every release, the step bar ends
+    // at "9: Finished".
+    void runToFinished()
+    {
+        seedChain();
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        QSignalSpy fromSystems(dialog->startPage(), &OV_eClassMigration_Start::currentFromSystem);
+        QSignalSpy resets(dialog->startPage(), &OV_eClassMigration_Start::resetLabels);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages);
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Migration finished|Migration finished!")});
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo"),
+                                     QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
+        QCOMPARE(fromSystems.size(), 2);
+        QCOMPARE(fromSystems.at(0).at(0).toInt(), 9);
+        QCOMPARE(fromSystems.at(1).at(0).toInt(), 10);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(classificationsIn(release10), 1);
+        QCOMPARE(classificationsIn(release11), 1);
+        QCOMPARE(styleOf(*dialog, 10), dialog->labelStyle(1));
+        QCOMPARE(dialog->currentPageStatus(), 10);
+        QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("pbClose"))->isEnabled());
+        QVERIFY(dialog->confirmQuit());
+    }
+
+    // The class stage of the second step fails: the error box, the dialog
+    // closes, nothing of the second step is written and the ticket names
+    // the interrupted step (status 3 after the first), never finished.
+    void failureInASecondStepLeavesATicketToContinue()
+    {
+        seedChain(QStringLiteral("FAIL0000"));
+        const QString table = db.sqlTable(QStringLiteral("Classification"));
+        const QString group = db.fixture.dialect().quote(QStringLiteral("GroupId"));
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_fail BEFORE INSERT ON ") + table
+                                       + QStringLiteral(" WHEN NEW.") + group
+                                       + QStringLiteral(" = 'FAIL0000' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages);
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_fail")));
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
+        QVERIFY(answers.boxes.first().contains(QLatin1String("injected failure")));
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
+        QCOMPARE(classificationsIn(release10), 1);
+        QCOMPARE(classificationsIn(release11), 0);
+    }
+
+    // Articles without a classification stop after the load.
+    void noClassificationStops()
+    {
+        seedChain();
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("DELETE FROM ") + db.sqlTable(QStringLiteral("Classification"))));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QTRY_COMPARE(answers.boxes,
+                     QStringList{QStringLiteral("No classification|The selected articles do not have a "
+                                                "classification.\nPerhapes the pool has a classification.")});
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+    }
+};
+
+IV_TEST_CLASS(TestMigrationDialog)
+#include "tst_migration_dialog.moc"
