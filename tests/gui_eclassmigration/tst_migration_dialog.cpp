@@ -4,6 +4,7 @@
 
 #include "MigrationSeed.h"
 #include "SkipGuard.h"
+#include "TestApplication.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -27,6 +28,8 @@
 
 #include <memory>
 
+IV_TEST_APPLICATION(QApplication)
+
 namespace {
 
 const QString release9 = QStringLiteral("eClass 9.1");
@@ -41,13 +44,13 @@ public:
     explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Yes)
         : m_answer(answer)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this]() { answer(); });
+        connect(&m_timer, &QTimer::timeout, this, [this]() { respond(); });
         m_timer.start(10);
     }
     QStringList boxes;
 
 private:
-    void answer()
+    void respond()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || box->property("ivAnswered").toBool())
@@ -150,7 +153,8 @@ class TestMigrationDialog : public QObject
     }
     int classificationsIn(const QString &system)
     {
-        return db.count(QStringLiteral("Classification"), QStringLiteral("System"), {system});
+        return db.count(QStringLiteral("Classification"),
+                        db.fixture.dialect().quote(QStringLiteral("System")) + QStringLiteral(" = ?"), {system});
     }
 
 private Q_SLOTS:
