@@ -400,6 +400,35 @@ private Q_SLOTS:
                      QStringList{QStringLiteral("No classification|The selected articles do not have a "
                                                 "classification.\nPerhapes the pool has a classification.")});
         QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QCOMPARE(db.count(QStringLiteral("MigrationJobTickets")), 0);
+    }
+
+    // The finished ticket cannot be written: the error box, no "Migration
+    // finished!", the ticket stays at its last finished step.
+    void failedTicketWriteIsNoFinishedRun()
+    {
+        seedChain();
+        const QString status = db.fixture.dialect().quote(QStringLiteral("Status"));
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_ticket BEFORE UPDATE ON ")
+                                       + db.sqlTable(QStringLiteral("MigrationJobTickets")) + QStringLiteral(" WHEN NEW.")
+                                       + status
+                                       + QStringLiteral(" = 2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages);
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_ticket")));
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(classificationsIn(release11), 1);
     }
 };
 

@@ -125,6 +125,13 @@ void OV_eClassMigration_RunDriver::loadFinished()
         return;
     }
     if (m_stage == Stage::FirstLoad) {
+        // Articles without classification leave no ticket behind.
+        if (migrationManager()->state().classifications.isEmpty()) {
+            migrationManager()->resetRun();
+            m_stage = Stage::Stopped;
+            emit noClassification();
+            return;
+        }
         if (!m_setup.newJobTicket) {
             afterTicket();
             return;
@@ -146,14 +153,7 @@ void OV_eClassMigration_RunDriver::loadFinished()
 
 void OV_eClassMigration_RunDriver::afterTicket()
 {
-    OV_eClassMigration_Manager *manager = migrationManager();
-    if (manager->state().classifications.isEmpty()) {
-        manager->resetRun();
-        m_stage = Stage::Stopped;
-        emit noClassification();
-        return;
-    }
-    const OrveloItem &ticket = manager->state().jobTicket;
+    const OrveloItem &ticket = migrationManager()->state().jobTicket;
     m_current = releaseOfName(ticket.value(QStringLiteral("LastEditedVersion")).toString());
     m_target = releaseOfName(ticket.value(QStringLiteral("TargetVersion")).toString());
     beginStep();
