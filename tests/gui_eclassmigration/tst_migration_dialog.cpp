@@ -10,6 +10,7 @@
 
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
@@ -20,9 +21,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +110,30 @@ class TestMigrationDialog : public QObject
         check(db.addClassification(QStringLiteral("S"), articles[0].id, release9, QStringLiteral("27010101")));
     }
 
+    // 10.1 -> 11.1 where the article's class splits into two.
+    void seedSplit()
+    {
+        check(db.addRelease(release10, QStringLiteral("eClass"), QStringLiteral("10.1")));
+        check(db.addRelease(release11, QStringLiteral("ECLASS"), QStringLiteral("11.1")));
+        check(db.addClass(release10, QStringLiteral("27010103"), QStringLiteral("Second")));
+        for (const char *code : {"27010201", "27010202"}) {
+            check(db.addClass(release11, QLatin1String(code), QStringLiteral("Part ") + QLatin1String(code)));
+            check(db.addClassRule(release10, QStringLiteral("SPLIT"), QStringLiteral("27010103"), QLatin1String(code)));
+        }
+        check(db.addPropertyRule(release10, {QStringLiteral("CLOSE"), QStringLiteral("9999-1#01-X"),
+                                             QStringLiteral("27019999"), QStringLiteral("9999-1#02-ZZA001#001"),
+                                             QStringLiteral("9999-1#01-Y"), QStringLiteral("27019999"), QString()}));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, release10, QStringLiteral("27010103")));
+    }
+    QString splitTargets(OV_Migration_Main_Dialog &dialog)
+    {
+        QStringList texts;
+        QAbstractItemModel *model = dialog.splitPage()->targetView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, 0).data().toString();
+        return texts.join(QLatin1Char(','));
+    }
+
     // A dialog whose start page works on the first article.
     std::unique_ptr<OV_Migration_Main_Dialog> openDialog()
     {
@@ -129,8 +157,9 @@ class TestMigrationDialog : public QObject
     {
         dialog.findChild<QPushButton *>(QStringLiteral("pbStart"))->click();
     }
-    // Leaves every report page the run shows until the driver stops.
-    static void continueReports(OV_Migration_Main_Dialog &dialog, QStringList *pages)
+    // Leaves every report page the run shows until the driver stops, or
+    // until a split page is shown when untilSplit.
+    static void continueReports(OV_Migration_Main_Dialog &dialog, QStringList *pages, bool untilSplit = false)
     {
         auto *stack = dialog.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
         OV_eClassMigration_RunDriver *driver = dialog.startPage()->driver();
@@ -138,6 +167,8 @@ class TestMigrationDialog : public QObject
         clock.start();
         while (driver->isRunning() && clock.elapsed() < IvTest::scaledTimeout(30000)) {
             QTest::qWait(10);
+            if (untilSplit && stack->currentWidget() == dialog.splitPage())
+                return;
             auto *page = qobject_cast<OV_eClassMigration_Migrated *>(stack->currentWidget());
             auto *next = page ? page->findChild<QPushButton *>(QStringLiteral("pb_Continue")) : nullptr;
             if (next && next->isEnabled()) {
@@ -382,6 +413,88 @@ private Q_SLOTS:
         QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
         QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
         QCOMPARE(classificationsIn(release10), 1);
+        QCOMPARE(classificationsIn(release11), 0);
+    }
+
+    // A split class: the split page offers both targets; the product set to
+    // the second gets its row there, its old row is marked migrated, and the
+    // run goes on through the split report to its end.
+    void splitPageAssignsATarget()
+    {
+        seedSplit();
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release10, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages, true);
+        QVERIFY(dialog->splitPage());
+        QCOMPARE(dialog->currentPageStatus(), 6);
+        QCOMPARE(splitTargets(*dialog), QStringLiteral("27010201 - Part 27010201,27010202 - Part 27010202"));
+        OV_eClassMigration_Class_Split *split = dialog->splitPage();
+        auto *search = split->findChild<QLineEdit *>(QStringLiteral("le_Search"));
+        search->setText(QStringLiteral("0103"));
+        QCOMPARE(split->productView()->model()->rowCount(), 1);
+        search->setText(QStringLiteral("class"));
+        QCOMPARE(split->productView()->model()->rowCount(), 0);
+        search->clear();
+        QCOMPARE(split->productView()->model()->rowCount(), 1);
+        split->on_pbSelectedToTargets_clicked();
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Select from classes|No from classes where selected!")});
+        split->productView()->selectRow(0);
+        split->on_pbSelectedToTargets_clicked();
+        QTRY_COMPARE(answers.boxes.size(), 2);
+        QCOMPARE(answers.boxes.last(), QStringLiteral("Select to class|Select a target class!"));
+        split->targetView()->setCurrentIndex(split->targetView()->model()->index(1, 0));
+        split->on_pbSelectedToTargets_clicked();
+        QCOMPARE(split->productView()->model()->index(0, OV_eClassMigration_Class_Split::ColumnTarget).data().toString(),
+                 QStringLiteral("27010202 - Part 27010202"));
+        split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
+        continueReports(*dialog, &pages);
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo"),
+                                     QStringLiteral("ShowAttributeInfoSplit")}));
+        QTRY_COMPARE(answers.boxes.last(), QStringLiteral("Migration finished|Migration finished!"));
+        const QString code = db.fixture.dialect().quote(QStringLiteral("GroupId"));
+        const QString status = db.fixture.dialect().quote(QStringLiteral("MigrationStatus"));
+        const QString system = db.fixture.dialect().quote(QStringLiteral("System"));
+        const QString table = db.sqlTable(QStringLiteral("Classification"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ") + code + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+                               + system + QStringLiteral(" = ?"),
+                           {release11})
+                     .toString(),
+                 QStringLiteral("27010202"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ") + status + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+                               + system + QStringLiteral(" = ?"),
+                           {release10})
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+    }
+
+    // "Realy quit" on the split page: Yes writes status 4 into the ticket,
+    // which still names the step's source release, and the dialog closes
+    // with nothing of the split written.
+    void quitOnTheSplitPageLeavesATicketToContinue()
+    {
+        seedSplit();
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release10, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages, true);
+        QVERIFY(dialog->splitPage());
+        auto *close = dialog->findChild<QPushButton *>(QStringLiteral("pbClose"));
+        QVERIFY(close->isEnabled());
+        close->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(answers.boxes, QStringList{QStringLiteral("Realy quit|Do you realy want to quit the migration?")});
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 4);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
         QCOMPARE(classificationsIn(release11), 0);
     }
 

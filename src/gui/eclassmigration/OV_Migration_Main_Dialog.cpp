@@ -1,7 +1,9 @@
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 
 #include "eclassmigration/OV_eClassMigration_Manager.h"
+#include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
+#include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
 #include "gui/widgets/OV_SmoothProgressBar.h"
 
@@ -302,11 +304,28 @@ void OV_Migration_Main_Dialog::showAttributeInfoSplit(const QStringList &migrate
     showInfoPage(m_splitInfo, migratedItems, tr("Attribute migration info for split classes:"));
 }
 
-void OV_Migration_Main_Dialog::showSplitWidget(int, const QList<OrveloItem> &, const QList<OrveloItem> &)
+void OV_Migration_Main_Dialog::showSplitWidget(int fromVersion_Int, const QList<OrveloItem> &fromItems,
+                                               const QList<OrveloItem> &toItems)
 {
     pageStatus = 6;
     setStatus(6);
     m_close->setEnabled(true);
+    if (m_split) {
+        m_stack->removeWidget(m_split);
+        delete m_split;
+    }
+    m_split = new OV_eClassMigration_Class_Split(this);
+    m_split->setObjectName(QStringLiteral("SplitClasses"));
+    using P = OV_eClassMigration_Class_Split;
+    connect(m_split, &P::splitFinished, m_start, &OV_eClassMigration_Start::endLoop);
+    connect(m_split, &P::showAttributeInfoSplit, this, &OV_Migration_Main_Dialog::showAttributeInfoSplit);
+    connect(m_splitInfo, &OV_eClassMigration_Migrated::nextWidget, m_split, &P::endLoop);
+    connectPage(m_split);
+    m_split->setRun(m_start->driver()->run());
+    m_split->init(fromVersion_Int, fromItems, toItems);
+    m_stack->addWidget(m_split);
+    m_stack->setCurrentWidget(m_split);
+    m_stack->setEnabled(true);
 }
 
 void OV_Migration_Main_Dialog::showAttributeValueWizard(int, const QList<OV_ClassMigration_Item> &)

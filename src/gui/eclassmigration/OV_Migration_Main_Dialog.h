@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 
+class OV_eClassMigration_Class_Split;
 class OV_eClassMigration_Migrated;
 class OV_eClassMigration_Start;
 class OV_Migration_Base_Widget_Class;
@@ -32,6 +33,8 @@ public:
     static QHash<int, QWidget *> &pageRegistry();
 
     OV_eClassMigration_Start *startPage() const { return m_start; }
+    // The split page shown last (null before the first).
+    OV_eClassMigration_Class_Split *splitPage() const { return m_split; }
     QLabel *statusLabel(int status) const { return statusLabels.value(status); }
     QLabel *versionLabel(int release) const { return versionLabels.value(release); }
     QString labelStyle(int style) const { return labelStyles.value(style); }
@@ -80,4 +83,5 @@ private:
     OV_eClassMigration_Migrated *m_classInfo = nullptr;
     OV_eClassMigration_Migrated *m_attributeInfo = nullptr;
     OV_eClassMigration_Migrated *m_splitInfo = nullptr;
+    OV_eClassMigration_Class_Split *m_split = nullptr;
 };

@@ -64,6 +64,8 @@ public:
     bool isRunning() const;
     // The release step being worked on.
     int currentStep() const { return m_current; }
+    // The thread the stages run on (null before start).
+    OV_eClassMigration_Run *run() const { return m_run.get(); }
 
 public Q_SLOTS:
     // The user left the page that shows the current wait's result.
