@@ -11,6 +11,7 @@
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
+#include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
@@ -132,6 +133,38 @@ class TestMigrationDialog : public QObject
         for (int row = 0; row < model->rowCount(); ++row)
             texts << model->index(row, 0).data().toString();
         return texts.join(QLatin1Char(','));
+    }
+
+    // The class stage of the second step fails: the error box, the dialog
+    // closes, nothing of the second step is written and the ticket names
+    // the interrupted step (status 3 after the first), never finished.
+    void failSecondStep()
+    {
+        seedChain(QStringLiteral("FAIL0000"));
+        const QString table = db.sqlTable(QStringLiteral("Classification"));
+        const QString group = db.fixture.dialect().quote(QStringLiteral("GroupId"));
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_fail BEFORE INSERT ON ") + table
+                                       + QStringLiteral(" WHEN NEW.") + group
+                                       + QStringLiteral(" = 'FAIL0000' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages);
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_fail")));
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
+        QVERIFY(answers.boxes.first().contains(QLatin1String("injected failure")));
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
+        QCOMPARE(classificationsIn(release10), 1);
+        QCOMPARE(classificationsIn(release11), 0);
     }
 
     // A dialog whose start page works on the first article.
@@ -384,36 +417,63 @@ private Q_SLOTS:
         QVERIFY(dialog->confirmQuit());
     }
 
-    // The class stage of the second step fails: the error box, the dialog
-    // closes, nothing of the second step is written and the ticket names
-    // the interrupted step (status 3 after the first), never finished.
     void failureInASecondStepLeavesATicketToContinue()
     {
-        seedChain(QStringLiteral("FAIL0000"));
-        const QString table = db.sqlTable(QStringLiteral("Classification"));
-        const QString group = db.fixture.dialect().quote(QStringLiteral("GroupId"));
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_fail BEFORE INSERT ON ") + table
-                                       + QStringLiteral(" WHEN NEW.") + group
-                                       + QStringLiteral(" = 'FAIL0000' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
-        auto dialog = openDialog();
-        QVERIFY(dialog);
-        choose(*dialog, release9, release11);
+        failSecondStep();
+    }
+
+    // The ticket of the failed step continues from the continue dialog: the
+    // start page takes its releases, the run ends finished and a finished
+    // ticket cannot be continued again.
+    void continueDialogResumesTheTicket()
+    {
+        failSecondStep();
+        if (QTest::currentTestFailed())
+            return;
+        OV_eClassMigration_ContinueDialog resume;
+        resume.show();
+        QAbstractItemModel *tickets = resume.ticketView()->model();
+        QTRY_COMPARE(tickets->rowCount(), 1);
+        const int statusColumn = 6;
+        QCOMPARE(tickets->headerData(statusColumn, Qt::Horizontal).toString(), QStringLiteral("Status"));
+        QCOMPARE(tickets->index(0, statusColumn).data().toString(),
+                 manager()->statusTexts.value(3));
+        resume.ticketView()->setCurrentIndex(tickets->index(0, 0));
+        QTRY_COMPARE(resume.jobView()->model()->rowCount(), 1);
+
         BoxAnswerer answers;
-        clickStart(*dialog);
         QStringList pages;
-        continueReports(*dialog, &pages);
-        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_fail")));
-        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
-        QTRY_VERIFY(!dialog->isVisible());
-        QCOMPARE(answers.boxes.size(), 1);
-        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
-        QVERIFY(answers.boxes.first().contains(QLatin1String("injected failure")));
+        QStringList boxes;
+        bool handled = false;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<OV_Migration_Main_Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || handled)
+                return;
+            handled = true;
+            boxes << dialog->findChild<QComboBox *>(QStringLiteral("cbFrom"))->currentText()
+                  << dialog->findChild<QComboBox *>(QStringLiteral("cbTo"))->currentText();
+            boxes << QString::number(dialog->findChild<QCheckBox *>(QStringLiteral("cbDelExisting"))->isChecked());
+            clickStart(*dialog);
+            continueReports(*dialog, &pages);
+            dialog->close();
+        });
+        driver.start(20);
+        resume.on_pbContinue_clicked();
+        driver.stop();
+        QVERIFY(handled);
+        QCOMPARE(boxes, (QStringList{release10, release11, QStringLiteral("1")}));
         QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
-        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
-        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
-        QCOMPARE(classificationsIn(release10), 1);
-        QCOMPARE(classificationsIn(release11), 0);
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(db.count(QStringLiteral("MigrationJobTickets")), 1);
+        QCOMPARE(classificationsIn(release11), 1);
+
+        QTRY_COMPARE(tickets->index(0, statusColumn).data().toString(), manager()->statusTexts.value(2));
+        resume.ticketView()->setCurrentIndex(tickets->index(0, 0));
+        answers.boxes.clear();
+        resume.on_pbContinue_clicked();
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Is Finished|You cannot continue a finished job.")});
     }
 
     // A split class: the split page offers both targets; the product set to

@@ -218,6 +218,7 @@ public slots:
     // classification data of the article pool.
     void on_actionImport_eClass_triggered();
     void on_actioneClass_Migration_triggered();
+    void on_actionContinue_eCl_ss_Migration_triggered();
     // Imports the file on a worker thread while a progress dialog shows,
     // then tells the outcome in a message box and, on success, reloads the
     // article list. True when the import succeeded.

@@ -1,11 +1,12 @@
 // The ECLASS migration dialog opened from the main window: the menu action
-// (products of an assortment) and the article list's context-menu entry
-// (the marked products).
+// (products of an assortment), the article list's context-menu entry (the
+// marked products) and the dialog that continues a job ticket.
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
 
@@ -28,6 +29,12 @@ void MainWindow::on_actioneClass_Migration_triggered()
     if (OV_eClassMigration_Start *start = registeredStartPage())
         start->init(false);
     dialog->exec();
+}
+
+void MainWindow::on_actionContinue_eCl_ss_Migration_triggered()
+{
+    OV_eClassMigration_ContinueDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::startMigrationForMarked()
