@@ -74,6 +74,16 @@ private:
     QTimer m_timer;
 };
 
+// With IV_SHOT_DIR set, the window as shown goes there as a PNG.
+void saveShot(QWidget &window, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.grab().save(shots + QLatin1Char('/') + name));
+}
+
 QString styleOf(OV_Migration_Main_Dialog &dialog, int status)
 {
     QLabel *label = dialog.statusLabel(status);
@@ -192,7 +202,8 @@ class TestMigrationDialog : public QObject
     }
     // Leaves every report page the run shows until the driver stops, or
     // until a split page is shown when untilSplit.
-    static void continueReports(OV_Migration_Main_Dialog &dialog, QStringList *pages, bool untilSplit = false)
+    static void continueReports(OV_Migration_Main_Dialog &dialog, QStringList *pages, bool untilSplit = false,
+                                const QString &classInfoShot = QString())
     {
         auto *stack = dialog.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
         OV_eClassMigration_RunDriver *driver = dialog.startPage()->driver();
@@ -205,6 +216,9 @@ class TestMigrationDialog : public QObject
             auto *page = qobject_cast<OV_eClassMigration_Migrated *>(stack->currentWidget());
             auto *next = page ? page->findChild<QPushButton *>(QStringLiteral("pb_Continue")) : nullptr;
             if (next && next->isEnabled()) {
+                if (!classInfoShot.isEmpty() && page->objectName() == QLatin1String("ShowClassInfo")
+                    && !pages->contains(page->objectName()))
+                    saveShot(dialog, classInfoShot);
                 pages->append(page->objectName());
                 next->click();
             }
@@ -393,12 +407,13 @@ private Q_SLOTS:
         auto dialog = openDialog();
         QVERIFY(dialog);
         choose(*dialog, release9, release11);
+        saveShot(*dialog, QStringLiteral("eclass-migration-start.png"));
         QSignalSpy fromSystems(dialog->startPage(), &OV_eClassMigration_Start::currentFromSystem);
         QSignalSpy resets(dialog->startPage(), &OV_eClassMigration_Start::resetLabels);
         BoxAnswerer answers;
         clickStart(*dialog);
         QStringList pages;
-        continueReports(*dialog, &pages);
+        continueReports(*dialog, &pages, false, QStringLiteral("eclass-migration-class-info.png"));
         QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
         QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Migration finished|Migration finished!")});
         QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo"),
@@ -440,6 +455,7 @@ private Q_SLOTS:
                  manager()->statusTexts.value(3));
         resume.ticketView()->setCurrentIndex(tickets->index(0, 0));
         QTRY_COMPARE(resume.jobView()->model()->rowCount(), 1);
+        saveShot(resume, QStringLiteral("eclass-migration-continue.png"));
 
         BoxAnswerer answers;
         QStringList pages;
@@ -510,6 +526,8 @@ private Q_SLOTS:
         split->on_pbSelectedToTargets_clicked();
         QCOMPARE(split->productView()->model()->index(0, OV_eClassMigration_Class_Split::ColumnTarget).data().toString(),
                  QStringLiteral("27010202 - Part 27010202"));
+        split->productView()->selectRow(0);
+        saveShot(*dialog, QStringLiteral("eclass-migration-split.png"));
         split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
         continueReports(*dialog, &pages);
         QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
