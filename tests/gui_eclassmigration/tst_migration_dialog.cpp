@@ -553,7 +553,7 @@ private Q_SLOTS:
 
     // "Realy quit" on the split page: Yes writes status 4 into the ticket,
     // which still names the step's source release, and the dialog closes
-    // with nothing of the split written.
+    // with nothing of the split written; the continue dialog resumes it.
     void quitOnTheSplitPageLeavesATicketToContinue()
     {
         seedSplit();
@@ -574,6 +574,49 @@ private Q_SLOTS:
         QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 4);
         QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
         QCOMPARE(classificationsIn(release11), 0);
+
+        // Continued, the step runs again up to the split page and ends.
+        dialog.reset();
+        OV_eClassMigration_ContinueDialog resume;
+        resume.show();
+        QAbstractItemModel *tickets = resume.ticketView()->model();
+        QTRY_COMPARE(tickets->rowCount(), 1);
+        QCOMPARE(tickets->index(0, 6).data().toString(), manager()->statusTexts.value(4));
+        resume.ticketView()->setCurrentIndex(tickets->index(0, 0));
+        QTRY_COMPARE(resume.jobView()->model()->rowCount(), 1);
+        bool handled = false;
+        bool splitShown = false;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&]() {
+            auto *again = qobject_cast<OV_Migration_Main_Dialog *>(QApplication::activeModalWidget());
+            if (!again || handled)
+                return;
+            handled = true;
+            clickStart(*again);
+            QStringList shown;
+            continueReports(*again, &shown, true);
+            OV_eClassMigration_Class_Split *split = again->splitPage();
+            splitShown = split != nullptr;
+            if (!split) {
+                again->close();
+                return;
+            }
+            split->productView()->selectRow(0);
+            split->targetView()->setCurrentIndex(split->targetView()->model()->index(0, 0));
+            split->on_pbSelectedToTargets_clicked();
+            split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
+            continueReports(*again, &shown);
+            again->close();
+        });
+        driver.start(20);
+        resume.on_pbContinue_clicked();
+        driver.stop();
+        QVERIFY(handled);
+        QVERIFY(splitShown);
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(classificationsIn(release11), 1);
+        QCOMPARE(classificationsIn(release10), 1);
     }
 
     // Articles without a classification stop after the load.
