@@ -8,8 +8,12 @@
 
 int OV_eClassMigration::keysPerBatch(const Orvelo_DB_BaseObject &table, int otherValues)
 {
-    const int limit = table.dialect().boundValueLimit(OV_SqlDriver(table.connection().driverName())) - otherValues;
-    return std::max(1, std::min(maxKeysPerBatch, limit));
+    const OV_SqlDriver driver(table.connection().driverName());
+    int limit = std::min(maxKeysPerBatch, table.dialect().boundValueLimit(driver) - otherValues);
+    // Qt's SQLite driver binds in time square to the number of values.
+    if (driver.efficientBoundValues() > 0)
+        limit = std::min(limit, driver.efficientBoundValues() - otherValues);
+    return std::max(1, limit);
 }
 
 QList<QVariantList> OV_eClassMigration::batches(const QVariantList &values, int size)

@@ -1,7 +1,8 @@
 #pragma once
 // Key lists of the migration's reads and deletes cut into batches: at most
-// 10000 keys, and no more than the statement may bind beside its other
-// values on the table's connection. No empty batch.
+// 10000 keys, no more than the statement may bind beside its other values
+// on the table's connection, and no more than its driver binds quickly
+// (SQLite). No empty batch.
 
 #include <QList>
 #include <QVariantList>

@@ -62,13 +62,14 @@ class TestClassMigration : public QObject
         manager()->state().articleIds = articles;
         QVERIFY(manager()->loadData(db.tables()));
     }
-    StageResult runStage(bool deleteExisting)
+    StageResult runStage(bool deleteExisting, bool resumed = false)
     {
         StageResult result;
         OV_eClassMigration_Run run(db.connection);
         auto *stage = new OV_eClassMigration_Classes_Async(10, 11);
         stage->setRun(&run);
         stage->setDeleteExisting(deleteExisting);
+        stage->setResumed(resumed);
         QSignalSpy done(stage, &OV_eClassMigration_Classes_Async::finished);
         QSignalSpy errors(stage, &OV_eClassMigration_Classes_Async::sendError);
         QSignalSpy reports(stage, &OV_eClassMigration_Classes_Async::migratedSystemsAndItems);
@@ -171,6 +172,9 @@ private Q_SLOTS:
         QTest::newRow("commands in any case; DEFAULT rows ignored")
             << QStringList{"move|27010102|27010201", "Default|27010101|27010201"} << "27010101" << "" << false
             << false << false << QStringList{"27010101"} << QStringList() << "New 27010101";
+        QTest::newRow("two MOVE rows of one source: one target")
+            << QStringList{"MOVE|27010101|27010201", "MOVE|27010101|27010301"} << "27010101" << "" << false << false
+            << false << QStringList{"27010301"} << QStringList() << "New 27010301";
         QTest::newRow("lower-case move") << QStringList{"move|27010101|27010201"} << "27010101" << "" << false << false
                                          << false << QStringList{"27010201"} << QStringList() << "New 27010201";
         QTest::newRow("split in lower case") << QStringList{"split|27010101|27010401"} << "27010101" << "" << false
@@ -300,6 +304,36 @@ private Q_SLOTS:
         QVERIFY(result.report.contains(QStringLiteral("System eClass 10.1 not in 1 products")));
         QCOMPARE(result.report.first(), QStringLiteral("eClass 10.1---->ECLASS 11.1"));
         QCOMPARE(manager()->state().pendingSplits.value(10).value(QStringLiteral("27010501")).size(), 2);
+    }
+
+    void alreadyMigratedReported_data()
+    {
+        QTest::addColumn<bool>("resumed");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("new run") << false << true;
+        QTest::newRow("resumed run") << true << false;
+    }
+    void alreadyMigratedReported()
+    {
+        QFETCH(bool, resumed);
+        QFETCH(bool, reported);
+        check(db.addClassRule(sourceRelease, QStringLiteral("MOVE"), QStringLiteral("27010101"),
+                              QStringLiteral("27010201")));
+        QList<MigrationSeed::Article> articles;
+        check(db.addArticles(2, &articles));
+        check(db.addClassification(QStringLiteral("S0"), articles[0].id, sourceRelease, QStringLiteral("27010101"),
+                                   QStringLiteral("1")));
+        check(db.addClassification(QStringLiteral("S1"), articles[1].id, sourceRelease, QStringLiteral("27010101"),
+                                   QStringLiteral("0")));
+        prepareRun({articles[0].id, articles[1].id}, false);
+        const StageResult result = runStage(false, resumed);
+        QCOMPARE(result.errors, 0);
+        QCOMPARE(result.report.contains(QStringLiteral("\"eClass 10.1\"  has already been migrated for 1 products")),
+                 reported);
+        // "0" is no mark: that row is migrated.
+        QCOMPARE(codesOf(articles[0].id, targetRelease), QStringList());
+        QCOMPARE(codesOf(articles[1].id, targetRelease), QStringList{"27010201"});
+        QVERIFY(result.report.contains(QStringLiteral("1 classes copied")));
     }
 
     void splitOfAMigratedSourceResetsItsStatus()

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "db/OV_DynamicDbObject.h"
+#include "db/dialect/OV_SqlDriver.h"
 #include "eclassmigration/OV_eClassMigration_Base.h"
 #include "eclassmigration/OV_eClassMigration_Batches.h"
 #include "eclassmigration/OV_eClassMigration_Manager.h"
@@ -178,7 +179,29 @@ private Q_SLOTS:
         const int size = OV_eClassMigration::keysPerBatch(*table);
         QVERIFY(size >= 1);
         QVERIFY(size <= OV_eClassMigration::maxKeysPerBatch);
-        QVERIFY(size <= table->dialect().boundValueLimit(OV_SqlDriver(db.connection.driverName())));
+        const OV_SqlDriver driver(db.connection.driverName());
+        QVERIFY(size <= table->dialect().boundValueLimit(driver));
+        if (driver.efficientBoundValues() > 0)
+            QVERIFY(size <= driver.efficientBoundValues());
+        else
+            QCOMPARE(size, OV_eClassMigration::maxKeysPerBatch);
+    }
+
+    void selectsOnlyFullAndLastBatches()
+    {
+        OV_DynamicDbObject *table = db.tables().classifications();
+        const int size = OV_eClassMigration::keysPerBatch(*table);
+        QVariantList ids;
+        for (int i = 0; i < 2 * size; ++i)
+            ids.append(QVariant::fromValue(QUuid::createUuid()));
+        QList<OrveloItem> rows;
+        int statements = 0;
+        QVERIFY(OV_eClassMigration_Manager::selectInBatches(*table, QStringLiteral("ArticleId"), ids, rows, &statements));
+        QCOMPARE(statements, 2);
+        statements = 0;
+        QVERIFY(OV_eClassMigration_Manager::selectInBatches(*table, QStringLiteral("ArticleId"), {}, rows, &statements));
+        QCOMPARE(statements, 0);
+        QVERIFY(rows.isEmpty());
     }
 
     void loadsTheRunsRows()
