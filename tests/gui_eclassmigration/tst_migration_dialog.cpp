@@ -9,6 +9,9 @@
 #include "TestTimeouts.h"
 
 #include "eclassmigration/OV_eClassMigration_Manager.h"
+#include "db/OV_DynamicDbObject.h"
+#include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
@@ -29,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -175,6 +179,62 @@ class TestMigrationDialog : public QObject
         QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
         QCOMPARE(classificationsIn(release10), 1);
         QCOMPARE(classificationsIn(release11), 0);
+    }
+
+    // The row named name among the rows whose key column (the table's
+    // default selection) holds the value.
+    OrveloItem rowOf(OV_DynamicDbObject *table, const QString &column, const QUuid &value, const QString &name)
+    {
+        QList<OrveloItem> rows;
+        OV_eClassMigration_Manager::selectInBatches(*table, column, {QVariant::fromValue(value)}, rows);
+        for (const OrveloItem &row : std::as_const(rows)) {
+            if (row.value(QStringLiteral("Id")).toUuid() == db.id(name))
+                return row;
+        }
+        return OrveloItem();
+    }
+    // A class-migration row of the first article (10.1 -> 11.1) with one
+    // attribute whose values ("DE" and "EN") the user has to set anew.
+    OV_ClassMigration_Item wizardRow()
+    {
+        check(db.addRelease(release10, QStringLiteral("eClass"), QStringLiteral("10.1")));
+        check(db.addRelease(release11, QStringLiteral("ECLASS"), QStringLiteral("11.1")));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, release10, QStringLiteral("27010103"),
+                                      QStringLiteral("0")));
+        check(db.addClassification(QStringLiteral("T"), articles[0].id, release11, QStringLiteral("27010201"),
+                                      QStringLiteral("0")));
+        check(db.addAttribute(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("ZZA001")));
+        check(db.addValue(QStringLiteral("V"), QStringLiteral("A"), QStringLiteral("DE"), QStringLiteral("12,5 mm")));
+        check(db.addValue(QStringLiteral("W"), QStringLiteral("A"), QStringLiteral("EN"), QStringLiteral("12.5 mm")));
+        check(db.addAttribute(QStringLiteral("TA"), QStringLiteral("T"), QStringLiteral("ZZB002")));
+        OV_eClassMigration_Tables &t = db.tables();
+        OV_ClassMigration_Item row;
+        row.sourceItem = rowOf(t.classifications(), QStringLiteral("ArticleId"), articles[0].id, QStringLiteral("S"));
+        row.targetItem = rowOf(t.classifications(), QStringLiteral("ArticleId"), articles[0].id, QStringLiteral("T"));
+        row.languages = QStringList{QStringLiteral("DE"), QStringLiteral("EN")};
+        OV_AttributeMigration_Item attribute;
+        attribute.kind = OV_AttributeMigration_Item::KindUserValues;
+        attribute.status = QStringLiteral("INCOMP_NOT_OK");
+        attribute.incompatibleSource = rowOf(t.attributes(), QStringLiteral("InternalClassId"), db.id(QStringLiteral("S")),
+                                               QStringLiteral("A"));
+        attribute.sourceItem = attribute.incompatibleSource;
+        attribute.targetItem = rowOf(t.attributes(), QStringLiteral("InternalClassId"), db.id(QStringLiteral("T")),
+                                       QStringLiteral("TA"));
+        attribute.valuesByLanguage.insert(QStringLiteral("DE"),
+                                          {rowOf(t.values(), QStringLiteral("InternalAttrId"), db.id(QStringLiteral("A")),
+                                                 QStringLiteral("V"))});
+        attribute.valuesByLanguage.insert(QStringLiteral("EN"),
+                                          {rowOf(t.values(), QStringLiteral("InternalAttrId"), db.id(QStringLiteral("A")),
+                                                 QStringLiteral("W"))});
+        attribute.reasons = QStringList{QStringLiteral("REAL cannot become INTEGER")};
+        row.attributes.append(attribute);
+        return row;
+    }
+    QVariant valueOf(const QString &column, const QString &table, const QString &where, const QVariantList &values)
+    {
+        return db.scalar(QStringLiteral("SELECT ") + db.fixture.dialect().quote(column) + QStringLiteral(" FROM ")
+                             + db.sqlTable(table) + QStringLiteral(" WHERE ") + where,
+                         values);
     }
 
     // A dialog whose start page works on the first article.
@@ -617,6 +677,82 @@ private Q_SLOTS:
         QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
         QCOMPARE(classificationsIn(release11), 1);
         QCOMPARE(classificationsIn(release10), 1);
+    }
+
+    // The wizard lists the article once per selected language with the
+    // values of that language; "Set new values" refuses undecided values,
+    // then writes the new value under the target attribute, marks the
+    // source rows migrated and moves to the next row; "Set no value"
+    // decides without a value row; Continue asks while rows are undone.
+    void valueWizardSetsNewValues()
+    {
+        const OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        manager()->state().versionNames.insert(10, release10);
+        manager()->state().versionNames.insert(11, release11);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE"), QStringLiteral("EN")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        wizard.show();
+        QAbstractItemModel *list = wizard.articleView()->model();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->index(0, 2).data().toString(), QStringLiteral("DE"));
+        QCOMPARE(list->index(1, 2).data().toString(), QStringLiteral("EN"));
+        QAbstractItemModel *values = wizard.valueView()->model();
+        QCOMPARE(values->rowCount(), 1);
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("12,5 mm"));
+
+        BoxAnswerer answers(QMessageBox::No);
+        wizard.on_pbSetNewValues_clicked();
+        QTRY_COMPARE(answers.boxes,
+                     QStringList{QStringLiteral("Not all set|Please set a value for all the incompatible attributes of "
+                                                "the selected article!")});
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
+        QSignalSpy finished(&wizard, &OV_AttributeValueWizard::wizardFinished);
+        wizard.valueView()->setCurrentIndex(values->index(0, OV_AttributeValueWizard::ColumnAttribute));
+        QCOMPARE(wizard.findChild<QTextEdit *>(QStringLiteral("teIncompReasons"))->toPlainText(),
+                 QStringLiteral("REAL cannot become INTEGER\n"));
+        saveShot(wizard, QStringLiteral("eclass-migration-value-wizard.png"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(wizard.articleView()->currentIndex().row(), 1);
+        const QString language = db.fixture.dialect().quote(QStringLiteral("Language"));
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        const QString id = db.fixture.dialect().quote(QStringLiteral("Id"));
+        QCOMPARE(valueOf(QStringLiteral("Value"), QStringLiteral("AttributesValues"),
+                         attr + QStringLiteral(" = ? AND ") + language + QStringLiteral(" = 'DE'"),
+                         {db.id(QStringLiteral("TA"))})
+                     .toString(),
+                 QStringLiteral("13"));
+        QCOMPARE(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("Classification"), id + QStringLiteral(" = ?"),
+                         {db.id(QStringLiteral("S"))})
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("ClassificationAttributes"),
+                         id + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))})
+                     .toString(),
+                 QStringLiteral("1"));
+        // The source values stay.
+        QCOMPARE(db.count(QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))}),
+                 2);
+
+        answers.boxes.clear();
+        wizard.on_pbContinue_clicked();
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Not all done|You have still undone articles.\nDo you "
+                                                               "wish to continue and quit the incomplete wizard?")});
+        QCOMPARE(finished.size(), 0);
+        wizard.setNoValue(0);
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnNewValue).data().toString(),
+                 QStringLiteral("<Empty Value>"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(db.count(QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ? AND ") + language
+                              + QStringLiteral(" = 'EN'"),
+                          {db.id(QStringLiteral("TA"))}),
+                 0);
+        answers.boxes.clear();
+        wizard.on_pbContinue_clicked();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(answers.boxes, QStringList());
     }
 
     // Articles without a classification stop after the load.

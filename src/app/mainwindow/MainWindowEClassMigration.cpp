@@ -5,6 +5,7 @@
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
 
+#include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
@@ -16,6 +17,12 @@
 
 namespace {
 
+// The value wizard lists the ECLASS languages of the settings.
+void takeEClassLanguages()
+{
+    OV_AttributeValueWizard::selectedLanguages() = MainController::instance()->eclassLanguages;
+}
+
 OV_eClassMigration_Start *registeredStartPage()
 {
     return qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
@@ -25,6 +32,7 @@ OV_eClassMigration_Start *registeredStartPage()
 
 void MainWindow::on_actioneClass_Migration_triggered()
 {
+    takeEClassLanguages();
     auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
     if (OV_eClassMigration_Start *start = registeredStartPage())
         start->init(false);
@@ -33,6 +41,7 @@ void MainWindow::on_actioneClass_Migration_triggered()
 
 void MainWindow::on_actionContinue_eCl_ss_Migration_triggered()
 {
+    takeEClassLanguages();
     OV_eClassMigration_ContinueDialog dialog(this);
     dialog.exec();
 }
@@ -44,6 +53,7 @@ void MainWindow::startMigrationForMarked()
         QMessageBox::information(this, tr("No product(s) selected"), tr("No product(s) were selected!"));
         return;
     }
+    takeEClassLanguages();
     auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
     if (OV_eClassMigration_Start *start = registeredStartPage()) {
         start->init(true);

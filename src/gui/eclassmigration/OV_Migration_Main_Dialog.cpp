@@ -1,6 +1,7 @@
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 
 #include "eclassmigration/OV_eClassMigration_Manager.h"
+#include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
@@ -328,10 +329,22 @@ void OV_Migration_Main_Dialog::showSplitWidget(int fromVersion_Int, const QList<
     m_stack->setEnabled(true);
 }
 
-void OV_Migration_Main_Dialog::showAttributeValueWizard(int, const QList<OV_ClassMigration_Item> &)
+void OV_Migration_Main_Dialog::showAttributeValueWizard(int release, const QList<OV_ClassMigration_Item> &rows)
 {
     pageStatus = 9;
     m_close->setEnabled(true);
+    if (m_wizard) {
+        m_stack->removeWidget(m_wizard);
+        delete m_wizard;
+    }
+    m_wizard = new OV_AttributeValueWizard(this);
+    m_wizard->setObjectName(QStringLiteral("AttributeWizard"));
+    connect(m_wizard, &OV_AttributeValueWizard::wizardFinished, m_start, &OV_eClassMigration_Start::endLoop);
+    connectPage(m_wizard);
+    m_wizard->init(release, rows);
+    m_stack->addWidget(m_wizard);
+    m_stack->setCurrentWidget(m_wizard);
+    m_stack->setEnabled(true);
 }
 
 bool OV_Migration_Main_Dialog::confirmQuit()

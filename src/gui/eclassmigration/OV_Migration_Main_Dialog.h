@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 
+class OV_AttributeValueWizard;
 class OV_eClassMigration_Class_Split;
 class OV_eClassMigration_Migrated;
 class OV_eClassMigration_Start;
@@ -84,4 +85,5 @@ private:
     OV_eClassMigration_Migrated *m_attributeInfo = nullptr;
     OV_eClassMigration_Migrated *m_splitInfo = nullptr;
     OV_eClassMigration_Class_Split *m_split = nullptr;
+    OV_AttributeValueWizard *m_wizard = nullptr;
 };

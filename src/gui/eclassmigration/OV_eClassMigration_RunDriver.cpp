@@ -299,10 +299,10 @@ void OV_eClassMigration_RunDriver::afterSplits()
     const QList<OV_ClassMigration_Item> rows = migrationManager()->classRowsForWizard(m_current);
     emit changeStatus(9);
     setStage(Stage::Wizard);
-    // No value wizard page is offered yet: incompatible values stay waiting
-    // (the attribute report lists them) and the step ends.
-    Q_UNUSED(rows);
-    finishStep();
+    if (rows.isEmpty())
+        finishStep();
+    else
+        emit showAttributeValueWizard(m_current, rows);
 }
 
 void OV_eClassMigration_RunDriver::finishStep()
