@@ -611,6 +611,46 @@ private Q_SLOTS:
         QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
     }
 
+    // The new row of a split cannot be inserted: the "DB Error" box, the
+    // dialog closes, and the old row is not marked migrated either.
+    void splitWriteFailsAsAWhole()
+    {
+        seedSplit();
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_split BEFORE INSERT ON ")
+                                       + db.sqlTable(QStringLiteral("Classification")) + QStringLiteral(" WHEN NEW.")
+                                       + db.fixture.dialect().quote(QStringLiteral("GroupId"))
+                                       + QStringLiteral(" = '27010202' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release10, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages, true);
+        OV_eClassMigration_Class_Split *split = dialog->splitPage();
+        QVERIFY(split);
+        split->productView()->selectRow(0);
+        split->targetView()->setCurrentIndex(split->targetView()->model()->index(1, 0));
+        split->on_pbSelectedToTargets_clicked();
+        split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_split")));
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("DB Error|Error while inserting classification:\n")),
+                 qPrintable(answers.boxes.first()));
+        QCOMPARE(classificationsIn(release11), 0);
+        const QString status = db.fixture.dialect().quote(QStringLiteral("MigrationStatus"));
+        const QString system = db.fixture.dialect().quote(QStringLiteral("System"));
+        QVERIFY(db.scalar(QStringLiteral("SELECT ") + status + QStringLiteral(" FROM ")
+                              + db.sqlTable(QStringLiteral("Classification")) + QStringLiteral(" WHERE ") + system
+                              + QStringLiteral(" = ?"),
+                          {release10})
+                    .toString()
+                != QLatin1String("1"));
+        QVERIFY(ticketValue(QStringLiteral("Status")).toInt() != 2);
+    }
+
     // "Realy quit" on the split page: Yes writes status 4 into the ticket,
     // which still names the step's source release, and the dialog closes
     // with nothing of the split written; the continue dialog resumes it.
@@ -753,6 +793,43 @@ private Q_SLOTS:
         wizard.on_pbContinue_clicked();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(answers.boxes, QStringList());
+    }
+
+    // A value that cannot be written: the "DB error" box, status 11, and
+    // nothing of the article stays written (its rows are not marked).
+    void valueWizardWriteFailsAsAWhole()
+    {
+        const OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_value BEFORE INSERT ON ")
+                                       + db.sqlTable(QStringLiteral("AttributesValues")) + QStringLiteral(" WHEN NEW.")
+                                       + db.fixture.dialect().quote(QStringLiteral("Value"))
+                                       + QStringLiteral(" = 'FAIL' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        QList<int> statuses;
+        connect(&wizard, &OV_AttributeValueWizard::changeStatus, this, [&statuses](int s) { statuses << s; });
+        QAbstractItemModel *values = wizard.valueView()->model();
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("FAIL"));
+        BoxAnswerer answers;
+        wizard.on_pbSetNewValues_clicked();
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_value")));
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("DB error|Error while saving data to the db:\n")),
+                 qPrintable(answers.boxes.first()));
+        QCOMPARE(statuses, QList<int>{11});
+        const QString id = db.fixture.dialect().quote(QStringLiteral("Id"));
+        QCOMPARE(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("Classification"), id + QStringLiteral(" = ?"),
+                         {db.id(QStringLiteral("S"))})
+                     .toString(),
+                 QStringLiteral("0"));
+        QVERIFY(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("ClassificationAttributes"),
+                        id + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))})
+                    .toString()
+                != QLatin1String("1"));
     }
 
     // Articles without a classification stop after the load.
