@@ -14,6 +14,7 @@
 #include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
+#include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
@@ -33,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include <memory>
@@ -830,6 +832,62 @@ private Q_SLOTS:
                         id + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))})
                     .toString()
                 != QLatin1String("1"));
+    }
+
+    // Typed values by the target data type.
+    void checkValue_data()
+    {
+        QTest::addColumn<QString>("dataType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("string") << "STRING" << "any text" << true << "";
+        QTest::newRow("translatable string") << "STRING_TRANSLATABLE" << "Text" << true << "";
+        QTest::newRow("integer") << "INTEGER_MEASURE" << "12" << true << "";
+        QTest::newRow("integer refuses real") << "INTEGER_COUNT" << "12.5" << false << "No valid INTEGER!";
+        QTest::newRow("real") << "REAL_MEASURE" << "12.5" << true << "";
+        QTest::newRow("real refuses text") << "REAL_MEASURE" << "abc" << false << "No valid REAL / RATIONAL!";
+        QTest::newRow("date") << "DATE" << "2024-02-29" << true << "";
+        QTest::newRow("no such date") << "DATE" << "2023-02-29" << false << "No valid DATE!\nFormat: yyyy-MM-dd";
+        QTest::newRow("date format") << "DATE" << "29.02.2024" << false << "No valid DATE!\nFormat: yyyy-MM-dd";
+        QTest::newRow("timestamp") << "TIMESTAMP" << "2024-02-29 13:45" << true << "";
+        QTest::newRow("timestamp without time")
+            << "TIMESTAMP" << "2024-02-29" << false << "No valid TIMESTAMP!\nFormat: yyyy-MM-dd hh:mm";
+        QTest::newRow("time") << "TIME" << "13:45" << true << "";
+        QTest::newRow("time with seconds") << "TIME" << "13:45:10" << false << "No valid TIME!\nFormat: hh:mm";
+        QTest::newRow("unknown type") << "UNKNOWN" << "x" << false << "";
+    }
+    void checkValue()
+    {
+        QFETCH(QString, dataType);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        QString seen;
+        QCOMPARE(OV_eClassMigration_Invalid_Delegate::checkValue(text, dataType, &seen), accepted);
+        QCOMPARE(seen, message);
+    }
+
+    // A typed value too long or of the wrong type never reaches the model.
+    void delegateRefusesInput()
+    {
+        QStandardItemModel model(1, 1);
+        auto *item = new QStandardItem;
+        item->setData(QStringLiteral("INTEGER_COUNT"), OV_eClassMigration_Invalid_Delegate::RoleDataType);
+        item->setData(3, OV_eClassMigration_Invalid_Delegate::RoleMaxLength);
+        model.setItem(0, 0, item);
+        OV_eClassMigration_Invalid_Delegate delegate;
+        QStringList refused;
+        connect(&delegate, &OV_eClassMigration_Invalid_Delegate::wrongInput, this,
+                [&refused](const QString &m) { refused << m; });
+        QLineEdit editor;
+        for (const char *typed : {"1234", "1.5", "123"}) {
+            editor.setText(QLatin1String(typed));
+            delegate.setModelData(&editor, &model, model.index(0, 0));
+        }
+        QCOMPARE(refused, (QStringList{QStringLiteral("Input was too long.\nMax length: 3"),
+                                       QStringLiteral("No valid INTEGER!")}));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("123"));
     }
 
     // Articles without a classification stop after the load.

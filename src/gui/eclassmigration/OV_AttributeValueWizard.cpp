@@ -4,6 +4,7 @@
 #include "db/OV_TransactionScope.h"
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -107,6 +108,16 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     m_valueModel = new QStandardItemModel(0, 3, this);
     m_valueModel->setHorizontalHeaderLabels({tr("Attribute"), tr("Old Value"), tr("New Value")});
     m_values->setModel(m_valueModel);
+    auto *delegate = new OV_eClassMigration_Invalid_Delegate(m_values);
+    m_values->setItemDelegateForColumn(ColumnNewValue, delegate);
+    connect(delegate, &OV_eClassMigration_Invalid_Delegate::wrongInput, this, [this](const QString &message) {
+        QMessageBox::warning(this, tr("Invalid value"), message, QMessageBox::Ok);
+    });
+    connect(m_valueModel, &QStandardItemModel::itemChanged, this, [](QStandardItem *item) {
+        const bool open = item->text().isEmpty();
+        if (item->column() == ColumnNewValue && item->data(OV_eClassMigration_Invalid_Delegate::RoleOpen).toBool() != open)
+            item->setData(open, OV_eClassMigration_Invalid_Delegate::RoleOpen);
+    });
     connect(m_articles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this]() { currentArticleChanged(); });
     connect(m_values->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
@@ -204,7 +215,11 @@ void OV_AttributeValueWizard::showValues()
         name->setEditable(false);
         auto *old = new QStandardItem(fieldText(entry.oldValue, valuesDef, "Value"));
         old->setEditable(false);
-        m_valueModel->appendRow({name, old, new QStandardItem(entry.noValue ? tr("<Empty Value>") : entry.newValue)});
+        auto *newValue = new QStandardItem(entry.noValue ? tr("<Empty Value>") : entry.newValue);
+        newValue->setData(!entry.noValue && entry.newValue.isEmpty(), OV_eClassMigration_Invalid_Delegate::RoleOpen);
+        newValue->setData(attribute.targetDataType, OV_eClassMigration_Invalid_Delegate::RoleDataType);
+        newValue->setData(attribute.targetLength, OV_eClassMigration_Invalid_Delegate::RoleMaxLength);
+        m_valueModel->appendRow({name, old, newValue});
     }
     m_values->resizeColumnsToContents();
 }
