@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(answers.boxes, QStringList {expected});
     }
 
-    // "Clean up lists" sits after "Enable edit product", follows the editor,
+    // "Clean up lists" sits after "eClass Migration", follows the editor,
     // opens nothing without a selected row and its dialog with one.
     void cleanUpListsEntry()
     {
@@ -254,9 +254,9 @@ private Q_SLOTS:
             std::unique_ptr<QMenu> menu(w->buildArticleContextMenu());
             const QList<QAction *> actions = menu->actions();
             QCOMPARE(actions.at(3)->text(), QStringLiteral("Enable edit product"));
-            QCOMPARE(actions.at(4)->text(), QStringLiteral("Clean up lists"));
-            QCOMPARE(actions.at(4)->data().toInt(), int(MainWindow::MenuCleanUpLists));
-            QCOMPARE(actions.at(4)->isEnabled(), editable);
+            QCOMPARE(actions.at(5)->text(), QStringLiteral("Clean up lists"));
+            QCOMPARE(actions.at(5)->data().toInt(), int(MainWindow::MenuCleanUpLists));
+            QCOMPARE(actions.at(5)->isEnabled(), editable);
         }
         w->form()->ArtikelTab->setEnabled(true);
         QTreeView *view = w->form()->tvArticles;

@@ -120,7 +120,8 @@ public:
         MenuCollapseAll,
         MenuCleanUpLists,
         MenuExportSelectedCsv,
-        MenuUpdateDataStatus
+        MenuUpdateDataStatus,
+        MenuEClassMigration
     };
     // The menu with its entries enabled for the current state; the caller
     // owns it.
@@ -216,10 +217,13 @@ public slots:
     // Functions / Import eClass: ECLASS values of a CSV file into the
     // classification data of the article pool.
     void on_actionImport_eClass_triggered();
+    void on_actioneClass_Migration_triggered();
+    void on_actionContinue_eCl_ss_Migration_triggered();
     // Imports the file on a worker thread while a progress dialog shows,
     // then tells the outcome in a message box and, on success, reloads the
     // article list. True when the import succeeded.
     bool importEClassFile(const QString &fileName);
+    void startMigrationForMarked();
     // ---- eClass value files (MainWindowEClassValues.cpp) ----
     // Functions / Export eClass: the current assortment's values as CSV.
     void on_actionExport_eClass_triggered();

@@ -40,6 +40,7 @@ const ArticleMenuItem articleMenuItems[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Delete Products"), MainWindow::MenuDelete, false, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Recover Products"), MainWindow::MenuRecover, false, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Enable edit product"), MainWindow::MenuEnableEdit, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "eClass Migration"), MainWindow::MenuEClassMigration, false, true},
     {"Clean up lists", MainWindow::MenuCleanUpLists, false, false},
     {QT_TRANSLATE_NOOP("MainWindow", "Export selected rows as csv"), MainWindow::MenuExportSelectedCsv, false, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Update Data Status"), MainWindow::MenuUpdateDataStatus, true, true},
@@ -107,6 +108,7 @@ QMenu *MainWindow::buildArticleContextMenu()
     entryAction(MenuAddToAssortment)->setEnabled(editable);
     entryAction(MenuDelete)->setEnabled(editable);
     entryAction(MenuCleanUpLists)->setEnabled(editable);
+    entryAction(MenuEClassMigration)->setEnabled(editable);
     entryAction(MenuEnableEdit)->setEnabled(!editable);
     // One selected row of a view with the status column, calculated here.
     QAction *dataStatus = entryAction(MenuUpdateDataStatus);
@@ -149,6 +151,9 @@ void MainWindow::runArticleMenuEntry(int entry)
         break;
     case MenuCleanUpLists:
         cleanUpSelectedProductsLists();
+        break;
+    case MenuEClassMigration:
+        startMigrationForMarked();
         break;
     case MenuExportSelectedCsv:
         exportSelectedRowsCsv();

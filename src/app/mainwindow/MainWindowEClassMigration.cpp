@@ -1,0 +1,64 @@
+// The ECLASS migration dialog opened from the main window: the menu action
+// (products of an assortment), the article list's context-menu entry (the
+// marked products) and the dialog that continues a job ticket.
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+
+#include "gui/eclassmigration/OV_AttributeValueWizard.h"
+#include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Start.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+// The value wizard lists the ECLASS languages of the settings.
+void takeEClassLanguages()
+{
+    OV_AttributeValueWizard::selectedLanguages() = MainController::instance()->eclassLanguages;
+}
+
+OV_eClassMigration_Start *registeredStartPage()
+{
+    return qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
+}
+
+} // namespace
+
+void MainWindow::on_actioneClass_Migration_triggered()
+{
+    takeEClassLanguages();
+    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
+    if (OV_eClassMigration_Start *start = registeredStartPage())
+        start->init(false);
+    dialog->exec();
+}
+
+void MainWindow::on_actionContinue_eCl_ss_Migration_triggered()
+{
+    takeEClassLanguages();
+    OV_eClassMigration_ContinueDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::startMigrationForMarked()
+{
+    const QList<QUuid> ids = listProxy()->checkedArticleIds();
+    if (ids.isEmpty()) {
+        QMessageBox::information(this, tr("No product(s) selected"), tr("No product(s) were selected!"));
+        return;
+    }
+    takeEClassLanguages();
+    auto dialog = std::make_unique<OV_Migration_Main_Dialog>(this);
+    if (OV_eClassMigration_Start *start = registeredStartPage()) {
+        start->init(true);
+        start->setSelectedArticles(ids);
+    }
+    dialog->exec();
+    listModel()->clearTreeCache();
+}

@@ -1,0 +1,341 @@
+#include "gui/eclassmigration/OV_AttributeValueWizard.h"
+
+#include "db/OV_DynamicDbObject.h"
+#include "db/OV_TransactionScope.h"
+#include "eclassmigration/OV_eClassMigration_Manager.h"
+#include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString fieldText(const OrveloItem &row, const OV_DataDef &def, const char *name)
+{
+    return row.value(OV_eClassMigration::fieldId(def, QLatin1String(name))).toString();
+}
+
+void setField(OrveloItem &row, const OV_DataDef &def, const char *name, const QVariant &value)
+{
+    row.setValue(OV_eClassMigration::fieldId(def, QLatin1String(name)), value);
+}
+
+} // namespace
+
+QStringList &OV_AttributeValueWizard::selectedLanguages()
+{
+    static QStringList languages;
+    return languages;
+}
+
+OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
+    : OV_Migration_Base_Widget_Class(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("OV_AttributeValueWizard"));
+    resize(1128, 621);
+    setWindowTitle(tr("Orvelo® Itemvault - Attribute Wizard"));
+    auto *column = new QVBoxLayout(this);
+    auto *systems = new QHBoxLayout;
+    systems->addWidget(new QLabel(tr("Systems:"), this));
+    m_fromSystem = new QLabel(this);
+    m_fromSystem->setObjectName(QStringLiteral("labelFromSystem"));
+    m_toSystem = new QLabel(this);
+    m_toSystem->setObjectName(QStringLiteral("labelToSystem"));
+    systems->addWidget(m_fromSystem);
+    systems->addWidget(new QLabel(QStringLiteral("------>"), this));
+    systems->addWidget(m_toSystem);
+    systems->addStretch();
+    column->addLayout(systems);
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    auto *upper = new QWidget(splitter);
+    auto *upperColumn = new QVBoxLayout(upper);
+    upperColumn->setContentsMargins(0, 0, 0, 0);
+    upperColumn->addWidget(new QLabel(tr("Artikeln mit inkompatiblen Attributen:"), upper));
+    m_articles = new QTableView(upper);
+    m_articles->setObjectName(QStringLiteral("tvArticlesTable"));
+    upperColumn->addWidget(m_articles);
+    auto *doneRow = new QHBoxLayout;
+    doneRow->addWidget(new QLabel(tr("Done Articles:"), upper));
+    m_doneArticles = new QLabel(upper);
+    m_doneArticles->setObjectName(QStringLiteral("labelDoneArticles"));
+    doneRow->addWidget(m_doneArticles);
+    doneRow->addStretch();
+    upperColumn->addLayout(doneRow);
+    auto *lower = new QSplitter(Qt::Horizontal, splitter);
+    auto *valuesPane = new QWidget(lower);
+    auto *valuesColumn = new QVBoxLayout(valuesPane);
+    valuesColumn->setContentsMargins(0, 0, 0, 0);
+    valuesColumn->addWidget(new QLabel(tr("Incompatible Attributes:"), valuesPane));
+    m_values = new QTableView(valuesPane);
+    m_values->setObjectName(QStringLiteral("tvIncompAttributes"));
+    m_values->setContextMenuPolicy(Qt::CustomContextMenu);
+    valuesColumn->addWidget(m_values);
+    auto *reasonsPane = new QWidget(lower);
+    auto *reasonsColumn = new QVBoxLayout(reasonsPane);
+    reasonsColumn->setContentsMargins(0, 0, 0, 0);
+    reasonsColumn->addWidget(new QLabel(tr("Incompatible because of:"), reasonsPane));
+    m_reasons = new QTextEdit(reasonsPane);
+    m_reasons->setObjectName(QStringLiteral("teIncompReasons"));
+    m_reasons->setReadOnly(true);
+    reasonsColumn->addWidget(m_reasons);
+    column->addWidget(splitter);
+    auto *buttons = new QHBoxLayout;
+    auto *setValues = new QPushButton(tr("Set new values"), this);
+    setValues->setObjectName(QStringLiteral("pbSetNewValues"));
+    buttons->addWidget(setValues);
+    buttons->addStretch();
+    auto *proceed = new QPushButton(tr("Continue"), this);
+    proceed->setObjectName(QStringLiteral("pbContinue"));
+    buttons->addWidget(proceed);
+    column->addLayout(buttons);
+
+    m_articleModel = new QStandardItemModel(0, 3, this);
+    m_articleModel->setHorizontalHeaderLabels({tr("EAN"), tr("GroupId"), tr("Language")});
+    m_articles->setModel(m_articleModel);
+    m_articles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_articles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_valueModel = new QStandardItemModel(0, 3, this);
+    m_valueModel->setHorizontalHeaderLabels({tr("Attribute"), tr("Old Value"), tr("New Value")});
+    m_values->setModel(m_valueModel);
+    auto *delegate = new OV_eClassMigration_Invalid_Delegate(m_values);
+    m_values->setItemDelegateForColumn(ColumnNewValue, delegate);
+    connect(delegate, &OV_eClassMigration_Invalid_Delegate::wrongInput, this, [this](const QString &message) {
+        QMessageBox::warning(this, tr("Invalid value"), message, QMessageBox::Ok);
+    });
+    connect(m_valueModel, &QStandardItemModel::itemChanged, this, [](QStandardItem *item) {
+        const bool open = item->text().isEmpty();
+        if (item->column() == ColumnNewValue && item->data(OV_eClassMigration_Invalid_Delegate::RoleOpen).toBool() != open)
+            item->setData(open, OV_eClassMigration_Invalid_Delegate::RoleOpen);
+    });
+    connect(m_articles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this]() { currentArticleChanged(); });
+    connect(m_values->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
+        QString text;
+        const QList<Entry> entries = m_entries.value(m_current);
+        const int row = m_rowOfKey.value(m_current, -1);
+        if (row >= 0 && index.isValid() && index.row() < entries.size()) {
+            for (const QString &line : m_rows.at(row).attributes.at(entries.at(index.row()).attribute).reasons)
+                text += line + QLatin1Char('\n');
+        }
+        m_reasons->setPlainText(text);
+    });
+    connect(m_values, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = m_values->indexAt(pos);
+        QMenu menu;
+        QAction *noValue = menu.addAction(QStringLiteral("Set no value"));
+        if (menu.exec(m_values->viewport()->mapToGlobal(pos)) == noValue && index.isValid())
+            setNoValue(index.row());
+    });
+    QMetaObject::connectSlotsByName(this);
+}
+
+OV_AttributeValueWizard::~OV_AttributeValueWizard() = default;
+
+void OV_AttributeValueWizard::init(int fromVersion, const QList<OV_ClassMigration_Item> &rows)
+{
+    const OV_eClassMigration_ManagerData &state = OV_eClassMigration_Manager::instance()->state();
+    m_fromSystem->setText(state.versionNames.value(fromVersion));
+    m_toSystem->setText(state.versionNames.value(fromVersion + 1));
+    m_rows = rows;
+    for (const QString &language : std::as_const(selectedLanguages())) {
+        for (int r = 0; r < m_rows.size(); ++r) {
+            const OV_ClassMigration_Item &row = m_rows.at(r);
+            QList<Entry> entries;
+            for (int a = 0; a < row.attributes.size(); ++a) {
+                const OV_AttributeMigration_Item &attribute = row.attributes.at(a);
+                if (attribute.kind != OV_AttributeMigration_Item::KindUserValues)
+                    continue;
+                for (const OrveloItem &value : attribute.valuesByLanguage.value(language)) {
+                    Entry entry;
+                    entry.attribute = a;
+                    entry.oldValue = value;
+                    entries.append(entry);
+                }
+            }
+            if (entries.isEmpty())
+                continue;
+            const ArticleKey key(row.value(OV_ClassMigration_Item::FieldArticleId).toUuid(), language);
+            if (m_rowOfKey.contains(key))
+                continue;
+            m_keys.append(key);
+            m_rowOfKey.insert(key, r);
+            m_entries.insert(key, entries);
+            const Orvelo_Artikel article = state.articles.value(key.first);
+            m_articleModel->appendRow({new QStandardItem(article.ean()),
+                                       new QStandardItem(row.value(OV_ClassMigration_Item::FieldGroupId).toString()),
+                                       new QStandardItem(language)});
+        }
+    }
+    m_doneArticles->setText(tr("%1 of %2").arg(0).arg(m_keys.size()));
+    m_articles->resizeColumnsToContents();
+    if (!m_keys.isEmpty())
+        m_articles->setCurrentIndex(m_articleModel->index(0, 0));
+}
+
+void OV_AttributeValueWizard::storeEdits()
+{
+    auto it = m_entries.find(m_current);
+    if (it == m_entries.end())
+        return;
+    for (int i = 0; i < it.value().size() && i < m_valueModel->rowCount(); ++i) {
+        Entry &entry = it.value()[i];
+        const QString text = m_valueModel->item(i, ColumnNewValue)->text();
+        if (entry.noValue && text == tr("<Empty Value>"))
+            continue;
+        entry.newValue = text;
+        if (!text.isEmpty())
+            entry.noValue = false;
+    }
+}
+
+void OV_AttributeValueWizard::showValues()
+{
+    m_valueModel->removeRows(0, m_valueModel->rowCount());
+    const int row = m_rowOfKey.value(m_current, -1);
+    if (row < 0)
+        return;
+    const OV_DataDef valuesDef = OV_eClassMigration::dataDef(OV_eClassMigration::valueDefName());
+    const OV_ClassMigration_Item &item = m_rows.at(row);
+    for (const Entry &entry : m_entries.value(m_current)) {
+        const OV_AttributeMigration_Item &attribute = item.attributes.at(entry.attribute);
+        auto *name = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldAttributeId).toString()
+                                       + QStringLiteral(" - ")
+                                       + attribute.value(OV_AttributeMigration_Item::FieldDescription).toString());
+        name->setEditable(false);
+        auto *old = new QStandardItem(fieldText(entry.oldValue, valuesDef, "Value"));
+        old->setEditable(false);
+        auto *newValue = new QStandardItem(entry.noValue ? tr("<Empty Value>") : entry.newValue);
+        newValue->setData(!entry.noValue && entry.newValue.isEmpty(), OV_eClassMigration_Invalid_Delegate::RoleOpen);
+        newValue->setData(attribute.targetDataType, OV_eClassMigration_Invalid_Delegate::RoleDataType);
+        newValue->setData(attribute.targetLength, OV_eClassMigration_Invalid_Delegate::RoleMaxLength);
+        m_valueModel->appendRow({name, old, newValue});
+    }
+    m_values->resizeColumnsToContents();
+}
+
+void OV_AttributeValueWizard::currentArticleChanged()
+{
+    storeEdits();
+    const QModelIndex index = m_articles->currentIndex();
+    m_current = index.isValid() && index.row() < m_keys.size() ? m_keys.at(index.row()) : ArticleKey();
+    showValues();
+}
+
+void OV_AttributeValueWizard::setNoValue(int valueRow)
+{
+    storeEdits();
+    auto it = m_entries.find(m_current);
+    if (it == m_entries.end() || valueRow < 0 || valueRow >= it.value().size())
+        return;
+    it.value()[valueRow].noValue = true;
+    it.value()[valueRow].newValue.clear();
+    showValues();
+}
+
+bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
+{
+    const OV_DataDef classificationDef = OV_eClassMigration::dataDef(OV_eClassMigration::classificationDefName());
+    const OV_DataDef attributeDef = OV_eClassMigration::dataDef(OV_eClassMigration::attributeDefName());
+    const OV_DataDef valuesDef = OV_eClassMigration::dataDef(OV_eClassMigration::valueDefName());
+    const OV_ClassMigration_Item &row = m_rows.at(m_rowOfKey.value(key));
+    OrveloItem classification = row.sourceItem;
+    setField(classification, classificationDef, "MigrationStatus", OV_eClassMigration::migratedStatus());
+    QList<OrveloItem> sourceAttributes;
+    QList<OrveloItem> targetAttributes;
+    QList<OrveloItem> values;
+    QSet<QString> targetIds;
+    for (const Entry &entry : m_entries.value(key)) {
+        const OV_AttributeMigration_Item &attribute = row.attributes.at(entry.attribute);
+        OrveloItem source = attribute.incompatibleSource;
+        setField(source, attributeDef, "MigrationStatus", OV_eClassMigration::migratedStatus());
+        sourceAttributes.append(source);
+        if (entry.noValue)
+            continue;
+        const QString targetId = fieldText(attribute.targetItem, attributeDef, "Id");
+        if (!targetIds.contains(targetId)) {
+            targetIds.insert(targetId);
+            targetAttributes.append(attribute.targetItem);
+        }
+        OrveloItem value;
+        value.setDataDef(OV_eClassMigration::valueDefName());
+        setField(value, valuesDef, "Id", QVariant::fromValue(QUuid::createUuid()));
+        setField(value, valuesDef, "InternalAttrId", attribute.targetItem.value(OV_eClassMigration::fieldId(attributeDef, QStringLiteral("Id"))));
+        setField(value, valuesDef, "Language", key.second);
+        setField(value, valuesDef, "Sequence", entry.oldValue.value(OV_eClassMigration::fieldId(valuesDef, QStringLiteral("Sequence"))));
+        setField(value, valuesDef, "Value", entry.newValue);
+        setField(value, valuesDef, "MigrationStatus", OV_eClassMigration::createdStatus());
+        values.append(value);
+    }
+    OV_eClassMigration_Tables tables;
+    OV_TransactionScope scope(tables.connection());
+    OV_DynamicDbObject *failed = nullptr;
+    if (!tables.classifications()->update({classification}))
+        failed = tables.classifications();
+    else if (!tables.attributes()->update(sourceAttributes))
+        failed = tables.attributes();
+    else if (!targetAttributes.isEmpty() && !tables.attributes()->insertOrUpdate(targetAttributes))
+        failed = tables.attributes();
+    else if (!values.isEmpty() && !tables.values()->insertOrUpdate(values))
+        failed = tables.values();
+    if (failed) {
+        *error = failed->lastError();
+        scope.fail();
+    }
+    if (!scope.end() && !failed)
+        *error = scope.lastError();
+    return scope.ok() && !failed;
+}
+
+void OV_AttributeValueWizard::on_pbSetNewValues_clicked()
+{
+    storeEdits();
+    const QList<Entry> entries = m_entries.value(m_current);
+    bool allSet = !entries.isEmpty();
+    for (const Entry &entry : entries)
+        allSet = allSet && (entry.noValue || !entry.newValue.isEmpty());
+    if (!allSet) {
+        QMessageBox::information(this, tr("Not all set"),
+                                 tr("Please set a value for all the incompatible attributes of the selected article!"));
+        return;
+    }
+    QString error;
+    if (!saveArticle(m_current, &error)) {
+        QMessageBox::critical(this, tr("DB error"), tr("Error while saving data to the db:\n") + error);
+        emit changeStatus(11);
+        return;
+    }
+    m_done.insert(m_current);
+    m_doneArticles->setText(tr("%1 of %2").arg(m_done.size()).arg(m_keys.size()));
+    const int next = int(m_keys.indexOf(m_current)) + 1;
+    m_articles->setCurrentIndex(m_articleModel->index(next, 0));
+}
+
+void OV_AttributeValueWizard::on_pbContinue_clicked()
+{
+    if (m_done.size() != m_keys.size()) {
+        if (QMessageBox::question(this, tr("Not all done"),
+                                  tr("You have still undone articles.\nDo you wish to continue and quit the incomplete "
+                                     "wizard?"),
+                                  QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+        OV_eClassMigration_Manager::instance()->updateJobTicketStatus(5);
+    }
+    emit wizardFinished();
+}
+
+void OV_AttributeValueWizard::cancel()
+{
+    OV_eClassMigration_Manager::instance()->updateJobTicketStatus(5);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The attribute value wizard: per article and ECLASS language the values
+// the attribute migration could not carry over (incompatible with the
+// target attribute). For each value the user types a new one or chooses
+// "Set no value"; "Set new values" writes the article's decisions in one
+// transaction and moves on; "Continue" ends the page.
+
+#include "eclassmigration/OV_eClassMigration_Items.h"
+#include "gui/eclassmigration/OV_Migration_Base_Widget_Class.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+class QTextEdit;
+
+class OV_AttributeValueWizard : public OV_Migration_Base_Widget_Class
+{
+    Q_OBJECT
+public:
+    enum ValueColumn { ColumnAttribute, ColumnOldValue, ColumnNewValue };
+
+    explicit OV_AttributeValueWizard(QWidget *parent = nullptr);
+    ~OV_AttributeValueWizard() override;
+
+    // The ECLASS languages whose values the wizard lists (process-wide,
+    // set by the application from its settings).
+    static QStringList &selectedLanguages();
+
+    void init(int fromVersion, const QList<OV_ClassMigration_Item> &rows);
+    void cancel() override;
+
+    QTableView *articleView() const { return m_articles; }
+    QTableView *valueView() const { return m_values; }
+    // Decides the value of the row as "no value".
+    void setNoValue(int valueRow);
+
+public Q_SLOTS:
+    void on_pbSetNewValues_clicked();
+    void on_pbContinue_clicked();
+
+Q_SIGNALS:
+    void wizardFinished();
+
+private:
+    // One incompatible value of an article row and its decision.
+    struct Entry
+    {
+        int attribute = -1;
+        OrveloItem oldValue;
+        QString newValue;
+        bool noValue = false;
+    };
+    // Article id and language: the key of decisions.
+    using ArticleKey = QPair<QUuid, QString>;
+
+    void currentArticleChanged();
+    void storeEdits();
+    void showValues();
+    bool saveArticle(const ArticleKey &key, QString *error);
+
+    QLabel *m_fromSystem = nullptr;
+    QLabel *m_toSystem = nullptr;
+    QLabel *m_doneArticles = nullptr;
+    QTableView *m_articles = nullptr;
+    QTableView *m_values = nullptr;
+    QTextEdit *m_reasons = nullptr;
+    QStandardItemModel *m_articleModel = nullptr;
+    QStandardItemModel *m_valueModel = nullptr;
+    QList<OV_ClassMigration_Item> m_rows;
+    QList<ArticleKey> m_keys;
+    QHash<ArticleKey, int> m_rowOfKey;
+    QHash<ArticleKey, QList<Entry>> m_entries;
+    QSet<ArticleKey> m_done;
+    ArticleKey m_current;
+};

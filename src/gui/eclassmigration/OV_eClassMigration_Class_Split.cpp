@@ -1,0 +1,321 @@
+#include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
+
+#include "core/QtCompat.h"
+#include "db/OV_DynamicDbObject.h"
+#include "db/OV_TransactionScope.h"
+#include "eclassmigration/OV_eClassMigration_Attributes.h"
+#include "eclassmigration/OV_eClassMigration_Items.h"
+#include "eclassmigration/OV_eClassMigration_Run.h"
+#include "eclassmigration/OV_eClassMigration_Tables.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRunnable>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// Rows whose EAN, Text-1 or GroupDescription the wildcard pattern matches
+// as a whole; an empty pattern accepts every row.
+class SplitSearchProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setSearchPattern(const QString &pattern)
+    {
+        m_empty = pattern.isEmpty();
+        m_pattern = Qt5Compat::wildcardToRegularExpression(pattern, Qt::CaseSensitive);
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        if (m_empty || !sourceModel())
+            return true;
+        for (int column : {OV_eClassMigration_Class_Split::ColumnEan, OV_eClassMigration_Class_Split::ColumnText1,
+                           OV_eClassMigration_Class_Split::ColumnGroupDescription}) {
+            const QString text = sourceModel()->index(row, column, parent).data().toString();
+            if (m_pattern.match(text).hasMatch())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool m_empty = true;
+    QRegularExpression m_pattern;
+};
+
+class SplitJob : public QRunnable
+{
+public:
+    explicit SplitJob(std::function<void()> work)
+        : m_work(std::move(work))
+    {
+    }
+    void run() override { m_work(); }
+
+private:
+    std::function<void()> m_work;
+};
+
+QString classText(const OrveloItem &row)
+{
+    return row.value(QStringLiteral("GroupId")).toString() + QStringLiteral(" - ")
+           + row.value(QStringLiteral("GroupDescription")).toString();
+}
+
+// Marks the sources migrated and inserts the new rows in one transaction;
+// the error text or empty.
+QString writeSplit(OV_eClassMigration_Tables &tables, const QList<OrveloItem> &updates, const QList<OrveloItem> &inserts)
+{
+    OV_DynamicDbObject *table = tables.classifications();
+    OV_TransactionScope scope(tables.connection());
+    QString error;
+    if (!updates.isEmpty() && !table->update(updates))
+        error = OV_eClassMigration_Class_Split::tr("Error while updating classification:\n%1").arg(table->lastError());
+    else if (!inserts.isEmpty() && !table->insert(inserts))
+        error = OV_eClassMigration_Class_Split::tr("Error while inserting classification:\n%1").arg(table->lastError());
+    if (!error.isEmpty())
+        scope.fail();
+    if (!scope.end() && error.isEmpty())
+        error = OV_eClassMigration_Class_Split::tr("Error while updating classification:\n%1").arg(scope.lastError());
+    return error;
+}
+
+} // namespace
+
+OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
+    : OV_Migration_Base_Widget_Class(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("OV_eClassMigration_Class_Split"));
+    resize(875, 602);
+    auto *column = new QVBoxLayout(this);
+    column->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto *systems = new QHBoxLayout;
+    systems->setObjectName(QStringLiteral("horizontalLayout_2"));
+    systems->addWidget(new QLabel(tr("Systems:"), this));
+    m_fromSystem = new QLabel(this);
+    m_fromSystem->setObjectName(QStringLiteral("labelFromSystem"));
+    m_toSystem = new QLabel(this);
+    m_toSystem->setObjectName(QStringLiteral("labelToSystem"));
+    systems->addWidget(m_fromSystem);
+    systems->addWidget(new QLabel(QStringLiteral("------->"), this));
+    systems->addWidget(m_toSystem);
+    systems->addStretch();
+    column->addLayout(systems);
+    auto *fromClass = new QHBoxLayout;
+    fromClass->addWidget(new QLabel(tr("From class code:"), this));
+    m_fromClass = new QLabel(this);
+    m_fromClass->setObjectName(QStringLiteral("labelFromClass"));
+    fromClass->addWidget(m_fromClass);
+    fromClass->addStretch();
+    column->addLayout(fromClass);
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    auto *upper = new QWidget(splitter);
+    auto *upperColumn = new QVBoxLayout(upper);
+    upperColumn->setContentsMargins(0, 0, 0, 0);
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(tr("Search:"), upper));
+    auto *searchEdit = new QLineEdit(upper);
+    searchEdit->setObjectName(QStringLiteral("le_Search"));
+    searchEdit->setPlaceholderText(tr("Search..."));
+    search->addWidget(searchEdit);
+    upperColumn->addLayout(search);
+    upperColumn->addWidget(new QLabel(tr("Migrate products to class:"), upper));
+    m_products = new QTableView(upper);
+    m_products->setObjectName(QStringLiteral("tvFromTo"));
+    upperColumn->addWidget(m_products);
+    auto *setRow = new QHBoxLayout;
+    setRow->addStretch();
+    auto *setTargets = new QPushButton(tr("Set to targets"), upper);
+    setTargets->setObjectName(QStringLiteral("pbSelectedToTargets"));
+    setTargets->setDefault(true);
+    setRow->addWidget(setTargets);
+    upperColumn->addLayout(setRow);
+    auto *lower = new QWidget(splitter);
+    auto *lowerGrid = new QGridLayout(lower);
+    lowerGrid->setContentsMargins(0, 0, 0, 0);
+    lowerGrid->addWidget(new QLabel(tr("Select a target:"), lower), 0, 0);
+    m_targets = new QListView(lower);
+    m_targets->setObjectName(QStringLiteral("lvTarget"));
+    m_targets->setMaximumHeight(100);
+    m_targets->setSelectionMode(QAbstractItemView::SingleSelection);
+    lowerGrid->addWidget(m_targets, 1, 0);
+    column->addWidget(splitter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_continue = new QPushButton(tr("Continue"), this);
+    m_continue->setObjectName(QStringLiteral("pbContinue"));
+    buttons->addWidget(m_continue);
+    column->addLayout(buttons);
+
+    m_model = new QStandardItemModel(0, 4, this);
+    m_model->setHorizontalHeaderLabels({tr("EAN"), tr("Text-1"), tr("GroupDescription"), tr("Target")});
+    m_proxy = new SplitSearchProxy(this);
+    m_proxy->setSourceModel(m_model);
+    m_products->setModel(m_proxy);
+    m_products->setSortingEnabled(true);
+    m_products->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QMetaObject::connectSlotsByName(this);
+}
+
+OV_eClassMigration_Class_Split::~OV_eClassMigration_Class_Split() = default;
+
+void OV_eClassMigration_Class_Split::init(int fromVersion, const QList<OrveloItem> &fromItems,
+                                          const QList<OrveloItem> &toItems)
+{
+    const OV_eClassMigration_ManagerData &state = OV_eClassMigration_Manager::instance()->state();
+    m_fromSystem->setText(state.versionNames.value(fromVersion));
+    m_toSystem->setText(state.versionNames.value(fromVersion + 1));
+    if (!fromItems.isEmpty())
+        m_fromClass->setText(classText(fromItems.first()));
+    m_sourceItems = fromItems;
+    QStringList texts;
+    for (const OrveloItem &target : toItems) {
+        texts << classText(target);
+        m_targetsByText.insert(texts.last(), target);
+    }
+    m_targets->setModel(new QStringListModel(texts, m_targets));
+    for (const OrveloItem &source : std::as_const(m_sourceItems)) {
+        const QUuid articleId = source.value(QStringLiteral("ArticleId")).toUuid();
+        const Orvelo_Artikel article = state.articles.value(articleId);
+        QList<QStandardItem *> cells{new QStandardItem(article.ean()),
+                                     new QStandardItem(article.value(QStringLiteral("TEXT1")).toString()),
+                                     new QStandardItem(source.value(QStringLiteral("GroupDescription")).toString()),
+                                     new QStandardItem()};
+        m_model->appendRow(cells);
+    }
+    m_products->resizeColumnsToContents();
+}
+
+void OV_eClassMigration_Class_Split::on_le_Search_textChanged(const QString &text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    static_cast<SplitSearchProxy *>(m_proxy)->setSearchPattern(
+        text.isEmpty() ? QString() : QStringLiteral("*") + text + QStringLiteral("*"));
+    QApplication::restoreOverrideCursor();
+}
+
+void OV_eClassMigration_Class_Split::on_pbSelectedToTargets_clicked()
+{
+    const QModelIndexList cells = m_products->selectionModel() ? m_products->selectionModel()->selectedIndexes()
+                                                               : QModelIndexList();
+    if (cells.isEmpty()) {
+        QMessageBox::information(this, tr("Select from classes"), tr("No from classes where selected!"));
+        return;
+    }
+    const QModelIndex current = m_targets->currentIndex();
+    if (!m_targets->selectionModel() || m_targets->selectionModel()->selectedIndexes().isEmpty() || !current.isValid()) {
+        QMessageBox::information(this, tr("Select to class"), tr("Select a target class!"));
+        return;
+    }
+    const QString text = current.data().toString();
+    const OrveloItem target = m_targetsByText.value(text);
+    for (const QModelIndex &cell : cells) {
+        const int row = m_proxy->mapToSource(cell).row();
+        const OrveloItem &source = m_sourceItems.at(row);
+        const QUuid articleId = source.value(QStringLiteral("ArticleId")).toUuid();
+        m_assignments.insert(articleId, {{source, target}});
+        m_model->item(row, ColumnTarget)->setText(text);
+    }
+}
+
+void OV_eClassMigration_Class_Split::on_pbContinue_clicked()
+{
+    if (!m_run)
+        return;
+    m_continue->setEnabled(false);
+    const OV_DataDef def = OV_eClassMigration::dataDef(OV_eClassMigration::classificationDefName());
+    const int statusField = OV_eClassMigration::fieldId(def, QStringLiteral("MigrationStatus"));
+    const int idField = OV_eClassMigration::fieldId(def, QStringLiteral("Id"));
+    const int articleField = OV_eClassMigration::fieldId(def, QStringLiteral("ArticleId"));
+    QHash<OrveloItem, QList<OrveloItem>> pairs;
+    QList<OrveloItem> updates;
+    QList<OrveloItem> inserts;
+    for (auto it = m_assignments.cbegin(); it != m_assignments.cend(); ++it) {
+        for (auto pair = it.value().cbegin(); pair != it.value().cend(); ++pair) {
+            OrveloItem source = pair.key();
+            source.setValue(statusField, OV_eClassMigration::migratedStatus());
+            OrveloItem created = pair.value();
+            created.setValue(idField, QVariant::fromValue(QUuid::createUuid()));
+            created.setValue(articleField, QVariant::fromValue(it.key()));
+            updates.append(source);
+            inserts.append(created);
+            pairs[source].append(created);
+        }
+    }
+    OV_eClassMigration_Run *run = m_run;
+    const QPointer<OV_eClassMigration_Class_Split> page(this);
+    run->start(new SplitJob([page, run, updates, inserts, pairs]() {
+        const QString error = writeSplit(run->tables(), updates, inserts);
+        // The page may be gone when the write ends (the dialog closed).
+        QMetaObject::invokeMethod(
+            qApp,
+            [page, error, pairs]() {
+                if (page)
+                    page->written(error, pairs);
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void OV_eClassMigration_Class_Split::written(const QString &error, const QHash<OrveloItem, QList<OrveloItem>> &pairs)
+{
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, tr("DB Error"), error);
+        emit changeStatus(11);
+        return;
+    }
+    auto *stage = new OV_eClassMigration_Attributes_Async(pairs);
+    stage->setRun(m_run);
+    using A = OV_eClassMigration_Attributes_Async;
+    using P = OV_eClassMigration_Class_Split;
+    connect(stage, &A::migratedSystemsAndItems, this,
+            [this](const QStringList &items, bool) { emit showAttributeInfoSplit(items); }, Qt::QueuedConnection);
+    connect(stage, &A::itemsToProcess, this, &P::setProgressBarMax, Qt::QueuedConnection);
+    connect(stage, &A::itemsProcessed, this, &P::setProgressBarValue, Qt::QueuedConnection);
+    connect(stage, &A::sendLabelMessage, this, &P::setProgressLabel, Qt::QueuedConnection);
+    connect(stage, &A::sendError, this, &P::errorMessage, Qt::QueuedConnection);
+    m_waiting = true;
+    m_run->start(stage);
+}
+
+void OV_eClassMigration_Class_Split::errorMessage(const QString &error)
+{
+    m_waiting = false;
+    QMessageBox::critical(this, tr("Error"), tr("Error while processing the attributes!\nError:\n%1").arg(error));
+    emit changeStatus(11);
+}
+
+void OV_eClassMigration_Class_Split::endLoop()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    emit splitFinished();
+}
+
+void OV_eClassMigration_Class_Split::cancel()
+{
+    OV_eClassMigration_Manager::instance()->updateJobTicketStatus(4);
+}

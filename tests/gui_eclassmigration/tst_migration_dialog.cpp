@@ -1,0 +1,941 @@
+// The migration dialog offscreen on SQLite: its step bar and quit rule, the
+// start page's checks, a run driven to "Migration finished!" through the
+// report pages, and a failure during a run that leaves a ticket to continue.
+
+#include "MigrationSeed.h"
+#include "SkipGuard.h"
+#include "TestApplication.h"
+#include "TestMain.h"
+#include "TestTimeouts.h"
+
+#include "eclassmigration/OV_eClassMigration_Manager.h"
+#include "db/OV_DynamicDbObject.h"
+#include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "gui/eclassmigration/OV_AttributeValueWizard.h"
+#include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
+#include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
+#include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
+#include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
+#include "gui/eclassmigration/OV_eClassMigration_Start.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QStandardItemModel>
+#include <QTimer>
+
+#include <memory>
+
+IV_TEST_APPLICATION(QApplication)
+
+namespace {
+
+const QString release9 = QStringLiteral("eClass 9.1");
+const QString release10 = QStringLiteral("eClass 10.1");
+const QString release11 = QStringLiteral("ECLASS 11.1");
+
+// Answers every message box that becomes modal (Yes when offered, else its
+// default button) and keeps "title|text" of each.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Yes)
+        : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() { respond(); });
+        m_timer.start(10);
+    }
+    QStringList boxes;
+
+private:
+    void respond()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->property("ivAnswered").toBool())
+            return;
+        box->setProperty("ivAnswered", true);
+        boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        QAbstractButton *button = box->button(m_answer);
+        if (!button)
+            button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            button->click();
+    }
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+// With IV_SHOT_DIR set, the window as shown goes there as a PNG.
+void saveShot(QWidget &window, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.grab().save(shots + QLatin1Char('/') + name));
+}
+
+QString styleOf(OV_Migration_Main_Dialog &dialog, int status)
+{
+    QLabel *label = dialog.statusLabel(status);
+    return label ? label->styleSheet() : QString();
+}
+
+} // namespace
+
+class TestMigrationDialog : public QObject
+{
+    Q_OBJECT
+    MigrationSeed db;
+    QString problem;
+    QList<MigrationSeed::Article> articles;
+
+    void check(const QString &error) { QVERIFY2(error.isEmpty(), qPrintable(error)); }
+    OV_eClassMigration_Manager *manager() { return OV_eClassMigration_Manager::instance(); }
+
+    // Releases 9.1, 10.1 and 11.1 with rules of both kinds for 9 and 10; the
+    // first article is classified in 9.1 (MOVE to 10.1, MOVE to 11.1).
+    void seedChain(const QString &finalCode = QStringLiteral("27010201"))
+    {
+        check(db.addRelease(release9, QStringLiteral("eClass"), QStringLiteral("9.1")));
+        check(db.addRelease(release10, QStringLiteral("eClass"), QStringLiteral("10.1")));
+        check(db.addRelease(release11, QStringLiteral("ECLASS"), QStringLiteral("11.1")));
+        check(db.addClass(release9, QStringLiteral("27010101"), QStringLiteral("First")));
+        check(db.addClass(release10, QStringLiteral("27010103"), QStringLiteral("Second")));
+        check(db.addClass(release11, finalCode, QStringLiteral("Third")));
+        check(db.addClassRule(release9, QStringLiteral("MOVE"), QStringLiteral("27010101"), QStringLiteral("27010103")));
+        check(db.addClassRule(release10, QStringLiteral("MOVE"), QStringLiteral("27010103"), finalCode));
+        for (const QString &release : {release9, release10})
+            check(db.addPropertyRule(release, {QStringLiteral("CLOSE"), QStringLiteral("9999-1#01-X"),
+                                               QStringLiteral("27019999"), QStringLiteral("9999-1#02-ZZA001#001"),
+                                               QStringLiteral("9999-1#01-Y"), QStringLiteral("27019999"), QString()}));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, release9, QStringLiteral("27010101")));
+    }
+
+    // 10.1 -> 11.1 where the article's class splits into two.
+    void seedSplit()
+    {
+        check(db.addRelease(release10, QStringLiteral("eClass"), QStringLiteral("10.1")));
+        check(db.addRelease(release11, QStringLiteral("ECLASS"), QStringLiteral("11.1")));
+        check(db.addClass(release10, QStringLiteral("27010103"), QStringLiteral("Second")));
+        for (const char *code : {"27010201", "27010202"}) {
+            check(db.addClass(release11, QLatin1String(code), QStringLiteral("Part ") + QLatin1String(code)));
+            check(db.addClassRule(release10, QStringLiteral("SPLIT"), QStringLiteral("27010103"), QLatin1String(code)));
+        }
+        check(db.addPropertyRule(release10, {QStringLiteral("CLOSE"), QStringLiteral("9999-1#01-X"),
+                                             QStringLiteral("27019999"), QStringLiteral("9999-1#02-ZZA001#001"),
+                                             QStringLiteral("9999-1#01-Y"), QStringLiteral("27019999"), QString()}));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, release10, QStringLiteral("27010103")));
+    }
+    QString splitTargets(OV_Migration_Main_Dialog &dialog)
+    {
+        QStringList texts;
+        QAbstractItemModel *model = dialog.splitPage()->targetView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, 0).data().toString();
+        return texts.join(QLatin1Char(','));
+    }
+
+    // The class stage of the second step fails: the error box, the dialog
+    // closes, nothing of the second step is written and the ticket names
+    // the interrupted step (status 3 after the first), never finished.
+    void failSecondStep()
+    {
+        seedChain(QStringLiteral("FAIL0000"));
+        const QString table = db.sqlTable(QStringLiteral("Classification"));
+        const QString group = db.fixture.dialect().quote(QStringLiteral("GroupId"));
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_fail BEFORE INSERT ON ") + table
+                                       + QStringLiteral(" WHEN NEW.") + group
+                                       + QStringLiteral(" = 'FAIL0000' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages);
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_fail")));
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
+        QVERIFY(answers.boxes.first().contains(QLatin1String("injected failure")));
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
+        QCOMPARE(classificationsIn(release10), 1);
+        QCOMPARE(classificationsIn(release11), 0);
+    }
+
+    // The row named name among the rows whose key column (the table's
+    // default selection) holds the value.
+    OrveloItem rowOf(OV_DynamicDbObject *table, const QString &column, const QUuid &value, const QString &name)
+    {
+        QList<OrveloItem> rows;
+        OV_eClassMigration_Manager::selectInBatches(*table, column, {QVariant::fromValue(value)}, rows);
+        for (const OrveloItem &row : std::as_const(rows)) {
+            if (row.value(QStringLiteral("Id")).toUuid() == db.id(name))
+                return row;
+        }
+        return OrveloItem();
+    }
+    // A class-migration row of the first article (10.1 -> 11.1) with one
+    // attribute whose values ("DE" and "EN") the user has to set anew.
+    OV_ClassMigration_Item wizardRow()
+    {
+        check(db.addRelease(release10, QStringLiteral("eClass"), QStringLiteral("10.1")));
+        check(db.addRelease(release11, QStringLiteral("ECLASS"), QStringLiteral("11.1")));
+        check(db.addClassification(QStringLiteral("S"), articles[0].id, release10, QStringLiteral("27010103"),
+                                      QStringLiteral("0")));
+        check(db.addClassification(QStringLiteral("T"), articles[0].id, release11, QStringLiteral("27010201"),
+                                      QStringLiteral("0")));
+        check(db.addAttribute(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("ZZA001")));
+        check(db.addValue(QStringLiteral("V"), QStringLiteral("A"), QStringLiteral("DE"), QStringLiteral("12,5 mm")));
+        check(db.addValue(QStringLiteral("W"), QStringLiteral("A"), QStringLiteral("EN"), QStringLiteral("12.5 mm")));
+        check(db.addAttribute(QStringLiteral("TA"), QStringLiteral("T"), QStringLiteral("ZZB002")));
+        OV_eClassMigration_Tables &t = db.tables();
+        OV_ClassMigration_Item row;
+        row.sourceItem = rowOf(t.classifications(), QStringLiteral("ArticleId"), articles[0].id, QStringLiteral("S"));
+        row.targetItem = rowOf(t.classifications(), QStringLiteral("ArticleId"), articles[0].id, QStringLiteral("T"));
+        row.languages = QStringList{QStringLiteral("DE"), QStringLiteral("EN")};
+        OV_AttributeMigration_Item attribute;
+        attribute.kind = OV_AttributeMigration_Item::KindUserValues;
+        attribute.status = QStringLiteral("INCOMP_NOT_OK");
+        attribute.incompatibleSource = rowOf(t.attributes(), QStringLiteral("InternalClassId"), db.id(QStringLiteral("S")),
+                                               QStringLiteral("A"));
+        attribute.sourceItem = attribute.incompatibleSource;
+        attribute.targetItem = rowOf(t.attributes(), QStringLiteral("InternalClassId"), db.id(QStringLiteral("T")),
+                                       QStringLiteral("TA"));
+        attribute.valuesByLanguage.insert(QStringLiteral("DE"),
+                                          {rowOf(t.values(), QStringLiteral("InternalAttrId"), db.id(QStringLiteral("A")),
+                                                 QStringLiteral("V"))});
+        attribute.valuesByLanguage.insert(QStringLiteral("EN"),
+                                          {rowOf(t.values(), QStringLiteral("InternalAttrId"), db.id(QStringLiteral("A")),
+                                                 QStringLiteral("W"))});
+        attribute.reasons = QStringList{QStringLiteral("REAL cannot become INTEGER")};
+        row.attributes.append(attribute);
+        return row;
+    }
+    QVariant valueOf(const QString &column, const QString &table, const QString &where, const QVariantList &values)
+    {
+        return db.scalar(QStringLiteral("SELECT ") + db.fixture.dialect().quote(column) + QStringLiteral(" FROM ")
+                             + db.sqlTable(table) + QStringLiteral(" WHERE ") + where,
+                         values);
+    }
+
+    // A dialog whose start page works on the first article.
+    std::unique_ptr<OV_Migration_Main_Dialog> openDialog()
+    {
+        auto dialog = std::make_unique<OV_Migration_Main_Dialog>();
+        auto *start = qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
+        if (start != dialog->startPage())
+            return nullptr;
+        start->init(true);
+        start->setSelectedArticles({articles[0].id});
+        dialog->show();
+        return dialog;
+    }
+    static void choose(OV_Migration_Main_Dialog &dialog, const QString &from, const QString &to)
+    {
+        auto *fromBox = dialog.findChild<QComboBox *>(QStringLiteral("cbFrom"));
+        auto *toBox = dialog.findChild<QComboBox *>(QStringLiteral("cbTo"));
+        fromBox->setCurrentIndex(fromBox->findText(from));
+        toBox->setCurrentIndex(toBox->findText(to));
+    }
+    static void clickStart(OV_Migration_Main_Dialog &dialog)
+    {
+        dialog.findChild<QPushButton *>(QStringLiteral("pbStart"))->click();
+    }
+    // Leaves every report page the run shows until the driver stops, or
+    // until a split page is shown when untilSplit.
+    static void continueReports(OV_Migration_Main_Dialog &dialog, QStringList *pages, bool untilSplit = false,
+                                const QString &classInfoShot = QString())
+    {
+        auto *stack = dialog.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+        OV_eClassMigration_RunDriver *driver = dialog.startPage()->driver();
+        QElapsedTimer clock;
+        clock.start();
+        while (driver->isRunning() && clock.elapsed() < IvTest::scaledTimeout(30000)) {
+            QTest::qWait(10);
+            if (untilSplit && stack->currentWidget() == dialog.splitPage())
+                return;
+            auto *page = qobject_cast<OV_eClassMigration_Migrated *>(stack->currentWidget());
+            auto *next = page ? page->findChild<QPushButton *>(QStringLiteral("pb_Continue")) : nullptr;
+            if (next && next->isEnabled()) {
+                if (!classInfoShot.isEmpty() && page->objectName() == QLatin1String("ShowClassInfo")
+                    && !pages->contains(page->objectName()))
+                    saveShot(dialog, classInfoShot);
+                pages->append(page->objectName());
+                next->click();
+            }
+        }
+    }
+    QVariant ticketValue(const QString &column)
+    {
+        return db.scalar(QStringLiteral("SELECT ") + db.fixture.dialect().quote(column) + QStringLiteral(" FROM ")
+                         + db.sqlTable(QStringLiteral("MigrationJobTickets")));
+    }
+    int classificationsIn(const QString &system)
+    {
+        return db.count(QStringLiteral("Classification"),
+                        db.fixture.dialect().quote(QStringLiteral("System")) + QStringLiteral(" = ?"), {system});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("eclwiz"));
+        if (problem.isEmpty())
+            check(db.addArticles(1, &articles));
+    }
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        db.clear();
+        manager()->resetState();
+    }
+    void cleanupTestCase()
+    {
+        if (problem.isEmpty())
+            db.tearDown();
+    }
+
+    // A new dialog: "1: Start" blue, the other steps pending, Close offered;
+    // a status colours the last step green and names the next one.
+    void stepBar()
+    {
+        OV_Migration_Main_Dialog dialog;
+        const QString blue = QStringLiteral("rgba(0, 104, 255, 0.6)");
+        const QString green = QStringLiteral("rgba(74, 210, 64, 0.6)");
+        QCOMPARE(dialog.statusLabel(1)->text(), QStringLiteral("1: Start"));
+        QVERIFY(styleOf(dialog, 1).contains(blue));
+        for (int status : {2, 3, 4, 5, 6, 8, 9, 10})
+            QCOMPARE(styleOf(dialog, status), dialog.labelStyle(2));
+        QVERIFY(dialog.labelStyle(2).contains(QStringLiteral("background: rgb(255, 82, 0)")));
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("pbClose"))->isEnabled());
+        QVERIFY(dialog.confirmQuit());
+
+        dialog.setStatus(3);
+        dialog.setStatus(7);
+        QVERIFY(styleOf(dialog, 3).contains(green));
+        for (int status : {1, 2, 3, 4, 5, 6, 8, 9, 10})
+            QVERIFY(!styleOf(dialog, status).contains(blue));
+        dialog.setStatus(4);
+        QVERIFY(styleOf(dialog, 4).contains(blue));
+        QVERIFY(styleOf(dialog, 3).contains(green));
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("pbClose"))->isEnabled());
+        dialog.resetLabels();
+        dialog.setStatus(2);
+        QCOMPARE(styleOf(dialog, 4), dialog.labelStyle(2));
+        QVERIFY(styleOf(dialog, 2).contains(blue));
+    }
+
+    // The release chain from 6 to 11 and the colours of a step's releases.
+    void releaseChain()
+    {
+        OV_eClassMigration_ManagerData &state = manager()->state();
+        for (int n = 6; n <= 11; ++n)
+            state.versionNames.insert(n, QStringLiteral("eClass %1.1").arg(n));
+        OV_Migration_Main_Dialog dialog;
+        dialog.migrationStarted(6, 11);
+        QStringList texts;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text().startsWith(QLatin1String("Currently")) || label->text().startsWith(QLatin1String("eClass"))
+                || label->text() == QLatin1String("----->"))
+                texts << label->text();
+        }
+        QCOMPARE(texts.count(QStringLiteral("----->")), 4);
+        QCOMPARE(texts.count(QStringLiteral("Currently migrating to version: ")), 1);
+        QVERIFY(!dialog.versionLabel(6));
+        QCOMPARE(dialog.versionLabel(7)->text(), QStringLiteral("eClass 7.1"));
+        QCOMPARE(dialog.versionLabel(11)->text(), QStringLiteral("eClass 11.1"));
+        dialog.setFromToVersion(7);
+        QCOMPARE(dialog.versionLabel(8)->styleSheet(), dialog.labelStyle(1));
+        QCOMPARE(dialog.versionLabel(7)->styleSheet(), dialog.labelStyle(0));
+    }
+
+    // Outside a split page or the value wizard the user cannot quit.
+    void closeDuringAReportIsRefused()
+    {
+        OV_Migration_Main_Dialog dialog;
+        dialog.show();
+        dialog.showAttributeInfo({QStringLiteral("a")}, true);
+        BoxAnswerer answers;
+        QCloseEvent close;
+        close.setAccepted(true);
+        QVERIFY(!dialog.confirmQuit());
+        QTRY_COMPARE(answers.boxes,
+                     QStringList{QStringLiteral("No cancel|Cancel only possible while split or attribute-value wizard!")});
+    }
+
+    // The report page: Continue reports its status once, Copy copies the lines.
+    void reportPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::newRow("class") << QStringLiteral("ShowClassInfo") << QList<int>{3};
+        QTest::newRow("attributes") << QStringLiteral("ShowAttributeInfo") << QList<int>{5};
+        QTest::newRow("split") << QStringLiteral("ShowAttributeInfoSplit") << QList<int>{8};
+        QTest::newRow("other") << QStringLiteral("Other") << QList<int>{};
+    }
+    void reportPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, statuses);
+        OV_eClassMigration_Migrated page;
+        page.setObjectName(name);
+        QList<int> seen;
+        int next = 0;
+        connect(&page, &OV_eClassMigration_Migrated::changeStatus, this, [&seen](int s) { seen << s; });
+        connect(&page, &OV_eClassMigration_Migrated::nextWidget, this, [&next]() { ++next; });
+        page.setMigratedItems({QStringLiteral("one"), QStringLiteral("two\n"), QStringLiteral("three")});
+        page.on_pb_CopyClipboard_clicked();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one\ntwo\n\nthree\n"));
+        auto *button = page.findChild<QPushButton *>(QStringLiteral("pb_Continue"));
+        button->click();
+        button->click();
+        QCOMPARE(seen, statuses);
+        QCOMPARE(next, 1);
+        QVERIFY(!button->isEnabled());
+    }
+
+    // The checks before a run: each stops with its message and changes
+    // nothing.
+    void startChecks_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("rulesOf10");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("nothing chosen") << QString() << release11 << true
+                                        << QStringLiteral("No class system selected|Please select class systems in "
+                                                          "the \"From\" and \"To\" fields.");
+        QTest::newRow("same") << release10 << release10 << true
+                              << QStringLiteral("Versions must differ|The class system versions must differ!");
+        QTest::newRow("backwards") << release11 << release9 << true
+                                   << QStringLiteral("Invalid versions selected|The \"From version\" must be lower "
+                                                     "than the \"To version\"!");
+        QTest::newRow("no rules of a step")
+            << release9 << release11 << false
+            << QStringLiteral("No rules|No rules imported for version eClass 10.1.\nMigration will stop!");
+    }
+    void startChecks()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, rulesOf10);
+        QFETCH(QString, box);
+        seedChain();
+        if (!rulesOf10)
+            check(BackendFixture::exec(db.connection.database(),
+                                       QStringLiteral("DELETE FROM ") + db.sqlTable(QStringLiteral("sys_class_system_tu_cc"))
+                                           + QStringLiteral(" WHERE ")
+                                           + db.fixture.dialect().quote(QStringLiteral("CodedNameSourceRelease"))
+                                           + QStringLiteral(" = '27010103'")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, from, to);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QTRY_COMPARE(answers.boxes, QStringList{box});
+        QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("pbStart"))->isEnabled());
+        QVERIFY(!dialog->startPage()->driver()->isRunning());
+        QCOMPARE(db.count(QStringLiteral("MigrationJobTickets")), 0);
+        QCOMPARE(classificationsIn(release10), 0);
+    }
+
+    // 9.1 -> 11.1 in two steps through the report pages: the ticket is
+    // finished, the article classified in every release, the step bar ends
+    // at "9: Finished".
+    void runToFinished()
+    {
+        seedChain();
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        saveShot(*dialog, QStringLiteral("eclass-migration-start.png"));
+        QSignalSpy fromSystems(dialog->startPage(), &OV_eClassMigration_Start::currentFromSystem);
+        QSignalSpy resets(dialog->startPage(), &OV_eClassMigration_Start::resetLabels);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages, false, QStringLiteral("eclass-migration-class-info.png"));
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Migration finished|Migration finished!")});
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo"),
+                                     QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
+        QCOMPARE(fromSystems.size(), 2);
+        QCOMPARE(fromSystems.at(0).at(0).toInt(), 9);
+        QCOMPARE(fromSystems.at(1).at(0).toInt(), 10);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(classificationsIn(release10), 1);
+        QCOMPARE(classificationsIn(release11), 1);
+        QCOMPARE(styleOf(*dialog, 10), dialog->labelStyle(1));
+        QCOMPARE(dialog->currentPageStatus(), 10);
+        QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("pbClose"))->isEnabled());
+        QVERIFY(dialog->confirmQuit());
+    }
+
+    void failureInASecondStepLeavesATicketToContinue()
+    {
+        failSecondStep();
+    }
+
+    // The ticket of the failed step continues from the continue dialog: the
+    // start page takes its releases, the run ends finished and a finished
+    // ticket cannot be continued again.
+    void continueDialogResumesTheTicket()
+    {
+        failSecondStep();
+        if (QTest::currentTestFailed())
+            return;
+        OV_eClassMigration_ContinueDialog resume;
+        resume.show();
+        QAbstractItemModel *tickets = resume.ticketView()->model();
+        QTRY_COMPARE(tickets->rowCount(), 1);
+        const int statusColumn = 6;
+        QCOMPARE(tickets->headerData(statusColumn, Qt::Horizontal).toString(), QStringLiteral("Status"));
+        QCOMPARE(tickets->index(0, statusColumn).data().toString(),
+                 manager()->statusTexts.value(3));
+        resume.ticketView()->setCurrentIndex(tickets->index(0, 0));
+        QTRY_COMPARE(resume.jobView()->model()->rowCount(), 1);
+        saveShot(resume, QStringLiteral("eclass-migration-continue.png"));
+
+        BoxAnswerer answers;
+        QStringList pages;
+        QStringList boxes;
+        bool handled = false;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<OV_Migration_Main_Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || handled)
+                return;
+            handled = true;
+            boxes << dialog->findChild<QComboBox *>(QStringLiteral("cbFrom"))->currentText()
+                  << dialog->findChild<QComboBox *>(QStringLiteral("cbTo"))->currentText();
+            boxes << QString::number(dialog->findChild<QCheckBox *>(QStringLiteral("cbDelExisting"))->isChecked());
+            clickStart(*dialog);
+            continueReports(*dialog, &pages);
+            dialog->close();
+        });
+        driver.start(20);
+        resume.on_pbContinue_clicked();
+        driver.stop();
+        QVERIFY(handled);
+        QCOMPARE(boxes, (QStringList{release10, release11, QStringLiteral("1")}));
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(db.count(QStringLiteral("MigrationJobTickets")), 1);
+        QCOMPARE(classificationsIn(release11), 1);
+
+        QTRY_COMPARE(tickets->index(0, statusColumn).data().toString(), manager()->statusTexts.value(2));
+        resume.ticketView()->setCurrentIndex(tickets->index(0, 0));
+        answers.boxes.clear();
+        resume.on_pbContinue_clicked();
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Is Finished|You cannot continue a finished job.")});
+    }
+
+    // A split class: the split page offers both targets; the product set to
+    // the second gets its row there, its old row is marked migrated, and the
+    // run goes on through the split report to its end.
+    void splitPageAssignsATarget()
+    {
+        seedSplit();
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release10, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages, true);
+        QVERIFY(dialog->splitPage());
+        QCOMPARE(dialog->currentPageStatus(), 6);
+        QCOMPARE(splitTargets(*dialog), QStringLiteral("27010201 - Part 27010201,27010202 - Part 27010202"));
+        OV_eClassMigration_Class_Split *split = dialog->splitPage();
+        auto *search = split->findChild<QLineEdit *>(QStringLiteral("le_Search"));
+        search->setText(QStringLiteral("0103"));
+        QCOMPARE(split->productView()->model()->rowCount(), 1);
+        search->setText(QStringLiteral("class"));
+        QCOMPARE(split->productView()->model()->rowCount(), 0);
+        search->clear();
+        QCOMPARE(split->productView()->model()->rowCount(), 1);
+        split->on_pbSelectedToTargets_clicked();
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Select from classes|No from classes where selected!")});
+        split->productView()->selectRow(0);
+        split->on_pbSelectedToTargets_clicked();
+        QTRY_COMPARE(answers.boxes.size(), 2);
+        QCOMPARE(answers.boxes.last(), QStringLiteral("Select to class|Select a target class!"));
+        split->targetView()->setCurrentIndex(split->targetView()->model()->index(1, 0));
+        split->on_pbSelectedToTargets_clicked();
+        QCOMPARE(split->productView()->model()->index(0, OV_eClassMigration_Class_Split::ColumnTarget).data().toString(),
+                 QStringLiteral("27010202 - Part 27010202"));
+        split->productView()->selectRow(0);
+        saveShot(*dialog, QStringLiteral("eclass-migration-split.png"));
+        split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
+        continueReports(*dialog, &pages);
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
+        QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo"),
+                                     QStringLiteral("ShowAttributeInfoSplit")}));
+        QTRY_COMPARE(answers.boxes.last(), QStringLiteral("Migration finished|Migration finished!"));
+        const QString code = db.fixture.dialect().quote(QStringLiteral("GroupId"));
+        const QString status = db.fixture.dialect().quote(QStringLiteral("MigrationStatus"));
+        const QString system = db.fixture.dialect().quote(QStringLiteral("System"));
+        const QString table = db.sqlTable(QStringLiteral("Classification"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ") + code + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+                               + system + QStringLiteral(" = ?"),
+                           {release11})
+                     .toString(),
+                 QStringLiteral("27010202"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ") + status + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+                               + system + QStringLiteral(" = ?"),
+                           {release10})
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+    }
+
+    // The new row of a split cannot be inserted: the "DB Error" box, the
+    // dialog closes, and the old row is not marked migrated either.
+    void splitWriteFailsAsAWhole()
+    {
+        seedSplit();
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_split BEFORE INSERT ON ")
+                                       + db.sqlTable(QStringLiteral("Classification")) + QStringLiteral(" WHEN NEW.")
+                                       + db.fixture.dialect().quote(QStringLiteral("GroupId"))
+                                       + QStringLiteral(" = '27010202' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release10, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages, true);
+        OV_eClassMigration_Class_Split *split = dialog->splitPage();
+        QVERIFY(split);
+        split->productView()->selectRow(0);
+        split->targetView()->setCurrentIndex(split->targetView()->model()->index(1, 0));
+        split->on_pbSelectedToTargets_clicked();
+        split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_split")));
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("DB Error|Error while inserting classification:\n")),
+                 qPrintable(answers.boxes.first()));
+        QCOMPARE(classificationsIn(release11), 0);
+        const QString status = db.fixture.dialect().quote(QStringLiteral("MigrationStatus"));
+        const QString system = db.fixture.dialect().quote(QStringLiteral("System"));
+        QVERIFY(db.scalar(QStringLiteral("SELECT ") + status + QStringLiteral(" FROM ")
+                              + db.sqlTable(QStringLiteral("Classification")) + QStringLiteral(" WHERE ") + system
+                              + QStringLiteral(" = ?"),
+                          {release10})
+                    .toString()
+                != QLatin1String("1"));
+        QVERIFY(ticketValue(QStringLiteral("Status")).toInt() != 2);
+    }
+
+    // "Realy quit" on the split page: Yes writes status 4 into the ticket,
+    // which still names the step's source release, and the dialog closes
+    // with nothing of the split written; the continue dialog resumes it.
+    void quitOnTheSplitPageLeavesATicketToContinue()
+    {
+        seedSplit();
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release10, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages, true);
+        QVERIFY(dialog->splitPage());
+        auto *close = dialog->findChild<QPushButton *>(QStringLiteral("pbClose"));
+        QVERIFY(close->isEnabled());
+        close->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(answers.boxes, QStringList{QStringLiteral("Realy quit|Do you realy want to quit the migration?")});
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 4);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
+        QCOMPARE(classificationsIn(release11), 0);
+
+        // Continued, the step runs again up to the split page and ends.
+        dialog.reset();
+        OV_eClassMigration_ContinueDialog resume;
+        resume.show();
+        QAbstractItemModel *tickets = resume.ticketView()->model();
+        QTRY_COMPARE(tickets->rowCount(), 1);
+        QCOMPARE(tickets->index(0, 6).data().toString(), manager()->statusTexts.value(4));
+        resume.ticketView()->setCurrentIndex(tickets->index(0, 0));
+        QTRY_COMPARE(resume.jobView()->model()->rowCount(), 1);
+        bool handled = false;
+        bool splitShown = false;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&]() {
+            auto *again = qobject_cast<OV_Migration_Main_Dialog *>(QApplication::activeModalWidget());
+            if (!again || handled)
+                return;
+            handled = true;
+            clickStart(*again);
+            QStringList shown;
+            continueReports(*again, &shown, true);
+            OV_eClassMigration_Class_Split *split = again->splitPage();
+            splitShown = split != nullptr;
+            if (!split) {
+                again->close();
+                return;
+            }
+            split->productView()->selectRow(0);
+            split->targetView()->setCurrentIndex(split->targetView()->model()->index(0, 0));
+            split->on_pbSelectedToTargets_clicked();
+            split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
+            continueReports(*again, &shown);
+            again->close();
+        });
+        driver.start(20);
+        resume.on_pbContinue_clicked();
+        driver.stop();
+        QVERIFY(handled);
+        QVERIFY(splitShown);
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(classificationsIn(release11), 1);
+        QCOMPARE(classificationsIn(release10), 1);
+    }
+
+    // The wizard lists the article once per selected language with the
+    // values of that language; "Set new values" refuses undecided values,
+    // then writes the new value under the target attribute, marks the
+    // source rows migrated and moves to the next row; "Set no value"
+    // decides without a value row; Continue asks while rows are undone.
+    void valueWizardSetsNewValues()
+    {
+        const OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        manager()->state().versionNames.insert(10, release10);
+        manager()->state().versionNames.insert(11, release11);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE"), QStringLiteral("EN")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        wizard.show();
+        QAbstractItemModel *list = wizard.articleView()->model();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->index(0, 2).data().toString(), QStringLiteral("DE"));
+        QCOMPARE(list->index(1, 2).data().toString(), QStringLiteral("EN"));
+        QAbstractItemModel *values = wizard.valueView()->model();
+        QCOMPARE(values->rowCount(), 1);
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("12,5 mm"));
+
+        BoxAnswerer answers(QMessageBox::No);
+        wizard.on_pbSetNewValues_clicked();
+        QTRY_COMPARE(answers.boxes,
+                     QStringList{QStringLiteral("Not all set|Please set a value for all the incompatible attributes of "
+                                                "the selected article!")});
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
+        QSignalSpy finished(&wizard, &OV_AttributeValueWizard::wizardFinished);
+        wizard.valueView()->setCurrentIndex(values->index(0, OV_AttributeValueWizard::ColumnAttribute));
+        QCOMPARE(wizard.findChild<QTextEdit *>(QStringLiteral("teIncompReasons"))->toPlainText(),
+                 QStringLiteral("REAL cannot become INTEGER\n"));
+        saveShot(wizard, QStringLiteral("eclass-migration-value-wizard.png"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(wizard.articleView()->currentIndex().row(), 1);
+        const QString language = db.fixture.dialect().quote(QStringLiteral("Language"));
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        const QString id = db.fixture.dialect().quote(QStringLiteral("Id"));
+        QCOMPARE(valueOf(QStringLiteral("Value"), QStringLiteral("AttributesValues"),
+                         attr + QStringLiteral(" = ? AND ") + language + QStringLiteral(" = 'DE'"),
+                         {db.id(QStringLiteral("TA"))})
+                     .toString(),
+                 QStringLiteral("13"));
+        QCOMPARE(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("Classification"), id + QStringLiteral(" = ?"),
+                         {db.id(QStringLiteral("S"))})
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("ClassificationAttributes"),
+                         id + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))})
+                     .toString(),
+                 QStringLiteral("1"));
+        // The source values stay.
+        QCOMPARE(db.count(QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))}),
+                 2);
+
+        answers.boxes.clear();
+        wizard.on_pbContinue_clicked();
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Not all done|You have still undone articles.\nDo you "
+                                                               "wish to continue and quit the incomplete wizard?")});
+        QCOMPARE(finished.size(), 0);
+        wizard.setNoValue(0);
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnNewValue).data().toString(),
+                 QStringLiteral("<Empty Value>"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(db.count(QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ? AND ") + language
+                              + QStringLiteral(" = 'EN'"),
+                          {db.id(QStringLiteral("TA"))}),
+                 0);
+        answers.boxes.clear();
+        wizard.on_pbContinue_clicked();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(answers.boxes, QStringList());
+    }
+
+    // A value that cannot be written: the "DB error" box, status 11, and
+    // nothing of the article stays written (its rows are not marked).
+    void valueWizardWriteFailsAsAWhole()
+    {
+        const OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_value BEFORE INSERT ON ")
+                                       + db.sqlTable(QStringLiteral("AttributesValues")) + QStringLiteral(" WHEN NEW.")
+                                       + db.fixture.dialect().quote(QStringLiteral("Value"))
+                                       + QStringLiteral(" = 'FAIL' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        QList<int> statuses;
+        connect(&wizard, &OV_AttributeValueWizard::changeStatus, this, [&statuses](int s) { statuses << s; });
+        QAbstractItemModel *values = wizard.valueView()->model();
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("FAIL"));
+        BoxAnswerer answers;
+        wizard.on_pbSetNewValues_clicked();
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_value")));
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("DB error|Error while saving data to the db:\n")),
+                 qPrintable(answers.boxes.first()));
+        QCOMPARE(statuses, QList<int>{11});
+        const QString id = db.fixture.dialect().quote(QStringLiteral("Id"));
+        QCOMPARE(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("Classification"), id + QStringLiteral(" = ?"),
+                         {db.id(QStringLiteral("S"))})
+                     .toString(),
+                 QStringLiteral("0"));
+        QVERIFY(valueOf(QStringLiteral("MigrationStatus"), QStringLiteral("ClassificationAttributes"),
+                        id + QStringLiteral(" = ?"), {db.id(QStringLiteral("A"))})
+                    .toString()
+                != QLatin1String("1"));
+    }
+
+    // Typed values by the target data type.
+    void checkValue_data()
+    {
+        QTest::addColumn<QString>("dataType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("string") << "STRING" << "any text" << true << "";
+        QTest::newRow("translatable string") << "STRING_TRANSLATABLE" << "Text" << true << "";
+        QTest::newRow("integer") << "INTEGER_MEASURE" << "12" << true << "";
+        QTest::newRow("integer refuses real") << "INTEGER_COUNT" << "12.5" << false << "No valid INTEGER!";
+        QTest::newRow("real") << "REAL_MEASURE" << "12.5" << true << "";
+        QTest::newRow("real refuses text") << "REAL_MEASURE" << "abc" << false << "No valid REAL / RATIONAL!";
+        QTest::newRow("date") << "DATE" << "2024-02-29" << true << "";
+        QTest::newRow("no such date") << "DATE" << "2023-02-29" << false << "No valid DATE!\nFormat: yyyy-MM-dd";
+        QTest::newRow("date format") << "DATE" << "29.02.2024" << false << "No valid DATE!\nFormat: yyyy-MM-dd";
+        QTest::newRow("timestamp") << "TIMESTAMP" << "2024-02-29 13:45" << true << "";
+        QTest::newRow("timestamp without time")
+            << "TIMESTAMP" << "2024-02-29" << false << "No valid TIMESTAMP!\nFormat: yyyy-MM-dd hh:mm";
+        QTest::newRow("time") << "TIME" << "13:45" << true << "";
+        QTest::newRow("time with seconds") << "TIME" << "13:45:10" << false << "No valid TIME!\nFormat: hh:mm";
+        QTest::newRow("unknown type") << "UNKNOWN" << "x" << false << "";
+    }
+    void checkValue()
+    {
+        QFETCH(QString, dataType);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        QString seen;
+        QCOMPARE(OV_eClassMigration_Invalid_Delegate::checkValue(text, dataType, &seen), accepted);
+        QCOMPARE(seen, message);
+    }
+
+    // A typed value too long or of the wrong type never reaches the model.
+    void delegateRefusesInput()
+    {
+        QStandardItemModel model(1, 1);
+        auto *item = new QStandardItem;
+        item->setData(QStringLiteral("INTEGER_COUNT"), OV_eClassMigration_Invalid_Delegate::RoleDataType);
+        item->setData(3, OV_eClassMigration_Invalid_Delegate::RoleMaxLength);
+        model.setItem(0, 0, item);
+        OV_eClassMigration_Invalid_Delegate delegate;
+        QStringList refused;
+        connect(&delegate, &OV_eClassMigration_Invalid_Delegate::wrongInput, this,
+                [&refused](const QString &m) { refused << m; });
+        QLineEdit editor;
+        for (const char *typed : {"1234", "1.5", "123"}) {
+            editor.setText(QLatin1String(typed));
+            delegate.setModelData(&editor, &model, model.index(0, 0));
+        }
+        QCOMPARE(refused, (QStringList{QStringLiteral("Input was too long.\nMax length: 3"),
+                                       QStringLiteral("No valid INTEGER!")}));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("123"));
+    }
+
+    // Articles without a classification stop after the load.
+    void noClassificationStops()
+    {
+        seedChain();
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("DELETE FROM ") + db.sqlTable(QStringLiteral("Classification"))));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QTRY_COMPARE(answers.boxes,
+                     QStringList{QStringLiteral("No classification|The selected articles do not have a "
+                                                "classification.\nPerhapes the pool has a classification.")});
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QCOMPARE(db.count(QStringLiteral("MigrationJobTickets")), 0);
+    }
+
+    // The finished ticket cannot be written: the error box, no "Migration
+    // finished!", the ticket stays at its last finished step.
+    void failedTicketWriteIsNoFinishedRun()
+    {
+        seedChain();
+        const QString status = db.fixture.dialect().quote(QStringLiteral("Status"));
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("CREATE TRIGGER iv_wiz_ticket BEFORE UPDATE ON ")
+                                       + db.sqlTable(QStringLiteral("MigrationJobTickets")) + QStringLiteral(" WHEN NEW.")
+                                       + status
+                                       + QStringLiteral(" = 2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        QStringList pages;
+        continueReports(*dialog, &pages);
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_ticket")));
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
+        QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
+        QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
+        QCOMPARE(classificationsIn(release11), 1);
+    }
+};
+
+IV_TEST_CLASS(TestMigrationDialog)
+#include "tst_migration_dialog.moc"
