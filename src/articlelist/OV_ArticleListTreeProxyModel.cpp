@@ -786,11 +786,17 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
         treeProxySortTexts(order, values, caseSensitivity);
     else
         std::stable_sort(order.begin(), order.end(), less);
+    // Where the value rises along the order (texts: on several threads).
+    std::vector<quint8> rises(order.size(), 0);
+    const auto findRises = [&](size_t first, size_t end) {
+        for (size_t i = std::max(first, size_t(1)); i < end; ++i)
+            rises[i] = less(order[i - 1], order[i]) ? 1 : 0;
+    };
+    treeProxyInPortions(order.size(), allText, findRises);
     ranks.rank.resize(size_t(rows));
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && less(order[i - 1], order[i]))
-            ++rank;
+        rank += rises[i];
         ranks.rank[size_t(order[i])] = rank;
     }
     ranks.column = sourceColumn;
