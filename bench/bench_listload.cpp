@@ -8,8 +8,10 @@
 // - search: a search word entered (Return) and cleared again;
 // - switch: another assortment chosen, until its list is loaded;
 // - refresh: F5 until the list is loaded again.
-// Per step it prints the time, the longest gap, the 99th percentile gap and
-// the ticks; the load through Connect is compared with the F5 load.
+// Per step it prints the time, the longest gap, the 99th percentile gap, the
+// ticks and the main thread's CPU time (its own work, waits for other
+// threads not counted); the load through Connect is compared with the F5
+// load.
 // BENCH_GAPS=1 prints each gap of 25 ms or more with the main thread's
 // events of 5 ms or more in it (receiver class/event type:time).
 // BENCH_MARKS=1 prints "mark <step> <CLOCK_MONOTONIC s>" when a step starts
@@ -111,9 +113,13 @@ public:
         m_gaps.clear();
         m_ends.clear();
         m_clock.start();
+        m_cpuStart = threadCpuMs();
         m_last = 0;
         m_timer.start();
     }
+    // CPU time this (the main) thread used since start: its own work,
+    // less dependent on what else the machine runs than the gaps are.
+    double cpuMsSinceStart() const { return threadCpuMs() - m_cpuStart; }
     // The time since start; the gap up to now is counted too.
     double stop()
     {
@@ -122,6 +128,12 @@ public:
         return msSinceStart();
     }
     double msSinceStart() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    static double threadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
     // The gaps that began at fromMs or later.
     std::vector<double> gapsAfter(double fromMs) const
     {
@@ -164,6 +176,7 @@ private:
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
+    double m_cpuStart = 0;
     qint64 m_last = 0;
     std::vector<double> m_gaps;
     std::vector<double> m_ends;
@@ -199,6 +212,7 @@ struct ListLoadStep
     double longest = 0;
     double p99 = 0;
     size_t ticks = 0;
+    double mainCpuMs = 0;
 };
 
 // Runs the event loop until done() holds (checked every 2 ms) or 600 s
@@ -234,6 +248,7 @@ ListLoadStep listLoadFinish(ListLoadHeartbeat &beat)
 {
     ListLoadStep step;
     step.ms = beat.stop();
+    step.mainCpuMs = beat.cpuMsSinceStart();
     step.longest = beat.longest();
     step.p99 = beat.percentile(0.99);
     step.ticks = beat.ticks();
@@ -243,8 +258,8 @@ ListLoadStep listLoadFinish(ListLoadHeartbeat &beat)
 void listLoadPrint(const QString &label, const char *name, const ListLoadStep &step)
 {
     listLoadMark(name, "end");
-    std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  p99 gap %6.1f ms  (%zu ticks)\n", qPrintable(label), name,
-                step.ms, step.longest, step.p99, step.ticks);
+    std::printf("%s %-8s %9.1f ms  longest gap %7.1f ms  p99 gap %6.1f ms  (%zu ticks)  main thread CPU %7.1f ms\n",
+                qPrintable(label), name, step.ms, step.longest, step.p99, step.ticks, step.mainCpuMs);
 }
 
 // The whole list is in and shown: no load running and the count settled.

@@ -166,6 +166,13 @@ QModelIndex OV_ArticleListTreeModel::index(int row, int column, const QModelInde
 {
     if (row < 0 || column < 0 || column >= m_columnCount || parent.column() > 0)
         return QModelIndex();
+    if (!parent.isValid()) {
+        // Top-level rows, asked for most (sorting compares them by index).
+        if (!m_root || row >= OV_ArticleListTreeModel::rowCount())
+            return QModelIndex();
+        OV_TreeItem *node = m_root->childAt(row);
+        return node ? createIndex(row, column, node) : QModelIndex();
+    }
     OV_TreeItem *up = itemFor(parent);
     if (!up || row >= (parent.isValid() ? up->childCount() : rowCount()))
         return QModelIndex();

@@ -138,6 +138,13 @@ OV_ArticleListTreeProxyModel::OV_ArticleListTreeProxyModel(QObject *parent)
 {
     m_readAheadTimer.setSingleShot(true);
     connect(&m_readAheadTimer, &QTimer::timeout, this, &OV_ArticleListTreeProxyModel::readTextsAhead);
+    // Every sort of the base class announces itself first: a setting changed
+    // inside a sort or filter run (by a handler of its signals) is seen
+    // before the rows are compared again. Connected before any view.
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        if (m_ranksInForce)
+            m_ranksInForce = ranksFitSettings();
+    });
 }
 
 OV_ArticleListTreeProxyModel::~OV_ArticleListTreeProxyModel() = default;
@@ -591,7 +598,10 @@ void OV_ArticleListTreeProxyModel::invalidateRows(RowChange change)
     // below of a change); afterwards the answers the change may alter are
     // found again for the rows still shown and forgotten for the others.
     const std::vector<qint8> answered = m_topRows.childShown;
-    invalidateFilter();
+    {
+        const RanksInForce inForce(*this);
+        invalidateFilter();
+    }
     // The base class tells only about parents whose children it mapped: when
     // a shown row's answer changed, a view asked before lays out again.
     const QAbstractItemModel *source = sourceModel();
@@ -651,6 +661,7 @@ bool OV_ArticleListTreeProxyModel::shownChildren(const QModelIndex &sourceParent
 void OV_ArticleListTreeProxyModel::forgetSortRanks()
 {
     m_sortRanks = SortRanks();
+    m_ranksInForce = false;
 }
 
 void OV_ArticleListTreeProxyModel::takeInsertedSortValues(const QModelIndex &parent, int first, int last)
@@ -699,6 +710,7 @@ void OV_ArticleListTreeProxyModel::sort(int column, Qt::SortOrder order)
 {
     if (column != sortColumn() || order != sortOrder())
         rankTopLevelRows(column);
+    const RanksInForce inForce(*this);
     OV_CheckableArticleProxyModel::sort(column, order);
 }
 
@@ -774,17 +786,43 @@ void OV_ArticleListTreeProxyModel::rankTopLevelRows(int column)
         treeProxySortTexts(order, values, caseSensitivity);
     else
         std::stable_sort(order.begin(), order.end(), less);
+    // Where the value rises along the order (texts: on several threads).
+    std::vector<quint8> rises(order.size(), 0);
+    const auto findRises = [&](size_t first, size_t end) {
+        for (size_t i = std::max(first, size_t(1)); i < end; ++i)
+            rises[i] = less(order[i - 1], order[i]) ? 1 : 0;
+    };
+    treeProxyInPortions(order.size(), allText, findRises);
     ranks.rank.resize(size_t(rows));
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && less(order[i - 1], order[i]))
-            ++rank;
+        rank += rises[i];
         ranks.rank[size_t(order[i])] = rank;
     }
     ranks.column = sourceColumn;
     ranks.role = sortRole();
     ranks.caseSensitivity = sortCaseSensitivity();
     ranks.localeAware = isSortLocaleAware();
+}
+
+bool OV_ArticleListTreeProxyModel::ranksFitSettings() const
+{
+    const SortRanks &ranks = m_sortRanks;
+    return ranks.column >= 0 && ranks.role == sortRole() && ranks.caseSensitivity == sortCaseSensitivity()
+           && ranks.localeAware == isSortLocaleAware();
+}
+
+OV_ArticleListTreeProxyModel::RanksInForce::RanksInForce(OV_ArticleListTreeProxyModel &proxy)
+    : m_proxy(proxy)
+    , m_before(proxy.m_ranksInForce)
+{
+    proxy.m_ranksInForce = proxy.ranksFitSettings();
+}
+
+OV_ArticleListTreeProxyModel::RanksInForce::~RanksInForce()
+{
+    // A setting changed inside the scope holds for the enclosing one too.
+    m_proxy.m_ranksInForce = m_before && m_proxy.ranksFitSettings();
 }
 
 bool OV_ArticleListTreeProxyModel::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
@@ -794,8 +832,7 @@ bool OV_ArticleListTreeProxyModel::lessThan(const QModelIndex &sourceLeft, const
     const size_t right = size_t(sourceRight.row());
     if (sourceLeft.column() == ranks.column && sourceRight.column() == ranks.column && left < ranks.node.size()
         && right < ranks.node.size() && ranks.node[left] == sourceLeft.internalPointer()
-        && ranks.node[right] == sourceRight.internalPointer() && ranks.role == sortRole()
-        && ranks.caseSensitivity == sortCaseSensitivity() && ranks.localeAware == isSortLocaleAware())
+        && ranks.node[right] == sourceRight.internalPointer() && (m_ranksInForce || ranksFitSettings()))
         return ranks.rank[left] < ranks.rank[right];
     // Two texts compare as the base class compares them.
     const QString *leftText = heldSortText(sourceLeft);

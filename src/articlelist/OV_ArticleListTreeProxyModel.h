@@ -109,6 +109,23 @@ private:
     void rankTopLevelRows();
     void rankTopLevelRows(int column);
     void forgetSortRanks();
+    // The ranks were made with the current sort role, case and locale rule.
+    bool ranksFitSettings() const;
+    // While it lives (a sort or filter run that changes no setting), lessThan
+    // takes the ranks' fit to the settings as found when it was made.
+    class RanksInForce
+    {
+    public:
+        explicit RanksInForce(OV_ArticleListTreeProxyModel &proxy);
+        ~RanksInForce();
+        RanksInForce(const RanksInForce &) = delete;
+        RanksInForce &operator=(const RanksInForce &) = delete;
+
+    private:
+        OV_ArticleListTreeProxyModel &m_proxy;
+        const bool m_before;
+    };
+    bool m_ranksInForce = false;
     void takeInsertedSortValues(const QModelIndex &parent, int first, int last);
     // The held text of a top-level row for a plain (not locale-aware)
     // comparison; null when none is held for that index.

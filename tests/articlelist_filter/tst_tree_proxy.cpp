@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace FilterTree;
 
@@ -734,6 +735,69 @@ private Q_SLOTS:
         for (int r = 0; r < proxy->rowCount(); ++r)
             shown << proxy->index(r, 1).data().toString();
         QCOMPARE(shown.size(), values.size());
+        QCOMPARE(shown, expected);
+    }
+
+    // A comparison setting changed after a sort, or by a handler of the
+    // sort's own layout signals, sorts again as a plain proxy does.
+    void sortsAsThePlainProxyAfterASettingChanged_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("duringSort");
+        for (const bool during : {false, true}) {
+            const QByteArray suffix = during ? " during the sort" : " after the sort";
+            QTest::newRow(QByteArray("case" + suffix).constData()) << "case" << during;
+            QTest::newRow(QByteArray("locale" + suffix).constData()) << "locale" << during;
+        }
+    }
+    void sortsAsThePlainProxyAfterASettingChanged()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, duringSort);
+        setUpProxy({"TEXT1", "EAN"});
+        root = OV_ArticleListItemPtr(new OV_ArticleListItem);
+        const QStringList texts{"b", "B", "ä", "a", "A", "b", "Z", "z", "a"};
+        int n = 0;
+        for (const QString &text : texts)
+            addChild(root, row(QString::number(n++), {{int(Text1), text}}));
+        model = std::make_unique<Model>(root, QStringList{"TEXT1", "EAN"});
+        proxy->setSourceModel(model.get());
+        proxy->setAssortmentId(QUuid());
+        setSwitches("ABDR");
+        QSortFilterProxyModel plain;
+        plain.setSourceModel(model.get());
+        const auto change = [&setting](QSortFilterProxyModel &sorted) {
+            if (setting == QLatin1String("case"))
+                sorted.setSortCaseSensitivity(Qt::CaseInsensitive);
+            else
+                sorted.setSortLocaleAware(true);
+        };
+        for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain})
+            sorted->sort(1, Qt::AscendingOrder);
+        for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain})
+            sorted->sort(0, Qt::AscendingOrder);
+        if (duringSort) {
+            // Changed once, while each tells of its first sort's result.
+            for (QSortFilterProxyModel *sorted : {static_cast<QSortFilterProxyModel *>(proxy.get()), &plain}) {
+                bool changed = false;
+                const auto connection = connect(sorted, &QAbstractItemModel::layoutChanged, this, [&] {
+                    if (!std::exchange(changed, true))
+                        change(*sorted);
+                });
+                sorted->sort(0, Qt::DescendingOrder);
+                disconnect(connection);
+                QVERIFY(changed);
+            }
+        } else {
+            change(*proxy);
+            change(plain);
+        }
+        QStringList expected;
+        QStringList shown;
+        for (int r = 0; r < plain.rowCount(); ++r)
+            expected << plain.index(r, 0).data().toString() + QLatin1Char('/') + plain.index(r, 1).data().toString();
+        for (int r = 0; r < proxy->rowCount(); ++r)
+            shown << proxy->index(r, 0).data().toString() + QLatin1Char('/') + proxy->index(r, 1).data().toString();
         QCOMPARE(shown, expected);
     }
 
