@@ -170,6 +170,7 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{QStringLiteral("Add Products To Assortment"), QStringLiteral("Delete Products"),
                                      QStringLiteral("Recover Products"), QStringLiteral("Enable edit product"),
                                      QStringLiteral("Clean up lists"), QStringLiteral("Export selected rows as csv"),
+                                     QStringLiteral("-"), QStringLiteral("Shop preview"),
                                      QStringLiteral("-"), QStringLiteral("Update Data Status"),
                                      QStringLiteral("-"), QStringLiteral("Mark Selected Products"),
                                      QStringLiteral("Mark Shown Products"), QStringLiteral("Unmark All Products"),
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(enabled.at(3), !editable);
         QCOMPARE(enabled.at(4), editable);
         // The client here calculates no data status.
-        QCOMPARE(enabled.at(7), false);
+        QCOMPARE(enabled.at(9), false);
         w->runArticleMenuEntry(MainWindow::MenuEnableEdit);
         QVERIFY(w->form()->ArtikelTab->isEnabled());
     }
