@@ -185,7 +185,9 @@ void OV_ShopPreview::setArticle(const Orvelo_Artikel &article, const Orvelo_Arti
 
 QList<int> OV_ShopPreview::fillLanguages()
 {
-    const QHash<QString, int> ids = OV_Language_Db_Object::languageIds();
+    if (!m_languageIdsSet)
+        setLanguageIds(OV_Language_Db_Object::languageIds());
+    const QHash<QString, int> &ids = m_languageIds;
     m_languageCodes.clear();
     for (auto it = ids.cbegin(); it != ids.cend(); ++it)
         m_languageCodes.insert(it.value(), it.key());
@@ -281,9 +283,8 @@ void OV_ShopPreview::loadTexts()
 {
     const bool german = m_languageCode.startsWith(QLatin1String("de"));
     QList<int> languages;
-    for (int id : {m_languageId, OV_Language_Db_Object::languageIdForCode(QStringLiteral("en")),
-                   OV_Language_Db_Object::languageIdForCode(QStringLiteral("en-gb")),
-                   OV_Language_Db_Object::languageIdForCode(QStringLiteral("gb"))}) {
+    for (int id : {m_languageId, m_languageIds.value(QStringLiteral("en"), -1),
+                   m_languageIds.value(QStringLiteral("en-gb"), -1), m_languageIds.value(QStringLiteral("gb"), -1)}) {
         if (id != -1 && !languages.contains(id))
             languages.append(id);
     }

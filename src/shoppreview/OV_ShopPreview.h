@@ -69,6 +69,9 @@ public:
 
     void setArticle(const Orvelo_Artikel &article, const Orvelo_Artikel *baseArticle);
     void setMediaPath(const MediaPath &path) { m_mediaPath = path; }
+    // Lower-case language code to LanguageList id; until set, the
+    // process-wide language cache is read.
+    void setLanguageIds(const QHash<QString, int> &ids) { m_languageIds = ids; m_languageIdsSet = true; }
 
     // The languages of the article's texts, German first when known; chooses
     // German (or the first) and returns the ids in list order.
@@ -119,4 +122,6 @@ private:
     int m_selectedImage = 0;
     int m_selectedClassification = 0;
     MediaPath m_mediaPath;
+    QHash<QString, int> m_languageIds;
+    bool m_languageIdsSet = false;
 };

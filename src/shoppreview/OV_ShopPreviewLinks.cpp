@@ -1,7 +1,7 @@
 #include "shoppreview/OV_ShopPreviewLinks.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -64,6 +64,18 @@ Verdict judge(const QUrl &url, const QString &mediaFolder)
     if (!openableType(file))
         return {Action::Refused, tr("the file is no document, picture or video")};
     return {Action::Open, QString()};
+}
+
+} // namespace OV_ShopPreviewLinks
+
+namespace OV_ShopPreviewLinks {
+
+Verdict follow(const QUrl &url, const QString &mediaFolder)
+{
+    const Verdict verdict = judge(url, mediaFolder);
+    if (verdict.action == Action::Open)
+        QDesktopServices::openUrl(url);
+    return verdict;
 }
 
 } // namespace OV_ShopPreviewLinks

@@ -23,6 +23,8 @@ struct Verdict
 // file inside the media folder whose content type is a document, picture or
 // video; everything else is refused.
 Verdict judge(const QUrl &url, const QString &mediaFolder);
+// judge, then a link to open goes to QDesktopServices::openUrl.
+Verdict follow(const QUrl &url, const QString &mediaFolder);
 // The canonical path of an existing file inside the media folder, or empty.
 QString fileInFolder(const QString &path, const QString &mediaFolder);
 

@@ -6,7 +6,6 @@
 #include "shoppreview/OV_ShopPreviewLinks.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,7 +171,7 @@ void ShopPreviewDialog::onLanguageChanged(int index)
 
 void ShopPreviewDialog::onAnchorClicked(const QUrl &url)
 {
-    const OV_ShopPreviewLinks::Verdict verdict = OV_ShopPreviewLinks::judge(url, mediaFolder());
+    const OV_ShopPreviewLinks::Verdict verdict = OV_ShopPreviewLinks::follow(url, mediaFolder());
     switch (verdict.action) {
     case OV_ShopPreviewLinks::Action::Internal: {
         const QString path = url.path(QUrl::FullyDecoded);
@@ -191,7 +190,6 @@ void ShopPreviewDialog::onAnchorClicked(const QUrl &url)
         break;
     }
     case OV_ShopPreviewLinks::Action::Open:
-        QDesktopServices::openUrl(url);
         break;
     case OV_ShopPreviewLinks::Action::Refused:
         ui->lblHint->setText(tr("Link not opened: %1").arg(verdict.reason));
