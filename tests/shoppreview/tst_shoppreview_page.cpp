@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_GroupItem.h"
 #include "core/OV_PathHelper.h"
 #include "shoppreview/OV_ShopPreview.h"
 #include "shoppreview/OV_ShopPreviewHtml.h"
@@ -87,6 +88,17 @@ OrveloItem medium(const QString &kind, const QString &type, const QString &sourc
     item.storeValue(QStringLiteral("DOKUMENTTYP"), type);
     item.storeValue(QStringLiteral("QUELLE"), source);
     return item;
+}
+
+void addTextEntry(Orvelo_Artikel &article, const QString &group, int language, const QVariantMap &fields)
+{
+    OV_GroupItem entry;
+    entry.setDataDef(group);
+    entry.setValue(entry.fieldId(QStringLiteral("SPRACHE")), QString::number(language));
+    // Text fields live in the group's entries: written through setValue.
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        entry.setValue(entry.fieldId(it.key()), it.value());
+    article.addGroups({{entry.groupKey(), entry}});
 }
 
 int mediaNumber()
@@ -447,6 +459,53 @@ private slots:
         const QString downloads = p.downloadsHtml();
         QVERIFY2(downloads.contains(QUrl::fromLocalFile(mediaFolder() + QStringLiteral("/sheet.pdf")).toString()),
                  qPrintable(downloads));
+    }
+
+    // The language list and the texts of the chosen language with their
+    // fallbacks (ids: de 1, en 2, fr 3).
+    void texts()
+    {
+        Orvelo_Artikel article;
+        article.setDataDef(QStringLiteral("article"));
+        article.storeValue(QStringLiteral("ARTIKELNAME"), QStringLiteral("Own name"));
+        const QString articleGroup = QStringLiteral("ArtikelTextGroup");
+        const QString mediaGroup = QStringLiteral("MedienTextGroup");
+        addTextEntry(article, articleGroup, 3, {{QStringLiteral("ARTIKELNAME"), QStringLiteral("Nom")}});
+        addTextEntry(article, articleGroup, 2, {{QStringLiteral("TEXT1"), QStringLiteral("Screw")},
+                                                {QStringLiteral("TEXT2"), QStringLiteral("M4")}});
+        addTextEntry(article, mediaGroup, 2,
+                     {{QStringLiteral("UEBERSCHRIFT"), QStringLiteral("Headline")},
+                      {QStringLiteral("KURZTEXT"), QStringLiteral("Short <b>text</b>\nline")},
+                      {QStringLiteral("KEYWORDS"), QStringLiteral("a, b,,c")},
+                      {QStringLiteral("WEBTEXT"), QStringLiteral("<p>Web</p><script>x()</script>")}});
+        OV_ShopPreview p = preview(article);
+        // German first although the article has no German text.
+        const QList<int> languages = p.fillLanguages();
+        QCOMPARE(languages.size(), 3);
+        QCOMPARE(languages.first(), 1);
+        QCOMPARE(QSet<int>(languages.cbegin() + 1, languages.cend()), (QSet<int>{2, 3}));
+        QCOMPARE(p.languageCode(), QStringLiteral("de"));
+        p.loadArticle();
+        // German chosen, no German entry: the own name, never a foreign one;
+        // the English headline does not show, the short text falls back.
+        QCOMPARE(p.data().articleName, QStringLiteral("Own name"));
+        QCOMPARE(p.data().headline, QString());
+        QCOMPARE(p.data().shortText, QStringLiteral("Short <b>text</b>\nline"));
+        QCOMPARE(p.title(), QStringLiteral("Own name"));
+        p.chooseLanguage(2);
+        p.loadArticle();
+        QCOMPARE(p.data().articleName, QStringLiteral("Screw M4"));
+        QCOMPARE(p.data().headline, QStringLiteral("Headline"));
+        QCOMPARE(p.data().keywords, (QStringList{"a", "b", "", "c"}));
+        const QString texts = p.textsHtml();
+        QVERIFY2(texts.contains(QStringLiteral("Short &lt;b&gt;text&lt;/b&gt;<br>line")), qPrintable(texts));
+        QVERIFY2(texts.contains(QStringLiteral("<p>Web</p>&lt;script&gt;x()&lt;/script&gt;")), qPrintable(texts));
+        QVERIFY2(texts.contains(QStringLiteral(">Short text</span>")), qPrintable(texts));
+        // French: no name of its own beyond ARTIKELNAME there.
+        p.chooseLanguage(3);
+        p.loadArticle();
+        QCOMPARE(p.data().articleName, QStringLiteral("Nom"));
+        QVERIFY2(p.textsHtml().contains(QStringLiteral(">Short text</span>")), "English labels for French");
     }
 };
 
