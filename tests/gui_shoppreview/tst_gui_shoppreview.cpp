@@ -3,6 +3,7 @@
 // click that keeps the page's scroll position.
 
 #include "MainWindowFixture.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 
 #include "app/MainController.h"
@@ -150,10 +151,12 @@ private Q_SLOTS:
                 for (int i = 0; i < box->count(); ++i)
                     languages += box->itemText(i) + QLatin1Char(' ');
                 germanPage = dialog->browser()->toPlainText();
+                IvTest::shoot(dialog, "shop-preview-de.png");
                 const int english = box->findText(QStringLiteral("EN"));
                 if (english >= 0)
                     box->setCurrentIndex(english);
                 englishPage = dialog->browser()->toPlainText();
+                IvTest::shoot(dialog, "shop-preview-en.png");
                 dialog->resize(700, 300);
                 QApplication::processEvents();
                 QScrollBar *bar = dialog->browser()->verticalScrollBar();
