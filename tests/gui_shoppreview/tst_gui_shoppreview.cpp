@@ -16,6 +16,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTextDocument>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
@@ -41,6 +45,16 @@ OrveloItem pictureMedium(const QString &source)
 }
 
 } // namespace
+
+// Records the URLs handed to the desktop.
+class PreviewUrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class ShopPreviewWindowTest : public QObject
 {
@@ -181,6 +195,45 @@ private Q_SLOTS:
         QVERIFY(scrollBefore > 0);
         QCOMPARE(scrollAfter, scrollBefore);
         QVERIFY(secondSelected);
+    }
+
+    // The page's browser loads files of the media folder only.
+    void browserLoadsOnlyMediaFiles()
+    {
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        QImage image(QSize(4, 4), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(outside.filePath(QStringLiteral("x.png")), "PNG"));
+        ShopPreviewBrowser browser;
+        browser.setMediaFolder(media.path());
+        const auto load = [&browser](const QString &path) {
+            return browser.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(path)).isValid();
+        };
+        QVERIFY(load(media.filePath(QStringLiteral("p1.png"))));
+        QVERIFY(!load(outside.filePath(QStringLiteral("x.png"))));
+        QVERIFY(!load(media.path() + QStringLiteral("/../") + QFileInfo(outside.path()).fileName()
+                      + QStringLiteral("/x.png")));
+        QVERIFY(!browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("/etc/hostname"))).isValid());
+    }
+
+    // A refused link is not opened and the hint line says so; a web link
+    // goes to the desktop.
+    void refusedLinkShowsInTheHint()
+    {
+        PreviewUrlCatcher catcher;
+        const QList<QUrl> &opened = catcher.urls;
+        for (const char *scheme : {"file", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+        ShopPreviewDialog dialog;
+        const QString hint = dialog.hintLabel()->text();
+        dialog.onAnchorClicked(QUrl::fromLocalFile(QStringLiteral("/etc/hostname")));
+        QVERIFY(opened.isEmpty());
+        QVERIFY2(dialog.hintLabel()->text() != hint, qPrintable(dialog.hintLabel()->text()));
+        dialog.onAnchorClicked(QUrl(QStringLiteral("https://example.com/")));
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/"))});
+        for (const char *scheme : {"file", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 };
 
