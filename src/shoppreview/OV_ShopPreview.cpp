@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
 #include <QSet>
 #include <QUrl>
 
@@ -236,6 +237,181 @@ void OV_ShopPreview::loadArticle()
     }
     loadTexts();
     loadMedia();
+    loadLogistics();
+}
+
+// ---- logistics, numbers and commercial data ----
+
+void OV_ShopPreview::loadLogistics()
+{
+    m_data.customsTariffNumber = articleText(QStringLiteral("ZOLLTARIFNUMMER"));
+    m_data.countryOfOrigin = articleText(QStringLiteral("URSPRUNGSLAND"));
+    m_data.minimumOrderQuantity = articleText(QStringLiteral("BESTELLMENGEMIN"));
+    m_data.lotSize = articleText(QStringLiteral("LOSGROESSE"));
+    m_data.lotSizeUnit = articleText(QStringLiteral("LOSGROESSEEINHEIT"));
+    if (m_data.lotSizeUnit.isEmpty())
+        m_data.lotSizeUnit = articleText(QStringLiteral("BESTELLMENGEMINEINHEIT"));
+    m_data.fillingQuantity = articleText(QStringLiteral("FUELLMENGE"));
+    m_data.fillingQuantityUnit = articleText(QStringLiteral("FUELLMENGENEINHEIT"));
+    m_data.basicPrice = articleText(QStringLiteral("GRUNDPREIS")).toUpper();
+    m_data.basicFillingQuantity = articleText(QStringLiteral("GRUNDFUELLMENGE"));
+    m_data.basicFillingQuantityUnit = articleText(QStringLiteral("GRUNDFUELLMENGENEINHEIT"));
+    m_data.deliveryDays = articleText(QStringLiteral("LIEFERTAGE"));
+    m_data.packagingType = articleText(QStringLiteral("VERPACKUNGSART"));
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("WD"), QStringLiteral("width")},        {QStringLiteral("HT"), QStringLiteral("height")},
+        {QStringLiteral("LN"), QStringLiteral("length")},       {QStringLiteral("AAA"), QStringLiteral("weight")},
+        {QStringLiteral("AAB"), QStringLiteral("weightGross")}, {QStringLiteral("VOL"), QStringLiteral("volume")},
+        {QStringLiteral("DI"), QStringLiteral("diameter")},     {QStringLiteral("UCD"), QStringLiteral("area")}};
+    for (const OrveloItem &item : articleList(QStringLiteral("Dimension"))) {
+        const QString kind = kinds.value(itemText(item, QStringLiteral("MASSANGABE")).toUpper());
+        if (kind.isEmpty())
+            continue;
+        double value = 0;
+        if (itemNumber(item, QStringLiteral("MASSWERT"), value))
+            m_data.dimensions.insert(kind, {true, value, itemText(item, QStringLiteral("MASSEINHEIT"))});
+    }
+    if (m_data.ean.isEmpty() || !m_outerPackageArticles)
+        return;
+    const auto effective = [](const Orvelo_Artikel &a, const char *field) {
+        const int id = a.fieldId(QString::fromLatin1(field));
+        return id == -1 ? QString() : a.effectiveValue(id, nullptr).toString().trimmed();
+    };
+    for (const Orvelo_Artikel &outer : m_outerPackageArticles(m_article.assortmentId(), m_data.ean)) {
+        if (outer.value(outer.fieldId(QStringLiteral("Deleted"))).toBool())
+            continue;
+        const QString status = effective(outer, "STATUS").toUpper();
+        if (effective(outer, "ZZNICHTLIEFERBAR").toUpper() == QLatin1String("J") || status == QLatin1String("90E")
+            || status == QLatin1String("91E"))
+            continue;
+        m_data.outerPackages.append(
+            {outer.ean(), effective(outer, "UMVERPACKUNGANZAHL").toInt(), effective(outer, "UMVERPACKUNGEINHEIT")});
+    }
+}
+
+QString OV_ShopPreview::formatMeasure(double value) const
+{
+    const QLocale locale = m_languageCode.startsWith(QLatin1String("de")) ? QLocale(QLocale::German, QLocale::Germany)
+                                                                          : QLocale(QLocale::English, QLocale::UnitedStates);
+    QString text = locale.toString(value, 'f', 3);
+    if (text.contains(locale.decimalPoint())) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(locale.decimalPoint()))
+            text.chop(locale.decimalPoint().size());
+    }
+    return text;
+}
+
+QString OV_ShopPreview::dimensionText(const QString &kind) const
+{
+    const auto it = m_data.dimensions.constFind(kind);
+    if (it == m_data.dimensions.constEnd())
+        return QStringLiteral("---");
+    return escape(formatMeasure(it->value) + QLatin1Char(' ') + label(QStringLiteral("code_unit_") + it->unit + QStringLiteral("_abbr")));
+}
+
+QString OV_ShopPreview::logisticsHtml() const
+{
+    if (m_data.dimensions.isEmpty())
+        return QString();
+    const QString packaging = m_data.packagingType.isEmpty()
+        ? QStringLiteral("---")
+        : escape(label(QStringLiteral("code_packaging_") + m_data.packagingType));
+    QList<QPair<QString, QString>> rows;
+    for (const auto &[key, kind] : {std::pair{"Length", "length"}, {"Width", "width"}, {"Height", "height"},
+                                    {"Volume", "volume"}, {"Area", "area"}, {"Diameter", "diameter"},
+                                    {"GrossWeight", "weightGross"}, {"Weight", "weight"}})
+        rows.append({label(QString::fromLatin1(key)), dimensionText(QString::fromLatin1(kind))});
+    rows.append({label(QStringLiteral("TypeOfPackaging")), packaging});
+    return sectionBox(label(QStringLiteral("LogisticalData")), propertyTable(rows, 25));
+}
+
+QString OV_ShopPreview::articleNumbersHtml() const
+{
+    const QString row = QStringLiteral("<tr><td>%1:</td><td>&nbsp;%2</td></tr>");
+    QString html = fill(QStringLiteral("<span style=\"color:%1;\">%2</span>"),
+                        {QLatin1String(mutedColour), escape(label(QStringLiteral("ArticleNumbers")))})
+        + QStringLiteral("<table cellpadding=\"1\" cellspacing=\"0\">");
+    html += fill(row, {escape(label(QStringLiteral("artNo"))), escape(m_data.manufacturerArticleNumber)});
+    if (!m_data.wholesalerArticleNumber.isEmpty())
+        html += fill(row, {escape(label(QStringLiteral("artNoWh"))), escape(m_data.wholesalerArticleNumber)});
+    html += fill(row, {escape(label(QStringLiteral("GTIN"))), escape(m_data.ean)}) + QStringLiteral("</table><br>");
+    // Each measure with its own unit: 12 cm and 8 mm are not "12 x 8 cm".
+    const auto measure = [this](const DimensionValue &d) -> QString {
+        return escape(formatMeasure(d.value)) + QLatin1Char(' ')
+            + escape(label(QStringLiteral("code_unit_") + d.unit + QStringLiteral("_abbr")));
+    };
+    QStringList values;
+    bool firstHasUnit = false;
+    for (const char *kind : {"length", "width", "height"}) {
+        const auto it = m_data.dimensions.constFind(QString::fromLatin1(kind));
+        if (it == m_data.dimensions.constEnd())
+            continue;
+        if (values.isEmpty())
+            firstHasUnit = !it->unit.isEmpty();
+        values << (it->unit.isEmpty() ? escape(formatMeasure(it->value)) : measure(*it));
+    }
+    if (values.isEmpty() || !firstHasUnit)
+        return html;
+    QString line = values.join(QStringLiteral("&nbsp;x&nbsp;"));
+    const auto weight = m_data.dimensions.constFind(QStringLiteral("weight"));
+    if (weight != m_data.dimensions.constEnd())
+        line += QStringLiteral(", ") + measure(*weight);
+    return html
+        + fill(QStringLiteral("<span style=\"color:%1;\">%2</span><br><span style=\"font-size:13px;\">%3</span>"),
+               {QLatin1String(mutedColour), escape(label(QStringLiteral("LogisticalData"))), line});
+}
+
+QString OV_ShopPreview::commercialDataHtml() const
+{
+    const auto plain = [](const QString &text) { return text.trimmed().isEmpty() ? QStringLiteral("---") : escape(text); };
+    const auto unitName = [this](const QString &unit) { return label(QStringLiteral("code_unit_") + unit); };
+    const auto quantityText = [&](const QString &quantity, const QString &unit) {
+        if (quantity.isEmpty() || unit.isEmpty())
+            return QStringLiteral("---");
+        return escape(formatNumber(quantity) + QLatin1Char(' ') + unitName(unit));
+    };
+    QString country;
+    if (!m_data.countryOfOrigin.isEmpty()) {
+        country = label(QStringLiteral("code_country_") + m_data.countryOfOrigin.toLower());
+        if (country.startsWith(QLatin1String("code_country_")))
+            country = m_data.countryOfOrigin.toLower();
+    }
+    QString packages = QStringLiteral("---");
+    if (!m_data.outerPackages.isEmpty()) {
+        packages = QStringLiteral("<table cellpadding=\"0\" cellspacing=\"0\">");
+        for (const OuterPackageEntry &entry : m_data.outerPackages)
+            packages += fill(QStringLiteral("<tr><td>%1 %2</td><td>&nbsp;&nbsp;(%3: %4)</td></tr>"),
+                             {QString::number(entry.count), escape(unitName(entry.unit)),
+                              escape(label(QStringLiteral("GTIN"))), escape(entry.ean)});
+        packages += QStringLiteral("</table>");
+    }
+    const QString basicPrice = m_data.basicPrice.isEmpty()
+        ? QStringLiteral("---")
+        : escape(label(m_data.basicPrice == QLatin1String("J") ? QStringLiteral("Yes") : QStringLiteral("No")));
+    const QString basicFilling = m_data.basicFillingQuantity.isEmpty()
+        ? QStringLiteral("---")
+        : escape(formatNumber(m_data.basicFillingQuantity) + QLatin1Char(' ')
+                 + (m_data.basicFillingQuantityUnit.isEmpty() ? QString() : unitName(m_data.basicFillingQuantityUnit)));
+    const QList<QPair<QString, QString>> rows{
+        {label(QStringLiteral("ArticleName")), plain(m_data.articleName)},
+        {label(QStringLiteral("ArticleNumber")), plain(m_data.manufacturerArticleNumber)},
+        {label(QStringLiteral("CustomsTariffNumber")), plain(m_data.customsTariffNumber)},
+        {label(QStringLiteral("CountryOfOrigin")), plain(country)},
+        {label(QStringLiteral("Manufacturer")), plain(m_data.manufacturer)},
+        {label(QStringLiteral("Brand")), plain(m_data.brandName)},
+        {label(QStringLiteral("ReceiptText")), plain(m_data.receiptText)},
+        {label(QStringLiteral("ReceiptShortText")), plain(m_data.receiptShortText)},
+        {label(QStringLiteral("MarketingName")), plain(m_data.marketingName)},
+        {label(QStringLiteral("MinimumOrderAmount")), plain(formatNumber(m_data.minimumOrderQuantity))},
+        {label(QStringLiteral("LotSize")), quantityText(m_data.lotSize, m_data.lotSizeUnit)},
+        {label(QStringLiteral("OuterPackage")), packages},
+        {label(QStringLiteral("FillingAndUnit")), quantityText(m_data.fillingQuantity, m_data.fillingQuantityUnit)},
+        {label(QStringLiteral("BasicPriceLabeling")), basicPrice},
+        {label(QStringLiteral("BasicFillingQuantity")), basicFilling},
+        {label(QStringLiteral("DeliveryDays")), plain(m_data.deliveryDays)}};
+    return propertyTable(rows, 30);
 }
 
 // ---- texts ----
@@ -617,7 +793,7 @@ QString OV_ShopPreview::descriptionHtml() const
     if (!icons.isEmpty())
         html += QStringLiteral("<p align=\"right\">") + icons.join(QStringLiteral("&nbsp;&nbsp;&nbsp;"))
             + QStringLiteral("</p>");
-    const auto line = [this](const QString &key, const QString &value) {
+    const auto line = [this](const QString &key, const QString &value) -> QString {
         return QStringLiteral("<hr><b>") + escape(label(key)) + QStringLiteral(":&nbsp;</b>") + escape(value);
     };
     if (!m_data.masterArticleNumber.isEmpty())
@@ -670,7 +846,7 @@ QString OV_ShopPreview::renderPage() const
                                                 "width=\"30%\" valign=\"top\">%1</td><td width=\"36%\" "
                                                 "valign=\"top\">%2</td><td valign=\"top\" align=\"right\">%3</td></tr>"
                                                 "</table>"),
-                                 {QString(), QString(), QString()})
+                                 {articleNumbersHtml(), QString(), QString()})
         + descriptionHtml();
     const QString top = headerHtml()
         + fill(QStringLiteral("<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr><td width=\"33%\" "
@@ -678,9 +854,12 @@ QString OV_ShopPreview::renderPage() const
                {imagesHtml(), summary});
     QString page = QStringLiteral("<html><body>") + sectionBox(QString(), top) + spacer;
     page += fill(pair, {sectionBox(label(QStringLiteral("ProductDescription")), textsHtml()),
-                        sectionBox(label(QStringLiteral("CommercialData")), QString())})
+                        sectionBox(label(QStringLiteral("CommercialData")), commercialDataHtml())})
         + spacer;
-    page += fill(pair, {QString(), sectionBox(label(QStringLiteral("PriceInformation")), QString())}) + spacer;
+    const QString logistics = logisticsHtml();
+    const QString right = logistics + (logistics.isEmpty() ? QString() : spacer)
+        + sectionBox(label(QStringLiteral("PriceInformation")), QString());
+    page += fill(pair, {QString(), right}) + spacer;
     page += sectionBox(label(QStringLiteral("Downloads")), downloadsHtml());
     return page + QStringLiteral("</body></html>");
 }

@@ -29,6 +29,20 @@ public:
         QString description;
     };
 
+    struct DimensionValue
+    {
+        bool valid = false;
+        double value = 0.0;
+        QString unit;
+    };
+
+    struct OuterPackageEntry
+    {
+        QString ean;
+        int count = 0;
+        QString unit;
+    };
+
     struct PreviewData
     {
         QString ean;
@@ -52,11 +66,27 @@ public:
         QString masterArticleNumber;
         QString status;
         bool orderable = true;
+        QString customsTariffNumber;
+        QString countryOfOrigin;
+        QString minimumOrderQuantity;
+        QString lotSize;
+        QString lotSizeUnit;
+        QString fillingQuantity;
+        QString fillingQuantityUnit;
+        QString basicPrice;
+        QString basicFillingQuantity;
+        QString basicFillingQuantityUnit;
+        QString deliveryDays;
+        QString packagingType;
+        QHash<QString, DimensionValue> dimensions;
+        QList<OuterPackageEntry> outerPackages;
         QHash<QString, QList<MediaEntry>> mediaByKind;
     };
 
     // Where a medium's file lies on this computer (empty: nowhere).
     using MediaPath = std::function<QString(const QString &source)>;
+    // The articles of an assortment whose outer-package EAN is the given one.
+    using OuterPackageArticles = std::function<QList<Orvelo_Artikel>(const QUuid &assortmentId, const QString &ean)>;
 
     // Field access: the item's value of a field named by its definition.
     static QString itemText(const OrveloItem &item, const QString &fieldName);
@@ -69,6 +99,7 @@ public:
 
     void setArticle(const Orvelo_Artikel &article, const Orvelo_Artikel *baseArticle);
     void setMediaPath(const MediaPath &path) { m_mediaPath = path; }
+    void setOuterPackageArticles(const OuterPackageArticles &select) { m_outerPackageArticles = select; }
     // Lower-case language code to LanguageList id; until set, the
     // process-wide language cache is read.
     void setLanguageIds(const QHash<QString, int> &ids) { m_languageIds = ids; m_languageIdsSet = true; }
@@ -103,10 +134,17 @@ public:
     QString downloadsHtml() const;
     QString textsHtml() const;
     QString descriptionHtml() const;
+    QString logisticsHtml() const;
+    QString articleNumbersHtml() const;
+    QString commercialDataHtml() const;
+    // The value with up to three decimals in the page's language.
+    QString formatMeasure(double value) const;
 
 private:
     void loadTexts();
     void loadMedia();
+    void loadLogistics();
+    QString dimensionText(const QString &kind) const;
     const OrveloItem *textGroupEntry(const QString &group, int languageId) const;
     QString groupText(const QList<int> &languages, const QString &group, const QString &field) const;
     QString pictureCell(const MediaEntry &entry, const QSize &box, bool thumbnail) const;
@@ -122,6 +160,7 @@ private:
     int m_selectedImage = 0;
     int m_selectedClassification = 0;
     MediaPath m_mediaPath;
+    OuterPackageArticles m_outerPackageArticles;
     QHash<QString, int> m_languageIds;
     bool m_languageIdsSet = false;
 };

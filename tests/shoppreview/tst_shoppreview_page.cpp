@@ -101,6 +101,28 @@ void addTextEntry(Orvelo_Artikel &article, const QString &group, int language, c
     article.addGroups({{entry.groupKey(), entry}});
 }
 
+OrveloItem dimension(const QString &code, const QString &value, const QString &unit)
+{
+    OrveloItem item;
+    item.setDataDef(QStringLiteral("Dimension"));
+    item.storeValue(QStringLiteral("MASSANGABE"), code);
+    item.storeValue(QStringLiteral("MASSWERT"), value);
+    item.storeValue(QStringLiteral("MASSEINHEIT"), unit);
+    return item;
+}
+
+Orvelo_Artikel outerArticle(const QString &ean, const QString &status, bool deleted, const QString &count)
+{
+    Orvelo_Artikel article;
+    article.setDataDef(QStringLiteral("article"));
+    article.storeValue(QStringLiteral("EAN"), ean);
+    article.storeValue(QStringLiteral("STATUS"), status);
+    article.storeValue(QStringLiteral("Deleted"), deleted);
+    article.storeValue(QStringLiteral("UMVERPACKUNGANZAHL"), count);
+    article.storeValue(QStringLiteral("UMVERPACKUNGEINHEIT"), QStringLiteral(" PCE "));
+    return article;
+}
+
 int mediaNumber()
 {
     return OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"), -1);
@@ -459,6 +481,114 @@ private slots:
         const QString downloads = p.downloadsHtml();
         QVERIFY2(downloads.contains(QUrl::fromLocalFile(mediaFolder() + QStringLiteral("/sheet.pdf")).toString()),
                  qPrintable(downloads));
+    }
+
+    void formatMeasure_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("de decimal") << "de" << 12.5 << "12,5";
+        QTest::newRow("en decimal") << "en" << 12.5 << "12.5";
+        QTest::newRow("whole") << "de" << 3.0 << "3";
+        QTest::newRow("de grouping") << "de" << 1234.5678 << "1.234,568";
+        QTest::newRow("en grouping") << "en" << 1234.5678 << "1,234.568";
+        QTest::newRow("below three decimals") << "en" << 0.0004 << "0";
+    }
+    void formatMeasure()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        OV_ShopPreview p = preview(Orvelo_Artikel());
+        p.fillLanguages();
+        p.chooseLanguage(code == QLatin1String("de") ? 1 : 2);
+        QCOMPARE(p.formatMeasure(value), expected);
+    }
+
+    // Dimensions, each with its own unit; the logistics box and the
+    // commercial data.
+    void logisticsAndCommercialData()
+    {
+        Orvelo_Artikel article;
+        article.setDataDef(QStringLiteral("article"));
+        article.storeValue(QStringLiteral("EAN"), QStringLiteral("4000000000001"));
+        article.storeValue(QStringLiteral("URSPRUNGSLAND"), QStringLiteral("DE"));
+        article.storeValue(QStringLiteral("GRUNDPREIS"), QStringLiteral("j"));
+        article.storeValue(QStringLiteral("FUELLMENGE"), QStringLiteral("0,75"));
+        article.storeValue(QStringLiteral("FUELLMENGENEINHEIT"), QStringLiteral("LTR"));
+        article.storeValue(QStringLiteral("BESTELLMENGEMINEINHEIT"), QStringLiteral("PCE"));
+        article.storeValue(QStringLiteral("LOSGROESSE"), QStringLiteral("5"));
+        article.storeValue(QStringLiteral("VERPACKUNGSART"), QStringLiteral("BX"));
+        article.storeValue(QStringLiteral("ZOLLTARIFNUMMER"), QStringLiteral("<7318>"));
+        article.storeValue(QStringLiteral("STAMMARTIKEL"), QStringLiteral("Family & Co"));
+        article.setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Dimension"), -1),
+                        {dimension(QStringLiteral("LN"), QStringLiteral("12"), QStringLiteral("CMT")),
+                         dimension(QStringLiteral("wd"), QStringLiteral("8"), QStringLiteral("MMT")),
+                         dimension(QStringLiteral("HT"), QStringLiteral("3"), QStringLiteral("CMT")),
+                         dimension(QStringLiteral("HT"), QStringLiteral("x"), QStringLiteral("CMT")),
+                         dimension(QStringLiteral("XYZ"), QStringLiteral("1"), QStringLiteral("CMT")),
+                         dimension(QStringLiteral("AAA"), QStringLiteral("1,5"), QStringLiteral("KGM"))});
+        OV_ShopPreview p = preview(article);
+        QStringList asked;
+        p.setOuterPackageArticles([&asked](const QUuid &, const QString &ean) {
+            asked << ean;
+            return QList<Orvelo_Artikel>{outerArticle(QStringLiteral("4000000000002"), QStringLiteral("84E"), false, "12"),
+                                         outerArticle(QStringLiteral("4000000000003"), QStringLiteral("91E"), false, "6"),
+                                         outerArticle(QStringLiteral("4000000000004"), QString(), true, "6"),
+                                         outerArticle(QStringLiteral("4000000000005"), QString(), false, "")};
+        });
+        p.fillLanguages();
+        p.loadArticle();
+        QCOMPARE(asked, QStringList{QStringLiteral("4000000000001")});
+        QCOMPARE(p.data().dimensions.size(), 4);
+        QCOMPARE(p.data().dimensions.value(QStringLiteral("height")).value, 3.0);
+        QCOMPARE(p.data().lotSizeUnit, QStringLiteral("PCE"));
+        QCOMPARE(p.data().basicPrice, QStringLiteral("J"));
+        QCOMPARE(p.data().outerPackages.size(), 2);
+        QCOMPARE(p.data().outerPackages.at(1).count, 0);
+        QCOMPARE(p.data().outerPackages.at(1).unit, QStringLiteral("PCE"));
+        const QString numbers = p.articleNumbersHtml();
+        QVERIFY2(numbers.contains(QStringLiteral("12 cm&nbsp;x&nbsp;8 mm&nbsp;x&nbsp;3 cm, 1,5 kg")), qPrintable(numbers));
+        const QString logistics = p.logisticsHtml();
+        QCOMPARE(logistics.count(QStringLiteral("<tr")), 10);
+        QVERIFY2(logistics.contains(QStringLiteral("<td>Schachtel</td>")), qPrintable(logistics));
+        QVERIFY2(logistics.contains(QStringLiteral("<td>---</td>")), qPrintable(logistics));
+        const QString commercial = p.commercialDataHtml();
+        QVERIFY2(commercial.contains(QStringLiteral("<td>Deutschland</td>")), qPrintable(commercial));
+        QVERIFY2(commercial.contains(QStringLiteral("<td>Ja</td>")), qPrintable(commercial));
+        QVERIFY2(commercial.contains(QStringLiteral("<td>0.75 Liter</td>")), qPrintable(commercial));
+        QVERIFY2(commercial.contains(QStringLiteral("<td>5 Stück</td>")), qPrintable(commercial));
+        QVERIFY2(commercial.contains(QStringLiteral("<td>&lt;7318&gt;</td>")), qPrintable(commercial));
+        QVERIFY2(commercial.contains(QStringLiteral("<tr><td>12 Stück</td><td>&nbsp;&nbsp;(GTIN: 4000000000002)</td></tr>")),
+                 qPrintable(commercial));
+        QCOMPARE(commercial.count(QStringLiteral("<td width=\"30%\"")), 16);
+        const QString description = p.descriptionHtml();
+        QVERIFY2(description.contains(QStringLiteral("<hr><b>Produktfamilie:&nbsp;</b>Family &amp; Co")),
+                 qPrintable(description));
+    }
+
+    // Without a known dimension there is no logistics box and no line.
+    void noDimensions()
+    {
+        Orvelo_Artikel article;
+        article.setDataDef(QStringLiteral("article"));
+        article.storeValue(QStringLiteral("VERPACKUNGSART"), QStringLiteral("BX"));
+        article.storeValue(QStringLiteral("URSPRUNGSLAND"), QStringLiteral("ZZ"));
+        article.setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Dimension"), -1),
+                        {dimension(QStringLiteral("AAA"), QStringLiteral("2"), QStringLiteral("KGM"))});
+        OV_ShopPreview p = preview(article);
+        p.fillLanguages();
+        p.loadArticle();
+        QVERIFY(!p.articleNumbersHtml().contains(QStringLiteral("kg")));
+        QVERIFY(!p.logisticsHtml().isEmpty());
+        QVERIFY2(p.commercialDataHtml().contains(QStringLiteral("<td>zz</td>")), qPrintable(p.commercialDataHtml()));
+        article.setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Dimension"), -1), {});
+        OV_ShopPreview bare = preview(article);
+        bare.fillLanguages();
+        bare.loadArticle();
+        QCOMPARE(bare.logisticsHtml(), QString());
+        QVERIFY(!bare.renderPage().contains(QStringLiteral("Logistische")));
     }
 
     // The language list and the texts of the chosen language with their

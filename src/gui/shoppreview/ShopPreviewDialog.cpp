@@ -1,6 +1,7 @@
 #include "gui/shoppreview/ShopPreviewDialog.h"
 
 #include "articlelist/OV_ArticleCache.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "media/OV_ImportMediaController.h"
 #include "shoppreview/OV_ShopPreviewHtml.h"
 #include "shoppreview/OV_ShopPreviewLinks.h"
@@ -134,6 +135,10 @@ void ShopPreviewDialog::showArticle(const QUuid &articleId)
     } else {
         m_preview.setMediaPath({});
     }
+    m_preview.setOuterPackageArticles([](const QUuid &assortmentId, const QString &ean) {
+        return Orvelo_Artikel_Db_Object::instance()->select({assortmentId, ean},
+                                                            Orvelo_Artikel_Db_Object::WhereAssortmentOuterEan);
+    });
     ui->tbPreview->setMediaFolder(mediaFolder());
     fillLanguages();
     m_preview.loadArticle();
