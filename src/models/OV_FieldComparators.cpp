@@ -35,6 +35,18 @@ double number(const OrveloItem &item, const QString &fieldName)
     return qIsFinite(result) ? result : 0.0;
 }
 
+bool readNumber(const OrveloItem &item, const QString &fieldName, double &out)
+{
+    QString value = text(item, fieldName);
+    if (value.isEmpty())
+        return false;
+    value.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double result = value.toDouble(&ok);
+    out = ok ? result : 0.0;
+    return ok;
+}
+
 QDateTime validFrom(const OrveloItem &item)
 {
     const QDateTime value = fieldValue(item, QStringLiteral("GUELTIGKEITSBEGINN")).toDateTime();

@@ -40,6 +40,10 @@ QString text(const OrveloItem &item, const QString &fieldName);
 int integer(const OrveloItem &item, const QString &fieldName);
 // The text key with "," read as "." as a double (C locale); 0 when it is none.
 double number(const OrveloItem &item, const QString &fieldName);
+// False with out untouched for a missing, null or blank value; otherwise
+// out = the text with "," read as "." (0 when it is no number) and whether
+// it was one.
+bool readNumber(const OrveloItem &item, const QString &fieldName, double &out);
 // "GUELTIGKEITSBEGINN" as a date-time; today 00:00 local time when missing or invalid.
 QDateTime validFrom(const OrveloItem &item);
 } // namespace OV_FieldKeys

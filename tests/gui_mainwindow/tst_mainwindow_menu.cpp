@@ -170,6 +170,7 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{QStringLiteral("Add Products To Assortment"), QStringLiteral("Delete Products"),
                                      QStringLiteral("Recover Products"), QStringLiteral("Enable edit product"),
                                      QStringLiteral("eClass Migration"), QStringLiteral("Clean up lists"), QStringLiteral("Export selected rows as csv"),
+                                     QStringLiteral("-"), QStringLiteral("Shop preview"),
                                      QStringLiteral("-"), QStringLiteral("Update Data Status"),
                                      QStringLiteral("-"), QStringLiteral("Mark Selected Products"),
                                      QStringLiteral("Mark Shown Products"), QStringLiteral("Unmark All Products"),
@@ -182,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(enabled.at(4), editable);
         QCOMPARE(enabled.at(5), editable);
         // The client here calculates no data status.
-        QCOMPARE(enabled.at(8), false);
+        QCOMPARE(enabled.at(10), false);
         w->runArticleMenuEntry(MainWindow::MenuEnableEdit);
         QVERIFY(w->form()->ArtikelTab->isEnabled());
     }

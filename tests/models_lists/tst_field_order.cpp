@@ -152,6 +152,9 @@ private Q_SLOTS:
             << QList<QVariantMap>{seq("007"), seq("1.5"), seq(3), seq("abc"), seq(QString()), seq(0), seq(-2),
                                   seq(" 5 ")}
             << QList<int>{6, 1, 3, 4, 5, 2, 7, 0};
+        QTest::newRow("values: a plus sign reads, beyond 32 bits is 0")
+            << "values" << QList<QVariantMap>{seq("+2"), seq("2"), seq("2147483648"), seq("-1")}
+            << QList<int>{3, 2, 0, 1};
         QTest::newRow("values: missing field is 0")
             << "values" << QList<QVariantMap>{seq(1), {{"@bare", true}}, seq(-1)} << QList<int>{2, 1, 0};
         QTest::newRow("usp by Seq as integers")

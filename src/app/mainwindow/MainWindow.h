@@ -121,7 +121,8 @@ public:
         MenuCleanUpLists,
         MenuExportSelectedCsv,
         MenuUpdateDataStatus,
-        MenuEClassMigration
+        MenuEClassMigration,
+        MenuShopPreview
     };
     // The menu with its entries enabled for the current state; the caller
     // owns it.
@@ -449,6 +450,9 @@ private:
     QList<Orvelo_Artikel> collectDataStatusArticles(int mode);
     // Takes calculated statuses into the cached articles and the list rows.
     void applyDataStatus(const QList<Orvelo_Artikel> &articles);
+    // "Shop preview": the single selected article in its dialog.
+    void showShopPreview();
+    bool singleSelectedArticle() const;
     // "Export selected rows as csv" (MainWindowSelectedRowsCsv.cpp).
     void exportSelectedRowsCsv();
     // The articles a delete flag hits as well are listed first; false when

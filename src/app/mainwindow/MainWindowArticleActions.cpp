@@ -13,6 +13,7 @@
 #include "gui/articlelist/OV_AssortmentDelegate.h"
 #include "gui/articlelist/addArticleDialog.h"
 #include "gui/articlelist/selectAssortmentAddArticleDialog.h"
+#include "gui/shoppreview/ShopPreviewDialog.h"
 
 #include "ui_MainWindow.h"
 
@@ -43,6 +44,7 @@ const ArticleMenuItem articleMenuItems[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "eClass Migration"), MainWindow::MenuEClassMigration, false, true},
     {"Clean up lists", MainWindow::MenuCleanUpLists, false, false},
     {QT_TRANSLATE_NOOP("MainWindow", "Export selected rows as csv"), MainWindow::MenuExportSelectedCsv, false, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Shop preview"), MainWindow::MenuShopPreview, true, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Update Data Status"), MainWindow::MenuUpdateDataStatus, true, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Mark Selected Products"), MainWindow::MenuMarkSelected, true, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Mark Shown Products"), MainWindow::MenuMarkShown, false, true},
@@ -102,6 +104,7 @@ QMenu *MainWindow::buildArticleContextMenu()
         }
         return static_cast<QAction *>(nullptr);
     };
+    entryAction(MenuShopPreview)->setEnabled(ui->tvArticles->selectionModel()->selectedRows(0).size() == 1);
     // A deleted current article disables its editor: adding and deleting
     // wait until editing is enabled again.
     const bool editable = ui->ArtikelTab->isEnabled();
@@ -125,8 +128,11 @@ void MainWindow::ShowAddDeleteProductContextMenu(const QPoint &pos)
     std::unique_ptr<QMenu> menu(buildArticleContextMenu());
     if (QAction *chosen = menu->exec(ui->tvArticles->mapToGlobal(pos))) {
         const int entry = chosen->data().toInt();
-        // The list clean-up without a selected row does nothing at all.
+        // The list clean-up without a selected row and the preview without
+        // one row with an id do nothing at all.
         if (entry == MenuCleanUpLists && selectedArticleIds().isEmpty())
+            return;
+        if (entry == MenuShopPreview && !singleSelectedArticle())
             return;
         runArticleMenuEntry(entry);
     }
@@ -161,6 +167,9 @@ void MainWindow::runArticleMenuEntry(int entry)
     case MenuUpdateDataStatus:
         updateSelectedDataStatus();
         break;
+    case MenuShopPreview:
+        showShopPreview();
+        break;
     case MenuMarkSelected:
         listProxy()->checkIndexes(ui->tvArticles->selectionModel()->selectedIndexes());
         break;
@@ -182,6 +191,25 @@ void MainWindow::runArticleMenuEntry(int entry)
         break;
     }
     ui->tvArticles->viewport()->update();
+}
+
+bool MainWindow::singleSelectedArticle() const
+{
+    const QModelIndexList rows = selectedListRows();
+    return rows.size() == 1 && !rows.first().data(OV_ArticleListItem::FieldId).toUuid().isNull();
+}
+
+void MainWindow::showShopPreview()
+{
+    if (!singleSelectedArticle())
+        return;
+    const QUuid id = selectedListRows().first().data(OV_ArticleListItem::FieldId).toUuid();
+    ShopPreviewDialog dialog(this);
+    dialog.setWindowFlag(Qt::Window);
+    dialog.setArticleCache(&MainController::instance()->articleCache);
+    dialog.setMediaController(&MainController::instance()->importMediaController);
+    dialog.showArticle(id);
+    dialog.exec();
 }
 
 void MainWindow::addSelectedToAssortment()

@@ -4,6 +4,11 @@
 
 int OV_CodeIdCache::lookup(const QString &code, int missing, const Fill &fill)
 {
+    return all(fill).value(code, missing);
+}
+
+QHash<QString, int> OV_CodeIdCache::all(const Fill &fill)
+{
     if (!isFilled()) {
         QMutexLocker lock(&m_mutex);
         if (!isFilled()) {
@@ -12,5 +17,5 @@ int OV_CodeIdCache::lookup(const QString &code, int missing, const Fill &fill)
             m_filled.store(!m_ids.isEmpty(), std::memory_order_release);
         }
     }
-    return isFilled() ? m_ids.value(code, missing) : missing;
+    return isFilled() ? m_ids : QHash<QString, int>();
 }

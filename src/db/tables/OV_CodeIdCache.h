@@ -19,6 +19,8 @@ public:
 
     // The id of code, or missing when the cache holds no such code.
     int lookup(const QString &code, int missing, const Fill &fill);
+    // Every code with its id (filled as lookup fills); empty when the fill gave none.
+    QHash<QString, int> all(const Fill &fill);
     bool isFilled() const { return m_filled.load(std::memory_order_acquire); }
 
 private:

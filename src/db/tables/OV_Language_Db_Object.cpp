@@ -54,13 +54,25 @@ QList<KQ_Language> OV_Language_Db_Object::languagesOrSeed()
     return rows;
 }
 
-int OV_Language_Db_Object::languageIdForCode(const QString &code)
+namespace {
+OV_CodeIdCache &languageCodeCache()
 {
     static OV_CodeIdCache cache;
-    return cache.lookup(code.toLower(), -1, [] {
+    return cache;
+}
+} // namespace
+
+QHash<QString, int> OV_Language_Db_Object::languageIds()
+{
+    return languageCodeCache().all([] {
         QHash<QString, int> ids;
         for (const KQ_Language &language : instance()->languagesOrSeed())
             ids.insert(language.iso().toLower(), language.id());
         return ids;
     });
+}
+
+int OV_Language_Db_Object::languageIdForCode(const QString &code)
+{
+    return languageIds().value(code.toLower(), -1);
 }

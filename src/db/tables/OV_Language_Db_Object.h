@@ -3,6 +3,7 @@
 #include "core/items/KQ_Language.h"
 #include "db/Orvelo_DB_Object.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,8 @@ public:
     // when there is none. The first lookup reads the table through
     // instance(), seeding an empty table with the built-in language list.
     static int languageIdForCode(const QString &code);
+    // Every lower-case ISO code with its Id, from the same cache.
+    static QHash<QString, int> languageIds();
 
 protected:
     Orvelo_DB_BaseObject *newTableObject() const override { return new OV_Language_Db_Object; }

@@ -1,0 +1,166 @@
+#pragma once
+// One article as a shop page: the loaders fill a record from the article,
+// the section builders turn it into one HTML page. No widgets: the dialog
+// (gui/shoppreview) shows the page and forwards its clicks.
+
+#include "core/items/Orvelo_Artikel.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class OV_ShopPreview
+{
+public:
+    struct MediaEntry
+    {
+        QString kind;
+        int order = 0;
+        QString mimeType;
+        QString name;
+        QString source;
+        QString localPath;
+        QString description;
+    };
+
+    struct DimensionValue
+    {
+        bool valid = false;
+        double value = 0.0;
+        QString unit;
+    };
+
+    struct OuterPackageEntry
+    {
+        QString ean;
+        int count = 0;
+        QString unit;
+    };
+
+    struct PreviewData
+    {
+        QString ean;
+        QString manufacturerArticleNumber;
+        QString wholesalerArticleNumber;
+        QString articleName;
+        QString headline;
+        QString brandName;
+        QString manufacturer;
+        QString marketingName;
+        QString receiptText;
+        QString receiptShortText;
+        QString shortText;
+        QString longText;
+        QString catalogueText;
+        QString webText;
+        QString separatedLongText;
+        QStringList keywords;
+        QStringList sellingPoints;
+        QString colour;
+        QString masterArticleNumber;
+        QString status;
+        bool orderable = true;
+        QString customsTariffNumber;
+        QString countryOfOrigin;
+        QString minimumOrderQuantity;
+        QString lotSize;
+        QString lotSizeUnit;
+        QString fillingQuantity;
+        QString fillingQuantityUnit;
+        QString basicPrice;
+        QString basicFillingQuantity;
+        QString basicFillingQuantityUnit;
+        QString deliveryDays;
+        QString packagingType;
+        QHash<QString, DimensionValue> dimensions;
+        QList<OuterPackageEntry> outerPackages;
+        QHash<QString, QList<MediaEntry>> mediaByKind;
+    };
+
+    // Where a medium's file lies on this computer (empty: nowhere).
+    using MediaPath = std::function<QString(const QString &source)>;
+    // The articles of an assortment whose outer-package EAN is the given one.
+    using OuterPackageArticles = std::function<QList<Orvelo_Artikel>(const QUuid &assortmentId, const QString &ean)>;
+
+    // Field access: the item's value of a field named by its definition.
+    static QString itemText(const OrveloItem &item, const QString &fieldName);
+    static QVariant itemValue(const OrveloItem &item, const QString &fieldName);
+    static bool itemNumber(const OrveloItem &item, const QString &fieldName, double &out);
+    static QDateTime validFrom(const OrveloItem &item);
+    static QString formatNumber(const QString &text);
+    // A picture tag of a file scaled into the box; empty when it cannot be shown.
+    static QString imageTag(const QString &path, const QSize &box);
+
+    void setArticle(const Orvelo_Artikel &article, const Orvelo_Artikel *baseArticle);
+    void setMediaPath(const MediaPath &path) { m_mediaPath = path; }
+    void setOuterPackageArticles(const OuterPackageArticles &select) { m_outerPackageArticles = select; }
+    // Lower-case language code to LanguageList id; until set, the
+    // process-wide language cache is read.
+    void setLanguageIds(const QHash<QString, int> &ids) { m_languageIds = ids; m_languageIdsSet = true; }
+
+    // The languages of the article's texts, German first when known; chooses
+    // German (or the first) and returns the ids in list order.
+    QList<int> fillLanguages();
+    int languageId() const { return m_languageId; }
+    QString languageCode() const { return m_languageCode; }
+    QString codeOf(int languageId) const { return m_languageCodes.value(languageId); }
+    void chooseLanguage(int languageId);
+
+    void loadArticle();
+    QString renderPage() const;
+    // The headline, else the article name.
+    QString title() const;
+    const PreviewData &data() const { return m_data; }
+
+    int selectedImage() const { return m_selectedImage; }
+    void setSelectedImage(int index) { m_selectedImage = index; }
+    int selectedClassification() const { return m_selectedClassification; }
+    void setSelectedClassification(int index) { m_selectedClassification = index; }
+
+    QString label(const QString &key) const;
+    QString articleText(const QString &fieldName) const;
+    QList<OrveloItem> articleList(const QString &dataDefName) const;
+    bool languageMatches(const OrveloItem &item, const QString &fieldName, int languageId) const;
+    QList<MediaEntry> mediaOfKinds(const QStringList &kinds) const;
+
+    QString headerHtml() const;
+    QString imagesHtml() const;
+    QString downloadsHtml() const;
+    QString textsHtml() const;
+    QString descriptionHtml() const;
+    QString logisticsHtml() const;
+    QString articleNumbersHtml() const;
+    QString commercialDataHtml() const;
+    // The value with up to three decimals in the page's language.
+    QString formatMeasure(double value) const;
+
+private:
+    void loadTexts();
+    void loadMedia();
+    void loadLogistics();
+    QString dimensionText(const QString &kind) const;
+    const OrveloItem *textGroupEntry(const QString &group, int languageId) const;
+    QString groupText(const QList<int> &languages, const QString &group, const QString &field) const;
+    QString pictureCell(const MediaEntry &entry, const QSize &box, bool thumbnail) const;
+    QString bulletList(const QString &title, const QStringList &items, bool muted) const;
+
+    mutable Orvelo_Artikel m_article;
+    mutable Orvelo_Artikel m_baseArticle;
+    bool m_hasBaseArticle = false;
+    PreviewData m_data;
+    int m_languageId = -1;
+    QString m_languageCode;
+    QHash<int, QString> m_languageCodes;
+    int m_selectedImage = 0;
+    int m_selectedClassification = 0;
+    MediaPath m_mediaPath;
+    OuterPackageArticles m_outerPackageArticles;
+    QHash<QString, int> m_languageIds;
+    bool m_languageIdsSet = false;
+};
