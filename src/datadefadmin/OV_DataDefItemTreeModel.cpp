@@ -2,16 +2,53 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QHash>
 #include <QIODevice>
 #include <QMimeData>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QUuid>
 
 const QString OV_DataDefItemTreeModel::mimeType = QStringLiteral("OV_DataDefItems");
 
 namespace {
 
-quint64 dataDefTreeAddress(const void *pointer)
+// The dragged rows of the recent drags of this process, by drag key. The
+// indexes follow moves and turn invalid when their rows go.
+struct DataDefDrag
 {
-    return quint64(reinterpret_cast<quintptr>(pointer));
+    QPointer<const OV_DataDefItemTreeModel> model;
+    QList<QPersistentModelIndex> nodes;
+};
+
+constexpr int keptDataDefDrags = 16;
+
+QHash<QUuid, DataDefDrag> &dataDefDrags()
+{
+    static QHash<QUuid, DataDefDrag> drags;
+    return drags;
+}
+
+QList<QUuid> &dataDefDragOrder()
+{
+    static QList<QUuid> order;
+    return order;
+}
+
+const QUuid &dataDefProcessKey()
+{
+    static const QUuid key = QUuid::createUuid();
+    return key;
+}
+
+QUuid rememberDataDefDrag(const DataDefDrag &drag)
+{
+    const QUuid key = QUuid::createUuid();
+    dataDefDrags().insert(key, drag);
+    dataDefDragOrder().append(key);
+    while (dataDefDragOrder().size() > keptDataDefDrags)
+        dataDefDrags().remove(dataDefDragOrder().takeFirst());
+    return key;
 }
 
 } // namespace
@@ -37,23 +74,24 @@ QStringList OV_DataDefItemTreeModel::mimeTypes() const
 
 QMimeData *OV_DataDefItemTreeModel::mimeData(const QModelIndexList &indexes) const
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << dataDefTreeAddress(this) << qint32(indexes.size());
-    QList<quint64> addresses;
+    DataDefDrag drag;
+    drag.model = this;
+    QByteArray chains;
+    QDataStream chainOut(&chains, QIODevice::WriteOnly);
     for (const QModelIndex &index : indexes) {
         QList<OV_DataDefItemPtr> chain;
         OV_TreeItem *node = itemFor(index);
-        addresses.append(dataDefTreeAddress(node));
+        drag.nodes.append(QPersistentModelIndex(index));
         for (OV_TreeItem *up = node; up; up = up->parentItem()) {
             if (auto *item = dynamic_cast<OV_DataDefItem *>(up))
                 chain.prepend(OV_DataDefItemPtr(item));
         }
-        out << chain;
+        chainOut << chain;
     }
-    out << qint32(addresses.size());
-    for (quint64 address : addresses)
-        out << address;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << dataDefProcessKey() << rememberDataDefDrag(drag) << qint32(indexes.size());
+    bytes.append(chains);
     auto *mime = new QMimeData;
     mime->setData(mimeType, bytes);
     return mime;
@@ -66,28 +104,38 @@ bool OV_DataDefItemTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction
     Q_UNUSED(column);
     if (!data || !data->hasFormat(mimeType) || !rootNode())
         return false;
+    // Only a drag of this process that is still known is taken: its nodes
+    // come from the drag table, never from the payload.
     QDataStream in(data->data(mimeType));
-    quint64 source = 0;
+    QUuid process;
+    QUuid key;
     qint32 count = 0;
-    in >> source >> count;
-    const bool fromHere = source == dataDefTreeAddress(this);
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QList<OV_DataDefItemPtr> chain;
-        in >> chain;
-        if (!fromHere && in.status() == QDataStream::Ok)
-            mergeChain(chain);
-    }
-    if (fromHere && row >= 0) {
-        qint32 nodes = 0;
-        in >> nodes;
-        QList<quint64> addresses;
-        for (qint32 i = 0; i < nodes && in.status() == QDataStream::Ok; ++i) {
-            quint64 address = 0;
-            in >> address;
+    in >> process >> key >> count;
+    if (in.status() != QDataStream::Ok || process != dataDefProcessKey())
+        return false;
+    const auto drag = dataDefDrags().constFind(key);
+    if (drag == dataDefDrags().constEnd() || !drag->model)
+        return false;
+    const bool fromHere = drag->model == this;
+    if (!fromHere) {
+        QList<QList<OV_DataDefItemPtr>> chains;
+        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            QList<OV_DataDefItemPtr> chain;
+            in >> chain;
             if (in.status() == QDataStream::Ok)
-                addresses.append(address);
+                chains.append(chain);
         }
-        moveNodes(addresses, row, parent);
+        if (in.status() != QDataStream::Ok)
+            return false;
+        for (const QList<OV_DataDefItemPtr> &chain : std::as_const(chains))
+            mergeChain(chain);
+    } else if (row >= 0) {
+        QList<OV_TreeItem *> nodes;
+        for (const QPersistentModelIndex &index : drag->nodes) {
+            if (index.isValid() && index.model() == this)
+                nodes.append(itemFor(index));
+        }
+        moveNodes(nodes, row, parent);
     }
     return true;
 }
@@ -114,27 +162,10 @@ void OV_DataDefItemTreeModel::mergeChain(const QList<OV_DataDefItemPtr> &chain)
     }
 }
 
-OV_TreeItem *OV_DataDefItemTreeModel::nodeAtAddress(quint64 address) const
-{
-    // Addresses from a payload are only compared, never dereferenced.
-    QList<OV_TreeItem *> pending{rootItem()};
-    while (!pending.isEmpty()) {
-        OV_TreeItem *node = pending.takeLast();
-        if (!node)
-            continue;
-        if (dataDefTreeAddress(node) == address)
-            return node;
-        for (int row = 0; row < node->childCount(); ++row)
-            pending.append(node->child(row));
-    }
-    return nullptr;
-}
-
-void OV_DataDefItemTreeModel::moveNodes(const QList<quint64> &addresses, int row, const QModelIndex &parent)
+void OV_DataDefItemTreeModel::moveNodes(const QList<OV_TreeItem *> &nodes, int row, const QModelIndex &parent)
 {
     OV_TreeItem *target = itemFor(parent);
-    for (quint64 address : addresses) {
-        OV_TreeItem *node = nodeAtAddress(address);
+    for (OV_TreeItem *node : nodes) {
         if (!node || !node->parentItem() || node->parentItem() != target)
             continue;
         const int from = node->row();

@@ -8,7 +8,9 @@
 class QMimeData;
 
 // A tree of OV_DataDefItem nodes, one column (the description). Drags carry
-// the chain from the root to each dragged node ("OV_DataDefItems"): a drop
+// a key of this process's drag table, which holds the dragged rows, and the
+// chain from the root to each dragged node ("OV_DataDefItems"); a payload of
+// another process or with an unknown key is refused. A drop
 // from another model merges the chains into this tree (missing nodes are
 // appended, present ones reused); a drop between the rows of the same parent
 // in this model moves the dragged nodes there. Drags only copy, so a view
@@ -34,6 +36,5 @@ public:
 
 private:
     void mergeChain(const QList<OV_DataDefItemPtr> &chain);
-    void moveNodes(const QList<quint64> &addresses, int row, const QModelIndex &parent);
-    OV_TreeItem *nodeAtAddress(quint64 address) const;
+    void moveNodes(const QList<OV_TreeItem *> &nodes, int row, const QModelIndex &parent);
 };

@@ -74,7 +74,7 @@ bool OV_MediaCheck_ProductImages::collectKmzMainImages(const QList<Orvelo_Medien
         if (row.dokumentArt().contains(QLatin1String("ORV"))) {
             if (!orveloByArticle.contains(row.articleId()))
                 orveloByArticle.insert(row.articleId(), row);
-        } else if (row.dokumentArt().contains(QLatin1String("KMZ")) && row.value(FieldMainImage).toBool()
+        } else if (row.dokumentArt().contains(QLatin1String("KMZ")) && row.value(CheckField::FieldMainImage).toBool()
                    && !OV_PathHelper::isWebSource(checkSource(row)) && !kmzByArticle.contains(row.articleId())) {
             kmzByArticle.insert(row.articleId(), row);
         }
@@ -131,7 +131,7 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
     QSet<QUuid> fromWeb;
     for (const Orvelo_Medien &row : std::as_const(media)) {
         articles.insert(row.articleId());
-        if (row.value(FieldMainImage).toBool() && OV_PathHelper::isWebSource(checkSource(row)))
+        if (row.value(CheckField::FieldMainImage).toBool() && OV_PathHelper::isWebSource(checkSource(row)))
             fromWeb.insert(row.articleId());
     }
     for (const QUuid &article : std::as_const(articles)) {
@@ -208,10 +208,10 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
             entry.row.setDokumentArt(QStringLiteral("ORV"));
             entry.row.setDokumentTyp(QStringLiteral("JPG"));
             entry.row.setValue(Orvelo_Medien::FieldSequence, sequence);
-            entry.row.setValue(FieldMainImage, false);
+            entry.row.setValue(CheckField::FieldMainImage, false);
         }
-        entry.row.setValue(FieldStandIn, it.value().value(FieldStandIn));
-        entry.row.setValue(FieldDownloadedFileName, entry.picture);
+        entry.row.setValue(CheckField::FieldStandIn, it.value().value(CheckField::FieldStandIn));
+        entry.row.setValue(CheckField::FieldDownloadedFileName, entry.picture);
         entry.row.setDownloaded(true);
         OV_LIB_Import_Orvelo_Pictures::describePicture(entry.row,
                         OV_PathHelper::childPath(m_mediaFolder, QString(entry.picture).replace(QLatin1Char('\\'), QLatin1Char('/'))));

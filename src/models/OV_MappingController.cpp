@@ -10,6 +10,52 @@ OV_MappingDefinitionModel::OV_MappingDefinitionModel(QObject *parent)
 {
     columns = {OV_MappingDefinition::FieldName};
     headerTexts.insert(OV_MappingDefinition::FieldName, OV_ItemModelBase::tr("Name"));
+    editable = true;
+}
+
+Qt::ItemFlags OV_MappingDefinitionModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = QAbstractItemModel::flags(index);
+    if (index.column() == 0)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+QModelIndex OV_MappingDefinitionModel::indexOfMapping(const QUuid &mappingId) const
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).id() == mappingId)
+            return index(row, 0);
+    }
+    return QModelIndex();
+}
+
+bool OV_MappingDefinitionModel::submitRow(int row)
+{
+    OV_MappingDefinition *target = item(row);
+    if (target->id().isNull())
+        return true;
+    OV_MappingStore store(m_connection);
+    if (!store.save(*target))
+        return reportFailure(store.lastError(), QString());
+    target->setState(OrveloItem::StateUnchanged, false);
+    target->clearOriginalValues();
+    announceSaved(row);
+    return true;
+}
+
+bool OV_MappingDefinitionModel::deleteRow(int row)
+{
+    const OV_MappingDefinition &target = rows.at(row);
+    if (target.id().isNull() || target.state() == OrveloItem::StateNew)
+        return true;
+    OV_MappingStore store(m_connection);
+    if (!store.remove(target.id()))
+        return reportFailure(store.lastError(), QString());
+    announceSaved(row);
+    return true;
 }
 
 OV_MappingController::OV_MappingController(QObject *parent)
@@ -24,21 +70,43 @@ QString OV_MappingController::xmlImportRowName()
         : QCoreApplication::translate("OV_MappingController", "XML-Import");
 }
 
+QList<OV_MappingDefinition> OV_MappingController::builtInRows()
+{
+    QList<OV_MappingDefinition> rows;
+    for (const QString &name :
+         {xmlImportRowName(), QCoreApplication::translate("OV_MappingController", "Article Group Mapping")}) {
+        OV_MappingDefinition builtIn;
+        builtIn.setName(name);
+        rows.append(builtIn);
+    }
+    return rows;
+}
+
+void OV_MappingController::insertExportMapping(const OV_MappingDefinition &mapDef)
+{
+    m_exportModel.setDbConnection(m_connection);
+    m_exportModel.insertRow(m_exportModel.rowCount(), mapDef, true);
+}
+
+void OV_MappingController::insertImportMapping(const OV_MappingDefinition &mapDef)
+{
+    m_importModel.setDbConnection(m_connection);
+    if (m_importModel.rowCount() == 0)
+        m_importModel.resetRows(builtInRows());
+    m_importModel.insertRow(m_importModel.rowCount(), mapDef, true);
+}
+
 void OV_MappingController::dbConnected()
 {
     m_readErrors.clear();
+    m_exportModel.setDbConnection(m_connection);
+    m_importModel.setDbConnection(m_connection);
     OV_MappingStore store(m_connection);
     QList<OV_MappingDefinition> exports;
     store.loadAll(OV_MappingDefinition::ExportMapping, exports);
     m_exportModel.resetRows(exports);
 
-    QList<OV_MappingDefinition> imports;
-    for (const QString &name :
-         {xmlImportRowName(), QCoreApplication::translate("OV_MappingController", "Article Group Mapping")}) {
-        OV_MappingDefinition builtIn;
-        builtIn.setName(name);
-        imports.append(builtIn);
-    }
+    QList<OV_MappingDefinition> imports = builtInRows();
     QList<OV_MappingDefinition> stored;
     store.loadAll(OV_MappingDefinition::ImportMapping, stored);
     imports.append(stored);

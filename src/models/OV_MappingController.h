@@ -11,10 +11,27 @@
 #include <QObject>
 #include <QStringList>
 
+// Mapping definitions by name (editable in place). With a connection the
+// model's own row operations write through OV_MappingStore: a name edit or a
+// submitted insert saves the whole definition, a removal deletes its row.
+// Rows with a null id (the built-in rows) stay in memory.
 class OV_MappingDefinitionModel : public OV_ItemModel<OV_MappingDefinition>
 {
 public:
     explicit OV_MappingDefinitionModel(QObject *parent = nullptr);
+
+    void setDbConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Column 0 of the first row with that id; invalid when none has it.
+    QModelIndex indexOfMapping(const QUuid &mappingId) const;
+
+    bool writesBack() const override { return m_connection.isOpen(); }
+    bool submitRow(int row) override;
+    bool deleteRow(int row) override;
+
+private:
+    Orvelo_DB_Connection m_connection;
 };
 
 class OV_MappingController : public QObject
@@ -36,8 +53,15 @@ public Q_SLOTS:
     // Both lists and the read errors anew from the connection's database;
     // a failed read leaves a list without stored rows.
     void dbConnected();
+    // Appended to its list and stored at once; a failed write leaves the
+    // list as it was (the model's error signal carries the reason). Before
+    // the first load the import list gets its built-in rows first.
+    void insertExportMapping(const OV_MappingDefinition &mapDef);
+    void insertImportMapping(const OV_MappingDefinition &mapDef);
 
 private:
+    static QList<OV_MappingDefinition> builtInRows();
+
     Orvelo_DB_Connection m_connection;
     QStringList m_readErrors;
     OV_MappingDefinitionModel m_exportModel;

@@ -290,7 +290,7 @@ private Q_SLOTS:
             << qint32(1) << quint64(0xdeadbeef);
         QMimeData mime;
         mime.setData("OV_DataDefItems", bytes);
-        QVERIFY(model.dropMimeData(&mime, Qt::MoveAction, 0, 0, QModelIndex()));
+        QVERIFY(!model.dropMimeData(&mime, Qt::MoveAction, 0, 0, QModelIndex()));
         QCOMPARE(shape(model.rootNode()), QStringLiteral("article(A,B)"));
         // Truncated data and other formats change nothing.
         QMimeData truncated;
