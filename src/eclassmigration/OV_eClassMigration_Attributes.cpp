@@ -651,7 +651,7 @@ void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &reco
 
     attribute.setValue(field(attributeDef, "MigrationStatus"), OV_eClassMigration::migratedStatus());
     attribute.setState(OrveloItem::StateModified, false);
-    const QString code = attribute.value(field(attributeDef, "AttributeId")).toString();
+    const QString code = attributeCode(attribute.value(field(attributeDef, "AttributeId")).toString());
     const QString articleId = record.sourceItem.value(field(classificationDef, "ArticleId")).toString();
     const auto info = [&](const QString &text) {
         OV_eClassMigration_Log::info(text.arg(code, targetClass, articleId, record.ean));
@@ -933,7 +933,8 @@ void OV_eClassMigration_Attributes::migrateSplitAttributes(const SplitTable &spl
             continue;
         QHash<QString, OrveloItem> attributesByCode;
         for (const OrveloItem &attribute : attributes)
-            attributesByCode.insert(attribute.value(codeField).toString(), attribute);
+            attributesByCode.insert(OV_eClassMigration_Identifiers::attributeCode(attribute.value(codeField).toString()),
+                                    attribute);
         const QString sourceClassCode = source.value(groupField).toString();
         // A code the class and its constraints both list is handled once.
         QList<OV_ClassSystemProperty> classProperties;

@@ -587,12 +587,22 @@ OrveloItem OV_eClassMigration_Classes::newClassification(const QUuid &articleId,
 
 OrveloItem OV_eClassMigration_Classes::sourceClassification(const QString &systemName, const QUuid &articleId) const
 {
-    const int articleField = field("ArticleId");
-    for (const OrveloItem &row : shared().sourceClassificationsBySystem.value(systemName)) {
-        if (classUuid(row.value(articleField)) == articleId)
-            return row;
+    const QList<OrveloItem> rows = shared().sourceClassificationsBySystem.value(systemName);
+    SourceIndex &index = m_sourceIndex;
+    if (!index.built || index.system != systemName || index.rows.constData() != rows.constData()
+        || index.rows.size() != rows.size()) {
+        const int articleField = field("ArticleId");
+        index.byArticle.clear();
+        for (const OrveloItem &row : rows) {
+            const QUuid id = classUuid(row.value(articleField));
+            if (!index.byArticle.contains(id))
+                index.byArticle.insert(id, row);
+        }
+        index.system = systemName;
+        index.rows = rows;
+        index.built = true;
     }
-    return OrveloItem();
+    return index.byArticle.value(articleId);
 }
 
 void OV_eClassMigration_Classes::appendCommand(const QUuid &articleId, const QString &sourceCode,

@@ -137,6 +137,17 @@ private:
     bool writeFailed(const QString &function, const QString &text, const QString &error);
     void appendCommand(const QUuid &articleId, const QString &sourceCode, const QString &targetCode,
                        const QHash<QString, OrveloItem> &targets, const char *logText, QList<OrveloItem> &newRows);
+
+    // The first row per article of one system's source list; rebuilt when
+    // the list it was built from changed.
+    struct SourceIndex
+    {
+        QString system;
+        QList<OrveloItem> rows;
+        bool built = false;
+        QHash<QUuid, OrveloItem> byArticle;
+    };
+    mutable SourceIndex m_sourceIndex;
 };
 
 class OV_eClassMigration_Classes_Async : public OV_eClassMigration_Base_Async

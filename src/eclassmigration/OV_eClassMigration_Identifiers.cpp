@@ -19,6 +19,14 @@ QString propertyCode(const QString &irdi)
     return match.hasMatch() ? match.captured(0) : QString();
 }
 
+QString attributeCode(const QString &attributeId)
+{
+    if (!attributeId.contains(QLatin1Char('#')))
+        return attributeId;
+    const QString code = propertyCode(attributeId);
+    return code.isEmpty() ? attributeId : code;
+}
+
 QString versionStripped(const QString &irdi)
 {
     constexpr qsizetype versionLength = 3;

@@ -16,6 +16,10 @@ QStringList ruleKey(const QString &sourcePropertyCode, const QString &targetClas
 // "0173-1#02-AAA123#005"); empty when the IRDI holds none.
 QString propertyCode(const QString &irdi);
 
+// The property code an attribute row's AttributeId names: the text itself,
+// or the code inside it when it is an IRDI (stored attributes hold either).
+QString attributeCode(const QString &attributeId);
+
 // The IRDI without its last three characters (its version):
 // "0173-1#02-AAA005#005" gives "0173-1#02-AAA005#". Shorter texts give "".
 QString versionStripped(const QString &irdi);

@@ -32,6 +32,26 @@ private Q_SLOTS:
         QCOMPARE(Ids::propertyCode(irdi), code);
     }
 
+    // An attribute row names its property by code or by IRDI.
+    void attributeCode_data()
+    {
+        QTest::addColumn<QString>("attributeId");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("code") << QStringLiteral("ZZA123") << QStringLiteral("ZZA123");
+        QTest::newRow("IRDI") << QStringLiteral("9999-1#02-ZZA123#005") << QStringLiteral("ZZA123");
+        QTest::newRow("other text without an IRDI's separator")
+            << QStringLiteral("X-ZZA123-1") << QStringLiteral("X-ZZA123-1");
+        QTest::newRow("IRDI-like text without a code") << QStringLiteral("9999-1#02-zz#005")
+                                                       << QStringLiteral("9999-1#02-zz#005");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void attributeCode()
+    {
+        QFETCH(QString, attributeId);
+        QFETCH(QString, code);
+        QCOMPARE(Ids::attributeCode(attributeId), code);
+    }
+
     // Only the version goes: codes whose digits repeat the version stay apart.
     void versionStripped_data()
     {

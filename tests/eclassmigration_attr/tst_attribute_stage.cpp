@@ -14,11 +14,15 @@
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "eclassmigration/OV_eClassMigration_Run.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "import/eclass/OV_eClassImport.h"
+#include "import/eclass/OV_eClassImportResult.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -429,6 +433,63 @@ private Q_SLOTS:
         for (const StageArticle &article : articles)
             QCOMPARE(attributeCodes(article.target), QStringList{"ZZB001"});
         checkNothingLost(articles);
+    }
+
+    // Values imported from a value file meet the property rules whether the
+    // file names the attribute by its code or by its IRDI.
+    void importedValuesFollowTheRules_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QStringList>("attributeIds");
+        const QString irdi = AttributeSeed::irdi(QStringLiteral("ZZA001"), QStringLiteral("005"));
+        QTest::newRow("IRDI") << "Attribute Id" << QStringList{irdi, irdi};
+        QTest::newRow("IRDI under its own heading") << "IRDI" << QStringList{irdi};
+        QTest::newRow("code, then IRDI of the same property") << "Attribute Id" << QStringList{"ZZA001", irdi};
+    }
+    void importedValuesFollowTheRules()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QStringList, attributeIds);
+        addRules({"REST ZZA001 ZZB001"});
+        AttributeSeed seed(db);
+        QList<StageArticle> articles;
+        QString csv = QStringLiteral("GTIN;System;Group Id;%1;Sprache;Value\n").arg(heading);
+        for (const QString &attributeId : std::as_const(attributeIds)) {
+            StageArticle article;
+            article.ean = QStringLiteral("40000000%1").arg(++eanNumber, 5, 10, QLatin1Char('0'));
+            article.id = db.addArticle(pool, article.ean);
+            article.target = seed.classification(article.id, kTarget, kTargetClass);
+            csv += QStringList{article.ean, kSource, kSourceClass, attributeId, QStringLiteral("de"), QStringLiteral("12,5")}.join(
+                       QLatin1Char(';'))
+                   + QLatin1Char('\n');
+            articles.append(article);
+        }
+        check();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(QStringLiteral("values.csv"));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv.toUtf8());
+        file.close();
+        OV_eClassImport import;
+        import.setDbConnection(db.connection);
+        import.setAssortmentId(pool);
+        OV_eClassImportResult result;
+        QVERIFY2(import.importFile(fileName, result), qPrintable(result.errorText));
+        for (StageArticle &article : articles) {
+            article.source = OV_SqlDialect::variantToUuid(
+                db.scalar(QStringLiteral("SELECT Id FROM %1 WHERE ArticleId = ? AND System = ?").arg(table("Classification")),
+                          {article.id, kSource}));
+            QVERIFY(!article.source.isNull());
+        }
+        prepareStep(articles);
+        QCOMPARE(runStep(), QStringList{});
+        QCOMPARE(recordStatuses().value(0), QStringLiteral("REST"));
+        for (const StageArticle &article : std::as_const(articles)) {
+            QCOMPARE(attributeCodes(article.target), QStringList{"ZZB001"});
+            QCOMPARE(sourceAttributeStatus(article.source), QStringLiteral("1"));
+        }
     }
 
     // Without rules for the step, or when they cannot be read, the step
