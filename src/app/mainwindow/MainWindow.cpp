@@ -93,7 +93,7 @@ const QStringList &mainWindowHiddenActions()
         QStringLiteral("actionexcel"), QStringLiteral("actionexcel_2"),
         QStringLiteral("actionXML_Import_Profiles"), QStringLiteral("actionUser"),
         QStringLiteral("actionUsergroup"), QStringLiteral("actionScopes"),
-        QStringLiteral("actionUser_X_Client"), QStringLiteral("actionFilter_Data_Status"),
+        QStringLiteral("actionFilter_Data_Status"),
         QStringLiteral("actionRessources"), QStringLiteral("actionUpdate")};
     return names;
 }

@@ -1,0 +1,12 @@
+// The user and client administration started from the main window's menu.
+
+#include "app/mainwindow/MainWindow.h"
+
+#include "gui/users/OV_ClientsDialog.h"
+
+void MainWindow::on_actionUser_X_Client_triggered()
+{
+    OV_ClientsDialog dialog(this);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
