@@ -3,10 +3,18 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "gui/users/OV_ClientsDialog.h"
+#include "gui/users/OV_UserDialog.h"
 
 void MainWindow::on_actionUser_X_Client_triggered()
 {
     OV_ClientsDialog dialog(this);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
+
+void MainWindow::on_actionUser_triggered()
+{
+    OV_UserDialog dialog(this);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }

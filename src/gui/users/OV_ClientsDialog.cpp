@@ -22,34 +22,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *formLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QFrame *verticalLine(QWidget *parent, const char *name)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QPushButton *iconButton(QWidget *parent, const char *name, const QString &icon, const QString &tip)
-{
-    auto *button = new QPushButton(QIcon(icon), QString(), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMaximumWidth(50);
-    button->setToolTip(tip);
-    return button;
-}
-
-} // namespace
+using OV_UsersForm::iconButton;
+using OV_UsersForm::verticalLine;
 
 OV_ClientsDialog::OV_ClientsDialog(QWidget *parent)
     : QDialog(parent)
@@ -81,7 +55,7 @@ void OV_ClientsDialog::buildForm()
 
     auto *users = new QVBoxLayout;
     users->setObjectName(QStringLiteral("verticalLayout_3"));
-    users->addWidget(formLabel(this, "user_lb", tr("Users:")));
+    users->addWidget(OV_UsersForm::label(this, "user_lb", tr("Users:")));
     m_userView = new QTreeView(this);
     m_userView->setObjectName(QStringLiteral("User_tv"));
     m_userView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -93,22 +67,21 @@ void OV_ClientsDialog::buildForm()
     fieldColumn->setObjectName(QStringLiteral("verticalLayout_2"));
     auto *fields = new QGridLayout;
     fields->setObjectName(QStringLiteral("gridLayout_2"));
-    fields->addWidget(formLabel(this, "label_4", tr("User:")), 0, 0);
+    fields->addWidget(OV_UsersForm::label(this, "label_4", tr("User:")), 0, 0);
     fields->addItem(new QSpacerItem(5, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 1);
     const auto addField = [&](int row, const char *labelName, const QString &text, const char *editName) {
-        fields->addWidget(formLabel(this, labelName, text), row, 0);
+        fields->addWidget(OV_UsersForm::label(this, labelName, text), row, 0);
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(editName));
         fields->addWidget(edit, row, 2);
-        m_fields.append(edit);
         return edit;
     };
-    m_name = addField(1, "name_lb", tr("Name:"), "name_tb");
-    m_familyName = addField(2, "label_Name", tr("Familiy name:"), "familyname_tb");
-    m_nickname = addField(3, "label", tr("Nickname:"), "nickname_tb");
-    m_userName = addField(4, "label_2", tr("Username:"), "username_tb");
-    m_password = addField(5, "label_3", tr("Password:"), "pwd_tb");
-    m_password->setEchoMode(QLineEdit::Password);
+    m_fields.name = addField(1, "name_lb", tr("Name:"), "name_tb");
+    m_fields.familyName = addField(2, "label_Name", tr("Familiy name:"), "familyname_tb");
+    m_fields.nickname = addField(3, "label", tr("Nickname:"), "nickname_tb");
+    m_fields.userName = addField(4, "label_2", tr("Username:"), "username_tb");
+    m_fields.password = addField(5, "label_3", tr("Password:"), "pwd_tb");
+    m_fields.maskPassword();
     fieldColumn->addLayout(fields);
     fieldColumn->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     grid->addLayout(fieldColumn, 0, 2);
@@ -116,7 +89,7 @@ void OV_ClientsDialog::buildForm()
 
     auto *clients = new QVBoxLayout;
     clients->setObjectName(QStringLiteral("verticalLayout"));
-    clients->addWidget(formLabel(this, "client_lb", tr("Clients:")));
+    clients->addWidget(OV_UsersForm::label(this, "client_lb", tr("Clients:")));
     m_clientView = new QTreeView(this);
     m_clientView->setObjectName(QStringLiteral("Clients_tv"));
     clients->addWidget(m_clientView);
@@ -136,8 +109,7 @@ void OV_ClientsDialog::refresh()
 {
     m_user = OV_UserDefinition();
     m_client = Orvelo_Client();
-    for (QLineEdit *field : std::as_const(m_fields))
-        field->clear();
+    m_fields.clear();
     loadUsers();
     loadClients();
     enableEditing();
@@ -148,8 +120,7 @@ void OV_ClientsDialog::refresh()
 void OV_ClientsDialog::enableEditing()
 {
     const bool hasUser = !m_user.id().isNull();
-    for (QLineEdit *field : std::as_const(m_fields))
-        field->setEnabled(hasUser);
+    m_fields.setEnabled(hasUser);
     m_clients.checkColumn = hasUser ? 0 : -1;
     m_delete->setEnabled(!m_client.id().isNull());
 }
@@ -191,11 +162,7 @@ void OV_ClientsDialog::on_User_tv_clicked(const QModelIndex &index)
     m_client = Orvelo_Client();
     enableEditing();
     markLinkedClients();
-    m_userName->setText(m_user.userName());
-    m_password->clear();
-    m_familyName->setText(m_user.familyName());
-    m_nickname->setText(m_user.nickname());
-    m_name->setText(m_user.name());
+    m_fields.show(m_user);
 }
 
 void OV_ClientsDialog::on_Clients_tv_clicked(const QModelIndex &index)
@@ -262,25 +229,13 @@ void OV_ClientsDialog::saveUser()
     if (m_user.id().isNull())
         return;
     OV_UserDefinition user = m_user;
-    user.setName(m_name->text());
-    user.setFamilyName(m_familyName->text());
-    user.setUserName(m_userName->text());
-    user.setNickname(m_nickname->text());
-    const QString refusal = OV_UserAdmin::userNameRefusal(user.userName(), user.id());
-    if (!refusal.isEmpty()) {
-        QMessageBox::critical(this, tr("Error updating user"), refusal);
-        return;
-    }
-    if (!m_password->text().isEmpty() && !user.setPassword(m_password->text())) {
-        QMessageBox::critical(this, tr("Error updating user"), tr("The password could not be hashed; nothing was saved."));
-        return;
-    }
-    auto *users = OV_User_Db_Object::instance();
-    if (!users->update(QList<OV_UserDefinition>{user}, -1)) {
-        QMessageBox::critical(this, tr("Error updating user"), users->lastError());
-    } else {
+    m_fields.applyTo(&user);
+    const QString error = OV_UserAdmin::saveUser(&user, m_fields.password->text());
+    if (error.isEmpty()) {
         m_user = user;
-        m_password->clear();
+        m_fields.password->clear();
+    } else {
+        QMessageBox::critical(this, tr("Error updating user"), error);
     }
     loadUsers();
 }

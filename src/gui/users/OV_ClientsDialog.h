@@ -2,6 +2,7 @@
 
 #include "core/items/OV_UserDefinition.h"
 #include "core/items/Orvelo_Client.h"
+#include "gui/users/OV_UserFields.h"
 #include "models/Orvelo_Clients_Model.h"
 #include "models/ov_User_Model.h"
 
@@ -9,7 +10,6 @@
 #include <QModelIndex>
 #include <QUuid>
 
-class QLineEdit;
 class QPushButton;
 class QTreeView;
 
@@ -51,12 +51,7 @@ private:
     Orvelo_Client m_client;
     QTreeView *m_userView = nullptr;
     QTreeView *m_clientView = nullptr;
-    QList<QLineEdit *> m_fields;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_familyName = nullptr;
-    QLineEdit *m_nickname = nullptr;
-    QLineEdit *m_userName = nullptr;
-    QLineEdit *m_password = nullptr;
+    OV_UserFields m_fields;
     QPushButton *m_delete = nullptr;
     QPushButton *m_add = nullptr;
 };
