@@ -16,6 +16,12 @@
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_ClientsDialog.h"
+#include "gui/users/OV_UserDialog.h"
+#include "gui/users/ov_User_Add_Dialog.h"
+#include "core/items/OV_UserXUsergroup.h"
+#include "core/items/Orvelo_UserGroup.h"
+#include "db/tables/OV_UserGroups_Db_Object.h"
+#include "db/tables/OV_User_X_UserGroups_Db_Object.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -45,6 +52,8 @@ public:
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QStringList clientNames;
+    // User name and password per press of "Add" in the add user dialog.
+    QList<QStringList> newUsers;
 
 private:
     void act()
@@ -56,6 +65,16 @@ private:
             if (!button)
                 button = box->button(QMessageBox::Ok);
             button->click();
+        } else if (auto *addUser = qobject_cast<ov_User_Add_Dialog *>(modal)) {
+            if (newUsers.isEmpty()) {
+                addUser->close();
+                return;
+            }
+            const QStringList texts = newUsers.takeFirst();
+            addUser->findChild<QLineEdit *>(QStringLiteral("username_tb"))->setText(texts.value(0));
+            addUser->findChild<QLineEdit *>(QStringLiteral("password_tb"))->setText(texts.value(1));
+            QMetaObject::invokeMethod(addUser->findChild<QPushButton *>(QStringLiteral("Add_btn")), "click",
+                                      Qt::QueuedConnection);
         } else if (auto *add = qobject_cast<OV_Client_Add_Dialog *>(modal)) {
             if (clientNames.isEmpty()) {
                 add->close();
@@ -122,14 +141,16 @@ class TestClientsDialog : public QObject
     QUuid ben;
 
     // Runs the test's steps on the dialog the menu entry opens, then closes it.
-    void inDialog(const std::function<void(OV_ClientsDialog *)> &steps)
+    template <class Dialog = OV_ClientsDialog>
+    void inDialog(const std::function<void(std::type_identity_t<Dialog> *)> &steps,
+                  const QString &actionName = QStringLiteral("actionUser_X_Client"))
     {
-        QAction *action = window->findChild<QAction *>(QStringLiteral("actionUser_X_Client"));
+        QAction *action = window->findChild<QAction *>(actionName);
         QVERIFY(action);
         QVERIFY(action->isEnabled());
         bool ran = false;
         QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<OV_ClientsDialog *>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
             if (dialog) {
                 steps(dialog);
                 ran = true;
@@ -363,6 +384,94 @@ private Q_SLOTS:
         QCOMPARE(exists, !gone);
         QCOMPARE(linkedClients(anna).contains(target), !gone && !client.isEmpty());
         QCOMPARE(storedUser(anna).nickname(), nicknameBefore);
+    }
+
+    // New users: refused without a name or password or with a taken name;
+    // otherwise stored with a salted form that signs in.
+    void addUsers()
+    {
+        DialogUser user;
+        user.newUsers = {{"", "pw"}, {"carla", ""}, {"Anna", "pw"}, {"carla", "Sommer 24"}};
+        const int before = int(OV_User_Db_Object::instance()->select(QVariantList()).size());
+        inDialog<OV_UserDialog>(
+            [&](OV_UserDialog *dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Orvelo® Itemvault - Users"));
+                QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("pushB_Delete"))->isEnabled());
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
+                auto *users = dialog->findChild<QTreeView *>(QStringLiteral("treeView_User"));
+                QVERIFY(rowOf(users, QStringLiteral("carla"), 0).isValid());
+            },
+            QStringLiteral("actionUser"));
+        const QList<OV_UserDefinition> after = OV_User_Db_Object::instance()->select(QVariantList());
+        QCOMPARE(int(after.size()), before + 1);
+        QString form;
+        for (const OV_UserDefinition &row : after)
+            if (row.userName() == QLatin1String("carla"))
+                form = row.value(OV_UserDefinition::FieldPassword).toString();
+        QVERIFY2(form.startsWith(QStringLiteral("pbkdf2-sha256$")), qPrintable(form));
+        QVERIFY(OV_UserDefinition::verifyPassword(QStringLiteral("Sommer 24"), form));
+        QCOMPARE(user.boxes.size(), 4);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(user.boxes.at(i).startsWith(QStringLiteral("Error adding user|")), qPrintable(user.boxes.at(i)));
+        QCOMPARE(user.boxes.at(3), QStringLiteral("Add User|User succesfull added"));
+    }
+
+    // Ticking a group writes the membership, unticking removes it; a
+    // deleted user takes its memberships and client links with it.
+    void membershipsAndUserDelete()
+    {
+        Orvelo_UserGroup group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(Orvelo_UserGroup::FieldId, groupId);
+        group.setValue(Orvelo_UserGroup::FieldName, QStringLiteral("Einkauf"));
+        QVERIFY(OV_UserGroups_Db_Object::instance()->insertItem(group));
+        const QUuid dora = addUser(QStringLiteral("dora"));
+        OV_UserXClient link;
+        link.setValue(OV_UserXClient::FieldUserId, dora);
+        link.setValue(OV_UserXClient::FieldClientsId, ORV_Db_Controller::instance()->clientId());
+        QVERIFY(OV_User_X_Clients_Db_Object::instance()->insertItem(link));
+        const auto groupsOf = [](const QUuid &userId) {
+            QList<QUuid> ids;
+            for (const OV_UserXUsergroup &row :
+                 OV_User_X_UserGroups_Db_Object::instance()->select({QVariant::fromValue(userId)}, 0))
+                ids << row.value(357).toUuid();
+            return ids;
+        };
+        DialogUser user;
+        inDialog<OV_UserDialog>(
+            [&](OV_UserDialog *dialog) {
+                auto *users = dialog->findChild<QTreeView *>(QStringLiteral("treeView_User"));
+                auto *groups = dialog->findChild<QTreeView *>(QStringLiteral("Usergroups_lv"));
+                QVERIFY(!(groups->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable));
+                click(users, rowOf(users, QStringLiteral("dora"), 0));
+                QModelIndex box = rowOf(groups, QStringLiteral("Einkauf"), 0);
+                groups->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(groups, box);
+                QCOMPARE(groupsOf(dora), QList<QUuid>{groupId});
+                click(users, rowOf(users, QStringLiteral("anna"), 0));
+                QCOMPARE(rowOf(groups, QStringLiteral("Einkauf"), 0).data(Qt::CheckStateRole).toInt(),
+                         int(Qt::Unchecked));
+                click(users, rowOf(users, QStringLiteral("dora"), 0));
+                box = rowOf(groups, QStringLiteral("Einkauf"), 0);
+                QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+                groups->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole);
+                click(groups, box);
+                QVERIFY(groupsOf(dora).isEmpty());
+                groups->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(groups, box);
+                QCOMPARE(groupsOf(dora), QList<QUuid>{groupId});
+                dialog->findChild<QPushButton *>(QStringLiteral("pushB_Delete"))->click();
+                QVERIFY(!dialog->findChild<QLineEdit *>(QStringLiteral("name_tb"))->isEnabled());
+                QVERIFY(!rowOf(users, QStringLiteral("dora"), 0).isValid());
+            },
+            QStringLiteral("actionUser"));
+        QVERIFY(storedUser(dora).id().isNull());
+        QVERIFY(groupsOf(dora).isEmpty());
+        QVERIFY(linkedClients(dora).isEmpty());
+        QCOMPARE(int(OV_UserGroups_Db_Object::instance()->select(QVariantList()).size()), 1);
+        QCOMPARE(user.boxes.size(), 2);
+        QVERIFY2(user.boxes.at(0).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(0)));
+        QCOMPARE(user.boxes.at(1), QStringLiteral("Deleting User|User succesfull deleted"));
     }
 };
 
