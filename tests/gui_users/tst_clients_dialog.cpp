@@ -308,6 +308,31 @@ private Q_SLOTS:
         QCOMPARE(user.boxes, QStringList());
     }
 
+    // A link the database refuses (its client went meanwhile) is not
+    // shown as written: the box goes back and the reason is shown.
+    void refusedLinkPutsTheBoxBack()
+    {
+        const QUuid gone = addClient(QStringLiteral("Verschwunden"));
+        QVERIFY(!gone.isNull());
+        DialogUser user;
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *users = dialog->findChild<QTreeView *>(QStringLiteral("User_tv"));
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            click(users, rowOf(users, QStringLiteral("ben"), 0));
+            const QModelIndex box = rowOf(clients, QStringLiteral("Verschwunden"), 0);
+            Orvelo_Client row;
+            row.setId(gone);
+            QVERIFY(Orvelo_Client_Db_Object::instance()->deleteRecords(row, -1));
+            clients->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+            click(clients, box);
+            QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        });
+        QVERIFY(!linkedClients(ben).contains(gone));
+        QCOMPARE(user.boxes.size(), 1);
+        QVERIFY2(user.boxes.first().startsWith(QStringLiteral("Error updating user client|")),
+                 qPrintable(user.boxes.first()));
+    }
+
     // A new client gets its code from the name; an empty name is refused.
     void addClients()
     {
