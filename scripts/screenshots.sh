@@ -66,7 +66,7 @@ ls -1 "$out"
 
 # The windows drawn by their own offscreen tests: validation, code lists,
 # publishing, the text-generation dialogs, product-format images, group maps,
-# media check.
-for part in validation codelists publishing classification productimages groupmaps mediacheck; do
+# media check, users and clients.
+for part in validation codelists publishing classification productimages groupmaps mediacheck users; do
   "$root/scripts/screenshots-$part.sh"
 done

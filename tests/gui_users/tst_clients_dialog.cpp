@@ -38,6 +38,16 @@
 
 namespace {
 
+// With IV_SHOT_DIR set, the window as a PNG of that name there.
+void shoot(QWidget *window, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("IV_SHOT_DIR"))
+        return;
+    QApplication::processEvents();
+    QVERIFY(window->grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QLatin1Char('/') + name));
+}
+
+
 // Answers what the dialog shows: message boxes (recorded as "title|text",
 // questions answered with the chosen button) and the client add dialog (one
 // name per press of "Save", then closed).
@@ -73,6 +83,8 @@ private:
             const QStringList texts = newUsers.takeFirst();
             addUser->findChild<QLineEdit *>(QStringLiteral("username_tb"))->setText(texts.value(0));
             addUser->findChild<QLineEdit *>(QStringLiteral("password_tb"))->setText(texts.value(1));
+            if (newUsers.isEmpty())
+                shoot(addUser, QStringLiteral("users-add-user-dialog.png"));
             QMetaObject::invokeMethod(addUser->findChild<QPushButton *>(QStringLiteral("Add_btn")), "click",
                                       Qt::QueuedConnection);
         } else if (auto *add = qobject_cast<OV_Client_Add_Dialog *>(modal)) {
@@ -81,6 +93,8 @@ private:
                 return;
             }
             add->findChild<QLineEdit *>(QStringLiteral("name_tb"))->setText(clientNames.takeFirst());
+            if (clientNames.isEmpty())
+                shoot(add, QStringLiteral("users-add-client-dialog.png"));
             // Queued: the box that "Save" shows is answered by this timer.
             QMetaObject::invokeMethod(add->findChild<QPushButton *>(QStringLiteral("ok_btn")), "click",
                                       Qt::QueuedConnection);
@@ -298,6 +312,7 @@ private Q_SLOTS:
             click(users, rowOf(users, QStringLiteral("anna"), 0));
             box = rowOf(clients, QStringLiteral("Linkpartner"), 0);
             QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+            shoot(dialog, QStringLiteral("users-clients-dialog.png"));
             // A click beside the box writes nothing new.
             click(clients, box);
             QCOMPARE(linkedClients(anna), QList<QUuid>{north});
@@ -479,6 +494,7 @@ private Q_SLOTS:
                 click(users, rowOf(users, QStringLiteral("dora"), 0));
                 box = rowOf(groups, QStringLiteral("Einkauf"), 0);
                 QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+                shoot(dialog, QStringLiteral("users-user-dialog.png"));
                 groups->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole);
                 click(groups, box);
                 QVERIFY(groupsOf(dora).isEmpty());
