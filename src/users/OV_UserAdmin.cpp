@@ -5,6 +5,10 @@
 #include "core/items/OV_UserXUsergroup.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_TransactionScope.h"
+#include "core/items/OV_UsergroupXscopes.h"
+#include "core/items/Orvelo_UserGroup.h"
+#include "db/tables/OV_UserGroups_Db_Object.h"
+#include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
 #include "db/tables/OV_User_Db_Object.h"
 #include "db/tables/OV_User_X_Clients_Db_Object.h"
 #include "db/tables/OV_User_X_UserGroups_Db_Object.h"
@@ -96,6 +100,38 @@ QString deleteUser(const QUuid &userId, bool *deleted)
         OV_UserDefinition key;
         key.setId(userId);
         return users->deleteRecords(key, -1) ? QString() : users->lastError();
+    });
+    *deleted = error.isEmpty() && found;
+    return error;
+}
+
+QString deleteUserGroup(const QUuid &groupId, bool *deleted)
+{
+    *deleted = false;
+    auto *groups = OV_UserGroups_Db_Object::instance();
+    bool found = false;
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+        QList<Orvelo_UserGroup> rows;
+        if (!groups->select(rows, QVariantList()))
+            return groups->lastError();
+        for (const Orvelo_UserGroup &row : std::as_const(rows))
+            found = found || row.value(Orvelo_UserGroup::FieldId).toUuid() == groupId;
+        if (!found)
+            return QString();
+        auto *memberships = OV_User_X_UserGroups_Db_Object::instance();
+        QList<OV_UserXUsergroup> all;
+        if (!memberships->select(all, QVariantList()))
+            return memberships->lastError();
+        for (const OV_UserXUsergroup &membership : std::as_const(all))
+            if (membership.value(357).toUuid() == groupId && !memberships->deleteRecords(membership, -1))
+                return memberships->lastError();
+        auto *scopes = OV_UserGroups_X_Scope_Db_Object::instance();
+        for (const OV_UsergroupXscopes &assignment : scopes->select({QVariant::fromValue(groupId)}, 0))
+            if (!scopes->deleteRecords(assignment, -1))
+                return scopes->lastError();
+        Orvelo_UserGroup key;
+        key.setValue(Orvelo_UserGroup::FieldId, groupId);
+        return groups->deleteRecords(key, -1) ? QString() : groups->lastError();
     });
     *deleted = error.isEmpty() && found;
     return error;

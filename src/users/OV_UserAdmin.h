@@ -23,4 +23,8 @@ QString addUser(OV_UserDefinition user, const QString &password);
 // transaction; *deleted tells whether a row went.
 QString deleteUser(const QUuid &userId, bool *deleted);
 
+// Deletes the user group with its memberships and scope assignments in one
+// transaction; *deleted tells whether a row went.
+QString deleteUserGroup(const QUuid &groupId, bool *deleted);
+
 } // namespace OV_UserAdmin

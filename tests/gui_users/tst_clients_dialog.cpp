@@ -17,6 +17,12 @@
 #include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_ClientsDialog.h"
 #include "gui/users/OV_UserDialog.h"
+#include "gui/users/OV_UserGroupDialog.h"
+#include "core/items/OV_ScopeDefinition.h"
+#include "core/items/OV_UsergroupXscopes.h"
+#include "db/tables/OV_Scope_Db_Object.h"
+#include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
+#include <QTextEdit>
 #include "gui/users/ov_User_Add_Dialog.h"
 #include "core/items/OV_UserXUsergroup.h"
 #include "core/items/Orvelo_UserGroup.h"
@@ -62,6 +68,8 @@ public:
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QStringList clientNames;
+    // Name per press of "Add" in the add user group dialog.
+    QStringList groupNames;
     // User name and password per press of "Add" in the add user dialog.
     QList<QStringList> newUsers;
 
@@ -75,6 +83,14 @@ private:
             if (!button)
                 button = box->button(QMessageBox::Ok);
             button->click();
+        } else if (auto *addGroup = qobject_cast<OV_Usergroup_Add_Dialog *>(modal)) {
+            if (groupNames.isEmpty()) {
+                addGroup->close();
+                return;
+            }
+            addGroup->findChild<QLineEdit *>(QStringLiteral("UsergroupName_tb"))->setText(groupNames.takeFirst());
+            QMetaObject::invokeMethod(addGroup->findChild<QPushButton *>(QStringLiteral("add_btn")), "click",
+                                      Qt::QueuedConnection);
         } else if (auto *addUser = qobject_cast<ov_User_Add_Dialog *>(modal)) {
             if (newUsers.isEmpty()) {
                 addUser->close();
@@ -513,6 +529,87 @@ private Q_SLOTS:
         QCOMPARE(user.boxes.size(), 2);
         QVERIFY2(user.boxes.at(0).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(0)));
         QCOMPARE(user.boxes.at(1), QStringLiteral("Deleting User|User succesfull deleted"));
+    }
+
+    // Groups added (an empty name refused), scopes assigned and taken away,
+    // the description written when its editing ends, and a deleted group
+    // taking its memberships and assignments with it.
+    void userGroups()
+    {
+        OV_ScopeDefinition scope;
+        const QUuid scopeId = QUuid::createUuid();
+        scope.setValue(OV_ScopeDefinition::FieldId, scopeId);
+        scope.setValue(OV_ScopeDefinition::FieldName, QStringLiteral("Pflege"));
+        QVERIFY(OV_Scope_Db_Object::instance()->insertItem(scope));
+        const auto scopesOf = [](const QUuid &groupId) {
+            QList<QUuid> ids;
+            for (const OV_UsergroupXscopes &row :
+                 OV_UserGroups_X_Scope_Db_Object::instance()->select({QVariant::fromValue(groupId)}, 0))
+                ids << row.value(OV_UsergroupXscopes::FieldScopeId).toUuid();
+            return ids;
+        };
+        const auto groupNamed = [](const QString &name) {
+            for (const Orvelo_UserGroup &row : OV_UserGroups_Db_Object::instance()->select(QVariantList()))
+                if (row.value(Orvelo_UserGroup::FieldName).toString() == name)
+                    return row;
+            return Orvelo_UserGroup();
+        };
+        DialogUser user;
+        user.groupNames = {QString(), QStringLiteral("Redaktion")};
+        QUuid groupId;
+        inDialog<OV_UserGroupDialog>(
+            [&](OV_UserGroupDialog *dialog) {
+                auto *groups = dialog->findChild<QTreeView *>(QStringLiteral("Usergroup_lv"));
+                auto *scopes = dialog->findChild<QTreeView *>(QStringLiteral("Scopes_lv"));
+                auto *description = dialog->findChild<QTextEdit *>(QStringLiteral("UsergroupDesc_tb"));
+                QVERIFY(!description->isEnabled());
+                QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->isEnabled());
+                QVERIFY(!(rowOf(scopes, QStringLiteral("Pflege"), 0).flags() & Qt::ItemIsUserCheckable));
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
+                groupId = groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).toUuid();
+                QVERIFY(!groupId.isNull());
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                // Typing writes nothing until the editing ends.
+                description->setPlainText(QStringLiteral("Texte und Bilder"));
+                QVERIFY(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString().isEmpty());
+                QFocusEvent focusOut(QEvent::FocusOut);
+                QApplication::sendEvent(description, &focusOut);
+                QCOMPARE(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString(),
+                         QStringLiteral("Texte und Bilder"));
+                QModelIndex box = rowOf(scopes, QStringLiteral("Pflege"), 0);
+                scopes->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(scopes, box);
+                QCOMPARE(scopesOf(groupId), QList<QUuid>{scopeId});
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                box = rowOf(scopes, QStringLiteral("Pflege"), 0);
+                QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+                shoot(dialog, QStringLiteral("users-usergroup-dialog.png"));
+                scopes->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole);
+                click(scopes, box);
+                QVERIFY(scopesOf(groupId).isEmpty());
+                scopes->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(scopes, box);
+                OV_UserXUsergroup membership;
+                membership.setValue(356, anna);
+                membership.setValue(357, groupId);
+                QVERIFY(OV_User_X_UserGroups_Db_Object::instance()->insertItem(membership));
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->click();
+                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 1).isValid());
+                QVERIFY(!description->isEnabled());
+            },
+            QStringLiteral("actionUsergroup"));
+        QVERIFY(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).isNull()
+                || groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).toUuid().isNull());
+        QVERIFY(scopesOf(groupId).isEmpty());
+        for (const OV_UserXUsergroup &row :
+             OV_User_X_UserGroups_Db_Object::instance()->select({QVariant::fromValue(anna)}, 0))
+            QVERIFY(row.value(357).toUuid() != groupId);
+        QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()), 1);
+        QCOMPARE(user.boxes.size(), 4);
+        QVERIFY2(user.boxes.at(0).startsWith(QStringLiteral("Error adding usergroup|")), qPrintable(user.boxes.at(0)));
+        QCOMPARE(user.boxes.at(1), QStringLiteral("Add Usergroup|Usergroup succesfull added"));
+        QVERIFY2(user.boxes.at(2).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(2)));
+        QCOMPARE(user.boxes.at(3), QStringLiteral("Deleting Usergroup|Usergroup succesfull deleted"));
     }
 };
 

@@ -92,7 +92,7 @@ const QStringList &mainWindowHiddenActions()
         QStringLiteral("actionBackup"), QStringLiteral("actionRestore"), QStringLiteral("actionModules"),
         QStringLiteral("actionexcel"), QStringLiteral("actionexcel_2"),
         QStringLiteral("actionXML_Import_Profiles"),
-        QStringLiteral("actionUsergroup"), QStringLiteral("actionScopes"),
+        QStringLiteral("actionScopes"),
         QStringLiteral("actionFilter_Data_Status"),
         QStringLiteral("actionRessources"), QStringLiteral("actionUpdate")};
     return names;

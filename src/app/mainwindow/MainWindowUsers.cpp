@@ -4,6 +4,7 @@
 
 #include "gui/users/OV_ClientsDialog.h"
 #include "gui/users/OV_UserDialog.h"
+#include "gui/users/OV_UserGroupDialog.h"
 
 void MainWindow::on_actionUser_X_Client_triggered()
 {
@@ -15,6 +16,13 @@ void MainWindow::on_actionUser_X_Client_triggered()
 void MainWindow::on_actionUser_triggered()
 {
     OV_UserDialog dialog(this);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
+
+void MainWindow::on_actionUsergroup_triggered()
+{
+    OV_UserGroupDialog dialog(this);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }

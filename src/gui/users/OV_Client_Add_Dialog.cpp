@@ -3,6 +3,7 @@
 #include "core/Uuid.h"
 #include "core/items/Orvelo_Client.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
+#include "gui/users/OV_UserFields.h"
 #include "users/OV_ClientAdmin.h"
 
 #include <QFormLayout>
@@ -15,24 +16,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *iconButton(QWidget *parent, const QString &name, const QString &text, const QString &icon)
-{
-    auto *button = new QPushButton(QIcon(icon), text, parent);
-    button->setObjectName(name);
-    button->setIconSize(QSize(24, 16));
-    return button;
-}
-
-QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-} // namespace
 
 OV_Client_Add_Dialog::OV_Client_Add_Dialog(QWidget *parent)
     : QDialog(parent)
@@ -47,13 +30,13 @@ OV_Client_Add_Dialog::OV_Client_Add_Dialog(QWidget *parent)
     m_description = new QTextEdit(this);
     m_description->setObjectName(QStringLiteral("desc_tb"));
     auto *form = new QFormLayout;
-    form->addRow(namedLabel(this, QStringLiteral("name_lb"), tr("Name:")), m_name);
-    form->addRow(namedLabel(this, QStringLiteral("logo_lb"), tr("Logo:")), m_logo);
-    form->addRow(namedLabel(this, QStringLiteral("desc_lb"), tr("Description:")), m_description);
-    QPushButton *save = iconButton(this, QStringLiteral("ok_btn"), tr("Save"),
+    form->addRow(OV_UsersForm::label(this, "name_lb", tr("Name:")), m_name);
+    form->addRow(OV_UsersForm::label(this, "logo_lb", tr("Logo:")), m_logo);
+    form->addRow(OV_UsersForm::label(this, "desc_lb", tr("Description:")), m_description);
+    QPushButton *save = OV_UsersForm::textButton(this, "ok_btn", tr("Save"),
                                    QStringLiteral(":/images/Icons/other_rightspacer/save.png"));
     save->setDefault(true);
-    QPushButton *cancel = iconButton(this, QStringLiteral("cancel_btn"), tr("Cancel"),
+    QPushButton *cancel = OV_UsersForm::textButton(this, "cancel_btn", tr("Cancel"),
                                      QStringLiteral(":/images/Icons/other_rightspacer/cancel.png"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

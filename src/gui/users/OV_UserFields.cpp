@@ -67,4 +67,12 @@ QPushButton *iconButton(QWidget *parent, const char *name, const QString &icon, 
     return button;
 }
 
+QPushButton *textButton(QWidget *parent, const char *name, const QString &text, const QString &icon)
+{
+    auto *button = new QPushButton(QIcon(icon), text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIconSize(QSize(24, 16));
+    return button;
+}
+
 } // namespace OV_UsersForm

@@ -35,4 +35,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text);
 QFrame *verticalLine(QWidget *parent, const char *name);
 // An icon-only button at most 50 pixels wide.
 QPushButton *iconButton(QWidget *parent, const char *name, const QString &icon, const QString &tip);
+// A button with text and a 24 x 16 icon.
+QPushButton *textButton(QWidget *parent, const char *name, const QString &text, const QString &icon);
 } // namespace OV_UsersForm

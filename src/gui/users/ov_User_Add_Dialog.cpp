@@ -12,17 +12,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *textButton(QWidget *parent, const char *name, const QString &text, const QString &icon)
-{
-    auto *button = new QPushButton(QIcon(icon), text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIconSize(QSize(24, 16));
-    return button;
-}
-
-} // namespace
+using OV_UsersForm::textButton;
 
 ov_User_Add_Dialog::ov_User_Add_Dialog(QWidget *parent)
     : QDialog(parent)
