@@ -66,7 +66,8 @@ ls -1 "$out"
 
 # The windows drawn by their own offscreen tests: validation, code lists,
 # publishing, the text-generation dialogs, product-format images, group maps,
-# media check, ECLASS dictionary import and migration, shop preview.
-for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview; do
+# media check, ECLASS dictionary import and migration, shop preview, users
+# and clients.
+for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users; do
   "$root/scripts/screenshots-$part.sh"
 done

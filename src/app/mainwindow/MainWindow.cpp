@@ -91,9 +91,9 @@ const QStringList &mainWindowHiddenActions()
     static const QStringList names{
         QStringLiteral("actionBackup"), QStringLiteral("actionRestore"), QStringLiteral("actionModules"),
         QStringLiteral("actionexcel"), QStringLiteral("actionexcel_2"),
-        QStringLiteral("actionXML_Import_Profiles"), QStringLiteral("actionUser"),
-        QStringLiteral("actionUsergroup"), QStringLiteral("actionScopes"),
-        QStringLiteral("actionUser_X_Client"), QStringLiteral("actionFilter_Data_Status"),
+        QStringLiteral("actionXML_Import_Profiles"),
+        QStringLiteral("actionScopes"),
+        QStringLiteral("actionFilter_Data_Status"),
         QStringLiteral("actionRessources"), QStringLiteral("actionUpdate")};
     return names;
 }

@@ -235,6 +235,9 @@ public slots:
     void on_action_eClass_XML_Import_triggered();
     // Maintenance / code lists: the code-list and mapping-group editor.
     void on_actionManage_codes_triggered();
+    void on_actionUser_X_Client_triggered();
+    void on_actionUser_triggered();
+    void on_actionUsergroup_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
     // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).

@@ -1,0 +1,140 @@
+#include "users/OV_UserAdmin.h"
+
+#include "core/Uuid.h"
+#include "core/items/OV_UserXClient.h"
+#include "core/items/OV_UserXUsergroup.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/OV_TransactionScope.h"
+#include "core/items/OV_UsergroupXscopes.h"
+#include "core/items/Orvelo_UserGroup.h"
+#include "db/tables/OV_UserGroups_Db_Object.h"
+#include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
+#include "db/tables/OV_User_Db_Object.h"
+#include "db/tables/OV_User_X_Clients_Db_Object.h"
+#include "db/tables/OV_User_X_UserGroups_Db_Object.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString trUserAdmin(const char *text)
+{
+    return QCoreApplication::translate("OV_UserAdmin", text);
+}
+
+// Deletes the link rows the user's where definition 0 lists.
+template <class Table> QString deleteLinksOfUser(Table *table, const QUuid &userId)
+{
+    const auto links = table->select({QVariant::fromValue(userId)}, 0);
+    for (const auto &link : links)
+        if (!table->deleteRecords(link, -1))
+            return table->lastError();
+    return QString();
+}
+
+} // namespace
+
+namespace OV_UserAdmin {
+
+QString userNameRefusal(const QString &userName, const QUuid &ownId)
+{
+    if (userName.trimmed().isEmpty())
+        return trUserAdmin("A user needs a user name.");
+    auto *users = OV_User_Db_Object::instance();
+    QList<OV_UserDefinition> all;
+    if (!users->select(all, QVariantList()))
+        return users->lastError();
+    for (const OV_UserDefinition &user : std::as_const(all))
+        if (user.id() != ownId && user.userName().compare(userName, Qt::CaseInsensitive) == 0)
+            return trUserAdmin("The user name \"%1\" is taken.").arg(userName);
+    return QString();
+}
+
+QString saveUser(OV_UserDefinition *user, const QString &password)
+{
+    OV_UserDefinition written = *user;
+    const QString refusal = userNameRefusal(written.userName(), written.id());
+    if (!refusal.isEmpty())
+        return refusal;
+    if (!password.isEmpty() && !written.setPassword(password))
+        return trUserAdmin("The password could not be hashed; nothing was saved.");
+    auto *users = OV_User_Db_Object::instance();
+    if (!users->update(QList<OV_UserDefinition>{written}, -1))
+        return users->lastError();
+    *user = written;
+    return QString();
+}
+
+QString addUser(OV_UserDefinition user, const QString &password)
+{
+    if (password.isEmpty())
+        return trUserAdmin("A user needs a password.");
+    user.setId(createUuid(1));
+    const QString refusal = userNameRefusal(user.userName(), user.id());
+    if (!refusal.isEmpty())
+        return refusal;
+    if (!user.setPassword(password))
+        return trUserAdmin("The password could not be hashed; nothing was saved.");
+    auto *users = OV_User_Db_Object::instance();
+    return users->insertMulti(10, QList<OV_UserDefinition>{user}) ? QString() : users->lastError();
+}
+
+QString deleteUser(const QUuid &userId, bool *deleted)
+{
+    *deleted = false;
+    auto *users = OV_User_Db_Object::instance();
+    bool found = false;
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+        QList<OV_UserDefinition> rows;
+        if (!users->select(rows, QVariantList()))
+            return users->lastError();
+        for (const OV_UserDefinition &row : std::as_const(rows))
+            found = found || row.id() == userId;
+        if (!found)
+            return QString();
+        QString failed = deleteLinksOfUser(OV_User_X_Clients_Db_Object::instance(), userId);
+        if (failed.isEmpty())
+            failed = deleteLinksOfUser(OV_User_X_UserGroups_Db_Object::instance(), userId);
+        if (!failed.isEmpty())
+            return failed;
+        OV_UserDefinition key;
+        key.setId(userId);
+        return users->deleteRecords(key, -1) ? QString() : users->lastError();
+    });
+    *deleted = error.isEmpty() && found;
+    return error;
+}
+
+QString deleteUserGroup(const QUuid &groupId, bool *deleted)
+{
+    *deleted = false;
+    auto *groups = OV_UserGroups_Db_Object::instance();
+    bool found = false;
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+        QList<Orvelo_UserGroup> rows;
+        if (!groups->select(rows, QVariantList()))
+            return groups->lastError();
+        for (const Orvelo_UserGroup &row : std::as_const(rows))
+            found = found || row.value(Orvelo_UserGroup::FieldId).toUuid() == groupId;
+        if (!found)
+            return QString();
+        auto *memberships = OV_User_X_UserGroups_Db_Object::instance();
+        QList<OV_UserXUsergroup> all;
+        if (!memberships->select(all, QVariantList()))
+            return memberships->lastError();
+        for (const OV_UserXUsergroup &membership : std::as_const(all))
+            if (membership.value(357).toUuid() == groupId && !memberships->deleteRecords(membership, -1))
+                return memberships->lastError();
+        auto *scopes = OV_UserGroups_X_Scope_Db_Object::instance();
+        for (const OV_UsergroupXscopes &assignment : scopes->select({QVariant::fromValue(groupId)}, 0))
+            if (!scopes->deleteRecords(assignment, -1))
+                return scopes->lastError();
+        Orvelo_UserGroup key;
+        key.setValue(Orvelo_UserGroup::FieldId, groupId);
+        return groups->deleteRecords(key, -1) ? QString() : groups->lastError();
+    });
+    *deleted = error.isEmpty() && found;
+    return error;
+}
+
+} // namespace OV_UserAdmin

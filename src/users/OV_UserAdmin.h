@@ -1,0 +1,30 @@
+#pragma once
+// User rows as the administration dialogs write them: names checked first,
+// typed passwords stored only as salted forms.
+
+#include "core/items/OV_UserDefinition.h"
+
+#include <QString>
+#include <QUuid>
+
+namespace OV_UserAdmin {
+
+// Why the user name may not be stored for the user (empty when it may): an
+// empty name, or one another user holds in any case of letters.
+QString userNameRefusal(const QString &userName, const QUuid &ownId);
+
+// Writes the user's row; a non-empty password replaces the stored form, an
+// empty one keeps it. The error text, empty when *user now holds what was
+// written.
+QString saveUser(OV_UserDefinition *user, const QString &password);
+// Inserts a new user under a new id; name and password must not be empty.
+QString addUser(OV_UserDefinition user, const QString &password);
+// Deletes the user with its client links and group memberships in one
+// transaction; *deleted tells whether a row went.
+QString deleteUser(const QUuid &userId, bool *deleted);
+
+// Deletes the user group with its memberships and scope assignments in one
+// transaction; *deleted tells whether a row went.
+QString deleteUserGroup(const QUuid &groupId, bool *deleted);
+
+} // namespace OV_UserAdmin

@@ -1,0 +1,617 @@
+// "User X Client" of the real main window: users' fields written when editing
+// ends (passwords only as stored forms), client links ticked and unticked,
+// clients added and deleted, and the refusals that write nothing.
+
+#include "ArticleGenerator.h"
+#include "BackendFixture.h"
+#include "TestMain.h"
+#include "TestTimeouts.h"
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+#include "core/items/OV_UserXClient.h"
+#include "db/ORV_Db_Controller.h"
+#include "db/tables/OV_User_Db_Object.h"
+#include "db/tables/OV_User_X_Clients_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+#include "gui/users/OV_Client_Add_Dialog.h"
+#include "gui/users/OV_ClientsDialog.h"
+#include "gui/users/OV_UserDialog.h"
+#include "gui/users/OV_UserGroupDialog.h"
+#include "core/items/OV_ScopeDefinition.h"
+#include "core/items/OV_UsergroupXscopes.h"
+#include "db/tables/OV_Scope_Db_Object.h"
+#include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
+#include <QTextEdit>
+#include "gui/users/ov_User_Add_Dialog.h"
+#include "core/items/OV_UserXUsergroup.h"
+#include "core/items/Orvelo_UserGroup.h"
+#include "db/tables/OV_UserGroups_Db_Object.h"
+#include "db/tables/OV_User_X_UserGroups_Db_Object.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// With IV_SHOT_DIR set, the window as a PNG of that name there.
+void shoot(QWidget *window, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("IV_SHOT_DIR"))
+        return;
+    QApplication::processEvents();
+    QVERIFY(window->grab().save(qEnvironmentVariable("IV_SHOT_DIR") + QLatin1Char('/') + name));
+}
+
+
+// Answers what the dialog shows: message boxes (recorded as "title|text",
+// questions answered with the chosen button) and the client add dialog (one
+// name per press of "Save", then closed).
+class DialogUser
+{
+public:
+    DialogUser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { act(); });
+        m_timer.start(20);
+    }
+    QStringList boxes;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    QStringList clientNames;
+    // Name per press of "Add" in the add user group dialog.
+    QStringList groupNames;
+    // User name and password per press of "Add" in the add user dialog.
+    QList<QStringList> newUsers;
+
+private:
+    void act()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            QAbstractButton *button = box->button(answer);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            button->click();
+        } else if (auto *addGroup = qobject_cast<OV_Usergroup_Add_Dialog *>(modal)) {
+            if (groupNames.isEmpty()) {
+                addGroup->close();
+                return;
+            }
+            addGroup->findChild<QLineEdit *>(QStringLiteral("UsergroupName_tb"))->setText(groupNames.takeFirst());
+            QMetaObject::invokeMethod(addGroup->findChild<QPushButton *>(QStringLiteral("add_btn")), "click",
+                                      Qt::QueuedConnection);
+        } else if (auto *addUser = qobject_cast<ov_User_Add_Dialog *>(modal)) {
+            if (newUsers.isEmpty()) {
+                addUser->close();
+                return;
+            }
+            const QStringList texts = newUsers.takeFirst();
+            addUser->findChild<QLineEdit *>(QStringLiteral("username_tb"))->setText(texts.value(0));
+            addUser->findChild<QLineEdit *>(QStringLiteral("password_tb"))->setText(texts.value(1));
+            if (newUsers.isEmpty())
+                shoot(addUser, QStringLiteral("users-add-user-dialog.png"));
+            QMetaObject::invokeMethod(addUser->findChild<QPushButton *>(QStringLiteral("Add_btn")), "click",
+                                      Qt::QueuedConnection);
+        } else if (auto *add = qobject_cast<OV_Client_Add_Dialog *>(modal)) {
+            if (clientNames.isEmpty()) {
+                add->close();
+                return;
+            }
+            add->findChild<QLineEdit *>(QStringLiteral("name_tb"))->setText(clientNames.takeFirst());
+            if (clientNames.isEmpty())
+                shoot(add, QStringLiteral("users-add-client-dialog.png"));
+            // Queued: the box that "Save" shows is answered by this timer.
+            QMetaObject::invokeMethod(add->findChild<QPushButton *>(QStringLiteral("ok_btn")), "click",
+                                      Qt::QueuedConnection);
+        }
+    }
+    QTimer m_timer;
+};
+
+OV_UserDefinition storedUser(const QUuid &id)
+{
+    for (const OV_UserDefinition &user : OV_User_Db_Object::instance()->select(QVariantList()))
+        if (user.id() == id)
+            return user;
+    return OV_UserDefinition();
+}
+
+QList<QUuid> linkedClients(const QUuid &userId)
+{
+    QList<QUuid> ids;
+    for (const OV_UserXClient &link :
+         OV_User_X_Clients_Db_Object::instance()->select({QVariant::fromValue(userId)}, 0))
+        ids << link.value(OV_UserXClient::FieldClientsId).toUuid();
+    return ids;
+}
+
+Orvelo_Client storedClient(const QString &code)
+{
+    for (const Orvelo_Client &client : Orvelo_Client_Db_Object::instance()->select(QVariantList()))
+        if (client.value(Orvelo_Client::FieldClientId).toString() == code)
+            return client;
+    return Orvelo_Client();
+}
+
+// The row of the view's model whose column shows the text.
+QModelIndex rowOf(QTreeView *view, const QString &text, int column)
+{
+    QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 1).data().toString() == text || model->index(row, 0).data().toString() == text)
+            return model->index(row, column);
+    return QModelIndex();
+}
+
+void click(QTreeView *view, const QModelIndex &index)
+{
+    QVERIFY(index.isValid());
+    QMetaObject::invokeMethod(view, "clicked", Q_ARG(QModelIndex, index));
+}
+
+} // namespace
+
+class TestClientsDialog : public QObject
+{
+    Q_OBJECT
+    BackendFixture fixture;
+    std::unique_ptr<MainWindow> window;
+    QUuid anna;
+    QUuid ben;
+
+    // Runs the test's steps on the dialog the menu entry opens, then closes it.
+    template <class Dialog = OV_ClientsDialog>
+    void inDialog(const std::function<void(std::type_identity_t<Dialog> *)> &steps,
+                  const QString &actionName = QStringLiteral("actionUser_X_Client"))
+    {
+        QAction *action = window->findChild<QAction *>(actionName);
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (dialog) {
+                steps(dialog);
+                ran = true;
+                dialog->close();
+            }
+        });
+        action->trigger();
+        QVERIFY(ran);
+    }
+
+    QUuid addUser(const QString &userName)
+    {
+        OV_UserDefinition user;
+        user.setId(QUuid::createUuid());
+        user.setUserName(userName);
+        user.setValue(OV_UserDefinition::FieldPassword, OV_UserDefinition::hashPassword(QStringLiteral("alt"), 1000));
+        return OV_User_Db_Object::instance()->insertItem(user) ? user.id() : QUuid();
+    }
+
+    QUuid addClient(const QString &name)
+    {
+        Orvelo_Client client;
+        client.setId(QUuid::createUuid());
+        client.setValue(Orvelo_Client::FieldClientId, name.toUpper());
+        client.setValue(Orvelo_Client::FieldName, name);
+        return Orvelo_Client_Db_Object::instance()->insertItem(client) ? client.id() : QUuid();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("guiusers")) ? QString() : fixture.problem());
+        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
+        QCOMPARE(ArticleGenerator::loadModel(), QString());
+        window = std::make_unique<MainWindow>(fixture.connectionText());
+        MainController *controller = MainController::instance();
+        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); },
+                                IvTest::scaledTimeout(IvTest::programWaitMs)));
+        QVERIFY(controller->isConnected());
+        anna = addUser(QStringLiteral("anna"));
+        ben = addUser(QStringLiteral("ben"));
+        QVERIFY(!anna.isNull() && !ben.isNull());
+    }
+    void cleanupTestCase()
+    {
+        if (window)
+            window->close();
+        window.reset();
+        fixture.tearDown();
+    }
+
+    // Until a user is clicked nothing can be edited or linked; until a
+    // client is clicked nothing can be deleted.
+    void nothingSelectedWritesNothing()
+    {
+        const OV_UserDefinition before = storedUser(anna);
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *users = dialog->findChild<QTreeView *>(QStringLiteral("User_tv"));
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("name_tb"));
+            auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("pwd_tb"));
+            auto *remove = dialog->findChild<QPushButton *>(QStringLiteral("delete_btn"));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Orvelo® Itemvault - Clients"));
+            QCOMPARE(password->echoMode(), QLineEdit::Password);
+            QVERIFY(!name->isEnabled());
+            QVERIFY(!password->isEnabled());
+            QVERIFY(!remove->isEnabled());
+            QVERIFY(clients->model()->rowCount() > 0);
+            QVERIFY(!(clients->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable));
+            // Only column 0 (the user name) is shown: never the stored form.
+            QCOMPARE(users->model()->columnCount(), 1);
+            click(users, rowOf(users, QStringLiteral("anna"), 0));
+            QVERIFY(name->isEnabled());
+            QVERIFY(clients->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable);
+            QVERIFY(password->text().isEmpty());
+            QVERIFY(!remove->isEnabled());
+        });
+        QCOMPARE(storedUser(anna).value(OV_UserDefinition::FieldPassword),
+                 before.value(OV_UserDefinition::FieldPassword));
+    }
+
+    // Typed passwords are stored as salted forms; an empty field keeps the
+    // stored one; a taken or empty user name is refused.
+    void userFieldsSave()
+    {
+        DialogUser user;
+        const QString annaBefore = storedUser(anna).value(OV_UserDefinition::FieldPassword).toString();
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *users = dialog->findChild<QTreeView *>(QStringLiteral("User_tv"));
+            auto *nickname = dialog->findChild<QLineEdit *>(QStringLiteral("nickname_tb"));
+            auto *userName = dialog->findChild<QLineEdit *>(QStringLiteral("username_tb"));
+            auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("pwd_tb"));
+            for (const char *name : {"anna", "ben"}) {
+                click(users, rowOf(users, QString::fromLatin1(name), 0));
+                password->setText(QStringLiteral("Geheim 7"));
+                Q_EMIT password->editingFinished();
+                QVERIFY(password->text().isEmpty());
+            }
+            click(users, rowOf(users, QStringLiteral("anna"), 0));
+            const QString stored = storedUser(anna).value(OV_UserDefinition::FieldPassword).toString();
+            nickname->setText(QStringLiteral("Nanni"));
+            Q_EMIT nickname->editingFinished();
+            QCOMPARE(storedUser(anna).nickname(), QStringLiteral("Nanni"));
+            QCOMPARE(storedUser(anna).value(OV_UserDefinition::FieldPassword).toString(), stored);
+
+            click(users, rowOf(users, QStringLiteral("ben"), 0));
+            for (const QString &taken : {QStringLiteral("ANNA"), QStringLiteral("  ")}) {
+                userName->setText(taken);
+                Q_EMIT userName->editingFinished();
+                QCOMPARE(storedUser(ben).userName(), QStringLiteral("ben"));
+            }
+        });
+        const QString annaForm = storedUser(anna).value(OV_UserDefinition::FieldPassword).toString();
+        const QString benForm = storedUser(ben).value(OV_UserDefinition::FieldPassword).toString();
+        QVERIFY2(annaForm.startsWith(QStringLiteral("pbkdf2-sha256$")), qPrintable(annaForm));
+        QVERIFY(annaForm != annaBefore);
+        QVERIFY(annaForm != benForm);
+        QVERIFY(OV_UserDefinition::verifyPassword(QStringLiteral("Geheim 7"), annaForm));
+        QVERIFY(OV_UserDefinition::verifyPassword(QStringLiteral("Geheim 7"), benForm));
+        QCOMPARE(user.boxes.size(), 2);
+        QVERIFY2(user.boxes.first().contains(QStringLiteral("taken")), qPrintable(user.boxes.join('\n')));
+    }
+
+    // Ticking a client writes the link, unticking removes it, a click on
+    // the user shows the stored links.
+    void clientLinks()
+    {
+        const QUuid north = addClient(QStringLiteral("Linkpartner"));
+        QVERIFY(!north.isNull());
+        DialogUser user;
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *users = dialog->findChild<QTreeView *>(QStringLiteral("User_tv"));
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            click(users, rowOf(users, QStringLiteral("anna"), 0));
+            QModelIndex box = rowOf(clients, QStringLiteral("Linkpartner"), 0);
+            QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            clients->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+            click(clients, box);
+            QCOMPARE(linkedClients(anna), QList<QUuid>{north});
+            QVERIFY(linkedClients(ben).isEmpty());
+
+            click(users, rowOf(users, QStringLiteral("ben"), 0));
+            QCOMPARE(rowOf(clients, QStringLiteral("Linkpartner"), 0).data(Qt::CheckStateRole).toInt(),
+                     int(Qt::Unchecked));
+            click(users, rowOf(users, QStringLiteral("anna"), 0));
+            box = rowOf(clients, QStringLiteral("Linkpartner"), 0);
+            QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+            shoot(dialog, QStringLiteral("users-clients-dialog.png"));
+            // A click beside the box writes nothing new.
+            click(clients, box);
+            QCOMPARE(linkedClients(anna), QList<QUuid>{north});
+            clients->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole);
+            click(clients, box);
+            QVERIFY(linkedClients(anna).isEmpty());
+        });
+        QCOMPARE(user.boxes, QStringList());
+    }
+
+    // A link the database refuses (its client went meanwhile) is not
+    // shown as written: the box goes back and the reason is shown.
+    void refusedLinkPutsTheBoxBack()
+    {
+        const QUuid gone = addClient(QStringLiteral("Verschwunden"));
+        QVERIFY(!gone.isNull());
+        DialogUser user;
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *users = dialog->findChild<QTreeView *>(QStringLiteral("User_tv"));
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            click(users, rowOf(users, QStringLiteral("ben"), 0));
+            const QModelIndex box = rowOf(clients, QStringLiteral("Verschwunden"), 0);
+            Orvelo_Client row;
+            row.setId(gone);
+            QVERIFY(Orvelo_Client_Db_Object::instance()->deleteRecords(row, -1));
+            clients->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+            click(clients, box);
+            QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        });
+        QVERIFY(!linkedClients(ben).contains(gone));
+        QCOMPARE(user.boxes.size(), 1);
+        QVERIFY2(user.boxes.first().startsWith(QStringLiteral("Error updating user client|")),
+                 qPrintable(user.boxes.first()));
+    }
+
+    // A new client gets its code from the name; an empty name is refused.
+    void addClients()
+    {
+        DialogUser user;
+        user.clientNames = {QStringLiteral("North star"), QString(), QStringLiteral("North Star")};
+        inDialog([&](OV_ClientsDialog *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("add_btn"))->click();
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            QVERIFY(rowOf(clients, QStringLiteral("North star"), 0).isValid());
+        });
+        QCOMPARE(storedClient(QStringLiteral("NORTHSTAR")).value(Orvelo_Client::FieldName).toString(),
+                 QStringLiteral("North star"));
+        QCOMPARE(user.boxes.size(), 3);
+        QCOMPARE(user.boxes.at(0), QStringLiteral("Add Client|Client succesfull added"));
+        QVERIFY2(user.boxes.at(1).startsWith(QStringLiteral("Error adding client|")), qPrintable(user.boxes.at(1)));
+        // The same code in other case and blanks: the unique code refuses it.
+        QVERIFY2(user.boxes.at(2).startsWith(QStringLiteral("Error adding client|")), qPrintable(user.boxes.at(2)));
+    }
+
+    // Deletes that are refused or declined keep the client; a confirmed one
+    // takes the client's links with it and clears the current user.
+    void deleteClient_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("current client") << QString() << true << false << "The client in use cannot be deleted.";
+        QTest::newRow("declined") << "Leaving" << false << false << "Its links to 1 user(s) go with it.";
+        QTest::newRow("confirmed") << "Leaving" << true << true << "Client succesfull deleted";
+    }
+    void deleteClient()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, confirm);
+        QFETCH(bool, gone);
+        QFETCH(QString, boxText);
+        const QUuid current = ORV_Db_Controller::instance()->clientId();
+        QUuid target = current;
+        if (!client.isEmpty()) {
+            target = storedClient(client.toUpper()).id();
+            if (target.isNull())
+                target = addClient(client);
+            OV_UserXClient link;
+            link.setValue(OV_UserXClient::FieldUserId, anna);
+            link.setValue(OV_UserXClient::FieldClientsId, target);
+            if (!linkedClients(anna).contains(target))
+                QVERIFY(OV_User_X_Clients_Db_Object::instance()->insertItem(link));
+        }
+        QString shownName;
+        for (const Orvelo_Client &row : Orvelo_Client_Db_Object::instance()->select(QVariantList()))
+            if (row.id() == target)
+                shownName = row.value(Orvelo_Client::FieldName).toString();
+        const QString nicknameBefore = storedUser(anna).nickname();
+        DialogUser user;
+        user.answer = confirm ? QMessageBox::Yes : QMessageBox::No;
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *users = dialog->findChild<QTreeView *>(QStringLiteral("User_tv"));
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            auto *nickname = dialog->findChild<QLineEdit *>(QStringLiteral("nickname_tb"));
+            click(users, rowOf(users, QStringLiteral("anna"), 0));
+            click(clients, rowOf(clients, shownName, 1));
+            dialog->findChild<QPushButton *>(QStringLiteral("delete_btn"))->click();
+            if (gone) {
+                // The emptied fields belong to no user any more.
+                QVERIFY(!nickname->isEnabled());
+                Q_EMIT nickname->editingFinished();
+            }
+        });
+        QVERIFY2(user.boxes.last().contains(boxText), qPrintable(user.boxes.join('\n')));
+        bool exists = false;
+        for (const Orvelo_Client &row : Orvelo_Client_Db_Object::instance()->select(QVariantList()))
+            exists = exists || row.id() == target;
+        QCOMPARE(exists, !gone);
+        QCOMPARE(linkedClients(anna).contains(target), !gone && !client.isEmpty());
+        QCOMPARE(storedUser(anna).nickname(), nicknameBefore);
+    }
+
+    // New users: refused without a name or password or with a taken name;
+    // otherwise stored with a salted form that signs in.
+    void addUsers()
+    {
+        DialogUser user;
+        user.newUsers = {{"", "pw"}, {"carla", ""}, {"Anna", "pw"}, {"carla", "Sommer 24"}};
+        const int before = int(OV_User_Db_Object::instance()->select(QVariantList()).size());
+        inDialog<OV_UserDialog>(
+            [&](OV_UserDialog *dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Orvelo® Itemvault - Users"));
+                QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("pushB_Delete"))->isEnabled());
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
+                auto *users = dialog->findChild<QTreeView *>(QStringLiteral("treeView_User"));
+                QVERIFY(rowOf(users, QStringLiteral("carla"), 0).isValid());
+            },
+            QStringLiteral("actionUser"));
+        const QList<OV_UserDefinition> after = OV_User_Db_Object::instance()->select(QVariantList());
+        QCOMPARE(int(after.size()), before + 1);
+        QString form;
+        for (const OV_UserDefinition &row : after)
+            if (row.userName() == QLatin1String("carla"))
+                form = row.value(OV_UserDefinition::FieldPassword).toString();
+        QVERIFY2(form.startsWith(QStringLiteral("pbkdf2-sha256$")), qPrintable(form));
+        QVERIFY(OV_UserDefinition::verifyPassword(QStringLiteral("Sommer 24"), form));
+        QCOMPARE(user.boxes.size(), 4);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(user.boxes.at(i).startsWith(QStringLiteral("Error adding user|")), qPrintable(user.boxes.at(i)));
+        QCOMPARE(user.boxes.at(3), QStringLiteral("Add User|User succesfull added"));
+    }
+
+    // Ticking a group writes the membership, unticking removes it; a
+    // deleted user takes its memberships and client links with it.
+    void membershipsAndUserDelete()
+    {
+        Orvelo_UserGroup group;
+        const QUuid groupId = QUuid::createUuid();
+        group.setValue(Orvelo_UserGroup::FieldId, groupId);
+        group.setValue(Orvelo_UserGroup::FieldName, QStringLiteral("Einkauf"));
+        QVERIFY(OV_UserGroups_Db_Object::instance()->insertItem(group));
+        const QUuid dora = addUser(QStringLiteral("dora"));
+        OV_UserXClient link;
+        link.setValue(OV_UserXClient::FieldUserId, dora);
+        link.setValue(OV_UserXClient::FieldClientsId, ORV_Db_Controller::instance()->clientId());
+        QVERIFY(OV_User_X_Clients_Db_Object::instance()->insertItem(link));
+        const auto groupsOf = [](const QUuid &userId) {
+            QList<QUuid> ids;
+            for (const OV_UserXUsergroup &row :
+                 OV_User_X_UserGroups_Db_Object::instance()->select({QVariant::fromValue(userId)}, 0))
+                ids << row.value(357).toUuid();
+            return ids;
+        };
+        DialogUser user;
+        inDialog<OV_UserDialog>(
+            [&](OV_UserDialog *dialog) {
+                auto *users = dialog->findChild<QTreeView *>(QStringLiteral("treeView_User"));
+                auto *groups = dialog->findChild<QTreeView *>(QStringLiteral("Usergroups_lv"));
+                QVERIFY(!(groups->model()->index(0, 0).flags() & Qt::ItemIsUserCheckable));
+                click(users, rowOf(users, QStringLiteral("dora"), 0));
+                QModelIndex box = rowOf(groups, QStringLiteral("Einkauf"), 0);
+                groups->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(groups, box);
+                QCOMPARE(groupsOf(dora), QList<QUuid>{groupId});
+                click(users, rowOf(users, QStringLiteral("anna"), 0));
+                QCOMPARE(rowOf(groups, QStringLiteral("Einkauf"), 0).data(Qt::CheckStateRole).toInt(),
+                         int(Qt::Unchecked));
+                click(users, rowOf(users, QStringLiteral("dora"), 0));
+                box = rowOf(groups, QStringLiteral("Einkauf"), 0);
+                QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+                shoot(dialog, QStringLiteral("users-user-dialog.png"));
+                groups->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole);
+                click(groups, box);
+                QVERIFY(groupsOf(dora).isEmpty());
+                groups->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(groups, box);
+                QCOMPARE(groupsOf(dora), QList<QUuid>{groupId});
+                dialog->findChild<QPushButton *>(QStringLiteral("pushB_Delete"))->click();
+                QVERIFY(!dialog->findChild<QLineEdit *>(QStringLiteral("name_tb"))->isEnabled());
+                QVERIFY(!rowOf(users, QStringLiteral("dora"), 0).isValid());
+            },
+            QStringLiteral("actionUser"));
+        QVERIFY(storedUser(dora).id().isNull());
+        QVERIFY(groupsOf(dora).isEmpty());
+        QVERIFY(linkedClients(dora).isEmpty());
+        QCOMPARE(int(OV_UserGroups_Db_Object::instance()->select(QVariantList()).size()), 1);
+        QCOMPARE(user.boxes.size(), 2);
+        QVERIFY2(user.boxes.at(0).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(0)));
+        QCOMPARE(user.boxes.at(1), QStringLiteral("Deleting User|User succesfull deleted"));
+    }
+
+    // Groups added (an empty name refused), scopes assigned and taken away,
+    // the description written when its editing ends, and a deleted group
+    // taking its memberships and assignments with it.
+    void userGroups()
+    {
+        OV_ScopeDefinition scope;
+        const QUuid scopeId = QUuid::createUuid();
+        scope.setValue(OV_ScopeDefinition::FieldId, scopeId);
+        scope.setValue(OV_ScopeDefinition::FieldName, QStringLiteral("Pflege"));
+        QVERIFY(OV_Scope_Db_Object::instance()->insertItem(scope));
+        const auto scopesOf = [](const QUuid &groupId) {
+            QList<QUuid> ids;
+            for (const OV_UsergroupXscopes &row :
+                 OV_UserGroups_X_Scope_Db_Object::instance()->select({QVariant::fromValue(groupId)}, 0))
+                ids << row.value(OV_UsergroupXscopes::FieldScopeId).toUuid();
+            return ids;
+        };
+        const auto groupNamed = [](const QString &name) {
+            for (const Orvelo_UserGroup &row : OV_UserGroups_Db_Object::instance()->select(QVariantList()))
+                if (row.value(Orvelo_UserGroup::FieldName).toString() == name)
+                    return row;
+            return Orvelo_UserGroup();
+        };
+        DialogUser user;
+        user.groupNames = {QString(), QStringLiteral("Redaktion")};
+        QUuid groupId;
+        inDialog<OV_UserGroupDialog>(
+            [&](OV_UserGroupDialog *dialog) {
+                auto *groups = dialog->findChild<QTreeView *>(QStringLiteral("Usergroup_lv"));
+                auto *scopes = dialog->findChild<QTreeView *>(QStringLiteral("Scopes_lv"));
+                auto *description = dialog->findChild<QTextEdit *>(QStringLiteral("UsergroupDesc_tb"));
+                QVERIFY(!description->isEnabled());
+                QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->isEnabled());
+                QVERIFY(!(rowOf(scopes, QStringLiteral("Pflege"), 0).flags() & Qt::ItemIsUserCheckable));
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
+                groupId = groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).toUuid();
+                QVERIFY(!groupId.isNull());
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                // Typing writes nothing until the editing ends.
+                description->setPlainText(QStringLiteral("Texte und Bilder"));
+                QVERIFY(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString().isEmpty());
+                QFocusEvent focusOut(QEvent::FocusOut);
+                QApplication::sendEvent(description, &focusOut);
+                QCOMPARE(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldDescription).toString(),
+                         QStringLiteral("Texte und Bilder"));
+                QModelIndex box = rowOf(scopes, QStringLiteral("Pflege"), 0);
+                scopes->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(scopes, box);
+                QCOMPARE(scopesOf(groupId), QList<QUuid>{scopeId});
+                click(groups, rowOf(groups, QStringLiteral("Redaktion"), 1));
+                box = rowOf(scopes, QStringLiteral("Pflege"), 0);
+                QCOMPARE(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+                shoot(dialog, QStringLiteral("users-usergroup-dialog.png"));
+                scopes->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole);
+                click(scopes, box);
+                QVERIFY(scopesOf(groupId).isEmpty());
+                scopes->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+                click(scopes, box);
+                OV_UserXUsergroup membership;
+                membership.setValue(356, anna);
+                membership.setValue(357, groupId);
+                QVERIFY(OV_User_X_UserGroups_Db_Object::instance()->insertItem(membership));
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"))->click();
+                QVERIFY(!rowOf(groups, QStringLiteral("Redaktion"), 1).isValid());
+                QVERIFY(!description->isEnabled());
+            },
+            QStringLiteral("actionUsergroup"));
+        QVERIFY(groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).isNull()
+                || groupNamed(QStringLiteral("Redaktion")).value(Orvelo_UserGroup::FieldId).toUuid().isNull());
+        QVERIFY(scopesOf(groupId).isEmpty());
+        for (const OV_UserXUsergroup &row :
+             OV_User_X_UserGroups_Db_Object::instance()->select({QVariant::fromValue(anna)}, 0))
+            QVERIFY(row.value(357).toUuid() != groupId);
+        QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()), 1);
+        QCOMPARE(user.boxes.size(), 4);
+        QVERIFY2(user.boxes.at(0).startsWith(QStringLiteral("Error adding usergroup|")), qPrintable(user.boxes.at(0)));
+        QCOMPARE(user.boxes.at(1), QStringLiteral("Add Usergroup|Usergroup succesfull added"));
+        QVERIFY2(user.boxes.at(2).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(2)));
+        QCOMPARE(user.boxes.at(3), QStringLiteral("Deleting Usergroup|Usergroup succesfull deleted"));
+    }
+};
+
+IV_TEST_CLASS(TestClientsDialog)
+#include "tst_clients_dialog.moc"
