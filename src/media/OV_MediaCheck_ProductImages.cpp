@@ -211,7 +211,7 @@ void OV_MediaCheck_ProductImages::createProductImages(QList<Orvelo_Medien> &medi
             entry.row.setValue(FieldMainImage, false);
         }
         entry.row.setValue(FieldStandIn, it.value().value(FieldStandIn));
-        entry.row.setValue(FieldDownloadedFileName, entry.picture);
+        entry.row.setValue(CheckField::FieldDownloadedFileName, entry.picture);
         entry.row.setDownloaded(true);
         OV_LIB_Import_Orvelo_Pictures::describePicture(entry.row,
                         OV_PathHelper::childPath(m_mediaFolder, QString(entry.picture).replace(QLatin1Char('\\'), QLatin1Char('/'))));
