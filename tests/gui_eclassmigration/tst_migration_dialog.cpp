@@ -19,6 +19,10 @@
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
+#include "db/tables/OV_ClassSystemClassesXProperties.h"
+#include "db/tables/OV_ClassSystemPropertiesXValues.h"
+#include "db/tables/OV_ClassSystemProperty_Db_Object.h"
+#include "db/tables/OV_ClassSystemValue_Db_Object.h"
 #include "models/OV_ValueCompleter_Model.h"
 
 #include <QAbstractButton>
@@ -977,6 +981,67 @@ private Q_SLOTS:
         auto *combo = qobject_cast<QComboBox *>(editor.get());
         QVERIFY(combo);
         QCOMPARE(combo->itemText(0), QStringLiteral("BAA001 - red"));
+        OV_ValueCompleterCache::shared().clear();
+    }
+
+    // A value chosen from the target release's value list is offered in
+    // the wizard and written as its value code.
+    void valueWizardWritesTheChosenValueCode()
+    {
+        OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        const QString code = QStringLiteral("9999-1#02-ZZB002#001");
+        row.attributes[0].targetProperty.setValue(10309, code);
+        // A link row of a class-system table, through a clone of its object.
+        const auto addLink = [this](Orvelo_DB_BaseObject *shared, const QList<std::pair<QString, QVariant>> &columns) {
+            std::unique_ptr<Orvelo_DB_BaseObject> table(shared->clone());
+            table->setUseEclassDatabase(true);
+            table->setConnection(db.tables().connection());
+            return MigrationSeed::insertRow(table.get(), columns);
+        };
+        check(db.addClass(release11, QStringLiteral("27010201"), QStringLiteral("Third")));
+        check(MigrationSeed::insertRow(db.tables().properties(), {{QStringLiteral("Id"), db.id(QStringLiteral("P"))},
+                                                                  {QStringLiteral("SystemId"), db.id(release11)},
+                                                                  {QStringLiteral("PropertyId"), code},
+                                                                  {QStringLiteral("PropertyCode"), code}}));
+        check(addLink(OV_ClassSystemClassesXProperties::instance(),
+            {{QStringLiteral("Id"), QUuid::createUuid()},
+             {QStringLiteral("SystemId"), db.id(release11)},
+             {QStringLiteral("ClassId"), db.id(release11 + QStringLiteral("/27010201"))},
+             {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))}}));
+        for (const auto &[valueCode, name] : {std::pair{"BAA001", "red"}, std::pair{"BAA002", "blue"}}) {
+            const QUuid valueId = db.id(QLatin1String(valueCode));
+            check(MigrationSeed::insertRow(db.tables().propertyValues(),
+                                           {{QStringLiteral("Id"), valueId},
+                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                            {QStringLiteral("ValueId"), QString(QStringLiteral("9999-1#07-") + QLatin1String(valueCode))},
+                                            {QStringLiteral("ValueCode"), QLatin1String(valueCode)},
+                                            {QStringLiteral("Name"), QLatin1String(name)}}));
+            check(addLink(OV_ClassSystemPropertiesXValues::instance(), {{QStringLiteral("Id"), QUuid::createUuid()},
+                                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                                            {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))},
+                                                            {QStringLiteral("ValueId"), valueId}}));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        manager()->state().versionNames.insert(11, release11);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        OV_ValueCompleter_Model *values = OV_ValueCompleterCache::shared().model({QStringLiteral("27010201"), code});
+        QVERIFY(values);
+        QCOMPARE(values->allowedTexts, (QSet<QString>{QStringLiteral("BAA001 - red"), QStringLiteral("BAA002 - blue")}));
+        QAbstractItemModel *cells = wizard.valueView()->model();
+        cells->setData(cells->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("BAA002 - blue"));
+        BoxAnswerer answers;
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(answers.boxes, QStringList());
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        QCOMPARE(valueOf(QStringLiteral("Value"), QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ?"),
+                         {db.id(QStringLiteral("TA"))})
+                     .toString(),
+                 QStringLiteral("BAA002"));
         OV_ValueCompleterCache::shared().clear();
     }
 
