@@ -4,6 +4,7 @@
 #include "articlelist/OV_ProductReferenceController.h"
 #include "classsystem/OV_ClassSystemManager.h"
 #include "classsystem/OV_ClassificationTextCreator.h"
+#include "models/OV_ValueCompleter_Model.h"
 #include "classsystem/OV_ClassificationAttribute_2.h"
 #include "core/Uuid.h"
 #include "gui/editor/uikit/OV_ImageLabel.h"
@@ -196,7 +197,13 @@ MainController::MainController(QObject *parent)
 
 MainController::~MainController()
 {
+    valueModelCache().clear();
     OV_DataDefinitionItemSortFilterProxyModel::setInstance(nullptr);
+}
+
+OV_ValueCompleterCache &MainController::valueModelCache()
+{
+    return OV_ValueCompleterCache::shared();
 }
 
 QUuid MainController::clientId() const

@@ -53,6 +53,8 @@ class Orvelo_Sync_Manager;
 class QThreadPool;
 class QWidget;
 
+class OV_ValueCompleterCache;
+
 class MainController : public QObject
 {
     Q_OBJECT
@@ -62,6 +64,10 @@ public:
 
     static MainController *instance();
     ~MainController() override;
+
+    // The attribute value wizard's allowed-value lists, keyed by [target
+    // class code, property code]; the models are deleted with the controller.
+    static OV_ValueCompleterCache &valueModelCache();
 
     // Starts the connection the text describes: an ODBC or SQLite text
     // connects before this returns, a MySQL text in the background. The text

@@ -19,12 +19,18 @@
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
+#include "db/tables/OV_ClassSystemClassesXProperties.h"
+#include "db/tables/OV_ClassSystemPropertiesXValues.h"
+#include "db/tables/OV_ClassSystemProperty_Db_Object.h"
+#include "db/tables/OV_ClassSystemValue_Db_Object.h"
+#include "models/OV_ValueCompleter_Model.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -856,6 +862,12 @@ private Q_SLOTS:
         QTest::newRow("time") << "TIME" << "13:45" << true << "";
         QTest::newRow("time with seconds") << "TIME" << "13:45:10" << false << "No valid TIME!\nFormat: hh:mm";
         QTest::newRow("unknown type") << "UNKNOWN" << "x" << false << "";
+        QTest::newRow("boolean yes code") << "BOOLEAN" << "CAA016" << true << "";
+        QTest::newRow("boolean no code") << "BOOLEAN" << "CAA017" << true << "";
+        QTest::newRow("boolean refuses other text")
+            << "BOOLEAN" << "true" << false << "No valid BOOLEAN!\nValues: CAA016, CAA017";
+        QTest::newRow("boolean code is case-sensitive")
+            << "BOOLEAN" << "caa016" << false << "No valid BOOLEAN!\nValues: CAA016, CAA017";
     }
     void checkValue()
     {
@@ -888,6 +900,149 @@ private Q_SLOTS:
         QCOMPARE(refused, (QStringList{QStringLiteral("Input was too long.\nMax length: 3"),
                                        QStringLiteral("No valid INTEGER!")}));
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("123"));
+    }
+
+    // A cell whose class and property have a value list is edited in a
+    // combo box that completes on any part of the texts and passes only an
+    // allowed text to the model; a cell without one gets a line edit.
+    void delegateOffersTheValueList()
+    {
+        const QStringList key{QStringLiteral("27010201"), QStringLiteral("9999-1#02-ZZB002#001")};
+        auto *values = new OV_ValueCompleter_Model;
+        values->setTexts({QStringLiteral("BAA001 - red"), QStringLiteral("BAA002 - blue")});
+        OV_ValueCompleterCache::shared().insert(key, values);
+        QStandardItemModel model(2, 1);
+        for (int row = 0; row < 2; ++row) {
+            auto *item = new QStandardItem;
+            item->setData(QStringLiteral("STRING"), OV_eClassMigration_Invalid_Delegate::RoleDataType);
+            item->setData(row == 0 ? key.first() : QStringLiteral("27019999"),
+                          OV_eClassMigration_Invalid_Delegate::RoleGroupId);
+            item->setData(key.last(), OV_eClassMigration_Invalid_Delegate::RolePropertyCode);
+            model.setItem(row, 0, item);
+        }
+        OV_eClassMigration_Invalid_Delegate delegate;
+        QWidget parent;
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
+        auto *combo = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentIndex(), -1);
+        QVERIFY(combo->completer());
+        combo->completer()->setCompletionPrefix(QStringLiteral("RED"));
+        QCOMPARE(combo->completer()->completionCount(), 1);
+        QCOMPARE(combo->completer()->currentCompletion(), QStringLiteral("BAA001 - red"));
+
+        combo->setEditText(QStringLiteral("red"));
+        delegate.setModelData(combo, &model, model.index(0, 0));
+        QCOMPARE(model.index(0, 0).data().toString(), QString());
+        combo->setCurrentIndex(1);
+        delegate.setModelData(combo, &model, model.index(0, 0));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("BAA002 - blue"));
+
+        // The cell's value text selects its entry when the editor opens.
+        model.setData(model.index(0, 0), QStringLiteral("BAA001 - red"), OV_eClassMigration_Invalid_Delegate::RoleValueText);
+        delegate.setEditorData(combo, model.index(0, 0));
+        QCOMPARE(combo->currentIndex(), 0);
+
+        std::unique_ptr<QWidget> plain(delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(1, 0)));
+        QVERIFY(qobject_cast<QLineEdit *>(plain.get()));
+        OV_ValueCompleterCache::shared().clear();
+    }
+
+    // The wizard's value cells name the target class and property, so a
+    // value list of them is offered; a new run empties the cache; a property
+    // without allowed values in the target release has none.
+    void valueWizardCellsFindTheirValueList()
+    {
+        OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        const QString code = QStringLiteral("9999-1#02-ZZB002#001");
+        row.attributes[0].targetProperty.setValue(10309, code);
+        manager()->state().versionNames.insert(11, release11);
+        const QStringList stale{QStringLiteral("X"), QStringLiteral("Y")};
+        OV_ValueCompleterCache::shared().insert(stale, new OV_ValueCompleter_Model);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        QVERIFY(!OV_ValueCompleterCache::shared().contains(stale));
+        QVERIFY(!wizard.loadValueModel(QStringLiteral("27010201"), {code}));
+        QVERIFY(!OV_ValueCompleterCache::shared().contains({QStringLiteral("27010201"), code}));
+
+        auto *values = new OV_ValueCompleter_Model;
+        values->setTexts({QStringLiteral("BAA001 - red")});
+        OV_ValueCompleterCache::shared().insert({QStringLiteral("27010201"), code}, values);
+        QVERIFY(wizard.loadValueModel(QStringLiteral("27010201"), {code}));
+        QTableView *view = wizard.valueView();
+        const QModelIndex cell = view->model()->index(0, OV_AttributeValueWizard::ColumnNewValue);
+        std::unique_ptr<QWidget> editor(
+            view->itemDelegateForColumn(OV_AttributeValueWizard::ColumnNewValue)
+                ->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
+        auto *combo = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(combo);
+        QCOMPARE(combo->itemText(0), QStringLiteral("BAA001 - red"));
+        OV_ValueCompleterCache::shared().clear();
+    }
+
+    // A value chosen from the target release's value list is offered in
+    // the wizard and written as its value code.
+    void valueWizardWritesTheChosenValueCode()
+    {
+        OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        const QString code = QStringLiteral("9999-1#02-ZZB002#001");
+        row.attributes[0].targetProperty.setValue(10309, code);
+        // A link row of a class-system table, through a clone of its object.
+        const auto addLink = [this](Orvelo_DB_BaseObject *shared, const QList<std::pair<QString, QVariant>> &columns) {
+            std::unique_ptr<Orvelo_DB_BaseObject> table(shared->clone());
+            table->setUseEclassDatabase(true);
+            table->setConnection(db.tables().connection());
+            return MigrationSeed::insertRow(table.get(), columns);
+        };
+        check(db.addClass(release11, QStringLiteral("27010201"), QStringLiteral("Third")));
+        check(MigrationSeed::insertRow(db.tables().properties(), {{QStringLiteral("Id"), db.id(QStringLiteral("P"))},
+                                                                  {QStringLiteral("SystemId"), db.id(release11)},
+                                                                  {QStringLiteral("PropertyId"), code},
+                                                                  {QStringLiteral("PropertyCode"), code}}));
+        check(addLink(OV_ClassSystemClassesXProperties::instance(),
+            {{QStringLiteral("Id"), QUuid::createUuid()},
+             {QStringLiteral("SystemId"), db.id(release11)},
+             {QStringLiteral("ClassId"), db.id(release11 + QStringLiteral("/27010201"))},
+             {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))}}));
+        for (const auto &[valueCode, name] : {std::pair{"BAA001", "red"}, std::pair{"BAA002", "blue"}}) {
+            const QUuid valueId = db.id(QLatin1String(valueCode));
+            check(MigrationSeed::insertRow(db.tables().propertyValues(),
+                                           {{QStringLiteral("Id"), valueId},
+                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                            {QStringLiteral("ValueId"), QString(QStringLiteral("9999-1#07-") + QLatin1String(valueCode))},
+                                            {QStringLiteral("ValueCode"), QLatin1String(valueCode)},
+                                            {QStringLiteral("Name"), QLatin1String(name)}}));
+            check(addLink(OV_ClassSystemPropertiesXValues::instance(), {{QStringLiteral("Id"), QUuid::createUuid()},
+                                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                                            {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))},
+                                                            {QStringLiteral("ValueId"), valueId}}));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        manager()->state().versionNames.insert(11, release11);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        OV_ValueCompleter_Model *values = OV_ValueCompleterCache::shared().model({QStringLiteral("27010201"), code});
+        QVERIFY(values);
+        QCOMPARE(values->allowedTexts, (QSet<QString>{QStringLiteral("BAA001 - red"), QStringLiteral("BAA002 - blue")}));
+        QAbstractItemModel *cells = wizard.valueView()->model();
+        cells->setData(cells->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("BAA002 - blue"));
+        BoxAnswerer answers;
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(answers.boxes, QStringList());
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        QCOMPARE(valueOf(QStringLiteral("Value"), QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ?"),
+                         {db.id(QStringLiteral("TA"))})
+                     .toString(),
+                 QStringLiteral("BAA002"));
+        OV_ValueCompleterCache::shared().clear();
     }
 
     // Articles without a classification stop after the load.

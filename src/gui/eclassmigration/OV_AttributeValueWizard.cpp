@@ -5,6 +5,7 @@
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
 #include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
+#include "models/OV_ValueCompleter_Model.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The property code of a class-system property row.
+constexpr int propertyCodeField = 10309;
+
+// The value code of a text chosen from a value list ("<code> - <name>").
+QString valueCodeOf(const QString &text)
+{
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    return dash < 0 ? text : text.left(dash).trimmed();
+}
 
 QString fieldText(const OrveloItem &row, const OV_DataDef &def, const char *name)
 {
@@ -144,13 +155,17 @@ OV_AttributeValueWizard::~OV_AttributeValueWizard() = default;
 
 void OV_AttributeValueWizard::init(int fromVersion, const QList<OV_ClassMigration_Item> &rows)
 {
+    OV_ValueCompleterCache::shared().clear();
     const OV_eClassMigration_ManagerData &state = OV_eClassMigration_Manager::instance()->state();
     m_fromSystem->setText(state.versionNames.value(fromVersion));
-    m_toSystem->setText(state.versionNames.value(fromVersion + 1));
+    m_targetSystemName = state.versionNames.value(fromVersion + 1);
+    m_toSystem->setText(m_targetSystemName);
     m_rows = rows;
+    const OV_DataDef classificationDef = OV_eClassMigration::dataDef(OV_eClassMigration::classificationDefName());
     for (const QString &language : std::as_const(selectedLanguages())) {
         for (int r = 0; r < m_rows.size(); ++r) {
             const OV_ClassMigration_Item &row = m_rows.at(r);
+            const QString targetGroupId = fieldText(row.targetItem, classificationDef, "GroupId");
             QList<Entry> entries;
             for (int a = 0; a < row.attributes.size(); ++a) {
                 const OV_AttributeMigration_Item &attribute = row.attributes.at(a);
@@ -160,6 +175,9 @@ void OV_AttributeValueWizard::init(int fromVersion, const QList<OV_ClassMigratio
                     Entry entry;
                     entry.attribute = a;
                     entry.oldValue = value;
+                    entry.targetGroupId = targetGroupId;
+                    entry.propertyCode = attribute.targetProperty.value(propertyCodeField).toString();
+                    entry.hasValueList = loadValueModel(targetGroupId, {entry.propertyCode});
                     entries.append(entry);
                 }
             }
@@ -219,6 +237,9 @@ void OV_AttributeValueWizard::showValues()
         newValue->setData(!entry.noValue && entry.newValue.isEmpty(), OV_eClassMigration_Invalid_Delegate::RoleOpen);
         newValue->setData(attribute.targetDataType, OV_eClassMigration_Invalid_Delegate::RoleDataType);
         newValue->setData(attribute.targetLength, OV_eClassMigration_Invalid_Delegate::RoleMaxLength);
+        newValue->setData(entry.targetGroupId, OV_eClassMigration_Invalid_Delegate::RoleGroupId);
+        newValue->setData(entry.propertyCode, OV_eClassMigration_Invalid_Delegate::RolePropertyCode);
+        newValue->setData(entry.hasValueList, OV_eClassMigration_Invalid_Delegate::RoleHasValueList);
         m_valueModel->appendRow({name, old, newValue});
     }
     m_values->resizeColumnsToContents();
@@ -241,6 +262,28 @@ void OV_AttributeValueWizard::setNoValue(int valueRow)
     it.value()[valueRow].noValue = true;
     it.value()[valueRow].newValue.clear();
     showValues();
+}
+
+bool OV_AttributeValueWizard::loadValueModel(const QString &groupId, const QStringList &propertyCodes)
+{
+    if (propertyCodes.isEmpty())
+        return false;
+    const QStringList key{groupId, propertyCodes.first()};
+    OV_ValueCompleterCache &cache = OV_ValueCompleterCache::shared();
+    if (cache.contains(key))
+        return true;
+    const QList<OV_ClassSystemValue> values =
+        OV_eClassMigration_Manager::instance()->valuesOfProperty(m_targetSystemName, groupId, key.last());
+    if (values.isEmpty())
+        return false;
+    QStringList texts;
+    texts.reserve(values.size());
+    for (const OV_ClassSystemValue &value : values)
+        texts.append(OV_ClassSystemValue::codeAndName(value));
+    auto *model = new OV_ValueCompleter_Model;
+    model->setTexts(texts);
+    cache.insert(key, model);
+    return true;
 }
 
 bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
@@ -273,7 +316,7 @@ bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
         setField(value, valuesDef, "InternalAttrId", attribute.targetItem.value(OV_eClassMigration::fieldId(attributeDef, QStringLiteral("Id"))));
         setField(value, valuesDef, "Language", key.second);
         setField(value, valuesDef, "Sequence", entry.oldValue.value(OV_eClassMigration::fieldId(valuesDef, QStringLiteral("Sequence"))));
-        setField(value, valuesDef, "Value", entry.newValue);
+        setField(value, valuesDef, "Value", entry.hasValueList ? valueCodeOf(entry.newValue) : entry.newValue);
         setField(value, valuesDef, "MigrationStatus", OV_eClassMigration::createdStatus());
         values.append(value);
     }

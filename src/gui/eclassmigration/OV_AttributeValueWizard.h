@@ -40,6 +40,9 @@ public:
     QTableView *valueView() const { return m_values; }
     // Decides the value of the row as "no value".
     void setNoValue(int valueRow);
+    // Whether the target release has a list of allowed values for the
+    // first property code in the class; fills the shared value-list cache.
+    bool loadValueModel(const QString &groupId, const QStringList &propertyCodes);
 
 public Q_SLOTS:
     void on_pbSetNewValues_clicked();
@@ -56,6 +59,9 @@ private:
         OrveloItem oldValue;
         QString newValue;
         bool noValue = false;
+        QString targetGroupId;
+        QString propertyCode;
+        bool hasValueList = false;
     };
     // Article id and language: the key of decisions.
     using ArticleKey = QPair<QUuid, QString>;
@@ -73,6 +79,7 @@ private:
     QTextEdit *m_reasons = nullptr;
     QStandardItemModel *m_articleModel = nullptr;
     QStandardItemModel *m_valueModel = nullptr;
+    QString m_targetSystemName;
     QList<OV_ClassMigration_Item> m_rows;
     QList<ArticleKey> m_keys;
     QHash<ArticleKey, int> m_rowOfKey;
