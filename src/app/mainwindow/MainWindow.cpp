@@ -245,7 +245,8 @@ void MainWindow::hideUnusedActions()
     }
     ui->menuDebug->menuAction()->setVisible(false);
     ui->menuReports->menuAction()->setVisible(false);
-    ui->menuCompany_settings->menuAction()->setVisible(false);
+    // Settings › Company holds the user and client administration.
+    ui->menuCompany_settings->setEnabled(true);
     ui->action_Corvana->setVisible(false);
 }
 
