@@ -228,15 +228,7 @@ void OV_ClientsDialog::saveUser()
 {
     if (m_user.id().isNull())
         return;
-    OV_UserDefinition user = m_user;
-    m_fields.applyTo(&user);
-    const QString error = OV_UserAdmin::saveUser(&user, m_fields.password->text());
-    if (error.isEmpty()) {
-        m_user = user;
-        m_fields.password->clear();
-    } else {
-        QMessageBox::critical(this, tr("Error updating user"), error);
-    }
+    m_fields.save(&m_user, this);
     loadUsers();
 }
 

@@ -1,9 +1,13 @@
 #include "gui/users/OV_UserFields.h"
 
+#include "users/OV_UserAdmin.h"
+
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 void OV_UserFields::show(const OV_UserDefinition &user) const
@@ -38,6 +42,22 @@ void OV_UserFields::setEnabled(bool enabled) const
 void OV_UserFields::maskPassword() const
 {
     password->setEchoMode(QLineEdit::Password);
+}
+
+bool OV_UserFields::save(OV_UserDefinition *user, QWidget *parent) const
+{
+    if (user->id().isNull())
+        return false;
+    OV_UserDefinition edited = *user;
+    applyTo(&edited);
+    const QString error = OV_UserAdmin::saveUser(&edited, password->text());
+    if (!error.isEmpty()) {
+        QMessageBox::critical(parent, QCoreApplication::translate("OV_UserFields", "Error updating user"), error);
+        return false;
+    }
+    *user = edited;
+    password->clear();
+    return true;
 }
 
 namespace OV_UsersForm {

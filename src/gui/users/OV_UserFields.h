@@ -3,6 +3,7 @@
 #include "core/items/OV_UserDefinition.h"
 
 class QLineEdit;
+class QWidget;
 
 // The five line edits of a user's names and new password.
 struct OV_UserFields
@@ -21,6 +22,10 @@ struct OV_UserFields
     void setEnabled(bool enabled) const;
     // Password echo on the password field.
     void maskPassword() const;
+    // Writes the typed names and, when one is typed, the new password into
+    // *user and stores it; a refusal is shown over parent and leaves *user
+    // as it was. Nothing is done for a user without an id.
+    bool save(OV_UserDefinition *user, QWidget *parent) const;
 };
 
 class QFrame;
