@@ -1,6 +1,6 @@
 #include "eclassmigration/OV_eClassMigration_Identifiers.h"
 
-#include <QRegularExpression>
+#include "import/eclass/OV_eClassValueFile.h"
 
 namespace OV_eClassMigration_Identifiers {
 
@@ -12,19 +12,12 @@ QStringList ruleKey(const QString &sourcePropertyCode, const QString &targetClas
 
 QString propertyCode(const QString &irdi)
 {
-    static const QRegularExpression pattern(QStringLiteral("[A-Z]{3}[0-9]{3}"));
-    if (irdi.isEmpty())
-        return QString();
-    const QRegularExpressionMatch match = pattern.match(irdi);
-    return match.hasMatch() ? match.captured(0) : QString();
+    return OV_eClassValueFile::propertyCode(irdi);
 }
 
 QString attributeCode(const QString &attributeId)
 {
-    if (!attributeId.contains(QLatin1Char('#')))
-        return attributeId;
-    const QString code = propertyCode(attributeId);
-    return code.isEmpty() ? attributeId : code;
+    return OV_eClassValueFile::attributeCode(attributeId);
 }
 
 QString versionStripped(const QString &irdi)

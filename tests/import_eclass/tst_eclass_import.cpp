@@ -226,6 +226,9 @@ private Q_SLOTS:
             << QStringLiteral(" ean ;IRDI; WERT \r\n") + kGtinA + QLatin1Char(';') + kStored + QStringLiteral(";neu\r\n")
             << Counts{1, 1, 0, 0, 1, 0} << QStringList{}
             << QStringList{QStringLiteral("A:") + kStored + QStringLiteral(":DE=neu")};
+        QTest::newRow("the stored attribute named by its property code")
+            << head + a + QStringLiteral("AAA001;neu;;\n") << Counts{1, 1, 0, 0, 1, 0} << QStringList{}
+            << QStringList{QStringLiteral("A:") + kStored + QStringLiteral(":DE=neu")};
         QTest::newRow("the stored class is used when the file names none")
             << QStringLiteral("GTIN;System;AttributeId;Value\n") + kGtinA + QLatin1Char(';') + kSystem + QLatin1Char(';')
                    + kLength + QStringLiteral(";3\n")

@@ -165,7 +165,7 @@ struct OV_eClassImport::Run
     {
         const QUuid classId = OV_UuidValue::read(record.item.value(attributeColumns.id("InternalClassId")));
         attributeRecords.append(record);
-        attributesByClass[classId].insert(text(record, attributeColumns, "AttributeId"),
+        attributesByClass[classId].insert(OV_eClassValueFile::attributeCode(text(record, attributeColumns, "AttributeId")),
                                           int(attributeRecords.size()) - 1);
         const int sequence = record.item.value(attributeColumns.id("Sequence")).toInt();
         if (sequence > lastAttributeSequence.value(classId))
@@ -526,7 +526,10 @@ bool OV_eClassImport::apply(Run &run, const Row &row, OV_eClassImportResult &res
         const QUuid classId = classification.id;
 
         // The attribute row.
-        int attributeIndex = run.attributesByClass.value(classId).value(row.attributeId, -1);
+        // A stored attribute is found by its property code, whether it or
+        // the file names it by code or by IRDI.
+        int attributeIndex =
+            run.attributesByClass.value(classId).value(OV_eClassValueFile::attributeCode(row.attributeId), -1);
         if (attributeIndex < 0) {
             Run::Record record = run.newRecord(QStringLiteral("ClassifiAttribs"), run.attributeColumns);
             run.set(record, run.attributeColumns, "InternalClassId", classId);

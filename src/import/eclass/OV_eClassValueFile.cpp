@@ -4,6 +4,7 @@
 #include "core/OV_CsvReader.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 namespace eclassvaluefile {
@@ -59,6 +60,23 @@ QByteArray OV_eClassValueFile::csvContent(const QList<QStringList> &lines)
 bool OV_eClassValueFile::saveCsv(const QString &fileName, const QList<QStringList> &lines, QString *error)
 {
     return saveFileContent(fileName, csvContent(lines), error);
+}
+
+QString OV_eClassValueFile::propertyCode(const QString &irdi)
+{
+    static const QRegularExpression pattern(QStringLiteral("[A-Z]{3}[0-9]{3}"));
+    if (irdi.isEmpty())
+        return QString();
+    const QRegularExpressionMatch match = pattern.match(irdi);
+    return match.hasMatch() ? match.captured(0) : QString();
+}
+
+QString OV_eClassValueFile::attributeCode(const QString &attributeId)
+{
+    if (!attributeId.contains(QLatin1Char('#')))
+        return attributeId;
+    const QString code = propertyCode(attributeId);
+    return code.isEmpty() ? attributeId : code;
 }
 
 bool OV_eClassValueFile::isEclassSystem(const QString &system)

@@ -48,6 +48,13 @@ bool saveCsv(const QString &fileName, const QList<QStringList> &lines, QString *
 // "eCl@ss" in any case.
 bool isEclassSystem(const QString &system);
 
+// The first three capitals followed by three digits ("AAA123" in
+// "0173-1#02-AAA123#005"); empty when the text holds none.
+QString propertyCode(const QString &irdi);
+// The property code an attribute's AttributeId names: the text itself, or
+// the code inside it when it is an IRDI (stored attributes hold either).
+QString attributeCode(const QString &attributeId);
+
 // Reads the rows whose column holds one of the keys, in chunks of bound
 // values; take is called for each row. False with error set on a failed read.
 bool readByKeys(Orvelo_DB_Object<OrveloItem> *table, const QString &column, const QList<QUuid> &keys,
