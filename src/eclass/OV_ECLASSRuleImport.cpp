@@ -110,11 +110,11 @@ bool OV_ECLASSRuleImport::readFile(Kind kind, const QString &fileName)
     int quoteLine = 0;
     const bool closed = reader.scanImport(
         text, QStringLiteral(";"), true,
-        [&lines](QStringList &row, int rowNumber) {
+        [&lines, &reader](QStringList &row, int) {
             const bool empty = std::all_of(row.cbegin(), row.cend(), [](const QString &cell) { return cell.trimmed().isEmpty(); });
             if (!empty) {
                 lines.rows.append(row);
-                lines.numbers.append(rowNumber + 1);
+                lines.numbers.append(reader.rowLine());
             }
             return true;
         },

@@ -280,6 +280,9 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("line 2"), QStringLiteral("CodedNameSourceRelease"), QStringLiteral("20")};
         QTest::newRow("rule without command")
             << int(Kind::Classes) << QByteArray(kClassHeader + "MOVE;a;1;b;2\n  ;a;1;b;2\n") << QStringList {QStringLiteral("line 3"), QStringLiteral("no command")};
+        QTest::newRow("rule without command after a blank line and a two-line value")
+            << int(Kind::Classes) << QByteArray(kClassHeader + "\nMOVE;\"a\nb\";1;b;2\n  ;a;1;b;2\n")
+            << QStringList {QStringLiteral("line 5"), QStringLiteral("no command")};
     }
 
     // A refused file names why (and the columns expected); nothing is
