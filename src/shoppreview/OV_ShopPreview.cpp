@@ -238,6 +238,7 @@ void OV_ShopPreview::loadArticle()
     loadTexts();
     loadMedia();
     loadLogistics();
+    loadPrices();
 }
 
 // ---- logistics, numbers and commercial data ----
@@ -846,7 +847,7 @@ QString OV_ShopPreview::renderPage() const
                                                 "width=\"30%\" valign=\"top\">%1</td><td width=\"36%\" "
                                                 "valign=\"top\">%2</td><td valign=\"top\" align=\"right\">%3</td></tr>"
                                                 "</table>"),
-                                 {articleNumbersHtml(), QString(), QString()})
+                                 {articleNumbersHtml(), priceInfoHtml(), orderBoxHtml()})
         + descriptionHtml();
     const QString top = headerHtml()
         + fill(QStringLiteral("<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr><td width=\"33%\" "
@@ -858,7 +859,7 @@ QString OV_ShopPreview::renderPage() const
         + spacer;
     const QString logistics = logisticsHtml();
     const QString right = logistics + (logistics.isEmpty() ? QString() : spacer)
-        + sectionBox(label(QStringLiteral("PriceInformation")), QString());
+        + sectionBox(label(QStringLiteral("PriceInformation")), priceTableHtml());
     page += fill(pair, {QString(), right}) + spacer;
     page += sectionBox(label(QStringLiteral("Downloads")), downloadsHtml());
     return page + QStringLiteral("</body></html>");

@@ -4,6 +4,7 @@
 // (gui/shoppreview) shows the page and forwards its clicks.
 
 #include "core/items/Orvelo_Artikel.h"
+#include "models/OV_FieldComparators.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -41,6 +42,22 @@ public:
         QString ean;
         int count = 0;
         QString unit;
+    };
+
+    // A quantity tier: the price from the lower bound on.
+    using PriceTier = OV_PriceTierPair;
+
+    // One price type: the current price with its tiers and the later ones.
+    struct PriceBlock
+    {
+        bool present = false;
+        double price = 0.0;
+        double priceBasis = 1.0;
+        QString currency;
+        QString unit;
+        QDate validFromDate;
+        QList<PriceTier> tiers;
+        QList<PriceBlock> futurePrices;
     };
 
     struct PreviewData
@@ -81,6 +98,11 @@ public:
         QHash<QString, DimensionValue> dimensions;
         QList<OuterPackageEntry> outerPackages;
         QHash<QString, QList<MediaEntry>> mediaByKind;
+        PriceBlock purchasePrice;
+        PriceBlock retailPrice;
+        PriceBlock recommendedRetailPrice;
+        PriceBlock yourPrice;
+        bool hasPrices = false;
     };
 
     // Where a medium's file lies on this computer (empty: nowhere).
@@ -96,6 +118,13 @@ public:
     static QString formatNumber(const QString &text);
     // A picture tag of a file scaled into the box; empty when it cannot be shown.
     static QString imageTag(const QString &path, const QSize &box);
+
+    // Price blocks of price rows; the rows are copies, sorted here.
+    static PriceBlock purchasePriceBlock(QList<OrveloItem> rows, double minimumQuantity);
+    static PriceBlock salesPriceBlock(QList<OrveloItem> rows);
+    static PriceBlock futurePriceBlock(const OrveloItem &row, double lowerBound);
+    static QList<PriceTier> discountTiers(const OrveloItem &row, double basePrice);
+    static bool hasValidFrom(const OrveloItem &row);
 
     void setArticle(const Orvelo_Artikel &article, const Orvelo_Artikel *baseArticle);
     void setMediaPath(const MediaPath &path) { m_mediaPath = path; }
@@ -137,6 +166,12 @@ public:
     QString logisticsHtml() const;
     QString articleNumbersHtml() const;
     QString commercialDataHtml() const;
+    QString priceTableHtml() const;
+    QString priceInfoHtml() const;
+    QString orderBoxHtml() const;
+    // The value with two decimals, German number format, and its currency's label.
+    QString priceText(double value, const QString &currency) const;
+    QString tierTableHtml(const PriceBlock &block, const QString &caption, const QString &unitAbbreviation) const;
     // The value with up to three decimals in the page's language.
     QString formatMeasure(double value) const;
 
@@ -144,6 +179,9 @@ private:
     void loadTexts();
     void loadMedia();
     void loadLogistics();
+    void loadPrices();
+    QString dateText(const QDate &date) const;
+    QString defaultUnit() const;
     QString dimensionText(const QString &kind) const;
     const OrveloItem *textGroupEntry(const QString &group, int languageId) const;
     QString groupText(const QList<int> &languages, const QString &group, const QString &field) const;
