@@ -234,7 +234,7 @@ QString OV_ShopPreview::priceTableHtml() const
         {label(QStringLiteral("priceType_PurchasePrice_abbr")), m_data.purchasePrice},
         {label(QStringLiteral("priceType_RetailPrice_abbr")), m_data.retailPrice},
         {label(QStringLiteral("priceType_RecommendedRetailPrice_abbr")) + gross, m_data.recommendedRetailPrice}};
-    const auto abbreviation = [this](const PriceBlock &block) {
+    const auto abbreviation = [this](const PriceBlock &block) -> QString {
         return label(QStringLiteral("code_unit_") + (block.unit.isEmpty() ? defaultUnit() : block.unit) + QStringLiteral("_abbr"));
     };
     QString html = QStringLiteral("<table width=\"100%\" cellpadding=\"4\" cellspacing=\"0\" border=\"0\"><tr>");
@@ -261,7 +261,7 @@ QString OV_ShopPreview::priceTableHtml() const
         html += fill(QStringLiteral("<td valign=\"top\">%1</td>"), {cell});
     }
     html += QStringLiteral("</tr></table>");
-    const auto legend = [this](const char *type, const QString &suffix) {
+    const auto legend = [this](const char *type, const QString &suffix) -> QString {
         const QString key = QStringLiteral("priceType_") + QLatin1String(type);
         return label(key + QStringLiteral("_abbr")) + suffix + QStringLiteral(" = ") + label(key) + QLatin1Char(';');
     };
