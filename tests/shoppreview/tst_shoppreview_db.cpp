@@ -112,6 +112,36 @@ private slots:
         QCOMPARE(preview.languageCode(), QStringLiteral("en"));
         QCOMPARE(preview.data().articleName, QStringLiteral("Item %1 ✓").arg(a.number));
     }
+    // The stored sales price row reaches the price blocks and the page.
+    void pricesFromTheDatabase()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        const ArticleGenerator::Article &a = m_data.pool.last();
+        OV_ArticleCache cache;
+        cache.setTableObjects(m_articles.get(), m_assortments.get());
+        const Orvelo_Artikel *article = cache.article(a.id);
+        QVERIFY(article);
+        const QVariant price = BackendFixture::scalar(
+            m_connection.database(),
+            QStringLiteral("SELECT p.PREIS FROM Prices p JOIN Article x ON x.Id = p.ArticleId "
+                           "WHERE x.EAN = ? AND x.BaseArticleId IS NULL AND p.PriceType = 1"),
+            {a.ean});
+        QVERIFY(price.isValid());
+        const double stored = price.toDouble();
+        OV_ShopPreview preview;
+        preview.setArticle(*article, nullptr);
+        preview.setLanguageIds(languageIds());
+        preview.fillLanguages();
+        preview.loadArticle();
+        const OV_ShopPreview::PriceBlock &retail = preview.data().retailPrice;
+        QVERIFY(preview.data().hasPrices);
+        QVERIFY(retail.present);
+        QCOMPARE(retail.price, stored);
+        QCOMPARE(retail.validFromDate, QDate(2024, 1, 1));
+        QVERIFY(!preview.data().yourPrice.present);
+        QVERIFY2(preview.renderPage().contains(preview.priceText(stored, QStringLiteral("EUR"))),
+                 qPrintable(preview.priceTableHtml()));
+    }
 };
 
 IV_TEST_CLASS(TestShopPreviewDb)
