@@ -355,6 +355,58 @@ private slots:
         a.storeValue(QStringLiteral("ZZNICHTLIEFERBAR"), QStringLiteral("J"));
         QVERIFY(preview(a, QStringLiteral("de")).orderBoxHtml().endsWith(QStringLiteral("nicht bestellbar: Auslaufartikel")));
     }
+    // Outer packages by count: up to three rows, else the first and a marker.
+    void outerPackages_data()
+    {
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("three") << QStringList{"24", "6", "12"} << QStringList{"6", "12", "24"} << false;
+        QTest::newRow("four") << QStringList{"24", "48", "12", "6"} << QStringList{"6"} << true;
+    }
+
+    void outerPackages()
+    {
+        QFETCH(QStringList, counts);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, more);
+        OV_ShopPreview p;
+        p.setArticle(article({}), nullptr);
+        p.setLanguageIds({{QStringLiteral("de"), 1}});
+        p.fillLanguages();
+        p.setOuterPackageArticles([&counts](const QUuid &, const QString &) {
+            QList<Orvelo_Artikel> outers;
+            for (const QString &count : counts) {
+                Orvelo_Artikel outer;
+                outer.setDataDef(QStringLiteral("article"));
+                outer.storeValue(QStringLiteral("EAN"), QStringLiteral("<ean%1>").arg(count));
+                outer.storeValue(QStringLiteral("UMVERPACKUNGANZAHL"), count);
+                outer.storeValue(QStringLiteral("UMVERPACKUNGEINHEIT"), QStringLiteral("PCE"));
+                outers.append(outer);
+            }
+            return outers;
+        });
+        p.loadArticle();
+        const QString html = p.priceInfoHtml();
+        QStringList rows;
+        for (const QString &count : shown)
+            rows << QStringLiteral("<tr><td>%1 Stück</td><td>&lt;ean%1&gt;</td></tr>").arg(count);
+        const QString marker = QStringLiteral("<tr><td colspan=\"2\" style=\"color:#0c3347;\">&#9662;</td></tr>");
+        QVERIFY2(html.endsWith(rows.join(QString()) + (more ? marker : QString()) + QStringLiteral("</table>")), qPrintable(html));
+    }
+
+    // Codes from the rows go in escaped: a unit or currency is no markup.
+    void hostileCodes()
+    {
+        OrveloItem r = purchase("5", "1", -1);
+        r.storeValue(QStringLiteral("MASSEINHEIT"), QStringLiteral("<i>%1"));
+        r.storeValue(QStringLiteral("WAEHRUNG"), QStringLiteral("\"><s>"));
+        const OV_ShopPreview p = preview(article({r}), QStringLiteral("en"));
+        for (const QString &html : {p.priceTableHtml(), p.priceInfoHtml(), p.orderBoxHtml()}) {
+            QVERIFY2(!html.contains(QStringLiteral("<i>")) && !html.contains(QStringLiteral("<s>")), qPrintable(html));
+            QVERIFY2(html.contains(QStringLiteral("code_unit_&lt;i&gt;%1")), qPrintable(html));
+        }
+    }
 };
 
 IV_TEST_CLASS(TestShopPreviewPrices)
