@@ -646,6 +646,7 @@ private Q_SLOTS:
                 count += row.value(OV_UsergroupXscopes::FieldScopeId).toUuid() == scopeId ? 1 : 0;
             return count;
         };
+        QVERIFY(window->findChild<QAction *>(QStringLiteral("actionScopes"))->isVisible());
         const int scopesBefore = int(OV_Scope_Db_Object::instance()->select(QVariantList()).size());
         DialogUser user;
         user.scopeNames = {QStringLiteral("  "), QStringLiteral("Export")};
