@@ -7,6 +7,8 @@
 #include "db/OV_TransactionScope.h"
 #include "core/items/OV_UsergroupXscopes.h"
 #include "core/items/Orvelo_UserGroup.h"
+#include "core/items/OV_ScopeDefinition.h"
+#include "db/tables/OV_Scope_Db_Object.h"
 #include "db/tables/OV_UserGroups_Db_Object.h"
 #include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
 #include "db/tables/OV_User_Db_Object.h"
@@ -30,6 +32,18 @@ template <class Table> QString deleteLinksOfUser(Table *table, const QUuid &user
         if (!table->deleteRecords(link, -1))
             return table->lastError();
     return QString();
+}
+
+// The group assignments of the scope; false when they could not be read.
+bool scopeAssignments(const QUuid &scopeId, QList<OV_UsergroupXscopes> *assignments)
+{
+    QList<OV_UsergroupXscopes> all;
+    if (!OV_UserGroups_X_Scope_Db_Object::instance()->select(all, QVariantList()))
+        return false;
+    for (const OV_UsergroupXscopes &row : std::as_const(all))
+        if (row.value(OV_UsergroupXscopes::FieldScopeId).toUuid() == scopeId)
+            assignments->append(row);
+    return true;
 }
 
 } // namespace
@@ -132,6 +146,41 @@ QString deleteUserGroup(const QUuid &groupId, bool *deleted)
         Orvelo_UserGroup key;
         key.setValue(Orvelo_UserGroup::FieldId, groupId);
         return groups->deleteRecords(key, -1) ? QString() : groups->lastError();
+    });
+    *deleted = error.isEmpty() && found;
+    return error;
+}
+
+int scopeHolderCount(const QUuid &scopeId)
+{
+    QList<OV_UsergroupXscopes> assignments;
+    scopeAssignments(scopeId, &assignments);
+    return int(assignments.size());
+}
+
+QString deleteScope(const QUuid &scopeId, bool *deleted)
+{
+    *deleted = false;
+    auto *scopes = OV_Scope_Db_Object::instance();
+    bool found = false;
+    const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
+        QList<OV_ScopeDefinition> rows;
+        if (!scopes->select(rows, QVariantList()))
+            return scopes->lastError();
+        for (const OV_ScopeDefinition &row : std::as_const(rows))
+            found = found || row.value(OV_ScopeDefinition::FieldId).toUuid() == scopeId;
+        if (!found)
+            return QString();
+        auto *links = OV_UserGroups_X_Scope_Db_Object::instance();
+        QList<OV_UsergroupXscopes> assignments;
+        if (!scopeAssignments(scopeId, &assignments))
+            return links->lastError();
+        for (const OV_UsergroupXscopes &assignment : std::as_const(assignments))
+            if (!links->deleteRecords(assignment, -1))
+                return links->lastError();
+        OV_ScopeDefinition key;
+        key.setValue(OV_ScopeDefinition::FieldId, scopeId);
+        return scopes->deleteRecords(key, -1) ? QString() : scopes->lastError();
     });
     *deleted = error.isEmpty() && found;
     return error;

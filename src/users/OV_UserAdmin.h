@@ -27,4 +27,10 @@ QString deleteUser(const QUuid &userId, bool *deleted);
 // transaction; *deleted tells whether a row went.
 QString deleteUserGroup(const QUuid &groupId, bool *deleted);
 
+// The number of user groups that hold the scope.
+int scopeHolderCount(const QUuid &scopeId);
+// Deletes the scope with its user group assignments in one transaction;
+// *deleted tells whether a row went.
+QString deleteScope(const QUuid &scopeId, bool *deleted);
+
 } // namespace OV_UserAdmin

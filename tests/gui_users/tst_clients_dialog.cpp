@@ -17,7 +17,9 @@
 #include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_ClientsDialog.h"
 #include "gui/users/OV_UserDialog.h"
+#include "gui/users/OV_ScopeDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
+#include "users/OV_UserAdmin.h"
 #include "core/items/OV_ScopeDefinition.h"
 #include "core/items/OV_UsergroupXscopes.h"
 #include "db/tables/OV_Scope_Db_Object.h"
@@ -70,6 +72,8 @@ public:
     QStringList clientNames;
     // Name per press of "Add" in the add user group dialog.
     QStringList groupNames;
+    // Name per press of "Save" in the add scope dialog.
+    QStringList scopeNames;
     // User name and password per press of "Add" in the add user dialog.
     QList<QStringList> newUsers;
 
@@ -90,6 +94,15 @@ private:
             }
             addGroup->findChild<QLineEdit *>(QStringLiteral("UsergroupName_tb"))->setText(groupNames.takeFirst());
             QMetaObject::invokeMethod(addGroup->findChild<QPushButton *>(QStringLiteral("add_btn")), "click",
+                                      Qt::QueuedConnection);
+        } else if (auto *addScope = qobject_cast<OV_ScopeAddDeleteDialog *>(modal)) {
+            if (scopeNames.isEmpty()) {
+                addScope->close();
+                return;
+            }
+            boxes << QStringLiteral("dialog|") + addScope->windowTitle();
+            addScope->findChild<QLineEdit *>(QStringLiteral("lineE_Name"))->setText(scopeNames.takeFirst());
+            QMetaObject::invokeMethod(addScope->findChild<QPushButton *>(QStringLiteral("pb_Ok")), "click",
                                       Qt::QueuedConnection);
         } else if (auto *addUser = qobject_cast<ov_User_Add_Dialog *>(modal)) {
             if (newUsers.isEmpty()) {
@@ -610,6 +623,118 @@ private Q_SLOTS:
         QCOMPARE(user.boxes.at(1), QStringLiteral("Add Usergroup|Usergroup succesfull added"));
         QVERIFY2(user.boxes.at(2).contains(QStringLiteral("go with it")), qPrintable(user.boxes.at(2)));
         QCOMPARE(user.boxes.at(3), QStringLiteral("Deleting Usergroup|Usergroup succesfull deleted"));
+    }
+
+    // Scopes: nothing editable until one is clicked, an empty name refused,
+    // the description written when its editing ends (and never over an
+    // earlier scope after a reload), and a delete that asks and takes the
+    // scope's group assignments with it.
+    void scopes()
+    {
+        const auto scopeNamed = [](const QString &name) {
+            for (const OV_ScopeDefinition &row : OV_Scope_Db_Object::instance()->select(QVariantList()))
+                if (row.value(OV_ScopeDefinition::FieldName).toString() == name)
+                    return row;
+            return OV_ScopeDefinition();
+        };
+        const auto descriptionOf = [&](const QString &name) {
+            return scopeNamed(name).value(OV_ScopeDefinition::FieldDescription).toString();
+        };
+        const auto assignmentsOf = [](const QUuid &scopeId) {
+            int count = 0;
+            for (const OV_UsergroupXscopes &row : OV_UserGroups_X_Scope_Db_Object::instance()->select(QVariantList()))
+                count += row.value(OV_UsergroupXscopes::FieldScopeId).toUuid() == scopeId ? 1 : 0;
+            return count;
+        };
+        QVERIFY(window->findChild<QAction *>(QStringLiteral("actionScopes"))->isVisible());
+        const int scopesBefore = int(OV_Scope_Db_Object::instance()->select(QVariantList()).size());
+        DialogUser user;
+        user.scopeNames = {QStringLiteral("  "), QStringLiteral("Export")};
+        QStringList &scopeNames = user.scopeNames;
+        QMessageBox::StandardButton &answer = user.answer;
+        QUuid exportId;
+        inDialog<OV_ScopeDialog>(
+            [&](OV_ScopeDialog *dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Orvelo® Itemvault - Scopes"));
+                auto *view = dialog->findChild<QTreeView *>(QStringLiteral("Scope_tv"));
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("name_tb"));
+                auto *description = dialog->findChild<QTextEdit *>(QStringLiteral("description_tb"));
+                auto *remove = dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Delete"));
+                QVERIFY(view && name && description && remove);
+                QVERIFY(!name->isEnabled() && !description->isEnabled() && !remove->isEnabled());
+                // Nothing selected: finished edits and Delete write nothing.
+                name->setText(QStringLiteral("Nobody"));
+                Q_EMIT name->editingFinished();
+                QFocusEvent focusOut(QEvent::FocusOut);
+                QApplication::sendEvent(description, &focusOut);
+                QMetaObject::invokeMethod(dialog, "on_pushButton_Delete_clicked");
+                QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()), scopesBefore);
+
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
+                exportId = scopeNamed(QStringLiteral("Export")).value(OV_ScopeDefinition::FieldId).toUuid();
+                QVERIFY(!exportId.isNull());
+                QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()), scopesBefore + 1);
+                QVERIFY(name->text().isEmpty() && !name->isEnabled());
+
+                click(view, rowOf(view, QStringLiteral("Export"), 0));
+                QCOMPARE(name->text(), QStringLiteral("Export"));
+                QVERIFY(description->isEnabled() && remove->isEnabled());
+                description->setPlainText(QStringLiteral("Profile und Läufe"));
+                QVERIFY(descriptionOf(QStringLiteral("Export")).isEmpty());
+                QApplication::sendEvent(description, &focusOut);
+                QCOMPARE(descriptionOf(QStringLiteral("Export")), QStringLiteral("Profile und Läufe"));
+                // An emptied name is refused and shown back.
+                name->setText(QString());
+                Q_EMIT name->editingFinished();
+                QCOMPARE(name->text(), QStringLiteral("Export"));
+                QVERIFY(!scopeNamed(QStringLiteral("Export")).value(OV_ScopeDefinition::FieldId).isNull());
+
+                // After a reload the emptied editors belong to no scope.
+                scopeNames = {QStringLiteral("Import")};
+                dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Add"))->click();
+                QApplication::sendEvent(description, &focusOut);
+                Q_EMIT name->editingFinished();
+                QCOMPARE(descriptionOf(QStringLiteral("Export")), QStringLiteral("Profile und Läufe"));
+
+                Orvelo_UserGroup group;
+                const QUuid groupId = QUuid::createUuid();
+                group.setValue(Orvelo_UserGroup::FieldId, groupId);
+                group.setValue(Orvelo_UserGroup::FieldName, QStringLiteral("Versand"));
+                QVERIFY(OV_UserGroups_Db_Object::instance()->insertItem(group));
+                OV_UsergroupXscopes assignment;
+                assignment.setValue(OV_UsergroupXscopes::FieldUserGroupsId, groupId);
+                assignment.setValue(OV_UsergroupXscopes::FieldScopeId, exportId);
+                QVERIFY(OV_UserGroups_X_Scope_Db_Object::instance()->insertItem(assignment));
+                QCOMPARE(assignmentsOf(exportId), 1);
+
+                click(view, rowOf(view, QStringLiteral("Export"), 0));
+                answer = QMessageBox::No;
+                remove->click();
+                QCOMPARE(assignmentsOf(exportId), 1);
+                answer = QMessageBox::Yes;
+                remove->click();
+                QVERIFY(!rowOf(view, QStringLiteral("Export"), 0).isValid());
+                QVERIFY(!remove->isEnabled());
+                shoot(dialog, QStringLiteral("users-scope-dialog.png"));
+            },
+            QStringLiteral("actionScopes"));
+        QVERIFY(scopeNamed(QStringLiteral("Export")).value(OV_ScopeDefinition::FieldId).toUuid().isNull());
+        QCOMPARE(assignmentsOf(exportId), 0);
+        QCOMPARE(user.boxes.size(), 10);
+        QCOMPARE(user.boxes.at(0), QStringLiteral("dialog|Add scope"));
+        QCOMPARE(user.boxes.at(1), QStringLiteral("Error adding Scope|A scope needs a name."));
+        QCOMPARE(user.boxes.at(2), QStringLiteral("dialog|Add scope"));
+        QCOMPARE(user.boxes.at(3), QStringLiteral("Add Scope|Scope succesfull added"));
+        QVERIFY2(user.boxes.at(4).startsWith(QStringLiteral("Error updating Scope|")), qPrintable(user.boxes.at(4)));
+        QCOMPARE(user.boxes.at(5), QStringLiteral("dialog|Add scope"));
+        QCOMPARE(user.boxes.at(6), QStringLiteral("Add Scope|Scope succesfull added"));
+        QVERIFY2(user.boxes.at(7).contains(QStringLiteral("\"Export\"")) && user.boxes.at(7).contains(QStringLiteral("1 user group")),
+                 qPrintable(user.boxes.at(7)));
+        QCOMPARE(user.boxes.at(8), user.boxes.at(7));
+        QCOMPARE(user.boxes.last(), QStringLiteral("Deleting Scope|Scope succesfull deleted"));
+        bool deleted = false;
+        QCOMPARE(OV_UserAdmin::deleteScope(scopeNamed(QStringLiteral("Import")).value(OV_ScopeDefinition::FieldId).toUuid(), &deleted), QString());
+        QVERIFY(deleted);
     }
 };
 

@@ -92,7 +92,6 @@ const QStringList &mainWindowHiddenActions()
         QStringLiteral("actionBackup"), QStringLiteral("actionRestore"), QStringLiteral("actionModules"),
         QStringLiteral("actionexcel"), QStringLiteral("actionexcel_2"),
         QStringLiteral("actionXML_Import_Profiles"),
-        QStringLiteral("actionScopes"),
         QStringLiteral("actionFilter_Data_Status"),
         QStringLiteral("actionRessources"), QStringLiteral("actionUpdate")};
     return names;

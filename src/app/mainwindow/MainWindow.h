@@ -238,6 +238,7 @@ public slots:
     void on_actionUser_X_Client_triggered();
     void on_actionUser_triggered();
     void on_actionUsergroup_triggered();
+    void on_actionScopes_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
     // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).

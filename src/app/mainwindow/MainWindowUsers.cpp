@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "gui/users/OV_ClientsDialog.h"
+#include "gui/users/OV_ScopeDialog.h"
 #include "gui/users/OV_UserDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
 
@@ -23,6 +24,13 @@ void MainWindow::on_actionUser_triggered()
 void MainWindow::on_actionUsergroup_triggered()
 {
     OV_UserGroupDialog dialog(this);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
+
+void MainWindow::on_actionScopes_triggered()
+{
+    OV_ScopeDialog dialog(this);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();
 }
