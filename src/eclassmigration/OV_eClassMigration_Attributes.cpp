@@ -577,6 +577,14 @@ void OV_eClassMigration_Attributes::clearStep()
     migrationRecords.clear();
 }
 
+void OV_eClassMigration_Attributes::releaseLoadedRows(OV_eClassMigration_ManagerData &state,
+                                                     const QUuid &classificationId) const
+{
+    const int idField = field(attributeDef, "Id");
+    for (const OrveloItem &attribute : state.attributesByClassification.take(classificationId))
+        state.valuesByAttribute.remove(attributeStageUuid(attribute.value(idField)));
+}
+
 bool OV_eClassMigration_Attributes::migrateClassAttributes()
 {
     OV_eClassMigration_Manager *manager = OV_eClassMigration_Manager::instance();
@@ -584,7 +592,8 @@ bool OV_eClassMigration_Attributes::migrateClassAttributes()
         emit sendError(tr("Error while loading the classifications: the step was not migrated."));
         return false;
     }
-    const OV_eClassMigration_ManagerData &state = manager->state();
+    // The loaded rows of a classification are let go once it is decided.
+    OV_eClassMigration_ManagerData &state = manager->state();
 
     const int total = int(stepClasses.size());
     emit sendLabelMessage(tr("Migrating attributes for\n0 of %1 new classes").arg(total));
@@ -599,6 +608,12 @@ bool OV_eClassMigration_Attributes::migrateClassAttributes()
     const int groupField = field(classificationDef, "GroupId");
     const int idField = field(classificationDef, "Id");
     const int statusField = field(classificationDef, "MigrationStatus");
+    // Records still to decide per source classification.
+    QHash<QUuid, int> pendingRecords;
+    for (const OV_ClassMigration_Item &record : std::as_const(stepClasses)) {
+        if (record.targetItems.isEmpty())
+            ++pendingRecords[attributeStageUuid(record.sourceItem.value(idField))];
+    }
     for (int position = 0; position < total; ++position) {
         OV_ClassMigration_Item record = stepClasses.at(position);
         if (++counter == stride) {
@@ -616,9 +631,12 @@ bool OV_eClassMigration_Attributes::migrateClassAttributes()
         record.sourceItem.setState(OrveloItem::StateModified, false);
         const QUuid sourceId = attributeStageUuid(record.sourceItem.value(idField));
         bool incompatible = false;
-        for (const OrveloItem &attribute : state.attributesByClassification.value(sourceId))
+        const QList<OrveloItem> attributes = state.attributesByClassification.value(sourceId);
+        for (const OrveloItem &attribute : attributes)
             decideAttribute(record, attribute, sourceClass, targetClass, newClassificationId, attributeCache, copied,
                             incompatible);
+        if (--pendingRecords[sourceId] == 0)
+            releaseLoadedRows(state, sourceId);
         migrationRecords.append(record);
         if (!incompatible)
             rowsById.insert(sourceId, record.sourceItem);
@@ -674,6 +692,7 @@ void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &reco
             moveAttribute(attribute, newClassificationId, cached.value(), current);
             ++copied;
         }
+        current.valuesByLanguage.clear();
         record.attributes.append(current);
         return;
     }
@@ -691,6 +710,7 @@ void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &reco
         current.sourceItem = attribute;
         current.targetItem = row;
         current.status = status;
+        current.valuesByLanguage.clear();
         record.attributes.append(current);
         ++copied;
     };
@@ -700,6 +720,7 @@ void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &reco
         current.sourceItem = attribute;
         current.status = QStringLiteral("NEW");
         showInfo = true;
+        current.valuesByLanguage.clear();
         record.attributes.append(current);
         return;
     }
@@ -720,6 +741,7 @@ void OV_eClassMigration_Attributes::decideAttribute(OV_ClassMigration_Item &reco
         replacedAttributes.append(attribute);
         current.sourceItem = attribute;
         current.status = QStringLiteral("CLOSE");
+        current.valuesByLanguage.clear();
         record.attributes.append(current);
         info(QStringLiteral("%1 is CLOSED for classid %2 (ArticleId %3 and EAN %4). Values for this attribute will not "
                             "be migrated"));

@@ -25,6 +25,7 @@
 #include <memory>
 
 class OV_DynamicDbObject;
+class OV_eClassMigration_ManagerData;
 class OV_ClassSystemClassesXProperties;
 class OV_ClassSystemPropertiesXValues;
 
@@ -145,6 +146,8 @@ private:
     OV_ClassSystemPropertiesXValues *propertyValueTable();
     bool failWrite(const QString &function, const QString &text, const QString &error);
     int field(const OV_DataDef &def, const char *name) const;
+    // Lets go of a decided classification's loaded attribute and value rows.
+    void releaseLoadedRows(OV_eClassMigration_ManagerData &state, const QUuid &classificationId) const;
     void clearStep();
 
     std::unique_ptr<OV_ClassSystemClassesXProperties> m_classProperties;
