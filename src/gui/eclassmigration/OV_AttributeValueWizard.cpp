@@ -4,6 +4,7 @@
 #include "db/OV_TransactionScope.h"
 #include "eclassmigration/OV_eClassMigration_Manager.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "gui/eclassmigration/OV_Migration_Base_Widget_Class.h"
 #include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
 #include "models/OV_ValueCompleter_Model.h"
 
@@ -57,17 +58,7 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     resize(1128, 621);
     setWindowTitle(tr("Orvelo® Itemvault - Attribute Wizard"));
     auto *column = new QVBoxLayout(this);
-    auto *systems = new QHBoxLayout;
-    systems->addWidget(new QLabel(tr("Systems:"), this));
-    m_fromSystem = new QLabel(this);
-    m_fromSystem->setObjectName(QStringLiteral("labelFromSystem"));
-    m_toSystem = new QLabel(this);
-    m_toSystem->setObjectName(QStringLiteral("labelToSystem"));
-    systems->addWidget(m_fromSystem);
-    systems->addWidget(new QLabel(QStringLiteral("------>"), this));
-    systems->addWidget(m_toSystem);
-    systems->addStretch();
-    column->addLayout(systems);
+    column->addLayout(migrationSystemsRow(this, QStringLiteral("------>"), &m_fromSystem, &m_toSystem));
     auto *splitter = new QSplitter(Qt::Vertical, this);
     auto *upper = new QWidget(splitter);
     auto *upperColumn = new QVBoxLayout(upper);

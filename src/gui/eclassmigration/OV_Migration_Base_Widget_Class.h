@@ -6,6 +6,9 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
+class QLabel;
+
 class OV_Migration_Base_Widget_Class : public QWidget
 {
     Q_OBJECT
@@ -20,3 +23,7 @@ Q_SIGNALS:
     void setProgressBarMax(int max);
     void setProgressLabel(QString text);
 };
+
+// The "Systems: <from> <arrow> <to>" row of the split page and the value
+// wizard; *from and *to receive its two release labels.
+QHBoxLayout *migrationSystemsRow(QWidget *parent, const QString &arrow, QLabel **from, QLabel **to);

@@ -109,17 +109,8 @@ OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
     resize(875, 602);
     auto *column = new QVBoxLayout(this);
     column->setObjectName(QStringLiteral("verticalLayout_2"));
-    auto *systems = new QHBoxLayout;
+    QHBoxLayout *systems = migrationSystemsRow(this, QStringLiteral("------->"), &m_fromSystem, &m_toSystem);
     systems->setObjectName(QStringLiteral("horizontalLayout_2"));
-    systems->addWidget(new QLabel(tr("Systems:"), this));
-    m_fromSystem = new QLabel(this);
-    m_fromSystem->setObjectName(QStringLiteral("labelFromSystem"));
-    m_toSystem = new QLabel(this);
-    m_toSystem->setObjectName(QStringLiteral("labelToSystem"));
-    systems->addWidget(m_fromSystem);
-    systems->addWidget(new QLabel(QStringLiteral("------->"), this));
-    systems->addWidget(m_toSystem);
-    systems->addStretch();
     column->addLayout(systems);
     auto *fromClass = new QHBoxLayout;
     fromClass->addWidget(new QLabel(tr("From class code:"), this));
