@@ -6,6 +6,7 @@
 #include "SkipGuard.h"
 #include "TestApplication.h"
 #include "TestMain.h"
+#include "core/items/Orvelo_Artikel.h"
 #include "TestTimeouts.h"
 
 #include "eclassmigration/OV_eClassMigration_Manager.h"
@@ -739,11 +740,17 @@ private Q_SLOTS:
             return;
         manager()->state().versionNames.insert(10, release10);
         manager()->state().versionNames.insert(11, release11);
+        // The article as a run's load holds it, so its EAN is listed.
+        Orvelo_Artikel loaded;
+        loaded.setId(articles[0].id);
+        loaded.setEan(articles[0].ean);
+        manager()->state().articles.insert(loaded.id(), loaded);
         OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE"), QStringLiteral("EN")};
         OV_AttributeValueWizard wizard;
         wizard.init(10, {row});
         wizard.show();
         QAbstractItemModel *list = wizard.articleView()->model();
+        QCOMPARE(list->index(0, 0).data().toString(), articles[0].ean);
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->index(0, 2).data().toString(), QStringLiteral("DE"));
         QCOMPARE(list->index(1, 2).data().toString(), QStringLiteral("EN"));
