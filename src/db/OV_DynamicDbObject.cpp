@@ -843,6 +843,17 @@ bool OV_DynamicDbObject::deleteItems(int whereDefId, const QList<KeyMap> &rows)
     // Key lists per column would pair every value of one key column with
     // every value of another: only a one-column key is deleted by lists.
     const bool byLists = whereDefId == -1 && bound.size() == 1 && rows.size() > 1;
+    const int perStatement = rowsPerStatement(1);
+    if (byLists && rows.size() > perStatement) {
+        // One list per statement within the driver's bound-value limit.
+        return inTransaction([&]() {
+            for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+                if (!deleteItems(whereDefId, rows.mid(first, perStatement)))
+                    return false;
+            }
+            return true;
+        });
+    }
     if (!query.prepare(deleteSql(whereDefId, byLists ? int(rows.size()) : 1))) {
         setSqlError(deletePrefix + QStringLiteral("error "), query);
         return false;

@@ -328,6 +328,23 @@ private Q_SLOTS:
         QCOMPARE(backend.count(QStringLiteral("DynPair")), 1);
     }
 
+    // A key list longer than the back end's bound-value limit is split into
+    // statements; the listed rows go, the others stay.
+    void deleteItemsSplitsLongKeyLists()
+    {
+        QCOMPARE(backend.store(sampleOrders()), QString());
+        const int idField = def(QStringLiteral("DynLine")).fieldIdsByName().value(QStringLiteral("Id"));
+        const QList<OrveloItem> stored = lineTable().select(QVariantList(), everyRow);
+        QVERIFY(stored.size() >= 2);
+        QList<Orvelo_DB_BaseObject::KeyMap> keys;
+        for (int i = 0; i < 70000; ++i)
+            keys.append({{idField, QUuid::createUuid()}});
+        keys.insert(35000, {{idField, stored.first().value(idField)}});
+        keys.append({{idField, stored.at(1).value(idField)}});
+        QVERIFY2(lineTable().deleteItems(-1, keys), qPrintable(lineTable().lastError()));
+        QCOMPARE(backend.count(QStringLiteral("DynLine")), int(stored.size()) - 2);
+    }
+
     // deleteItems checks every row before it deletes any.
     void deleteItemsRefusesIncompleteRows()
     {
