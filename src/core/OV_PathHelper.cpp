@@ -78,13 +78,15 @@ QString absoluteClean(const QString &path)
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir(path).absolutePath());
 }
 
-// The absolute, cleaned form with the longest existing prefix resolved.
-QString resolvedNow(const QString &path)
+// The absolute, cleaned form with the longest existing prefix resolved. A
+// dangling link is followed to where it points; a link that never ends in a
+// real path (a loop) gives an empty string.
+QString resolvedNow(const QString &path, int linksFollowed = 0)
 {
     QString absolute = absoluteClean(path);
     QString existing = absolute;
     QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
         const int slash = existing.lastIndexOf(QLatin1Char('/'));
         if (slash <= 0) {
             existing = QStringLiteral("/");
@@ -94,8 +96,20 @@ QString resolvedNow(const QString &path)
         rest = existing.mid(slash + 1) + (rest.isEmpty() ? QString() : QLatin1Char('/') + rest);
         existing.truncate(slash);
     }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    const QString base = canonical.isEmpty() ? existing : canonical;
+    const QFileInfo info(existing);
+    QString base;
+    if (info.isSymLink() && !info.exists()) {
+        constexpr int maxLinks = 40;
+        if (linksFollowed >= maxLinks)
+            return QString();
+        base = resolvedNow(info.symLinkTarget(), linksFollowed + 1);
+        if (base.isEmpty())
+            return QString();
+    } else {
+        base = info.canonicalFilePath();
+        if (base.isEmpty())
+            base = existing;
+    }
     return QDir::cleanPath(rest.isEmpty() ? base : base + QLatin1Char('/') + rest);
 }
 

@@ -95,6 +95,10 @@ private Q_SLOTS:
         QTest::newRow("file linked out") << "f.log" << false;
         QTest::newRow("file linked out in a sub folder") << "sub/f.log" << false;
         QTest::newRow("hidden file linked out") << ".f.log" << false;
+        QTest::newRow("dangling link out") << "gone.log" << false;
+        QTest::newRow("under a dangling folder link out") << "gonedir/a.log" << false;
+        QTest::newRow("dangling link in") << "later.log" << true;
+        QTest::newRow("link loop") << "loop/a.log" << false;
     }
     void isInside()
     {
@@ -110,6 +114,10 @@ private Q_SLOTS:
         QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral("f.log"))));
         QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral("sub/f.log"))));
         QVERIFY(QFile::link(target.fileName(), dir.filePath(QStringLiteral(".f.log"))));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("new.log")), dir.filePath(QStringLiteral("gone.log"))));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("newdir")), dir.filePath(QStringLiteral("gonedir"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("sub/later.log")), dir.filePath(QStringLiteral("later.log"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("loop")), dir.filePath(QStringLiteral("loop"))));
         const QString path = dir.path() + QLatin1Char('/') + relative;
         QCOMPARE(OV_PathHelper::isInside(dir.path(), path), inside);
         // With the folders kept, also once they are known.
