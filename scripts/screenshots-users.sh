@@ -12,5 +12,5 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SHOT_DIR="$out" \
-  "$build/tests/gui_users/tst_gui_users" -class TestClientsDialog
+  "$build/tests/gui_users/tst_gui_users"
 ls -l "$out"/users-*.png

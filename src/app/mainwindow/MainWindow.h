@@ -239,6 +239,7 @@ public slots:
     void on_actionUser_triggered();
     void on_actionUsergroup_triggered();
     void on_actionScopes_triggered();
+    void on_actionManage_languages_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
     // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).

@@ -1,0 +1,15 @@
+// The languages dialog started from the main window's menu.
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+
+#include "gui/users/ManageLanguageDialog.h"
+
+void MainWindow::on_actionManage_languages_triggered()
+{
+    ManageLanguageDialog dialog(this);
+    dialog.setWindowFlags(Qt::Window);
+    connect(&dialog, &ManageLanguageDialog::restartRequested, MainController::instance(),
+            &MainController::restartApplication);
+    dialog.exec();
+}
