@@ -63,7 +63,13 @@ public:
             return item.value(role);
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
             const int fieldId = columnField(index.column());
-            return fieldId == -1 ? QVariant() : item.value(fieldId);
+            if (fieldId == -1)
+                return QVariant();
+            const QVariant value = item.value(fieldId);
+            // A yes/no check column shows its box only, not "true"/"false".
+            if (role == Qt::DisplayRole && value.typeId() == QMetaType::Bool && isCheckColumn(index.column()))
+                return QVariant();
+            return value;
         }
         if (role == Qt::CheckStateRole && isCheckColumn(index.column()) && index.column() < columns.size())
             return item.value(columns.at(index.column())).toBool() ? int(Qt::Checked) : int(Qt::Unchecked);
