@@ -1,4 +1,4 @@
-// The migration dialog offscreen on SQLite: its step bar and quit rule, the
+// The migration dialog offscreen on SQLite and MariaDB: its step bar and quit rule, the
 // start page's checks, a run driven to "Migration finished!" through the
 // report pages, and a failure during a run that leaves a ticket to continue.
 
@@ -114,6 +114,22 @@ class TestMigrationDialog : public QObject
 
     void check(const QString &error) { QVERIFY2(error.isEmpty(), qPrintable(error)); }
     OV_eClassMigration_Manager *manager() { return OV_eClassMigration_Manager::instance(); }
+    // A trigger refusing the event ("INSERT" or "UPDATE") on the table for
+    // rows whose new column equals the SQL literal, with "injected failure".
+    void refuse(const QString &trigger, const QString &event, const QString &table, const QString &column,
+                const QString &literal)
+    {
+        const QString head = QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 ").arg(trigger, event, db.sqlTable(table));
+        const QString test = QStringLiteral("NEW.%1 = %2").arg(db.fixture.dialect().quote(column), literal);
+        check(BackendFixture::exec(
+            db.connection.database(),
+            head
+                + (db.fixture.expectedKind() == OV_SqlDialect::Sqlite
+                       ? QStringLiteral("WHEN %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END").arg(test)
+                       : QStringLiteral("FOR EACH ROW IF %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                        "'injected failure'; END IF")
+                             .arg(test))));
+    }
 
     // Releases 9.1, 10.1 and 11.1 with rules of both kinds for 9 and 10; the
     // first article is classified in 9.1 (MOVE to 10.1, MOVE to 11.1).
@@ -164,12 +180,8 @@ class TestMigrationDialog : public QObject
     void failSecondStep()
     {
         seedChain(QStringLiteral("FAIL0000"));
-        const QString table = db.sqlTable(QStringLiteral("Classification"));
-        const QString group = db.fixture.dialect().quote(QStringLiteral("GroupId"));
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_fail BEFORE INSERT ON ") + table
-                                       + QStringLiteral(" WHEN NEW.") + group
-                                       + QStringLiteral(" = 'FAIL0000' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_fail"), QStringLiteral("INSERT"), QStringLiteral("Classification"),
+               QStringLiteral("GroupId"), QStringLiteral("'FAIL0000'"));
         auto dialog = openDialog();
         QVERIFY(dialog);
         choose(*dialog, release9, release11);
@@ -625,11 +637,8 @@ private Q_SLOTS:
     void splitWriteFailsAsAWhole()
     {
         seedSplit();
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_split BEFORE INSERT ON ")
-                                       + db.sqlTable(QStringLiteral("Classification")) + QStringLiteral(" WHEN NEW.")
-                                       + db.fixture.dialect().quote(QStringLiteral("GroupId"))
-                                       + QStringLiteral(" = '27010202' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_split"), QStringLiteral("INSERT"), QStringLiteral("Classification"),
+               QStringLiteral("GroupId"), QStringLiteral("'27010202'"));
         auto dialog = openDialog();
         QVERIFY(dialog);
         choose(*dialog, release10, release11);
@@ -817,11 +826,8 @@ private Q_SLOTS:
         const OV_ClassMigration_Item row = wizardRow();
         if (QTest::currentTestFailed())
             return;
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_value BEFORE INSERT ON ")
-                                       + db.sqlTable(QStringLiteral("AttributesValues")) + QStringLiteral(" WHEN NEW.")
-                                       + db.fixture.dialect().quote(QStringLiteral("Value"))
-                                       + QStringLiteral(" = 'FAIL' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_value"), QStringLiteral("INSERT"), QStringLiteral("AttributesValues"),
+               QStringLiteral("Value"), QStringLiteral("'FAIL'"));
         OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
         OV_AttributeValueWizard wizard;
         wizard.init(10, {row});
@@ -1075,12 +1081,8 @@ private Q_SLOTS:
     void failedTicketWriteIsNoFinishedRun()
     {
         seedChain();
-        const QString status = db.fixture.dialect().quote(QStringLiteral("Status"));
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_ticket BEFORE UPDATE ON ")
-                                       + db.sqlTable(QStringLiteral("MigrationJobTickets")) + QStringLiteral(" WHEN NEW.")
-                                       + status
-                                       + QStringLiteral(" = 2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_ticket"), QStringLiteral("UPDATE"), QStringLiteral("MigrationJobTickets"),
+               QStringLiteral("Status"), QStringLiteral("2"));
         auto dialog = openDialog();
         QVERIFY(dialog);
         choose(*dialog, release9, release11);
