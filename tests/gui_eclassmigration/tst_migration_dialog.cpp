@@ -14,7 +14,9 @@
 #include "eclassmigration/OV_eClassMigration_Tables.h"
 #include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 #include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
@@ -44,6 +46,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 IV_TEST_APPLICATION(QApplication)
@@ -258,17 +261,67 @@ class TestMigrationDialog : public QObject
                          values);
     }
 
-    // A dialog whose start page works on the first article.
-    std::unique_ptr<OV_Migration_Main_Dialog> openDialog()
+    // A dialog whose start page works on the articles (the first one when
+    // none are named).
+    std::unique_ptr<OV_Migration_Main_Dialog> openDialog(QList<QUuid> ids = {})
     {
         auto dialog = std::make_unique<OV_Migration_Main_Dialog>();
         auto *start = qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
         if (start != dialog->startPage())
             return nullptr;
         start->init(true);
-        start->setSelectedArticles({articles[0].id});
+        start->setSelectedArticles(ids.isEmpty() ? QList<QUuid>{articles[0].id} : ids);
         dialog->show();
         return dialog;
+    }
+    // The dialog run 10.1 -> 11.1 up to its split page (null when none is
+    // shown); the report pages left on the way go into pages.
+    std::unique_ptr<OV_Migration_Main_Dialog> openSplitPage(QStringList *pages, const QList<QUuid> &ids = {})
+    {
+        auto dialog = openDialog(ids);
+        if (!dialog)
+            return nullptr;
+        choose(*dialog, release10, release11);
+        clickStart(*dialog);
+        continueReports(*dialog, pages, true);
+        return dialog->splitPage() ? std::move(dialog) : nullptr;
+    }
+    // Opens the attribute chooser through trigger and adds the attribute id
+    // to the view (Cancel for an empty id); the chooser's rows as "id|text".
+    QStringList pickAttribute(const std::function<void()> &trigger, const QString &attributeId)
+    {
+        QStringList listed;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&]() {
+            auto *chooser = qobject_cast<OV_eClassMigration_Attributes_List *>(QApplication::activeModalWidget());
+            if (!chooser || chooser->property("ivAnswered").toBool())
+                return;
+            chooser->setProperty("ivAnswered", true);
+            QAbstractItemModel *model = chooser->attributeView()->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString id = model->index(row, 0).data().toString();
+                listed << id + QLatin1Char('|') + model->index(row, 1).data().toString();
+                if (id == attributeId)
+                    chooser->attributeView()->selectRow(row);
+            }
+            chooser->findChild<QPushButton *>(attributeId.isEmpty() ? QStringLiteral("pbCancel")
+                                                                    : QStringLiteral("pbAddAttribute"))
+                ->click();
+        });
+        timer.start(10);
+        trigger();
+        return listed;
+    }
+    // "EAN=text" of the split page's rows in one column, by EAN.
+    static QString cellsByEan(OV_eClassMigration_Class_Split &split, int column)
+    {
+        QStringList cells;
+        QAbstractItemModel *model = split.productView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            cells << model->index(row, OV_eClassMigration_Class_Split::ColumnEan).data().toString() + QLatin1Char('=')
+                         + model->index(row, column).data().toString();
+        cells.sort();
+        return cells.join(QLatin1Char(','));
     }
     static void choose(OV_Migration_Main_Dialog &dialog, const QString &from, const QString &to)
     {
@@ -321,7 +374,7 @@ private Q_SLOTS:
     {
         problem = db.setUp(QStringLiteral("eclwiz"));
         if (problem.isEmpty())
-            check(db.addArticles(1, &articles));
+            check(db.addArticles(2, &articles));
     }
     void init()
     {
@@ -608,7 +661,6 @@ private Q_SLOTS:
         QCOMPARE(split->productView()->model()->index(0, OV_eClassMigration_Class_Split::ColumnTarget).data().toString(),
                  QStringLiteral("27010202 - Part 27010202"));
         split->productView()->selectRow(0);
-        saveShot(*dialog, QStringLiteral("eclass-migration-split.png"));
         split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
         continueReports(*dialog, &pages);
         QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
@@ -630,6 +682,70 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("1"));
         QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
+    }
+
+    // "Add attribute to view" (button or "+ New attribute" row) reads the
+    // attributes of all split products in one statement and offers each
+    // attribute id once; a chosen one becomes a column of the products' "DE"
+    // values (empty without one), read in one more statement. Cancel keeps
+    // the columns; an attribute chosen again keeps its one column.
+    void splitPageShowsChosenAttributes()
+    {
+        seedSplit();
+        check(db.addClassification(QStringLiteral("S2"), articles[1].id, release10, QStringLiteral("27010103")));
+        check(db.addAttribute(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("ZZA001")));
+        check(db.addValue(QStringLiteral("AE"), QStringLiteral("A"), QStringLiteral("EN"), QStringLiteral("12.5 mm")));
+        check(db.addValue(QStringLiteral("AD"), QStringLiteral("A"), QStringLiteral("DE"), QStringLiteral("12,5 mm")));
+        check(db.addAttribute(QStringLiteral("A2"), QStringLiteral("S2"), QStringLiteral("ZZA001")));
+        check(db.addValue(QStringLiteral("A2D"), QStringLiteral("A2"), QStringLiteral("DE"), QStringLiteral("8 mm")));
+        check(db.addAttribute(QStringLiteral("B"), QStringLiteral("S"), QStringLiteral("ZZB002")));
+        check(db.addValue(QStringLiteral("BE"), QStringLiteral("B"), QStringLiteral("EN"), QStringLiteral("blue")));
+        BoxAnswerer answers;
+        QStringList pages;
+        auto dialog = openSplitPage(&pages, {articles[0].id, articles[1].id});
+        QVERIFY(dialog);
+        OV_eClassMigration_Class_Split &split = *dialog->splitPage();
+        QAbstractItemModel *products = split.productView()->model();
+        QCOMPARE(products->rowCount(), 2);
+        auto *button = split.findChild<QPushButton *>(QStringLiteral("pbAddAttribute"));
+        const auto click = [button]() { button->click(); };
+        const int first = OV_eClassMigration_Class_Split::ColumnTarget + 1;
+
+        QCOMPARE(pickAttribute(click, QStringLiteral("ZZA001")),
+                 (QStringList{QStringLiteral("ZZA001|Attribute ZZA001"), QStringLiteral("ZZB002|Attribute ZZB002")}));
+        QCOMPARE(split.attributeReads(), 2);
+        QCOMPARE(products->columnCount(), first + 1);
+        QCOMPARE(products->headerData(first, Qt::Horizontal).toString(), QStringLiteral("ZZA001 - Attribute ZZA001"));
+        const QString a = articles[0].ean + QStringLiteral("=12,5 mm,") + articles[1].ean + QStringLiteral("=8 mm");
+        QCOMPARE(cellsByEan(split, first), a);
+        dialog->resize(1300, 640);
+        split.productView()->selectRow(0);
+        split.productView()->scrollTo(products->index(0, first));
+        saveShot(*dialog, QStringLiteral("eclass-migration-split.png"));
+
+        pickAttribute(click, QString());
+        QCOMPARE(products->columnCount(), first + 1);
+        QCOMPARE(cellsByEan(split, first), a);
+
+        auto *newRow = split.findChild<OV_NewEntryRow *>();
+        QVERIFY(newRow);
+        pickAttribute([newRow]() { QTest::mouseClick(newRow, Qt::LeftButton); }, QStringLiteral("ZZB002"));
+        QCOMPARE(products->columnCount(), first + 2);
+        QCOMPARE(products->headerData(first + 1, Qt::Horizontal).toString(), QStringLiteral("ZZB002 - Attribute ZZB002"));
+        QCOMPARE(cellsByEan(split, first + 1), articles[0].ean + QStringLiteral("=,") + articles[1].ean + QLatin1Char('='));
+
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("UPDATE ") + db.sqlTable(QStringLiteral("AttributesValues"))
+                                       + QStringLiteral(" SET ") + db.fixture.dialect().quote(QStringLiteral("Value"))
+                                       + QStringLiteral(" = '9 mm' WHERE ") + db.fixture.dialect().quote(QStringLiteral("Id"))
+                                       + QStringLiteral(" = ?"),
+                                   {db.sqlValue(db.id(QStringLiteral("A2D")))}));
+        pickAttribute(click, QStringLiteral("ZZA001"));
+        QCOMPARE(products->columnCount(), first + 2);
+        QCOMPARE(cellsByEan(split, first),
+                 articles[0].ean + QStringLiteral("=12,5 mm,") + articles[1].ean + QStringLiteral("=9 mm"));
+        QCOMPARE(answers.boxes, QStringList());
+        dialog->close();
     }
 
     // The new row of a split cannot be inserted: the "DB Error" box, the

@@ -7,6 +7,8 @@
 #include "eclassmigration/OV_eClassMigration_Items.h"
 #include "eclassmigration/OV_eClassMigration_Run.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -138,6 +140,10 @@ OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
     upperColumn->addWidget(m_products);
     auto *setRow = new QHBoxLayout;
     setRow->addStretch();
+    auto *addAttribute = new QPushButton(tr("Add attribute to view"), upper);
+    addAttribute->setObjectName(QStringLiteral("pbAddAttribute"));
+    addAttribute->setAutoDefault(false);
+    setRow->addWidget(addAttribute);
     auto *setTargets = new QPushButton(tr("Set to targets"), upper);
     setTargets->setObjectName(QStringLiteral("pbSelectedToTargets"));
     setTargets->setDefault(true);
@@ -167,6 +173,7 @@ OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
     m_products->setModel(m_proxy);
     m_products->setSortingEnabled(true);
     m_products->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    OV_NewEntryRow::attachWithButton(m_products, addAttribute, tr("+ New attribute"));
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -229,6 +236,71 @@ void OV_eClassMigration_Class_Split::on_pbSelectedToTargets_clicked()
         m_assignments.insert(articleId, {{source, target}});
         m_model->item(row, ColumnTarget)->setText(text);
     }
+}
+
+void OV_eClassMigration_Class_Split::on_pbAddAttribute_clicked()
+{
+    if (m_sourceItems.isEmpty())
+        return;
+    m_attributeReads = 0;
+    OV_eClassMigration_Tables tables;
+    QVariantList classificationIds;
+    for (const OrveloItem &source : std::as_const(m_sourceItems))
+        classificationIds.append(QVariant::fromValue(source.value(QStringLiteral("Id")).toUuid()));
+    QList<OrveloItem> attributes;
+    if (!OV_eClassMigration_Manager::selectInBatches(*tables.attributes(), QStringLiteral("InternalClassId"),
+                                                     classificationIds, attributes, &m_attributeReads))
+        attributes.clear();
+    QHash<QString, QList<OrveloItem>> attributesById;
+    for (const OrveloItem &attribute : std::as_const(attributes))
+        attributesById[attribute.value(QStringLiteral("AttributeId")).toString()].append(attribute);
+    {
+        OV_eClassMigration_Attributes_List chooser(attributesById, this);
+        connect(&chooser, &OV_eClassMigration_Attributes_List::selectedAttribute, this,
+                [this](const QList<OrveloItem> &chosen) { m_chosenAttributes += chosen; }, Qt::DirectConnection);
+        chooser.exec();
+    }
+    // Only the values of the attributes chosen so far are shown.
+    QVariantList attributeIds;
+    for (const OrveloItem &attribute : std::as_const(m_chosenAttributes))
+        attributeIds.append(QVariant::fromValue(attribute.value(QStringLiteral("Id")).toUuid()));
+    QList<OrveloItem> values;
+    if (!OV_eClassMigration_Manager::selectInBatches(*tables.values(), QStringLiteral("InternalAttrId"), attributeIds,
+                                                     values, &m_attributeReads))
+        values.clear();
+    QHash<QUuid, QList<OrveloItem>> valuesByAttribute;
+    for (const OrveloItem &value : std::as_const(values))
+        valuesByAttribute[value.value(QStringLiteral("InternalAttrId")).toUuid()].append(value);
+    addAttributeColumns(valuesByAttribute);
+}
+
+void OV_eClassMigration_Class_Split::addAttributeColumns(const QHash<QUuid, QList<OrveloItem>> &values)
+{
+    QHash<QUuid, int> rowOfClassification;
+    for (int row = 0; row < m_sourceItems.size(); ++row)
+        rowOfClassification.insert(m_sourceItems.at(row).value(QStringLiteral("Id")).toUuid(), row);
+    for (const OrveloItem &attribute : std::as_const(m_chosenAttributes)) {
+        const int row = rowOfClassification.value(attribute.value(QStringLiteral("InternalClassId")).toUuid(), -1);
+        if (row < 0)
+            continue;
+        const QString title = attribute.value(QStringLiteral("AttributeId")).toString() + QStringLiteral(" - ")
+                              + attribute.value(QStringLiteral("Description")).toString();
+        qsizetype index = m_attributeTitles.indexOf(title);
+        if (index < 0) {
+            index = m_attributeTitles.size();
+            m_attributeTitles.append(title);
+            m_model->setHorizontalHeaderItem(ColumnTarget + 1 + int(index), new QStandardItem(title));
+        }
+        QString text;
+        for (const OrveloItem &value : values.value(attribute.value(QStringLiteral("Id")).toUuid())) {
+            if (value.value(QStringLiteral("Language")).toString() == QLatin1String("DE")) {
+                text = value.value(QStringLiteral("Value")).toString();
+                break;
+            }
+        }
+        m_model->setItem(row, ColumnTarget + 1 + int(index), new QStandardItem(text));
+    }
+    m_products->resizeColumnsToContents();
 }
 
 void OV_eClassMigration_Class_Split::on_pbContinue_clicked()
