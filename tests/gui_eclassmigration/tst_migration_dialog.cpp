@@ -388,6 +388,17 @@ private Q_SLOTS:
             db.tearDown();
     }
 
+    // The start page shows its picture between the releases and Start.
+    void startPageShowsItsPicture()
+    {
+        OV_Migration_Main_Dialog dialog;
+        auto *picture = dialog.startPage()->findChild<QLabel *>(QStringLiteral("label_6"));
+        QVERIFY(picture);
+        QVERIFY(picture->text().isEmpty());
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(picture->pixmap().width() > 100);
+    }
+
     // A new dialog: "1: Start" blue, the other steps pending, Close offered;
     // a status colours the last step green and names the next one.
     void stepBar()
