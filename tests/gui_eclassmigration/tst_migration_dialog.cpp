@@ -22,6 +22,8 @@
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
+#include "gui/editor/OV_SelectLanguagesDlg.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
 #include "db/tables/OV_ClassSystemClassesXProperties.h"
 #include "db/tables/OV_ClassSystemPropertiesXValues.h"
 #include "db/tables/OV_ClassSystemProperty_Db_Object.h"
@@ -253,6 +255,75 @@ class TestMigrationDialog : public QObject
         attribute.reasons = QStringList{QStringLiteral("REAL cannot become INTEGER")};
         row.attributes.append(attribute);
         return row;
+    }
+    // The wizard row handed in twice: for the first article ("Hex bolt")
+    // and for the second ("Wing nut", its "DE" value "7 mm"), both loaded
+    // with EAN and TEXT1 as a run holds them.
+    QList<OV_ClassMigration_Item> twoWizardRows()
+    {
+        const OV_ClassMigration_Item first = wizardRow();
+        OV_ClassMigration_Item second = first;
+        const auto field = [](const QString &def, const char *name) {
+            return OV_eClassMigration::fieldId(OV_eClassMigration::dataDef(def), QLatin1String(name));
+        };
+        second.sourceItem.setValue(field(OV_eClassMigration::classificationDefName(), "ArticleId"),
+                                   QVariant::fromValue(articles[1].id));
+        second.attributes[0].valuesByLanguage[QStringLiteral("DE")][0].setValue(
+            field(OV_eClassMigration::valueDefName(), "Value"), QStringLiteral("7 mm"));
+        const QStringList texts{QStringLiteral("Hex bolt"), QStringLiteral("Wing nut")};
+        for (int i = 0; i < 2; ++i) {
+            Orvelo_Artikel loaded;
+            loaded.setId(articles[i].id);
+            loaded.setEan(articles[i].ean);
+            loaded.setValue(QStringLiteral("TEXT1"), texts.at(i));
+            manager()->state().articles.insert(loaded.id(), loaded);
+        }
+        return {first, second};
+    }
+    // The allowed values BAA001 "red" and BAA002 "blue" of the property
+    // code in class 27010201 of 11.1.
+    void seedValueList(const QString &code)
+    {
+        // A link row of a class-system table, through a clone of its object.
+        const auto addLink = [this](Orvelo_DB_BaseObject *shared, const QList<std::pair<QString, QVariant>> &columns) {
+            std::unique_ptr<Orvelo_DB_BaseObject> table(shared->clone());
+            table->setUseEclassDatabase(true);
+            table->setConnection(db.tables().connection());
+            return MigrationSeed::insertRow(table.get(), columns);
+        };
+        check(db.addClass(release11, QStringLiteral("27010201"), QStringLiteral("Third")));
+        check(MigrationSeed::insertRow(db.tables().properties(), {{QStringLiteral("Id"), db.id(QStringLiteral("P"))},
+                                                                  {QStringLiteral("SystemId"), db.id(release11)},
+                                                                  {QStringLiteral("PropertyId"), code},
+                                                                  {QStringLiteral("PropertyCode"), code}}));
+        check(addLink(OV_ClassSystemClassesXProperties::instance(),
+            {{QStringLiteral("Id"), QUuid::createUuid()},
+             {QStringLiteral("SystemId"), db.id(release11)},
+             {QStringLiteral("ClassId"), db.id(release11 + QStringLiteral("/27010201"))},
+             {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))}}));
+        for (const auto &[valueCode, name] : {std::pair{"BAA001", "red"}, std::pair{"BAA002", "blue"}}) {
+            const QUuid valueId = db.id(QLatin1String(valueCode));
+            check(MigrationSeed::insertRow(db.tables().propertyValues(),
+                                           {{QStringLiteral("Id"), valueId},
+                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                            {QStringLiteral("ValueId"), QString(QStringLiteral("9999-1#07-") + QLatin1String(valueCode))},
+                                            {QStringLiteral("ValueCode"), QLatin1String(valueCode)},
+                                            {QStringLiteral("Name"), QLatin1String(name)}}));
+            check(addLink(OV_ClassSystemPropertiesXValues::instance(), {{QStringLiteral("Id"), QUuid::createUuid()},
+                                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                                            {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))},
+                                                            {QStringLiteral("ValueId"), valueId}}));
+        }
+    }
+    // "EAN/language" of the wizard's listed rows, in list order.
+    static QStringList listedRows(OV_AttributeValueWizard &wizard)
+    {
+        QStringList rows;
+        QAbstractItemModel *list = wizard.articleView()->model();
+        for (int row = 0; row < list->rowCount(); ++row)
+            rows << list->index(row, OV_AttributeValueWizard::ArticleEan).data().toString() + QLatin1Char('/')
+                        + list->index(row, OV_AttributeValueWizard::ArticleLanguage).data().toString();
+        return rows;
     }
     QVariant valueOf(const QString &column, const QString &table, const QString &where, const QVariantList &values)
     {
@@ -888,8 +959,8 @@ private Q_SLOTS:
         QAbstractItemModel *list = wizard.articleView()->model();
         QCOMPARE(list->index(0, 0).data().toString(), articles[0].ean);
         QCOMPARE(list->rowCount(), 2);
-        QCOMPARE(list->index(0, 2).data().toString(), QStringLiteral("DE"));
-        QCOMPARE(list->index(1, 2).data().toString(), QStringLiteral("EN"));
+        QCOMPARE(list->index(0, OV_AttributeValueWizard::ArticleLanguage).data().toString(), QStringLiteral("DE"));
+        QCOMPARE(list->index(1, OV_AttributeValueWizard::ArticleLanguage).data().toString(), QStringLiteral("EN"));
         QAbstractItemModel *values = wizard.valueView()->model();
         QCOMPARE(values->rowCount(), 1);
         QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("12,5 mm"));
@@ -944,6 +1015,97 @@ private Q_SLOTS:
         wizard.on_pbContinue_clicked();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(answers.boxes, QStringList());
+    }
+
+    // The wizard's search finds a text anywhere in the EAN, Text1 or GroupId
+    // of a row, case-sensitive, "?" as a wildcard.
+    void valueWizardSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("empty") << "" << QList<int>{0, 1};
+        QTest::newRow("text1") << "nut" << QList<int>{1};
+        QTest::newRow("case-sensitive") << "Nut" << QList<int>{};
+        QTest::newRow("group id") << "0103" << QList<int>{0, 1};
+        QTest::newRow("ean") << "=ean1" << QList<int>{1};
+        QTest::newRow("wildcard") << "H?x" << QList<int>{0};
+        QTest::newRow("nothing") << "screw" << QList<int>{};
+    }
+    void valueWizardSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, found);
+        const QList<OV_ClassMigration_Item> rows = twoWizardRows();
+        if (QTest::currentTestFailed())
+            return;
+        if (text == QLatin1String("=ean1"))
+            text = articles[1].ean;
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        wizard.findChild<QLineEdit *>(QStringLiteral("leSearch"))->setText(text);
+        QStringList expected;
+        for (int i : found)
+            expected << articles[i].ean + QStringLiteral("/DE");
+        QCOMPARE(listedRows(wizard), expected);
+    }
+
+    // The language button offers the application's language list with its
+    // ticks set to the listed languages; the languages ticked there are
+    // listed and stored, decisions made before are kept, and a filtered row
+    // chosen shows its own values.
+    void valueWizardLanguageButton()
+    {
+        const QList<OV_ClassMigration_Item> rows = twoWizardRows();
+        if (QTest::currentTestFailed())
+            return;
+        KQ_LaguageListFilterProxyModel languages;
+        QStringList stored;
+        OV_AttributeValueWizard::LanguageSettings &settings = OV_AttributeValueWizard::languageSettings();
+        settings = {&languages, false, [&stored](const QStringList &chosen) { stored = chosen; }};
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        const QString ean0 = articles[0].ean;
+        const QString ean1 = articles[1].ean;
+        QCOMPARE(listedRows(wizard), (QStringList{ean0 + QStringLiteral("/DE"), ean1 + QStringLiteral("/DE")}));
+        QAbstractItemModel *values = wizard.valueView()->model();
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
+
+        auto *search = wizard.findChild<QLineEdit *>(QStringLiteral("leSearch"));
+        search->setText(QStringLiteral("nut"));
+        QStringList shownTicks;
+        bool shownAsColumns = true;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<OV_SelectLanguagesDlg *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->property("ivAnswered").toBool())
+                return;
+            dialog->setProperty("ivAnswered", true);
+            shownTicks = languages.checkedLanguages();
+            shownAsColumns = dialog->showTranslationsInColumns();
+            languages.setCheckedLanguages({QStringLiteral("EN"), QStringLiteral("DE")});
+            dialog->findChild<QPushButton *>(QStringLiteral("btOk"))->click();
+        });
+        ticker.start(10);
+        wizard.findChild<QPushButton *>(QStringLiteral("pbSelectLanguage"))->click();
+        ticker.stop();
+        settings = {};
+        QCOMPARE(shownTicks, QStringList{QStringLiteral("DE")});
+        QVERIFY(!shownAsColumns);
+        const QStringList both{QStringLiteral("DE"), QStringLiteral("EN")};
+        QCOMPARE(stored, both);
+        QCOMPARE(OV_AttributeValueWizard::selectedLanguages(), both);
+        QCOMPARE(listedRows(wizard), (QStringList{ean1 + QStringLiteral("/DE"), ean1 + QStringLiteral("/EN")}));
+        wizard.articleView()->setCurrentIndex(wizard.articleView()->model()->index(0, 0));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("7 mm"));
+
+        search->clear();
+        QCOMPARE(listedRows(wizard), (QStringList{ean0 + QStringLiteral("/DE"), ean1 + QStringLiteral("/DE"),
+                                                  ean0 + QStringLiteral("/EN"), ean1 + QStringLiteral("/EN")}));
+        wizard.articleView()->setCurrentIndex(wizard.articleView()->model()->index(0, 0));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("12,5 mm"));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnNewValue).data().toString(), QStringLiteral("13"));
     }
 
     // A value that cannot be written: the "DB error" box, status 11, and
@@ -1133,36 +1295,7 @@ private Q_SLOTS:
             return;
         const QString code = QStringLiteral("9999-1#02-ZZB002#001");
         row.attributes[0].targetProperty.setValue(10309, code);
-        // A link row of a class-system table, through a clone of its object.
-        const auto addLink = [this](Orvelo_DB_BaseObject *shared, const QList<std::pair<QString, QVariant>> &columns) {
-            std::unique_ptr<Orvelo_DB_BaseObject> table(shared->clone());
-            table->setUseEclassDatabase(true);
-            table->setConnection(db.tables().connection());
-            return MigrationSeed::insertRow(table.get(), columns);
-        };
-        check(db.addClass(release11, QStringLiteral("27010201"), QStringLiteral("Third")));
-        check(MigrationSeed::insertRow(db.tables().properties(), {{QStringLiteral("Id"), db.id(QStringLiteral("P"))},
-                                                                  {QStringLiteral("SystemId"), db.id(release11)},
-                                                                  {QStringLiteral("PropertyId"), code},
-                                                                  {QStringLiteral("PropertyCode"), code}}));
-        check(addLink(OV_ClassSystemClassesXProperties::instance(),
-            {{QStringLiteral("Id"), QUuid::createUuid()},
-             {QStringLiteral("SystemId"), db.id(release11)},
-             {QStringLiteral("ClassId"), db.id(release11 + QStringLiteral("/27010201"))},
-             {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))}}));
-        for (const auto &[valueCode, name] : {std::pair{"BAA001", "red"}, std::pair{"BAA002", "blue"}}) {
-            const QUuid valueId = db.id(QLatin1String(valueCode));
-            check(MigrationSeed::insertRow(db.tables().propertyValues(),
-                                           {{QStringLiteral("Id"), valueId},
-                                            {QStringLiteral("SystemId"), db.id(release11)},
-                                            {QStringLiteral("ValueId"), QString(QStringLiteral("9999-1#07-") + QLatin1String(valueCode))},
-                                            {QStringLiteral("ValueCode"), QLatin1String(valueCode)},
-                                            {QStringLiteral("Name"), QLatin1String(name)}}));
-            check(addLink(OV_ClassSystemPropertiesXValues::instance(), {{QStringLiteral("Id"), QUuid::createUuid()},
-                                                            {QStringLiteral("SystemId"), db.id(release11)},
-                                                            {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))},
-                                                            {QStringLiteral("ValueId"), valueId}}));
-        }
+        seedValueList(code);
         if (QTest::currentTestFailed())
             return;
         manager()->state().versionNames.insert(11, release11);

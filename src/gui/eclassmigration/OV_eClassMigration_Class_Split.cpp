@@ -1,6 +1,5 @@
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
 
-#include "core/QtCompat.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/OV_TransactionScope.h"
 #include "eclassmigration/OV_eClassMigration_Attributes.h"
@@ -8,6 +7,7 @@
 #include "eclassmigration/OV_eClassMigration_Run.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
 #include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
+#include "gui/eclassmigration/OV_eClassMigration_SearchProxy.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRunnable>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -31,38 +30,6 @@
 #include <functional>
 
 namespace {
-
-// Rows whose EAN, Text-1 or GroupDescription the wildcard pattern matches
-// as a whole; an empty pattern accepts every row.
-class SplitSearchProxy : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setSearchPattern(const QString &pattern)
-    {
-        m_empty = pattern.isEmpty();
-        m_pattern = Qt5Compat::wildcardToRegularExpression(pattern, Qt::CaseSensitive);
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
-    {
-        if (m_empty || !sourceModel())
-            return true;
-        for (int column : {OV_eClassMigration_Class_Split::ColumnEan, OV_eClassMigration_Class_Split::ColumnText1,
-                           OV_eClassMigration_Class_Split::ColumnGroupDescription}) {
-            const QString text = sourceModel()->index(row, column, parent).data().toString();
-            if (m_pattern.match(text).hasMatch())
-                return true;
-        }
-        return false;
-    }
-
-private:
-    bool m_empty = true;
-    QRegularExpression m_pattern;
-};
 
 class SplitJob : public QRunnable
 {
@@ -168,7 +135,7 @@ OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
 
     m_model = new QStandardItemModel(0, 4, this);
     m_model->setHorizontalHeaderLabels({tr("EAN"), tr("Text-1"), tr("GroupDescription"), tr("Target")});
-    m_proxy = new SplitSearchProxy(this);
+    m_proxy = new OV_eClassMigration_SearchProxy({ColumnEan, ColumnText1, ColumnGroupDescription}, this);
     m_proxy->setSourceModel(m_model);
     m_products->setModel(m_proxy);
     m_products->setSortingEnabled(true);
@@ -209,8 +176,7 @@ void OV_eClassMigration_Class_Split::init(int fromVersion, const QList<OrveloIte
 void OV_eClassMigration_Class_Split::on_le_Search_textChanged(const QString &text)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    static_cast<SplitSearchProxy *>(m_proxy)->setSearchPattern(
-        text.isEmpty() ? QString() : QStringLiteral("*") + text + QStringLiteral("*"));
+    m_proxy->setSearchPattern(OV_eClassMigration_SearchProxy::patternOf(text));
     QApplication::restoreOverrideCursor();
 }
 

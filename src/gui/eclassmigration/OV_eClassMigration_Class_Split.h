@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QSortFilterProxyModel;
+class OV_eClassMigration_SearchProxy;
 class QStandardItemModel;
 class QTableView;
 
@@ -70,7 +70,7 @@ private:
     QListView *m_targets = nullptr;
     QPushButton *m_continue = nullptr;
     QStandardItemModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy = nullptr;
+    OV_eClassMigration_SearchProxy *m_proxy = nullptr;
     QList<OrveloItem> m_sourceItems;
     QHash<QString, OrveloItem> m_targetsByText;
     QHash<QUuid, QHash<OrveloItem, OrveloItem>> m_assignments;
