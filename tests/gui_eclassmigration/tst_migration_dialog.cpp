@@ -1318,6 +1318,50 @@ private Q_SLOTS:
         OV_ValueCompleterCache::shared().clear();
     }
 
+    // Two values of one property with a value list: the second cannot take
+    // the value code the first holds ("Invalid value" box, cell unchanged);
+    // another code, or the first value's own code again, is taken, and
+    // "Set new values" writes both codes.
+    void valueWizardRefusesADuplicateValueCode()
+    {
+        OV_ClassMigration_Item row = wizardRow();
+        const QString code = QStringLiteral("9999-1#02-ZZB002#001");
+        row.attributes[0].targetProperty.setValue(10309, code);
+        seedValueList(code);
+        check(db.addValue(QStringLiteral("V2"), QStringLiteral("A"), QStringLiteral("DE"), QStringLiteral("13 mm")));
+        if (QTest::currentTestFailed())
+            return;
+        row.attributes[0].valuesByLanguage[QStringLiteral("DE")].append(
+            rowOf(db.tables().values(), QStringLiteral("InternalAttrId"), db.id(QStringLiteral("A")), QStringLiteral("V2")));
+        manager()->state().versionNames.insert(11, release11);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        QAbstractItemModel *cells = wizard.valueView()->model();
+        QCOMPARE(cells->rowCount(), 2);
+        const QModelIndex first = cells->index(0, OV_AttributeValueWizard::ColumnNewValue);
+        const QModelIndex second = cells->index(1, OV_AttributeValueWizard::ColumnNewValue);
+        BoxAnswerer answers;
+        QVERIFY(cells->setData(first, QStringLiteral("BAA001 - red")));
+        QVERIFY(!cells->setData(second, QStringLiteral("BAA001 - red")));
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Invalid value|Dupplicate value for attribute code \"")
+                                                + code + QLatin1Char('"')});
+        QCOMPARE(second.data().toString(), QString());
+        QVERIFY(cells->setData(second, QStringLiteral("BAA002 - blue")));
+        QVERIFY(cells->setData(first, QStringLiteral("BAA001 - red")));
+        QVERIFY(!cells->setData(first, QStringLiteral("BAA002")));
+        QTRY_COMPARE(answers.boxes.size(), 2);
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(answers.boxes.size(), 2);
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        const QString value = db.fixture.dialect().quote(QStringLiteral("Value"));
+        for (const char *written : {"BAA001", "BAA002"})
+            QCOMPARE(db.count(QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ? AND ") + value + QStringLiteral(" = ?"),
+                              {db.id(QStringLiteral("TA")), QLatin1String(written)}),
+                     1);
+        OV_ValueCompleterCache::shared().clear();
+    }
+
     // Articles without a classification stop after the load.
     void noClassificationStops()
     {

@@ -24,6 +24,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // The property code of a class-system property row.
@@ -35,6 +37,21 @@ QString valueCodeOf(const QString &text)
     const qsizetype dash = text.indexOf(QLatin1Char('-'));
     return dash < 0 ? text : text.left(dash).trimmed();
 }
+
+// The value cells; a new value the check refuses (its message, shown by
+// the check) does not reach the cell.
+class ValueCellModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    std::function<bool(const QModelIndex &, const QString &)> accepts;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        if (role == Qt::EditRole && accepts && !accepts(index, value.toString()))
+            return false;
+        return QStandardItemModel::setData(index, value, role);
+    }
+};
 
 QString fieldText(const OrveloItem &row, const OV_DataDef &def, const char *name)
 {
@@ -129,7 +146,14 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     m_articles->setModel(m_articleProxy);
     m_articles->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_articles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_valueModel = new QStandardItemModel(0, 3, this);
+    auto *valueModel = new ValueCellModel(0, 3, this);
+    valueModel->accepts = [this](const QModelIndex &index, const QString &text) {
+        const QString message = duplicateValueMessage(index, text);
+        if (!message.isEmpty())
+            QMessageBox::warning(this, tr("Invalid value"), message, QMessageBox::Ok);
+        return message.isEmpty();
+    };
+    m_valueModel = valueModel;
     m_valueModel->setHorizontalHeaderLabels({tr("Attribute"), tr("Old Value"), tr("New Value")});
     m_values->setModel(m_valueModel);
     auto *delegate = new OV_eClassMigration_Invalid_Delegate(m_values);
@@ -323,6 +347,26 @@ void OV_AttributeValueWizard::currentArticleChanged()
     const QModelIndex index = m_articleProxy->mapToSource(m_articles->currentIndex());
     m_current = index.isValid() && index.row() < m_keys.size() ? m_keys.at(index.row()) : ArticleKey();
     showValues();
+}
+
+QString OV_AttributeValueWizard::duplicateValueMessage(const QModelIndex &index, const QString &text) const
+{
+    const QList<Entry> entries = m_entries.value(m_current);
+    if (index.column() != ColumnNewValue || index.row() >= entries.size() || text.isEmpty())
+        return QString();
+    const Entry &entry = entries.at(index.row());
+    if (!entry.hasValueList)
+        return QString();
+    const QString code = valueCodeOf(text);
+    for (int row = 0; row < entries.size() && row < m_valueModel->rowCount(); ++row) {
+        const Entry &other = entries.at(row);
+        if (row == index.row() || !other.hasValueList || other.propertyCode != entry.propertyCode)
+            continue;
+        const QString shown = m_valueModel->item(row, ColumnNewValue)->text();
+        if (!(other.noValue && shown == tr("<Empty Value>")) && !shown.isEmpty() && valueCodeOf(shown) == code)
+            return tr("Dupplicate value for attribute code \"%1\"").arg(entry.propertyCode);
+    }
+    return QString();
 }
 
 void OV_AttributeValueWizard::setNoValue(int valueRow)

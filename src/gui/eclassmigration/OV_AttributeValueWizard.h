@@ -2,7 +2,8 @@
 // The attribute value wizard: per article and ECLASS language the values
 // the attribute migration could not carry over (incompatible with the
 // target attribute). For each value the user types a new one or chooses
-// "Set no value"; "Set new values" writes the article's decisions in one
+// "Set no value" (a value code chosen from a value list only once per
+// property and article); "Set new values" writes the article's decisions in one
 // transaction and moves on; "Continue" ends the page. The article list is
 // searched by EAN, Text1 and GroupId; the language button changes the
 // languages listed, keeping the decisions made so far.
@@ -12,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QModelIndex>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
@@ -91,6 +93,9 @@ private:
     void reloadArticles();
     QList<Entry> entriesOf(const OV_ClassMigration_Item &row, const QString &language);
     void showDoneArticles();
+    // The refusal of a new value whose value code another value of the same
+    // property in the article already holds; empty when it may be taken.
+    QString duplicateValueMessage(const QModelIndex &index, const QString &text) const;
     void currentArticleChanged();
     void storeEdits();
     void showValues();
