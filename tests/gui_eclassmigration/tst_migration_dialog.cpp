@@ -1108,6 +1108,45 @@ private Q_SLOTS:
         QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnNewValue).data().toString(), QStringLiteral("13"));
     }
 
+    // An article saved again: the changed value replaces the row written
+    // first, and "Set no value" then removes it.
+    void valueWizardSavesAnArticleAgain()
+    {
+        const OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        QAbstractItemModel *list = wizard.articleView()->model();
+        QAbstractItemModel *values = wizard.valueView()->model();
+        const QModelIndex cell = values->index(0, OV_AttributeValueWizard::ColumnNewValue);
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        const auto written = [&]() {
+            QStringList texts;
+            for (const char *value : {"13", "14"})
+                texts << QString::number(db.count(QStringLiteral("AttributesValues"),
+                                                  attr + QStringLiteral(" = ? AND ")
+                                                      + db.fixture.dialect().quote(QStringLiteral("Value"))
+                                                      + QStringLiteral(" = ?"),
+                                                  {db.id(QStringLiteral("TA")), QLatin1String(value)}));
+            return texts.join(QLatin1Char(','));
+        };
+        BoxAnswerer answers;
+        values->setData(cell, QStringLiteral("13"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(written(), QStringLiteral("1,0"));
+        wizard.articleView()->setCurrentIndex(list->index(0, 0));
+        values->setData(cell, QStringLiteral("14"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(written(), QStringLiteral("0,1"));
+        wizard.articleView()->setCurrentIndex(list->index(0, 0));
+        wizard.setNoValue(0);
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(written(), QStringLiteral("0,0"));
+        QCOMPARE(answers.boxes, QStringList());
+    }
+
     // A value that cannot be written: the "DB error" box, status 11, and
     // nothing of the article stays written (its rows are not marked).
     void valueWizardWriteFailsAsAWhole()

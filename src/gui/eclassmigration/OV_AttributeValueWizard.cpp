@@ -413,14 +413,24 @@ bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
     QList<OrveloItem> sourceAttributes;
     QList<OrveloItem> targetAttributes;
     QList<OrveloItem> values;
+    QList<OrveloItem> removed;
+    QList<QUuid> valueIds;
     QSet<QString> targetIds;
     for (const Entry &entry : m_entries.value(key)) {
         const OV_AttributeMigration_Item &attribute = row.attributes.at(entry.attribute);
         OrveloItem source = attribute.incompatibleSource;
         setField(source, attributeDef, "MigrationStatus", OV_eClassMigration::migratedStatus());
         sourceAttributes.append(source);
-        if (entry.noValue)
+        valueIds.append(entry.noValue || !entry.valueId.isNull() ? entry.valueId : QUuid::createUuid());
+        if (entry.noValue) {
+            if (!entry.valueId.isNull()) {
+                OrveloItem value;
+                value.setDataDef(OV_eClassMigration::valueDefName());
+                setField(value, valuesDef, "Id", QVariant::fromValue(entry.valueId));
+                removed.append(value);
+            }
             continue;
+        }
         const QString targetId = fieldText(attribute.targetItem, attributeDef, "Id");
         if (!targetIds.contains(targetId)) {
             targetIds.insert(targetId);
@@ -428,7 +438,7 @@ bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
         }
         OrveloItem value;
         value.setDataDef(OV_eClassMigration::valueDefName());
-        setField(value, valuesDef, "Id", QVariant::fromValue(QUuid::createUuid()));
+        setField(value, valuesDef, "Id", QVariant::fromValue(valueIds.last()));
         setField(value, valuesDef, "InternalAttrId", attribute.targetItem.value(OV_eClassMigration::fieldId(attributeDef, QStringLiteral("Id"))));
         setField(value, valuesDef, "Language", key.second);
         setField(value, valuesDef, "Sequence", entry.oldValue.value(OV_eClassMigration::fieldId(valuesDef, QStringLiteral("Sequence"))));
@@ -447,13 +457,22 @@ bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
         failed = tables.attributes();
     else if (!values.isEmpty() && !tables.values()->insertOrUpdate(values))
         failed = tables.values();
+    for (const OrveloItem &value : std::as_const(removed)) {
+        if (!failed && !tables.values()->deleteRecords(value))
+            failed = tables.values();
+    }
     if (failed) {
         *error = failed->lastError();
         scope.fail();
     }
     if (!scope.end() && !failed)
         *error = scope.lastError();
-    return scope.ok() && !failed;
+    if (!scope.ok() || failed)
+        return false;
+    QList<Entry> &entries = m_entries[key];
+    for (int i = 0; i < entries.size() && i < valueIds.size(); ++i)
+        entries[i].valueId = entries.at(i).noValue ? QUuid() : valueIds.at(i);
+    return true;
 }
 
 void OV_AttributeValueWizard::on_pbSetNewValues_clicked()

@@ -85,6 +85,8 @@ private:
         QString targetGroupId;
         QString propertyCode;
         bool hasValueList = false;
+        // The value row written for it by the last save; null before.
+        QUuid valueId;
     };
     // Article id and language: the key of decisions.
     using ArticleKey = QPair<QUuid, QString>;
@@ -99,6 +101,8 @@ private:
     void currentArticleChanged();
     void storeEdits();
     void showValues();
+    // Writes the decisions; a saved-again entry keeps its value row (a
+    // new value updates it, "Set no value" deletes it).
     bool saveArticle(const ArticleKey &key, QString *error);
 
     QLabel *m_fromSystem = nullptr;
