@@ -12,6 +12,6 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 HOME="$work" QT_QPA_PLATFORM=offscreen IV_SHOT_DIR="$out" \
-  "$build/tests/gui_eclassmigration/tst_gui_eclassmigration" runToFinished splitPageAssignsATarget \
+  "$build/tests/gui_eclassmigration/tst_gui_eclassmigration" runToFinished splitPageShowsChosenAttributes \
   continueDialogResumesTheTicket valueWizardSetsNewValues
 ls -l "$out"/eclass-migration-{start,class-info,split,value-wizard,continue}.png

@@ -1,4 +1,4 @@
-// The migration dialog offscreen on SQLite: its step bar and quit rule, the
+// The migration dialog offscreen on SQLite and MariaDB: its step bar and quit rule, the
 // start page's checks, a run driven to "Migration finished!" through the
 // report pages, and a failure during a run that leaves a ticket to continue.
 
@@ -14,12 +14,16 @@
 #include "eclassmigration/OV_eClassMigration_Tables.h"
 #include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
+#include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 #include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Migrated.h"
 #include "gui/eclassmigration/OV_eClassMigration_RunDriver.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
+#include "gui/editor/OV_SelectLanguagesDlg.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
 #include "db/tables/OV_ClassSystemClassesXProperties.h"
 #include "db/tables/OV_ClassSystemPropertiesXValues.h"
 #include "db/tables/OV_ClassSystemProperty_Db_Object.h"
@@ -44,6 +48,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 IV_TEST_APPLICATION(QApplication)
@@ -114,6 +119,22 @@ class TestMigrationDialog : public QObject
 
     void check(const QString &error) { QVERIFY2(error.isEmpty(), qPrintable(error)); }
     OV_eClassMigration_Manager *manager() { return OV_eClassMigration_Manager::instance(); }
+    // A trigger refusing the event ("INSERT" or "UPDATE") on the table for
+    // rows whose new column equals the SQL literal, with "injected failure".
+    void refuse(const QString &trigger, const QString &event, const QString &table, const QString &column,
+                const QString &literal)
+    {
+        const QString head = QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 ").arg(trigger, event, db.sqlTable(table));
+        const QString test = QStringLiteral("NEW.%1 = %2").arg(db.fixture.dialect().quote(column), literal);
+        check(BackendFixture::exec(
+            db.connection.database(),
+            head
+                + (db.fixture.expectedKind() == OV_SqlDialect::Sqlite
+                       ? QStringLiteral("WHEN %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END").arg(test)
+                       : QStringLiteral("FOR EACH ROW IF %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                        "'injected failure'; END IF")
+                             .arg(test))));
+    }
 
     // Releases 9.1, 10.1 and 11.1 with rules of both kinds for 9 and 10; the
     // first article is classified in 9.1 (MOVE to 10.1, MOVE to 11.1).
@@ -164,12 +185,8 @@ class TestMigrationDialog : public QObject
     void failSecondStep()
     {
         seedChain(QStringLiteral("FAIL0000"));
-        const QString table = db.sqlTable(QStringLiteral("Classification"));
-        const QString group = db.fixture.dialect().quote(QStringLiteral("GroupId"));
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_fail BEFORE INSERT ON ") + table
-                                       + QStringLiteral(" WHEN NEW.") + group
-                                       + QStringLiteral(" = 'FAIL0000' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_fail"), QStringLiteral("INSERT"), QStringLiteral("Classification"),
+               QStringLiteral("GroupId"), QStringLiteral("'FAIL0000'"));
         auto dialog = openDialog();
         QVERIFY(dialog);
         choose(*dialog, release9, release11);
@@ -239,6 +256,75 @@ class TestMigrationDialog : public QObject
         row.attributes.append(attribute);
         return row;
     }
+    // The wizard row handed in twice: for the first article ("Hex bolt")
+    // and for the second ("Wing nut", its "DE" value "7 mm"), both loaded
+    // with EAN and TEXT1 as a run holds them.
+    QList<OV_ClassMigration_Item> twoWizardRows()
+    {
+        const OV_ClassMigration_Item first = wizardRow();
+        OV_ClassMigration_Item second = first;
+        const auto field = [](const QString &def, const char *name) {
+            return OV_eClassMigration::fieldId(OV_eClassMigration::dataDef(def), QLatin1String(name));
+        };
+        second.sourceItem.setValue(field(OV_eClassMigration::classificationDefName(), "ArticleId"),
+                                   QVariant::fromValue(articles[1].id));
+        second.attributes[0].valuesByLanguage[QStringLiteral("DE")][0].setValue(
+            field(OV_eClassMigration::valueDefName(), "Value"), QStringLiteral("7 mm"));
+        const QStringList texts{QStringLiteral("Hex bolt"), QStringLiteral("Wing nut")};
+        for (int i = 0; i < 2; ++i) {
+            Orvelo_Artikel loaded;
+            loaded.setId(articles[i].id);
+            loaded.setEan(articles[i].ean);
+            loaded.setValue(QStringLiteral("TEXT1"), texts.at(i));
+            manager()->state().articles.insert(loaded.id(), loaded);
+        }
+        return {first, second};
+    }
+    // The allowed values BAA001 "red" and BAA002 "blue" of the property
+    // code in class 27010201 of 11.1.
+    void seedValueList(const QString &code)
+    {
+        // A link row of a class-system table, through a clone of its object.
+        const auto addLink = [this](Orvelo_DB_BaseObject *shared, const QList<std::pair<QString, QVariant>> &columns) {
+            std::unique_ptr<Orvelo_DB_BaseObject> table(shared->clone());
+            table->setUseEclassDatabase(true);
+            table->setConnection(db.tables().connection());
+            return MigrationSeed::insertRow(table.get(), columns);
+        };
+        check(db.addClass(release11, QStringLiteral("27010201"), QStringLiteral("Third")));
+        check(MigrationSeed::insertRow(db.tables().properties(), {{QStringLiteral("Id"), db.id(QStringLiteral("P"))},
+                                                                  {QStringLiteral("SystemId"), db.id(release11)},
+                                                                  {QStringLiteral("PropertyId"), code},
+                                                                  {QStringLiteral("PropertyCode"), code}}));
+        check(addLink(OV_ClassSystemClassesXProperties::instance(),
+            {{QStringLiteral("Id"), QUuid::createUuid()},
+             {QStringLiteral("SystemId"), db.id(release11)},
+             {QStringLiteral("ClassId"), db.id(release11 + QStringLiteral("/27010201"))},
+             {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))}}));
+        for (const auto &[valueCode, name] : {std::pair{"BAA001", "red"}, std::pair{"BAA002", "blue"}}) {
+            const QUuid valueId = db.id(QLatin1String(valueCode));
+            check(MigrationSeed::insertRow(db.tables().propertyValues(),
+                                           {{QStringLiteral("Id"), valueId},
+                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                            {QStringLiteral("ValueId"), QString(QStringLiteral("9999-1#07-") + QLatin1String(valueCode))},
+                                            {QStringLiteral("ValueCode"), QLatin1String(valueCode)},
+                                            {QStringLiteral("Name"), QLatin1String(name)}}));
+            check(addLink(OV_ClassSystemPropertiesXValues::instance(), {{QStringLiteral("Id"), QUuid::createUuid()},
+                                                            {QStringLiteral("SystemId"), db.id(release11)},
+                                                            {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))},
+                                                            {QStringLiteral("ValueId"), valueId}}));
+        }
+    }
+    // "EAN/language" of the wizard's listed rows, in list order.
+    static QStringList listedRows(OV_AttributeValueWizard &wizard)
+    {
+        QStringList rows;
+        QAbstractItemModel *list = wizard.articleView()->model();
+        for (int row = 0; row < list->rowCount(); ++row)
+            rows << list->index(row, OV_AttributeValueWizard::ArticleEan).data().toString() + QLatin1Char('/')
+                        + list->index(row, OV_AttributeValueWizard::ArticleLanguage).data().toString();
+        return rows;
+    }
     QVariant valueOf(const QString &column, const QString &table, const QString &where, const QVariantList &values)
     {
         return db.scalar(QStringLiteral("SELECT ") + db.fixture.dialect().quote(column) + QStringLiteral(" FROM ")
@@ -246,17 +332,67 @@ class TestMigrationDialog : public QObject
                          values);
     }
 
-    // A dialog whose start page works on the first article.
-    std::unique_ptr<OV_Migration_Main_Dialog> openDialog()
+    // A dialog whose start page works on the articles (the first one when
+    // none are named).
+    std::unique_ptr<OV_Migration_Main_Dialog> openDialog(QList<QUuid> ids = {})
     {
         auto dialog = std::make_unique<OV_Migration_Main_Dialog>();
         auto *start = qobject_cast<OV_eClassMigration_Start *>(OV_Migration_Main_Dialog::pageRegistry().value(1));
         if (start != dialog->startPage())
             return nullptr;
         start->init(true);
-        start->setSelectedArticles({articles[0].id});
+        start->setSelectedArticles(ids.isEmpty() ? QList<QUuid>{articles[0].id} : ids);
         dialog->show();
         return dialog;
+    }
+    // The dialog run 10.1 -> 11.1 up to its split page (null when none is
+    // shown); the report pages left on the way go into pages.
+    std::unique_ptr<OV_Migration_Main_Dialog> openSplitPage(QStringList *pages, const QList<QUuid> &ids = {})
+    {
+        auto dialog = openDialog(ids);
+        if (!dialog)
+            return nullptr;
+        choose(*dialog, release10, release11);
+        clickStart(*dialog);
+        continueReports(*dialog, pages, true);
+        return dialog->splitPage() ? std::move(dialog) : nullptr;
+    }
+    // Opens the attribute chooser through trigger and adds the attribute id
+    // to the view (Cancel for an empty id); the chooser's rows as "id|text".
+    QStringList pickAttribute(const std::function<void()> &trigger, const QString &attributeId)
+    {
+        QStringList listed;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&]() {
+            auto *chooser = qobject_cast<OV_eClassMigration_Attributes_List *>(QApplication::activeModalWidget());
+            if (!chooser || chooser->property("ivAnswered").toBool())
+                return;
+            chooser->setProperty("ivAnswered", true);
+            QAbstractItemModel *model = chooser->attributeView()->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString id = model->index(row, 0).data().toString();
+                listed << id + QLatin1Char('|') + model->index(row, 1).data().toString();
+                if (id == attributeId)
+                    chooser->attributeView()->selectRow(row);
+            }
+            chooser->findChild<QPushButton *>(attributeId.isEmpty() ? QStringLiteral("pbCancel")
+                                                                    : QStringLiteral("pbAddAttribute"))
+                ->click();
+        });
+        timer.start(10);
+        trigger();
+        return listed;
+    }
+    // "EAN=text" of the split page's rows in one column, by EAN.
+    static QString cellsByEan(OV_eClassMigration_Class_Split &split, int column)
+    {
+        QStringList cells;
+        QAbstractItemModel *model = split.productView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            cells << model->index(row, OV_eClassMigration_Class_Split::ColumnEan).data().toString() + QLatin1Char('=')
+                         + model->index(row, column).data().toString();
+        cells.sort();
+        return cells.join(QLatin1Char(','));
     }
     static void choose(OV_Migration_Main_Dialog &dialog, const QString &from, const QString &to)
     {
@@ -309,7 +445,7 @@ private Q_SLOTS:
     {
         problem = db.setUp(QStringLiteral("eclwiz"));
         if (problem.isEmpty())
-            check(db.addArticles(1, &articles));
+            check(db.addArticles(2, &articles));
     }
     void init()
     {
@@ -321,6 +457,17 @@ private Q_SLOTS:
     {
         if (problem.isEmpty())
             db.tearDown();
+    }
+
+    // The start page shows its picture between the releases and Start.
+    void startPageShowsItsPicture()
+    {
+        OV_Migration_Main_Dialog dialog;
+        auto *picture = dialog.startPage()->findChild<QLabel *>(QStringLiteral("label_6"));
+        QVERIFY(picture);
+        QVERIFY(picture->text().isEmpty());
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(picture->pixmap().width() > 100);
     }
 
     // A new dialog: "1: Start" blue, the other steps pending, Close offered;
@@ -596,7 +743,6 @@ private Q_SLOTS:
         QCOMPARE(split->productView()->model()->index(0, OV_eClassMigration_Class_Split::ColumnTarget).data().toString(),
                  QStringLiteral("27010202 - Part 27010202"));
         split->productView()->selectRow(0);
-        saveShot(*dialog, QStringLiteral("eclass-migration-split.png"));
         split->findChild<QPushButton *>(QStringLiteral("pbContinue"))->click();
         continueReports(*dialog, &pages);
         QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Finished);
@@ -620,16 +766,77 @@ private Q_SLOTS:
         QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 2);
     }
 
+    // "Add attribute to view" (button or "+ New attribute" row) reads the
+    // attributes of all split products in one statement and offers each
+    // attribute id once; a chosen one becomes a column of the products' "DE"
+    // values (empty without one), read in one more statement. Cancel keeps
+    // the columns; an attribute chosen again keeps its one column.
+    void splitPageShowsChosenAttributes()
+    {
+        seedSplit();
+        check(db.addClassification(QStringLiteral("S2"), articles[1].id, release10, QStringLiteral("27010103")));
+        check(db.addAttribute(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("ZZA001")));
+        check(db.addValue(QStringLiteral("AE"), QStringLiteral("A"), QStringLiteral("EN"), QStringLiteral("12.5 mm")));
+        check(db.addValue(QStringLiteral("AD"), QStringLiteral("A"), QStringLiteral("DE"), QStringLiteral("12,5 mm")));
+        check(db.addAttribute(QStringLiteral("A2"), QStringLiteral("S2"), QStringLiteral("ZZA001")));
+        check(db.addValue(QStringLiteral("A2D"), QStringLiteral("A2"), QStringLiteral("DE"), QStringLiteral("8 mm")));
+        check(db.addAttribute(QStringLiteral("B"), QStringLiteral("S"), QStringLiteral("ZZB002")));
+        check(db.addValue(QStringLiteral("BE"), QStringLiteral("B"), QStringLiteral("EN"), QStringLiteral("blue")));
+        BoxAnswerer answers;
+        QStringList pages;
+        auto dialog = openSplitPage(&pages, {articles[0].id, articles[1].id});
+        QVERIFY(dialog);
+        OV_eClassMigration_Class_Split &split = *dialog->splitPage();
+        QAbstractItemModel *products = split.productView()->model();
+        QCOMPARE(products->rowCount(), 2);
+        auto *button = split.findChild<QPushButton *>(QStringLiteral("pbAddAttribute"));
+        const auto click = [button]() { button->click(); };
+        const int first = OV_eClassMigration_Class_Split::ColumnTarget + 1;
+
+        QCOMPARE(pickAttribute(click, QStringLiteral("ZZA001")),
+                 (QStringList{QStringLiteral("ZZA001|Attribute ZZA001"), QStringLiteral("ZZB002|Attribute ZZB002")}));
+        QCOMPARE(split.attributeReads(), 2);
+        QCOMPARE(products->columnCount(), first + 1);
+        QCOMPARE(products->headerData(first, Qt::Horizontal).toString(), QStringLiteral("ZZA001 - Attribute ZZA001"));
+        const QString a = articles[0].ean + QStringLiteral("=12,5 mm,") + articles[1].ean + QStringLiteral("=8 mm");
+        QCOMPARE(cellsByEan(split, first), a);
+        dialog->resize(1300, 640);
+        split.productView()->selectRow(0);
+        split.productView()->scrollTo(products->index(0, first));
+        saveShot(*dialog, QStringLiteral("eclass-migration-split.png"));
+
+        pickAttribute(click, QString());
+        QCOMPARE(products->columnCount(), first + 1);
+        QCOMPARE(cellsByEan(split, first), a);
+
+        auto *newRow = split.findChild<OV_NewEntryRow *>();
+        QVERIFY(newRow);
+        pickAttribute([newRow]() { QTest::mouseClick(newRow, Qt::LeftButton); }, QStringLiteral("ZZB002"));
+        QCOMPARE(products->columnCount(), first + 2);
+        QCOMPARE(products->headerData(first + 1, Qt::Horizontal).toString(), QStringLiteral("ZZB002 - Attribute ZZB002"));
+        QCOMPARE(cellsByEan(split, first + 1), articles[0].ean + QStringLiteral("=,") + articles[1].ean + QLatin1Char('='));
+
+        check(BackendFixture::exec(db.connection.database(),
+                                   QStringLiteral("UPDATE ") + db.sqlTable(QStringLiteral("AttributesValues"))
+                                       + QStringLiteral(" SET ") + db.fixture.dialect().quote(QStringLiteral("Value"))
+                                       + QStringLiteral(" = '9 mm' WHERE ") + db.fixture.dialect().quote(QStringLiteral("Id"))
+                                       + QStringLiteral(" = ?"),
+                                   {db.sqlValue(db.id(QStringLiteral("A2D")))}));
+        pickAttribute(click, QStringLiteral("ZZA001"));
+        QCOMPARE(products->columnCount(), first + 2);
+        QCOMPARE(cellsByEan(split, first),
+                 articles[0].ean + QStringLiteral("=12,5 mm,") + articles[1].ean + QStringLiteral("=9 mm"));
+        QCOMPARE(answers.boxes, QStringList());
+        dialog->close();
+    }
+
     // The new row of a split cannot be inserted: the "DB Error" box, the
     // dialog closes, and the old row is not marked migrated either.
     void splitWriteFailsAsAWhole()
     {
         seedSplit();
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_split BEFORE INSERT ON ")
-                                       + db.sqlTable(QStringLiteral("Classification")) + QStringLiteral(" WHEN NEW.")
-                                       + db.fixture.dialect().quote(QStringLiteral("GroupId"))
-                                       + QStringLiteral(" = '27010202' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_split"), QStringLiteral("INSERT"), QStringLiteral("Classification"),
+               QStringLiteral("GroupId"), QStringLiteral("'27010202'"));
         auto dialog = openDialog();
         QVERIFY(dialog);
         choose(*dialog, release10, release11);
@@ -752,8 +959,8 @@ private Q_SLOTS:
         QAbstractItemModel *list = wizard.articleView()->model();
         QCOMPARE(list->index(0, 0).data().toString(), articles[0].ean);
         QCOMPARE(list->rowCount(), 2);
-        QCOMPARE(list->index(0, 2).data().toString(), QStringLiteral("DE"));
-        QCOMPARE(list->index(1, 2).data().toString(), QStringLiteral("EN"));
+        QCOMPARE(list->index(0, OV_AttributeValueWizard::ArticleLanguage).data().toString(), QStringLiteral("DE"));
+        QCOMPARE(list->index(1, OV_AttributeValueWizard::ArticleLanguage).data().toString(), QStringLiteral("EN"));
         QAbstractItemModel *values = wizard.valueView()->model();
         QCOMPARE(values->rowCount(), 1);
         QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("12,5 mm"));
@@ -810,6 +1017,136 @@ private Q_SLOTS:
         QCOMPARE(answers.boxes, QStringList());
     }
 
+    // The wizard's search finds a text anywhere in the EAN, Text1 or GroupId
+    // of a row, case-sensitive, "?" as a wildcard.
+    void valueWizardSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("empty") << "" << QList<int>{0, 1};
+        QTest::newRow("text1") << "nut" << QList<int>{1};
+        QTest::newRow("case-sensitive") << "Nut" << QList<int>{};
+        QTest::newRow("group id") << "0103" << QList<int>{0, 1};
+        QTest::newRow("ean") << "=ean1" << QList<int>{1};
+        QTest::newRow("wildcard") << "H?x" << QList<int>{0};
+        QTest::newRow("nothing") << "screw" << QList<int>{};
+    }
+    void valueWizardSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, found);
+        const QList<OV_ClassMigration_Item> rows = twoWizardRows();
+        if (QTest::currentTestFailed())
+            return;
+        if (text == QLatin1String("=ean1"))
+            text = articles[1].ean;
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        wizard.findChild<QLineEdit *>(QStringLiteral("leSearch"))->setText(text);
+        QStringList expected;
+        for (int i : found)
+            expected << articles[i].ean + QStringLiteral("/DE");
+        QCOMPARE(listedRows(wizard), expected);
+    }
+
+    // The language button offers the application's language list with its
+    // ticks set to the listed languages; the languages ticked there are
+    // listed and stored, decisions made before are kept, and a filtered row
+    // chosen shows its own values.
+    void valueWizardLanguageButton()
+    {
+        const QList<OV_ClassMigration_Item> rows = twoWizardRows();
+        if (QTest::currentTestFailed())
+            return;
+        KQ_LaguageListFilterProxyModel languages;
+        QStringList stored;
+        OV_AttributeValueWizard::LanguageSettings &settings = OV_AttributeValueWizard::languageSettings();
+        settings = {&languages, false, [&stored](const QStringList &chosen) { stored = chosen; }};
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        const QString ean0 = articles[0].ean;
+        const QString ean1 = articles[1].ean;
+        QCOMPARE(listedRows(wizard), (QStringList{ean0 + QStringLiteral("/DE"), ean1 + QStringLiteral("/DE")}));
+        QAbstractItemModel *values = wizard.valueView()->model();
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
+
+        auto *search = wizard.findChild<QLineEdit *>(QStringLiteral("leSearch"));
+        search->setText(QStringLiteral("nut"));
+        QStringList shownTicks;
+        bool shownAsColumns = true;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<OV_SelectLanguagesDlg *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->property("ivAnswered").toBool())
+                return;
+            dialog->setProperty("ivAnswered", true);
+            shownTicks = languages.checkedLanguages();
+            shownAsColumns = dialog->showTranslationsInColumns();
+            languages.setCheckedLanguages({QStringLiteral("EN"), QStringLiteral("DE")});
+            dialog->findChild<QPushButton *>(QStringLiteral("btOk"))->click();
+        });
+        ticker.start(10);
+        wizard.findChild<QPushButton *>(QStringLiteral("pbSelectLanguage"))->click();
+        ticker.stop();
+        settings = {};
+        QCOMPARE(shownTicks, QStringList{QStringLiteral("DE")});
+        QVERIFY(!shownAsColumns);
+        const QStringList both{QStringLiteral("DE"), QStringLiteral("EN")};
+        QCOMPARE(stored, both);
+        QCOMPARE(OV_AttributeValueWizard::selectedLanguages(), both);
+        QCOMPARE(listedRows(wizard), (QStringList{ean1 + QStringLiteral("/DE"), ean1 + QStringLiteral("/EN")}));
+        wizard.articleView()->setCurrentIndex(wizard.articleView()->model()->index(0, 0));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("7 mm"));
+
+        search->clear();
+        QCOMPARE(listedRows(wizard), (QStringList{ean0 + QStringLiteral("/DE"), ean1 + QStringLiteral("/DE"),
+                                                  ean0 + QStringLiteral("/EN"), ean1 + QStringLiteral("/EN")}));
+        wizard.articleView()->setCurrentIndex(wizard.articleView()->model()->index(0, 0));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("12,5 mm"));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnNewValue).data().toString(), QStringLiteral("13"));
+    }
+
+    // An article saved again: the changed value replaces the row written
+    // first, and "Set no value" then removes it.
+    void valueWizardSavesAnArticleAgain()
+    {
+        const OV_ClassMigration_Item row = wizardRow();
+        if (QTest::currentTestFailed())
+            return;
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        QAbstractItemModel *list = wizard.articleView()->model();
+        QAbstractItemModel *values = wizard.valueView()->model();
+        const QModelIndex cell = values->index(0, OV_AttributeValueWizard::ColumnNewValue);
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        const auto written = [&]() {
+            QStringList texts;
+            for (const char *value : {"13", "14"})
+                texts << QString::number(db.count(QStringLiteral("AttributesValues"),
+                                                  attr + QStringLiteral(" = ? AND ")
+                                                      + db.fixture.dialect().quote(QStringLiteral("Value"))
+                                                      + QStringLiteral(" = ?"),
+                                                  {db.id(QStringLiteral("TA")), QLatin1String(value)}));
+            return texts.join(QLatin1Char(','));
+        };
+        BoxAnswerer answers;
+        values->setData(cell, QStringLiteral("13"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(written(), QStringLiteral("1,0"));
+        wizard.articleView()->setCurrentIndex(list->index(0, 0));
+        values->setData(cell, QStringLiteral("14"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(written(), QStringLiteral("0,1"));
+        wizard.articleView()->setCurrentIndex(list->index(0, 0));
+        wizard.setNoValue(0);
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(written(), QStringLiteral("0,0"));
+        QCOMPARE(answers.boxes, QStringList());
+    }
+
     // A value that cannot be written: the "DB error" box, status 11, and
     // nothing of the article stays written (its rows are not marked).
     void valueWizardWriteFailsAsAWhole()
@@ -817,11 +1154,8 @@ private Q_SLOTS:
         const OV_ClassMigration_Item row = wizardRow();
         if (QTest::currentTestFailed())
             return;
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_value BEFORE INSERT ON ")
-                                       + db.sqlTable(QStringLiteral("AttributesValues")) + QStringLiteral(" WHEN NEW.")
-                                       + db.fixture.dialect().quote(QStringLiteral("Value"))
-                                       + QStringLiteral(" = 'FAIL' BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_value"), QStringLiteral("INSERT"), QStringLiteral("AttributesValues"),
+               QStringLiteral("Value"), QStringLiteral("'FAIL'"));
         OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
         OV_AttributeValueWizard wizard;
         wizard.init(10, {row});
@@ -1000,36 +1334,7 @@ private Q_SLOTS:
             return;
         const QString code = QStringLiteral("9999-1#02-ZZB002#001");
         row.attributes[0].targetProperty.setValue(10309, code);
-        // A link row of a class-system table, through a clone of its object.
-        const auto addLink = [this](Orvelo_DB_BaseObject *shared, const QList<std::pair<QString, QVariant>> &columns) {
-            std::unique_ptr<Orvelo_DB_BaseObject> table(shared->clone());
-            table->setUseEclassDatabase(true);
-            table->setConnection(db.tables().connection());
-            return MigrationSeed::insertRow(table.get(), columns);
-        };
-        check(db.addClass(release11, QStringLiteral("27010201"), QStringLiteral("Third")));
-        check(MigrationSeed::insertRow(db.tables().properties(), {{QStringLiteral("Id"), db.id(QStringLiteral("P"))},
-                                                                  {QStringLiteral("SystemId"), db.id(release11)},
-                                                                  {QStringLiteral("PropertyId"), code},
-                                                                  {QStringLiteral("PropertyCode"), code}}));
-        check(addLink(OV_ClassSystemClassesXProperties::instance(),
-            {{QStringLiteral("Id"), QUuid::createUuid()},
-             {QStringLiteral("SystemId"), db.id(release11)},
-             {QStringLiteral("ClassId"), db.id(release11 + QStringLiteral("/27010201"))},
-             {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))}}));
-        for (const auto &[valueCode, name] : {std::pair{"BAA001", "red"}, std::pair{"BAA002", "blue"}}) {
-            const QUuid valueId = db.id(QLatin1String(valueCode));
-            check(MigrationSeed::insertRow(db.tables().propertyValues(),
-                                           {{QStringLiteral("Id"), valueId},
-                                            {QStringLiteral("SystemId"), db.id(release11)},
-                                            {QStringLiteral("ValueId"), QString(QStringLiteral("9999-1#07-") + QLatin1String(valueCode))},
-                                            {QStringLiteral("ValueCode"), QLatin1String(valueCode)},
-                                            {QStringLiteral("Name"), QLatin1String(name)}}));
-            check(addLink(OV_ClassSystemPropertiesXValues::instance(), {{QStringLiteral("Id"), QUuid::createUuid()},
-                                                            {QStringLiteral("SystemId"), db.id(release11)},
-                                                            {QStringLiteral("PropertyId"), db.id(QStringLiteral("P"))},
-                                                            {QStringLiteral("ValueId"), valueId}}));
-        }
+        seedValueList(code);
         if (QTest::currentTestFailed())
             return;
         manager()->state().versionNames.insert(11, release11);
@@ -1049,6 +1354,50 @@ private Q_SLOTS:
                          {db.id(QStringLiteral("TA"))})
                      .toString(),
                  QStringLiteral("BAA002"));
+        OV_ValueCompleterCache::shared().clear();
+    }
+
+    // Two values of one property with a value list: the second cannot take
+    // the value code the first holds ("Invalid value" box, cell unchanged);
+    // another code, or the first value's own code again, is taken, and
+    // "Set new values" writes both codes.
+    void valueWizardRefusesADuplicateValueCode()
+    {
+        OV_ClassMigration_Item row = wizardRow();
+        const QString code = QStringLiteral("9999-1#02-ZZB002#001");
+        row.attributes[0].targetProperty.setValue(10309, code);
+        seedValueList(code);
+        check(db.addValue(QStringLiteral("V2"), QStringLiteral("A"), QStringLiteral("DE"), QStringLiteral("13 mm")));
+        if (QTest::currentTestFailed())
+            return;
+        row.attributes[0].valuesByLanguage[QStringLiteral("DE")].append(
+            rowOf(db.tables().values(), QStringLiteral("InternalAttrId"), db.id(QStringLiteral("A")), QStringLiteral("V2")));
+        manager()->state().versionNames.insert(11, release11);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, {row});
+        QAbstractItemModel *cells = wizard.valueView()->model();
+        QCOMPARE(cells->rowCount(), 2);
+        const QModelIndex first = cells->index(0, OV_AttributeValueWizard::ColumnNewValue);
+        const QModelIndex second = cells->index(1, OV_AttributeValueWizard::ColumnNewValue);
+        BoxAnswerer answers;
+        QVERIFY(cells->setData(first, QStringLiteral("BAA001 - red")));
+        QVERIFY(!cells->setData(second, QStringLiteral("BAA001 - red")));
+        QTRY_COMPARE(answers.boxes, QStringList{QStringLiteral("Invalid value|Dupplicate value for attribute code \"")
+                                                + code + QLatin1Char('"')});
+        QCOMPARE(second.data().toString(), QString());
+        QVERIFY(cells->setData(second, QStringLiteral("BAA002 - blue")));
+        QVERIFY(cells->setData(first, QStringLiteral("BAA001 - red")));
+        QVERIFY(!cells->setData(first, QStringLiteral("BAA002")));
+        QTRY_COMPARE(answers.boxes.size(), 2);
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(answers.boxes.size(), 2);
+        const QString attr = db.fixture.dialect().quote(QStringLiteral("InternalAttrId"));
+        const QString value = db.fixture.dialect().quote(QStringLiteral("Value"));
+        for (const char *written : {"BAA001", "BAA002"})
+            QCOMPARE(db.count(QStringLiteral("AttributesValues"), attr + QStringLiteral(" = ? AND ") + value + QStringLiteral(" = ?"),
+                              {db.id(QStringLiteral("TA")), QLatin1String(written)}),
+                     1);
         OV_ValueCompleterCache::shared().clear();
     }
 
@@ -1075,12 +1424,8 @@ private Q_SLOTS:
     void failedTicketWriteIsNoFinishedRun()
     {
         seedChain();
-        const QString status = db.fixture.dialect().quote(QStringLiteral("Status"));
-        check(BackendFixture::exec(db.connection.database(),
-                                   QStringLiteral("CREATE TRIGGER iv_wiz_ticket BEFORE UPDATE ON ")
-                                       + db.sqlTable(QStringLiteral("MigrationJobTickets")) + QStringLiteral(" WHEN NEW.")
-                                       + status
-                                       + QStringLiteral(" = 2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+        refuse(QStringLiteral("iv_wiz_ticket"), QStringLiteral("UPDATE"), QStringLiteral("MigrationJobTickets"),
+               QStringLiteral("Status"), QStringLiteral("2"));
         auto dialog = openDialog();
         QVERIFY(dialog);
         choose(*dialog, release9, release11);

@@ -10,6 +10,7 @@
 #include "core/items/OV_ArticleListItem.h"
 #include "articlelist/OV_ArticleListTreeModel.h"
 #include "articlelist/OV_ArticleListTreeProxyModel.h"
+#include "gui/eclassmigration/OV_AttributeValueWizard.h"
 #include "gui/eclassmigration/OV_Migration_Main_Dialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_ContinueDialog.h"
 #include "gui/eclassmigration/OV_eClassMigration_Start.h"
@@ -136,6 +137,26 @@ private Q_SLOTS:
         QCOMPARE(looker.seen, (QStringList{QStringLiteral("OV_Migration_Main_Dialog"),
                                            QStringLiteral("OV_eClassMigration_ContinueDialog")}));
         QVERIFY(assortmentShown);
+    }
+
+    // The value wizard's language button offers the application's language
+    // list; its choice becomes the ECLASS languages of the settings.
+    void valueWizardLanguagesAreTheSettings()
+    {
+        auto w = fixture.open();
+        MainController *controller = MainController::instance();
+        const QStringList before = controller->eclassLanguages;
+        controller->eclassLanguagesAsColumns = false;
+        ModalLooker looker;
+        w->form()->actioneClass_Migration->trigger();
+        const OV_AttributeValueWizard::LanguageSettings &settings = OV_AttributeValueWizard::languageSettings();
+        QCOMPARE(settings.model, &controller->languageFilterModel);
+        QVERIFY(!settings.asColumns);
+        QVERIFY(settings.store);
+        settings.store({QStringLiteral("EN")});
+        QCOMPARE(controller->eclassLanguages, QStringList{QStringLiteral("EN")});
+        QVERIFY(controller->eclassLanguagesAsColumns);
+        controller->setEclassLanguages(before);
     }
 };
 

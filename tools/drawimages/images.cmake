@@ -30,3 +30,6 @@ set(IV_DRAWN_IMAGES
   Icons/toolbar/import.png
   Icons/toolbar/export.png
   Icons/toolbar/complex_publish.png)
+# Drawn pictures reachable as ":/files/<name>".
+set(IV_DRAWN_FILES
+  ORVNetwork_Teams.png)

@@ -1,5 +1,6 @@
 // Draws the product's splash screens, backgrounds and icons.
-// Usage: drawimages <output folder> <name>...   (names as under ":/images/")
+// Usage: drawimages <output folder> <name>...   (names as under ":/images/"
+// or ":/files/")
 // Every name must be known here; an unknown name fails the build.
 
 #include <QColor>
@@ -114,6 +115,38 @@ QImage dialogBackground(const QString &heading)
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 3; ++i)
         p.drawEllipse(QPointF(470, 470), 80.0 + i * 60, 80.0 + i * 60);
+    return img;
+}
+
+// The migration start page's picture, 420 x 170: teams (rings of people)
+// joined into a network, on a transparent ground.
+QImage networkTeams()
+{
+    QImage img(420, 170, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF hubs[] = {{70, 90}, {210, 55}, {350, 95}, {170, 135}, {290, 138}};
+    p.setPen(pen(QColor(153, 51, 102, 120), 4));
+    const int links[][2] = {{0, 1}, {1, 2}, {0, 3}, {3, 4}, {4, 2}, {1, 3}, {1, 4}};
+    for (const auto &l : links)
+        p.drawLine(hubs[l[0]], hubs[l[1]]);
+    const auto person = [&p](const QPointF &at, qreal size, const QColor &c) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(at + QPointF(0, -size * 0.55), size * 0.28, size * 0.28);
+        p.drawPie(QRectF(at.x() - size * 0.5, at.y() - size * 0.15, size, size * 0.9), 0, 180 * 16);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const QPointF c = hubs[i];
+        const qreal r = i == 1 ? 34 : 26;
+        p.setPen(pen(i == 1 ? kBrandDark : kBrand, 3));
+        p.setBrush(kLight);
+        p.drawEllipse(c, r, r);
+        person(c + QPointF(-r * 0.38, r * 0.1), r * 0.55, kGrey);
+        person(c + QPointF(r * 0.38, r * 0.1), r * 0.55, kGrey);
+        person(c + QPointF(0, r * 0.02), r * 0.7, i == 1 ? kBrandDark : kBrand);
+    }
     return img;
 }
 
@@ -389,6 +422,7 @@ std::map<QString, Maker> makers()
     m["Splashscreens/about.jpg"] = [] { return dialogBackground(QStringLiteral("About")); };
     m["Splashscreens/support.jpg"] = [] { return dialogBackground(QStringLiteral("Support")); };
     m["Transparent_Hintergrund.jpg"] = transparentBackground;
+    m["ORVNetwork_Teams.png"] = networkTeams;
     m["Icons/other/plus_1.png"] = glyph(pl, false);
     m["Icons/other/minus_1.png"] = glyph(mi, false);
     m["Icons/other/delete.png"] = glyph(de, false);

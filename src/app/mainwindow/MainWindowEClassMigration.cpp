@@ -17,10 +17,22 @@
 
 namespace {
 
-// The value wizard lists the ECLASS languages of the settings.
+// The value wizard lists the ECLASS languages of the settings; its
+// language button offers the application's language list and stores the
+// choice in the settings.
 void takeEClassLanguages()
 {
-    OV_AttributeValueWizard::selectedLanguages() = MainController::instance()->eclassLanguages;
+    MainController *controller = MainController::instance();
+    OV_AttributeValueWizard::selectedLanguages() = controller->eclassLanguages;
+    OV_AttributeValueWizard::LanguageSettings &languages = OV_AttributeValueWizard::languageSettings();
+    languages.model = &controller->languageFilterModel;
+    languages.asColumns = controller->eclassLanguagesAsColumns;
+    languages.store = [](const QStringList &chosen) {
+        MainController *c = MainController::instance();
+        c->setEclassLanguages(chosen);
+        c->eclassLanguagesAsColumns = true;
+        c->saveSettings();
+    };
 }
 
 OV_eClassMigration_Start *registeredStartPage()

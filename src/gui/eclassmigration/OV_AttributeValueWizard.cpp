@@ -6,11 +6,15 @@
 #include "eclassmigration/OV_eClassMigration_Tables.h"
 #include "gui/eclassmigration/OV_Migration_Base_Widget_Class.h"
 #include "gui/eclassmigration/OV_eClassMigration_Invalid_Delegate.h"
+#include "gui/eclassmigration/OV_eClassMigration_SearchProxy.h"
+#include "gui/editor/OV_SelectLanguagesDlg.h"
+#include "models/KQ_LaguageListFilterProxyModel.h"
 #include "models/OV_ValueCompleter_Model.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +23,8 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +37,21 @@ QString valueCodeOf(const QString &text)
     const qsizetype dash = text.indexOf(QLatin1Char('-'));
     return dash < 0 ? text : text.left(dash).trimmed();
 }
+
+// The value cells; a new value the check refuses (its message, shown by
+// the check) does not reach the cell.
+class ValueCellModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    std::function<bool(const QModelIndex &, const QString &)> accepts;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        if (role == Qt::EditRole && accepts && !accepts(index, value.toString()))
+            return false;
+        return QStandardItemModel::setData(index, value, role);
+    }
+};
 
 QString fieldText(const OrveloItem &row, const OV_DataDef &def, const char *name)
 {
@@ -50,6 +71,12 @@ QStringList &OV_AttributeValueWizard::selectedLanguages()
     return languages;
 }
 
+OV_AttributeValueWizard::LanguageSettings &OV_AttributeValueWizard::languageSettings()
+{
+    static LanguageSettings settings;
+    return settings;
+}
+
 OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     : OV_Migration_Base_Widget_Class(parent)
 {
@@ -63,7 +90,17 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     auto *upper = new QWidget(splitter);
     auto *upperColumn = new QVBoxLayout(upper);
     upperColumn->setContentsMargins(0, 0, 0, 0);
-    upperColumn->addWidget(new QLabel(tr("Artikeln mit inkompatiblen Attributen:"), upper));
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(new QLabel(tr("Artikeln mit inkompatiblen Attributen:"), upper));
+    listRow->addStretch();
+    listRow->addWidget(new QLabel(tr("Search:"), upper));
+    auto *search = new QLineEdit(upper);
+    search->setObjectName(QStringLiteral("leSearch"));
+    listRow->addWidget(search);
+    m_selectLanguage = new QPushButton(tr("Select Langugaes"), upper);
+    m_selectLanguage->setObjectName(QStringLiteral("pbSelectLanguage"));
+    listRow->addWidget(m_selectLanguage);
+    upperColumn->addLayout(listRow);
     m_articles = new QTableView(upper);
     m_articles->setObjectName(QStringLiteral("tvArticlesTable"));
     upperColumn->addWidget(m_articles);
@@ -102,12 +139,21 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     buttons->addWidget(proceed);
     column->addLayout(buttons);
 
-    m_articleModel = new QStandardItemModel(0, 3, this);
-    m_articleModel->setHorizontalHeaderLabels({tr("EAN"), tr("GroupId"), tr("Language")});
-    m_articles->setModel(m_articleModel);
+    m_articleModel = new QStandardItemModel(0, 4, this);
+    m_articleModel->setHorizontalHeaderLabels({tr("EAN"), tr("Text1"), tr("GroupId"), tr("Language")});
+    m_articleProxy = new OV_eClassMigration_SearchProxy({ArticleEan, ArticleText1, ArticleGroupId}, this);
+    m_articleProxy->setSourceModel(m_articleModel);
+    m_articles->setModel(m_articleProxy);
     m_articles->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_articles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_valueModel = new QStandardItemModel(0, 3, this);
+    auto *valueModel = new ValueCellModel(0, 3, this);
+    valueModel->accepts = [this](const QModelIndex &index, const QString &text) {
+        const QString message = duplicateValueMessage(index, text);
+        if (!message.isEmpty())
+            QMessageBox::warning(this, tr("Invalid value"), message, QMessageBox::Ok);
+        return message.isEmpty();
+    };
+    m_valueModel = valueModel;
     m_valueModel->setHorizontalHeaderLabels({tr("Attribute"), tr("Old Value"), tr("New Value")});
     m_values->setModel(m_valueModel);
     auto *delegate = new OV_eClassMigration_Invalid_Delegate(m_values);
@@ -151,45 +197,104 @@ void OV_AttributeValueWizard::init(int fromVersion, const QList<OV_ClassMigratio
     m_fromSystem->setText(state.versionNames.value(fromVersion));
     m_targetSystemName = state.versionNames.value(fromVersion + 1);
     m_toSystem->setText(m_targetSystemName);
+    m_selectLanguage->setEnabled(languageSettings().model != nullptr);
     m_rows = rows;
+    reloadArticles();
+}
+
+QList<OV_AttributeValueWizard::Entry> OV_AttributeValueWizard::entriesOf(const OV_ClassMigration_Item &row,
+                                                                         const QString &language)
+{
     const OV_DataDef classificationDef = OV_eClassMigration::dataDef(OV_eClassMigration::classificationDefName());
+    const QString targetGroupId = fieldText(row.targetItem, classificationDef, "GroupId");
+    QList<Entry> entries;
+    for (int a = 0; a < row.attributes.size(); ++a) {
+        const OV_AttributeMigration_Item &attribute = row.attributes.at(a);
+        if (attribute.kind != OV_AttributeMigration_Item::KindUserValues)
+            continue;
+        for (const OrveloItem &value : attribute.valuesByLanguage.value(language)) {
+            Entry entry;
+            entry.attribute = a;
+            entry.oldValue = value;
+            entry.targetGroupId = targetGroupId;
+            entry.propertyCode = attribute.targetProperty.value(propertyCodeField).toString();
+            entry.hasValueList = loadValueModel(targetGroupId, {entry.propertyCode});
+            entries.append(entry);
+        }
+    }
+    return entries;
+}
+
+void OV_AttributeValueWizard::reloadArticles()
+{
+    storeEdits();
+    m_current = ArticleKey();
+    m_articleModel->removeRows(0, m_articleModel->rowCount());
+    m_keys.clear();
+    m_rowOfKey.clear();
+    const OV_eClassMigration_ManagerData &state = OV_eClassMigration_Manager::instance()->state();
     for (const QString &language : std::as_const(selectedLanguages())) {
         for (int r = 0; r < m_rows.size(); ++r) {
             const OV_ClassMigration_Item &row = m_rows.at(r);
-            const QString targetGroupId = fieldText(row.targetItem, classificationDef, "GroupId");
-            QList<Entry> entries;
-            for (int a = 0; a < row.attributes.size(); ++a) {
-                const OV_AttributeMigration_Item &attribute = row.attributes.at(a);
-                if (attribute.kind != OV_AttributeMigration_Item::KindUserValues)
-                    continue;
-                for (const OrveloItem &value : attribute.valuesByLanguage.value(language)) {
-                    Entry entry;
-                    entry.attribute = a;
-                    entry.oldValue = value;
-                    entry.targetGroupId = targetGroupId;
-                    entry.propertyCode = attribute.targetProperty.value(propertyCodeField).toString();
-                    entry.hasValueList = loadValueModel(targetGroupId, {entry.propertyCode});
-                    entries.append(entry);
-                }
-            }
-            if (entries.isEmpty())
-                continue;
             const ArticleKey key(row.value(OV_ClassMigration_Item::FieldArticleId).toUuid(), language);
             if (m_rowOfKey.contains(key))
                 continue;
+            if (!m_entries.contains(key)) {
+                const QList<Entry> entries = entriesOf(row, language);
+                if (entries.isEmpty())
+                    continue;
+                m_entries.insert(key, entries);
+            }
             m_keys.append(key);
             m_rowOfKey.insert(key, r);
-            m_entries.insert(key, entries);
             const Orvelo_Artikel article = state.articles.value(key.first);
             m_articleModel->appendRow({new QStandardItem(article.ean()),
+                                       new QStandardItem(article.value(QStringLiteral("TEXT1")).toString()),
                                        new QStandardItem(row.value(OV_ClassMigration_Item::FieldGroupId).toString()),
                                        new QStandardItem(language)});
         }
     }
-    m_doneArticles->setText(tr("%1 of %2").arg(0).arg(m_keys.size()));
+    showDoneArticles();
     m_articles->resizeColumnsToContents();
-    if (!m_keys.isEmpty())
-        m_articles->setCurrentIndex(m_articleModel->index(0, 0));
+    if (m_articleProxy->rowCount() > 0)
+        m_articles->setCurrentIndex(m_articleProxy->index(0, 0));
+    else
+        showValues();
+}
+
+void OV_AttributeValueWizard::showDoneArticles()
+{
+    qsizetype done = 0;
+    for (const ArticleKey &key : std::as_const(m_keys))
+        done += m_done.contains(key) ? 1 : 0;
+    m_doneArticles->setText(tr("%1 of %2").arg(done).arg(m_keys.size()));
+}
+
+void OV_AttributeValueWizard::on_leSearch_textChanged(const QString &text)
+{
+    m_articleProxy->setSearchPattern(OV_eClassMigration_SearchProxy::patternOf(text));
+}
+
+void OV_AttributeValueWizard::on_pbSelectLanguage_clicked()
+{
+    LanguageSettings &settings = languageSettings();
+    if (!settings.model)
+        return;
+    settings.model->setCheckedLanguages(selectedLanguages());
+    {
+        OV_SelectLanguagesDlg dialog(this);
+        dialog.setModel(settings.model);
+        dialog.setShowTranslationsInColumns(settings.asColumns);
+        dialog.exec();
+    }
+    // However the dialog was closed, its ticks are the languages listed.
+    QStringList chosen = settings.model->checkedLanguages();
+    chosen.sort();
+    selectedLanguages() = chosen;
+    settings.asColumns = true;
+    if (settings.store)
+        settings.store(chosen);
+    reloadArticles();
 }
 
 void OV_AttributeValueWizard::storeEdits()
@@ -239,9 +344,29 @@ void OV_AttributeValueWizard::showValues()
 void OV_AttributeValueWizard::currentArticleChanged()
 {
     storeEdits();
-    const QModelIndex index = m_articles->currentIndex();
+    const QModelIndex index = m_articleProxy->mapToSource(m_articles->currentIndex());
     m_current = index.isValid() && index.row() < m_keys.size() ? m_keys.at(index.row()) : ArticleKey();
     showValues();
+}
+
+QString OV_AttributeValueWizard::duplicateValueMessage(const QModelIndex &index, const QString &text) const
+{
+    const QList<Entry> entries = m_entries.value(m_current);
+    if (index.column() != ColumnNewValue || index.row() >= entries.size() || text.isEmpty())
+        return QString();
+    const Entry &entry = entries.at(index.row());
+    if (!entry.hasValueList)
+        return QString();
+    const QString code = valueCodeOf(text);
+    for (int row = 0; row < entries.size() && row < m_valueModel->rowCount(); ++row) {
+        const Entry &other = entries.at(row);
+        if (row == index.row() || !other.hasValueList || other.propertyCode != entry.propertyCode)
+            continue;
+        const QString shown = m_valueModel->item(row, ColumnNewValue)->text();
+        if (!(other.noValue && shown == tr("<Empty Value>")) && !shown.isEmpty() && valueCodeOf(shown) == code)
+            return tr("Dupplicate value for attribute code \"%1\"").arg(entry.propertyCode);
+    }
+    return QString();
 }
 
 void OV_AttributeValueWizard::setNoValue(int valueRow)
@@ -288,14 +413,24 @@ bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
     QList<OrveloItem> sourceAttributes;
     QList<OrveloItem> targetAttributes;
     QList<OrveloItem> values;
+    QList<OrveloItem> removed;
+    QList<QUuid> valueIds;
     QSet<QString> targetIds;
     for (const Entry &entry : m_entries.value(key)) {
         const OV_AttributeMigration_Item &attribute = row.attributes.at(entry.attribute);
         OrveloItem source = attribute.incompatibleSource;
         setField(source, attributeDef, "MigrationStatus", OV_eClassMigration::migratedStatus());
         sourceAttributes.append(source);
-        if (entry.noValue)
+        valueIds.append(entry.noValue || !entry.valueId.isNull() ? entry.valueId : QUuid::createUuid());
+        if (entry.noValue) {
+            if (!entry.valueId.isNull()) {
+                OrveloItem value;
+                value.setDataDef(OV_eClassMigration::valueDefName());
+                setField(value, valuesDef, "Id", QVariant::fromValue(entry.valueId));
+                removed.append(value);
+            }
             continue;
+        }
         const QString targetId = fieldText(attribute.targetItem, attributeDef, "Id");
         if (!targetIds.contains(targetId)) {
             targetIds.insert(targetId);
@@ -303,7 +438,7 @@ bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
         }
         OrveloItem value;
         value.setDataDef(OV_eClassMigration::valueDefName());
-        setField(value, valuesDef, "Id", QVariant::fromValue(QUuid::createUuid()));
+        setField(value, valuesDef, "Id", QVariant::fromValue(valueIds.last()));
         setField(value, valuesDef, "InternalAttrId", attribute.targetItem.value(OV_eClassMigration::fieldId(attributeDef, QStringLiteral("Id"))));
         setField(value, valuesDef, "Language", key.second);
         setField(value, valuesDef, "Sequence", entry.oldValue.value(OV_eClassMigration::fieldId(valuesDef, QStringLiteral("Sequence"))));
@@ -322,13 +457,22 @@ bool OV_AttributeValueWizard::saveArticle(const ArticleKey &key, QString *error)
         failed = tables.attributes();
     else if (!values.isEmpty() && !tables.values()->insertOrUpdate(values))
         failed = tables.values();
+    for (const OrveloItem &value : std::as_const(removed)) {
+        if (!failed && !tables.values()->deleteRecords(value))
+            failed = tables.values();
+    }
     if (failed) {
         *error = failed->lastError();
         scope.fail();
     }
     if (!scope.end() && !failed)
         *error = scope.lastError();
-    return scope.ok() && !failed;
+    if (!scope.ok() || failed)
+        return false;
+    QList<Entry> &entries = m_entries[key];
+    for (int i = 0; i < entries.size() && i < valueIds.size(); ++i)
+        entries[i].valueId = entries.at(i).noValue ? QUuid() : valueIds.at(i);
+    return true;
 }
 
 void OV_AttributeValueWizard::on_pbSetNewValues_clicked()
@@ -350,14 +494,17 @@ void OV_AttributeValueWizard::on_pbSetNewValues_clicked()
         return;
     }
     m_done.insert(m_current);
-    m_doneArticles->setText(tr("%1 of %2").arg(m_done.size()).arg(m_keys.size()));
-    const int next = int(m_keys.indexOf(m_current)) + 1;
-    m_articles->setCurrentIndex(m_articleModel->index(next, 0));
+    showDoneArticles();
+    const QModelIndex current = m_articles->currentIndex();
+    m_articles->setCurrentIndex(m_articleProxy->index(current.row() + 1, current.column()));
 }
 
 void OV_AttributeValueWizard::on_pbContinue_clicked()
 {
-    if (m_done.size() != m_keys.size()) {
+    bool allDone = true;
+    for (const ArticleKey &key : std::as_const(m_keys))
+        allDone = allDone && m_done.contains(key);
+    if (!allDone) {
         if (QMessageBox::question(this, tr("Not all done"),
                                   tr("You have still undone articles.\nDo you wish to continue and quit the incomplete "
                                      "wizard?"),

@@ -2,20 +2,29 @@
 // The attribute value wizard: per article and ECLASS language the values
 // the attribute migration could not carry over (incompatible with the
 // target attribute). For each value the user types a new one or chooses
-// "Set no value"; "Set new values" writes the article's decisions in one
-// transaction and moves on; "Continue" ends the page.
+// "Set no value" (a value code chosen from a value list only once per
+// property and article); "Set new values" writes the article's decisions in one
+// transaction and moves on; "Continue" ends the page. The article list is
+// searched by EAN, Text1 and GroupId; the language button changes the
+// languages listed, keeping the decisions made so far.
 
 #include "eclassmigration/OV_eClassMigration_Items.h"
 #include "gui/eclassmigration/OV_Migration_Base_Widget_Class.h"
 
 #include <QHash>
 #include <QList>
+#include <QModelIndex>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+
+class KQ_LaguageListFilterProxyModel;
+class OV_eClassMigration_SearchProxy;
 class QLabel;
+class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class QTextEdit;
@@ -25,6 +34,18 @@ class OV_AttributeValueWizard : public OV_Migration_Base_Widget_Class
     Q_OBJECT
 public:
     enum ValueColumn { ColumnAttribute, ColumnOldValue, ColumnNewValue };
+    enum ArticleColumn { ArticleEan, ArticleText1, ArticleGroupId, ArticleLanguage };
+
+    // What the language button offers and where its choice goes (set by
+    // the application): the checkable language list, whether translations
+    // show in columns, and what stores the chosen languages.
+    struct LanguageSettings
+    {
+        KQ_LaguageListFilterProxyModel *model = nullptr;
+        bool asColumns = true;
+        std::function<void(const QStringList &)> store;
+    };
+    static LanguageSettings &languageSettings();
 
     explicit OV_AttributeValueWizard(QWidget *parent = nullptr);
     ~OV_AttributeValueWizard() override;
@@ -45,6 +66,8 @@ public:
     bool loadValueModel(const QString &groupId, const QStringList &propertyCodes);
 
 public Q_SLOTS:
+    void on_pbSelectLanguage_clicked();
+    void on_leSearch_textChanged(const QString &text);
     void on_pbSetNewValues_clicked();
     void on_pbContinue_clicked();
 
@@ -62,13 +85,24 @@ private:
         QString targetGroupId;
         QString propertyCode;
         bool hasValueList = false;
+        // The value row written for it by the last save; null before.
+        QUuid valueId;
     };
     // Article id and language: the key of decisions.
     using ArticleKey = QPair<QUuid, QString>;
 
+    // The article list for the selected languages; decisions kept.
+    void reloadArticles();
+    QList<Entry> entriesOf(const OV_ClassMigration_Item &row, const QString &language);
+    void showDoneArticles();
+    // The refusal of a new value whose value code another value of the same
+    // property in the article already holds; empty when it may be taken.
+    QString duplicateValueMessage(const QModelIndex &index, const QString &text) const;
     void currentArticleChanged();
     void storeEdits();
     void showValues();
+    // Writes the decisions; a saved-again entry keeps its value row (a
+    // new value updates it, "Set no value" deletes it).
     bool saveArticle(const ArticleKey &key, QString *error);
 
     QLabel *m_fromSystem = nullptr;
@@ -77,7 +111,9 @@ private:
     QTableView *m_articles = nullptr;
     QTableView *m_values = nullptr;
     QTextEdit *m_reasons = nullptr;
+    QPushButton *m_selectLanguage = nullptr;
     QStandardItemModel *m_articleModel = nullptr;
+    OV_eClassMigration_SearchProxy *m_articleProxy = nullptr;
     QStandardItemModel *m_valueModel = nullptr;
     QString m_targetSystemName;
     QList<OV_ClassMigration_Item> m_rows;

@@ -1,12 +1,14 @@
 #include "gui/eclassmigration/OV_eClassMigration_Class_Split.h"
 
-#include "core/QtCompat.h"
 #include "db/OV_DynamicDbObject.h"
 #include "db/OV_TransactionScope.h"
 #include "eclassmigration/OV_eClassMigration_Attributes.h"
 #include "eclassmigration/OV_eClassMigration_Items.h"
 #include "eclassmigration/OV_eClassMigration_Run.h"
 #include "eclassmigration/OV_eClassMigration_Tables.h"
+#include "gui/eclassmigration/OV_eClassMigration_Attributes_List.h"
+#include "gui/eclassmigration/OV_eClassMigration_SearchProxy.h"
+#include "gui/widgets/OV_NewEntryRow.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -19,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRunnable>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -29,38 +30,6 @@
 #include <functional>
 
 namespace {
-
-// Rows whose EAN, Text-1 or GroupDescription the wildcard pattern matches
-// as a whole; an empty pattern accepts every row.
-class SplitSearchProxy : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setSearchPattern(const QString &pattern)
-    {
-        m_empty = pattern.isEmpty();
-        m_pattern = Qt5Compat::wildcardToRegularExpression(pattern, Qt::CaseSensitive);
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
-    {
-        if (m_empty || !sourceModel())
-            return true;
-        for (int column : {OV_eClassMigration_Class_Split::ColumnEan, OV_eClassMigration_Class_Split::ColumnText1,
-                           OV_eClassMigration_Class_Split::ColumnGroupDescription}) {
-            const QString text = sourceModel()->index(row, column, parent).data().toString();
-            if (m_pattern.match(text).hasMatch())
-                return true;
-        }
-        return false;
-    }
-
-private:
-    bool m_empty = true;
-    QRegularExpression m_pattern;
-};
 
 class SplitJob : public QRunnable
 {
@@ -138,6 +107,10 @@ OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
     upperColumn->addWidget(m_products);
     auto *setRow = new QHBoxLayout;
     setRow->addStretch();
+    auto *addAttribute = new QPushButton(tr("Add attribute to view"), upper);
+    addAttribute->setObjectName(QStringLiteral("pbAddAttribute"));
+    addAttribute->setAutoDefault(false);
+    setRow->addWidget(addAttribute);
     auto *setTargets = new QPushButton(tr("Set to targets"), upper);
     setTargets->setObjectName(QStringLiteral("pbSelectedToTargets"));
     setTargets->setDefault(true);
@@ -162,11 +135,12 @@ OV_eClassMigration_Class_Split::OV_eClassMigration_Class_Split(QWidget *parent)
 
     m_model = new QStandardItemModel(0, 4, this);
     m_model->setHorizontalHeaderLabels({tr("EAN"), tr("Text-1"), tr("GroupDescription"), tr("Target")});
-    m_proxy = new SplitSearchProxy(this);
+    m_proxy = new OV_eClassMigration_SearchProxy({ColumnEan, ColumnText1, ColumnGroupDescription}, this);
     m_proxy->setSourceModel(m_model);
     m_products->setModel(m_proxy);
     m_products->setSortingEnabled(true);
     m_products->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    OV_NewEntryRow::attachWithButton(m_products, addAttribute, tr("+ New attribute"));
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -202,8 +176,7 @@ void OV_eClassMigration_Class_Split::init(int fromVersion, const QList<OrveloIte
 void OV_eClassMigration_Class_Split::on_le_Search_textChanged(const QString &text)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    static_cast<SplitSearchProxy *>(m_proxy)->setSearchPattern(
-        text.isEmpty() ? QString() : QStringLiteral("*") + text + QStringLiteral("*"));
+    m_proxy->setSearchPattern(OV_eClassMigration_SearchProxy::patternOf(text));
     QApplication::restoreOverrideCursor();
 }
 
@@ -229,6 +202,71 @@ void OV_eClassMigration_Class_Split::on_pbSelectedToTargets_clicked()
         m_assignments.insert(articleId, {{source, target}});
         m_model->item(row, ColumnTarget)->setText(text);
     }
+}
+
+void OV_eClassMigration_Class_Split::on_pbAddAttribute_clicked()
+{
+    if (m_sourceItems.isEmpty())
+        return;
+    m_attributeReads = 0;
+    OV_eClassMigration_Tables tables;
+    QVariantList classificationIds;
+    for (const OrveloItem &source : std::as_const(m_sourceItems))
+        classificationIds.append(QVariant::fromValue(source.value(QStringLiteral("Id")).toUuid()));
+    QList<OrveloItem> attributes;
+    if (!OV_eClassMigration_Manager::selectInBatches(*tables.attributes(), QStringLiteral("InternalClassId"),
+                                                     classificationIds, attributes, &m_attributeReads))
+        attributes.clear();
+    QHash<QString, QList<OrveloItem>> attributesById;
+    for (const OrveloItem &attribute : std::as_const(attributes))
+        attributesById[attribute.value(QStringLiteral("AttributeId")).toString()].append(attribute);
+    {
+        OV_eClassMigration_Attributes_List chooser(attributesById, this);
+        connect(&chooser, &OV_eClassMigration_Attributes_List::selectedAttribute, this,
+                [this](const QList<OrveloItem> &chosen) { m_chosenAttributes += chosen; }, Qt::DirectConnection);
+        chooser.exec();
+    }
+    // Only the values of the attributes chosen so far are shown.
+    QVariantList attributeIds;
+    for (const OrveloItem &attribute : std::as_const(m_chosenAttributes))
+        attributeIds.append(QVariant::fromValue(attribute.value(QStringLiteral("Id")).toUuid()));
+    QList<OrveloItem> values;
+    if (!OV_eClassMigration_Manager::selectInBatches(*tables.values(), QStringLiteral("InternalAttrId"), attributeIds,
+                                                     values, &m_attributeReads))
+        values.clear();
+    QHash<QUuid, QList<OrveloItem>> valuesByAttribute;
+    for (const OrveloItem &value : std::as_const(values))
+        valuesByAttribute[value.value(QStringLiteral("InternalAttrId")).toUuid()].append(value);
+    addAttributeColumns(valuesByAttribute);
+}
+
+void OV_eClassMigration_Class_Split::addAttributeColumns(const QHash<QUuid, QList<OrveloItem>> &values)
+{
+    QHash<QUuid, int> rowOfClassification;
+    for (int row = 0; row < m_sourceItems.size(); ++row)
+        rowOfClassification.insert(m_sourceItems.at(row).value(QStringLiteral("Id")).toUuid(), row);
+    for (const OrveloItem &attribute : std::as_const(m_chosenAttributes)) {
+        const int row = rowOfClassification.value(attribute.value(QStringLiteral("InternalClassId")).toUuid(), -1);
+        if (row < 0)
+            continue;
+        const QString title = attribute.value(QStringLiteral("AttributeId")).toString() + QStringLiteral(" - ")
+                              + attribute.value(QStringLiteral("Description")).toString();
+        qsizetype index = m_attributeTitles.indexOf(title);
+        if (index < 0) {
+            index = m_attributeTitles.size();
+            m_attributeTitles.append(title);
+            m_model->setHorizontalHeaderItem(ColumnTarget + 1 + int(index), new QStandardItem(title));
+        }
+        QString text;
+        for (const OrveloItem &value : values.value(attribute.value(QStringLiteral("Id")).toUuid())) {
+            if (value.value(QStringLiteral("Language")).toString() == QLatin1String("DE")) {
+                text = value.value(QStringLiteral("Value")).toString();
+                break;
+            }
+        }
+        m_model->setItem(row, ColumnTarget + 1 + int(index), new QStandardItem(text));
+    }
+    m_products->resizeColumnsToContents();
 }
 
 void OV_eClassMigration_Class_Split::on_pbContinue_clicked()

@@ -1,7 +1,8 @@
 #pragma once
 // The class split page: the products whose source class a SPLIT rule
 // divides, searchable, and the candidate target classes. The user assigns
-// targets ("Set to targets"); Continue writes the old rows as migrated and
+// targets ("Set to targets") and may show the products' values of chosen
+// attributes as columns ("Add attribute to view"); Continue writes the old rows as migrated and
 // the new rows in one transaction on the run's thread, runs the attribute
 // migration of the reassigned products and, once the user has read its
 // report, emits splitFinished.
@@ -12,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QUuid>
 
 class OV_eClassMigration_Run;
@@ -19,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QSortFilterProxyModel;
+class OV_eClassMigration_SearchProxy;
 class QStandardItemModel;
 class QTableView;
 
@@ -39,10 +41,13 @@ public:
 
     QTableView *productView() const { return m_products; }
     QListView *targetView() const { return m_targets; }
+    // Statements the last "Add attribute to view" read with.
+    int attributeReads() const { return m_attributeReads; }
 
 public Q_SLOTS:
     void on_le_Search_textChanged(const QString &text);
     void on_pbSelectedToTargets_clicked();
+    void on_pbAddAttribute_clicked();
     void on_pbContinue_clicked();
     void endLoop();
     void errorMessage(const QString &error);
@@ -53,6 +58,9 @@ Q_SIGNALS:
 
 private:
     void written(const QString &error, const QHash<OrveloItem, QList<OrveloItem>> &pairs);
+    // The chosen attributes' "DE" values as columns, one per attribute id
+    // and description; values: AttributesValues rows by InternalAttrId.
+    void addAttributeColumns(const QHash<QUuid, QList<OrveloItem>> &values);
 
     OV_eClassMigration_Run *m_run = nullptr;
     QLabel *m_fromSystem = nullptr;
@@ -62,9 +70,13 @@ private:
     QListView *m_targets = nullptr;
     QPushButton *m_continue = nullptr;
     QStandardItemModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy = nullptr;
+    OV_eClassMigration_SearchProxy *m_proxy = nullptr;
     QList<OrveloItem> m_sourceItems;
     QHash<QString, OrveloItem> m_targetsByText;
     QHash<QUuid, QHash<OrveloItem, OrveloItem>> m_assignments;
+    // Every attribute row chosen so far, and the attribute columns' titles.
+    QList<OrveloItem> m_chosenAttributes;
+    QStringList m_attributeTitles;
+    int m_attributeReads = 0;
     bool m_waiting = false;
 };

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -82,6 +83,10 @@ OV_eClassMigration_Start::OV_eClassMigration_Start(QWidget *parent)
     versions->addWidget(toLabel);
     versions->addWidget(m_to);
     column->addLayout(versions);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("label_6"));
+    picture->setPixmap(QPixmap(QStringLiteral(":/files/ORVNetwork_Teams.png")));
+    column->addWidget(picture);
     column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     auto *buttons = new QHBoxLayout;
