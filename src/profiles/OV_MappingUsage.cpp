@@ -19,7 +19,7 @@ bool OV_MappingUsage::usesPerProfile(const QUuid &mappingId, QList<QPair<QString
     const QString mappings = d.quote(OV_Mapping_Db_Object().tableName());
     const QString entries = d.quote(OV_ImportProfileEntry_DB_Object().tableName());
     const QString profiles = d.quote(OV_ImportProfile_DB_Object().tableName());
-    auto column = [&d](const char *alias, const char *name) {
+    auto column = [&d](const char *alias, const char *name) -> QString {
         return QLatin1String(alias) + QLatin1Char('.') + d.quote(QLatin1String(name));
     };
     const QString sql = QStringLiteral("SELECT %1, COUNT(%2) FROM %3 m INNER JOIN %4 pe ON %2 = %5"
@@ -78,7 +78,7 @@ bool OV_MappingUsage::repointAndDelete(const QUuid &mappingId, const QUuid &repl
         return failWith(entryTable.lastError());
     for (OV_ImportProfileEntry &entry : users)
         entry.setMappingId(replacementId);
-    if (!users.isEmpty() && !entryTable.insertOrUpdate(users))
+    if (!users.isEmpty() && !entryTable.update(users))
         return failWith(entryTable.lastError());
     if (!store.remove(mappingId))
         return failWith(store.lastError());

@@ -34,6 +34,9 @@ public Q_SLOTS:
     void editMapping(QUuid mappingId);
     void duplicateMapping(QUuid mappingId);
     void editingFinished(bool canceled);
+
+public:
+    // The profiles page's "Close" closes the whole window.
     void on_pushButton_clicked();
 
 private:
