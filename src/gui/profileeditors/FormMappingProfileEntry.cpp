@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -71,10 +72,13 @@ FormMappingProfileEntry::FormMappingProfileEntry(const ProfileEditorContext &con
     applyMappingChoice(ui->cbMapping->currentIndex());
     connect(ui->leDescrption, &QLineEdit::editingFinished, this, &FormMappingProfileEntry::saveDescription);
     loadFlags();
-    ui->btDuplicateEntry->setFont(m_iconFont);
-    ui->btDuplicateEntry->setText(QString(QChar(0xF0C5)));
-    ui->edDeleteEntry->setFont(m_iconFont);
-    ui->edDeleteEntry->setText(QString(QChar(0xF1F8)));
+    // Without the icon font the buttons keep their short texts.
+    if (QFontInfo(m_iconFont).family() == m_iconFont.family()) {
+        ui->btDuplicateEntry->setFont(m_iconFont);
+        ui->btDuplicateEntry->setText(QString(QChar(0xF0C5)));
+        ui->edDeleteEntry->setFont(m_iconFont);
+        ui->edDeleteEntry->setText(QString(QChar(0xF1F8)));
+    }
     on_cbAssortments_currentIndexChanged(0);
 }
 
