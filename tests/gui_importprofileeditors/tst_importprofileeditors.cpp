@@ -23,6 +23,7 @@
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "gui/profileeditors/EditNameDescDialog.h"
 #include "gui/profileeditors/FormMappingProfileEntry.h"
 #include "gui/profileeditors/FormMappingProfiles.h"
 #include "gui/profileeditors/ImportMappingDeleteDialog.h"
@@ -37,13 +38,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -76,6 +80,8 @@ public:
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     int fileDialogs = 0;
+    // The name the mapping name dialog gets; it is accepted with ";".
+    QString mappingName;
 
 private:
     void act()
@@ -94,6 +100,10 @@ private:
             }
             input->setTextValue(texts.takeFirst());
             input->accept();
+        } else if (auto *names = qobject_cast<EditNameDescDialog *>(modal)) {
+            names->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(mappingName);
+            names->findChild<QAbstractButton *>(QStringLiteral("rbSemi"))->click();
+            names->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
         } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             ++fileDialogs;
             files->reject();
@@ -233,10 +243,10 @@ class ImportProfileEditorsTest : public QObject
         return table.select({QVariant(profileId)});
     }
 
-    // A trigger that refuses statements of the kind on "Mappings".
-    QString blockMappings(const QString &event)
+    // A trigger that refuses statements of the kind on the table.
+    QString blockMappings(const QString &event, const QString &name = QStringLiteral("Mappings"))
     {
-        const QString table = dialect().quote(QStringLiteral("Mappings"));
+        const QString table = dialect().quote(name);
         if (BackendFixture::backend() == BackendFixture::Sqlite)
             return execSql(QStringLiteral("CREATE TRIGGER iv_block BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'blocked'); END")
                                .arg(event, table));
@@ -245,6 +255,11 @@ class ImportProfileEditorsTest : public QObject
                            .arg(event, table));
     }
     QString unblockMappings() { return execSql(QStringLiteral("DROP TRIGGER iv_block")); }
+
+    QTreeView *profileView(FormMappingProfiles *form)
+    {
+        return form->findChild<QTreeView *>(QStringLiteral("tvImportProfiles"));
+    }
 
     int countArticles(const QString &ean)
     {
@@ -631,6 +646,150 @@ private Q_SLOTS:
         QCOMPARE(stored.description(), blocked ? QString() : QStringLiteral("geändert"));
         const QModelIndex row = mappings().importMappingModel()->indexOfMapping(id);
         QCOMPARE(row.data(OV_MappingDefinition::FieldDescription).toString(), stored.description());
+    }
+    // "Create" on an entry: the name dialog, the editor page, Save: the new
+    // mapping is stored and the entry it was made for points at it.
+    void createdMappingSelectedByItsEntry()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        const QUuid profileId = storeProfile(QStringLiteral("Neue Zuordnung"), {});
+        QVERIFY(!profileId.isNull());
+        Answerer answers;
+        answers.mappingName = QStringLiteral("Zuordnung aus dem Fenster");
+        ImportProfileDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        FormMappingProfiles *form = dialog->profilesForm();
+        profileView(form)->setCurrentIndex(rowNamed(profileView(form)->model(), QStringLiteral("Neue Zuordnung")));
+        QCOMPARE(form->currentProfileId(), profileId);
+        form->findChild<QPushButton *>(QStringLiteral("btNewProfileentry"))->click();
+        QCOMPARE(form->entryWidgets().size(), 1);
+        form->entryWidgets().first()->findChild<QPushButton *>(QStringLiteral("btCreateMapping"))->click();
+        auto *stack = dialog->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+        QCOMPARE(stack->currentWidget(), dialog->mappingEditor());
+        dialog->mappingEditor()->findChild<QDialogButtonBox *>(QStringLiteral("editorButtons"))
+            ->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(stack->currentWidget(), form);
+        QCOMPARE(answers.boxes, QStringList{QStringLiteral("Mapping saved|Successfully saved mapping!")});
+        closeDialog(dialog);
+
+        const QList<OV_ImportProfileEntry> entries = entriesOf(profileId);
+        QCOMPARE(entries.size(), 1);
+        OV_MappingDefinition made;
+        QVERIFY(OV_MappingStore(connection()).load(entries.first().mappingId(), made));
+        QCOMPARE(made.name(), QStringLiteral("Zuordnung aus dem Fenster"));
+        QCOMPARE(made.mappingType(), int(OV_MappingDefinition::ImportMapping));
+        QCOMPARE(made.csvSeparator(), QStringLiteral(";"));
+        QVERIFY(!made.fixLengthFile());
+    }
+
+    // Deleting a profile takes its entries with it; "Clear all" deletes the
+    // shown entries. A refused delete keeps the rows and says so.
+    void deletes_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("blockedTable");
+        QTest::newRow("profile") << QStringLiteral("profile") << QString();
+        QTest::newRow("profile, delete refused") << QStringLiteral("profile") << QStringLiteral("ImportProfiles");
+        QTest::newRow("clear all") << QStringLiteral("clearAll") << QString();
+        QTest::newRow("clear all, delete refused") << QStringLiteral("clearAll") << QStringLiteral("ImportProfileEntries");
+    }
+
+    void deletes()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QFETCH(QString, action);
+        QFETCH(QString, blockedTable);
+        const QString name = QStringLiteral("Löschen ") + QString::fromLatin1(QTest::currentDataTag());
+        const QUuid profileId = storeProfile(name, {m_csvMapping, QUuid()});
+        QVERIFY(!profileId.isNull());
+        FormMappingProfiles form(context(MainController::instance()->clientId()));
+        QTreeView *view = profileView(&form);
+        view->setCurrentIndex(rowNamed(view->model(), name));
+        QCOMPARE(form.entryWidgets().size(), 2);
+        if (!blockedTable.isEmpty())
+            QCOMPARE(blockMappings(QStringLiteral("DELETE"), blockedTable), QString());
+        const QStringList before = profileTables();
+        Answerer answers;
+        form.findChild<QPushButton *>(action == QStringLiteral("profile") ? QStringLiteral("btDeleteProfile")
+                                                                          : QStringLiteral("btClearAll"))
+            ->click();
+        if (!blockedTable.isEmpty())
+            QCOMPARE(unblockMappings(), QString());
+        QCOMPARE(answers.boxes.size(), blockedTable.isEmpty() ? 1 : 2);
+        if (!blockedTable.isEmpty()) {
+            QVERIFY2(answers.boxes.last().startsWith(action == QStringLiteral("profile")
+                                                         ? QStringLiteral("error|General error: ")
+                                                         : QStringLiteral("error|Failed deleting 2 entries")),
+                     qPrintable(answers.boxes.last()));
+            QCOMPARE(profileTables(), before);
+            QVERIFY(rowNamed(view->model(), name).isValid());
+            QCOMPARE(form.entryWidgets().size(), 2);
+            return;
+        }
+        QCOMPARE(entriesOf(profileId).size(), 0);
+        if (action == QStringLiteral("clearAll"))
+            QVERIFY(form.entryWidgets().isEmpty());
+        OV_ImportProfile profile;
+        QCOMPARE(OV_ImportProfileStore(connection()).load(profileId, profile), action != QStringLiteral("profile"));
+        QCOMPARE(rowNamed(view->model(), name).isValid(), action != QStringLiteral("profile"));
+    }
+
+    // The OK rule of the mapping name dialog and the separator it answers.
+    void nameDialog_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("separator");
+        const int create = EditNameDescDialog::Create;
+        QTest::newRow("nothing chosen") << create << QStringList() << false << QString();
+        QTest::newRow("fixed length") << create << QStringList{QStringLiteral("fixed")} << true << QString();
+        QTest::newRow("fixed length undone") << create << QStringList{QStringLiteral("fixed"), QStringLiteral("unfixed")}
+                                             << false << QString();
+        QTest::newRow("tab") << create << QStringList{QStringLiteral("tab")} << true << QStringLiteral("\\t");
+        QTest::newRow("custom before typing") << create << QStringList{QStringLiteral("custom")} << false << QString();
+        QTest::newRow("custom typed") << create << QStringList{QStringLiteral("custom"), QStringLiteral("type:|")} << true
+                                      << QStringLiteral("|");
+        QTest::newRow("custom left empty") << create << QStringList{QStringLiteral("custom"), QStringLiteral("type:")}
+                                           << false << QString();
+        QTest::newRow("custom after semicolon") << create << QStringList{QStringLiteral("semi"), QStringLiteral("custom")}
+                                                << true << QStringLiteral(";");
+        QTest::newRow("duplicate") << int(EditNameDescDialog::Duplicate) << QStringList() << true << QString();
+    }
+
+    void nameDialog()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, ok);
+        QFETCH(QString, separator);
+        EditNameDescDialog dialog;
+        dialog.setMode(mode);
+        auto find = [&dialog](const char *name) { return dialog.findChild<QWidget *>(QLatin1String(name)); };
+        for (const QString &step : std::as_const(steps)) {
+            if (step == QStringLiteral("fixed") || step == QStringLiteral("unfixed"))
+                static_cast<QCheckBox *>(find("cbFixedLengthFile"))->setChecked(step == QStringLiteral("fixed"));
+            else if (step == QStringLiteral("semi"))
+                static_cast<QAbstractButton *>(find("rbSemi"))->click();
+            else if (step == QStringLiteral("tab"))
+                static_cast<QAbstractButton *>(find("rbTab"))->click();
+            else if (step == QStringLiteral("custom"))
+                static_cast<QAbstractButton *>(find("rbCustom"))->click();
+            else if (step.startsWith(QStringLiteral("type:"))) {
+                auto *custom = static_cast<QLineEdit *>(find("edSeparator"));
+                QVERIFY(custom->isEnabled());
+                custom->setText(step.mid(5));
+                Q_EMIT custom->editingFinished();
+            }
+        }
+        auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QCOMPARE(buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        QCOMPARE(dialog.separator(), separator);
+        const bool fixed = steps.contains(QStringLiteral("fixed")) && !steps.contains(QStringLiteral("unfixed"));
+        QCOMPARE(find("rbSemi")->isEnabled(), mode == EditNameDescDialog::Create && !fixed);
+        QCOMPARE(find("cbxQuoted")->isEnabled(), mode == EditNameDescDialog::Create && !fixed);
+        QCOMPARE(find("spStartRow")->isEnabled(), mode == EditNameDescDialog::Create);
+        QCOMPARE(static_cast<QSpinBox *>(find("spStartRow"))->maximum(), 99);
     }
 };
 
