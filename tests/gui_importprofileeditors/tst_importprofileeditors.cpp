@@ -791,6 +791,67 @@ private Q_SLOTS:
         QCOMPARE(find("spStartRow")->isEnabled(), mode == EditNameDescDialog::Create);
         QCOMPARE(static_cast<QSpinBox *>(find("spStartRow"))->maximum(), 99);
     }
+    // The mapping choice of an entry: what it writes and which controls it
+    // leaves enabled.
+    void entryMappingChoice_data()
+    {
+        QTest::addColumn<bool>("storedFileMapping");
+        QTest::addColumn<int>("chosenRow");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<bool>("xmlImport");
+        QTest::addColumn<bool>("articleGroup");
+        // -1: the entry only shown.
+        QTest::newRow("new entry shows the XML import") << false << -1 << 0 << true << false;
+        QTest::newRow("article group row") << false << 1 << 1 << false << true;
+        QTest::newRow("XML import row again") << true << 0 << 1 << true << false;
+        QTest::newRow("stored file mapping again") << true << 2 << 0 << false << false;
+    }
+
+    void entryMappingChoice()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        QFETCH(bool, storedFileMapping);
+        QFETCH(int, chosenRow);
+        QFETCH(int, writes);
+        QFETCH(bool, xmlImport);
+        QFETCH(bool, articleGroup);
+        OV_ImportProfileEntry entry;
+        entry.setId(QUuid::createUuid());
+        if (storedFileMapping)
+            entry.setMappingId(m_csvMapping);
+        FormMappingProfileEntry form(context(MainController::instance()->clientId()), QFont());
+        int written = 0;
+        connect(&form, &FormMappingProfileEntry::entryChanged, this, [&written](OV_ImportProfileEntry &, bool) { ++written; });
+        form.setEntry(entry);
+        auto *mapping = form.findChild<QComboBox *>(QStringLiteral("cbMapping"));
+        const int fileRow = mappings().importMappingModel()->indexOfMapping(m_csvMapping).row();
+        QCOMPARE(mapping->currentIndex(), storedFileMapping ? fileRow : 0);
+        if (chosenRow >= 0) {
+            // A choice away first (written or not), then the chosen row.
+            if (chosenRow == 0) {
+                mapping->setCurrentIndex(1);
+                written = 0;
+            }
+            mapping->setCurrentIndex(chosenRow == 2 ? fileRow : chosenRow);
+        }
+        QCOMPARE(written, writes);
+        QCOMPARE(form.currentEntry().xmlImport(), xmlImport);
+        QCOMPARE(form.currentEntry().articleXGroup(), articleGroup);
+        QCOMPARE(form.currentEntry().mappingId(), chosenRow == 2 || (chosenRow < 0 && storedFileMapping) ? m_csvMapping : QUuid());
+        auto enabled = [&form](const char *name) { return form.findChild<QWidget *>(QLatin1String(name))->isEnabled(); };
+        QCOMPARE(form.findChild<QWidget *>(QStringLiteral("cbArticleXGroupOption"))->isVisibleTo(&form), articleGroup);
+        for (const char *name : {"cbCodec", "btEditMapping", "btDuplicate", "btDelete"})
+            QVERIFY2(enabled(name) == !xmlImport, name);
+        QCOMPARE(enabled("cbAssortments"), !xmlImport);
+        for (QRadioButton *button : form.findChildren<QRadioButton *>())
+            QCOMPARE(button->isEnabled(), !xmlImport);
+        if (chosenRow < 0) {
+            // The action rule runs after the mapping rule when an entry is shown.
+            for (const char *name : {"cbStoreDataWithAssortment", "cbCheckCodelistEntries", "RecoverArticles_cb",
+                                     "cbAssortmentHeader", "cbImportOptions"})
+                QVERIFY2(enabled(name), name);
+        }
+    }
 };
 
 IV_TEST_CLASS(ImportProfileEditorsTest)
