@@ -313,6 +313,12 @@ private Q_SLOTS:
         m_csvMapping = seeded.mappings.value(QStringLiteral("csv"));
         QVERIFY(!m_csvMapping.isNull());
         QVERIFY(!storeProfile(QStringLiteral("Zweiter"), {}).isNull());
+        OV_ImportProfile withSql;
+        withSql.setId(QUuid::createUuid());
+        withSql.setName(QStringLiteral("Mit SQL"));
+        withSql.setValue(OV_ImportProfile::FieldSqlfilePath, QString(m_dir.path() + QStringLiteral("/nachher.sql")));
+        withSql.setValue(OV_ImportProfile::FieldSqlExecution, 1);
+        QVERIFY(OV_ImportProfileStore(connection()).save(withSql));
         mappings().dbConnected();
     }
 
@@ -387,6 +393,19 @@ private Q_SLOTS:
         QCOMPARE(countArticles(EanA), 1);
         QCOMPARE(countArticles(EanB), 1);
         QCOMPARE(profileTables(), before);
+    }
+
+    // The action brings the one window to the front again.
+    void oneWindow()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        ImportProfileDialog *first = openDialog();
+        QVERIFY(first);
+        QCOMPARE(openDialog(), first);
+        closeDialog(first);
+        ImportProfileDialog *second = openDialog();
+        QVERIFY(second);
+        closeDialog(second);
     }
 
     // Going through every profile and closing the window writes no row.
@@ -546,8 +565,12 @@ private Q_SLOTS:
             button("btClearAll")->click();
             QVERIFY(!form.entryWidgets().isEmpty());
         } else if (action == QStringLiteral("sqlChooser")) {
+            view->setCurrentIndex(rowNamed(view->model(), QStringLiteral("Mit SQL")));
+            QVERIFY(button("rbBeforeImport")->isChecked());
             button("selectSqlPath_btn")->click();
             QCOMPARE(answers.fileDialogs, 1);
+            QVERIFY(button("rbBeforeImport")->isChecked());
+            QVERIFY(button("rbBeforeImport")->isEnabled());
         }
         QCOMPARE(answers.boxes, box.isEmpty() ? QStringList() : QStringList{box});
         QCOMPARE(profileTables(), before);
