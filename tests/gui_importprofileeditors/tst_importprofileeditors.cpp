@@ -875,6 +875,44 @@ private Q_SLOTS:
                 QVERIFY2(enabled(name), name);
         }
     }
+    // A changed sequence is stored and orders the stack anew; "Deactivate
+    // all" stores every entry inactive.
+    void sequenceAndDeactivateAll()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        const QUuid profileId = storeProfile(QStringLiteral("Reihenfolge"), {m_csvMapping, m_csvMapping});
+        QVERIFY(!profileId.isNull());
+        QList<OV_ImportProfileEntry> entries = entriesOf(profileId);
+        QCOMPARE(entries.size(), 2);
+        OV_ImportProfileEntry_DB_Object table;
+        table.setConnection(connection());
+        entries[0].setSequence(5);
+        entries[1].setSequence(7);
+        QVERIFY(table.update(entries));
+        const QUuid later = entries[1].id();
+        FormMappingProfiles form(context(MainController::instance()->clientId()));
+        QTreeView *view = profileView(&form);
+        view->setCurrentIndex(rowNamed(view->model(), QStringLiteral("Reihenfolge")));
+        QCOMPARE(form.entryWidgets().size(), 2);
+        QCOMPARE(form.entryWidgets().at(1)->currentEntry().id(), later);
+        auto *sequence = form.entryWidgets().at(1)->findChild<QSpinBox *>(QStringLiteral("spSequence"));
+        sequence->setValue(1);
+        Q_EMIT sequence->editingFinished();
+        QCOMPARE(form.entryWidgets().first()->currentEntry().id(), later);
+        for (const OV_ImportProfileEntry &entry : entriesOf(profileId))
+            QCOMPARE(entry.sequence(), entry.id() == later ? 1 : 5);
+
+        form.findChild<QPushButton *>(QStringLiteral("btDeactibvateAll"))->click();
+        for (const OV_ImportProfileEntry &entry : entriesOf(profileId))
+            QVERIFY(entry.inactive());
+        for (FormMappingProfileEntry *widget : form.entryWidgets()) {
+            QVERIFY(!widget->findChild<QWidget *>(QStringLiteral("cbMapping"))->isEnabled());
+            QVERIFY(widget->findChild<QWidget *>(QStringLiteral("btActive"))->isEnabled());
+        }
+        form.findChild<QPushButton *>(QStringLiteral("btActivateAll"))->click();
+        for (const OV_ImportProfileEntry &entry : entriesOf(profileId))
+            QVERIFY(!entry.inactive());
+    }
 };
 
 IV_TEST_CLASS(ImportProfileEditorsTest)
