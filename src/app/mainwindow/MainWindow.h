@@ -214,6 +214,8 @@ public slots:
     // Configuration / Import Log: the one import log window; reloads its
     // runs when it is open already.
     void on_actionImport_Log_triggered();
+    // Configuration / Import Profiles: the one import profile window.
+    void on_actionCSV_Import_Profiles_triggered();
     // ---- eClass import (MainWindowEClassImport.cpp) ----
     // Functions / Import eClass: ECLASS values of a CSV file into the
     // classification data of the article pool.
@@ -504,6 +506,7 @@ private:
     QPointer<ValidationErrorDialog> m_validationErrors;
     QPointer<QDialog> m_validationDialog;
     QPointer<QDialog> m_pImportLogDialog;
+    QPointer<QDialog> m_pImportProfileDialog;
     OV_SmoothProgressBar *m_pStatusProgressBar = nullptr;
     int m_showToolbar = 0;
 

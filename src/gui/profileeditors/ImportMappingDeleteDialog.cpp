@@ -1,0 +1,89 @@
+#include "gui/profileeditors/ImportMappingDeleteDialog.h"
+
+#include "models/OV_MappingController.h"
+#include "profiles/OV_MappingStore.h"
+#include "profiles/OV_MappingUsage.h"
+
+#include "ui_ImportMappingDeleteDialog.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QMessageBox>
+
+ImportMappingDeleteDialog::ImportMappingDeleteDialog(const QUuid &mappingId, const Orvelo_DB_Connection &connection,
+                                                     OV_MappingDefinitionModel *importMappings, QWidget *parent)
+    : QDialog(parent), ui(new Ui::ImportMappingDeleteDialog), m_mappingId(mappingId), m_connection(connection),
+      m_importMappings(importMappings)
+{
+    ui->setupUi(this);
+    OV_MappingUsage usage(m_connection);
+    QList<QPair<QString, int>> uses;
+    if (!usage.usesPerProfile(mappingId, uses))
+        qDebug().noquote() << "SQL Error:" << usage.lastError();
+
+    OV_MappingDefinition mapping;
+    OV_MappingStore store(m_connection);
+    const bool stored = !mappingId.isNull() && store.load(mappingId, mapping);
+
+    ui->cbReplacementMapping->addItem(tr("XML-Import"));
+    QList<QPair<QString, QUuid>> replacements;
+    if (!usage.replacements(mappingId, replacements))
+        qDebug().noquote() << "SQL Error:" << usage.lastError();
+    for (const auto &[name, id] : std::as_const(replacements)) {
+        m_replacementIds.insert(ui->cbReplacementMapping->count(), id);
+        ui->cbReplacementMapping->addItem(name);
+    }
+
+    ui->lbDeleteNote->setText(tr("You are about to delete the mapping \"%1\" from these profiles:").arg(mapping.name()));
+    // Only a stored mapping can be deleted (the built-in rows have no row).
+    ui->pbDelete->setEnabled(stored);
+
+    QList<OV_StringPairEntry> rows;
+    for (const auto &[profile, count] : std::as_const(uses)) {
+        OV_StringPairEntry row;
+        row.setString1(profile);
+        row.setString2(QString::number(count));
+        rows.append(row);
+    }
+    m_usage.resetRows(rows);
+    m_usage.setModified(false);
+    m_usage.editable = false;
+    m_usage.headerTexts.insert(OV_StringPairEntry::FieldString1, tr("Profile Name"));
+    m_usage.headerTexts.insert(OV_StringPairEntry::FieldString2, tr("Occurrences"));
+    ui->tvDeleteMappings->setModel(&m_usage);
+    ui->tvDeleteMappings->resizeColumnsToContents();
+}
+
+ImportMappingDeleteDialog::~ImportMappingDeleteDialog()
+{
+    delete ui;
+}
+
+void ImportMappingDeleteDialog::on_pbDelete_clicked()
+{
+    const QUuid replacement = m_replacementIds.value(ui->cbReplacementMapping->currentIndex());
+    OV_MappingUsage usage(m_connection);
+    if (!usage.repointAndDelete(m_mappingId, replacement)) {
+        m_error = usage.lastError();
+        QMessageBox::critical(this, tr("Delete Import Mapping"),
+                              tr("The mapping was not deleted, nothing was changed: %1").arg(m_error));
+        return;
+    }
+    m_error.clear();
+    if (m_importMappings) {
+        QList<OV_MappingDefinition> kept;
+        for (const OV_MappingDefinition &row : std::as_const(m_importMappings->rows)) {
+            if (row.id() != m_mappingId || row.id().isNull())
+                kept.append(row);
+        }
+        m_importMappings->resetRows(kept);
+    }
+    Q_EMIT result(Deleted);
+    accept();
+}
+
+void ImportMappingDeleteDialog::on_pbCancel_clicked()
+{
+    Q_EMIT result(Canceled);
+    reject();
+}
