@@ -130,7 +130,7 @@ void OV_ExecExportProfilesDialog::runMediaChecks(const QList<OrveloItem> &entrie
         options.deletedArticles = !entry.value(Entries::FieldExportDeletedArticlesMedia).toBool();
         options.downloadUrl = entry.value(Entries::FieldDownloadUrl).toBool();
         options.downloadNotUrl = entry.value(Entries::FieldDownloadNotUrl).toBool();
-        OV_MediaCheckRun::run(this, options, windowTitle(),
+        OV_MediaCheckRun::run(this, options, m_connection, m_clientId, windowTitle(),
                               tr("Checking media of %1 ...").arg(OV_ExportProfileEntry(entry).name()));
     }
 }
