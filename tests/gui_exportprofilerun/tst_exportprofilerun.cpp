@@ -94,6 +94,9 @@ private:
         } else if (auto *progress = qobject_cast<ExportProgressDialog *>(modal)) {
             if (!progress->isFinished() || closed)
                 return;
+            // The bars' painted values follow the real ones within 220 ms.
+            if (IvTest::shotsWanted() && ++m_finishedTicks < 40)
+                return;
             log = qobject_cast<QStringListModel *>(progress->findChild<QListView *>(QStringLiteral("lvLog"))->model())
                       ->stringList();
             mainMaximum = progress->findChild<OV_SmoothProgressBar *>(QStringLiteral("mainProgress"))->maximum();
@@ -107,6 +110,7 @@ private:
     }
 
     bool m_cancelAtShow;
+    int m_finishedTicks = 0;
     QTimer m_timer;
 };
 

@@ -66,6 +66,8 @@ OV_ExecExportProfilesDialog::OV_ExecExportProfilesDialog(OV_ExportProfileControl
             &OV_ExecExportProfilesDialog::currentProfileChanged);
     ui->tvExportProfileEntries->setModel(m_entries);
     ui->tvExportProfileEntries->hideColumn(1);
+    ui->tvExportProfileEntries->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->tvExportProfileEntries->horizontalHeader()->setStretchLastSection(true);
 }
 
 OV_ExecExportProfilesDialog::~OV_ExecExportProfilesDialog()
