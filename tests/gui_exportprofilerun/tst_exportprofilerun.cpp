@@ -356,6 +356,33 @@ private Q_SLOTS:
                                       QStringLiteral("media check: Checking media of Eintrag 2 ✓ ... (Cancel off)")}));
     }
 
+    // Only the dialog's own job's end finishes it; then the button closes
+    // it and both bars are full.
+    void onlyItsJobsEndFinishesTheDialog()
+    {
+        OV_ExportProfileController controller;
+        ExportProgressDialog dialog(&controller);
+        const QUuid job = QUuid::createUuid();
+        dialog.setJob(job);
+        dialog.setJob(job);
+        auto *button = dialog.findChild<QPushButton *>(QStringLiteral("btAbortExport"));
+        emit controller.jobFinished(QUuid::createUuid());
+        QVERIFY(!dialog.isFinished());
+        QCOMPARE(button->text(), QStringLiteral("Abort export"));
+        dialog.setMainMaximum(6);
+        dialog.setMainValue(2);
+        emit controller.jobFinished(job);
+        QVERIFY(dialog.isFinished());
+        QCOMPARE(button->text(), QStringLiteral("Close dialog"));
+        QCOMPARE(dialog.findChild<OV_SmoothProgressBar *>(QStringLiteral("mainProgress"))->value(), 6);
+        const auto *detail = dialog.findChild<OV_SmoothProgressBar *>(QStringLiteral("detailProgress"));
+        QVERIFY(detail->maximum() > 0 && detail->value() == detail->maximum());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Orvelo® Itemvault - Export Progress"));
+        dialog.show();
+        button->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     // A value the job reports past the bar's range shows as the range's
     // end (the bar would keep its previous value).
     void valuesOutsideTheRangeAreClamped_data()

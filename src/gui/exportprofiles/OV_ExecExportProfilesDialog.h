@@ -8,11 +8,13 @@
 #include "db/Orvelo_DB_Connection.h"
 
 #include <QDialog>
+#include <QList>
 #include <QModelIndex>
 #include <QPointer>
 #include <QUuid>
 
 class OV_ExportProfileController;
+class OrveloItem;
 class QStandardItemModel;
 namespace Ui {
 class OV_ExportProfiles;
@@ -43,10 +45,10 @@ private Q_SLOTS:
 private:
     void loadProfiles();
     // The profile's entry rows, in the database's order.
-    QList<class OrveloItem> entriesOf(const QUuid &profileId) const;
+    QList<OrveloItem> entriesOf(const QUuid &profileId) const;
     // Runs, one after the other, the media checks of the entries that ask
     // for one.
-    void runMediaChecks(const QList<class OrveloItem> &entries);
+    void runMediaChecks(const QList<OrveloItem> &entries);
 
     QStandardItemModel *m_profiles;
     QStandardItemModel *m_entries;
