@@ -104,6 +104,13 @@ void OV_ExportProfileController::progressInfo(const QUuid &jobId, const OV_Worke
     case OV_WorkerInfo::StepStarted:
         appendJobLog(jobId, tr("Start %1 ...").arg(OV_ExportProfileWorker::exportStepText(info.value1())));
         break;
+    case OV_WorkerInfo::Maximum:
+    case OV_WorkerInfo::Value:
+    case OV_WorkerInfo::DetailMaximum:
+    case OV_WorkerInfo::DetailValue:
+        m_jobProgress[jobId].insert(info.type(), info.value1());
+        emit jobProgressChanged(jobId, info.type(), info.value1());
+        break;
     case OV_WorkerInfo::StepFinished:
         appendJobLog(jobId, tr("%1 finished after %2 msec")
                                 .arg(OV_ExportProfileWorker::exportStepText(info.value1()))

@@ -42,6 +42,9 @@ public:
     bool cancelJob(const QUuid &jobId);
     bool wasCancelled(const QUuid &jobId) const { return m_cancelledJobs.contains(jobId); }
     QList<OV_Error> jobErrors(const QUuid &jobId) const { return m_jobErrorLists.value(jobId); }
+    // The last progress the job reported: OV_WorkerInfo::Maximum, Value,
+    // DetailMaximum or DetailValue; 0 before any.
+    int jobProgress(const QUuid &jobId, int type) const { return m_jobProgress.value(jobId).value(type); }
 
 public Q_SLOTS:
     void jobError(const QUuid &jobId, const OV_Error &error);
@@ -49,11 +52,14 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void jobFinished(const QUuid &jobId);
+    // A progress value of the job (type as for jobProgress).
+    void jobProgressChanged(const QUuid &jobId, int type, int value);
 
 private:
     QHash<QUuid, QList<OV_Error>> m_jobErrorLists;
     QHash<QUuid, int> m_jobStates;
     QSet<QUuid> m_cancelledJobs;
+    QHash<QUuid, QHash<int, int>> m_jobProgress;
     QHash<QUuid, QStringListModel *> m_jobLogs;
     QHash<QUuid, OV_ExportProfileWorkerThred *> m_jobThreads;
     Orvelo_DB_Connection m_connection;

@@ -85,6 +85,14 @@ void OV_ExportProfileWorkerThred::run()
     worker->setCancelCheck([this, worker]() { return isJobCancelled(worker->jobId()); });
     connect(worker, &OV_ExportProfileWorker::progressInfo, this, &OV_ExportProfileWorkerThred::progressInfo,
             Qt::QueuedConnection);
+    // The worker's item counts are the detail progress of its job, in
+    // order with its other infos.
+    connect(worker, &OV_ExportProfileWorker::itemsToProcess, worker, [worker](int count) {
+        emit worker->progressInfo(worker->jobId(), OV_WorkerInfo(OV_WorkerInfo::DetailMaximum, count));
+    });
+    connect(worker, &OV_ExportProfileWorker::itemsProcessed, worker, [worker](int count) {
+        emit worker->progressInfo(worker->jobId(), OV_WorkerInfo(OV_WorkerInfo::DetailValue, count));
+    });
     connect(worker, &OV_ExportProfileWorker::jobError, this, &OV_ExportProfileWorkerThred::jobError,
             Qt::QueuedConnection);
     m_ready.release();

@@ -201,6 +201,9 @@ public slots:
     void on_actionManage_validations_triggered();
     // Media check (MainWindowMediaCheck.cpp).
     void on_actionCheck_media_triggered();
+    // Multiple Publish: the current client's export profiles
+    // (MainWindowExportProfiles.cpp).
+    void on_actionXML_Export_Profiles_triggered();
     void showArticleInGrid(const QSet<QUuid> &articleIds);
     void currentErrorArticleIdChanged(const QUuid &articleId);
     void on_actionview_Assortment_triggered();

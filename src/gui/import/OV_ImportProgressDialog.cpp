@@ -4,8 +4,7 @@
 #include "import/OV_ImportXMLController.h"
 #include "import/OV_ImportXMLWorkerThread.h"
 
-#include "ui_OV_ImportProgressDialog.h"
-
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,36 +28,22 @@ QString errorLine(const OV_ImportError &error)
     return parts.join(QStringLiteral(" | "));
 }
 
-void fill(QProgressBar *bar)
-{
-    if (bar->maximum() <= bar->minimum())
-        bar->setRange(0, 1);
-    bar->setValue(bar->maximum());
-}
-
 } // namespace importprogress
 } // namespace
 
 OV_ImportProgressDialog::OV_ImportProgressDialog(OV_ImportXMLController *controller, QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::OV_ImportProgressDialog)
-    , m_controller(controller)
+    : ExportProgressDialog(nullptr, parent)
+    , m_importController(controller)
 {
-    ui->setupUi(this);
     setWindowTitle(tr("Orvelo® Itemvault - Import Progress"));
-    ui->btAbortExport->setText(tr("Abort import"));
-}
-
-OV_ImportProgressDialog::~OV_ImportProgressDialog()
-{
-    delete ui;
+    abortButton()->setText(tr("Abort import"));
 }
 
 void OV_ImportProgressDialog::connectJobFinished()
 {
-    if (m_connected || !m_controller)
+    if (m_connected || !m_importController)
         return;
-    connect(m_controller, &OV_ImportXMLController::jobFinished, this, &OV_ImportProgressDialog::jobFinished);
+    connect(m_importController, &OV_ImportXMLController::jobFinished, this, &OV_ImportProgressDialog::jobFinished);
     m_connected = true;
 }
 
@@ -66,26 +51,26 @@ void OV_ImportProgressDialog::setJob(const QUuid &jobId)
 {
     connectJobFinished();
     m_jobId = jobId;
-    if (!m_controller)
+    if (!m_importController)
         return;
-    ui->lvLog->setModel(m_controller->jobLogModel(jobId));
-    OV_ImportXMLWorkerThread *thread = m_controller->jobThread(jobId);
+    logView()->setModel(m_importController->jobLogModel(jobId));
+    OV_ImportXMLWorkerThread *thread = m_importController->jobThread(jobId);
     if (!thread) {
         // Already over (or never started): nothing more will come.
-        if (m_controller->jobState(jobId) == OV_ImportXMLController::StateFinished)
+        if (m_importController->jobState(jobId) == OV_ImportXMLController::StateFinished)
             jobFinished(jobId);
         return;
     }
-    connect(thread, &OV_ImportXMLWorkerThread::setDetailMaximum, ui->detailProgress, &QProgressBar::setMaximum);
-    connect(thread, &OV_ImportXMLWorkerThread::setDetailValue, ui->detailProgress, &QProgressBar::setValue);
-    connect(thread, &OV_ImportXMLWorkerThread::setMaximum, ui->mainProgress, &QProgressBar::setMaximum);
-    connect(thread, &OV_ImportXMLWorkerThread::setValue, ui->mainProgress, &QProgressBar::setValue);
+    connect(thread, &OV_ImportXMLWorkerThread::setDetailMaximum, detailProgress(), &QProgressBar::setMaximum);
+    connect(thread, &OV_ImportXMLWorkerThread::setDetailValue, detailProgress(), &QProgressBar::setValue);
+    connect(thread, &OV_ImportXMLWorkerThread::setMaximum, mainProgress(), &QProgressBar::setMaximum);
+    connect(thread, &OV_ImportXMLWorkerThread::setValue, mainProgress(), &QProgressBar::setValue);
     // The worker waits in its emit until this answers.
     connect(thread, &OV_ImportXMLWorkerThread::errorInfo, this, &OV_ImportProgressDialog::errorInfo);
-    ui->detailProgress->setMaximum(thread->detailMaximum());
-    ui->detailProgress->setValue(thread->detailValue());
-    ui->mainProgress->setMaximum(thread->maximum());
-    ui->mainProgress->setValue(thread->value());
+    detailProgress()->setMaximum(thread->detailMaximum());
+    detailProgress()->setValue(thread->detailValue());
+    mainProgress()->setMaximum(thread->maximum());
+    mainProgress()->setValue(thread->value());
 }
 
 bool OV_ImportProgressDialog::errorInfo(const OV_WorkerInfo &info)
@@ -105,29 +90,15 @@ bool OV_ImportProgressDialog::errorInfo(const OV_WorkerInfo &info)
            == QMessageBox::Yes;
 }
 
-void OV_ImportProgressDialog::jobFinished(const QUuid &jobId)
+bool OV_ImportProgressDialog::cancelJob()
 {
-    if (jobId != m_jobId || m_finished)
-        return;
-    m_finished = true;
-    importprogress::fill(ui->mainProgress);
-    importprogress::fill(ui->detailProgress);
-    ui->btAbortExport->setEnabled(true);
-    ui->btAbortExport->setText(tr("Close dialog"));
+    if (!m_importController)
+        return false;
+    m_importController->cancelJob(m_jobId);
+    return true;
 }
 
-void OV_ImportProgressDialog::on_btAbortExport_clicked()
+QString OV_ImportProgressDialog::cancellingText() const
 {
-    if (m_finished) {
-        accept();
-        return;
-    }
-    if (m_abortRequested || !m_controller)
-        return;
-    // The job stops at its next step and rolls back; the dialog closes
-    // when the controller reports its end.
-    m_abortRequested = true;
-    m_controller->cancelJob(m_jobId);
-    ui->btAbortExport->setEnabled(false);
-    ui->btAbortExport->setText(tr("Aborting import..."));
+    return tr("Aborting import...");
 }

@@ -14,6 +14,14 @@
 OV_MediaCheckProcess_Result OV_MediaCheckRun::run(QWidget *parent, const OV_MediaCheckOptions &options,
                                                   const QString &title, const QString &label)
 {
+    ORV_Db_Controller *db = ORV_Db_Controller::instance();
+    return run(parent, options, db->connection(), db->clientId(), title, label);
+}
+
+OV_MediaCheckProcess_Result OV_MediaCheckRun::run(QWidget *parent, const OV_MediaCheckOptions &options,
+                                                  const Orvelo_DB_Connection &connection, const QUuid &clientId,
+                                                  const QString &title, const QString &label)
+{
     QProgressDialog progress(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -26,8 +34,7 @@ OV_MediaCheckProcess_Result OV_MediaCheckRun::run(QWidget *parent, const OV_Medi
     progress.setCancelButton(cancel);
     progress.setRange(0, 0);
 
-    ORV_Db_Controller *db = ORV_Db_Controller::instance();
-    auto *runnable = new OV_Mediacheck_Process_Thread(options, &progress, db->connection(), db->clientId());
+    auto *runnable = new OV_Mediacheck_Process_Thread(options, &progress, connection, clientId);
     // Written on the pool thread before the runnable goes; read after the
     // window's loop, which the runnable's deletion ends.
     auto received = std::make_shared<std::pair<QMutex, OV_MediaCheckProcess_Result>>();
