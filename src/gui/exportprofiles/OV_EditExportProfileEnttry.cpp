@@ -40,6 +40,11 @@ bool setChanged(OrveloItem &entry, int field, const QVariant &value)
     return true;
 }
 
+QString dateText(const QVariant &value)
+{
+    return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
 bool fullyChecked(const QAbstractButton *box)
 {
     return box->isChecked();
@@ -179,8 +184,8 @@ void OV_EditExportProfileEnttry::setEntry(const OV_ExportProfileEntry &entry)
     if (validFrom.isValid())
         ui->deValidFrom->setDateTime(validFrom);
     ui->spDataExchangeReferenceNr->setValue(qMax(0, assortmentReferenceNumber(m_assortmentId)));
-    ui->edLastExportDate->setText(entry.value(int(Entry::FieldLastExportDate)).toString());
-    ui->edLastExportDate_2->setText(entry.value(int(Entry::FieldLastMediaExportDate)).toString());
+    ui->edLastExportDate->setText(dateText(entry.value(int(Entry::FieldLastExportDate))));
+    ui->edLastExportDate_2->setText(dateText(entry.value(int(Entry::FieldLastMediaExportDate))));
     ui->cbTestMarker->setChecked(entry.value(int(Entry::FieldTestMarker)).toInt() != 0);
     ui->publish_Media_cb->setChecked(entry.mediaExportMode() != Entry::ModeNone);
     ui->publish_Products_cb->setChecked(entry.exportMode() != Entry::ModeNone);
