@@ -515,8 +515,8 @@ private Q_SLOTS:
                  QString());
     }
 
-    // A new entry carries the record's defaults: the export reads packages
-    // as on, as for an entry that never set them.
+    // A new entry stores the record's defaults: packages on, the other
+    // options off.
     void newEntryDefaults()
     {
         const QUuid profileId = writeProfile(QStringLiteral("Standard"), m_db.clientId());
@@ -539,6 +539,17 @@ private Q_SLOTS:
         QCOMPARE(stored.inheritDataBaseProduct(), unset.inheritDataBaseProduct());
         QCOMPARE(stored.taxesFromAssortment(), unset.taxesFromAssortment());
         QVERIFY(stored.lastExportDate().isNull());
+        // The columns hold the values, not NULL (the table's own default
+        // for exportPackages is false).
+        for (const QString &column : {QStringLiteral("exportPackages"), QStringLiteral("CalcPackagePrice"),
+                                      QStringLiteral("exportDeletedArticles"), QStringLiteral("inheritPackages"),
+                                      QStringLiteral("inheritDataBaseProduct"), QStringLiteral("TaxesFromAssortment")}) {
+            const QVariant value = m_db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                   .arg(q(column), q(QStringLiteral("ExportProfileEntries")), q(QStringLiteral("Id"))),
+                                               {m_db.uuid(id)});
+            QVERIFY2(!value.isNull(), qPrintable(column));
+            QCOMPARE(value.toBool(), column == QLatin1String("exportPackages"));
+        }
     }
 
     // Deletes ask first; a failed delete is shown and keeps its row.
