@@ -445,6 +445,77 @@ private Q_SLOTS:
         QCOMPARE(written.value(int(Entry::FieldDataExchangeReferenceNr)).toInt(), reference);
     }
 
+    // The boxes that depend on others, as the saved entry shows them. The
+    // entry: complete products with deleted ones, media with those of
+    // deleted products, changed media with both downloads, no packages,
+    // data inherited from the base product.
+    void boxRules_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QVariantHash>("written");
+        using F = Entry;
+        const auto fields = [](std::initializer_list<std::pair<int, QVariant>> list) {
+            QVariantHash hash;
+            for (const auto &[field, value] : list)
+                hash.insert(QString::number(field), value);
+            return hash;
+        };
+        QTest::newRow("as loaded") << QStringList()
+            << fields({{F::FieldExportMode, 20}, {F::FieldExportDeletedArticles, true}, {F::FieldDownloadUrl, true},
+                       {F::FieldExportPackages, false}, {F::FieldInheritDataBaseProduct, true},
+                       {F::FieldMediaExportMode, 10}, {F::FieldExportDeletedArticlesMedia, true}});
+        QTest::newRow("delta drops deleted products") << QStringList{"products_delta_rb"}
+            << fields({{F::FieldExportMode, 10}, {F::FieldExportDeletedArticles, false}});
+        QTest::newRow("complete again restores them") << QStringList{"products_delta_rb", "products_complete_rb"}
+            << fields({{F::FieldExportMode, 20}, {F::FieldExportDeletedArticles, true}});
+        QTest::newRow("no media check, no downloads") << QStringList{"checkmedia_cb"}
+            << fields({{F::FieldCheckChangedMedia, false}, {F::FieldDownloadUrl, false}, {F::FieldDownloadNotUrl, false}});
+        QTest::newRow("inherited packages") << QStringList{"inheriPacks_cb"}
+            << fields({{F::FieldExportPackages, false}, {F::FieldInheritPackages, true}, {F::FieldInheritDataBaseProduct, false}});
+        QTest::newRow("exported packages") << QStringList{"packExport_cb"}
+            << fields({{F::FieldExportPackages, true}, {F::FieldInheritPackages, false}});
+        QTest::newRow("products off") << QStringList{"publish_Products_cb"} << fields({{F::FieldExportMode, 0}});
+        QTest::newRow("products off and on: delta") << QStringList{"publish_Products_cb", "publish_Products_cb"}
+            << fields({{F::FieldExportMode, 10}, {F::FieldExportDeletedArticles, false}});
+        QTest::newRow("media off") << QStringList{"publish_Media_cb"}
+            << fields({{F::FieldMediaExportMode, 0}, {F::FieldExportDeletedArticlesMedia, false}});
+    }
+    void boxRules()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QVariantHash, written);
+        const QUuid profileId = writeProfile(QStringLiteral("Regeln"), m_db.clientId());
+        Entry entry = plainEntry(profileId, QStringLiteral("E"));
+        entry.setValue(int(Entry::FieldExportDeletedArticles), true);
+        entry.setValue(int(Entry::FieldMediaExportMode), int(Entry::ModeDelta));
+        entry.setValue(int(Entry::FieldExportDeletedArticlesMedia), true);
+        entry.setValue(int(Entry::FieldCheckChangedMedia), true);
+        entry.setValue(int(Entry::FieldDownloadUrl), true);
+        entry.setValue(int(Entry::FieldDownloadNotUrl), true);
+        entry.setValue(int(Entry::FieldExportPackages), false);
+        entry.setValue(int(Entry::FieldInheritDataBaseProduct), true);
+        EditExportProfileEntryDialog dialog;
+        dialog.setEntry(entry);
+        dialog.show();
+        for (const QString &name : clicks) {
+            if (auto *group = dialog.findChild<QGroupBox *>(name)) {
+                group->setChecked(!group->isChecked());
+                Q_EMIT group->clicked(group->isChecked());
+            } else {
+                QAbstractButton *button = dialog.findChild<QAbstractButton *>(name);
+                QVERIFY2(button && button->isEnabled(), qPrintable(name));
+                button->click();
+            }
+        }
+        Entry out;
+        dialog.editor()->writeEntry(out);
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            const int field = it.key().toInt();
+            QVERIFY2(out.value(field).isValid(), qPrintable(it.key()));
+            QCOMPARE(out.value(field).toInt(), it.value().toInt());
+        }
+    }
+
     // Close and the window's close ask only after a change; No keeps the
     // dialog open.
     void closeAsksAfterChange_data()
