@@ -45,11 +45,6 @@ QString dateText(const QVariant &value)
     return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
-bool fullyChecked(const QAbstractButton *box)
-{
-    return box->isChecked();
-}
-
 } // namespace
 
 OV_EditExportProfileEnttry::OV_EditExportProfileEnttry(QWidget *parent)
@@ -332,7 +327,7 @@ bool OV_EditExportProfileEnttry::writeEntry(OV_ExportProfileEntry &entry)
         {int(Entry::FieldExportDeletedArticlesMedia), ui->deletedProductsMedia_cb},
     };
     for (const auto &[field, box] : boxes)
-        setChanged(written, field, fullyChecked(box));
+        setChanged(written, field, box->isChecked());
     entry = written;
     return changed;
 }
