@@ -59,6 +59,15 @@ int OV_ExportProfileEntry::exportStateCode(const QString &name) { return exportS
 QHash<int, QString> OV_ExportProfileEntry::exportModeNames() { return exportModes().names(); }
 QHash<int, QString> OV_ExportProfileEntry::exportStateNames() { return exportStates().names(); }
 
+OV_ExportProfileEntry OV_ExportProfileEntry::withDefaults()
+{
+    OV_ExportProfileEntry entry;
+    for (int field : {FieldCalcPackagePrice, FieldExportDeletedArticles, FieldExportPackages, FieldInheritPackages,
+                      FieldInheritDataBaseProduct, FieldTaxesFromAssortment})
+        entry.setValue(field, entry.flag(field, field == FieldExportPackages));
+    return entry;
+}
+
 void OV_ExportProfileEntry::registerMetaTypes()
 {
     qRegisterMetaType<OV_ExportProfileEntry>("OV_ExportProfileEntry");

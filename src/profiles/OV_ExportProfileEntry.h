@@ -60,6 +60,10 @@ public:
     static QHash<int, QString> exportModeNames();
     static QHash<int, QString> exportStateNames();
 
+    // An entry whose option fields hold what their readers give for an
+    // unset field (the table's column defaults differ for exportPackages).
+    static OV_ExportProfileEntry withDefaults();
+
     static void registerMetaTypes();
 
 private:

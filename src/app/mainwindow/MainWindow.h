@@ -282,6 +282,9 @@ public slots:
     // current assortment by a mapping of the mapping list, on the thread
     // pool with a progress dialog.
     void on_actioncsv_txt_triggered();
+    // Configuration / Export / XML Profiles (MainWindowExportProfiles.cpp):
+    // the export profiles editor of the current client.
+    void on_actionEdit_Export_Profiles_triggered();
 
     // ---- web service (MainWindowWebService.cpp) ----
     // Debug / Synchronisation: Start, Stop and the log of the controller's

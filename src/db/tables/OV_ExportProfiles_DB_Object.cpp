@@ -28,6 +28,7 @@ void OV_ExportProfiles_DB_Object::defineTable()
 
     def.addUpdateWhere(QStringLiteral("Id"), -1);
     def.addWhere(QStringLiteral("Name"), WhereByName);
+    def.addWhere(QStringLiteral("ClientId"), WhereByClient);
 
     addNamedIndex(def, QStringLiteral("ExportProfiles_name_idx"), {QStringLiteral("Name"), QStringLiteral("ClientId")},
                   true);

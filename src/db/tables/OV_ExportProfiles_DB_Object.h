@@ -8,7 +8,7 @@ class OV_ExportProfiles_DB_Object : public Orvelo_DB_Object<OrveloItem>
 {
 public:
     enum Field { FieldId = 10307, FieldClientId = 10308, FieldName = 10309 };
-    enum Where { WhereByName = 0 };
+    enum Where { WhereByName = 0, WhereByClient = 1 };
 
     explicit OV_ExportProfiles_DB_Object(QObject *parent = nullptr);
 
