@@ -1,0 +1,444 @@
+// The import mapping editor offscreen: what its previews show of delimited,
+// fixed-length and .xlsx sources, columns dropped onto the field tree, the
+// save through the mapping controller, and a run of the CSV import worker
+// on the saved mapping, which must read the columns the preview showed.
+
+#include "ImportProfileSeed.h"
+#include "ImportTables.h"
+#include "ImportWorkerFixture.h"
+#include "ScreenShot.h"
+#include "TestApplication.h"
+#include "TestMain.h"
+
+#include "datadefadmin/OV_DataDefinitionItem.h"
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
+#include "datadefadmin/OV_MapImportDataProxyModel.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "gui/profileeditors/FormEditImportMapping.h"
+#include "import/OV_ImportCSVWorker.h"
+#include "models/OV_MappingController.h"
+#include "profiles/OV_DefinedConstValuesModel.h"
+#include "profiles/OV_ImportColumnModel.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QJsonArray>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <xlsxwriter.h>
+
+#include <memory>
+
+IV_TEST_APPLICATION(QApplication)
+
+namespace {
+
+const QString kEanA = QStringLiteral("4006381333931");
+const QString kEanB = QStringLiteral("4012345000016");
+
+using Rows = QList<QStringList>;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writeXlsx(const QString &path, const Rows &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Artikel");
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(), nullptr);
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+OV_ImportColumnDef fixedColumn(const QString &name, int position, int width)
+{
+    OV_ImportColumnDef column;
+    column.setId(QUuid::createUuid());
+    column.setName(name);
+    column.setPosition(position);
+    column.setFixedLength(width);
+    return column;
+}
+
+// The quoted CSV of the fault: a ";" inside quotes in the second column.
+QByteArray quotedCsv()
+{
+    return QStringLiteral("GTIN;Bezeichnung;Artikelnummer\r\n"
+                          "\"%1\";\"Müller; 500 g\";\"A-1\"\r\n"
+                          "\"%2\";\"Kühn \"\"Spezial\"\"\";\"B-2\"\r\n")
+        .arg(kEanA, kEanB)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestImportMappingEditor : public QObject
+{
+    Q_OBJECT
+
+    ImportWorkerDb db;
+    QString problem;
+    QUuid clientId;
+    QUuid poolId;
+    QUuid targetId;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString sourceDir() const { return dir->path() + QStringLiteral("/quelle"); }
+
+    static QModelIndex proxyIndexOf(FormEditImportMapping &editor, const QString &field)
+    {
+        OV_DataDefinitionItemModel *tree = editor.targetModel();
+        OV_DataDefinitionItem *root = tree->item(tree->index(0, 0));
+        OV_DataDefinitionItem *node = root ? root->child(field, 0) : nullptr;
+        return node ? editor.targetProxy()->mapFromSource(tree->indexOfItem(node)) : QModelIndex();
+    }
+
+    // Drags the column row onto the field as the tree view hands it over:
+    // through the proxy the view shows.
+    static bool dropColumn(FormEditImportMapping &editor, int row, const QString &field)
+    {
+        OV_ImportColumnModel *columns = editor.columnModel();
+        std::unique_ptr<QMimeData> mime(columns->mimeData({columns->index(row, 1)}));
+        const QModelIndex target = proxyIndexOf(editor, field);
+        return target.isValid() && editor.targetProxy()->dropMimeData(mime.get(), Qt::CopyAction, -1, -1, target);
+    }
+
+    static int rowNamed(const OV_ImportColumnModel *columns, const QString &name)
+    {
+        for (int row = 0; row < columns->rowCount(); ++row) {
+            if (columns->columnAt(row).name() == name)
+                return row;
+        }
+        return -1;
+    }
+
+    // EAN -> the column's value, of the assortment's articles.
+    QMap<QString, QString> stored(const QUuid &assortment, const QString &column)
+    {
+        const auto &d = db.fixture.dialect();
+        QSqlQuery q(db.connection.database());
+        q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(d.quote(QStringLiteral("EAN")), d.quote(column), d.quote(QStringLiteral("Article")),
+                           d.quote(QStringLiteral("AssortmentId"))));
+        q.addBindValue(db.uuid(assortment));
+        QMap<QString, QString> out;
+        if (!q.exec())
+            return out;
+        while (q.next())
+            out.insert(q.value(0).toString(), q.value(1).toString());
+        return out;
+    }
+
+    QString addAssortment(const QUuid &id, const QString &code)
+    {
+        Orvelo_Assortment assortment;
+        assortment.setId(id);
+        assortment.setGln(code);
+        assortment.setClientId(clientId);
+        assortment.setName(code);
+        Orvelo_Assortment_Db_Object table;
+        table.setConnection(db.connection);
+        return table.insertAssortment(assortment) ? QString() : table.lastError();
+    }
+
+    static OV_MappingDefinition csvMapping(const QString &separator, bool quoted)
+    {
+        OV_MappingDefinition mapping = FormEditImportMapping::newMapping(QStringLiteral("Editor CSV"), QString());
+        mapping.setCsvSeparator(separator);
+        mapping.setQuoted(quoted);
+        mapping.setStartRow(1);
+        mapping.setEncoding(QStringLiteral("UTF-8"));
+        return mapping;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("mapedit"));
+        if (problem.isEmpty())
+            problem = ImportTables::create(db);
+    }
+
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(sourceDir()));
+    }
+
+    void cleanupTestCase() { db.tearDown(); }
+
+    // What each preview shows: the header and the sample rows cut as the
+    // import cuts them.
+    void previews_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<Rows>("samples");
+
+        QTest::newRow("quoted csv: a quoted separator stays in its column")
+            << "a.csv" << quotedCsv() << ";" << true << QStringList{"GTIN", "Bezeichnung", "Artikelnummer"}
+            << Rows{{kEanA, kEanB}, {"Müller; 500 g", "Kühn \"Spezial\""}, {"A-1", "B-2"}};
+        QTest::newRow("tab separator stored as backslash-t, Windows-1252 without mark")
+            << "b.csv" << QByteArray("EAN\tName\n4006381333931\tM\xfcller\n") << "\\t" << false
+            << QStringList{"EAN", "Name"} << Rows{{kEanA}, {"Müller"}};
+        QTest::newRow("unquoted mode keeps the quotes and splits at every separator")
+            << "c.csv" << QByteArray("EAN;Name\n1;\"a;b\"\n") << ";" << false << QStringList{"EAN", "Name"}
+            << Rows{{"1"}, {"\"a"}};
+        QTest::newRow("fixed length: the columns' widths")
+            << "d.txt" << QStringLiteral("%1Öl nativ extra      X-7     \n%2Brötchen – 5 €      Y-8     \n")
+                              .arg(kEanA, kEanB)
+                              .toUtf8()
+            << "" << false << QStringList{"EAN", "Name", "Nummer"}
+            << Rows{{kEanA, kEanB}, {"Öl nativ extra", "Brötchen – 5 €"}, {"X-7", "Y-8"}};
+        QTest::newRow("xlsx: the row above the start row names the columns")
+            << "e.xlsx" << QByteArray() << "" << false << QStringList{"GTIN", "Name"}
+            << Rows{{kEanA, kEanB}, {"Ærø – ø", "Ζάχαρη"}};
+    }
+    void previews()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, separator);
+        QFETCH(bool, quoted);
+        QFETCH(QStringList, names);
+        QFETCH(Rows, samples);
+        const QString path = sourceDir() + QLatin1Char('/') + file;
+        FormEditImportMapping editor;
+        OV_MappingDefinition mapping = FormEditImportMapping::newMapping(file, QString());
+        mapping.setStartRow(1);
+        if (file.endsWith(QLatin1String(".xlsx"))) {
+            QVERIFY(writeXlsx(path, {{"GTIN", "Name"}, {kEanA, "Ærø – ø"}, {kEanB, "Ζάχαρη"}}));
+            editor.setMapping(mapping);
+            QVERIFY(editor.loadExcelSheet(path, 0));
+        } else if (file.endsWith(QLatin1String(".txt"))) {
+            QVERIFY(writeFile(path, content));
+            mapping.setStartRow(0);
+            // Without an encoding the import reads such files as ISO 8859-1.
+            mapping.setEncoding(QStringLiteral("UTF-8"));
+            mapping.setFixLengthFile(true);
+            mapping.setImportColumns({fixedColumn("EAN", 0, 13), fixedColumn("Name", 1, 20), fixedColumn("Nummer", 2, 8)});
+            editor.setMapping(mapping);
+            QVERIFY(!editor.findChild<QRadioButton *>(QStringLiteral("rbSemi"))->isEnabled());
+            QVERIFY(editor.loadFixedLengthFile(path));
+        } else {
+            QVERIFY(writeFile(path, content));
+            mapping.setCsvSeparator(separator);
+            mapping.setQuoted(quoted);
+            editor.setMapping(mapping);
+            QVERIFY(editor.loadCsvFile(path));
+            // The stored separator text comes back unchanged.
+            QCOMPARE(editor.editedMapping().csvSeparator(), separator);
+        }
+        const QList<OV_ImportColumnDef> columns = editor.columnModel()->columns();
+        QStringList shownNames;
+        Rows shownSamples;
+        for (const OV_ImportColumnDef &column : columns) {
+            shownNames << column.name();
+            shownSamples << column.sampleEntries();
+        }
+        QCOMPARE(shownNames, names);
+        QCOMPARE(shownSamples, samples);
+        QCOMPARE(editor.previewFile(), path);
+    }
+
+    // The fault: the preview split quoted files without reading quotes, so
+    // the columns dropped on the fields were other columns than the import
+    // read. Preview, drop, save through the controller, run the worker: each
+    // field holds what the preview showed in its column.
+    void importReadsThePreviewedColumns()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        for (const QString &table : {QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"),
+                                     QStringLiteral("ArticlePublishState"), QStringLiteral("ImportProfileEntries"),
+                                     QStringLiteral("ImportProfiles"), QStringLiteral("Mappings")})
+            db.exec(QStringLiteral("DELETE FROM ") + db.fixture.dialect().quote(table));
+        db.clear();
+        clientId = QUuid::createUuid();
+        poolId = QUuid::createUuid();
+        targetId = QUuid::createUuid();
+        QCOMPARE(db.addClient(clientId), QString());
+        QCOMPARE(addAssortment(poolId, QStringLiteral("POOL")), QString());
+        QCOMPARE(addAssortment(targetId, QStringLiteral("LIEF")), QString());
+        const QString path = sourceDir() + QStringLiteral("/lieferung.csv");
+        QVERIFY(writeFile(path, quotedCsv()));
+
+        FormEditImportMapping editor;
+        editor.resize(1100, 640);
+        editor.setMapping(csvMapping(QStringLiteral(";"), true));
+        QVERIFY(editor.loadCsvFile(path));
+        OV_ImportColumnModel *columns = editor.columnModel();
+        const QHash<QString, QString> targets{{QStringLiteral("GTIN"), QStringLiteral("EAN")},
+                                              {QStringLiteral("Bezeichnung"), QStringLiteral("ARTIKELNAME")},
+                                              {QStringLiteral("Artikelnummer"), QStringLiteral("ARTIKELNUMMERHST")}};
+        // What the preview shows per field: EAN -> value.
+        QHash<QString, QMap<QString, QString>> shown;
+        const int eanRow = rowNamed(columns, QStringLiteral("GTIN"));
+        QVERIFY(eanRow >= 0);
+        for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
+            const int row = rowNamed(columns, it.key());
+            QVERIFY2(row >= 0, qPrintable(it.key()));
+            QVERIFY(dropColumn(editor, row, it.value()));
+            QCOMPARE(columns->columnAt(row).targetField(), it.value());
+            const QStringList eans = columns->columnAt(eanRow).sampleEntries();
+            const QStringList values = columns->columnAt(row).sampleEntries();
+            QCOMPARE(values.size(), eans.size());
+            for (int i = 0; i < eans.size(); ++i)
+                shown[it.value()].insert(eans.at(i), values.at(i));
+        }
+        editor.findChild<QTreeView *>(QStringLiteral("tvMappingEntries"))->expandToDepth(0);
+        editor.show();
+        IvTest::shoot(&editor, "import-mapping-editor.png");
+
+        OV_MappingController controller;
+        controller.setDbConnection(db.connection);
+        controller.dbConnected();
+        QVERIFY(editor.saveMapping(&controller));
+        const QUuid mappingId = editor.editedMapping().id();
+        QCOMPARE(db.count(QStringLiteral("Mappings")), 1);
+
+        ImportProfileSeed::Seeded seeded;
+        ImportProfileSeed::Options options;
+        options.onlyMapping = QStringLiteral("csv");
+        options.assortmentId = targetId;
+        options.importPath = sourceDir();
+        QCOMPARE(ImportProfileSeed::seed(db.connection, options, &seeded), QString());
+        // The profile's entry uses the mapping the editor stored.
+        const auto &d = db.fixture.dialect();
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 <> ?").arg(d.quote(QStringLiteral("Mappings")), d.quote(QStringLiteral("Id"))),
+                {mappingId});
+        QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                             .arg(d.quote(QStringLiteral("ImportProfileEntries")), d.quote(QStringLiteral("MappingId")),
+                                  d.quote(QStringLiteral("ProfileId"))),
+                         {mappingId, seeded.profileId}),
+                 QString());
+
+        OV_ImportCSVWorker worker;
+        worker.setDbConnection(db.connection);
+        worker.setClientId(clientId);
+        worker.setPoolId(poolId);
+        worker.setLogFolder(dir->path() + QStringLiteral("/logs"));
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker.buildJobRows(seeded.profileId, rows));
+        worker.runEntries(rows);
+        QCOMPARE(worker.jobErrorCount(), 0);
+        for (const QString &field : {QStringLiteral("ARTIKELNAME"), QStringLiteral("ARTIKELNUMMERHST")})
+            QCOMPARE(stored(poolId, field), shown.value(field));
+
+        // Loaded again, the saved mapping shows the same assignments.
+        FormEditImportMapping again;
+        again.setMapping(controller.importMappingModel()
+                             ->indexOfMapping(mappingId)
+                             .data(OV_MappingDefinition::FieldDefinition)
+                             .value<OV_MappingDefinition>());
+        QCOMPARE(again.editedMapping().mappingEntries().size(), 3);
+        QCOMPARE(again.columnModel()->columnAt(rowNamed(again.columnModel(), QStringLiteral("Bezeichnung"))).targetField(),
+                 QStringLiteral("ARTIKELNAME"));
+    }
+
+    // A column dropped on a field is that field's entry; dropped on a
+    // second field it moves there; a constant maps by its value.
+    void dropStoresTheEntry()
+    {
+        const QString path = sourceDir() + QStringLiteral("/a.csv");
+        QVERIFY(writeFile(path, quotedCsv()));
+        FormEditImportMapping editor;
+        editor.setMapping(csvMapping(QStringLiteral(";"), true));
+        QVERIFY(editor.loadCsvFile(path));
+        QVERIFY(dropColumn(editor, 1, QStringLiteral("ARTIKELNAME")));
+        QList<ORVMapEntry> entries = editor.editedMapping().mappingEntries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().dataDefinition(), QStringLiteral("ARTIKELNAME"));
+        QCOMPARE(entries.first().column(), 1);
+        QCOMPARE(entries.first().importColumnId(), editor.columnModel()->columnAt(1).id());
+
+        QVERIFY(dropColumn(editor, 1, QStringLiteral("ARTIKELNUMMERHST")));
+        entries = editor.editedMapping().mappingEntries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().dataDefinition(), QStringLiteral("ARTIKELNUMMERHST"));
+        QCOMPARE(editor.columnModel()->columnAt(1).targetField(), QStringLiteral("ARTIKELNUMMERHST"));
+
+        editor.constValuesModel()->addConstValue(QStringLiteral("Land"), 0, QStringLiteral("DE"));
+        OV_DefinedConstValuesModel *constants = editor.constValuesModel();
+        std::unique_ptr<QMimeData> mime(constants->mimeData({constants->index(0, 0)}));
+        QVERIFY(editor.targetProxy()->dropMimeData(mime.get(), Qt::CopyAction, -1, -1,
+                                                   proxyIndexOf(editor, QStringLiteral("ARTIKELNAME"))));
+        entries = editor.editedMapping().mappingEntries();
+        QCOMPARE(entries.size(), 2);
+        bool constantFound = false;
+        for (const ORVMapEntry &entry : entries)
+            constantFound = constantFound || (entry.dataDefinition() == QLatin1String("ARTIKELNAME")
+                                              && entry.column() == -1 && entry.constValue() == QLatin1String("DE"));
+        QVERIFY(constantFound);
+    }
+
+    // Payloads this process did not give out, or the former format with the
+    // rows in the payload, map nothing; neither does a drop on the top row.
+    void forgedPayloadRefused_data()
+    {
+        QTest::addColumn<int>("forgery");
+        QTest::newRow("other process") << 0;
+        QTest::newRow("unknown key") << 1;
+        QTest::newRow("cut inside the keys") << 2;
+        QTest::newRow("rows in the payload") << 3;
+        QTest::newRow("own drag on the top row") << 4;
+    }
+    void forgedPayloadRefused()
+    {
+        QFETCH(int, forgery);
+        const QString path = sourceDir() + QStringLiteral("/a.csv");
+        QVERIFY(writeFile(path, quotedCsv()));
+        FormEditImportMapping editor;
+        editor.setMapping(csvMapping(QStringLiteral(";"), true));
+        QVERIFY(editor.loadCsvFile(path));
+        OV_ImportColumnModel *columns = editor.columnModel();
+        std::unique_ptr<QMimeData> own(columns->mimeData({columns->index(0, 0)}));
+        const QByteArray payload = own->data(QStringLiteral("ovColumnDef"));
+        QByteArray forged;
+        QDataStream out(&forged, QIODevice::WriteOnly);
+        QModelIndex target = proxyIndexOf(editor, QStringLiteral("EAN"));
+        if (forgery == 0 || forgery == 1) {
+            QDataStream in(payload);
+            QUuid process;
+            QUuid key;
+            in >> process >> key;
+            out << (forgery == 0 ? QUuid::createUuid() : process) << (forgery == 1 ? QUuid::createUuid() : key);
+        } else if (forgery == 2) {
+            forged = payload.left(20);
+        } else if (forgery == 3) {
+            out << OV_ImportColumnDef::listToJson({columns->columnAt(0)}).toVariantList();
+        } else {
+            forged = payload;
+            target = editor.targetProxy()->index(0, 0);
+        }
+        QMimeData mime;
+        mime.setData(QStringLiteral("ovColumnDef"), forged);
+        QVERIFY(!editor.targetProxy()->dropMimeData(&mime, Qt::CopyAction, -1, -1, target));
+        QVERIFY(editor.editedMapping().mappingEntries().isEmpty());
+        QCOMPARE(columns->columnAt(0).targetField(), QString());
+        // The real drag still maps.
+        QVERIFY(editor.targetProxy()->dropMimeData(own.get(), Qt::CopyAction, -1, -1,
+                                                   proxyIndexOf(editor, QStringLiteral("EAN"))));
+        QCOMPARE(editor.editedMapping().mappingEntries().size(), 1);
+    }
+};
+
+IV_TEST_CLASS(TestImportMappingEditor)
+#include "tst_import_mapping_editor.moc"
