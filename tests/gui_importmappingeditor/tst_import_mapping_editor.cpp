@@ -6,6 +6,7 @@
 #include "ImportProfileSeed.h"
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
+#include "MessageBoxCloser.h"
 #include "ScreenShot.h"
 #include "TestApplication.h"
 #include "TestMain.h"
@@ -25,6 +26,11 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QJsonArray>
 #include <QMimeData>
 #include <QRadioButton>
@@ -52,17 +58,32 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-bool writeXlsx(const QString &path, const Rows &rows)
+// One worksheet per list of rows, named "Blatt 1", "Blatt 2", ...
+bool writeXlsx(const QString &path, const QList<Rows> &sheets)
 {
     lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
         return false;
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Artikel");
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(), nullptr);
+    for (int s = 0; s < sheets.size(); ++s) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, QStringLiteral("Blatt %1").arg(s + 1).toUtf8().constData());
+        const Rows &rows = sheets.at(s);
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.at(r).size(); ++c)
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(),
+                                       nullptr);
+        }
     }
     return workbook_close(book) == LXW_NO_ERROR;
+}
+
+OV_ImportColumnDef namedColumn(const QString &name, int position)
+{
+    OV_ImportColumnDef column;
+    column.setId(QUuid::createUuid());
+    column.setName(name);
+    column.setPosition(position);
+    column.setFormat(QStringLiteral("f%1").arg(position));
+    return column;
 }
 
 OV_ImportColumnDef fixedColumn(const QString &name, int position, int width)
@@ -225,7 +246,7 @@ private Q_SLOTS:
         OV_MappingDefinition mapping = FormEditImportMapping::newMapping(file, QString());
         mapping.setStartRow(1);
         if (file.endsWith(QLatin1String(".xlsx"))) {
-            QVERIFY(writeXlsx(path, {{"GTIN", "Name"}, {kEanA, "Ærø – ø"}, {kEanB, "Ζάχαρη"}}));
+            QVERIFY(writeXlsx(path, {{{"GTIN", "Name"}, {kEanA, "Ærø – ø"}, {kEanB, "Ζάχαρη"}}}));
             editor.setMapping(mapping);
             QVERIFY(editor.loadExcelSheet(path, 0));
         } else if (file.endsWith(QLatin1String(".txt"))) {
@@ -257,6 +278,149 @@ private Q_SLOTS:
         QCOMPARE(shownNames, names);
         QCOMPARE(shownSamples, samples);
         QCOMPARE(editor.previewFile(), path);
+    }
+
+    // The worksheet chooser: the chosen sheet's columns, and its index is
+    // the mapping's worksheet.
+    void excelWorksheetChosen()
+    {
+        const QString path = sourceDir() + QStringLiteral("/b.xlsx");
+        QVERIFY(writeXlsx(path, {{{"A"}, {"1"}}, {{"EAN", "Preis"}, {kEanA, "3,99"}}}));
+        FormEditImportMapping editor;
+        OV_MappingDefinition mapping = FormEditImportMapping::newMapping(QStringLiteral("x"), QString());
+        mapping.setStartRow(1);
+        editor.setMapping(mapping);
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            offered = dialog->comboBoxItems();
+            dialog->setTextValue(QStringLiteral("Blatt 2"));
+            dialog->accept();
+        });
+        QVERIFY(editor.loadExcelFile(path));
+        QCOMPARE(offered, (QStringList{"Blatt 1", "Blatt 2"}));
+        QCOMPARE(editor.editedMapping().excelSheet(), 1);
+        QCOMPARE(editor.columnModel()->rowCount(), 2);
+        QCOMPARE(editor.columnModel()->columnAt(1).name(), QStringLiteral("Preis"));
+        QCOMPARE(editor.columnModel()->columnAt(1).sampleEntries(), QStringList{"3,99"});
+    }
+
+    // The stored separator text picks its button (any other text, the empty
+    // one too, is "Custom" with the text in the field) and comes back
+    // unchanged; a button stores its own text.
+    void separators_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("semicolon") << ";" << "rbSemi";
+        QTest::newRow("comma") << "," << "rbComma";
+        QTest::newRow("tab as backslash-t") << "\\t" << "rbTab";
+        QTest::newRow("bar is custom") << "|" << "rbCustom";
+        QTest::newRow("empty is custom") << "" << "rbCustom";
+    }
+    void separators()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, button);
+        FormEditImportMapping editor;
+        editor.setMapping(csvMapping(stored, false));
+        QVERIFY(editor.findChild<QRadioButton *>(button)->isChecked());
+        auto *custom = editor.findChild<QLineEdit *>(QStringLiteral("edSeparator"));
+        QCOMPARE(custom->isEnabled(), button == QLatin1String("rbCustom"));
+        QCOMPARE(custom->text(), button == QLatin1String("rbCustom") ? stored : QString());
+        QCOMPARE(editor.editedMapping().csvSeparator(), stored);
+        editor.findChild<QRadioButton *>(QStringLiteral("rbTab"))->click();
+        QCOMPARE(editor.editedMapping().csvSeparator(), QStringLiteral("\\t"));
+        editor.findChild<QRadioButton *>(QStringLiteral("rbComma"))->click();
+        QCOMPARE(editor.editedMapping().csvSeparator(), QStringLiteral(","));
+    }
+
+    // Save with "Custom" and no text warns and reports nothing; with a
+    // separator it reports the edit as finished.
+    void saveNeedsASeparator()
+    {
+        FormEditImportMapping editor;
+        editor.setMapping(csvMapping(QString(), false));
+        QSignalSpy finished(&editor, &FormEditImportMapping::editingFinished);
+        MessageBoxCloser boxes;
+        editor.findChild<QPushButton *>(QStringLiteral("btSave"))->click();
+        QCOMPARE(boxes.boxes,
+                 QStringList{"Error|No separator was specified. Please either select one or enter a custom one and "
+                             "try again."});
+        QCOMPARE(finished.count(), 0);
+        editor.findChild<QRadioButton *>(QStringLiteral("rbSemi"))->click();
+        editor.findChild<QPushButton *>(QStringLiteral("btSave"))->click();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        editor.findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
+        QCOMPARE(finished.last().first().toBool(), true);
+    }
+
+    // A preview into a table of five rows: the rows it reads take the new
+    // names and samples and keep ids, formats and targets; rows past it
+    // stay; a longer header appends rows.
+    void previewMergesIntoTheTable_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("header of 3") << QByteArray("a;b;c\n1;2;3\n") << QStringList{"a", "b", "c", "c3", "c4"};
+        QTest::newRow("header of 6") << QByteArray("a;b;c;d;e;f\n1;2;3;4;5;6\n")
+                                     << QStringList{"a", "b", "c", "d", "e", "f"};
+    }
+    void previewMergesIntoTheTable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, names);
+        const QString path = sourceDir() + QStringLiteral("/m.csv");
+        QVERIFY(writeFile(path, content));
+        OV_MappingDefinition mapping = csvMapping(QStringLiteral(";"), false);
+        QList<OV_ImportColumnDef> before;
+        for (int i = 0; i < 5; ++i)
+            before << namedColumn(QStringLiteral("c%1").arg(i), i);
+        mapping.setImportColumns(before);
+        FormEditImportMapping editor;
+        editor.setMapping(mapping);
+        QVERIFY(dropColumn(editor, 1, QStringLiteral("ARTIKELNAME")));
+        QVERIFY(editor.loadCsvFile(path));
+        const QList<OV_ImportColumnDef> after = editor.columnModel()->columns();
+        QStringList shown;
+        for (const OV_ImportColumnDef &column : after)
+            shown << column.name();
+        QCOMPARE(shown, names);
+        for (int i = 0; i < before.size(); ++i) {
+            QCOMPARE(after.at(i).id(), before.at(i).id());
+            QCOMPARE(after.at(i).format(), before.at(i).format());
+            QCOMPARE(after.at(i).sampleEntries(), i < 3 || names.size() > 5 ? QStringList{QString::number(i + 1)}
+                                                                            : QStringList());
+        }
+        QCOMPARE(after.at(1).targetField(), QStringLiteral("ARTIKELNAME"));
+    }
+
+    // "Add column" on row 2 of five: positions 0 .. 5 with the new row at 2,
+    // the Target Fields texts follow their rows.
+    void addColumnRenumbers()
+    {
+        OV_MappingDefinition mapping = csvMapping(QStringLiteral(";"), false);
+        QList<OV_ImportColumnDef> before;
+        for (int i = 0; i < 5; ++i)
+            before << namedColumn(QStringLiteral("c%1").arg(i), i);
+        mapping.setImportColumns(before);
+        FormEditImportMapping editor;
+        editor.setMapping(mapping);
+        QVERIFY(dropColumn(editor, 3, QStringLiteral("ARTIKELNAME")));
+        auto *view = editor.findChild<QTreeView *>(QStringLiteral("tvImportColumns"));
+        view->setCurrentIndex(editor.columnModel()->index(2, 0));
+        editor.createColumn();
+        const QList<OV_ImportColumnDef> after = editor.columnModel()->columns();
+        QCOMPARE(after.size(), 6);
+        for (int i = 0; i < after.size(); ++i)
+            QCOMPARE(after.at(i).position(), i);
+        QCOMPARE(after.at(2).name(), QStringLiteral("New Column"));
+        QCOMPARE(after.at(4).id(), before.at(3).id());
+        QCOMPARE(after.at(4).targetField(), QStringLiteral("ARTIKELNAME"));
+        QCOMPARE(after.at(3).targetField(), QString());
     }
 
     // The fault: the preview split quoted files without reading quotes, so
