@@ -467,7 +467,7 @@ private Q_SLOTS:
             for (int i = 0; i < eans.size(); ++i)
                 shown[it.value()].insert(eans.at(i), values.at(i));
         }
-        editor.findChild<QTreeView *>(QStringLiteral("tvMappingEntries"))->expandToDepth(0);
+        editor.findChild<QTreeView *>(QStringLiteral("tvImportColumns"))->expandAll();
         editor.show();
         IvTest::shoot(&editor, "import-mapping-editor.png");
 

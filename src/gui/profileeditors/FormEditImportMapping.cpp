@@ -60,6 +60,7 @@ FormEditImportMapping::FormEditImportMapping(QWidget *parent)
     ui->setupUi(this);
     ui->tvImportColumns->setModel(m_columns);
     ui->tvDefaultValues->setModel(m_constValues);
+    hideChooserColumns();
     m_root.reset(OV_DataDefinitionRegistry::instance()->createDefinitionItem(QStringLiteral("article"), nullptr));
     m_target->setRootItem(m_root.get());
     connect(m_target, &OV_DataDefinitionItemModel::columnMapped, this, &FormEditImportMapping::columnMapped);
@@ -138,6 +139,7 @@ void FormEditImportMapping::setMapping(const OV_MappingDefinition &mapping)
 
     m_columns->setColumns(mapping.importColumns());
     m_constValues->setConstValues(mapping.constValues());
+    hideChooserColumns();
 
     // A fresh tree takes the stored entries before the views see it.
     std::unique_ptr<OV_DataDefinitionItem> root(
@@ -173,6 +175,19 @@ void FormEditImportMapping::applyMapEntry(const ORVMapEntry &entry, OV_DataDefin
     node->setMapEntry(own);
     for (const ORVMapEntry &child : entry.childList())
         applyMapEntry(child, node, here);
+}
+
+void FormEditImportMapping::hideChooserColumns()
+{
+    // Replace lists and constraints are set through their choosers only,
+    // which this editor does not offer yet.
+    for (int column = 0; column < m_columns->columnCount(); ++column) {
+        const OV_ImportColumnModel::Content content = m_columns->contentOf(column);
+        ui->tvImportColumns->setColumnHidden(column, content == OV_ImportColumnModel::ReplaceList
+                                                         || content == OV_ImportColumnModel::Constraint
+                                                         || content == OV_ImportColumnModel::Id);
+    }
+    ui->tvDefaultValues->setColumnHidden(2, true);
 }
 
 OV_MappingDefinition FormEditImportMapping::editedMapping() const

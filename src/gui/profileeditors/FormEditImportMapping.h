@@ -93,6 +93,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void hideChooserColumns();
     bool separatorMissing() const;
     void warnSeparatorMissing();
     void reloadPreview();
