@@ -182,6 +182,28 @@ void OV_DataDefinitionItemModel::announceChanged(OV_DataDefinitionItem *node)
         Q_EMIT dataChanged(at, at.sibling(at.row(), columnCount() - 1));
 }
 
+void OV_DataDefinitionItemModel::insertItem(OV_DataDefinitionItem *parent, int row, OV_DataDefinitionItem *node)
+{
+    if (!parent || !node)
+        return;
+    const int at = qBound(0, row, parent->childCount());
+    beginInsertRows(indexOfItem(parent), at, at);
+    parent->insertChild(at, node);
+    endInsertRows();
+}
+
+OV_DataDefinitionItem *OV_DataDefinitionItemModel::takeItem(OV_DataDefinitionItem *node)
+{
+    OV_DataDefinitionItem *parent = node ? node->parent() : nullptr;
+    if (!parent || node == m_top)
+        return nullptr;
+    const int row = node->row();
+    beginRemoveRows(indexOfItem(parent), row, row);
+    OV_DataDefinitionItem *taken = parent->takeChild(row);
+    endRemoveRows();
+    return taken;
+}
+
 QList<ORVMapEntry> OV_DataDefinitionItemModel::mappingEntries() const
 {
     if (!m_top || m_top->collectMapEntries().isEmpty())

@@ -48,6 +48,11 @@ public:
     QList<ORVMapEntry> mappingEntries() const;
     // Clears every node fed by the column or constant id.
     void clearColumnMapping(const QUuid &importColumnId);
+    // Puts the node under parent at row (the parent files and renumbers it).
+    void insertItem(OV_DataDefinitionItem *parent, int row, OV_DataDefinitionItem *node);
+    // Takes the node out of its parent; the caller owns it then. Null for
+    // the top row or a node without parent.
+    OV_DataDefinitionItem *takeItem(OV_DataDefinitionItem *node);
 
 Q_SIGNALS:
     // After a drop: first, when the node was fed by another row, an entry

@@ -29,6 +29,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QJsonArray>
@@ -539,6 +540,14 @@ private Q_SLOTS:
         QCOMPARE(entries.first().dataDefinition(), QStringLiteral("ARTIKELNUMMERHST"));
         QCOMPARE(editor.columnModel()->columnAt(1).targetField(), QStringLiteral("ARTIKELNUMMERHST"));
 
+        // Dropped on a field another row feeds, the row takes it over.
+        QVERIFY(dropColumn(editor, 2, QStringLiteral("ARTIKELNUMMERHST")));
+        entries = editor.editedMapping().mappingEntries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().column(), 2);
+        QCOMPARE(editor.columnModel()->columnAt(1).targetField(), QString());
+        QCOMPARE(editor.columnModel()->columnAt(2).targetField(), QStringLiteral("ARTIKELNUMMERHST"));
+
         editor.constValuesModel()->addConstValue(QStringLiteral("Land"), 0, QStringLiteral("DE"));
         OV_DefinedConstValuesModel *constants = editor.constValuesModel();
         std::unique_ptr<QMimeData> mime(constants->mimeData({constants->index(0, 0)}));
@@ -551,6 +560,71 @@ private Q_SLOTS:
             constantFound = constantFound || (entry.dataDefinition() == QLatin1String("ARTIKELNAME")
                                               && entry.column() == -1 && entry.constValue() == QLatin1String("DE"));
         QVERIFY(constantFound);
+    }
+
+    // "Duplicate Entry" adds a second occurrence of a detail; columns
+    // mapped inside both are stored with their occurrences and come back
+    // there when the mapping is loaded; "Remove Entry" takes an occurrence out
+    // again and its column loses its target.
+    void occurrences()
+    {
+        const QString path = sourceDir() + QStringLiteral("/a.csv");
+        QVERIFY(writeFile(path, quotedCsv()));
+        FormEditImportMapping editor;
+        editor.setMapping(csvMapping(QStringLiteral(";"), true));
+        QVERIFY(editor.loadCsvFile(path));
+        OV_DataDefinitionItemModel *tree = editor.targetModel();
+        OV_DataDefinitionItem *root = tree->item(tree->index(0, 0));
+        const QString detail = QStringLiteral("EK_PREIS");
+        OV_DataDefinitionItem *first = root->child(detail, 0);
+        QVERIFY(first && first->childCount() > 0);
+        auto *view = editor.findChild<QTreeView *>(QStringLiteral("tvMappingEntries"));
+        view->setCurrentIndex(proxyIndexOf(editor, detail));
+        editor.duplicateMappingEntry();
+        QCOMPARE(root->childCount(detail), 2);
+
+        // A field of the other occurrence than the one present before.
+        OV_DataDefinitionItem *added = root->child(detail, 0) == first ? root->child(detail, 1) : root->child(detail, 0);
+        QVERIFY(added && added != first && added->childCount() > 0);
+        const QString field = added->child(0)->name();
+        const QModelIndex fieldIndex = editor.targetProxy()->mapFromSource(tree->indexOfItem(added->child(0)));
+        OV_ImportColumnModel *columns = editor.columnModel();
+        std::unique_ptr<QMimeData> mime(columns->mimeData({columns->index(2, 0)}));
+        QVERIFY(editor.targetProxy()->dropMimeData(mime.get(), Qt::CopyAction, -1, -1, fieldIndex));
+        QCOMPARE(columns->columnAt(2).targetField(), detail + QLatin1Char('/') + field);
+        std::unique_ptr<QMimeData> other(columns->mimeData({columns->index(1, 0)}));
+        QVERIFY(editor.targetProxy()->dropMimeData(
+            other.get(), Qt::CopyAction, -1, -1, editor.targetProxy()->mapFromSource(tree->indexOfItem(first->child(0)))));
+        const OV_MappingDefinition edited = editor.editedMapping();
+        QCOMPARE(edited.mappingEntries().size(), 2);
+        QSet<int> sequences;
+        for (const ORVMapEntry &stored : edited.mappingEntries()) {
+            QCOMPARE(stored.dataDefinition(), detail);
+            sequences.insert(stored.sequence());
+        }
+        QCOMPARE(sequences, (QSet<int>{first->sequence(), added->sequence()}));
+
+        FormEditImportMapping again;
+        again.setMapping(edited);
+        OV_DataDefinitionItem *againRoot = again.targetModel()->item(again.targetModel()->index(0, 0));
+        QCOMPARE(againRoot->childCount(detail), 2);
+        OV_DataDefinitionItem *restored = againRoot->child(detail, added->sequence());
+        QVERIFY(restored);
+        QCOMPARE(restored->child(field, 0)->mapEntry().column(), 2);
+        QCOMPARE(again.columnModel()->columnAt(2).targetField(), detail + QLatin1Char('/') + field);
+
+        auto *againView = again.findChild<QTreeView *>(QStringLiteral("tvMappingEntries"));
+        againView->setCurrentIndex(again.targetProxy()->mapFromSource(again.targetModel()->indexOfItem(restored)));
+        again.removeCurrentEntry();
+        QCOMPARE(againRoot->childCount(detail), 1);
+        QCOMPARE(again.columnModel()->columnAt(2).targetField(), QString());
+        QCOMPARE(again.columnModel()->columnAt(1).targetField(), detail + QLatin1Char('/') + field);
+        QCOMPARE(again.editedMapping().mappingEntries().size(), 1);
+        // The last one of its name stays.
+        againView->setCurrentIndex(again.targetProxy()->mapFromSource(
+            again.targetModel()->indexOfItem(againRoot->child(detail, 0))));
+        again.removeCurrentEntry();
+        QCOMPARE(againRoot->childCount(detail), 1);
     }
 
     // Payloads this process did not give out, or the former format with the

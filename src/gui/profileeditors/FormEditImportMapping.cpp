@@ -13,6 +13,7 @@
 #include "profiles/OV_DefinedConstValuesModel.h"
 #include "profiles/OV_ImportColumnModel.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
@@ -548,6 +549,48 @@ void FormEditImportMapping::removeCurrentMappingEntry()
     ui->tvMappingEntries->viewport()->update();
 }
 
+void FormEditImportMapping::duplicateMappingEntry()
+{
+    OV_DataDefinitionItem *node = currentTargetItem();
+    if (!node || !node->parent())
+        return;
+    OV_DataDefinitionItem *copy = OV_DataDefinitionRegistry::instance()->createDefinitionItem(node->name(), nullptr);
+    copy->setDisplayName(node->displayName());
+    if (node->mapEntry().column() >= 0) {
+        ORVMapEntry entry;
+        entry.setColumn(node->mapEntry().column());
+        copy->setMapEntry(entry);
+    }
+    const QModelIndex current = ui->tvMappingEntries->currentIndex();
+    const QPersistentModelIndex kept(current);
+    m_target->insertItem(node->parent(), node->row(), copy);
+    m_targetProxy->sort(0, Qt::AscendingOrder);
+    if (kept.isValid())
+        ui->tvMappingEntries->setCurrentIndex(kept);
+}
+
+bool FormEditImportMapping::mayRemove(const OV_DataDefinitionItem *node) const
+{
+    return node && node->parent() && node->parent()->childCount(node->name()) > 1;
+}
+
+void FormEditImportMapping::removeCurrentEntry()
+{
+    OV_DataDefinitionItem *node = currentTargetItem();
+    if (!mayRemove(node))
+        return;
+    // The rows it fed lose their target text.
+    std::function<void(const OV_DataDefinitionItem *)> unmark = [&](const OV_DataDefinitionItem *at) {
+        const ORVMapEntry entry = at->mapEntry();
+        if (!entry.importColumnId().isNull())
+            m_columns->setTargetFields(entry.column(), entry.importColumnId(), QString());
+        for (int row = 0; row < at->childCount(); ++row)
+            unmark(at->child(row));
+    };
+    unmark(node);
+    delete m_target->takeItem(node);
+}
+
 void FormEditImportMapping::showMenu(QAbstractItemView *view, const QPoint &at)
 {
     // Each menu is built on first use and kept.
@@ -574,7 +617,15 @@ void FormEditImportMapping::showMenu(QAbstractItemView *view, const QPoint &at)
         if (!m_targetMenu) {
             m_targetMenu = new QMenu(this);
             m_targetMenu->addAction(tr("Clear mapping"), this, &FormEditImportMapping::removeCurrentMappingEntry);
+            m_targetMenu->addAction(tr("Duplicate Entry"), this, &FormEditImportMapping::duplicateMappingEntry);
+            m_removeEntryAction = new QAction(tr("Remove Entry"), m_targetMenu);
+            connect(m_removeEntryAction, &QAction::triggered, this, &FormEditImportMapping::removeCurrentEntry);
         }
+        // Offered only where removing leaves another node of the name.
+        if (mayRemove(currentTargetItem()))
+            m_targetMenu->addAction(m_removeEntryAction);
+        else
+            m_targetMenu->removeAction(m_removeEntryAction);
         menu = m_targetMenu;
     }
     menu->popup(at);

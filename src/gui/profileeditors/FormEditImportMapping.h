@@ -18,6 +18,7 @@ class OV_ImportColumnModel;
 class OV_MapImportDataProxyModel;
 class OV_MappingController;
 class QAbstractItemView;
+class QAction;
 class QButtonGroup;
 class QMenu;
 
@@ -88,6 +89,10 @@ public Q_SLOTS:
     void addNewConstValue();
     void removeCurrentConstValue();
     void removeCurrentMappingEntry();
+    // Another occurrence of the current node's definition beside it.
+    void duplicateMappingEntry();
+    // Removes the current node when its parent holds another of its name.
+    void removeCurrentEntry();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,6 +107,7 @@ private:
     void refreshTargetFields();
     int currentColumnRow() const;
     OV_DataDefinitionItem *currentTargetItem() const;
+    bool mayRemove(const OV_DataDefinitionItem *node) const;
     void showMenu(QAbstractItemView *view, const QPoint &at);
 
     std::unique_ptr<Ui::FormEditImportMapping> ui;
@@ -120,4 +126,5 @@ private:
     QMenu *m_columnMenu = nullptr;
     QMenu *m_constMenu = nullptr;
     QMenu *m_targetMenu = nullptr;
+    QAction *m_removeEntryAction = nullptr;
 };
