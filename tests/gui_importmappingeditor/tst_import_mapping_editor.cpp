@@ -3,6 +3,7 @@
 // save through the mapping controller, and a run of the CSV import worker
 // on the saved mapping, which must read the columns the preview showed.
 
+#include "FileDialogChoice.h"
 #include "ImportProfileSeed.h"
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
@@ -25,7 +26,11 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -625,6 +630,76 @@ private Q_SLOTS:
             again.targetModel()->indexOfItem(againRoot->child(detail, 0))));
         again.removeCurrentEntry();
         QCOMPARE(againRoot->childCount(detail), 1);
+    }
+
+    // A stored mapping loaded and taken back unchanged keeps every setting,
+    // column, constant and entry (the Target Fields texts are rewritten
+    // from the entries); "Export mapping" writes that mapping's document.
+    void unchangedRoundTripAndExport_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("csv") << "csv";
+        QTest::newRow("fixed") << "fixed";
+        QTest::newRow("excel") << "excel";
+    }
+    void unchangedRoundTripAndExport()
+    {
+        QFETCH(QString, key);
+        QFile fixture(ImportProfileSeed::fixturePath());
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QJsonObject original =
+            QJsonDocument::fromJson(fixture.readAll()).object().value(QStringLiteral("mappings")).toObject().value(key).toObject();
+        QVERIFY(!original.isEmpty());
+        OV_MappingDefinition mapping;
+        mapping.readJson(original);
+        mapping.setId(QUuid::createUuid());
+        mapping.setConstValues({});
+        FormEditImportMapping editor;
+        editor.constValuesModel()->addConstValue(QStringLiteral("stale"), 0, QStringLiteral("x"));
+        editor.setMapping(mapping);
+        QVERIFY(editor.constValuesModel()->rowCount() == 0);
+        const auto withoutTargets = [](QJsonObject object) {
+            QJsonArray columns;
+            for (const QJsonValue &column : object.value(QStringLiteral("importColumns")).toArray()) {
+                QJsonObject plain = column.toObject();
+                plain.remove(QStringLiteral("targetField"));
+                columns.append(plain);
+            }
+            object.insert(QStringLiteral("importColumns"), columns);
+            return object;
+        };
+        const QJsonObject expected = withoutTargets(mapping.writeJson());
+        const OV_MappingDefinition edited = editor.editedMapping();
+        QCOMPARE(withoutTargets(edited.writeJson()), expected);
+        for (const OV_ImportColumnDef &column : edited.importColumns())
+            QVERIFY2(!column.targetField().isEmpty(), qPrintable(column.name()));
+
+        const QString exported = dir->path() + QStringLiteral("/export.json");
+        QString shownBox;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooseInFileDialog(dialog, exported);
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+            QTimer::singleShot(0, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    shownBox = box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                }
+            });
+        });
+        editor.findChild<QPushButton *>(QStringLiteral("btExportMapping"))->click();
+        QCOMPARE(shownBox, QStringLiteral("export|export done!"));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        OV_MappingDefinition read;
+        QVERIFY(read.setJsonDocument(file.readAll()));
+        // The reader gives article types without a name its defaults; the
+        // rest reads back as written.
+        for (const char *member : {"name", "importColumns", "constValues", "mappingEntries", "csvSeparator", "Quoted",
+                                   "startRow", "fixLengthFile"})
+            QCOMPARE(read.writeJson().value(QLatin1String(member)), edited.writeJson().value(QLatin1String(member)));
     }
 
     // Payloads this process did not give out, or the former format with the

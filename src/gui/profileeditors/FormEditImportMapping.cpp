@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -46,6 +47,31 @@ QString mapEntryPath(const ORVMapEntry &entry)
     if (path.size() > 1)
         path.removeFirst();
     return path.join(QLatin1Char('/'));
+}
+
+// The entries in the order of the stored ones they match (definition and
+// occurrence), the others after them in tree order; the same below each.
+QList<ORVMapEntry> orderedLikeStored(const QList<ORVMapEntry> &entries, const QList<ORVMapEntry> &stored)
+{
+    const auto place = [&stored](const ORVMapEntry &entry) {
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            if (stored.at(i).dataDefinition() == entry.dataDefinition() && stored.at(i).sequence() == entry.sequence())
+                return i;
+        }
+        return stored.size();
+    };
+    QList<ORVMapEntry> ordered = entries;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&place](const ORVMapEntry &a, const ORVMapEntry &b) { return place(a) < place(b); });
+    for (ORVMapEntry &entry : ordered) {
+        const QList<ORVMapEntry> children = entry.childList();
+        if (children.isEmpty())
+            continue;
+        const qsizetype at = place(entry);
+        entry.setChildren(orderedLikeStored(children, at < stored.size() ? stored.at(at).childList()
+                                                                         : QList<ORVMapEntry>()));
+    }
+    return ordered;
 }
 
 } // namespace
@@ -200,7 +226,8 @@ OV_MappingDefinition FormEditImportMapping::editedMapping() const
     edited.setConstValues(m_constValues->constValues());
     edited.setCsvSeparator(m_working.fixLengthFile() ? QString() : m_separator);
     edited.setExcelSheet(m_sheet);
-    edited.setMappingEntries(m_target->mappingEntries());
+    // An unchanged mapping keeps its stored order.
+    edited.setMappingEntries(orderedLikeStored(m_target->mappingEntries(), m_working.mappingEntries()));
     edited.setStartRow(ui->spStartRow->value());
     return edited;
 }
