@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QIODevice>
@@ -565,6 +567,41 @@ private Q_SLOTS:
             constantFound = constantFound || (entry.dataDefinition() == QLatin1String("ARTIKELNAME")
                                               && entry.column() == -1 && entry.constValue() == QLatin1String("DE"));
         QVERIFY(constantFound);
+    }
+
+    // The drop through the field tree view itself, as a user's drag ends:
+    // enter, move and drop events at the field's row.
+    void dropThroughTheView()
+    {
+        const QString path = sourceDir() + QStringLiteral("/a.csv");
+        QVERIFY(writeFile(path, quotedCsv()));
+        FormEditImportMapping editor;
+        editor.resize(1000, 700);
+        editor.setMapping(csvMapping(QStringLiteral(";"), true));
+        QVERIFY(editor.loadCsvFile(path));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *view = editor.findChild<QTreeView *>(QStringLiteral("tvMappingEntries"));
+        const QModelIndex target = proxyIndexOf(editor, QStringLiteral("ARTIKELNAME"));
+        view->scrollTo(target);
+        const QPoint at = view->visualRect(target).center();
+        OV_ImportColumnModel *columns = editor.columnModel();
+        std::unique_ptr<QMimeData> mime(columns->mimeData({columns->index(1, 0)}));
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &dropped);
+        QVERIFY(dropped.isAccepted());
+        const QList<ORVMapEntry> entries = editor.editedMapping().mappingEntries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().dataDefinition(), QStringLiteral("ARTIKELNAME"));
+        QCOMPARE(columns->columnAt(1).targetField(), QStringLiteral("ARTIKELNAME"));
+        // The column rows stay where they are.
+        QCOMPARE(columns->rowCount(), 3);
     }
 
     // "Duplicate Entry" adds a second occurrence of a detail; columns
