@@ -121,6 +121,17 @@ QString OV_CsvReader::decode(const QByteArray &bytes, QTextCodec *codec, QTextCo
     return text;
 }
 
+QTextCodec *OV_CsvReader::codecOfText(const QByteArray &head, QTextCodec *otherwise)
+{
+    if (QTextCodec *marked = QTextCodec::codecForUtfText(head, nullptr))
+        return marked;
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec::ConverterState state;
+    utf8->toUnicode(head.constData(), int(head.size()), &state);
+    // A character cut off at the end of the head does not count.
+    return state.invalidChars == 0 ? utf8 : otherwise;
+}
+
 bool OV_CsvReader::openSource(const QString &fileName, QFile &file)
 {
     if (!QFile::exists(fileName)) {
@@ -155,6 +166,8 @@ bool OV_CsvReader::decodeFile(const QString &fileName, const FileScan &how, cons
         m_onTotal(int(size));
     // A byte-order mark decides over the codec.
     QTextCodec *codec = QTextCodec::codecForUtfText(file.peek(4), nullptr);
+    if (!codec && !how.codec && how.detectUtf8)
+        codec = codecOfText(file.peek(DetectBytes), how.fallback);
     if (!codec)
         codec = how.codec ? how.codec : how.fallback;
     if (how.used)
@@ -411,6 +424,37 @@ bool OV_CsvReader::readFixedLengthRows(const QString &fileName, const QList<int>
     if (codec && !how.codec)
         *codec = used;
     return true;
+}
+
+bool OV_CsvReader::readImportHeader(const QString &fileName, const CsvOptions &options, QStringList &header,
+                                    QList<QStringList> &samples, int sampleLines, QTextCodec *codec,
+                                    QTextCodec **used)
+{
+    FileScan how;
+    how.codec = codec;
+    how.fallback = QTextCodec::codecForName("windows-1252");
+    how.detectUtf8 = true;
+    how.used = used;
+    how.stopAtNul = true;
+    how.reportTotal = false;
+    how.separator = separatorText(options.separator);
+    how.mode = ScanMode{true, options.quoted, true};
+    how.chunkBytes = options.chunkBytes;
+    bool haveHeader = false;
+    bool opened = false;
+    // An unclosed quote ends the rows; those before it stay.
+    scanFile(fileName, how, [&](QStringList &row, int) {
+        if (row.join(QString()).isEmpty())
+            return true;
+        if (!haveHeader) {
+            header = row;
+            haveHeader = true;
+            return sampleLines != 0;
+        }
+        samples << row;
+        return sampleLines < 0 || samples.size() < sampleLines;
+    }, nullptr, &opened);
+    return opened;
 }
 
 bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separator,

@@ -98,6 +98,19 @@ public:
     bool readCsvHeader(const QString &fileName, const QString &separator, QStringList &header,
                        QList<QStringList> &samples, int sampleLines, QTextCodec **codec);
 
+    // The header and sample rows of an import CSV split as
+    // readQuotedCsvRows splits them (separator and quoted mode of the
+    // options): the first non-empty row is the header, then up to
+    // sampleLines non-empty rows (-1: all). Without a codec: a byte-order
+    // mark, else UTF-8 when the first DetectBytes are valid UTF-8, else
+    // Windows-1252; *used (when given) gets the codec read with.
+    bool readImportHeader(const QString &fileName, const CsvOptions &options, QStringList &header,
+                          QList<QStringList> &samples, int sampleLines, QTextCodec *codec,
+                          QTextCodec **used = nullptr);
+    static constexpr int DetectBytes = 64 * 1024;
+    // The codec of a byte-order mark or of valid UTF-8 in head; otherwise.
+    static QTextCodec *codecOfText(const QByteArray &head, QTextCodec *otherwise);
+
     // How the plain scanner ends rows. Any: CR or LF, then one LF, then one
     // CR (a lone CR ends a row, "\n\n" is one row end). LineFeed: every LF
     // ends a row, a CR just before it is dropped, any other CR is text, and
@@ -166,6 +179,8 @@ private:
         QTextCodec **used = nullptr;
         // The text ends before its first NUL.
         bool stopAtNul = false;
+        // Without a codec or mark: UTF-8 when the file's head is valid UTF-8.
+        bool detectUtf8 = false;
         bool reportTotal = true;
         QString separator;
         ScanMode mode;

@@ -1,5 +1,7 @@
 #include "datadefadmin/OV_DataDefItemTreeModel.h"
 
+#include "core/OV_DragTable.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QHash>
@@ -13,42 +15,18 @@ const QString OV_DataDefItemTreeModel::mimeType = QStringLiteral("OV_DataDefItem
 
 namespace {
 
-// The dragged rows of the recent drags of this process, by drag key. The
-// indexes follow moves and turn invalid when their rows go.
+// The dragged rows of the recent drags of this process. The indexes follow
+// moves and turn invalid when their rows go.
 struct DataDefDrag
 {
     QPointer<const OV_DataDefItemTreeModel> model;
     QList<QPersistentModelIndex> nodes;
 };
 
-constexpr int keptDataDefDrags = 16;
-
-QHash<QUuid, DataDefDrag> &dataDefDrags()
+OV_DragTable<DataDefDrag> &dataDefDrags()
 {
-    static QHash<QUuid, DataDefDrag> drags;
+    static OV_DragTable<DataDefDrag> drags;
     return drags;
-}
-
-QList<QUuid> &dataDefDragOrder()
-{
-    static QList<QUuid> order;
-    return order;
-}
-
-const QUuid &dataDefProcessKey()
-{
-    static const QUuid key = QUuid::createUuid();
-    return key;
-}
-
-QUuid rememberDataDefDrag(const DataDefDrag &drag)
-{
-    const QUuid key = QUuid::createUuid();
-    dataDefDrags().insert(key, drag);
-    dataDefDragOrder().append(key);
-    while (dataDefDragOrder().size() > keptDataDefDrags)
-        dataDefDrags().remove(dataDefDragOrder().takeFirst());
-    return key;
 }
 
 } // namespace
@@ -90,7 +68,8 @@ QMimeData *OV_DataDefItemTreeModel::mimeData(const QModelIndexList &indexes) con
     }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << dataDefProcessKey() << rememberDataDefDrag(drag) << qint32(indexes.size());
+    dataDefDrags().remember(drag, out);
+    out << qint32(indexes.size());
     bytes.append(chains);
     auto *mime = new QMimeData;
     mime->setData(mimeType, bytes);
@@ -107,14 +86,10 @@ bool OV_DataDefItemTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction
     // Only a drag of this process that is still known is taken: its nodes
     // come from the drag table, never from the payload.
     QDataStream in(data->data(mimeType));
-    QUuid process;
-    QUuid key;
+    const DataDefDrag *drag = dataDefDrags().find(in);
     qint32 count = 0;
-    in >> process >> key >> count;
-    if (in.status() != QDataStream::Ok || process != dataDefProcessKey())
-        return false;
-    const auto drag = dataDefDrags().constFind(key);
-    if (drag == dataDefDrags().constEnd() || !drag->model)
+    in >> count;
+    if (!drag || in.status() != QDataStream::Ok || !drag->model)
         return false;
     const bool fromHere = drag->model == this;
     if (!fromHere) {

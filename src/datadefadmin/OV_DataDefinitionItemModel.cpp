@@ -2,6 +2,9 @@
 
 #include "datadefadmin/OV_DataDefinitionItem.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
+#include "profiles/OV_ImportColumnDrag.h"
+
+#include <QMimeData>
 
 OV_DataDefinitionItemModel::OV_DataDefinitionItemModel(QObject *parent)
     : QAbstractItemModel(parent)
@@ -87,6 +90,135 @@ QVariant OV_DataDefinitionItemModel::headerData(int section, Qt::Orientation ori
         return tr("Sequence");
     default:
         return QVariant();
+    }
+}
+
+bool OV_DataDefinitionItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    OV_DataDefinitionItem *node = item(index);
+    if (!node)
+        return false;
+    if (role >= Qt::UserRole)
+        return node->setFieldData(role, value);
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole)
+        return false;
+    if (index.column() >= m_columnFields.size())
+        return false;
+    const int field = m_columnFields.at(index.column());
+    if (field == OV_DataDefinitionItem::FieldListSeparator && value.toString().size() > 1)
+        return false;
+    return node->setFieldData(field, value);
+}
+
+Qt::ItemFlags OV_DataDefinitionItemModel::flags(const QModelIndex &index) const
+{
+    const OV_DataDefinitionItem *node = item(index);
+    if (!node)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = QAbstractItemModel::flags(index) | Qt::ItemIsDropEnabled;
+    if (index.column() < m_columnFields.size()
+        && m_columnFields.at(index.column()) == OV_DataDefinitionItem::FieldListSeparator && node->isValidListField())
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+QStringList OV_DataDefinitionItemModel::mimeTypes() const
+{
+    return {OV_ImportColumnDrag::columnMimeType(), OV_ImportColumnDrag::constMimeType()};
+}
+
+Qt::DropActions OV_DataDefinitionItemModel::supportedDropActions() const
+{
+    return Qt::CopyAction;
+}
+
+QModelIndex OV_DataDefinitionItemModel::indexOfItem(OV_DataDefinitionItem *node) const
+{
+    if (!node || !m_top)
+        return QModelIndex();
+    if (node == m_top)
+        return createIndex(0, 0, m_top);
+    return node->parent() ? createIndex(node->row(), 0, node) : QModelIndex();
+}
+
+bool OV_DataDefinitionItemModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                              const QModelIndex &parent)
+{
+    Q_UNUSED(action);
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    OV_DataDefinitionItem *target = item(parent);
+    // The top row stands for the whole tree, not a field.
+    if (!target || target == m_top)
+        return false;
+    QList<OV_ImportColumnDef> rows;
+    if (!OV_ImportColumnDrag::read(data, &rows))
+        return false;
+    const OV_ImportColumnDef &source = rows.first();
+    ORVMapEntry entry;
+    entry.setColumn(source.position());
+    entry.setImportColumnId(source.id());
+    entry.setColumnName(source.name());
+    entry.setConstValue(source.constValue());
+    entry.setConstraintId(source.constraintId());
+    clearColumnMapping(entry.importColumnId());
+    const ORVMapEntry previous = target->mapEntry();
+    if (!previous.importColumnId().isNull()) {
+        ORVMapEntry cleared;
+        cleared.setColumn(previous.column());
+        cleared.setImportColumnId(previous.importColumnId());
+        Q_EMIT columnMapped(cleared);
+    }
+    target->setMapEntry(entry);
+    announceChanged(target);
+    Q_EMIT columnMapped(target->mapEntry());
+    return true;
+}
+
+void OV_DataDefinitionItemModel::announceChanged(OV_DataDefinitionItem *node)
+{
+    const QModelIndex at = indexOfItem(node);
+    if (at.isValid())
+        Q_EMIT dataChanged(at, at.sibling(at.row(), columnCount() - 1));
+}
+
+void OV_DataDefinitionItemModel::insertItem(OV_DataDefinitionItem *parent, int row, OV_DataDefinitionItem *node)
+{
+    if (!parent || !node)
+        return;
+    const int at = qBound(0, row, parent->childCount());
+    beginInsertRows(indexOfItem(parent), at, at);
+    parent->insertChild(at, node);
+    endInsertRows();
+}
+
+OV_DataDefinitionItem *OV_DataDefinitionItemModel::takeItem(OV_DataDefinitionItem *node)
+{
+    OV_DataDefinitionItem *parent = node ? node->parent() : nullptr;
+    if (!parent || node == m_top)
+        return nullptr;
+    const int row = node->row();
+    beginRemoveRows(indexOfItem(parent), row, row);
+    OV_DataDefinitionItem *taken = parent->takeChild(row);
+    endRemoveRows();
+    return taken;
+}
+
+QList<ORVMapEntry> OV_DataDefinitionItemModel::mappingEntries() const
+{
+    if (!m_top || m_top->collectMapEntries().isEmpty())
+        return {};
+    return m_top->mapEntry().childList();
+}
+
+void OV_DataDefinitionItemModel::clearColumnMapping(const QUuid &importColumnId)
+{
+    if (!m_top)
+        return;
+    QList<OV_DataDefinitionItem *> changed;
+    m_top->clearColumnMapping(importColumnId, changed);
+    for (OV_DataDefinitionItem *node : std::as_const(changed)) {
+        announceChanged(node);
     }
 }
 

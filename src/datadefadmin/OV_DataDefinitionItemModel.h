@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/items/ORVMapEntry.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QSortFilterProxyModel>
@@ -11,6 +13,9 @@ class OV_DataDefinitionItem;
 // one top row with its fields and detail definitions below. Columns: display
 // name (363), id (356), list separator (371), constant value (365) and
 // sequence (366); roles from 256 up read the item's field of that id.
+// Import column and constant rows ("ovColumnDef", "ovConstDef", drags of
+// this process only) dropped on a field or definition below the top row
+// map it to that row's source.
 class OV_DataDefinitionItemModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -27,8 +32,36 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Roles from 256 up and the visible columns write the item's field; a
+    // list separator longer than one character is refused.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    // The first dropped row feeds the node of parent; a row feeds one node
+    // at most, so the nodes it fed before are cleared.
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+    QModelIndex indexOfItem(OV_DataDefinitionItem *node) const;
+    // The mapped branches below the top row, grouped by definition.
+    QList<ORVMapEntry> mappingEntries() const;
+    // Clears every node fed by the column or constant id.
+    void clearColumnMapping(const QUuid &importColumnId);
+    // Puts the node under parent at row (the parent files and renumbers it).
+    void insertItem(OV_DataDefinitionItem *parent, int row, OV_DataDefinitionItem *node);
+    // Takes the node out of its parent; the caller owns it then. Null for
+    // the top row or a node without parent.
+    OV_DataDefinitionItem *takeItem(OV_DataDefinitionItem *node);
+
+Q_SIGNALS:
+    // After a drop: first, when the node was fed by another row, an entry
+    // with only that row's column and id; then the node's new entry.
+    void columnMapped(const ORVMapEntry &mapEntry);
 
 private:
+    void announceChanged(OV_DataDefinitionItem *node);
+
     OV_DataDefinitionItem *m_top = nullptr;
     QList<int> m_columnFields;
 };

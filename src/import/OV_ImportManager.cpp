@@ -17,6 +17,24 @@ QString tr(const char *text)
 }
 
 } // namespace importmanager
+
+// One column per header field, the sample rows' fields as its samples.
+void appendPreviewColumns(const QStringList &header, const QList<QStringList> &samples,
+                          QList<OV_ImportColumnDef> &columns)
+{
+    const qsizetype first = columns.size();
+    for (int i = 0; i < header.size(); ++i) {
+        OV_ImportColumnDef column;
+        column.setPosition(i);
+        column.setName(header.at(i));
+        columns.append(column);
+    }
+    for (const QStringList &line : samples) {
+        for (qsizetype j = 0; j < header.size() && j < line.size(); ++j)
+            columns[first + j].addSampleEntry(line.at(j));
+    }
+}
+
 } // namespace
 
 QList<int> OV_ImportReadOptions::fixedLengthsOf(const QList<OV_ImportColumnDef> &columns)
@@ -126,18 +144,37 @@ bool OV_ImportManager::readCsvHeader(const QString &fileName, const QString &sep
     QList<QStringList> samples;
     if (!reader.readCsvHeader(fileName, separator, header, samples, sampleLines, codec))
         return false;
-    const int first = columns.size();
-    for (int i = 0; i < header.size(); ++i) {
-        OV_ImportColumnDef column;
-        column.setPosition(i);
-        column.setName(header.at(i));
-        columns.append(column);
-    }
-    for (const QStringList &line : std::as_const(samples)) {
-        for (int j = 0; j < header.size() && j < line.size(); ++j)
-            columns[first + j].addSampleEntry(line.at(j));
-    }
+    appendPreviewColumns(header, samples, columns);
     return true;
+}
+
+bool OV_ImportManager::readCsvPreview(const QString &fileName, const OV_ImportReadOptions &options,
+                                      QList<OV_ImportColumnDef> &columns, int sampleLines, QTextCodec *codec)
+{
+    OV_CsvReader reader;
+    connectReader(reader);
+    OV_CsvReader::CsvOptions csv;
+    csv.separator = options.separator;
+    csv.quoted = options.quoted;
+    QStringList header;
+    QList<QStringList> samples;
+    if (!reader.readImportHeader(fileName, csv, header, samples, sampleLines, codec))
+        return false;
+    appendPreviewColumns(header, samples, columns);
+    return true;
+}
+
+bool OV_ImportManager::readFixedLengthPreview(const QString &fileName, const OV_ImportReadOptions &options,
+                                              QList<QStringList> &rows, int maxRows, QTextCodec *codec)
+{
+    OV_CsvReader reader;
+    connectReader(reader);
+    const OV_CsvReader::RowFilter filter{0, options.firstRow, options.rowsToIgnore};
+    return reader.readFixedLengthRows(fileName, options.fixedLengths, 0, &codec, filter,
+                                      OV_CsvReader::DefaultChunkBytes, [&](QStringList &row, int) {
+        rows.append(row);
+        return rows.size() < maxRows;
+    });
 }
 
 bool OV_ImportManager::readExcelFile(const QString &fileName, int sheetIndex, QList<QStringList> &rows,
@@ -223,7 +260,7 @@ bool OV_ImportManager::reportErrorCells(const OV_ExcelSheet &sheet, int row, con
 }
 
 bool OV_ImportManager::readExcelHeader(const QString &fileName, int sheetIndex, int headerRow,
-                                       QList<OV_ImportColumnDef> &columns, QTextCodec **codec)
+                                       QList<OV_ImportColumnDef> &columns, QTextCodec **codec, int sampleLines)
 {
     Q_UNUSED(codec);
     if (fileName.isEmpty()) {
@@ -257,13 +294,10 @@ bool OV_ImportManager::readExcelHeader(const QString &fileName, int sheetIndex, 
     const int r = sheet.firstRow() + headerRow;
     if (r >= sheet.lastRow())
         return true;
-    const QStringList names = sheet.rowTexts(r);
-    for (int i = 0; i < names.size(); ++i) {
-        OV_ImportColumnDef column;
-        column.setPosition(i);
-        column.setName(names.at(i));
-        columns.append(column);
-    }
+    QList<QStringList> samples;
+    for (int below = r + 1; below < sheet.lastRow() && samples.size() < sampleLines; ++below)
+        samples.append(sheet.rowTexts(below));
+    appendPreviewColumns(sheet.rowTexts(r), samples, columns);
     return true;
 }
 

@@ -75,8 +75,19 @@ public:
     // sampleLines lines (-1: all) as sample entries.
     bool readCsvHeader(const QString &fileName, const QString &separator,
                        QList<OV_ImportColumnDef> &columns, int sampleLines, QTextCodec **codec);
+    // The preview of an import CSV: the header and up to sampleLines rows
+    // as column definitions, split as the import splits them (separator
+    // and quoted flag of the options; OV_CsvReader::readImportHeader).
+    bool readCsvPreview(const QString &fileName, const OV_ImportReadOptions &options,
+                        QList<OV_ImportColumnDef> &columns, int sampleLines, QTextCodec *codec);
+    // The preview of a fixed-length file: up to maxRows rows from the
+    // options' first row, cut at the options' widths as the import cuts them.
+    bool readFixedLengthPreview(const QString &fileName, const OV_ImportReadOptions &options,
+                                QList<QStringList> &rows, int maxRows, QTextCodec *codec);
+    // The names of the header row and, as samples, up to sampleLines rows
+    // below it.
     bool readExcelHeader(const QString &fileName, int sheetIndex, int headerRow,
-                         QList<OV_ImportColumnDef> &columns, QTextCodec **codec);
+                         QList<OV_ImportColumnDef> &columns, QTextCodec **codec, int sampleLines = 0);
     QStringList excelSheetNames(const QString &fileName);
 
     // The id (import error type) of a cell that holds an error value.

@@ -1,11 +1,8 @@
 #include "profiles/OV_DefinedConstValuesModel.h"
 
 #include "core/Uuid.h"
+#include "profiles/OV_ImportColumnDrag.h"
 
-#include <QDataStream>
-#include <QIODevice>
-#include <QJsonArray>
-#include <QMimeData>
 #include <QSet>
 
 OV_DefinedConstValuesModel::OV_DefinedConstValuesModel(QObject *parent) : QAbstractItemModel(parent) {}
@@ -93,7 +90,7 @@ bool OV_DefinedConstValuesModel::removeRows(int row, int count, const QModelInde
     return true;
 }
 
-QStringList OV_DefinedConstValuesModel::mimeTypes() const { return {QStringLiteral("ovConstDef")}; }
+QStringList OV_DefinedConstValuesModel::mimeTypes() const { return {OV_ImportColumnDrag::constMimeType()}; }
 
 QMimeData *OV_DefinedConstValuesModel::mimeData(const QModelIndexList &indexes) const
 {
@@ -105,12 +102,7 @@ QMimeData *OV_DefinedConstValuesModel::mimeData(const QModelIndexList &indexes) 
         seen.insert(index.row());
         dragged.append(m_values.at(index.row()));
     }
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << OV_ImportColumnDef::listToJson(dragged).toVariantList();
-    auto *mime = new QMimeData;
-    mime->setData(QStringLiteral("ovConstDef"), bytes);
-    return mime;
+    return OV_ImportColumnDrag::mimeData(OV_ImportColumnDrag::constMimeType(), this, dragged);
 }
 
 void OV_DefinedConstValuesModel::setConstValues(const QList<OV_ImportColumnDef> &values)

@@ -1,11 +1,8 @@
 #include "profiles/OV_ImportColumnModel.h"
 
 #include "core/Uuid.h"
+#include "profiles/OV_ImportColumnDrag.h"
 
-#include <QDataStream>
-#include <QIODevice>
-#include <QJsonArray>
-#include <QMimeData>
 #include <QSet>
 
 namespace {
@@ -207,7 +204,7 @@ bool OV_ImportColumnModel::removeRows(int row, int count, const QModelIndex &)
     return true;
 }
 
-QStringList OV_ImportColumnModel::mimeTypes() const { return {QStringLiteral("ovColumnDef")}; }
+QStringList OV_ImportColumnModel::mimeTypes() const { return {OV_ImportColumnDrag::columnMimeType()}; }
 
 QMimeData *OV_ImportColumnModel::mimeData(const QModelIndexList &indexes) const
 {
@@ -220,12 +217,7 @@ QMimeData *OV_ImportColumnModel::mimeData(const QModelIndexList &indexes) const
         seen.insert(row);
         dragged.append(m_columns.at(row));
     }
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << OV_ImportColumnDef::listToJson(dragged).toVariantList();
-    auto *mime = new QMimeData;
-    mime->setData(QStringLiteral("ovColumnDef"), bytes);
-    return mime;
+    return OV_ImportColumnDrag::mimeData(OV_ImportColumnDrag::columnMimeType(), this, dragged);
 }
 
 void OV_ImportColumnModel::setFixedLength(bool on)

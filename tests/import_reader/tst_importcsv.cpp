@@ -575,6 +575,82 @@ private slots:
         QVERIFY(!ids.contains(QUuid()));
     }
 
+    // The preview splits as the import reads (quoted mode of the options)
+    // and decodes by the codec given, else a byte-order mark, else UTF-8
+    // when the head of the file is valid UTF-8, else Windows-1252.
+    void csvPreview_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<Rows>("samples");
+
+        QTest::newRow("quoted separator and line break stay in their field")
+            << QByteArray("\"EAN\";Name\r\n1;\"a;\r\nb\";x\r\n2;\"c\"\"d\"\r\n") << true << "" << QStringList{"EAN", "Name"}
+            << Rows{{"1", "2"}, {"a;\r\nb", "c\"d"}};
+        QTest::newRow("unquoted: quotes are text")
+            << QByteArray("\"EAN\";Name\n1;\"a;b\"\n") << false << "" << QStringList{"\"EAN\"", "Name"}
+            << Rows{{"1"}, {"\"a"}};
+        QTest::newRow("utf-8 without mark")
+            << QByteArray("EAN;Name\n1;M\xc3\xbcller\n") << false << "" << QStringList{"EAN", "Name"}
+            << Rows{{"1"}, {"Müller"}};
+        QTest::newRow("windows-1252 without mark")
+            << QByteArray("EAN;Name\n1;M\xfcller \x80\n") << false << "" << QStringList{"EAN", "Name"}
+            << Rows{{"1"}, {"Müller €"}};
+        QTest::newRow("utf-16 mark")
+            << QByteArray("\xff\xfe" "E\0;\0N\0\n\0" "1\0;\0\xfc\0\n\0", 18) << false << "" << QStringList{"E", "N"}
+            << Rows{{"1"}, {"ü"}};
+        QTest::newRow("the code page given wins")
+            << QByteArray("EAN;Name\n1;M\xc3\xbcller\n") << false << "ISO-8859-1" << QStringList{"EAN", "Name"}
+            << Rows{{"1"}, {"M\u00c3\u00bcller"}};
+        QTest::newRow("an unclosed quote keeps the rows before it")
+            << QByteArray("EAN;Name\n1;a\n2;\"b\n3;c\n") << true << "" << QStringList{"EAN", "Name"}
+            << Rows{{"1"}, {"a"}};
+    }
+    void csvPreview()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, quoted);
+        QFETCH(QString, codePage);
+        QFETCH(QStringList, names);
+        QFETCH(Rows, samples);
+        OV_ImportManager reader;
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        options.quoted = quoted;
+        QList<OV_ImportColumnDef> columns;
+        QVERIFY(reader.readCsvPreview(writeFile(bytes), options, columns, 10,
+                                      OV_CsvReader::codecForCodePage(codePage)));
+        QStringList shownNames;
+        Rows shownSamples;
+        for (const OV_ImportColumnDef &column : columns) {
+            shownNames << column.name();
+            shownSamples << column.sampleEntries();
+        }
+        QCOMPARE(shownNames, names);
+        QCOMPARE(shownSamples, samples);
+    }
+
+    // The codec is decided by the head of the file: valid UTF-8 in its
+    // first DetectBytes reads as UTF-8 even when a later byte is not; a
+    // missing file is no preview.
+    void csvPreviewCodecFromTheHead()
+    {
+        QByteArray bytes("EAN;Name\n1;M\xc3\xbcller\n");
+        bytes += QByteArray(OV_CsvReader::DetectBytes, ' ');
+        bytes += "\n2;\xfc\n";
+        OV_ImportManager reader;
+        OV_ImportReadOptions options;
+        options.separator = QStringLiteral(";");
+        QList<OV_ImportColumnDef> columns;
+        QVERIFY(reader.readCsvPreview(writeFile(bytes), options, columns, 10, nullptr));
+        QCOMPARE(columns.value(1).sampleEntries(), (QStringList{"Müller", QString(QChar::ReplacementCharacter)}));
+        columns.clear();
+        QVERIFY(!reader.readCsvPreview(QStringLiteral("/nonexistent/a.csv"), options, columns, 10, nullptr));
+        QVERIFY(columns.isEmpty());
+    }
+
     // Progress: the size once, then a few positions, the last the size.
     void progress()
     {

@@ -1,10 +1,9 @@
 #include "TestMain.h"
 
 #include "profiles/OV_DefinedConstValuesModel.h"
+#include "profiles/OV_ImportColumnDrag.h"
 #include "profiles/OV_ImportColumnModel.h"
 
-#include <QDataStream>
-#include <QJsonArray>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,13 +24,14 @@ class TestImportColumnModel : public QObject
         return c;
     }
 
+    // The rows a drop takes from the drag, which must be of that format.
     static QList<OV_ImportColumnDef> dropped(const QMimeData *mime, const QString &type)
     {
-        QByteArray bytes = mime->data(type);
-        QDataStream stream(&bytes, QIODevice::ReadOnly);
-        QVariantList list;
-        stream >> list;
-        return OV_ImportColumnDef::listFromJson(QJsonArray::fromVariantList(list));
+        QList<OV_ImportColumnDef> rows;
+        QString format;
+        if (!OV_ImportColumnDrag::read(mime, &rows, &format) || format != type)
+            return {};
+        return rows;
     }
 
 private slots:

@@ -1,0 +1,7 @@
+#include "core/OV_DragTable.h"
+
+const QUuid &OV_DragKeys::processKey()
+{
+    static const QUuid key = QUuid::createUuid();
+    return key;
+}
