@@ -27,7 +27,7 @@
 #include "gui/profileeditors/FormMappingProfileEntry.h"
 #include "gui/profileeditors/FormMappingProfiles.h"
 #include "gui/profileeditors/ImportMappingDeleteDialog.h"
-#include "gui/profileeditors/ImportMappingEditorSeam.h"
+#include "gui/profileeditors/FormEditImportMapping.h"
 #include "gui/profileeditors/ImportProfileDialog.h"
 #include "models/OV_MappingController.h"
 #include "profiles/OV_ImportProfileStore.h"
@@ -689,8 +689,7 @@ private Q_SLOTS:
         form->entryWidgets().first()->findChild<QPushButton *>(QStringLiteral("btCreateMapping"))->click();
         auto *stack = dialog->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
         QCOMPARE(stack->currentWidget(), dialog->mappingEditor());
-        dialog->mappingEditor()->findChild<QDialogButtonBox *>(QStringLiteral("editorButtons"))
-            ->button(QDialogButtonBox::Save)->click();
+        dialog->mappingEditor()->findChild<QPushButton *>(QStringLiteral("btSave"))->click();
         QCOMPARE(stack->currentWidget(), form);
         QCOMPARE(answers.boxes, QStringList{QStringLiteral("Mapping saved|Successfully saved mapping!")});
         closeDialog(dialog);

@@ -5,7 +5,7 @@
 #include "db/tables/OV_Mapping_Db_Object.h"
 #include "gui/profileeditors/EditNameDescDialog.h"
 #include "gui/profileeditors/FormMappingProfiles.h"
-#include "gui/profileeditors/ImportMappingEditorSeam.h"
+#include "gui/profileeditors/FormEditImportMapping.h"
 #include "models/OV_MappingController.h"
 
 #include "ui_ImportProfileDialog.h"
@@ -19,7 +19,7 @@ ImportProfileDialog::ImportProfileDialog(const ProfileEditorContext &context, QW
     ui->setupUi(this);
     m_profiles = new FormMappingProfiles(m_context, this);
     m_profiles->setObjectName(QStringLiteral("mappingProfiles"));
-    m_editor = createImportMappingEditor(this);
+    m_editor = new FormEditImportMapping(this);
     ui->stackedWidget->addWidget(m_profiles);
     ui->stackedWidget->addWidget(m_editor);
     ui->stackedWidget->setCurrentWidget(m_profiles);
@@ -27,7 +27,7 @@ ImportProfileDialog::ImportProfileDialog(const ProfileEditorContext &context, QW
     connect(m_profiles, &FormMappingProfiles::createMapping, this, &ImportProfileDialog::createMapping);
     connect(m_profiles, &FormMappingProfiles::editMapping, this, &ImportProfileDialog::editMapping);
     connect(m_profiles, &FormMappingProfiles::duplicateMapping, this, &ImportProfileDialog::duplicateMapping);
-    connect(m_editor, &ImportMappingEditorPage::editingFinished, this, &ImportProfileDialog::editingFinished);
+    connect(m_editor, &FormEditImportMapping::editingFinished, this, &ImportProfileDialog::editingFinished);
     // The profiles page's "Close" closes the whole window.
     if (auto *close = m_profiles->findChild<QPushButton *>(QStringLiteral("pushButton")))
         connect(close, &QPushButton::clicked, this, &ImportProfileDialog::on_pushButton_clicked);

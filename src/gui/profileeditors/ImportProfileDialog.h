@@ -7,7 +7,7 @@
 #include <QUuid>
 
 class FormMappingProfiles;
-class ImportMappingEditorPage;
+class FormEditImportMapping;
 
 namespace Ui {
 class ImportProfileDialog;
@@ -24,7 +24,7 @@ public:
     ~ImportProfileDialog() override;
 
     FormMappingProfiles *profilesForm() const { return m_profiles; }
-    ImportMappingEditorPage *mappingEditor() const { return m_editor; }
+    FormEditImportMapping *mappingEditor() const { return m_editor; }
     // The mapping name proposed for a new mapping of the entry.
     QString proposedMappingName(const QUuid &profileEntryId);
     bool mappingNameExists(const QString &name);
@@ -43,7 +43,7 @@ private:
     Ui::ImportProfileDialog *ui;
     ProfileEditorContext m_context;
     FormMappingProfiles *m_profiles = nullptr;
-    ImportMappingEditorPage *m_editor = nullptr;
+    FormEditImportMapping *m_editor = nullptr;
     QPersistentModelIndex m_editedIndex;
     QUuid m_currentEntryId;
 };
