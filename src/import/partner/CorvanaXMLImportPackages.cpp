@@ -1,0 +1,391 @@
+// Packages of a partner document: the base article's logistics data, one
+// package article per further package with its measures, the links of each
+// level to the next smaller one and the GS1 packaging type.
+#include "import/partner/CorvanaXMLImport.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/OV_ImportError.h"
+#include "core/items/Orvelo_Artikel.h"
+
+#include <QCoreApplication>
+#include <QDomElement>
+
+#include <exception>
+#include <memory>
+
+namespace {
+namespace corvanapack {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CorvanaXMLImport", text);
+}
+
+QString caught(const std::exception &e)
+{
+    return QString::fromLocal8Bit(e.what()).isEmpty() ? tr("Unknown exception") : tr(e.what());
+}
+
+struct Measure
+{
+    const char *code;
+    const char *value;
+    const char *unit;
+};
+
+const Measure measures[] = {
+    {"LN", "PackageEALength", "PackageUOMLength"},       {"HT", "PackageHeight", "PackageUOMHeight"},
+    {"WD", "PackageWidth", "PackageUOMWidth"},           {"AAA", "PackageNetWeight", "PackageUOMNetWeight"},
+    {"VOL", "PackageVolume", "PackageUOMVolume"},        {"AAB", "PackageGrossWeight", "PackageUOMGrossWeight"},
+};
+
+const QString pieces = QStringLiteral("PCE");
+
+QString textOf(const Orvelo_Artikel &article, const char *field)
+{
+    return article.value(QLatin1String(field)).toString();
+}
+
+// The n-th article (from 1) whose VERPACKUNGSART is type; -1 when none.
+qsizetype nthOfType(const QList<Orvelo_Artikel> &articles, const QString &type, int n)
+{
+    int seen = 0;
+    for (qsizetype i = 0; i < articles.size(); ++i)
+        if (textOf(articles.at(i), "VERPACKUNGSART") == type && ++seen == n)
+            return i;
+    return -1;
+}
+
+// The value of a code-list element (its key) or of a plain one (its text).
+QString codeOrText(const QDomElement &element)
+{
+    if (CorvanaXMLImport::hasCodeList(element))
+        return CorvanaXMLImport::codeKey(element);
+    const QString text = CorvanaXMLImport::childElementText(element, {});
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+} // namespace corvanapack
+} // namespace
+
+QString CorvanaXMLImport::packageTypeOf(const QDomElement &package)
+{
+    const QDomElement type = package.firstChildElement(QStringLiteral("PackageType"));
+    return type.isNull() ? QString() : codeKey(type).toUpper();
+}
+
+bool CorvanaXMLImport::clearBasePriceFlag(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors)
+{
+    try {
+        articles.first().setValue(QStringLiteral("GRUNDPREIS"), false);
+        return true;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), QStringLiteral("GRUNDPREIS"), articles.first().ean(),
+                                QStringLiteral("false"), true));
+        return false;
+    }
+}
+
+int CorvanaXMLImport::countPackageEan(const QString &ean)
+{
+    return ++m_packageEanCounter[ean];
+}
+
+QString CorvanaXMLImport::readBaseUnitQuantity(const QDomElement &item)
+{
+    QString quantity = QString(QLatin1String(""));
+    for (QDomElement package = item.firstChildElement(QStringLiteral("Package")); !package.isNull();
+         package = package.nextSiblingElement(QStringLiteral("Package"))) {
+        if (packageTypeOf(package) == QLatin1String("STA"))
+            quantity = childElementText(package, {QStringLiteral("PackageNbOfSTA")});
+    }
+    return quantity;
+}
+
+QString CorvanaXMLImport::packageTypeValue(const QDomElement &element, const QString &childName,
+                                           QList<OV_ImportError> &errors)
+{
+    QString value;
+    try {
+        value = corvanapack::codeOrText(element.firstChildElement(childName));
+        if (!value.isEmpty()) {
+            const auto found = m_mapping->packagesTypesMapping.constFind(value.toUpper());
+            if (found != m_mapping->packagesTypesMapping.cend())
+                value = found.value();
+        }
+        return value;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), childName, QString(), value, false));
+        return QString(QLatin1String(""));
+    }
+}
+
+QString CorvanaXMLImport::readDimension(const QDomElement &package, const QString &valueElement,
+                                        const QString &unitElement, const QString &measureCode,
+                                        const QString &packageEan, QList<OrveloItem> &rows,
+                                        QList<OV_ImportError> &errors)
+{
+    QString value;
+    try {
+        const QString text = childElementText(package, {valueElement});
+        if (text.isNull() || text.isEmpty() || text == QLatin1String("0"))
+            return QString(QLatin1String(""));
+        value = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+        std::unique_ptr<OrveloItem> row(OV_DataObjectManager::instance()->createItem(QStringLiteral("Dimension")));
+        if (!row)
+            return value;
+        // Through the conversion: a value the column cannot hold is an
+        // error here, not a failed write of the whole run.
+        const auto setField = [&](const QString &field, const QString &text) {
+            QVariant converted;
+            int fieldId = 0;
+            if (!convertFieldValue(text, converted, fieldId, *row, field, packageEan, errors))
+                return false;
+            row->setValue(fieldId, converted);
+            return true;
+        };
+        if (!setField(QStringLiteral("MASSWERT"), value))
+            return value;
+        const QDomElement unit = package.firstChildElement(unitElement);
+        if (!unit.isNull()) {
+            QString code;
+            if (hasCodeList(unit)) {
+                code = codeKey(unit);
+            } else {
+                code = childElementText(unit, {});
+                if (!code.isEmpty())
+                    code = m_tables.unitCodes.value(code.toLower(), code);
+            }
+            setField(QStringLiteral("MASSEINHEIT"), code);
+        }
+        setField(QStringLiteral("MASSANGABE"), measureCode);
+        for (const OrveloItem &existing : std::as_const(rows))
+            if (existing.isEqual(*row))
+                return value;
+        rows.append(*row);
+        return value;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), valueElement, packageEan, QString(), false));
+        return value;
+    }
+}
+
+void CorvanaXMLImport::fillPackageArticle(Orvelo_Artikel &article, const Orvelo_Artikel &base,
+                                          const QDomElement &package, QList<OV_ImportError> &errors)
+{
+    const QString ean = article.ean();
+    setConverted(article, QStringLiteral("ARTIKELNUMMERHST"), corvanapack::textOf(base, "ARTIKELNUMMERHST"), ean,
+                 errors);
+    setConverted(article, QStringLiteral("URSPRUNGSLAND"), corvanapack::textOf(base, "URSPRUNGSLAND"), ean, errors);
+    const QString tariff = corvanapack::textOf(base, "ZOLLTARIFNUMMER");
+    if (!tariff.isEmpty())
+        setConverted(article, QStringLiteral("ZOLLTARIFNUMMER"), tariff, ean, errors);
+    const QString count = cleanText(childElementText(package, {QStringLiteral("PackagesNbOfEa")}));
+    if (!count.isEmpty()) {
+        setConverted(article, QStringLiteral("FUELLMENGE"), count, ean, errors);
+        setConverted(article, QStringLiteral("FUELLMENGENEINHEIT"), corvanapack::pieces, ean, errors);
+        setConverted(article, QStringLiteral("UMVERPACKUNGANZAHL"), count, ean, errors);
+        setConverted(article, QStringLiteral("UMVERPACKUNGEINHEIT"), corvanapack::pieces, ean, errors);
+    }
+    setConverted(article, QStringLiteral("VERPACKUNGSART"),
+                 packageTypeValue(package, QStringLiteral("PackageType"), errors), ean, errors);
+    QString minimum = cleanText(childElementText(package, {QStringLiteral("PackageOrderQuantityMinimum")}));
+    if (minimum.isEmpty())
+        minimum = QStringLiteral("1");
+    setConverted(article, QStringLiteral("BESTELLMENGEMIN"), minimum, ean, errors);
+    setConverted(article, QStringLiteral("BESTELLMENGEMINEINHEIT"), corvanapack::pieces, ean, errors);
+    setConverted(article, QStringLiteral("UMVERPACKUNGEAN"), base.ean(), ean, errors);
+    article.setAssortmentId(m_assortmentId);
+}
+
+void CorvanaXMLImport::fillBaseFromPackage(Orvelo_Artikel &base, const QDomElement &item, const QDomElement &package,
+                                           QList<OV_ImportError> &errors)
+{
+    const QString ean = base.ean();
+    QString quantity = cleanText(readBaseUnitQuantity(item));
+    if (quantity.isEmpty())
+        quantity = childElementText(package, {QStringLiteral("PackagesNbOfEa")});
+    if (!quantity.isEmpty()) {
+        setConverted(base, QStringLiteral("FUELLMENGE"), quantity, ean, errors);
+        setConverted(base, QStringLiteral("FUELLMENGENEINHEIT"), corvanapack::pieces, ean, errors);
+    }
+    setConverted(base, QStringLiteral("VERPACKUNGSART"),
+                 packageTypeValue(package, QStringLiteral("PackageType"), errors), ean, errors);
+}
+
+bool CorvanaXMLImport::readPackageData(const QDomElement &item, QList<Orvelo_Artikel> &articles,
+                                       QList<OV_ImportError> &errors)
+{
+    const QDomElement packages = item.firstChildElement(QStringLiteral("Packages"));
+    if (packages.isNull()) {
+        errors.append(itemError(17, corvanapack::tr("No Packages found."), QStringLiteral("Packages"), QString(),
+                                QString(), true));
+        return false;
+    }
+    QString packageEan;
+    try {
+        int basePackages = 0;
+        for (QDomElement package = packages.firstChildElement(QStringLiteral("Package")); !package.isNull();
+             package = package.nextSiblingElement(QStringLiteral("Package"))) {
+            const QString type = packageTypeOf(package);
+            packageEan = childElementText(package, {QStringLiteral("PackageEAN")});
+            if (packageEan.isEmpty())
+                continue;
+            const bool known = m_mapping->packagesHierarchieMapping.contains(type);
+            if (packageEan == m_itemEan) {
+                if (++basePackages > 1)
+                    continue;
+                if (!known) {
+                    errors.append(itemError(17, corvanapack::tr("BasisArticle packageType not found in "),
+                                            QStringLiteral("Package"), packageEan, QString(), true));
+                    return false;
+                }
+            } else if (!known) {
+                continue;
+            }
+            if (type == QLatin1String("STA") || type == QLatin1String("LR"))
+                continue;
+            if (countPackageEan(packageEan) > 1)
+                continue;
+            QList<OrveloItem> rows;
+            for (const corvanapack::Measure &measure : corvanapack::measures)
+                readDimension(package, QLatin1String(measure.value), QLatin1String(measure.unit),
+                              QLatin1String(measure.code), packageEan, rows, errors);
+            if (rows.isEmpty())
+                continue;
+            Orvelo_Artikel &base = articles.first();
+            if (packageEan != base.ean()) {
+                Orvelo_Artikel article;
+                article.setEan(packageEan);
+                article.setId(QUuid::createUuid());
+                fillPackageArticle(article, base, package, errors);
+                article.setList(rows.first().dataDefNo(), rows);
+                OrveloItem::assignNewIds(article);
+                articles.append(article);
+            } else {
+                fillBaseFromPackage(base, item, package, errors);
+                base.appendList(rows.first().dataDefNo(), rows);
+                OrveloItem::assignNewIds(base);
+            }
+        }
+        return true;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), QStringLiteral("Package"), packageEan, QString(),
+                                packageEan == articles.first().ean()));
+        return false;
+    }
+}
+
+QString CorvanaXMLImport::eanOfPackageType(const QList<Orvelo_Artikel> &articles, const QString &type)
+{
+    const qsizetype i = corvanapack::nthOfType(articles, type, 1);
+    return i < 0 ? QString() : articles.at(i).ean();
+}
+
+QString CorvanaXMLImport::packageCountOfType(const QList<Orvelo_Artikel> &articles, const QString &type, int n)
+{
+    const qsizetype i = corvanapack::nthOfType(articles, type, n);
+    return i < 0 ? QString() : corvanapack::textOf(articles.at(i), "UMVERPACKUNGANZAHL");
+}
+
+QString CorvanaXMLImport::unitsPerPackage(const QList<Orvelo_Artikel> &articles, const QString &type, int n,
+                                          const QString &divisor)
+{
+    const qsizetype i = corvanapack::nthOfType(articles, type, n);
+    if (i < 0)
+        return QString();
+    bool ok = false;
+    const qlonglong by = divisor.toLongLong(&ok, 10);
+    if (!ok)
+        return QString();
+    const QString text = corvanapack::textOf(articles.at(i), type == QLatin1String("NE") ? "FUELLMENGE"
+                                                                                          : "UMVERPACKUNGANZAHL");
+    qlonglong quantity = 0;
+    if (!text.isEmpty()) {
+        quantity = text.toLongLong(&ok, 10);
+        if (!ok)
+            return QString();
+    }
+    return QString::number(by != 0 ? quantity / by : quantity);
+}
+
+bool CorvanaXMLImport::setPackagingInfos(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors)
+{
+    try {
+        for (Orvelo_Artikel &article : articles) {
+            const QString type = corvanapack::textOf(article, "VERPACKUNGSART");
+            QString lower;
+            QString count;
+            const auto ownCount = [&] {
+                lower = articles.first().ean();
+                count = corvanapack::textOf(article, "UMVERPACKUNGANZAHL");
+            };
+            if (type == QLatin1String("PK")) {
+                lower = eanOfPackageType(articles, QStringLiteral("NE"));
+                count = unitsPerPackage(articles, QStringLiteral("PK"), 1, QStringLiteral("1"));
+            } else if (type == QLatin1String("CT")) {
+                lower = eanOfPackageType(articles, QStringLiteral("PK"));
+                if (!lower.isEmpty())
+                    count = unitsPerPackage(articles, QStringLiteral("CT"), 1,
+                                            packageCountOfType(articles, QStringLiteral("PK"), 1));
+                else
+                    ownCount();
+            } else if (type == QLatin1String("PF")) {
+                lower = eanOfPackageType(articles, QStringLiteral("CT"));
+                if (!lower.isEmpty()) {
+                    count = unitsPerPackage(articles, QStringLiteral("PF"), 1,
+                                            packageCountOfType(articles, QStringLiteral("CT"), 1));
+                } else {
+                    lower = eanOfPackageType(articles, QStringLiteral("PK"));
+                    if (!lower.isEmpty())
+                        count = unitsPerPackage(articles, QStringLiteral("PF"), 1,
+                                                packageCountOfType(articles, QStringLiteral("PK"), 1));
+                    else
+                        ownCount();
+                }
+            } else {
+                continue;
+            }
+            if (lower.isEmpty() || count.isEmpty())
+                continue;
+            const QString ean = article.ean();
+            setConverted(article, QStringLiteral("UMVERPACKUNGEANSINFOS"), lower, ean, errors);
+            setConverted(article, QStringLiteral("UMVERPACKUNGANZAHLSINFOS"), count, ean, errors);
+            setConverted(article, QStringLiteral("UMVERPACKUNGEINHEITSINFOS"), corvanapack::pieces, ean, errors);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), QStringLiteral("Package"), articles.first().ean(),
+                                QString(), true));
+        return false;
+    }
+}
+
+bool CorvanaXMLImport::readPackages(const QDomElement &item, QList<Orvelo_Artikel> &articles,
+                                    QList<OV_ImportError> &errors)
+{
+    if (articles.isEmpty())
+        return true;
+    try {
+        QHash<QString, qsizetype> byEan;
+        for (qsizetype i = articles.size() - 1; i >= 0; --i)
+            byEan.insert(articles.at(i).ean(), i);
+        for (QDomElement packages = item.firstChildElement(QStringLiteral("Packages")); !packages.isNull();
+             packages = packages.nextSiblingElement(QStringLiteral("Packages"))) {
+            for (QDomElement package = packages.firstChildElement(QStringLiteral("Package")); !package.isNull();
+                 package = package.nextSiblingElement(QStringLiteral("Package"))) {
+                const QString ean = childElementText(package, {QStringLiteral("PackageEAN")});
+                const auto found = byEan.constFind(ean);
+                if (ean.isEmpty() || found == byEan.cend())
+                    continue;
+                setConverted(articles[found.value()], QStringLiteral("VERPACKUNGSART"),
+                             packageTypeValue(package, QStringLiteral("GS1PackagingTypeCode"), errors), ean, errors);
+            }
+        }
+        return true;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), QStringLiteral("VERPACKUNGSART"), articles.first().ean(),
+                                QString(), false));
+        return false;
+    }
+}
