@@ -412,6 +412,15 @@ private Q_SLOTS:
         QCOMPARE(text(pack, "BESTELLMENGEMIN").toDouble(), 1.0);
         QCOMPARE(text(pack, "UMVERPACKUNGEANSINFOS"), partnerdoc::kBaseEan);
         QCOMPARE(text(pack, "UMVERPACKUNGANZAHLSINFOS").toDouble(), 6.0);
+        // Units by package type: a plain rule, and a rule whose condition
+        // fails giving its default.
+        QCOMPARE(text(base, "ARTIKELEINHEIT"), QStringLiteral("PCE"));
+        QCOMPARE(text(pack, "ARTIKELEINHEIT"), QStringLiteral("PAK"));
+        QCOMPARE(text(carton, "ARTIKELEINHEIT"), QStringLiteral("KRT"));
+        // The pallet mark only for the rule's package type, by the measure text.
+        QCOMPARE(text(pack, "PALETTENKZ"), QStringLiteral("P1"));
+        QCOMPARE(base.value(QStringLiteral("PALETTENKZ")), QVariant());
+        QCOMPARE(carton.value(QStringLiteral("PALETTENKZ")), QVariant());
         QCOMPARE(text(carton, "BESTELLMENGEMIN").toDouble(), 2.0);
         QCOMPARE(text(carton, "UMVERPACKUNGEANSINFOS"), partnerdoc::kPackEan);
         QCOMPARE(text(carton, "UMVERPACKUNGANZAHLSINFOS").toDouble(), 4.0);

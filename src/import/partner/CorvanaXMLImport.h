@@ -9,8 +9,10 @@
 #include "import/partner/CorvanaImportTables.h"
 #include "import/partner/CorvanaMapping.h"
 
+#include <QDomElement>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -19,7 +21,6 @@
 #include <memory>
 
 class QByteArray;
-class QDomElement;
 class QDomNode;
 
 // What a read of a mapping file gave: the tables and, for a broken or
@@ -90,7 +91,11 @@ public:
     void setAssortmentId(const QUuid &id) { m_assortmentId = id; }
     void setFileName(const QString &name) { m_fileName = name; }
     void setDuplicateCheck(bool on) { m_duplicateCheck = on; }
-    void clearImportedKeys() { m_importedKeys.clear(); }
+    void clearImportedKeys()
+    {
+        m_importedKeys.clear();
+        m_importedKeySet.clear();
+    }
     void clearDuplicateRegister() { m_duplicateRegister.clear(); }
     QStringList importedKeys() const { return m_importedKeys; }
     // Product number -> file name -> the articles of that file.
@@ -151,6 +156,14 @@ public:
     static QString unitsPerPackage(const QList<Orvelo_Artikel> &articles, const QString &type, int n,
                                    const QString &divisor);
 
+    // ---- package-type values ----
+    // The pallet mark of the package type from its measures (measure key
+    // -> value text); false when nothing could be evaluated.
+    bool setPalletMark(Orvelo_Artikel &article, const QString &packageType, const QHash<QString, QString> &measures,
+                       QList<OV_ImportError> &errors);
+    // The article unit of the package type; empty when none.
+    QString productUnit(const QDomElement &item, const QString &packageType, QList<OV_ImportError> &errors);
+
 private:
     // Sets text on the article's field through the conversion; false when
     // it was refused (the error is recorded).
@@ -161,10 +174,19 @@ private:
     void addProtocol(int status, const QString &message, bool imported, QList<OV_ImportProtocol> &protocol);
     OV_ImportError itemError(int type, const QString &message, const QString &field, const QString &ean,
                              const QString &value, bool basic) const;
-    void fillPackageArticle(Orvelo_Artikel &article, const Orvelo_Artikel &base, const QDomElement &package,
+    // The values a package gives the article it becomes (or the base
+    // article), with its upper-case type and measure hash.
+    struct PackageValues
+    {
+        QDomElement item;
+        QDomElement package;
+        QString type;
+        QHash<QString, QString> measures;
+    };
+    void fillPackageArticle(Orvelo_Artikel &article, const Orvelo_Artikel &base, const PackageValues &values,
                             QList<OV_ImportError> &errors);
-    void fillBaseFromPackage(Orvelo_Artikel &base, const QDomElement &item, const QDomElement &package,
-                             QList<OV_ImportError> &errors);
+    void fillBaseFromPackage(Orvelo_Artikel &base, const PackageValues &values, QList<OV_ImportError> &errors);
+    void setTypeValues(Orvelo_Artikel &article, const PackageValues &values, QList<OV_ImportError> &errors);
     static QString packageTypeOf(const QDomElement &package);
 
     std::shared_ptr<const CorvanaMapping> m_mapping;
@@ -175,6 +197,7 @@ private:
     QHash<QString, int> m_packageEanCounter;
     QString m_fileName;
     QStringList m_importedKeys;
+    QSet<QString> m_importedKeySet;
     QHash<QString, QHash<QString, QList<Orvelo_Artikel>>> m_duplicateRegister;
     bool m_duplicateCheck = false;
 };

@@ -200,7 +200,9 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
             return false;
         addProtocol(0, QString(), true, protocol);
         const QString productNumber = articles.first().value(QStringLiteral("ARTIKELNUMMERHST")).toString();
-        m_importedKeys.append(articles.first().ean() + QLatin1Char('_') + productNumber);
+        const QString key = articles.first().ean() + QLatin1Char('_') + productNumber;
+        m_importedKeys.append(key);
+        m_importedKeySet.insert(key);
         if (m_duplicateCheck && !productNumber.isEmpty())
             m_duplicateRegister[productNumber].insert(QFileInfo(path).fileName(), articles);
         return true;

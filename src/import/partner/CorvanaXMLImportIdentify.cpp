@@ -133,7 +133,7 @@ bool CorvanaXMLImport::readItemIdentifiers(const QDomElement &item, QList<OV_Imp
         return false;
     }
     m_itemEan = ean;
-    if (m_importedKeys.contains(ean + QLatin1Char('_') + number)) {
+    if (m_importedKeySet.contains(ean + QLatin1Char('_') + number)) {
         report(2, 9,
                corvanaident::tr("Error while processing file. Article EAN: \"%1\" with Manufacturer Nr: \"%2\" is a "
                                 "duplicate.")

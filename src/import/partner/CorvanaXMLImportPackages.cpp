@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDomElement>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -170,8 +171,18 @@ QString CorvanaXMLImport::readDimension(const QDomElement &package, const QStrin
     }
 }
 
+void CorvanaXMLImport::setTypeValues(Orvelo_Artikel &article, const PackageValues &values,
+                                     QList<OV_ImportError> &errors)
+{
+    const QString ean = article.ean();
+    setConverted(article, QStringLiteral("VERPACKUNGSART"),
+                 packageTypeValue(values.package, QStringLiteral("PackageType"), errors), ean, errors);
+    setConverted(article, QStringLiteral("ARTIKELEINHEIT"), productUnit(values.item, values.type, errors), ean, errors);
+    setPalletMark(article, values.type, values.measures, errors);
+}
+
 void CorvanaXMLImport::fillPackageArticle(Orvelo_Artikel &article, const Orvelo_Artikel &base,
-                                          const QDomElement &package, QList<OV_ImportError> &errors)
+                                          const PackageValues &values, QList<OV_ImportError> &errors)
 {
     const QString ean = article.ean();
     setConverted(article, QStringLiteral("ARTIKELNUMMERHST"), corvanapack::textOf(base, "ARTIKELNUMMERHST"), ean,
@@ -180,16 +191,15 @@ void CorvanaXMLImport::fillPackageArticle(Orvelo_Artikel &article, const Orvelo_
     const QString tariff = corvanapack::textOf(base, "ZOLLTARIFNUMMER");
     if (!tariff.isEmpty())
         setConverted(article, QStringLiteral("ZOLLTARIFNUMMER"), tariff, ean, errors);
-    const QString count = cleanText(childElementText(package, {QStringLiteral("PackagesNbOfEa")}));
+    const QString count = cleanText(childElementText(values.package, {QStringLiteral("PackagesNbOfEa")}));
     if (!count.isEmpty()) {
         setConverted(article, QStringLiteral("FUELLMENGE"), count, ean, errors);
         setConverted(article, QStringLiteral("FUELLMENGENEINHEIT"), corvanapack::pieces, ean, errors);
         setConverted(article, QStringLiteral("UMVERPACKUNGANZAHL"), count, ean, errors);
         setConverted(article, QStringLiteral("UMVERPACKUNGEINHEIT"), corvanapack::pieces, ean, errors);
     }
-    setConverted(article, QStringLiteral("VERPACKUNGSART"),
-                 packageTypeValue(package, QStringLiteral("PackageType"), errors), ean, errors);
-    QString minimum = cleanText(childElementText(package, {QStringLiteral("PackageOrderQuantityMinimum")}));
+    setTypeValues(article, values, errors);
+    QString minimum = cleanText(childElementText(values.package, {QStringLiteral("PackageOrderQuantityMinimum")}));
     if (minimum.isEmpty())
         minimum = QStringLiteral("1");
     setConverted(article, QStringLiteral("BESTELLMENGEMIN"), minimum, ean, errors);
@@ -198,19 +208,89 @@ void CorvanaXMLImport::fillPackageArticle(Orvelo_Artikel &article, const Orvelo_
     article.setAssortmentId(m_assortmentId);
 }
 
-void CorvanaXMLImport::fillBaseFromPackage(Orvelo_Artikel &base, const QDomElement &item, const QDomElement &package,
+void CorvanaXMLImport::fillBaseFromPackage(Orvelo_Artikel &base, const PackageValues &values,
                                            QList<OV_ImportError> &errors)
 {
     const QString ean = base.ean();
-    QString quantity = cleanText(readBaseUnitQuantity(item));
+    QString quantity = cleanText(readBaseUnitQuantity(values.item));
     if (quantity.isEmpty())
-        quantity = childElementText(package, {QStringLiteral("PackagesNbOfEa")});
+        quantity = childElementText(values.package, {QStringLiteral("PackagesNbOfEa")});
     if (!quantity.isEmpty()) {
         setConverted(base, QStringLiteral("FUELLMENGE"), quantity, ean, errors);
         setConverted(base, QStringLiteral("FUELLMENGENEINHEIT"), corvanapack::pieces, ean, errors);
     }
-    setConverted(base, QStringLiteral("VERPACKUNGSART"),
-                 packageTypeValue(package, QStringLiteral("PackageType"), errors), ean, errors);
+    setTypeValues(base, values, errors);
+}
+
+bool CorvanaXMLImport::setPalletMark(Orvelo_Artikel &article, const QString &packageType,
+                                     const QHash<QString, QString> &measures, QList<OV_ImportError> &errors)
+{
+    const QString field = QStringLiteral("PALETTENKZ");
+    if (measures.isEmpty() || m_mapping->palletMarkMapping.isEmpty()) {
+        errors.append(itemError(12,
+                                measures.isEmpty() ? corvanapack::tr("Dimension Hash in function setPalletMark() is empty")
+                                                   : corvanapack::tr("setPalletMark(): pallet mark mapping is empty."),
+                                field, article.ean(), QString(), false));
+        return false;
+    }
+    try {
+        bool useDefault = true;
+        QString destination;
+        QString defaultValue;
+        for (const PalletMarkRule &rule : m_mapping->palletMarkMapping) {
+            destination = rule.destinationField;
+            defaultValue = rule.defaultValue;
+            if (rule.packageType != packageType) {
+                useDefault = false;
+                continue;
+            }
+            useDefault = true;
+            for (const PalletMarkValue &mark : rule.values) {
+                const bool holds = std::all_of(mark.conditions.cbegin(), mark.conditions.cend(),
+                                               [&measures](const FieldCondition &condition) {
+                                                   const auto found = measures.constFind(condition.field);
+                                                   return !condition.field.isEmpty() && found != measures.cend()
+                                                          && condition.values.contains(found.value());
+                                               });
+                if (holds) {
+                    article.setValue(destination, mark.value);
+                    return true;
+                }
+            }
+        }
+        if (!destination.isEmpty() && useDefault)
+            article.setValue(destination, defaultValue);
+        return true;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), field, article.ean(), QString(), false));
+        return false;
+    }
+}
+
+QString CorvanaXMLImport::productUnit(const QDomElement &item, const QString &packageType,
+                                      QList<OV_ImportError> &errors)
+{
+    const auto found = m_mapping->productUnitMapping.constFind(packageType);
+    if (packageType.isEmpty() || found == m_mapping->productUnitMapping.cend())
+        return QString();
+    const ProductUnitRule &rule = found.value();
+    try {
+        if (rule.conditions.isEmpty() && rule.defaultUnit.isEmpty())
+            return rule.productUnit;
+        if (rule.conditions.isEmpty() || rule.defaultUnit.isEmpty())
+            return QString();
+        for (const FieldCondition &condition : rule.conditions) {
+            const QDomElement element = item.firstChildElement(condition.field);
+            if (condition.field.isEmpty() || element.isNull())
+                continue;
+            if (!condition.values.contains(corvanapack::codeOrText(element)))
+                return rule.defaultUnit;
+        }
+        return rule.productUnit;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), QStringLiteral("ARTIKELEINHEIT"), QString(), QString(), false));
+        return QString();
+    }
 }
 
 bool CorvanaXMLImport::readPackageData(const QDomElement &item, QList<Orvelo_Artikel> &articles,
@@ -248,9 +328,11 @@ bool CorvanaXMLImport::readPackageData(const QDomElement &item, QList<Orvelo_Art
             if (countPackageEan(packageEan) > 1)
                 continue;
             QList<OrveloItem> rows;
+            PackageValues values{item, package, type, {}};
             for (const corvanapack::Measure &measure : corvanapack::measures)
-                readDimension(package, QLatin1String(measure.value), QLatin1String(measure.unit),
-                              QLatin1String(measure.code), packageEan, rows, errors);
+                values.measures.insert(QLatin1String(measure.value),
+                                       readDimension(package, QLatin1String(measure.value), QLatin1String(measure.unit),
+                                                     QLatin1String(measure.code), packageEan, rows, errors));
             if (rows.isEmpty())
                 continue;
             Orvelo_Artikel &base = articles.first();
@@ -258,12 +340,12 @@ bool CorvanaXMLImport::readPackageData(const QDomElement &item, QList<Orvelo_Art
                 Orvelo_Artikel article;
                 article.setEan(packageEan);
                 article.setId(QUuid::createUuid());
-                fillPackageArticle(article, base, package, errors);
+                fillPackageArticle(article, base, values, errors);
                 article.setList(rows.first().dataDefNo(), rows);
                 OrveloItem::assignNewIds(article);
                 articles.append(article);
             } else {
-                fillBaseFromPackage(base, item, package, errors);
+                fillBaseFromPackage(base, values, errors);
                 base.appendList(rows.first().dataDefNo(), rows);
                 OrveloItem::assignNewIds(base);
             }
