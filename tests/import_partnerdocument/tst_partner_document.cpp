@@ -534,10 +534,14 @@ private Q_SLOTS:
                                   .arg(quote("UMVERPACKUNGANZAHLSINFOS"), quote("Article"), quote("EAN"));
         QCOMPARE(db.scalar(infos, {partnerdoc::kCaseEan}).toDouble(), 4.0);
 
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        const int dimensionHistory = db.count(QStringLiteral("Dimensionshistory"));
         auto again = runPartner({path});
         QCOMPARE(again->jobErrorCount(), 1);
         QCOMPARE(poolArticles(), 3);
         QCOMPARE(db.count(QStringLiteral("Dimensions")), 6);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(db.count(QStringLiteral("Dimensionshistory")), dimensionHistory);
     }
 
     // A write that fails in the finish leaves none of the run's articles
