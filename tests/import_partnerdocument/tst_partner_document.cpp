@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_MappingList.h"
 #include "db/dialect/OV_SqlDialect.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +216,9 @@ private Q_SLOTS:
             problem = ImportTables::create(db);
         CorvanaXMLImport::setMappingFilePath(partnerdoc::dataFile("iv.json"));
         QCOMPARE(CorvanaXMLImport::loadMapping(), QStringList());
+        OV_MappingList countries = OV_MappingList::forName(QStringLiteral("country"));
+        if (countries.idOf(QStringLiteral("DE")) < 0)
+            countries.addEntry(276, QStringLiteral("DE"));
     }
 
     void init()
@@ -422,10 +429,73 @@ private Q_SLOTS:
         QCOMPARE(base.value(QStringLiteral("PALETTENKZ")), QVariant());
         QCOMPARE(carton.value(QStringLiteral("PALETTENKZ")), QVariant());
         QCOMPARE(text(carton, "BESTELLMENGEMIN").toDouble(), 2.0);
+        // The UNSPSC class and the mapping file's contact on the base article only.
+        const QList<OrveloItem> classes = base.list(QStringLiteral("Classification"));
+        QCOMPARE(classes.size(), 1);
+        QCOMPARE(classes.first().value(QStringLiteral("System")).toString(), QStringLiteral("UNSPSC"));
+        QCOMPARE(classes.first().value(QStringLiteral("GroupId")).toString(), QStringLiteral("27112700"));
+        const QList<OrveloItem> contacts = base.list(QStringLiteral("TradeItemContactInformationList"));
+        QCOMPARE(contacts.size(), 1);
+        QCOMPARE(contacts.first().value(QStringLiteral("Name")).toString(), QStringLiteral("Kundendienst Süd"));
+        QCOMPARE(contacts.first().value(QStringLiteral("ORVType")).toString(), QStringLiteral("CXC"));
+        const QList<OrveloItem> addresses = contacts.first().list(QStringLiteral("ContactAddressList"));
+        QCOMPARE(addresses.size(), 1);
+        QCOMPARE(addresses.first().value(QStringLiteral("city")).toString(), QStringLiteral("München"));
+        QCOMPARE(addresses.first().value(QStringLiteral("countryCodeId")).toInt(),
+                 OV_MappingList::forName(QStringLiteral("country")).idOf(QStringLiteral("DE")));
+        QStringList channels;
+        for (const OrveloItem &c : contacts.first().list(QStringLiteral("CommunicationChannelList")))
+            channels.append(c.value(QStringLiteral("communicationChannelCode")).toString() + QLatin1Char('=')
+                            + c.value(QStringLiteral("communicationValue")).toString());
+        QCOMPARE(channels, (QStringList{QStringLiteral("TELEPHONE=+49 89 1234"),
+                                        QStringLiteral("EMAIL=service@example.org")}));
+        QVERIFY(pack.list(QStringLiteral("TradeItemContactInformationList")).isEmpty());
         QCOMPARE(text(carton, "UMVERPACKUNGEANSINFOS"), partnerdoc::kPackEan);
         QCOMPARE(text(carton, "UMVERPACKUNGANZAHLSINFOS").toDouble(), 4.0);
         // The GS1 code "CASE" maps to "CT" after the links were set.
         QCOMPARE(text(carton, "VERPACKUNGSART"), QStringLiteral("CT"));
+    }
+
+    // A contact whose country is not in the country list is left out with
+    // an error; the article is still imported.
+    void contactCountry_data()
+    {
+        QTest::addColumn<QJsonValue>("country");
+        QTest::addColumn<int>("contacts");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("known") << QJsonValue(QStringLiteral("DE")) << 1 << QString();
+        QTest::newRow("unknown") << QJsonValue(QStringLiteral("QQ")) << 0
+                                 << QStringLiteral("Country code \"QQ\" of a contact is not in the country list; the "
+                                                   "contact is not added.");
+        QTest::newRow("a number: read as the empty text")
+            << QJsonValue(276) << 0
+            << QStringLiteral("Country code \"\" of a contact is not in the country list; the contact is not added.");
+    }
+
+    void contactCountry()
+    {
+        QFETCH(QJsonValue, country);
+        QFETCH(int, contacts);
+        QFETCH(QString, error);
+        QJsonObject root = QJsonDocument::fromJson(partnerdoc::readData("iv.json")).object();
+        QJsonArray trade = root.value(QStringLiteral("TradeItemMapping")).toArray();
+        QJsonObject element = trade.first().toObject();
+        QJsonObject info = element.value(QStringLiteral("tradeItemContactInformation")).toObject();
+        QJsonObject address = info.value(QStringLiteral("contactAddress")).toObject();
+        address.insert(QStringLiteral("countryCode"), country);
+        info.insert(QStringLiteral("contactAddress"), address);
+        element.insert(QStringLiteral("tradeItemContactInformation"), info);
+        trade.replace(0, element);
+        root.insert(QStringLiteral("TradeItemMapping"), trade);
+        CorvanaXMLImport importer(std::make_shared<const CorvanaMapping>(CorvanaMapping::fromDocument(root)));
+        const partnerdoc::FileResult result =
+            partnerdoc::importPath(importer, write(QStringLiteral("k.xml"), partnerdoc::plainDocument()));
+        QVERIFY(result.imported);
+        QCOMPARE(result.articles.first().list(QStringLiteral("TradeItemContactInformationList")).size(), contacts);
+        QStringList messages;
+        for (const OV_ImportError &e : result.errors)
+            messages.append(e.message());
+        QCOMPARE(messages, error.isEmpty() ? QStringList() : QStringList{error});
     }
 
     // Hostile documents are refused before a DOM is built: status 3, no

@@ -5,6 +5,7 @@
 
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_MappingList.h"
 #include "core/items/OV_ImportError.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "import/OV_ImportLogRows.h"
@@ -15,6 +16,8 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -60,6 +63,67 @@ void setOnAll(QList<Orvelo_Artikel> &articles, const QString &field, const QStri
         text = fallback;
     for (Orvelo_Artikel &article : articles)
         article.setValue(field, text);
+}
+
+// A JSON value that is not a string reads as the empty text.
+QString jsonText(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString(QLatin1String(""));
+}
+
+std::unique_ptr<OrveloItem> newItem(const char *dataDefId)
+{
+    return std::unique_ptr<OrveloItem>(OV_DataObjectManager::instance()->createItem(QLatin1String(dataDefId)));
+}
+
+void addTo(OrveloItem &owner, const char *dataDefId, OrveloItem *entry)
+{
+    owner.addToListSequenced(OV_DataObjectManager::instance()->dataDefNo(QLatin1String(dataDefId)), entry);
+}
+
+// The contact of one TradeItemMapping element, with its address and
+// communication channels; none without the data definitions, and none with
+// the reason in *unknownCountry when its country code is not in the
+// country list (a contact address needs one, or the whole article fails
+// the worker's check).
+std::unique_ptr<OrveloItem> contactOf(const QJsonObject &element, QString *unknownCountry)
+{
+    const QJsonObject info = element.value(QLatin1String("tradeItemContactInformation")).toObject();
+    std::unique_ptr<OrveloItem> contact = newItem("TradeItemContactInformationList");
+    std::unique_ptr<OrveloItem> address = newItem("ContactAddressList");
+    if (!contact || !address)
+        return nullptr;
+    contact->setValue(QStringLiteral("ORVType"), jsonText(info.value(QLatin1String("contactTypeCode")).toObject(), "code"));
+    contact->setValue(QStringLiteral("Name"), jsonText(info, "contactName"));
+    const QJsonObject place = info.value(QLatin1String("contactAddress")).toObject();
+    for (const char *key : {"streetAddressLine1", "postalCode", "city"})
+        address->setValue(QLatin1String(key), jsonText(place, key));
+    if (!place.value(QLatin1String("streetAddressLine2")).isNull())
+        address->setValue(QStringLiteral("streetAddressLine2"), jsonText(place, "streetAddressLine2"));
+    bool found = false;
+    const QString code = jsonText(place, "countryCode");
+    const int country = OV_MappingList::forName(QStringLiteral("country")).idOf(code, &found);
+    if (!found) {
+        *unknownCountry = code;
+        return nullptr;
+    }
+    address->setValue(QStringLiteral("countryCodeId"), country);
+    addTo(*contact, "ContactAddressList", address.get());
+    const QJsonArray channels = info.value(QLatin1String("targetMarketCommunicationChannel"))
+                                    .toObject()
+                                    .value(QLatin1String("communicationChannel"))
+                                    .toArray();
+    for (const QJsonValue &value : channels) {
+        std::unique_ptr<OrveloItem> channel = newItem("CommunicationChannelList");
+        if (!channel)
+            continue;
+        const QJsonObject object = value.toObject();
+        channel->setValue(QStringLiteral("communicationChannelCode"), jsonText(object, "communicationChannelCode"));
+        channel->setValue(QStringLiteral("communicationValue"), jsonText(object, "communicationValue"));
+        addTo(*contact, "CommunicationChannelList", channel.get());
+    }
+    return contact;
 }
 
 } // namespace corvanafile
@@ -237,6 +301,18 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     readPackages(item, articles, errors);
     corvanafile::setOnAll(articles, QStringLiteral("TEXT1"), QStringLiteral("missing text"));
     corvanafile::setOnAll(articles, QStringLiteral("HERSTELLER"), QStringLiteral("CORVANA"));
+    for (const QJsonValue &element : m_mapping->tradeItemMapping) {
+        QString unknownCountry;
+        std::unique_ptr<OrveloItem> contact = corvanafile::contactOf(element.toObject(), &unknownCountry);
+        if (contact)
+            corvanafile::addTo(articles.first(), "TradeItemContactInformationList", contact.get());
+        else if (!unknownCountry.isNull())
+            errors.append(itemError(17,
+                                    corvanafile::tr("Country code \"%1\" of a contact is not in the country list; the "
+                                                    "contact is not added.")
+                                        .arg(unknownCountry),
+                                    QStringLiteral("countryCode"), articles.first().ean(), unknownCountry, true));
+    }
     return true;
 }
 
