@@ -259,6 +259,14 @@ private Q_SLOTS:
         QTest::newRow("EAN in CDATA")
             << document(QStringLiteral("<![CDATA[%1]]>").arg(ean), QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}})
             << true << 0 << QString() << -1;
+        // Whitespace-only text around a CDATA section is dropped with the DOM.
+        QTest::newRow("CDATA after indentation")
+            << document(QStringLiteral("\n    <![CDATA[%1]]>\n  ").arg(ean), QStringLiteral("\n    <![CDATA[HS-1]]>\n  "),
+                        {{ean, ea, QStringLiteral("1")}})
+            << true << 0 << QString() << -1;
+        QTest::newRow("EAN behind a comment")
+            << document(QStringLiteral("<!-- GTIN -->%1").arg(ean), QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}})
+            << false << 6 << QStringLiteral("Error while processing file. Article EAN: \"\"") << -1;
         QTest::newRow("bad check digit")
             << partnerdoc::plainDocument(QStringLiteral("4012345000017")) << false << 1
             << QStringLiteral("Error while processing file. Article EAN: \"4012345000017\" is not valid. File not imported.")
