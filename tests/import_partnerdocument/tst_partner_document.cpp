@@ -128,6 +128,17 @@ QStringList dimensionsOf(const Orvelo_Artikel &article)
     return rows;
 }
 
+// "Key=Value1" of the article's key-value rows.
+QStringList keyValuesOf(const Orvelo_Artikel &article)
+{
+    QStringList rows;
+    for (const OrveloItem &row : article.list(QStringLiteral("KeyValues")))
+        rows.append(row.value(QStringLiteral("Key")).toString() + QLatin1Char('=')
+                    + row.value(QStringLiteral("Value1")).toString());
+    rows.sort();
+    return rows;
+}
+
 } // namespace partnerdoc
 } // namespace
 
@@ -432,6 +443,14 @@ private Q_SLOTS:
         QCOMPARE(text(base, "ARTIKELEINHEIT"), QStringLiteral("PCE"));
         QCOMPARE(text(pack, "ARTIKELEINHEIT"), QStringLiteral("PAK"));
         QCOMPARE(text(carton, "ARTIKELEINHEIT"), QStringLiteral("KRT"));
+        // Display key values by package type (a second condition of the same
+        // value matching, a default for all) and packaging conditions by unit.
+        QCOMPARE(partnerdoc::keyValuesOf(base), QStringList{QStringLiteral("hasDisplayReadyPackaging=false")});
+        QCOMPARE(partnerdoc::keyValuesOf(pack),
+                 (QStringList{QStringLiteral("Verpackung=Karton"), QStringLiteral("hasDisplayReadyPackaging=false")}));
+        QCOMPARE(partnerdoc::keyValuesOf(carton),
+                 (QStringList{QStringLiteral("DisplayTypeCode=FLOOR"), QStringLiteral("Verpackung=Karton"),
+                              QStringLiteral("hasDisplayReadyPackaging=false")}));
         // The pallet mark only for the rule's package type, by the measure text.
         QCOMPARE(text(pack, "PALETTENKZ"), QStringLiteral("P1"));
         QCOMPARE(base.value(QStringLiteral("PALETTENKZ")), QVariant());
@@ -608,6 +627,7 @@ private Q_SLOTS:
                                          quote("ArticleId"), quote("Id"), quote("EAN"), quote("MASSANGABE"));
         QCOMPARE(db.scalar(measure, {partnerdoc::kBaseEan, QStringLiteral("LN")}).toDouble(), 31.5);
         QCOMPARE(db.count(QStringLiteral("Dimensions")), 6);
+        QCOMPARE(db.count(QStringLiteral("KeyValues")), 6);
         const QString infos = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                   .arg(quote("UMVERPACKUNGANZAHLSINFOS"), quote("Article"), quote("EAN"));
         QCOMPARE(db.scalar(infos, {partnerdoc::kCaseEan}).toDouble(), 4.0);

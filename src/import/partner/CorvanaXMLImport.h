@@ -163,6 +163,17 @@ public:
                        QList<OV_ImportError> &errors);
     // The article unit of the package type; empty when none.
     QString productUnit(const QDomElement &item, const QString &packageType, QList<OV_ImportError> &errors);
+    // The display key values of the package type as KeyValues rows.
+    bool readDisplayPackaging(Orvelo_Artikel &article, const QDomElement &item, const QString &packageType,
+                              QList<OV_ImportError> &errors);
+    // A KeyValues row of the name, or none.
+    std::unique_ptr<OrveloItem> readDisplayKeyValue(const QDomElement &item, const QString &packageType,
+                                                    const QString &name, const QString &ean,
+                                                    QList<OV_ImportError> &errors);
+    // The packaging-condition rows of every article whose unit stands for
+    // one of a condition's package types.
+    void setPackagingConditions(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    QStringList productUnitsOfPackageTypes(const QStringList &packageTypes) const;
 
 private:
     // Sets text on the article's field through the conversion; false when
@@ -188,6 +199,9 @@ private:
     void fillBaseFromPackage(Orvelo_Artikel &base, const PackageValues &values, QList<OV_ImportError> &errors);
     void setTypeValues(Orvelo_Artikel &article, const PackageValues &values, QList<OV_ImportError> &errors);
     static QString packageTypeOf(const QDomElement &package);
+    // A KeyValues row: Key, LanguageId 1 and Value1 through the conversion.
+    std::unique_ptr<OrveloItem> keyValueRow(const QString &name, const QString &value, const QString &ean,
+                                            QList<OV_ImportError> &errors);
 
     std::shared_ptr<const CorvanaMapping> m_mapping;
     CorvanaImportTables m_tables;

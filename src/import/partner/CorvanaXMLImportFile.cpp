@@ -46,8 +46,7 @@ const char *const missingReaders[] = {
     "readMaterialStatusFlags", "readClassification",  "readKeywords",          "readUspKeyValues",
     "applyItemMappings",   "readDisplayLinkItems",    "readMarketingMessages", "readLabelDescriptions",
     "setStatus",           "readShipDateAndWarranty", "readBrandHierarchy",    "setAvailability",
-    "readSeasonality",     "readDangerousProduct",    "setPackagingConditions", "collectPackagesByBaseEan",
-    "productUnit",         "readDisplayPackaging",    "setPalletMark",         "applyGdsnMapping",
+    "readSeasonality",     "readDangerousProduct",    "collectPackagesByBaseEan", "applyGdsnMapping",
 };
 
 // The file's bytes, at most limit + 1 of them.
@@ -301,6 +300,7 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     readPackages(item, articles, errors);
     corvanafile::setOnAll(articles, QStringLiteral("TEXT1"), QStringLiteral("missing text"));
     corvanafile::setOnAll(articles, QStringLiteral("HERSTELLER"), QStringLiteral("CORVANA"));
+    setPackagingConditions(articles, errors);
     for (const QJsonValue &element : m_mapping->tradeItemMapping) {
         QString unknownCountry;
         std::unique_ptr<OrveloItem> contact = corvanafile::contactOf(element.toObject(), &unknownCountry);

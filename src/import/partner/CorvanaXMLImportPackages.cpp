@@ -66,6 +66,21 @@ QString codeOrText(const QDomElement &element)
     return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
+// A test of an item element: an empty field or an absent element passes.
+bool fieldTestPasses(const QDomElement &item, const FieldCondition &condition)
+{
+    if (condition.field.isEmpty())
+        return true;
+    const QDomElement element = item.firstChildElement(condition.field);
+    return element.isNull() || condition.values.contains(codeOrText(element));
+}
+
+bool allPass(const QDomElement &item, const QList<FieldCondition> &conditions)
+{
+    return std::all_of(conditions.cbegin(), conditions.cend(),
+                       [&item](const FieldCondition &c) { return fieldTestPasses(item, c); });
+}
+
 } // namespace corvanapack
 } // namespace
 
@@ -178,6 +193,7 @@ void CorvanaXMLImport::setTypeValues(Orvelo_Artikel &article, const PackageValue
     setConverted(article, QStringLiteral("VERPACKUNGSART"),
                  packageTypeValue(values.package, QStringLiteral("PackageType"), errors), ean, errors);
     setConverted(article, QStringLiteral("ARTIKELEINHEIT"), productUnit(values.item, values.type, errors), ean, errors);
+    readDisplayPackaging(article, values.item, values.type, errors);
     setPalletMark(article, values.type, values.measures, errors);
 }
 
@@ -279,17 +295,103 @@ QString CorvanaXMLImport::productUnit(const QDomElement &item, const QString &pa
             return rule.productUnit;
         if (rule.conditions.isEmpty() || rule.defaultUnit.isEmpty())
             return QString();
-        for (const FieldCondition &condition : rule.conditions) {
-            const QDomElement element = item.firstChildElement(condition.field);
-            if (condition.field.isEmpty() || element.isNull())
-                continue;
-            if (!condition.values.contains(corvanapack::codeOrText(element)))
-                return rule.defaultUnit;
-        }
-        return rule.productUnit;
+        return corvanapack::allPass(item, rule.conditions) ? rule.productUnit : rule.defaultUnit;
     } catch (const std::exception &e) {
         errors.append(itemError(17, corvanapack::caught(e), QStringLiteral("ARTIKELEINHEIT"), QString(), QString(), false));
         return QString();
+    }
+}
+
+std::unique_ptr<OrveloItem> CorvanaXMLImport::keyValueRow(const QString &name, const QString &value,
+                                                        const QString &ean, QList<OV_ImportError> &errors)
+{
+    std::unique_ptr<OrveloItem> row(OV_DataObjectManager::instance()->createItem(QStringLiteral("KeyValues")));
+    if (!row)
+        return row;
+    row->setValue(QStringLiteral("Key"), name);
+    row->setValue(QStringLiteral("LanguageId"), 1);
+    QVariant converted;
+    int fieldId = 0;
+    if (convertFieldValue(value, converted, fieldId, *row, QStringLiteral("Value1"), ean, errors))
+        row->setValue(fieldId, converted);
+    return row;
+}
+
+std::unique_ptr<OrveloItem> CorvanaXMLImport::readDisplayKeyValue(const QDomElement &item, const QString &packageType,
+                                                                const QString &name, const QString &ean,
+                                                                QList<OV_ImportError> &errors)
+{
+    const auto found = m_mapping->displayKeyValuesMapping.constFind(name);
+    if (name.isEmpty() || packageType.isEmpty() || found == m_mapping->displayKeyValuesMapping.cend())
+        return nullptr;
+    try {
+        const DisplayKeyValueRule &rule = found.value();
+        const QString type = packageType.toUpper();
+        for (const DisplayValue &value : rule.values) {
+            for (const PackageCondition &condition : value.conditions) {
+                if (condition.packageType.toUpper() == type && corvanapack::allPass(item, condition.fields))
+                    return keyValueRow(name, value.value, ean, errors);
+            }
+        }
+        if (!rule.defaultValue.isEmpty())
+            return keyValueRow(name, rule.defaultValue, ean, errors);
+        return nullptr;
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), name, ean, QString(), false));
+        return nullptr;
+    }
+}
+
+bool CorvanaXMLImport::readDisplayPackaging(Orvelo_Artikel &article, const QDomElement &item,
+                                            const QString &packageType, QList<OV_ImportError> &errors)
+{
+    for (const QString &name : {QStringLiteral("hasDisplayReadyPackaging"), QStringLiteral("DisplayTypeCode")}) {
+        std::unique_ptr<OrveloItem> row = readDisplayKeyValue(item, packageType, name, article.ean(), errors);
+        if (row)
+            article.addToListSequenced(row->dataDefNo(), row.get());
+    }
+    return true;
+}
+
+QStringList CorvanaXMLImport::productUnitsOfPackageTypes(const QStringList &packageTypes) const
+{
+    QStringList units;
+    for (const QString &given : packageTypes) {
+        const QString type = given.toUpper();
+        const auto found = m_mapping->productUnitMapping.constFind(type);
+        if (found == m_mapping->productUnitMapping.cend())
+            continue;
+        const ProductUnitRule &rule = found.value();
+        if (rule.productUnit == type)
+            units.append(type);
+        else
+            units.append((rule.defaultUnit.isEmpty() ? rule.productUnit : rule.defaultUnit).toUpper());
+    }
+    return units;
+}
+
+void CorvanaXMLImport::setPackagingConditions(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors)
+{
+    if (articles.isEmpty())
+        return;
+    try {
+        for (auto rule = m_mapping->packagingConditionsMapping.cbegin();
+             rule != m_mapping->packagingConditionsMapping.cend(); ++rule) {
+            for (const PackagingCondition &condition : rule.value().conditions) {
+                const QStringList units = productUnitsOfPackageTypes(condition.packageTypes);
+                for (Orvelo_Artikel &article : articles) {
+                    if (!units.contains(corvanapack::textOf(article, "ARTIKELEINHEIT")))
+                        continue;
+                    std::unique_ptr<OrveloItem> row =
+                        keyValueRow(rule.key(), condition.value, articles.first().ean(), errors);
+                    if (row)
+                        article.addToListSequenced(row->dataDefNo(), row.get());
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        errors.append(itemError(17, corvanapack::caught(e), QStringLiteral("packagingTermsAndConditionsCode"),
+                                articles.first().ean(), QString(), true));
     }
 }
 
