@@ -451,6 +451,25 @@ private Q_SLOTS:
         QCOMPARE(partnerdoc::keyValuesOf(carton),
                  (QStringList{QStringLiteral("DisplayTypeCode=FLOOR"), QStringLiteral("Verpackung=Karton"),
                               QStringLiteral("hasDisplayReadyPackaging=false")}));
+        // GDSN values: a value of every package that has the element, one
+        // only for its package type (the partner code of the system type),
+        // and flags by package type and item conditions.
+        QCOMPARE(text(pack, "PALETTENEINHEITEN").toDouble(), 2.0);
+        QCOMPARE(pack.value(QStringLiteral("PALETTENEINHEITENLAGEN")), QVariant());
+        QCOMPARE(text(carton, "PALETTENEINHEITENLAGEN").toDouble(), 3.0);
+        QCOMPARE(base.value(QStringLiteral("PALETTENEINHEITEN")), QVariant());
+        const QStringList flags{QStringLiteral("ARTIKELBASIS"), QStringLiteral("KONSUMENTENEINHEIT"),
+                                QStringLiteral("LIEFEREINHEIT"), QStringLiteral("FAKTURIEREINHEIT"),
+                                QStringLiteral("BESTELLEINHEIT")};
+        const auto flagsOf = [&flags](const Orvelo_Artikel &a) {
+            QString bits;
+            for (const QString &flag : flags)
+                bits += a.value(flag).toBool() ? QLatin1Char('1') : QLatin1Char('0');
+            return bits;
+        };
+        QCOMPARE(flagsOf(base), QStringLiteral("11010"));
+        QCOMPARE(flagsOf(pack), QStringLiteral("01001"));
+        QCOMPARE(flagsOf(carton), QStringLiteral("00101"));
         // The pallet mark only for the rule's package type, by the measure text.
         QCOMPARE(text(pack, "PALETTENKZ"), QStringLiteral("P1"));
         QCOMPARE(base.value(QStringLiteral("PALETTENKZ")), QVariant());
@@ -479,8 +498,8 @@ private Q_SLOTS:
         QVERIFY(pack.list(QStringLiteral("TradeItemContactInformationList")).isEmpty());
         QCOMPARE(text(carton, "UMVERPACKUNGEANSINFOS"), partnerdoc::kPackEan);
         QCOMPARE(text(carton, "UMVERPACKUNGANZAHLSINFOS").toDouble(), 4.0);
-        // The GS1 code "CASE" maps to "CT" after the links were set.
-        QCOMPARE(text(carton, "VERPACKUNGSART"), QStringLiteral("CT"));
+        // The GS1 code "bx" maps to "BOX" after the links were set from "CT".
+        QCOMPARE(text(carton, "VERPACKUNGSART"), QStringLiteral("BOX"));
     }
 
     // A contact whose country is not in the country list is left out with
@@ -523,6 +542,27 @@ private Q_SLOTS:
         for (const OV_ImportError &e : result.errors)
             messages.append(e.message());
         QCOMPARE(messages, error.isEmpty() ? QStringList() : QStringList{error});
+    }
+
+    // A package key the GDSN mapping lacks gives one error per package used.
+    void gdsnKeyMissing()
+    {
+        QJsonObject root = QJsonDocument::fromJson(partnerdoc::readData("iv.json")).object();
+        QJsonObject gdsn = root.value(QStringLiteral("GDSNMapping")).toObject();
+        QJsonArray flags = gdsn.value(QStringLiteral("BoolEntries")).toArray();
+        flags.removeLast();
+        gdsn.insert(QStringLiteral("BoolEntries"), flags);
+        root.insert(QStringLiteral("GDSNMapping"), gdsn);
+        CorvanaXMLImport importer(std::make_shared<const CorvanaMapping>(CorvanaMapping::fromDocument(root)));
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, partnerdoc::dataFile("article-packages.xml"));
+        QVERIFY(result.imported);
+        QStringList missing;
+        for (const OV_ImportError &e : result.errors)
+            if (e.errorType() == 8)
+                missing.append(e.ean() + QLatin1Char(' ') + e.message());
+        const QString message = QStringLiteral(" Source BESTELLEINHEIT not found in GDSNMapping");
+        QCOMPARE(missing, (QStringList{partnerdoc::kBaseEan + message, partnerdoc::kPackEan + message,
+                                       partnerdoc::kCaseEan + message}));
     }
 
     // Hostile documents are refused before a DOM is built: status 3, no

@@ -163,6 +163,10 @@ public:
                        QList<OV_ImportError> &errors);
     // The article unit of the package type; empty when none.
     QString productUnit(const QDomElement &item, const QString &packageType, QList<OV_ImportError> &errors);
+    // The GDSN entries of the key on the article; false when the key
+    // cannot be applied (an error names why).
+    bool applyGdsnMapping(Orvelo_Artikel &article, const QDomElement &item, const QDomNode &current,
+                          const QString &key, QList<OV_ImportError> &errors);
     // The display key values of the package type as KeyValues rows.
     bool readDisplayPackaging(Orvelo_Artikel &article, const QDomElement &item, const QString &packageType,
                               QList<OV_ImportError> &errors);
@@ -198,6 +202,7 @@ private:
                             QList<OV_ImportError> &errors);
     void fillBaseFromPackage(Orvelo_Artikel &base, const PackageValues &values, QList<OV_ImportError> &errors);
     void setTypeValues(Orvelo_Artikel &article, const PackageValues &values, QList<OV_ImportError> &errors);
+    void applyPackageGdsn(Orvelo_Artikel &article, const PackageValues &values, QList<OV_ImportError> &errors);
     static QString packageTypeOf(const QDomElement &package);
     // A KeyValues row: Key, LanguageId 1 and Value1 through the conversion.
     std::unique_ptr<OrveloItem> keyValueRow(const QString &name, const QString &value, const QString &ean,

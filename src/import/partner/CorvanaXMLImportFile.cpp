@@ -46,7 +46,7 @@ const char *const missingReaders[] = {
     "readMaterialStatusFlags", "readClassification",  "readKeywords",          "readUspKeyValues",
     "applyItemMappings",   "readDisplayLinkItems",    "readMarketingMessages", "readLabelDescriptions",
     "setStatus",           "readShipDateAndWarranty", "readBrandHierarchy",    "setAvailability",
-    "readSeasonality",     "readDangerousProduct",    "collectPackagesByBaseEan", "applyGdsnMapping",
+    "readSeasonality",     "readDangerousProduct",    "collectPackagesByBaseEan",
 };
 
 // The file's bytes, at most limit + 1 of them.

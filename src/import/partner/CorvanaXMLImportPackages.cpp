@@ -42,6 +42,12 @@ const Measure measures[] = {
 
 const QString pieces = QStringLiteral("PCE");
 
+// The GDSN keys applied to every package used, in this order.
+const char *const gdsnPackageKeys[] = {
+    "PackagequantityOfCompleteLayersContainedInATradeItem", "PackageQuantityOfTradeItemsContainedInACompleteLayer",
+    "ARTIKELBASIS", "KONSUMENTENEINHEIT", "LIEFEREINHEIT", "FAKTURIEREINHEIT", "BESTELLEINHEIT",
+};
+
 QString textOf(const Orvelo_Artikel &article, const char *field)
 {
     return article.value(QLatin1String(field)).toString();
@@ -197,6 +203,13 @@ void CorvanaXMLImport::setTypeValues(Orvelo_Artikel &article, const PackageValue
     setPalletMark(article, values.type, values.measures, errors);
 }
 
+void CorvanaXMLImport::applyPackageGdsn(Orvelo_Artikel &article, const PackageValues &values,
+                                        QList<OV_ImportError> &errors)
+{
+    for (const char *key : corvanapack::gdsnPackageKeys)
+        applyGdsnMapping(article, values.item, values.package, QLatin1String(key), errors);
+}
+
 void CorvanaXMLImport::fillPackageArticle(Orvelo_Artikel &article, const Orvelo_Artikel &base,
                                           const PackageValues &values, QList<OV_ImportError> &errors)
 {
@@ -220,6 +233,7 @@ void CorvanaXMLImport::fillPackageArticle(Orvelo_Artikel &article, const Orvelo_
         minimum = QStringLiteral("1");
     setConverted(article, QStringLiteral("BESTELLMENGEMIN"), minimum, ean, errors);
     setConverted(article, QStringLiteral("BESTELLMENGEMINEINHEIT"), corvanapack::pieces, ean, errors);
+    applyPackageGdsn(article, values, errors);
     setConverted(article, QStringLiteral("UMVERPACKUNGEAN"), base.ean(), ean, errors);
     article.setAssortmentId(m_assortmentId);
 }
@@ -236,6 +250,84 @@ void CorvanaXMLImport::fillBaseFromPackage(Orvelo_Artikel &base, const PackageVa
         setConverted(base, QStringLiteral("FUELLMENGENEINHEIT"), corvanapack::pieces, ean, errors);
     }
     setTypeValues(base, values, errors);
+    applyPackageGdsn(base, values, errors);
+}
+
+bool CorvanaXMLImport::applyGdsnMapping(Orvelo_Artikel &article, const QDomElement &item, const QDomNode &current,
+                                        const QString &key, QList<OV_ImportError> &errors)
+{
+    const QString ean = article.ean();
+    const auto fail = [&](const QString &message) {
+        errors.append(itemError(8, message, QStringLiteral("Package"), ean, QString(), false));
+    };
+    const auto &table = m_mapping->gdsnMapping;
+    const auto found = table.constFind(key);
+    if (table.isEmpty() || key.isEmpty() || found == table.cend() || found.value().isEmpty()) {
+        fail(table.isEmpty()            ? corvanapack::tr("GDSNMapping is empty")
+             : key.isEmpty()            ? corvanapack::tr("Source is empty")
+             : found == table.cend()    ? corvanapack::tr("Source %1 not found in GDSNMapping").arg(key)
+                                        : corvanapack::tr("Source %1 has no entries").arg(key));
+        return false;
+    }
+    // The partner code of the article's system package type.
+    QString type = corvanapack::textOf(article, "VERPACKUNGSART");
+    for (auto it = m_mapping->packagesTypesMapping.cbegin(); !type.isEmpty() && it != m_mapping->packagesTypesMapping.cend();
+         ++it) {
+        if (it.value() == type) {
+            type = it.key();
+            break;
+        }
+    }
+    QString destination;
+    bool lastWasBool = false;
+    bool result = false;
+    for (const CorvanaGdsnEntry &entry : found.value()) {
+        if (entry.isSourceDest()) {
+            const CorvanaGdsnSourceDestEntry sd = entry.sourceDestEntry();
+            lastWasBool = false;
+            destination = sd.destination;
+            if (destination.isEmpty()) {
+                fail(corvanapack::tr("Source %1 has no Destination").arg(key));
+                continue;
+            }
+            if (destination.contains(QLatin1Char('.')) || (!sd.packageTypes.isEmpty() && !sd.packageTypes.contains(type)))
+                continue;
+            const QString text = sd.constant.isEmpty() ? cleanText(childElementText(current, {key})) : cleanText(sd.constant);
+            if (!text.isEmpty())
+                setConverted(article, destination, text, ean, errors);
+            continue;
+        }
+        const CorvanaGdsnBoolEntry flag = entry.boolEntry();
+        lastWasBool = true;
+        destination = flag.destination;
+        if (destination.isEmpty()) {
+            fail(corvanapack::tr("Source %1 has no Destination").arg(key));
+            continue;
+        }
+        if (destination.contains(QLatin1Char('.')))
+            continue;
+        result = false;
+        if (flag.packageTypes.contains(type)) {
+            result = flag.conditions.isEmpty();
+            for (const FieldCondition &condition : flag.conditions) {
+                if (condition.field.isEmpty()) {
+                    fail(corvanapack::tr("Condition in BoolEntries has no Field set"));
+                    result = false;
+                    break;
+                }
+                QString text = childElementText(item, {condition.field});
+                if (condition.values.contains(text.isNull() ? QString(QLatin1String("")) : text)) {
+                    result = true;
+                    break;
+                }
+            }
+        }
+        if (result)
+            break;
+    }
+    if (lastWasBool)
+        setConverted(article, destination, result ? QStringLiteral("1") : QStringLiteral("0"), ean, errors);
+    return true;
 }
 
 bool CorvanaXMLImport::setPalletMark(Orvelo_Artikel &article, const QString &packageType,
