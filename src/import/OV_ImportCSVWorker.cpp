@@ -3,6 +3,7 @@
 
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportRunRecord.h"
+#include "import/OV_ImportPartnerRun.h"
 
 #include "core/items/OV_ImportProfileEntry.h"
 #include "db/OV_DynamicDbObject.h"
@@ -531,6 +532,10 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
         }
     }
 
+    m_partnerRun.reset();
+    if (OV_ImportWorker::partnerImportEnabled())
+        startPartnerRun();
+
     setMaximum(int(rows.size()));
     Block block;
     bool cancelled = false;
@@ -567,13 +572,8 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
             ok = saveBlock(i, row, block);
             break;
         case OV_ImportCsvEntry::OperationNone:
-            if (row.xmlImport() && !row.filePath().isEmpty() && OV_ImportWorker::partnerImportEnabled()) {
-                OV_ImportError error;
-                error.setErrorType(FileErrorType);
-                error.setFileName(row.fileName());
-                error.setMessage(tr("Partner XML files are not imported by this program: %1").arg(row.fileName()));
-                reportRowErrors(i, row, {error});
-                ok = false;
+            if (row.xmlImport() && m_partnerRun) {
+                ok = importPartnerXmlFileRow(i, row);
             } else if (row.xmlImport() && !row.filePath().isEmpty()) {
                 ok = importXmlFileRow(i, row);
             } else if (!row.status().isEmpty()) {
@@ -611,6 +611,9 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
 
     // A run that was stopped skips its closing steps.
     const bool closing = !cancelled && !stopped;
+    if (closing && m_partnerRun)
+        finishPartnerRun();
+    m_partnerRun.reset();
     if (closing)
         updatePublishStates();
     if (m_sqlExecution == SqlAfter && closing) {

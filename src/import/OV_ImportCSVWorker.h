@@ -217,6 +217,19 @@ private:
     // their group-map entries deleted.
     bool saveDeletions(const Block &block, const BlockStep &step, int *changedCount);
     bool importXmlFileRow(int index, OV_ImportCsvEntry &row);
+    // ---- partner documents (the partner import switched on) ----
+    struct PartnerRun;
+    // A fresh importer and empty run state for the run.
+    void startPartnerRun();
+    // Reads the row's partner file (or the files of its folder) into the
+    // run's partner articles; false when the row was refused or a file
+    // was not imported.
+    bool importPartnerXmlFileRow(int index, OV_ImportCsvEntry &row);
+    bool readPartnerFile(int index, OV_ImportCsvEntry &row, const QString &path);
+    // Writes the run's partner articles into the pool and links them into
+    // their assortments in one transaction; false after a failure, which
+    // leaves none of them. Writes the product-data protocol.
+    bool finishPartnerRun();
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);
     OV_ImportXMLWorker *xmlWorker();
@@ -277,4 +290,5 @@ private:
     bool m_deleteOldPrices = false;
     bool m_dataStatusCheck = false;
     std::unique_ptr<OV_ImportXMLWorker> m_xmlWorker;
+    std::unique_ptr<PartnerRun> m_partnerRun;
 };

@@ -26,6 +26,8 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -374,6 +376,69 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Article")), articles);
         QCOMPARE(count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(count(QStringLiteral("ImportLog"), whereIs(QStringLiteral("Completed")), {true}), 2);
+    }
+
+    // With "iv.json" in the config folder the profile's XML entry reads
+    // partner documents: accepted ones end with 0 and their articles in
+    // the pool, a refused document ends with 2, and a write that fails in
+    // the finish ends with 2 and leaves nothing of the run.
+    void partnerDocuments_data()
+    {
+        QTest::addColumn<QString>("ean");
+        QTest::addColumn<bool>("blockWrites");
+        QTest::addColumn<int>("shellCode");
+        QTest::addColumn<int>("articles");
+        QTest::newRow("accepted") << QString() << false << 0 << 3;
+        QTest::newRow("bad check digit") << QStringLiteral("4012345000017") << false << 2 << 3;
+        QTest::newRow("failed write in the finish") << QString() << true << 2 << 0;
+    }
+
+    void partnerDocuments()
+    {
+        QFETCH(QString, ean);
+        QFETCH(bool, blockWrites);
+        QFETCH(int, shellCode);
+        QFETCH(int, articles);
+        const QString data = QStringLiteral(IV_SOURCE_DIR "/tests/import_partnerdocument/data/");
+        const QString config = m_home->path() + QStringLiteral("/config/ORVNetwork/Itemvault");
+        QVERIFY(QDir().mkpath(config));
+        QVERIFY(QFile::copy(data + QStringLiteral("iv.json"), config + QStringLiteral("/iv.json")));
+        const auto removeMapping = qScopeGuard([config] { QFile::remove(config + QStringLiteral("/iv.json")); });
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/partner");
+        QVERIFY(QDir().mkpath(source));
+        QFile file(data + QStringLiteral("article-packages.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // Without the unit too long for its column (a warning of its own).
+        const QByteArray document = file.readAll().replace("Parsec", "KGM");
+        QVERIFY(writeFile(source + QStringLiteral("/artikel.xml"), document));
+        if (!ean.isEmpty())
+            QVERIFY(writeFile(source + QStringLiteral("/falsch.xml"),
+                              QByteArray(document).replace("<ItemEAN>4012345000016</ItemEAN>",
+                                                           QByteArray("<ItemEAN>" + ean.toLatin1() + "</ItemEAN>"))));
+        QCOMPARE(seedProfile(source, QStringLiteral("Partner"), {QStringLiteral("xml")}, QString(), QStringLiteral("xml")),
+                 QString());
+        Orvelo_DB_Connection connection = open();
+        const auto &d = OV_SqlDialect::dialect(m_fixture.expectedKind());
+        const QString trigger = m_fixture.expectedKind() == OV_SqlDialect::Sqlite
+                                    ? QStringLiteral("CREATE TRIGGER cmd_block BEFORE INSERT ON %1 "
+                                                     "BEGIN SELECT RAISE(ABORT, 'blocked'); END")
+                                    : QStringLiteral("CREATE TRIGGER cmd_block BEFORE INSERT ON %1 FOR EACH ROW "
+                                                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'blocked'");
+        if (blockWrites)
+            QVERIFY(connection.database().exec(trigger.arg(d.quote(QStringLiteral("Dimensions")))).lastError().type()
+                    == QSqlError::NoError);
+        const auto dropTrigger = qScopeGuard([&connection, blockWrites] {
+            if (blockWrites)
+                connection.database().exec(QStringLiteral("DROP TRIGGER cmd_block"));
+            connection.close();
+        });
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Partner"), ImportDbProfile,
+                                        QStringLiteral("-l"), dir.path() + QStringLiteral("/log")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == shellCode, qPrintable(run.err));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), articles);
+        QCOMPARE(count(QStringLiteral("Dimensions")), articles == 0 ? 0 : 6);
     }
 
     // The value checks decide the exit code: a row without EAN and a sales

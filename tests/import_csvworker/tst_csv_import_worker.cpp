@@ -1462,9 +1462,10 @@ private Q_SLOTS:
                                             << QStringList() << QStringLiteral("No valid file name!");
         QTest::newRow("file cut short") << QStringLiteral("kaputt.xml") << exchange.left(exchange.size() / 2) << true
                                         << false << QStringList() << QStringLiteral("kaputt.xml");
+        // The file is then a partner document, refused without the mapping.
         QTest::newRow("partner import switched on")
             << QStringLiteral("katalog.xml") << exchange << true << true << QStringList()
-            << QStringLiteral("Partner XML files are not imported by this program: katalog.xml");
+            << QStringLiteral("Error while reading PackagesHierarchieMapping from settings file");
     }
 
     void exchangeXmlEntries()

@@ -1,0 +1,105 @@
+// libFuzzer target: feeds arbitrary bytes as one partner document through
+// the importer (size and depth check, DOM, identification, packages) with a
+// fixed mapping, and checks what an imported or refused file promises the
+// worker.
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/Orvelo_Artikel.h"
+#include "import/partner/CorvanaXMLImport.h"
+#include "xml/XmlInit.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const char mappingJson[] = R"({
+  "PackagesHierarchieMapping": {"PackagesTypes": [{"Key": "EA", "Rank": 1}, {"Key": "PK", "Rank": 2},
+    {"Key": "CT", "Rank": 3}, {"Key": "PL", "Rank": 4}, {"Key": "STA", "Rank": 5}]},
+  "PackagesTypesMapping": {"PackagesTypes": [{"Source": "EA", "Destination": "NE"}, {"Source": "PK", "Destination": "PK"},
+    {"Source": "CT", "Destination": "CT"}, {"Source": "PL", "Destination": "PF"}]},
+  "ValidationMapping": {"validationFields": [{"Field": "ItemStatus", "values": ["", "10", "20"]}]},
+  "HerstellerILNMapping": {"keyValues": [{"key": "P1", "value": "4000001000005"}]},
+  "ProductUnitMapping": {"ProductUnits": [{"PackageType": "EA", "ProductUnit": "PCE"},
+    {"PackageType": "CT", "ProductUnit": "KAR", "Default": "KRT", "Conditions": [{"Field": "ItemStatus", "Values": ["20"]}]}]},
+  "PalletMarkMapping": {"DestinationField": "PALETTENKZ", "DefaultValue": "P0", "PackageType": "PK",
+    "Values": [{"Value": "p1", "Conditions": [{"Field": "PackageHeight", "Values": ["33"]}]}]}
+})";
+
+struct Run
+{
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<CorvanaXMLImport> importer;
+};
+
+Run *run = nullptr;
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    static QCoreApplication *app = new QCoreApplication(*argc, *argv);
+    Q_UNUSED(app);
+    Itemvault::initializeXml();
+    Orvelo_Artikel::registerArticleFields();
+    if (!OV_DataObjectManager::instance()->load()) {
+        std::fprintf(stderr, "fuzz_partnerdoc: the data definitions did not load: %s\n",
+                     qPrintable(OV_DataObjectManager::instance()->lastError()));
+        std::abort();
+    }
+    const CorvanaMappingRead read = CorvanaXMLImport::parseMappingFile(QStringLiteral("iv.json"), mappingJson);
+    run = new Run;
+    run->path = run->dir.filePath(QStringLiteral("artikel.xml"));
+    run->importer = std::make_unique<CorvanaXMLImport>(std::make_shared<const CorvanaMapping>(read.mapping));
+    // Small documents keep the runs fast; the limit itself is what is checked.
+    run->importer->setMaxDocumentBytes(64 * 1024);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    {
+        QFile file(run->path);
+        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        require(file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
+    }
+    CorvanaXMLImport &importer = *run->importer;
+    importer.clearImportedKeys();
+    importer.setFileName(QStringLiteral("artikel.xml"));
+    QList<OV_ImportError> errors;
+    QList<OV_ImportProtocol> protocol;
+    QList<Orvelo_Artikel> articles{Orvelo_Artikel()};
+    const bool imported = importer.importFile(run->path, errors, protocol, articles);
+    // At most one protocol row per file; an imported file ends with "Yes".
+    require(protocol.size() <= 1);
+    if (imported) {
+        require(protocol.size() == 1 && protocol.first().imported() && protocol.first().status() == 0);
+        const QString base = articles.first().ean();
+        require(!base.isEmpty());
+        require(importer.importedKeys().size() == 1);
+        for (qsizetype i = 1; i < articles.size(); ++i) {
+            require(articles.at(i).ean() != base);
+            require(articles.at(i).value(QStringLiteral("UMVERPACKUNGEAN")).toString() == base);
+        }
+    } else {
+        require(protocol.isEmpty() || !protocol.first().imported());
+        require(importer.importedKeys().isEmpty());
+    }
+    return 0;
+}

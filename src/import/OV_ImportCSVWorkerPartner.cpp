@@ -1,0 +1,195 @@
+// The partner path of the CSV import worker: each XML row's partner
+// document read by the run's importer, and at the end of the run the
+// articles of every imported document written into the pool and linked into
+// their assortments in one transaction.
+#include "import/OV_ImportCSVWorker.h"
+#include "import/OV_ImportPartnerRun.h"
+
+#include "db/OV_TransactionScope.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+namespace csvpartner {
+
+constexpr int mappingTableErrorType = 17;
+constexpr int assortmentErrorType = 4;
+constexpr int writeErrorType = 12;
+
+// The worker's name of a required mapping table in its message.
+QString tableName(const QString &section)
+{
+    if (section == QLatin1String("SDPriorityList"))
+        return QStringLiteral("salesDataIds");
+    if (section == QLatin1String("PackagesTypesMapping"))
+        return QStringLiteral("PackagesTypes");
+    return section;
+}
+
+OV_ImportError rowError(int type, const QString &message, const QString &fileName)
+{
+    OV_ImportError error;
+    error.setErrorType(type);
+    error.setMessage(message);
+    error.setFileName(fileName);
+    return error;
+}
+
+// The files a row names: the file itself, or a folder's XML files by name.
+QStringList filesOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return {path};
+    QStringList files;
+    const QFileInfoList entries =
+        QDir(path).entryInfoList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &entry : entries)
+        files.append(entry.absoluteFilePath());
+    return files;
+}
+
+} // namespace csvpartner
+} // namespace
+
+void OV_ImportCSVWorker::startPartnerRun()
+{
+    m_partnerRun = std::make_unique<PartnerRun>();
+    m_partnerRun->importer->setDuplicateCheck(optionFlag());
+    qInfo().noquote() << tr("Partner import readers not built yet: %1")
+                             .arg(CorvanaXMLImport::readersNotBuilt().join(QStringLiteral(", ")));
+}
+
+bool OV_ImportCSVWorker::importPartnerXmlFileRow(int index, OV_ImportCsvEntry &row)
+{
+    PartnerRun &run = *m_partnerRun;
+    const QStringList empty = run.importer->mappingTables().emptyRequiredSections();
+    if (!empty.isEmpty()) {
+        const QString mappingFile = CorvanaXMLImport::mappingFilePath();
+        const OV_ImportError error = csvpartner::rowError(
+            csvpartner::mappingTableErrorType,
+            tr("Error while reading %1 from settings file %2").arg(csvpartner::tableName(empty.first()), mappingFile),
+            mappingFile);
+        reportRowErrors(index, row, {error});
+        row.setStatus(error.message());
+        return false;
+    }
+    if (row.assortmentNotFromHeader() && !row.assortmentId().isNull()) {
+        const QList<Orvelo_Assortment> found = assortmentTable()->select({row.assortmentId()}, Orvelo_Assortment_Db_Object::ById);
+        if (!found.isEmpty())
+            run.assortment = found.first();
+    }
+    if (run.assortment.id().isNull()) {
+        const QList<Orvelo_Assortment> pool =
+            assortmentTable()->select({Orvelo_Assortment_Db_Object::poolAssortmentCode(), clientId()},
+                                      Orvelo_Assortment_Db_Object::ByAssortmentIdAndClient);
+        if (pool.isEmpty()) {
+            const OV_ImportError error = csvpartner::rowError(
+                csvpartner::assortmentErrorType,
+                tr("Assortment not found : %1").arg(Orvelo_Assortment_Db_Object::poolAssortmentCode()), row.fileName());
+            reportRowErrors(index, row, {error});
+            row.setStatus(error.message());
+            return false;
+        }
+        run.assortment = pool.first();
+    }
+    if (row.filePath().isEmpty())
+        return false;
+    bool ok = true;
+    for (const QString &path : csvpartner::filesOf(row.filePath()))
+        ok = readPartnerFile(index, row, path) && ok;
+    const QUuid id = run.assortment.id();
+    if (!run.assortments.contains(id) && id != poolId())
+        run.assortments.insert(id, run.assortment);
+    row.setStatus(ok ? tr("Finished") : tr("Partner file not imported"));
+    return ok;
+}
+
+bool OV_ImportCSVWorker::readPartnerFile(int index, OV_ImportCsvEntry &row, const QString &path)
+{
+    PartnerRun &run = *m_partnerRun;
+    ++run.files;
+    Orvelo_Artikel base;
+    base.setId(QUuid::createUuid());
+    base.setAssortmentId(run.assortment.id());
+    QList<Orvelo_Artikel> articles{base};
+    QList<OV_ImportError> errors;
+    run.importer->setAssortmentId(run.assortment.id());
+    run.importer->setFileName(QFileInfo(path).fileName());
+    const bool imported = run.importer->importFile(path, errors, run.protocol, articles);
+    if (imported)
+        run.articles += articles;
+    reportRowErrors(index, row, errors);
+    if (!imported && errors.isEmpty() && !run.protocol.isEmpty()) {
+        // A refused file reports its protocol row as the row's error.
+        const OV_ImportProtocol &last = run.protocol.last();
+        reportRowErrors(index, row, {csvpartner::rowError(FileErrorType, last.error(), last.file())});
+    }
+    if (imported)
+        row.setNewItems(row.newItems() + int(articles.size()));
+    return imported;
+}
+
+bool OV_ImportCSVWorker::finishPartnerRun()
+{
+    PartnerRun &run = *m_partnerRun;
+    qInfo().noquote() << QStringLiteral("XMLs for import: %1").arg(run.files);
+    qInfo().noquote() << QStringLiteral("Corvana products for import count: %1").arg(run.articles.size());
+    bool ok = true;
+    QList<Orvelo_Artikel> accepted;
+    QList<Orvelo_Artikel> withOrigin;
+    QList<OV_ImportError> errors;
+    validatePartnerArticles(run.articles, &accepted, &withOrigin, &errors, &run.protocol);
+    accepted += withOrigin;
+    const QUuid pool = resolvePoolId();
+    if (!accepted.isEmpty() && !pool.isNull()) {
+        // The assortment of each article before the pool write rewrites it.
+        QList<QUuid> assortmentOf;
+        assortmentOf.reserve(accepted.size());
+        for (const Orvelo_Artikel &article : std::as_const(accepted))
+            assortmentOf.append(article.assortmentId());
+        Orvelo_Assortment poolAssortment;
+        poolAssortment.setId(pool);
+        poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
+        poolAssortment.setClientId(clientId());
+        OV_TransactionScope scope(dbConnection());
+        QString logName = poolAssortment.gln();
+        int newCount = 0;
+        int changedCount = 0;
+        ok = importArticles(accepted, poolAssortment, logName, &newCount, &changedCount);
+        for (auto it = run.assortments.begin(); ok && it != run.assortments.end(); ++it) {
+            QList<Orvelo_Artikel> linked;
+            for (qsizetype i = 0; i < accepted.size(); ++i) {
+                if (assortmentOf.at(i) != it.key())
+                    continue;
+                Orvelo_Artikel copy = accepted.at(i);
+                copy.setBaseArticleId(copy.id());
+                linked.append(copy);
+            }
+            if (!linked.isEmpty())
+                ok = importArticlesAsReference(linked, it.value(), false, true, QStringList());
+        }
+        if (!ok)
+            scope.fail();
+        ok = scope.end() && ok;
+        if (ok) {
+            Q_EMIT refresh_articles(newCount, changedCount);
+            for (auto it = run.assortments.cbegin(); it != run.assortments.cend(); ++it)
+                Q_EMIT assortmentUpdated(it.key());
+        } else {
+            errors.append(csvpartner::rowError(csvpartner::writeErrorType,
+                                               tr("Error while importing articles. Details in Logfile."), QString()));
+        }
+    }
+    if (!errors.isEmpty()) {
+        m_jobErrors += int(errors.size());
+        m_runErrors += errors;
+        Q_EMIT progressInfo(jobId(), OV_WorkerInfo(errors));
+    }
+    if (!run.protocol.isEmpty())
+        writeProductDataProtocol(run.protocol);
+    return ok;
+}

@@ -1,0 +1,729 @@
+// Partner documents: the importer refuses or reads hand-written documents
+// (identification, packages, hostile input) in process, and the CSV
+// worker's partner path writes the articles of the accepted ones into the
+// pool in one transaction on the run's back end.
+#include "ImportTables.h"
+#include "ImportWorkerFixture.h"
+#include "SkipGuard.h"
+#include "TestMain.h"
+
+#include "core/datadef/OV_DataObjectManager.h"
+#include "core/datadef/OV_MappingList.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportCSVWorker.h"
+#include "import/partner/CorvanaXMLImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+namespace partnerdoc {
+
+const QString kBaseEan = QStringLiteral("4012345000016");
+const QString kPackEan = QStringLiteral("4012345000023");
+const QString kCaseEan = QStringLiteral("4012345000030");
+const QString kOtherEan = QStringLiteral("4012345000061");
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(IV_PARTNER_DATA "/") + QLatin1String(name);
+}
+
+QByteArray readData(const char *name)
+{
+    QFile file(dataFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct Package
+{
+    QString ean;
+    QString type;
+    QString height;
+};
+
+// A document of the given identifiers with its packages; element text
+// given verbatim (blanks kept).
+QByteArray document(const QString &ean, const QString &number, const QList<Package> &packages,
+                    const QString &status = QStringLiteral("10"))
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Artikel>\n");
+    xml += QStringLiteral("  <ItemEAN>%1</ItemEAN>\n  <ItemNumber>%2</ItemNumber>\n").arg(ean, number);
+    xml += QStringLiteral("  <ItemStatus>%1</ItemStatus>\n").arg(status);
+    xml += QStringLiteral("  <Packages>\n");
+    for (const Package &p : packages)
+        xml += QStringLiteral("    <Package><PackageType cvl=\"T\"><CVLValue><Key>%1</Key></CVLValue></PackageType>"
+                              "<PackageEAN>%2</PackageEAN><PackageHeight>%3</PackageHeight>"
+                              "<PackagesNbOfEa>6</PackagesNbOfEa></Package>\n")
+                   .arg(p.type, p.ean, p.height);
+    xml += QStringLiteral("  </Packages>\n</Artikel>\n");
+    return xml.toUtf8();
+}
+
+QByteArray plainDocument(const QString &ean = kBaseEan, const QString &number = QStringLiteral("HS-1"))
+{
+    return document(ean, number, {{ean, QStringLiteral("EA"), QStringLiteral("12")}});
+}
+
+QByteArray nested(int depth)
+{
+    QByteArray xml = "<Item><ItemEAN>" + kBaseEan.toLatin1() + "</ItemEAN>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    return xml + "</Item>";
+}
+
+struct FileResult
+{
+    bool imported = false;
+    QList<OV_ImportError> errors;
+    QList<OV_ImportProtocol> protocol;
+    QList<Orvelo_Artikel> articles;
+};
+
+FileResult importPath(CorvanaXMLImport &importer, const QString &path)
+{
+    FileResult result;
+    Orvelo_Artikel base;
+    base.setId(QUuid::createUuid());
+    result.articles.append(base);
+    importer.setFileName(QFileInfo(path).fileName());
+    result.imported = importer.importFile(path, result.errors, result.protocol, result.articles);
+    return result;
+}
+
+QStringList eansOf(const QList<Orvelo_Artikel> &articles)
+{
+    QStringList eans;
+    for (const Orvelo_Artikel &a : articles)
+        eans.append(a.ean());
+    return eans;
+}
+
+// "MASSANGABE=MASSWERT MASSEINHEIT" of the article's dimension rows.
+QStringList dimensionsOf(const Orvelo_Artikel &article)
+{
+    QStringList rows;
+    for (const OrveloItem &row : article.list(QStringLiteral("Dimension")))
+        rows.append(row.value(QStringLiteral("MASSANGABE")).toString() + QLatin1Char('=')
+                    + row.value(QStringLiteral("MASSWERT")).toString() + QLatin1Char(' ')
+                    + row.value(QStringLiteral("MASSEINHEIT")).toString());
+    rows.sort();
+    return rows;
+}
+
+// "Key=Value1" of the article's key-value rows.
+QStringList keyValuesOf(const Orvelo_Artikel &article)
+{
+    QStringList rows;
+    for (const OrveloItem &row : article.list(QStringLiteral("KeyValues")))
+        rows.append(row.value(QStringLiteral("Key")).toString() + QLatin1Char('=')
+                    + row.value(QStringLiteral("Value1")).toString());
+    rows.sort();
+    return rows;
+}
+
+} // namespace partnerdoc
+} // namespace
+
+class TestPartnerDocument : public QObject
+{
+    Q_OBJECT
+
+    ImportWorkerDb db;
+    QString problem;
+    QUuid clientId;
+    QUuid poolId;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString sourceDir() const { return dir->path() + QStringLiteral("/partner"); }
+    QString logDir() const { return dir->path() + QStringLiteral("/logs"); }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = sourceDir() + QLatin1Char('/') + name;
+        return partnerdoc::writeFile(path, bytes) ? path : QString();
+    }
+
+    QString addAssortment(const QUuid &id, const QString &code)
+    {
+        Orvelo_Assortment assortment;
+        assortment.setId(id);
+        assortment.setGln(code);
+        assortment.setClientId(clientId);
+        assortment.setName(code);
+        Orvelo_Assortment_Db_Object table;
+        table.setConnection(db.connection);
+        return table.insertAssortment(assortment) ? QString() : table.lastError();
+    }
+
+    // Runs one XML row per path with the partner import on.
+    std::unique_ptr<OV_ImportCSVWorker> runPartner(const QStringList &paths)
+    {
+        OV_ImportWorker::setPartnerImportEnabled(true);
+        auto worker = std::make_unique<OV_ImportCSVWorker>();
+        worker->setDbConnection(db.connection);
+        worker->setClientId(clientId);
+        worker->setPoolId(poolId);
+        worker->setLogFolder(logDir());
+        QList<OV_ImportCsvEntry> rows;
+        for (const QString &path : paths) {
+            OV_ImportCsvEntry row;
+            row.setXmlImport(true);
+            row.setFilePath(path);
+            row.setFileName(QFileInfo(path).fileName());
+            rows.append(row);
+        }
+        worker->runEntries(rows);
+        return worker;
+    }
+
+    QString quote(const char *name) const { return db.fixture.dialect().quote(QLatin1String(name)); }
+
+    int poolArticles() { return db.count(QStringLiteral("Article")); }
+
+    // The rows of the product-data protocol the run wrote, their cells
+    // trimmed and joined by "|".
+    QStringList protocolLines(const OV_ImportWorker &worker)
+    {
+        QFile file(worker.protocolPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
+            QStringList cells = line.split(QLatin1Char('|'));
+            for (QString &cell : cells)
+                cell = cell.trimmed();
+            const QString joined = cells.join(QLatin1Char('|'));
+            if (!joined.isEmpty())
+                lines.append(joined);
+        }
+        if (!lines.isEmpty())
+            lines.removeFirst();
+        return lines;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        problem = db.setUp(QStringLiteral("ptdoc"));
+        if (problem.isEmpty())
+            problem = ImportTables::create(db);
+        CorvanaXMLImport::setMappingFilePath(partnerdoc::dataFile("iv.json"));
+        QCOMPARE(CorvanaXMLImport::loadMapping(), QStringList());
+        OV_MappingList countries = OV_MappingList::forName(QStringLiteral("country"));
+        if (countries.idOf(QStringLiteral("DE")) < 0)
+            countries.addEntry(276, QStringLiteral("DE"));
+    }
+
+    void init()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        db.clear();
+        clientId = QUuid::createUuid();
+        poolId = QUuid::createUuid();
+        QCOMPARE(db.addClient(clientId), QString());
+        QCOMPARE(addAssortment(poolId, QStringLiteral("POOL")), QString());
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(sourceDir()));
+    }
+
+    void cleanup() { OV_ImportWorker::setPartnerImportEnabled(false); }
+
+    void cleanupTestCase()
+    {
+        CorvanaXMLImport::setMappingFilePath(QString());
+        CorvanaXMLImport::loadMapping();
+        db.tearDown();
+    }
+
+    // Each way a document is refused, with its protocol row and error.
+    void identification_data()
+    {
+        using partnerdoc::document;
+        using partnerdoc::Package;
+        const QString ean = partnerdoc::kBaseEan;
+        const QString ea = QStringLiteral("EA");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("errorType"); // -1: no error row
+
+        QTest::newRow("good") << partnerdoc::plainDocument() << true << 0 << QString() << -1;
+        QTest::newRow("EAN in CDATA")
+            << document(QStringLiteral("<![CDATA[%1]]>").arg(ean), QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}})
+            << true << 0 << QString() << -1;
+        // Whitespace-only text around a CDATA section is dropped with the DOM.
+        QTest::newRow("CDATA after indentation")
+            << document(QStringLiteral("\n    <![CDATA[%1]]>\n  ").arg(ean), QStringLiteral("\n    <![CDATA[HS-1]]>\n  "),
+                        {{ean, ea, QStringLiteral("1")}})
+            << true << 0 << QString() << -1;
+        QTest::newRow("EAN behind a comment")
+            << document(QStringLiteral("<!-- GTIN -->%1").arg(ean), QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}})
+            << false << 6 << QStringLiteral("Error while processing file. Article EAN: \"\"") << -1;
+        QTest::newRow("bad check digit")
+            << partnerdoc::plainDocument(QStringLiteral("4012345000017")) << false << 1
+            << QStringLiteral("Error while processing file. Article EAN: \"4012345000017\" is not valid. File not imported.")
+            << 18;
+        QTest::newRow("blanks around the EAN")
+            << document(QStringLiteral(" %1").arg(ean), QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}}) << false
+            << 1
+            << QStringLiteral("Error while processing file. Article EAN: \" %1\" is not valid. File not imported.").arg(ean)
+            << 18;
+        QTest::newRow("no EAN") << document(QString(), QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}}) << false
+                                << 6 << QStringLiteral("Error while processing file. Article EAN: \"\"") << -1;
+        QTest::newRow("no article number")
+            << document(ean, QString(), {{ean, ea, QStringLiteral("1")}}) << false << 0
+            << QStringLiteral("Error while processing file. Article number is empty. File not imported.") << 0;
+        QTest::newRow("value not in the validation list")
+            << document(ean, QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}}, QStringLiteral("30")) << false << 0
+            << QStringLiteral("No valid ItemStatus entry found") << 0;
+        QTest::newRow("package EAN repeated")
+            << document(ean, QStringLiteral("HS-1"),
+                        {{ean, ea, QStringLiteral("1")},
+                         {partnerdoc::kPackEan, QStringLiteral("PK"), QStringLiteral("2")},
+                         {partnerdoc::kPackEan, QStringLiteral("CT"), QStringLiteral("3")}})
+            << false << 2
+            << QStringLiteral("Error while processing file. Package EAN: \"%1\" is duplicate. File not imported.")
+                   .arg(partnerdoc::kPackEan)
+            << 9;
+        QTest::newRow("the item's own EAN repeated among the packages")
+            << document(ean, QStringLiteral("HS-1"), {{ean, ea, QStringLiteral("1")}, {ean, QStringLiteral("XX"), QString()}})
+            << true << 0 << QString() << -1;
+        QTest::newRow("not well-formed") << QByteArray("<Item><ItemEAN>1</Item>") << false << 3
+                                         << QStringLiteral("Error while proccessing file: Opening and ending tag "
+                                                           "mismatch. in line 1 and column 23")
+                                         << -1;
+    }
+
+    void identification()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, imported);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(int, errorType);
+        CorvanaXMLImport importer;
+        const QString path = write(QStringLiteral("artikel.xml"), content);
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, path);
+        QCOMPARE(result.imported, imported);
+        QCOMPARE(result.protocol.size(), 1);
+        QCOMPARE(result.protocol.first().status(), status);
+        QCOMPARE(result.protocol.first().error(), message);
+        QCOMPARE(result.protocol.first().file(), QStringLiteral("artikel.xml"));
+        QCOMPARE(result.protocol.first().imported(), imported);
+        QList<int> types;
+        for (const OV_ImportError &e : result.errors)
+            types.append(e.errorType());
+        QCOMPARE(types, errorType < 0 ? QList<int>() : QList<int>{errorType});
+        if (errorType >= 0)
+            QCOMPARE(result.errors.first().message(), message);
+    }
+
+    // A run refuses a second document of the same EAN and article number;
+    // the same EAN with another number is imported.
+    void repeatedArticle()
+    {
+        CorvanaXMLImport importer;
+        const QString first = write(QStringLiteral("a.xml"), partnerdoc::plainDocument());
+        const QString again = write(QStringLiteral("b.xml"), partnerdoc::plainDocument());
+        const QString other = write(QStringLiteral("c.xml"), partnerdoc::plainDocument(partnerdoc::kBaseEan,
+                                                                                       QStringLiteral("HS-2")));
+        QVERIFY(partnerdoc::importPath(importer, first).imported);
+        const partnerdoc::FileResult repeated = partnerdoc::importPath(importer, again);
+        QVERIFY(!repeated.imported);
+        QCOMPARE(repeated.protocol.first().status(), 2);
+        QCOMPARE(repeated.protocol.first().error(),
+                 QStringLiteral("Error while processing file. Article EAN: \"%1\" with Manufacturer Nr: \"HS-1\" is a "
+                                "duplicate.")
+                     .arg(partnerdoc::kBaseEan));
+        QCOMPARE(repeated.errors.first().errorType(), 9);
+        QVERIFY(partnerdoc::importPath(importer, other).imported);
+        QCOMPARE(importer.importedKeys(),
+                 (QStringList{partnerdoc::kBaseEan + QStringLiteral("_HS-1"), partnerdoc::kBaseEan + QStringLiteral("_HS-2")}));
+    }
+
+    // Refusals of the package reader: no protocol row, its error only.
+    void packageRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("ean");
+        QByteArray none = partnerdoc::plainDocument();
+        none.replace(none.indexOf("<Packages>"), none.indexOf("</Packages>") + 11 - none.indexOf("<Packages>"), "");
+        QTest::newRow("no Packages") << none << QStringLiteral("No Packages found.") << QString();
+        QTest::newRow("base package of an unknown type")
+            << partnerdoc::document(partnerdoc::kBaseEan, QStringLiteral("HS-1"),
+                                    {{partnerdoc::kBaseEan, QStringLiteral("XX"), QStringLiteral("1")}})
+            << QStringLiteral("BasisArticle packageType not found in ") << partnerdoc::kBaseEan;
+    }
+
+    void packageRefusals()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(QString, ean);
+        CorvanaXMLImport importer;
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, write(QStringLiteral("p.xml"), content));
+        QVERIFY(!result.imported);
+        QVERIFY(result.protocol.isEmpty());
+        QCOMPARE(result.errors.size(), 1);
+        QCOMPARE(result.errors.first().errorType(), 17);
+        QCOMPARE(result.errors.first().message(), message);
+        QCOMPARE(result.errors.first().ean(), ean);
+        QVERIFY(importer.importedKeys().isEmpty());
+    }
+
+    // The packages of a document: the base article's logistics data, one
+    // article per further package of a known type with its measures, the
+    // links to the next smaller level and the GS1 packaging type.
+    void packagesToArticles()
+    {
+        CorvanaXMLImport importer;
+        const QUuid assortment = QUuid::createUuid();
+        importer.setAssortmentId(assortment);
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, partnerdoc::dataFile("article-packages.xml"));
+        QVERIFY2(result.imported, qPrintable(result.protocol.isEmpty() ? QString() : result.protocol.first().error()));
+        // A unit longer than its column is refused, the measure kept.
+        QCOMPARE(result.errors.size(), 1);
+        QCOMPARE(result.errors.first().errorType(), 17);
+        QCOMPARE(result.errors.first().fieldName(), QStringLiteral("MASSEINHEIT"));
+        QCOMPARE(result.errors.first().ean(), partnerdoc::kBaseEan);
+        QCOMPARE(partnerdoc::eansOf(result.articles),
+                 (QStringList{partnerdoc::kBaseEan, partnerdoc::kPackEan, partnerdoc::kCaseEan}));
+        const Orvelo_Artikel &base = result.articles.at(0);
+        const Orvelo_Artikel &pack = result.articles.at(1);
+        const Orvelo_Artikel &carton = result.articles.at(2);
+        const auto text = [](const Orvelo_Artikel &a, const char *field) {
+            return a.value(QLatin1String(field)).toString();
+        };
+        QCOMPARE(partnerdoc::dimensionsOf(base),
+                 (QStringList{QStringLiteral("AAB=2.1 "), QStringLiteral("LN=31.5 CMT"), QStringLiteral("WD=9 CMT")}));
+        QCOMPARE(partnerdoc::dimensionsOf(pack), QStringList{QStringLiteral("LN=33 CMT")});
+        QCOMPARE(partnerdoc::dimensionsOf(carton), (QStringList{QStringLiteral("AAA=12 "), QStringLiteral("HT=40 ")}));
+        QCOMPARE(text(base, "FUELLMENGE").toDouble(), 1.0);
+        QCOMPARE(text(base, "VERPACKUNGSART"), QStringLiteral("NE"));
+        QCOMPARE(text(base, "HERSTELLERILN"), QStringLiteral("4000001000005"));
+        QCOMPARE(base.value(QStringLiteral("GRUNDPREIS")).toBool(), false);
+        for (const Orvelo_Artikel &a : result.articles) {
+            QCOMPARE(text(a, "TEXT1"), QStringLiteral("Schlagbohrmaschine – 750 W"));
+            QCOMPARE(text(a, "HERSTELLER"), QStringLiteral("CORVANA"));
+        }
+        for (const Orvelo_Artikel *a : {&pack, &carton}) {
+            QCOMPARE(text(*a, "UMVERPACKUNGEAN"), partnerdoc::kBaseEan);
+            QCOMPARE(text(*a, "ARTIKELNUMMERHST"), QStringLiteral("HS-4711"));
+            QCOMPARE(text(*a, "ZOLLTARIFNUMMER"), QStringLiteral("84671110"));
+            QCOMPARE(a->assortmentId(), assortment);
+            QVERIFY(!a->id().isNull());
+            QCOMPARE(text(*a, "UMVERPACKUNGEINHEITSINFOS"), QStringLiteral("PCE"));
+        }
+        QCOMPARE(text(pack, "UMVERPACKUNGANZAHL").toDouble(), 6.0);
+        QCOMPARE(text(pack, "BESTELLMENGEMIN").toDouble(), 1.0);
+        QCOMPARE(text(pack, "UMVERPACKUNGEANSINFOS"), partnerdoc::kBaseEan);
+        QCOMPARE(text(pack, "UMVERPACKUNGANZAHLSINFOS").toDouble(), 6.0);
+        // Units by package type: a plain rule, and a rule whose condition
+        // fails giving its default.
+        QCOMPARE(text(base, "ARTIKELEINHEIT"), QStringLiteral("PCE"));
+        QCOMPARE(text(pack, "ARTIKELEINHEIT"), QStringLiteral("PAK"));
+        QCOMPARE(text(carton, "ARTIKELEINHEIT"), QStringLiteral("KRT"));
+        // Display key values by package type (a second condition of the same
+        // value matching, a default for all) and packaging conditions by unit.
+        QCOMPARE(partnerdoc::keyValuesOf(base), QStringList{QStringLiteral("hasDisplayReadyPackaging=false")});
+        QCOMPARE(partnerdoc::keyValuesOf(pack),
+                 (QStringList{QStringLiteral("Verpackung=Karton"), QStringLiteral("hasDisplayReadyPackaging=false")}));
+        QCOMPARE(partnerdoc::keyValuesOf(carton),
+                 (QStringList{QStringLiteral("DisplayTypeCode=FLOOR"), QStringLiteral("Verpackung=Karton"),
+                              QStringLiteral("hasDisplayReadyPackaging=false")}));
+        // GDSN values: a value of every package that has the element, one
+        // only for its package type (the partner code of the system type),
+        // and flags by package type and item conditions.
+        QCOMPARE(text(pack, "PALETTENEINHEITEN").toDouble(), 2.0);
+        QCOMPARE(pack.value(QStringLiteral("PALETTENEINHEITENLAGEN")), QVariant());
+        QCOMPARE(text(carton, "PALETTENEINHEITENLAGEN").toDouble(), 3.0);
+        QCOMPARE(base.value(QStringLiteral("PALETTENEINHEITEN")), QVariant());
+        const QStringList flags{QStringLiteral("ARTIKELBASIS"), QStringLiteral("KONSUMENTENEINHEIT"),
+                                QStringLiteral("LIEFEREINHEIT"), QStringLiteral("FAKTURIEREINHEIT"),
+                                QStringLiteral("BESTELLEINHEIT")};
+        const auto flagsOf = [&flags](const Orvelo_Artikel &a) {
+            QString bits;
+            for (const QString &flag : flags)
+                bits += a.value(flag).toBool() ? QLatin1Char('1') : QLatin1Char('0');
+            return bits;
+        };
+        QCOMPARE(flagsOf(base), QStringLiteral("11010"));
+        QCOMPARE(flagsOf(pack), QStringLiteral("01001"));
+        QCOMPARE(flagsOf(carton), QStringLiteral("00101"));
+        // The pallet mark only for the rule's package type, by the measure text.
+        QCOMPARE(text(pack, "PALETTENKZ"), QStringLiteral("P1"));
+        QCOMPARE(base.value(QStringLiteral("PALETTENKZ")), QVariant());
+        QCOMPARE(carton.value(QStringLiteral("PALETTENKZ")), QVariant());
+        QCOMPARE(text(carton, "BESTELLMENGEMIN").toDouble(), 2.0);
+        // The UNSPSC class and the mapping file's contact on the base article only.
+        const QList<OrveloItem> classes = base.list(QStringLiteral("Classification"));
+        QCOMPARE(classes.size(), 1);
+        QCOMPARE(classes.first().value(QStringLiteral("System")).toString(), QStringLiteral("UNSPSC"));
+        QCOMPARE(classes.first().value(QStringLiteral("GroupId")).toString(), QStringLiteral("27112700"));
+        const QList<OrveloItem> contacts = base.list(QStringLiteral("TradeItemContactInformationList"));
+        QCOMPARE(contacts.size(), 1);
+        QCOMPARE(contacts.first().value(QStringLiteral("Name")).toString(), QStringLiteral("Kundendienst Süd"));
+        QCOMPARE(contacts.first().value(QStringLiteral("ORVType")).toString(), QStringLiteral("CXC"));
+        const QList<OrveloItem> addresses = contacts.first().list(QStringLiteral("ContactAddressList"));
+        QCOMPARE(addresses.size(), 1);
+        QCOMPARE(addresses.first().value(QStringLiteral("city")).toString(), QStringLiteral("München"));
+        QCOMPARE(addresses.first().value(QStringLiteral("countryCodeId")).toInt(),
+                 OV_MappingList::forName(QStringLiteral("country")).idOf(QStringLiteral("DE")));
+        QStringList channels;
+        for (const OrveloItem &c : contacts.first().list(QStringLiteral("CommunicationChannelList")))
+            channels.append(c.value(QStringLiteral("communicationChannelCode")).toString() + QLatin1Char('=')
+                            + c.value(QStringLiteral("communicationValue")).toString());
+        QCOMPARE(channels, (QStringList{QStringLiteral("TELEPHONE=+49 89 1234"),
+                                        QStringLiteral("EMAIL=service@example.org")}));
+        QVERIFY(pack.list(QStringLiteral("TradeItemContactInformationList")).isEmpty());
+        QCOMPARE(text(carton, "UMVERPACKUNGEANSINFOS"), partnerdoc::kPackEan);
+        QCOMPARE(text(carton, "UMVERPACKUNGANZAHLSINFOS").toDouble(), 4.0);
+        // The GS1 code "bx" maps to "BOX" after the links were set from "CT".
+        QCOMPARE(text(carton, "VERPACKUNGSART"), QStringLiteral("BOX"));
+    }
+
+    // A contact whose country is not in the country list is left out with
+    // an error; the article is still imported.
+    void contactCountry_data()
+    {
+        QTest::addColumn<QJsonValue>("country");
+        QTest::addColumn<int>("contacts");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("known") << QJsonValue(QStringLiteral("DE")) << 1 << QString();
+        QTest::newRow("unknown") << QJsonValue(QStringLiteral("QQ")) << 0
+                                 << QStringLiteral("Country code \"QQ\" of a contact is not in the country list; the "
+                                                   "contact is not added.");
+        QTest::newRow("a number: read as the empty text")
+            << QJsonValue(276) << 0
+            << QStringLiteral("Country code \"\" of a contact is not in the country list; the contact is not added.");
+    }
+
+    void contactCountry()
+    {
+        QFETCH(QJsonValue, country);
+        QFETCH(int, contacts);
+        QFETCH(QString, error);
+        QJsonObject root = QJsonDocument::fromJson(partnerdoc::readData("iv.json")).object();
+        QJsonArray trade = root.value(QStringLiteral("TradeItemMapping")).toArray();
+        QJsonObject element = trade.first().toObject();
+        QJsonObject info = element.value(QStringLiteral("tradeItemContactInformation")).toObject();
+        QJsonObject address = info.value(QStringLiteral("contactAddress")).toObject();
+        address.insert(QStringLiteral("countryCode"), country);
+        info.insert(QStringLiteral("contactAddress"), address);
+        element.insert(QStringLiteral("tradeItemContactInformation"), info);
+        trade.replace(0, element);
+        root.insert(QStringLiteral("TradeItemMapping"), trade);
+        CorvanaXMLImport importer(std::make_shared<const CorvanaMapping>(CorvanaMapping::fromDocument(root)));
+        const partnerdoc::FileResult result =
+            partnerdoc::importPath(importer, write(QStringLiteral("k.xml"), partnerdoc::plainDocument()));
+        QVERIFY(result.imported);
+        QCOMPARE(result.articles.first().list(QStringLiteral("TradeItemContactInformationList")).size(), contacts);
+        QStringList messages;
+        for (const OV_ImportError &e : result.errors)
+            messages.append(e.message());
+        QCOMPARE(messages, error.isEmpty() ? QStringList() : QStringList{error});
+    }
+
+    // A package key the GDSN mapping lacks gives one error per package used.
+    void gdsnKeyMissing()
+    {
+        QJsonObject root = QJsonDocument::fromJson(partnerdoc::readData("iv.json")).object();
+        QJsonObject gdsn = root.value(QStringLiteral("GDSNMapping")).toObject();
+        QJsonArray flags = gdsn.value(QStringLiteral("BoolEntries")).toArray();
+        flags.removeLast();
+        gdsn.insert(QStringLiteral("BoolEntries"), flags);
+        root.insert(QStringLiteral("GDSNMapping"), gdsn);
+        CorvanaXMLImport importer(std::make_shared<const CorvanaMapping>(CorvanaMapping::fromDocument(root)));
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, partnerdoc::dataFile("article-packages.xml"));
+        QVERIFY(result.imported);
+        QStringList missing;
+        for (const OV_ImportError &e : result.errors)
+            if (e.errorType() == 8)
+                missing.append(e.ean() + QLatin1Char(' ') + e.message());
+        const QString message = QStringLiteral(" Source BESTELLEINHEIT not found in GDSNMapping");
+        QCOMPARE(missing, (QStringList{partnerdoc::kBaseEan + message, partnerdoc::kPackEan + message,
+                                       partnerdoc::kCaseEan + message}));
+    }
+
+    // Hostile documents are refused before a DOM is built: status 3, no
+    // article, and through the worker nothing written.
+    void hostile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nested 65 levels") << partnerdoc::nested(64) << QStringLiteral("nested deeper than 64 levels");
+        QTest::newRow("nested 100,000 levels")
+            << partnerdoc::nested(100000) << QStringLiteral("nested deeper than 64 levels");
+        QByteArray large = partnerdoc::plainDocument();
+        large.insert(large.indexOf("</Artikel>"),
+                     "<!--" + QByteArray(int(CorvanaXMLImport::defaultMaxDocumentBytes), 'x') + "-->");
+        QTest::newRow("over 8 MiB") << large << QStringLiteral("larger than 8388608 bytes");
+        QTest::newRow("entity expansion") << partnerdoc::readData("entity-bomb.xml") << QStringLiteral("entity");
+        QByteArray invalid = partnerdoc::plainDocument();
+        invalid.replace("HS-1", "HS-\xff\xfe");
+        QTest::newRow("invalid UTF-8") << invalid << QStringLiteral("encoded");
+    }
+
+    void hostile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = write(QStringLiteral("feindlich.xml"), content);
+        {
+            CorvanaXMLImport importer;
+            const partnerdoc::FileResult result = partnerdoc::importPath(importer, path);
+            QVERIFY(!result.imported);
+            QCOMPARE(result.protocol.size(), 1);
+            QCOMPARE(result.protocol.first().status(), 3);
+            QVERIFY2(result.protocol.first().error().contains(reason, Qt::CaseInsensitive),
+                     qPrintable(result.protocol.first().error()));
+            QCOMPARE(result.articles.size(), 1);
+            QVERIFY(result.articles.first().ean().isEmpty());
+        }
+        auto worker = runPartner({path});
+        QCOMPARE(poolArticles(), 0);
+        QCOMPARE(protocolLines(*worker).size(), 1);
+        QVERIFY(worker->jobErrorCount() > 0);
+    }
+
+    // A local file named by an external entity is never read into the item.
+    void externalEntity()
+    {
+        const QString secret = dir->path() + QStringLiteral("/geheim.txt");
+        QVERIFY(partnerdoc::writeFile(secret, "GEHEIM-4711"));
+        QByteArray content = partnerdoc::plainDocument(partnerdoc::kBaseEan, QStringLiteral("&x;"));
+        content.insert(content.indexOf("<Artikel>"),
+                       "<!DOCTYPE Artikel [<!ENTITY x SYSTEM \"file://" + secret.toUtf8() + "\">]>\n");
+        CorvanaXMLImport importer;
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, write(QStringLiteral("e.xml"), content));
+        QVERIFY(!result.imported);
+        for (const OV_ImportProtocol &row : result.protocol)
+            QVERIFY(!row.error().contains(QStringLiteral("GEHEIM")));
+        QVERIFY(!result.articles.first().value(QStringLiteral("ARTIKELNUMMERHST")).toString().contains(QStringLiteral("GEHEIM")));
+    }
+
+    // A missing file gets status 5; one that exists and does not open
+    // status 6 with the open error.
+    void missingAndUnreadable()
+    {
+        CorvanaXMLImport importer;
+        const QString missing = sourceDir() + QStringLiteral("/fehlt.xml");
+        partnerdoc::FileResult result = partnerdoc::importPath(importer, missing);
+        QCOMPARE(result.protocol.first().status(), 5);
+        QCOMPARE(result.protocol.first().error(), QStringLiteral("File \"%1\" does not exits.").arg(missing));
+        // A folder exists but does not open as a file, also for root.
+        const QString locked = sourceDir() + QStringLiteral("/ordner.xml");
+        QVERIFY(QDir().mkpath(locked));
+        result = partnerdoc::importPath(importer, locked);
+        QVERIFY(!result.imported);
+        QCOMPARE(result.protocol.first().status(), 6);
+        QVERIFY(result.protocol.first().error().startsWith(
+            QStringLiteral("Error while processing file. Could not open file. Error: \"")));
+    }
+
+    // Through the worker: the document's articles in the pool with their
+    // logistics values; one protocol line per file; a second run writes
+    // nothing new.
+    void workerWritesPackages()
+    {
+        const QString path = write(QStringLiteral("artikel.xml"), partnerdoc::readData("article-packages.xml"));
+        const QString refused = write(QStringLiteral("falsch.xml"), partnerdoc::plainDocument(QStringLiteral("4012345000017")));
+        auto worker = runPartner({path, refused});
+        QCOMPARE(poolArticles(), 3);
+        const QStringList lines = protocolLines(*worker);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("artikel.xml||Yes|")), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("falsch.xml||No|")), qPrintable(lines.at(1)));
+        QList<int> types;
+        for (const OV_ImportError &e : worker->runErrors())
+            types.append(e.errorType());
+        QCOMPARE(types, (QList<int>{17, 18})); // the unit too long, the refused file
+        const QString packed = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                   .arg(quote("UMVERPACKUNGEAN"), quote("Article"), quote("EAN"), quote("AssortmentId"));
+        QCOMPARE(db.scalar(packed, {partnerdoc::kCaseEan, db.uuid(poolId)}).toString(), partnerdoc::kBaseEan);
+        const QString measure = QStringLiteral("SELECT d.%1, d.%2 FROM %3 d JOIN %4 a ON d.%5 = a.%6 WHERE a.%7 = ? "
+                                               "AND d.%8 = ?")
+                                    .arg(quote("MASSWERT"), quote("MASSEINHEIT"), quote("Dimensions"), quote("Article"),
+                                         quote("ArticleId"), quote("Id"), quote("EAN"), quote("MASSANGABE"));
+        QCOMPARE(db.scalar(measure, {partnerdoc::kBaseEan, QStringLiteral("LN")}).toDouble(), 31.5);
+        QCOMPARE(db.count(QStringLiteral("Dimensions")), 6);
+        QCOMPARE(db.count(QStringLiteral("KeyValues")), 6);
+        const QString infos = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                  .arg(quote("UMVERPACKUNGANZAHLSINFOS"), quote("Article"), quote("EAN"));
+        QCOMPARE(db.scalar(infos, {partnerdoc::kCaseEan}).toDouble(), 4.0);
+
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        const int dimensionHistory = db.count(QStringLiteral("Dimensionshistory"));
+        auto again = runPartner({path});
+        QCOMPARE(again->jobErrorCount(), 1);
+        QCOMPARE(poolArticles(), 3);
+        QCOMPARE(db.count(QStringLiteral("Dimensions")), 6);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(db.count(QStringLiteral("Dimensionshistory")), dimensionHistory);
+    }
+
+    // A write that fails in the finish leaves none of the run's articles
+    // and counts as a run error.
+    void failedFinishWritesNothing()
+    {
+        const QString trigger = db.fixture.dialect().kind() == OV_SqlDialect::Sqlite
+                                    ? QStringLiteral("CREATE TRIGGER ptdoc_block BEFORE INSERT ON %1 "
+                                                     "BEGIN SELECT RAISE(ABORT, 'blocked'); END")
+                                    : QStringLiteral("CREATE TRIGGER ptdoc_block BEFORE INSERT ON %1 FOR EACH ROW "
+                                                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'blocked'");
+        QCOMPARE(db.exec(trigger.arg(quote("Dimensions"))), QString());
+        const auto dropTrigger = qScopeGuard([this] { db.exec(QStringLiteral("DROP TRIGGER ptdoc_block")); });
+        const QString path = write(QStringLiteral("artikel.xml"), partnerdoc::readData("article-packages.xml"));
+        auto worker = runPartner({path});
+        QCOMPARE(poolArticles(), 0);
+        QCOMPARE(db.count(QStringLiteral("Dimensions")), 0);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QVERIFY2(messages.contains(QStringLiteral("Error while importing articles. Details in Logfile.")),
+                 qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    // Without the seven required mapping tables every partner row is
+    // refused naming the first empty one.
+    void requiredMappingTables()
+    {
+        QTemporaryDir mappingDir;
+        const QString mapping = mappingDir.filePath(QStringLiteral("iv.json"));
+        QVERIFY(partnerdoc::writeFile(mapping, R"({"PackagesHierarchieMapping":{"PackagesTypes":[{"Key":"EA","Rank":1}]}})"));
+        CorvanaXMLImport::setMappingFilePath(mapping);
+        CorvanaXMLImport::loadMapping();
+        const auto restore = qScopeGuard([] {
+            CorvanaXMLImport::setMappingFilePath(partnerdoc::dataFile("iv.json"));
+            CorvanaXMLImport::loadMapping();
+        });
+        auto worker = runPartner({write(QStringLiteral("a.xml"), partnerdoc::plainDocument())});
+        QCOMPARE(poolArticles(), 0);
+        QCOMPARE(worker->runErrors().first().message(),
+                 QStringLiteral("Error while reading salesDataIds from settings file %1").arg(mapping));
+        QCOMPARE(worker->runErrors().first().errorType(), 17);
+    }
+};
+
+IV_TEST_CLASS(TestPartnerDocument)
+#include "tst_partner_document.moc"
