@@ -22,7 +22,10 @@
 #include "db/tables/OV_User_Db_Object.h"
 #include "db/tables/OV_User_X_Clients_Db_Object.h"
 #include "db/tables/OV_User_X_UserGroups_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+#include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_SignInDialog.h"
+#include "gui/users/OV_UserGroupDialog.h"
 #include "users/OV_AccessRights.h"
 #include "users/OV_ClientAdmin.h"
 #include "users/OV_UserAdmin.h"
@@ -358,6 +361,43 @@ private Q_SLOTS:
         });
         QMetaObject::invokeMethod(window.get(), "on_actionUser_triggered");
         QVERIFY(boxShown);
+    }
+
+    // The add dialogs check again when "Add" is pressed: the rights may have
+    // changed since the dialog opened.
+    void addDialogsCheckBeforeWriting_data()
+    {
+        QTest::addColumn<bool>("client");
+        QTest::newRow("user group") << false;
+        QTest::newRow("client") << true;
+    }
+    void addDialogsCheckBeforeWriting()
+    {
+        QFETCH(bool, client);
+        QVERIFY(signInAs(QStringLiteral("dora")));
+        const auto rows = [] {
+            return OV_UserGroups_Db_Object::instance()->select(QVariantList()).size()
+                + Orvelo_Client_Db_Object::instance()->select(QVariantList()).size();
+        };
+        const qsizetype before = rows();
+        std::unique_ptr<QDialog> dialog;
+        if (client)
+            dialog = std::make_unique<OV_Client_Add_Dialog>(window.get());
+        else
+            dialog = std::make_unique<OV_Usergroup_Add_Dialog>(window.get());
+        const QString edit = client ? QStringLiteral("name_tb") : QStringLiteral("UsergroupName_tb");
+        const QString button = client ? QStringLiteral("ok_btn") : QStringLiteral("add_btn");
+        dialog->findChild<QLineEdit *>(edit)->setText(QStringLiteral("Sneaky"));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        dialog->findChild<QPushButton *>(button)->click();
+        QCOMPARE(shown, OV_AccessRights::refusalText(Scope::Administration));
+        QCOMPARE(rows(), before);
     }
 
     // One message for an unknown name and a wrong password; a stored form of
