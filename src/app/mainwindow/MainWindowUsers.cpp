@@ -6,6 +6,7 @@
 #include "app/MainController.h"
 #include "gui/users/OV_ClientsDialog.h"
 #include "gui/users/OV_ScopeDialog.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "gui/users/OV_SignInDialog.h"
 #include "gui/users/OV_UserDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
