@@ -14,3 +14,9 @@ trap 'rm -rf "$work"' EXIT
 HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SHOT_DIR="$out" \
   "$build/tests/gui_users/tst_gui_users"
 ls -l "$out"/users-*.png
+
+# The sign-in dialog, as access rights in force ask for it.
+IV_BUILD_TARGET=tst_users_accessrights "$root/scripts/build.sh"
+HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SHOT_DIR="$out" \
+  "$build/tests/users_accessrights/tst_users_accessrights" -class TestAccessRights
+ls -l "$out"/users-sign-in-dialog.png

@@ -6,6 +6,7 @@
 #include "db/OV_LockWait.h"
 #include "gui/OV_GlobalAnimationFilter.h"
 #include "gui/dialogs/formDatabaseSettings.h"
+#include "gui/users/OV_SignInDialog.h"
 #include "profiles/OV_ExportProfileEntry.h"
 #include "startup/Initialize.h"
 
@@ -66,6 +67,14 @@ void waitForConnection(MainController *controller, QProgressBar *bar)
     timeout.start(connectWaitMs + OV_LockWait::seconds() * 1000);
     loop.exec();
     timeout.stop();
+}
+
+// Ends the start as a refused login does.
+int refuseLogin(const QString &text)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Wrong login info"), text, QMessageBox::Ok);
+    QCoreApplication::exit(0);
+    return 0;
 }
 
 } // namespace
@@ -135,14 +144,12 @@ int mainApp(int argc, char *argv[])
         ticker.stop();
         splash->finish(&profileDialog);
         splash->deleteLater();
+        if (!OV_SignInDialog::signInAfterConnect())
+            return refuseLogin(QCoreApplication::translate("OV_SignInDialog", "Not signed in: the program ends."));
         window.show();
         return app.exec();
     }
     splash->close();
-    QMessageBox::warning(nullptr, QStringLiteral("Wrong login info"),
-                         QStringLiteral("No database connection could be established with the provided "
-                                        "login information.\nPlease try again."),
-                         QMessageBox::Ok);
-    QCoreApplication::exit(0);
-    return 0;
+    return refuseLogin(QStringLiteral("No database connection could be established with the provided "
+                                      "login information.\nPlease try again."));
 }

@@ -51,6 +51,8 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
+#include "users/OV_AccessRights.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextCodec>
@@ -356,12 +358,20 @@ void MainController::dbConnected(bool ok)
     OV_ImportMappingController::instance()->dbConnected();
     updateFilter();
     ensurePublishingChannel();
+    seedAccessScopes();
     if (refuseLockedStart())
         return;
     m_starting = false;
     setupSyncManager();
     finishAttempt(connected);
     startSyncWhenReady();
+}
+
+void MainController::seedAccessScopes()
+{
+    const QString error = OV_AccessRights::seedScopes();
+    if (!error.isEmpty())
+        startError(-1, error);
 }
 
 void MainController::updateFilter()

@@ -246,6 +246,8 @@ public Q_SLOTS:
 
 private:
     explicit MainController(QObject *parent = nullptr);
+    // The built-in access scopes the database lacks.
+    void seedAccessScopes();
 
     // The attempt ended: emits dbConnetedSignal.
     void finishAttempt(bool ok);

@@ -6,6 +6,7 @@
 #include "db/tables/OV_User_X_Clients_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
+#include "users/OV_AccessRights.h"
 
 #include <QCoreApplication>
 
@@ -74,6 +75,11 @@ QString deleteClient(const QUuid &clientId, bool *deleted)
 {
     if (deleted)
         *deleted = false;
+    QString refusal = OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
+    if (refusal.isEmpty())
+        refusal = OV_AccessRights::instance()->changeRefusal({OV_AccessRights::Change::DeleteClient, clientId, QUuid()});
+    if (!refusal.isEmpty())
+        return refusal;
     auto *clients = Orvelo_Client_Db_Object::instance();
     auto *links = OV_User_X_Clients_Db_Object::instance();
     bool found = false;
@@ -97,6 +103,7 @@ QString deleteClient(const QUuid &clientId, bool *deleted)
     });
     if (deleted)
         *deleted = error.isEmpty() && found;
+    OV_AccessRights::instance()->refresh();
     return error;
 }
 

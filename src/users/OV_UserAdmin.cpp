@@ -14,6 +14,7 @@
 #include "db/tables/OV_User_Db_Object.h"
 #include "db/tables/OV_User_X_Clients_Db_Object.h"
 #include "db/tables/OV_User_X_UserGroups_Db_Object.h"
+#include "users/OV_AccessRights.h"
 
 #include <QCoreApplication>
 
@@ -46,9 +47,107 @@ bool scopeAssignments(const QUuid &scopeId, QList<OV_UsergroupXscopes> *assignme
     return true;
 }
 
+// Writes or removes one link row of the table; nothing when it is stored
+// as asked.
+template <class Item, class Table>
+QString writeLink(Table *table, const QUuid &first, const QUuid &second, bool on)
+{
+    Item link;
+    link.setValue(356, first);
+    link.setValue(357, second);
+    QList<Item> all;
+    if (!table->select(all, QVariantList()))
+        return table->lastError();
+    bool stored = false;
+    for (const Item &row : std::as_const(all))
+        stored = stored || (row.value(356).toUuid() == first && row.value(357).toUuid() == second);
+    if (stored == on)
+        return QString();
+    const bool written = on ? table->insertItem(link) : table->deleteRecords(link, -1);
+    return written ? QString() : table->lastError();
+}
+
+OV_AccessRights::Change unlinkChange(OV_UserAdmin::Link link, const QUuid &first, const QUuid &second)
+{
+    using C = OV_AccessRights::Change;
+    switch (link) {
+    case OV_UserAdmin::Link::UserClient:
+        return {C::UnlinkClient, first, second};
+    case OV_UserAdmin::Link::UserGroup:
+        return {C::LeaveGroup, first, second};
+    case OV_UserAdmin::Link::GroupScope:
+        break;
+    }
+    return {C::DropGroupScope, first, second};
+}
+
+// The refusal of a change that may take "Administration" from the client's
+// last holder, after the right to change anything.
+QString guardedChange(const OV_AccessRights::Change &change)
+{
+    const QString refusal = OV_UserAdmin::administrationRefusal();
+    return refusal.isEmpty() ? OV_AccessRights::instance()->changeRefusal(change) : refusal;
+}
+
 } // namespace
 
 namespace OV_UserAdmin {
+
+QString administrationRefusal()
+{
+    return OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
+}
+
+QString setLink(Link link, const QUuid &first, const QUuid &second, bool on)
+{
+    const QString refusal = on ? administrationRefusal() : guardedChange(unlinkChange(link, first, second));
+    if (!refusal.isEmpty())
+        return refusal;
+    QString error;
+    switch (link) {
+    case Link::UserClient:
+        error = writeLink<OV_UserXClient>(OV_User_X_Clients_Db_Object::instance(), first, second, on);
+        break;
+    case Link::UserGroup:
+        error = writeLink<OV_UserXUsergroup>(OV_User_X_UserGroups_Db_Object::instance(), first, second, on);
+        break;
+    case Link::GroupScope:
+        error = writeLink<OV_UsergroupXscopes>(OV_UserGroups_X_Scope_Db_Object::instance(), first, second, on);
+        break;
+    }
+    OV_AccessRights::instance()->refresh();
+    return error;
+}
+
+QString saveScope(const OV_ScopeDefinition &scope)
+{
+    const QUuid id = scope.value(OV_ScopeDefinition::FieldId).toUuid();
+    const QString name = scope.value(OV_ScopeDefinition::FieldName).toString();
+    if (name.trimmed().isEmpty())
+        return trUserAdmin("A scope needs a name.");
+    QString refusal = administrationRefusal();
+    if (refusal.isEmpty())
+        refusal = OV_AccessRights::instance()->scopeNameRefusal(id, name);
+    if (!refusal.isEmpty())
+        return refusal;
+    auto *scopes = OV_Scope_Db_Object::instance();
+    return scopes->update(QList<OV_ScopeDefinition>{scope}, -1) ? QString() : scopes->lastError();
+}
+
+QString addScope(OV_ScopeDefinition scope)
+{
+    const QString name = scope.value(OV_ScopeDefinition::FieldName).toString();
+    if (name.trimmed().isEmpty())
+        return trUserAdmin("A scope needs a name.");
+    QString refusal = administrationRefusal();
+    if (refusal.isEmpty())
+        refusal = OV_AccessRights::instance()->scopeNameRefusal(QUuid(), name);
+    if (!refusal.isEmpty())
+        return refusal;
+    scope.setValue(OV_ScopeDefinition::FieldId, createUuid(1));
+    auto *scopes = OV_Scope_Db_Object::instance();
+    return scopes->insertMulti(10, QList<OV_ScopeDefinition>{scope}) ? QString() : scopes->lastError();
+}
 
 QString userNameRefusal(const QString &userName, const QUuid &ownId)
 {
@@ -67,7 +166,9 @@ QString userNameRefusal(const QString &userName, const QUuid &ownId)
 QString saveUser(OV_UserDefinition *user, const QString &password)
 {
     OV_UserDefinition written = *user;
-    const QString refusal = userNameRefusal(written.userName(), written.id());
+    QString refusal = administrationRefusal();
+    if (refusal.isEmpty())
+        refusal = userNameRefusal(written.userName(), written.id());
     if (!refusal.isEmpty())
         return refusal;
     if (!password.isEmpty() && !written.setPassword(password))
@@ -84,7 +185,9 @@ QString addUser(OV_UserDefinition user, const QString &password)
     if (password.isEmpty())
         return trUserAdmin("A user needs a password.");
     user.setId(createUuid(1));
-    const QString refusal = userNameRefusal(user.userName(), user.id());
+    QString refusal = administrationRefusal();
+    if (refusal.isEmpty())
+        refusal = userNameRefusal(user.userName(), user.id());
     if (!refusal.isEmpty())
         return refusal;
     if (!user.setPassword(password))
@@ -96,6 +199,9 @@ QString addUser(OV_UserDefinition user, const QString &password)
 QString deleteUser(const QUuid &userId, bool *deleted)
 {
     *deleted = false;
+    const QString refusal = guardedChange({OV_AccessRights::Change::DeleteUser, userId, QUuid()});
+    if (!refusal.isEmpty())
+        return refusal;
     auto *users = OV_User_Db_Object::instance();
     bool found = false;
     const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
@@ -116,12 +222,16 @@ QString deleteUser(const QUuid &userId, bool *deleted)
         return users->deleteRecords(key, -1) ? QString() : users->lastError();
     });
     *deleted = error.isEmpty() && found;
+    OV_AccessRights::instance()->refresh();
     return error;
 }
 
 QString deleteUserGroup(const QUuid &groupId, bool *deleted)
 {
     *deleted = false;
+    const QString refusal = guardedChange({OV_AccessRights::Change::DeleteGroup, groupId, QUuid()});
+    if (!refusal.isEmpty())
+        return refusal;
     auto *groups = OV_UserGroups_Db_Object::instance();
     bool found = false;
     const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
@@ -148,6 +258,7 @@ QString deleteUserGroup(const QUuid &groupId, bool *deleted)
         return groups->deleteRecords(key, -1) ? QString() : groups->lastError();
     });
     *deleted = error.isEmpty() && found;
+    OV_AccessRights::instance()->refresh();
     return error;
 }
 
@@ -161,6 +272,9 @@ int scopeHolderCount(const QUuid &scopeId)
 QString deleteScope(const QUuid &scopeId, bool *deleted)
 {
     *deleted = false;
+    const QString refusal = guardedChange({OV_AccessRights::Change::DeleteScope, scopeId, QUuid()});
+    if (!refusal.isEmpty())
+        return refusal;
     auto *scopes = OV_Scope_Db_Object::instance();
     bool found = false;
     const QString error = OV_TransactionScope::run(ORV_Db_Controller::instance()->connection(), [&]() -> QString {
@@ -183,6 +297,7 @@ QString deleteScope(const QUuid &scopeId, bool *deleted)
         return scopes->deleteRecords(key, -1) ? QString() : scopes->lastError();
     });
     *deleted = error.isEmpty() && found;
+    OV_AccessRights::instance()->refresh();
     return error;
 }
 

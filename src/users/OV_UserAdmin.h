@@ -1,7 +1,10 @@
 #pragma once
 // User rows as the administration dialogs write them: names checked first,
-// typed passwords stored only as salted forms.
+// typed passwords stored only as salted forms. Every write needs the access
+// right "Administration" (OV_AccessRights) and keeps the current client
+// administered.
 
+#include "core/items/OV_ScopeDefinition.h"
 #include "core/items/OV_UserDefinition.h"
 
 #include <QString>
@@ -32,5 +35,22 @@ int scopeHolderCount(const QUuid &scopeId);
 // Deletes the scope with its user group assignments in one transaction;
 // *deleted tells whether a row went.
 QString deleteScope(const QUuid &scopeId, bool *deleted);
+
+// Why the signed-in user may not change the administration tables now
+// (empty when they may).
+QString administrationRefusal();
+
+// The three link tables: user to client, user to user group, user group to
+// scope.
+enum class Link { UserClient, UserGroup, GroupScope };
+// Writes (on) or removes the link of first and second; nothing when it is
+// stored as asked. The refusal or error text, empty when written.
+QString setLink(Link link, const QUuid &first, const QUuid &second, bool on);
+
+// Writes the scope's name and description; a built-in scope keeps its name.
+QString saveScope(const OV_ScopeDefinition &scope);
+// Inserts a new scope under a new id; the name must not be empty nor a
+// built-in one.
+QString addScope(OV_ScopeDefinition scope);
 
 } // namespace OV_UserAdmin

@@ -12,6 +12,7 @@
 #include "gui/editor/uikit/OV_ImageViewerDialog.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "gui/editor/ORVUi.h"
+#include "gui/users/OV_SignInDialog.h"
 #include "BlockedEanProfile.h"
 #include "gui/validation/ExecuteValidationDialog.h"
 #include "gui/validation/ValidationErrorDialog.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -520,6 +522,8 @@ void onFindings(ValidationErrorDialog *findings)
     });
 }
 
+void reportRights(MainWindow *window);
+
 void onMainWindow(MainWindow *window)
 {
     // The longest pause of the event loop while the start prepared the window.
@@ -529,6 +533,11 @@ void onMainWindow(MainWindow *window)
     }
     report(QStringLiteral("title"), window->windowTitle());
     report(QStringLiteral("assortment"), window->form()->cbAssortments->currentText());
+    if (g_scenario.name == QLatin1String("signin")) {
+        reportRights(window);
+        window->form()->actionQuit->trigger();
+        return;
+    }
     const QList<QLabel *> labels = window->statusBar()->findChildren<QLabel *>();
     for (QLabel *label : labels) {
         if (label->text().startsWith(QStringLiteral("Connected to")))
@@ -599,6 +608,41 @@ void continueAfterEditor(MainWindow *window)
     window->form()->actionQuit->trigger();
 }
 
+// One attempt per pair of the scenario, each refusal's message reported;
+// Cancel when none is left.
+void onSignInDialog(OV_SignInDialog *dialog, int done)
+{
+    if (done == 0) {
+        report(QStringLiteral("signin"), dialog->windowTitle());
+        shoot(dialog, QStringLiteral("sign-in-dialog"));
+    } else {
+        report(QStringLiteral("signin-refused"), dialog->findChild<QLabel *>(QStringLiteral("message_lb"))->text());
+    }
+    if (2 * done + 1 >= g_scenario.signIn.size()) {
+        dialog->findChild<QAbstractButton *>(QStringLiteral("cancel_btn"))->click();
+        return;
+    }
+    dialog->findChild<QLineEdit *>(QStringLiteral("userName_tb"))->setText(g_scenario.signIn.at(2 * done));
+    dialog->findChild<QLineEdit *>(QStringLiteral("password_tb"))->setText(g_scenario.signIn.at(2 * done + 1));
+    // The next step once this attempt is refused (a signed-in dialog closes).
+    const QPointer<OV_SignInDialog> guarded(dialog);
+    dialog->findChild<QAbstractButton *>(QStringLiteral("signIn_btn"))->click();
+    QTimer::singleShot(0, [guarded, done] {
+        if (guarded && guarded->isVisible() && guarded->failedAttempts() == done + 1)
+            onSignInDialog(guarded, done + 1);
+    });
+}
+
+// The rights' state as the main window shows it after the sign-in.
+void reportRights(MainWindow *window)
+{
+    const auto *note = window->findChild<QLabel *>(QStringLiteral("lbAccessRights"));
+    report(QStringLiteral("rights"), note ? note->text() : QStringLiteral("(no note)"));
+    QAction *users = window->form()->actionUser;
+    report(QStringLiteral("action"), users->objectName() + (users->isEnabled() ? QStringLiteral(" enabled")
+                                                                               : QStringLiteral(" disabled | ") + users->toolTip()));
+}
+
 void onOtherDialog(QDialog *dialog)
 {
     const QString name = QString::fromLatin1(dialog->metaObject()->className());
@@ -629,6 +673,8 @@ protected:
             report(QStringLiteral("splash"), QString());
             startHeartbeat();
             shoot(splash, QStringLiteral("splash"));
+        } else if (auto *signIn = qobject_cast<OV_SignInDialog *>(widget)) {
+            QTimer::singleShot(0, signIn, [signIn] { onSignInDialog(signIn, 0); });
         } else if (auto *dialog = qobject_cast<formDatabaseSettings *>(widget)) {
             QTimer::singleShot(0, dialog, [dialog] { onProfileDialog(dialog); });
         } else if (auto *box = qobject_cast<QMessageBox *>(widget)) {

@@ -4,11 +4,13 @@
 // a shots folder, written as PNG; the scenario decides which button to press.
 
 #include <QString>
+#include <QStringList>
 
 struct StartupScenario
 {
     QString name;          // "connect", "cancel"; after the load "price" or "validation" (then quit)
     QString shotsFolder;   // empty: no pictures
+    QStringList signIn;    // "signin": user name and password per attempt
 };
 
 // Installs the driver; call before mainApp.

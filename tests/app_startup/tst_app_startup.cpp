@@ -8,6 +8,7 @@
 #include "TestTimeouts.h"
 
 #include "app/MainApp.h"
+#include "core/items/OV_UserDefinition.h"
 #include "db/profiles/OV_OdbcDriverName.h"
 #include "db/profiles/OV_ProfileStore.h"
 #include "startup/Initialize.h"
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <cstdio>
 #include <functional>
@@ -262,6 +264,67 @@ private slots:
         QVERIFY(!r.output.contains(QStringLiteral("Wrong login info")));
     }
 
+    // Once a user linked to the client holds "Administration" the start asks
+    // for a sign-in after the connect; three refused attempts end it as a
+    // refused database login does.
+    void signInAfterConnect_data()
+    {
+        QTest::addColumn<QStringList>("attempts");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("signedIn");
+        const QStringList wrong{QStringLiteral("root"), QStringLiteral("wrong")};
+        const QStringList unknown{QStringLiteral("nobody"), QString::fromLatin1(kPassword)};
+        const QStringList right{QStringLiteral("ROOT"), QString::fromLatin1(kPassword)};
+        QTest::newRow("right after two refused") << wrong + unknown + right << 2 << true;
+        QTest::newRow("three refused") << wrong + unknown + wrong << 2 << false;
+    }
+    void signInAfterConnect()
+    {
+        QFETCH(QStringList, attempts);
+        QFETCH(int, refusals);
+        QFETCH(bool, signedIn);
+        if (BackendFixture::backend() != BackendFixture::Sqlite)
+            QSKIP("checked on the embedded database");
+        Home home;
+        const StartResult first = start(home, {QStringLiteral("signin")});
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY2(!first.has(QStringLiteral("signin")), qPrintable(first.output));
+        QCOMPARE(first.of(QStringLiteral("rights")), QStringList{QStringLiteral("Access rights are not set up")});
+        {
+            QSqlDatabase db = openSqlite(home.sqliteFile());
+            const QByteArray user = QUuid::createUuid().toRfc4122();
+            const QByteArray group = QUuid::createUuid().toRfc4122();
+            const QString form = OV_UserDefinition::hashPassword(QString::fromLatin1(kPassword), 1000);
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO Users (Id, UserName, Password, Vorname, Nachname, "
+                                                             "Spitzname) VALUES (?, 'root', ?, '', '', '')"),
+                                          {user, form}), QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO UserGroups (Id, Name, Description) "
+                                                             "VALUES (?, 'Admins', '')"), {group}), QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO User_X_UserGroups (UserId, UserGroupsId) "
+                                                             "VALUES (?, ?)"), {user, group}), QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO UserGroups_X_Scope (UserGroupsId, ScopeId) "
+                                                             "SELECT ?, Id FROM Scope WHERE Name = 'Administration'"),
+                                          {group}), QString());
+            QCOMPARE(BackendFixture::exec(db, QStringLiteral("INSERT INTO User_X_Clients (UserId, ClientsId) "
+                                                             "SELECT ?, Id FROM Clients"), {user}), QString());
+        }
+        const StartResult r = start(home, QStringList{QStringLiteral("signin"), QStringLiteral("--signin")} + attempts);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.of(QStringLiteral("signin")), QStringList{QStringLiteral("Orvelo® Itemvault - Sign in")});
+        QCOMPARE(r.of(QStringLiteral("signin-refused")),
+                 QStringList(refusals, QStringLiteral("Unknown user name or wrong password.")));
+        QVERIFY(!r.output.contains(QString::fromLatin1(kPassword)));
+        if (signedIn) {
+            QCOMPARE(r.of(QStringLiteral("rights")), QStringList{QString()});
+            QCOMPARE(r.of(QStringLiteral("action")), QStringList{QStringLiteral("actionUser enabled")});
+            QVERIFY2(!r.has(QStringLiteral("message")), qPrintable(r.output));
+        } else {
+            QVERIFY(!r.has(QStringLiteral("title")));
+            QCOMPARE(r.of(QStringLiteral("message")),
+                     QStringList{QStringLiteral("Wrong login info | Not signed in: the program ends.")});
+        }
+    }
+
     void serverProfileStarts()
     {
         if (BackendFixture::backend() == BackendFixture::Sqlite)
@@ -437,6 +500,9 @@ int runChild(int argc, char *argv[])
     const int shots = args.indexOf(QStringLiteral("--shots"));
     if (shots >= 0)
         scenario.shotsFolder = args.value(shots + 1);
+    const int s = args.indexOf(QStringLiteral("--signin"));
+    for (int i = s + 1; s >= 0 && i < args.size() && !args.at(i).startsWith(QStringLiteral("--")); ++i)
+        scenario.signIn << args.at(i);
     const int p = args.indexOf(QStringLiteral("--profile"));
     if (p >= 0) {
         const OV_DbProfile profile{QStringLiteral("test"), args.value(p + 1), args.value(p + 4),

@@ -19,6 +19,7 @@
 #include "gui/users/OV_UserDialog.h"
 #include "gui/users/OV_ScopeDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
+#include "users/OV_AccessRights.h"
 #include "users/OV_UserAdmin.h"
 #include "core/items/OV_ScopeDefinition.h"
 #include "core/items/OV_UsergroupXscopes.h"
@@ -617,7 +618,9 @@ private Q_SLOTS:
         for (const OV_UserXUsergroup &row :
              OV_User_X_UserGroups_Db_Object::instance()->select({QVariant::fromValue(anna)}, 0))
             QVERIFY(row.value(357).toUuid() != groupId);
-        QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()), 1);
+        // "Pflege" beside the built-in scopes the connect seeded.
+        QCOMPARE(int(OV_Scope_Db_Object::instance()->select(QVariantList()).size()),
+                 1 + int(OV_AccessRights::scopes().size()));
         QCOMPARE(user.boxes.size(), 4);
         QVERIFY2(user.boxes.at(0).startsWith(QStringLiteral("Error adding usergroup|")), qPrintable(user.boxes.at(0)));
         QCOMPARE(user.boxes.at(1), QStringLiteral("Add Usergroup|Usergroup succesfull added"));

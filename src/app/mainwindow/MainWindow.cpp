@@ -206,6 +206,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     restoreHeaderState();
     // Last: every handler is connected by now.
     applyActionStates();
+    guardAccessRights();
 }
 
 MainWindow::~MainWindow()

@@ -415,6 +415,9 @@ private:
     // Enables the actions that have a handler, then applies the actions'
     // own rules (Replace, data status).
     void applyActionStates();
+    // The actions the access rights guard, and the status line's note
+    // while they are not set up (MainWindowUsers.cpp).
+    void guardAccessRights();
     // The actions of the form: the entries of the menu bar's menus and the
     // tool bar, and the form's actions that no menu shows.
     QList<QAction *> formActions() const;

@@ -1,36 +1,70 @@
-// The user and client administration started from the main window's menu.
+// The user and client administration started from the main window's menu,
+// and the access rights that guard it.
 
 #include "app/mainwindow/MainWindow.h"
 
+#include "app/MainController.h"
 #include "gui/users/OV_ClientsDialog.h"
 #include "gui/users/OV_ScopeDialog.h"
+#include "gui/users/OV_RightsGuard.h"
+#include "gui/users/OV_SignInDialog.h"
 #include "gui/users/OV_UserDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
+#include "ui_MainWindow.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+template <class Dialog> void runAdministrationDialog(QWidget *parent)
+{
+    if (!OV_RightsGuard::allowed(parent, OV_AccessRights::Scope::Administration))
+        return;
+    Dialog dialog(parent);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
+
+} // namespace
+
+void MainWindow::guardAccessRights()
+{
+    OV_AccessRights *rights = OV_AccessRights::instance();
+    for (QAction *action : {ui->actionUser_X_Client, ui->actionUser, ui->actionUsergroup, ui->actionScopes})
+        OV_RightsGuard::guardAction(action, OV_AccessRights::Scope::Administration);
+    auto *note = new QLabel(this);
+    note->setObjectName(QStringLiteral("lbAccessRights"));
+    statusBar()->addPermanentWidget(note);
+    const auto showNote = [rights, note] {
+        note->setText(rights->inForceAtRefresh() ? QString() : tr("Access rights are not set up"));
+    };
+    connect(rights, &OV_AccessRights::changed, note, showNote);
+    connect(MainController::instance(), &MainController::dbConnetedSignal, note, [rights](bool ok) {
+        if (ok)
+            rights->refresh();
+    });
+    if (MainController::instance()->isConnected())
+        rights->refresh();
+    showNote();
+}
 
 void MainWindow::on_actionUser_X_Client_triggered()
 {
-    OV_ClientsDialog dialog(this);
-    dialog.setWindowFlags(Qt::Window);
-    dialog.exec();
+    runAdministrationDialog<OV_ClientsDialog>(this);
 }
 
 void MainWindow::on_actionUser_triggered()
 {
-    OV_UserDialog dialog(this);
-    dialog.setWindowFlags(Qt::Window);
-    dialog.exec();
+    runAdministrationDialog<OV_UserDialog>(this);
 }
 
 void MainWindow::on_actionUsergroup_triggered()
 {
-    OV_UserGroupDialog dialog(this);
-    dialog.setWindowFlags(Qt::Window);
-    dialog.exec();
+    runAdministrationDialog<OV_UserGroupDialog>(this);
 }
 
 void MainWindow::on_actionScopes_triggered()
 {
-    OV_ScopeDialog dialog(this);
-    dialog.setWindowFlags(Qt::Window);
-    dialog.exec();
+    runAdministrationDialog<OV_ScopeDialog>(this);
 }

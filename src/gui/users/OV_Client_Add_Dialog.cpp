@@ -5,6 +5,7 @@
 #include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/users/OV_UserFields.h"
 #include "users/OV_ClientAdmin.h"
+#include "users/OV_UserAdmin.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -61,11 +62,12 @@ void OV_Client_Add_Dialog::on_ok_btn_clicked()
     client.setValue(Orvelo_Client::FieldName, name);
     client.setValue(Orvelo_Client::FieldLogoId, m_logo->text());
     client.setValue(Orvelo_Client::FieldDescription, m_description->toPlainText());
+    const QString refusal = OV_UserAdmin::administrationRefusal();
     auto *clients = Orvelo_Client_Db_Object::instance();
-    if (clients->insertMulti(10, QList<Orvelo_Client>{client}))
+    if (refusal.isEmpty() && clients->insertMulti(10, QList<Orvelo_Client>{client}))
         QMessageBox::information(this, tr("Add Client"), tr("Client succesfull added"));
     else
-        QMessageBox::critical(this, tr("Error adding client"), clients->lastError());
+        QMessageBox::critical(this, tr("Error adding client"), refusal.isEmpty() ? clients->lastError() : refusal);
 }
 
 void OV_Client_Add_Dialog::on_cancel_btn_clicked()

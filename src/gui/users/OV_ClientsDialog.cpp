@@ -174,22 +174,12 @@ void OV_ClientsDialog::on_Clients_tv_clicked(const QModelIndex &index)
     if (index.column() != 0 || m_user.id().isNull())
         return;
     const bool checked = m_clients.data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
-    OV_UserXClient link;
-    link.setValue(OV_UserXClient::FieldUserId, m_user.id());
-    link.setValue(OV_UserXClient::FieldClientsId, m_client.id());
-    auto *links = OV_User_X_Clients_Db_Object::instance();
     // Only a change is written: the box already shows the stored link.
-    const QList<OV_UserXClient> stored = links->select({QVariant::fromValue(m_user.id())}, 0);
-    bool linked = false;
-    for (const OV_UserXClient &row : stored)
-        linked = linked || row.value(OV_UserXClient::FieldClientsId).toUuid() == m_client.id();
-    if (linked == checked)
-        return;
-    const bool written = checked ? links->insertItem(link) : links->deleteRecords(link, -1);
-    if (!written) {
+    const QString error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserClient, m_user.id(), m_client.id(), checked);
+    if (!error.isEmpty()) {
         setClientChecked(index.row(), !checked);
         QMessageBox::information(this, tr("Error updating user client"),
-                                 tr("The link could not be written: %1").arg(links->lastError()));
+                                 tr("The link could not be written: %1").arg(error));
     }
 }
 

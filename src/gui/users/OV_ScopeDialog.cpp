@@ -139,16 +139,13 @@ void OV_ScopeDialog::saveScope()
     if (scope.value(OV_ScopeDefinition::FieldName) == m_scope.value(OV_ScopeDefinition::FieldName)
         && scope.value(OV_ScopeDefinition::FieldDescription) == m_scope.value(OV_ScopeDefinition::FieldDescription))
         return;
-    if (m_name->text().trimmed().isEmpty()) {
-        m_name->setText(m_scope.value(OV_ScopeDefinition::FieldName).toString());
-        QMessageBox::critical(this, tr("Error updating Scope"), tr("A scope needs a name."));
-        return;
-    }
-    auto *scopes = OV_Scope_Db_Object::instance();
-    if (scopes->update(QList<OV_ScopeDefinition>{scope}, -1))
+    const QString error = OV_UserAdmin::saveScope(scope);
+    if (error.isEmpty()) {
         m_scope = scope;
-    else
-        QMessageBox::critical(this, tr("Error updating Scope"), scopes->lastError());
+    } else {
+        m_name->setText(m_scope.value(OV_ScopeDefinition::FieldName).toString());
+        QMessageBox::critical(this, tr("Error updating Scope"), error);
+    }
     loadScopes();
 }
 
@@ -226,19 +223,14 @@ OV_ScopeAddDeleteDialog::OV_ScopeAddDeleteDialog(QWidget *parent)
 
 void OV_ScopeAddDeleteDialog::on_pb_Ok_clicked()
 {
-    if (m_name->text().trimmed().isEmpty()) {
-        QMessageBox::critical(this, tr("Error adding Scope"), tr("A scope needs a name."));
-        return;
-    }
     OV_ScopeDefinition scope;
-    scope.setValue(OV_ScopeDefinition::FieldId, createUuid(1));
     scope.setValue(OV_ScopeDefinition::FieldName, m_name->text());
     scope.setValue(OV_ScopeDefinition::FieldDescription, m_description->toPlainText());
-    auto *scopes = OV_Scope_Db_Object::instance();
-    if (scopes->insertMulti(10, QList<OV_ScopeDefinition>{scope}))
+    const QString error = OV_UserAdmin::addScope(scope);
+    if (error.isEmpty())
         QMessageBox::information(this, tr("Add Scope"), tr("Scope succesfull added"));
     else
-        QMessageBox::critical(this, tr("Error adding Scope"), scopes->lastError());
+        QMessageBox::critical(this, tr("Error adding Scope"), error);
 }
 
 void OV_ScopeAddDeleteDialog::on_cancel_btn_clicked()

@@ -155,20 +155,11 @@ void OV_UserDialog::on_Usergroups_lv_clicked(const QModelIndex &index)
         return;
     const QUuid groupId = m_groups.item(index.row())->value(Orvelo_UserGroup::FieldId).toUuid();
     const bool checked = m_groups.data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
-    auto *memberships = OV_User_X_UserGroups_Db_Object::instance();
-    bool member = false;
-    for (const OV_UserXUsergroup &row : memberships->select({QVariant::fromValue(m_user.id())}, 0))
-        member = member || row.value(357).toUuid() == groupId;
-    if (member == checked)
-        return;
-    OV_UserXUsergroup membership;
-    membership.setValue(356, m_user.id());
-    membership.setValue(357, groupId);
-    const bool written = checked ? memberships->insertItem(membership) : memberships->deleteRecords(membership, -1);
-    if (!written) {
+    const QString error = OV_UserAdmin::setLink(OV_UserAdmin::Link::UserGroup, m_user.id(), groupId, checked);
+    if (!error.isEmpty()) {
         m_groups.setData(index, !checked, Qt::EditRole);
         QMessageBox::information(this, tr("Error updating user"),
-                                 tr("The membership could not be written: %1").arg(memberships->lastError()));
+                                 tr("The membership could not be written: %1").arg(error));
     }
 }
 

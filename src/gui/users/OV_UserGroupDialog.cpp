@@ -165,20 +165,11 @@ void OV_UserGroupDialog::on_Scopes_lv_clicked(const QModelIndex &index)
         return;
     const QUuid scopeId = m_scopes.item(index.row())->value(OV_ScopeDefinition::FieldId).toUuid();
     const bool checked = m_scopes.data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
-    auto *assignments = OV_UserGroups_X_Scope_Db_Object::instance();
-    bool assigned = false;
-    for (const OV_UsergroupXscopes &row : assignments->select({QVariant::fromValue(groupId)}, 0))
-        assigned = assigned || row.value(OV_UsergroupXscopes::FieldScopeId).toUuid() == scopeId;
-    if (assigned == checked)
-        return;
-    OV_UsergroupXscopes assignment;
-    assignment.setValue(OV_UsergroupXscopes::FieldUserGroupsId, groupId);
-    assignment.setValue(OV_UsergroupXscopes::FieldScopeId, scopeId);
-    const bool written = checked ? assignments->insertItem(assignment) : assignments->deleteRecords(assignment, -1);
-    if (!written) {
+    const QString error = OV_UserAdmin::setLink(OV_UserAdmin::Link::GroupScope, groupId, scopeId, checked);
+    if (!error.isEmpty()) {
         m_scopes.setData(index, !checked, Qt::EditRole);
         QMessageBox::information(this, tr("Error updating Usergroup"),
-                                 tr("The scope could not be assigned: %1").arg(assignments->lastError()));
+                                 tr("The scope could not be assigned: %1").arg(error));
     }
 }
 
@@ -192,11 +183,12 @@ void OV_UserGroupDialog::saveUserGroup()
     if (group.value(Orvelo_UserGroup::FieldName) == m_group.value(Orvelo_UserGroup::FieldName)
         && group.value(Orvelo_UserGroup::FieldDescription) == m_group.value(Orvelo_UserGroup::FieldDescription))
         return;
+    const QString refusal = OV_UserAdmin::administrationRefusal();
     auto *groups = OV_UserGroups_Db_Object::instance();
-    if (groups->update(QList<Orvelo_UserGroup>{group}, -1))
+    if (refusal.isEmpty() && groups->update(QList<Orvelo_UserGroup>{group}, -1))
         m_group = group;
     else
-        QMessageBox::critical(this, tr("Error updating usergroup"), groups->lastError());
+        QMessageBox::critical(this, tr("Error updating usergroup"), refusal.isEmpty() ? groups->lastError() : refusal);
     loadUserGroups();
 }
 
@@ -275,9 +267,10 @@ void OV_Usergroup_Add_Dialog::on_add_btn_clicked()
     group.setValue(Orvelo_UserGroup::FieldId, createUuid(1));
     group.setValue(Orvelo_UserGroup::FieldName, m_name->text());
     group.setValue(Orvelo_UserGroup::FieldDescription, m_description->toPlainText());
+    const QString refusal = OV_UserAdmin::administrationRefusal();
     auto *groups = OV_UserGroups_Db_Object::instance();
-    if (groups->insertMulti(10, QList<Orvelo_UserGroup>{group}))
+    if (refusal.isEmpty() && groups->insertMulti(10, QList<Orvelo_UserGroup>{group}))
         QMessageBox::information(this, tr("Add Usergroup"), tr("Usergroup succesfull added"));
     else
-        QMessageBox::critical(this, tr("Error adding usergroup"), groups->lastError());
+        QMessageBox::critical(this, tr("Error adding usergroup"), refusal.isEmpty() ? groups->lastError() : refusal);
 }
