@@ -322,12 +322,17 @@ private Q_SLOTS:
                 asked = candidate;
         QCOMPARE(rights->may(asked), allowed);
         QCOMPARE(rights->require(asked).isEmpty(), allowed);
-        if (asked != Scope::Administration)
-            return;
-        const QString tip = QStringLiteral("This needs the access right \"Administration\".");
-        for (const char *name : {"actionUser_X_Client", "actionUser", "actionUsergroup", "actionScopes"}) {
-            QCOMPARE(action(name)->isEnabled(), allowed);
-            QCOMPARE(action(name)->toolTip() == tip, !allowed);
+        // The menu entries each scope guards.
+        const QHash<Scope, QStringList> guarded = {
+            {Scope::Administration,
+             {"actionUser_X_Client", "actionUser", "actionUsergroup", "actionScopes", "actionManage_languages"}},
+            {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
+            {Scope::ExportSetup, {"actionEdit_Export_Profiles"}},
+        };
+        const QString tip = QStringLiteral("This needs the access right \"%1\".").arg(scope);
+        for (const QString &name : guarded.value(asked)) {
+            QCOMPARE(action(qPrintable(name))->isEnabled(), allowed);
+            QCOMPARE(action(qPrintable(name))->toolTip() == tip, !allowed);
         }
     }
 

@@ -4,9 +4,12 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "gui/users/ManageLanguageDialog.h"
+#include "gui/users/OV_RightsGuard.h"
 
 void MainWindow::on_actionManage_languages_triggered()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::Administration))
+        return;
     ManageLanguageDialog dialog(this);
     dialog.setWindowFlags(Qt::Window);
     connect(&dialog, &ManageLanguageDialog::restartRequested, MainController::instance(),

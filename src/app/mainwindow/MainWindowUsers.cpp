@@ -31,8 +31,13 @@ template <class Dialog> void runAdministrationDialog(QWidget *parent)
 void MainWindow::guardAccessRights()
 {
     OV_AccessRights *rights = OV_AccessRights::instance();
-    for (QAction *action : {ui->actionUser_X_Client, ui->actionUser, ui->actionUsergroup, ui->actionScopes})
-        OV_RightsGuard::guardAction(action, OV_AccessRights::Scope::Administration);
+    using Scope = OV_AccessRights::Scope;
+    for (QAction *action : {ui->actionUser_X_Client, ui->actionUser, ui->actionUsergroup, ui->actionScopes,
+                            ui->actionManage_languages})
+        OV_RightsGuard::guardAction(action, Scope::Administration);
+    // The profile editors write on every edit: their windows need the scope.
+    OV_RightsGuard::guardAction(ui->actionCSV_Import_Profiles, Scope::ImportSetup);
+    OV_RightsGuard::guardAction(ui->actionEdit_Export_Profiles, Scope::ExportSetup);
     auto *note = new QLabel(this);
     note->setObjectName(QStringLiteral("lbAccessRights"));
     statusBar()->addPermanentWidget(note);

@@ -4,6 +4,7 @@
 
 #include "db/tables/OV_Language_Db_Object.h"
 #include "users/KQ_LaguageFilterProxyModel.h"
+#include "users/OV_AccessRights.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -53,6 +54,12 @@ void ManageLanguageDialog::on_tvLanguages_clicked(const QModelIndex &index)
     if (source.column() != 0)
         return;
     const bool activate = source.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const QString refusal = OV_AccessRights::instance()->require(OV_AccessRights::Scope::Administration);
+    if (!refusal.isEmpty()) {
+        loadLanguages(); // the box shows the stored state again
+        QMessageBox::information(this, tr("Error updating language"), refusal);
+        return;
+    }
     m_languages.setData(source, activate, KQ_Language::FieldActive);
     m_lastClicked = m_languages.rows.at(source.row());
     OV_Language_Db_Object *table = OV_Language_Db_Object::instance();
