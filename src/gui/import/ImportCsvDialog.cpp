@@ -195,6 +195,12 @@ void ImportCsvDialog::progressInfo(const QUuid &jobId, const OV_WorkerInfo &info
         break;
     case OV_WorkerInfo::RowFinished:
         setElapsedTime(info.value2(), info.value1(), info.text());
+        // A finished row shows full, whatever its last detail value was.
+        if (const int row = m_rows.currentRow(); row >= 0 && row < m_rows.rowCount()) {
+            const int maximum = qMax(1, m_rows.rows.at(row).maxProgress());
+            m_rows.setMaxProgress(maximum);
+            m_rows.setProgress(maximum);
+        }
         break;
     case OV_WorkerInfo::JobCancelled:
         statusChanged(tr("Import cancelled"));
