@@ -219,7 +219,11 @@ private:
     {
         // The worker waits in the question: the job is mid-run.
         if (m_job && box->text() == QLatin1String("Continue?")) {
-            IvTest::shoot(m_job, "importjob-running.png");
+            if (IvTest::shotsWanted()) {
+                // Wide enough for the status bars and the counts.
+                m_job->resize(1280, m_job->height());
+                IvTest::shoot(m_job, "importjob-running.png");
+            }
             if (closeAtQuestion && !m_closing) {
                 m_closing = true;
                 later(m_job.data(), &ImportCsvDialog::reject);
@@ -597,6 +601,7 @@ private Q_SLOTS:
         QCOMPARE(bar.minimum, 0);
         QCOMPARE(bar.maximum, 100);
         QCOMPARE(bar.rect, option.rect);
+        QVERIFY(bar.state.testFlag(QStyle::State_Horizontal));
     }
 };
 

@@ -16,6 +16,7 @@ namespace importcsvdialog {
 
 // The status column, drawn as a progress bar.
 constexpr int statusColumn = 8;
+constexpr int statusWidth = 120;
 
 } // namespace importcsvdialog
 } // namespace
@@ -69,6 +70,10 @@ void ImportCsvDialog::jobFinished(const QUuid &id, int)
         m_loadingJob = QUuid();
         for (int c = 0; c < m_rows.columnCount(); ++c)
             ui->tvImportStatus->resizeColumnToContents(c);
+        // Room for the bar, which the empty status texts do not ask for.
+        ui->tvImportStatus->setColumnWidth(importcsvdialog::statusColumn,
+                                           qMax(ui->tvImportStatus->columnWidth(importcsvdialog::statusColumn),
+                                                importcsvdialog::statusWidth));
         ui->btImportButton->setEnabled(true);
         // A profile that could not be loaded, or that found no file.
         if (m_rows.rowCount() == 0)

@@ -16,7 +16,8 @@ int ImportProgressViewDelegate::percentOf(int progress, int maximum)
 QStyleOptionProgressBar ImportProgressViewDelegate::barFor(const QStyleOptionViewItem &option,
                                                            const QModelIndex &index) const
 {
-    m_bar.state = QStyle::State_Enabled;
+    // Qt 6 reads the orientation from the state.
+    m_bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
     m_bar.direction = QApplication::layoutDirection();
     m_bar.rect = option.rect;
     m_bar.fontMetrics = QFontMetrics(QApplication::font());
