@@ -438,8 +438,6 @@ void OV_ImportCSVWorker::loadProfile(const QUuid &jobId, const QUuid &profileId)
     QList<OV_ImportCsvEntry> rows;
     buildJobRows(profileId, rows);
     Q_EMIT progressInfo(jobId, OV_WorkerInfo(rows));
-    // The load is a job of its own: its end tells the caller the rows are in.
-    Q_EMIT progressInfo(jobId, OV_WorkerInfo(OV_WorkerInfo::JobFinished, 0));
 }
 
 void OV_ImportCSVWorker::importEntries(const QUuid &jobId, const OV_WorkerInfo &info)

@@ -708,19 +708,6 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).status() == QStringLiteral("Import aborted ..."), ask && !answer);
     }
 
-    // Loading a profile is a job of its own: the rows, then its end.
-    void loadProfileEndsItsJob()
-    {
-        ImportProfileSeed::Seeded seeded;
-        QCOMPARE(seedCsv(QStringLiteral("a.csv"), QByteArray("GTIN;Name;Nr\n"), &seeded), QString());
-        auto worker = newWorker();
-        QList<int> types;
-        connect(worker.get(), &OV_ImportWorker::progressInfo, this,
-                [&types](const QUuid &, const OV_WorkerInfo &info) { types << info.type(); });
-        worker->loadProfile(QUuid::createUuid(), seeded.profileId);
-        QCOMPARE(types, (QList<int>{OV_WorkerInfo::EntryList, OV_WorkerInfo::JobFinished}));
-    }
-
     // The entry's action decides which rows of a file reach the pool.
     void actions_data()
     {

@@ -33,9 +33,14 @@ ImportCsvDialog::ImportCsvDialog(OV_ImportCSVController *controller, QWidget *pa
         m_controller->ensureThreadRunning();
     m_delegate = new ImportProgressViewDelegate(ui->tvImportStatus);
     ui->tvImportStatus->setItemDelegateForColumn(importcsvdialog::statusColumn, m_delegate);
-    if (m_controller)
+    if (m_controller) {
         connect(m_controller, &OV_ImportCSVController::jobFinished, this,
                 qOverload<const QUuid &, int>(&ImportCsvDialog::jobFinished));
+        // A load ends with its rows: the worker reports no end of its own
+        // for it (the console's import takes the rows' job id for the run).
+        connect(m_controller, &OV_ImportCSVController::entrylistLoaded, this,
+                [this](const QUuid &id) { jobFinished(id, 0); });
+    }
 }
 
 ImportCsvDialog::~ImportCsvDialog()
