@@ -138,7 +138,7 @@ bool OV_ImportCSVController::mayStart() const
     return m_runner && m_activeJob.isNull() && !m_runningRows;
 }
 
-bool OV_ImportCSVController::startJob(const QUuid &jobId)
+bool OV_ImportCSVController::startJob(const QUuid &jobId, bool askOnErrors)
 {
     const auto rows = m_rows.constFind(jobId);
     if (rows == m_rows.constEnd() || !mayStart())
@@ -148,6 +148,7 @@ bool OV_ImportCSVController::startJob(const QUuid &jobId)
     m_runners.insert(jobId, m_runner.get());
     m_activeJob = jobId;
     m_runner->setOptionFlag(m_optionFlag);
+    m_runner->setAskOnErrors(askOnErrors);
     m_runner->importEntries(jobId, rows.value());
     return true;
 }
@@ -157,6 +158,7 @@ bool OV_ImportCSVController::startEntries(const QList<OV_ImportCsvEntry> &rows)
     if (!mayStart())
         return false;
     m_runner->setOptionFlag(m_optionFlag);
+    m_runner->setAskOnErrors(false);
     // The direct import handles events while it runs: a start from there
     // is refused.
     m_runningRows = true;

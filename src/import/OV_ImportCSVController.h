@@ -51,8 +51,10 @@ public:
     QUuid loadProfile(const QUuid &profileId);
     QList<OV_ImportCsvEntry> entries(const QUuid &profileId);
     // False when no rows are stored for the job, when there is no runner
-    // or while another started job runs.
-    bool startJob(const QUuid &jobId);
+    // or while another started job runs. With askOnErrors the worker waits
+    // after a row with errors for the answer of errorInfo (connected
+    // directly) and ends the run on false.
+    bool startJob(const QUuid &jobId, bool askOnErrors = false);
     // Imports the rows at once on this thread; false as for startJob.
     bool startEntries(const QList<OV_ImportCsvEntry> &rows);
     void cancelJob(const QUuid &jobId);

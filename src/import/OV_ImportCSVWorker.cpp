@@ -597,6 +597,13 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
             ++m_jobErrors;
             m_runErrors.append(jobErrorRecord(row.status()));
         }
+        // The caller waits for the answer; "no" keeps every later row
+        // (and so the block's save) from running.
+        if (m_askOnErrors && m_jobErrors > runErrorsBefore && !askToGoOn(row)) {
+            row.setStatus(tr("Import aborted ..."));
+            Q_EMIT progressInfo(jobId(), OV_WorkerInfo(0, row.status(), i));
+            block.stopRun = true;
+        }
         row.setDuration(timer.elapsed());
         // An exchange-XML file's log entry counts its new articles too.
         const bool xmlFile = row.operation() == OV_ImportCsvEntry::OperationNone && row.xmlImport();
@@ -634,6 +641,14 @@ bool OV_ImportCSVWorker::runEntries(QList<OV_ImportCsvEntry> &rows)
     setErrorList(attached);
     m_currentRow = -1;
     return closing && m_jobErrors == 0;
+}
+
+bool OV_ImportCSVWorker::askToGoOn(const OV_ImportCsvEntry &row)
+{
+    QList<OV_ImportError> errors = row.importErrors();
+    if (errors.isEmpty())
+        errors.append(jobErrorRecord(row.status()));
+    return Q_EMIT errorInfo(OV_WorkerInfo(errors));
 }
 
 bool OV_ImportCSVWorker::updatePublishStates()

@@ -79,6 +79,10 @@ public:
         m_sqlFilePath = path;
         m_sqlExecution = execution;
     }
+    // After a row with errors, asks through errorInfo whether to go on;
+    // "no" ends the run before its next row.
+    void setAskOnErrors(bool on) { m_askOnErrors = on; }
+    bool askOnErrors() const { return m_askOnErrors; }
     // CSV files are read and decoded this many bytes at a time.
     void setReadChunkBytes(int bytes) { m_readChunkBytes = qMax(1, bytes); }
     int readChunkBytes() const { return m_readChunkBytes; }
@@ -255,6 +259,8 @@ private:
     // Closes the cancel for the rest of the run before a commit; false
     // when the cancel came first.
     bool closeCancel();
+    // The row's errors through errorInfo; the answer.
+    bool askToGoOn(const OV_ImportCsvEntry &row);
 
     std::atomic_bool m_cancelled{false};
     // Guards the cancel against a commit that is about to begin.
@@ -267,6 +273,7 @@ private:
     QString m_importPath;
     QString m_sqlFilePath;
     int m_sqlExecution = SqlNever;
+    bool m_askOnErrors = false;
     int m_readChunkBytes = OV_CsvReader::DefaultChunkBytes;
     QUuid m_profileId;
     QUuid m_profileAssortmentId;

@@ -100,6 +100,7 @@ void OV_ImportCSVWorkerThread::apply(OV_ImportCSVWorker *worker, const Settings 
     worker->setPoolId(settings.poolId);
     worker->setClientId(settings.clientId);
     worker->setOptionFlag(settings.optionFlag);
+    worker->setAskOnErrors(settings.askOnErrors);
 }
 
 void OV_ImportCSVWorkerThread::connectWorker(OV_ImportCSVWorker *worker, Qt::ConnectionType type)
@@ -132,6 +133,12 @@ void OV_ImportCSVWorkerThread::setOptionFlag(bool on)
 {
     QMutexLocker locker(&m_lock);
     m_settings.optionFlag = on;
+}
+
+void OV_ImportCSVWorkerThread::setAskOnErrors(bool on)
+{
+    QMutexLocker locker(&m_lock);
+    m_settings.askOnErrors = on;
 }
 
 void OV_ImportCSVWorkerThread::setPath(const QString &path)

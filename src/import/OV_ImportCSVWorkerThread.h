@@ -31,6 +31,7 @@ public:
     void stop() override;
     void setDbConnection(const Orvelo_DB_Connection &connection) override;
     void setOptionFlag(bool on) override;
+    void setAskOnErrors(bool on) override;
     void setPath(const QString &path) override;
     void setPoolId(const QUuid &poolId) override;
     void setClientId(const QUuid &clientId) override;
@@ -59,6 +60,7 @@ private:
         QUuid poolId;
         QUuid clientId;
         bool optionFlag = false;
+        bool askOnErrors = false;
     };
     void apply(OV_ImportCSVWorker *worker, const Settings &settings) const;
     void connectWorker(OV_ImportCSVWorker *worker, Qt::ConnectionType type);

@@ -27,6 +27,8 @@ public:
     virtual void stop() = 0;
     virtual void setDbConnection(const Orvelo_DB_Connection &connection) = 0;
     virtual void setOptionFlag(bool on) = 0;
+    // Whether the next jobs ask through errorInfo after a row with errors.
+    virtual void setAskOnErrors(bool) {}
     // The folder of the import's source files, replacing the profile's.
     virtual void setPath(const QString &path) = 0;
     // The folder of the import's log files.

@@ -105,6 +105,66 @@ private Q_SLOTS:
         QCOMPARE(file->toPlainText(), QString::fromUtf8("EAN;TEXT1\n" + longLine + "\nSchluß"));
         QCOMPARE(file->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
+
+    // The source file is decoded by the code page it was imported with; a
+    // byte-order mark wins, no or an unknown name means UTF-8.
+    void importFileInItsCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("Latin-1") << QByteArray("GTIN;Name\n1;M\xfcller K\xe4se\n") << QStringLiteral("ISO-8859-1")
+                                 << QStringLiteral("GTIN;Name\n1;Müller Käse\n");
+        QTest::newRow("Windows-1252 euro") << QByteArray("5 \x80") << QStringLiteral("Windows-1252")
+                                           << QStringLiteral("5 €");
+        QTest::newRow("no code page: UTF-8") << QByteArray("Stra\xc3\x9f" "e") << QString() << QStringLiteral("Straße");
+        QTest::newRow("byte-order mark wins") << QByteArray("\xef\xbb\xbf\xc3\xbc") << QStringLiteral("ISO-8859-1")
+                                              << QStringLiteral("ü");
+    }
+
+    void importFileInItsCodePage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, codePage);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quelle.csv"));
+        QVERIFY(writeBytes(path, bytes));
+        ImportErrorDialog dialog;
+        QVERIFY(dialog.loadImportFile(path, codePage));
+        QCOMPARE(dialog.findChild<QPlainTextEdit *>(QStringLiteral("edImportFile"))->toPlainText(), shown);
+    }
+
+    // At most the first 5 MB show, with a note below them when more follow.
+    void importFileCutAtItsLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("exactly the limit") << ImportErrorDialog::shownFileBytes << false;
+        QTest::newRow("one byte more") << ImportErrorDialog::shownFileBytes + 1 << true;
+    }
+
+    void importFileCutAtItsLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, cut);
+        QCOMPARE(ImportErrorDialog::shownFileBytes, qint64(5 * 1024 * 1024));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gross.csv"));
+        QByteArray bytes(size, 'a');
+        for (qint64 i = 99; i < size; i += 100)
+            bytes[i] = '\n';
+        QVERIFY(writeBytes(path, bytes));
+        ImportErrorDialog dialog;
+        QVERIFY(dialog.loadImportFile(path));
+        const QString text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("edImportFile"))->toPlainText();
+        const QString note = QStringLiteral("\n(Only the first 5 MB of the file are shown.)");
+        const QString head = QString::fromLatin1(bytes.left(ImportErrorDialog::shownFileBytes));
+        QCOMPARE(text.size(), head.size() + (cut ? note.size() : 0));
+        QVERIFY(text.startsWith(head));
+        QCOMPARE(text.endsWith(note), cut);
+    }
 };
 
 IV_TEST_CLASS(TestImportErrorDialog)

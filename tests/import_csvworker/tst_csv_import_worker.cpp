@@ -662,6 +662,52 @@ private Q_SLOTS:
         QVERIFY(QDir(logDir()).exists());
     }
 
+    // Asked after a row with errors, the answer decides: "no" runs no later
+    // row, so the block's save never comes; unasked runs go on.
+    void askAfterRowErrors_data()
+    {
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("not asked") << false << false << QStringList{kEanA, kEanB} << 0;
+        QTest::newRow("yes") << true << true << QStringList{kEanA, kEanB} << 1;
+        QTest::newRow("no") << true << false << QStringList() << 1;
+    }
+
+    void askAfterRowErrors()
+    {
+        QFETCH(bool, ask);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, stored);
+        QFETCH(int, questions);
+        QVERIFY(writeFile(sourceDir() + QStringLiteral("/a.csv"),
+                          QStringLiteral("GTIN;Name;Nr\n%1;gut;1\n%2;schlecht;2\n").arg(kEanA, kBadEan).toUtf8()));
+        ImportProfileSeed::Seeded seeded;
+        QCOMPARE(seedCsv(QStringLiteral("b.csv"), QStringLiteral("GTIN;Name;Nr\n%1;auch gut;3\n").arg(kEanB).toUtf8(),
+                         &seeded),
+                 QString());
+        auto worker = newWorker();
+        worker->setAskOnErrors(ask);
+        QList<OV_WorkerInfo> asked;
+        connect(worker.get(), &OV_ImportWorker::errorInfo, this, [&](const OV_WorkerInfo &info) {
+            asked << info;
+            return answer;
+        });
+        QList<OV_ImportCsvEntry> rows;
+        QVERIFY(worker->buildJobRows(seeded.profileId, rows));
+        QCOMPARE(rows.size(), 4);
+        worker->runEntries(rows);
+        QCOMPARE(asked.size(), questions);
+        if (questions) {
+            QCOMPARE(asked.first().type(), int(OV_WorkerInfo::ErrorList));
+            QCOMPARE(asked.first().errors().size(), 1);
+            QCOMPARE(asked.first().errors().first().ean(), kBadEan);
+        }
+        QCOMPARE(names(poolId).keys(), stored);
+        QCOMPARE(rows.at(1).status() == QStringLiteral("Import aborted ..."), ask && !answer);
+    }
+
     // The entry's action decides which rows of a file reach the pool.
     void actions_data()
     {

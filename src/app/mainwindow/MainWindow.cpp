@@ -174,6 +174,7 @@ MainWindow::MainWindow(const QString &connectionText, QWidget *parent)
     m_pMaintenanceLogDialog = new OV_MaintenanceLogDialog(this);
     m_pMaintenanceLogDialog->followLogger(OV_Logger::instance());
     connect(controller, &MainController::dbConnetedSignal, this, &MainWindow::dbConnected);
+    connect(controller, &MainController::csvImportFinished, this, &MainWindow::refreshProducts);
     connectEditor();
     buildStatusBar();
     applyPartnerMapping();

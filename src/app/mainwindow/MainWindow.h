@@ -214,6 +214,9 @@ public slots:
     void on_actionxml_triggered();
     // Imports the first of the chosen files and remembers its folder.
     void importXmlFiles(const QStringList &files);
+    // Import / Standard Import: an active import profile run as a CSV
+    // import job (MainWindowCsvImport.cpp).
+    void on_actionCsv_Txt_triggered();
     // Configuration / Import Log: the one import log window; reloads its
     // runs when it is open already.
     void on_actionImport_Log_triggered();

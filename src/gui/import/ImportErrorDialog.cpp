@@ -1,11 +1,13 @@
 #include "gui/import/ImportErrorDialog.h"
 
+#include "core/OV_CsvReader.h"
 #include "models/OV_ImportErrorModel.h"
 
 #include "ui_ImportErrorDialog.h"
 
 #include <QFile>
 #include <QStringListModel>
+#include <QTextCodec>
 
 namespace {
 
@@ -60,14 +62,23 @@ void ImportErrorDialog::setMessages(const QStringList &texts)
     fitColumns();
 }
 
-bool ImportErrorDialog::loadImportFile(const QString &path)
+bool ImportErrorDialog::loadImportFile(const QString &path, const QString &codePage)
 {
-    QString text;
-    if (!readText(path, text))
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray bytes = file.read(shownFileBytes);
+    const bool cut = !file.atEnd();
+    QString text = OV_CsvReader::decode(bytes, OV_CsvReader::codecForCodePage(codePage),
+                                        QTextCodec::codecForName("UTF-8"));
     // The text ends at the first NUL character.
     const qsizetype nul = text.indexOf(QChar(0));
-    ui->edImportFile->setPlainText(nul < 0 ? text : text.left(nul));
+    if (nul >= 0)
+        text.truncate(nul);
+    if (cut)
+        text += QLatin1Char('\n')
+            + tr("(Only the first %1 MB of the file are shown.)").arg(shownFileBytes / (1024 * 1024));
+    ui->edImportFile->setPlainText(text);
     return true;
 }
 

@@ -25,8 +25,12 @@ public:
     void setErrors(const QList<OV_ImportError> &errors);
     // Shows the texts, one a row, instead of errors.
     void setMessages(const QStringList &texts);
-    // The file's text on the "Import file" tab; false when it cannot be read.
-    bool loadImportFile(const QString &path);
+    // The file's text on the "Import file" tab, decoded by the code page
+    // (a byte-order mark first; UTF-8 for an empty or unknown name); only
+    // the first shownFileBytes bytes, with a note below them. False when
+    // the file cannot be read.
+    bool loadImportFile(const QString &path, const QString &codePage = QString());
+    static constexpr qint64 shownFileBytes = 5 * 1024 * 1024;
     // The change log "Load log" reads (shown as the tab's label).
     void setChangeLogFile(const QString &path);
 
