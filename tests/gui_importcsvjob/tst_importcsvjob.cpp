@@ -22,6 +22,8 @@
 #include "gui/import/ImportCsvDialog.h"
 #include "gui/import/ImportErrorDialog.h"
 #include "gui/import/ImportProgressViewDelegate.h"
+#include "gui/profileeditors/FormMappingProfiles.h"
+#include "gui/profileeditors/ImportProfileDialog.h"
 #include "models/OV_ImportCsvEntryModel.h"
 
 #include "ui_MainWindow.h"
@@ -534,6 +536,41 @@ private Q_SLOTS:
                                 IvTest::scaledTimeout(20000)));
         QCOMPARE(articles(kEanA), 0);
         QCOMPARE(articles(kEanB), 0);
+    }
+
+    // "Start import" of the import profiles window runs the chosen profile
+    // as a job over that window, and the main window hears of its end.
+    void startFromTheProfilesWindow()
+    {
+        QVERIFY(writeBytes(sourceDir() + QStringLiteral("/a.csv"),
+                           QStringLiteral("GTIN;Bezeichnung;Artikelnummer\n%1;gut;1\n").arg(kEanA).toUtf8()));
+        QCOMPARE(seedProfile(QStringLiteral("Aus dem Fenster")), QString());
+        QSignalSpy finished(MainController::instance(), &MainController::csvImportFinished);
+        window->form()->actionCSV_Import_Profiles->trigger();
+        auto *profiles = window->findChild<ImportProfileDialog *>();
+        QVERIFY(profiles && profiles->isVisible());
+        FormMappingProfiles *form = profiles->profilesForm();
+        auto *view = form->findChild<QTreeView *>(QStringLiteral("tvImportProfiles"));
+        QAbstractItemModel *model = view->model();
+        QModelIndex row;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == QLatin1String("Aus dem Fenster"))
+                row = model->index(r, 0);
+        QVERIFY(row.isValid());
+        view->setCurrentIndex(row);
+        auto *start = form->findChild<QPushButton *>(QStringLiteral("btStartImport"));
+        QVERIFY(start->isEnabled());
+        ImportUser user(QString(), QStringLiteral("Yes"), {});
+        QTimer::singleShot(IvTest::scaledTimeout(60000), [] {
+            while (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        start->click();
+        QVERIFY(user.jobWasWindow);
+        QCOMPARE(user.finalButton, QStringLiteral("Close"));
+        QVERIFY(articles(kEanA) > 0);
+        QCOMPARE(finished.size(), 1);
+        profiles->close();
     }
 
     // Updates go to the current row only, and repaint it whole.

@@ -4,6 +4,7 @@
 
 #include "app/MainController.h"
 #include "db/ORV_Db_Controller.h"
+#include "gui/import/ImportCsvDialog.h"
 #include "gui/profileeditors/ImportProfileDialog.h"
 #include "gui/users/OV_RightsGuard.h"
 
@@ -20,6 +21,14 @@ void MainWindow::on_actionCSV_Import_Profiles_triggered()
         context.codecs = &controller->codecModel;
         context.clientId = controller->clientId();
         context.connection = ORV_Db_Controller::instance()->connection();
+        // "Start import": the profile as a CSV import job over the profiles window.
+        context.startImport = [this, controller](const QUuid &profileId) {
+            ImportCsvDialog job(&controller->importCsvController, m_pImportProfileDialog);
+            job.setWindowFlags(Qt::Window);
+            connect(&job, &ImportCsvDialog::csvImportFinished, controller, &MainController::csvImportFinished);
+            job.loadProfile(profileId);
+            job.exec();
+        };
         auto *dialog = new ImportProfileDialog(context, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowFlags(Qt::Window);
