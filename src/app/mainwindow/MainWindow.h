@@ -29,6 +29,7 @@
 
 class QAction;
 class ORVMapEntry;
+class PflegestatusDialog;
 class QDialog;
 class QActionGroup;
 class QLabel;
@@ -277,6 +278,11 @@ public slots:
     // current assortment by a mapping of the mapping list, on the thread
     // pool with a progress dialog.
     void on_actioncsv_txt_triggered();
+    // Configuration / Validations, target systems and Help, care-status
+    // legend (MainWindowMaintenanceTools.cpp): the target systems editor,
+    // modal; the legend, modeless and kept.
+    void on_actionTarget_Systems_triggered();
+    void on_actionPflegestatus_triggered();
 
     // ---- web service (MainWindowWebService.cpp) ----
     // Debug / Synchronisation: Start, Stop and the log of the controller's
@@ -497,6 +503,7 @@ private:
     QLabel *m_pStatusLabel = nullptr;
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
+    PflegestatusDialog *m_pPflegestatusDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
     QPointer<OV_EClasses> m_pEClasses;
     // The editor's current classification row.
