@@ -87,10 +87,6 @@ public:
     QPushButton *disableExpertSearchButton() const { return m_pBtDisableExpertSearch; }
     QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
-    // CSV export (MainWindowCsvExport.cpp): the current assortment by the
-    // mapping entries into the target file, on the thread pool with a
-    // progress dialog; the outcome is shown once that dialog has closed.
-    void exportCsvFile(const QString &target, const QList<ORVMapEntry> &entries);
     QString currentAssortmentGln() const { return m_currentAssortmentGln; }
     bool assortmentChanged() const { return m_assortmentChanged; }
     QUuid currentArticleId() const { return m_currentArticleId; }
@@ -275,8 +271,7 @@ public slots:
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
     ClassificationResults classificationResults() const { return m_classificationResults; }
     // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
-    // current assortment by a mapping of the mapping list, on the thread
-    // pool with a progress dialog.
+    // export dialog, modal.
     void on_actioncsv_txt_triggered();
     // Configuration / Validations, target systems and Help, care-status
     // legend (MainWindowMaintenanceTools.cpp): the target systems editor,
