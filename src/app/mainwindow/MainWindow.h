@@ -29,6 +29,7 @@
 
 class QAction;
 class ORVMapEntry;
+class PflegestatusDialog;
 class QDialog;
 class QActionGroup;
 class QLabel;
@@ -86,10 +87,6 @@ public:
     QPushButton *disableExpertSearchButton() const { return m_pBtDisableExpertSearch; }
     QLabel *expertSearchLabel() const { return m_pLbExpertSearchEnabled; }
     QUuid currentAssortmentId() const { return m_currentAssortmentId; }
-    // CSV export (MainWindowCsvExport.cpp): the current assortment by the
-    // mapping entries into the target file, on the thread pool with a
-    // progress dialog; the outcome is shown once that dialog has closed.
-    void exportCsvFile(const QString &target, const QList<ORVMapEntry> &entries);
     QString currentAssortmentGln() const { return m_currentAssortmentGln; }
     bool assortmentChanged() const { return m_assortmentChanged; }
     QUuid currentArticleId() const { return m_currentArticleId; }
@@ -282,12 +279,16 @@ public slots:
     void singleArticlePsResult(ClassificationResults articleClassificationHash);
     ClassificationResults classificationResults() const { return m_classificationResults; }
     // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
-    // current assortment by a mapping of the mapping list, on the thread
-    // pool with a progress dialog.
+    // export dialog, modal.
     void on_actioncsv_txt_triggered();
     // Configuration / Export / XML Profiles (MainWindowExportProfiles.cpp):
     // the export profiles editor of the current client.
     void on_actionEdit_Export_Profiles_triggered();
+    // Configuration / Validations, target systems and Help, care-status
+    // legend (MainWindowMaintenanceTools.cpp): the target systems editor,
+    // modal; the legend, modeless and kept.
+    void on_actionTarget_Systems_triggered();
+    void on_actionPflegestatus_triggered();
 
     // ---- web service (MainWindowWebService.cpp) ----
     // Debug / Synchronisation: Start, Stop and the log of the controller's
@@ -511,6 +512,7 @@ private:
     QLabel *m_pStatusLabel = nullptr;
     ClickableLabel *m_pConnectionLabel = nullptr;
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
+    PflegestatusDialog *m_pPflegestatusDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
     QPointer<OV_EClasses> m_pEClasses;
     // The editor's current classification row.
