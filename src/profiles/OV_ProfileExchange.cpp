@@ -220,14 +220,23 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
     QList<Orvelo_Assortment> assortments;
     Orvelo_Assortment::listFromJson(document.value(QLatin1String("assortments")).toArray(), assortments);
 
+    // Every mapping and assortment an entry names comes with the file (an
+    // id of the target database would reach past the client's assortments).
     QSet<QUuid> fileMappings;
     for (const OV_MappingDefinition &mapping : std::as_const(mappings))
         fileMappings.insert(mapping.id());
+    QSet<QUuid> fileAssortments;
+    for (const Orvelo_Assortment &assortment : std::as_const(assortments))
+        fileAssortments.insert(assortment.id());
     for (const OV_ImportProfileEntry &entry : std::as_const(entries)) {
         if (!entry.mappingId().isNull() && !fileMappings.contains(entry.mappingId()))
             return refuse(tr("The profile entry %1 uses the mapping %2, which is not in the file.")
                               .arg(entry.sequence())
                               .arg(entry.mappingId().toString(QUuid::WithoutBraces)));
+        if (!entry.assortmentId().isNull() && !fileAssortments.contains(entry.assortmentId()))
+            return refuse(tr("The profile entry %1 uses the assortment %2, which is not in the file.")
+                              .arg(entry.sequence())
+                              .arg(entry.assortmentId().toString(QUuid::WithoutBraces)));
     }
 
     OV_ImportProfile_DB_Object profileTable;
@@ -359,7 +368,7 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
     for (OV_ImportProfileEntry &entry : entries) {
         if (!entry.mappingId().isNull())
             entry.setMappingId(profileIds.value(entry.mappingId()));
-        if (profileIds.contains(entry.assortmentId()) && !entry.assortmentId().isNull())
+        if (!entry.assortmentId().isNull())
             entry.setAssortmentId(profileIds.value(entry.assortmentId()));
         entry.setId(QUuid::createUuid());
         entry.setProfileId(profile.id());

@@ -482,6 +482,7 @@ private slots:
         QTest::newRow("name taken") << "name taken" << "Profile already exists"
                                     << "Profile name already exists. Please choose another Profile name.";
         QTest::newRow("mapping of an entry missing") << "no mappings" << "error" << "which is not in the file";
+        QTest::newRow("assortment of an entry missing") << "no assortments" << "error" << "which is not in the file";
         QTest::newRow("not JSON") << "broken" << "error" << "parser error";
         QTest::newRow("clash cancelled") << "cancel" << "" << "";
         QTest::newRow("write fails midway") << "entries table gone" << "Error" << "Import error : ";
@@ -504,6 +505,16 @@ private slots:
             QVERIFY(OV_ImportProfileStore(target.connection).save(taken));
         } else if (kind == QLatin1String("no mappings")) {
             document.remove(QLatin1String("mappings"));
+        } else if (kind == QLatin1String("no assortments")) {
+            // The entry names an assortment of the target's other client.
+            QUuid foreign;
+            QVERIFY(target.addAssortment(QStringLiteral("FREMD"), target.addClient(QStringLiteral("FREMD")), &foreign));
+            QJsonArray entries = profile.value(QLatin1String("entries")).toArray();
+            QJsonObject first = entries.at(0).toObject();
+            first.insert(QLatin1String("assortmentId"), foreign.toString(QUuid::WithoutBraces));
+            entries.replace(0, first);
+            profile.insert(QLatin1String("entries"), entries);
+            document.insert(QLatin1String("profile"), profile);
         } else if (kind == QLatin1String("cancel")) {
             // A stored name of other letter case and other conditions.
             QJsonArray constraints = document.value(QLatin1String("constraints")).toArray();
