@@ -577,6 +577,9 @@ private slots:
         QTest::newRow("other conditions, existing")
             << QStringList{"check", "B"} << int(OV_ProfileExchange::Clash::UseExisting) << true << "check"
             << (QStringList{QStringLiteral("check")} + keep);
+        // The file's id is taken by a constraint of another name.
+        QTest::newRow("id taken") << QStringList{"Anders", "A"} << newName << false << "Check"
+                                  << (QStringList{QStringLiteral("Anders"), QStringLiteral("Check")} + keep);
         QTest::newRow("letter-case variants, one the same")
             << QStringList{"check", "B", "CHECK", "A"} << newName << false << "CHECK"
             << (QStringList{QStringLiteral("check"), QStringLiteral("CHECK")} + keep);
@@ -591,8 +594,12 @@ private slots:
         ExchangeDb db;
         const QString setUpProblem = db.setUp(QStringLiteral("pxclash"));
         IV_REQUIRE_NO_PROBLEM(setUpProblem);
-        for (qsizetype i = 0; i + 1 < stored.size(); i += 2)
-            QVERIFY(db.addConstraint(constraint(stored.at(i), stored.at(i + 1))));
+        for (qsizetype i = 0; i + 1 < stored.size(); i += 2) {
+            OV_ImportConstraint c = constraint(stored.at(i), stored.at(i + 1));
+            if (QByteArray(QTest::currentDataTag()) == "id taken")
+                c.setId(columnConstraint.id());
+            QVERIFY(db.addConstraint(c));
+        }
         OV_ProfileExchange in(db.connection);
         QString asked;
         QVERIFY2(in.importDocument(exportedDocument(), db.clientId,
@@ -619,6 +626,8 @@ private slots:
                                          {db.uuid(usedId)})
                                      .value(0);
         QCOMPARE(usedName, used);
+        if (QByteArray(QTest::currentDataTag()) == "id taken")
+            QVERIFY(usedId != columnConstraint.id());
         db.tearDown();
     }
 
