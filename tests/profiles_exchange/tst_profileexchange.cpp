@@ -495,7 +495,7 @@ private slots:
         QJsonObject document = exportedDocument();
         QVERIFY(!document.isEmpty());
         QJsonObject profile = document.value(QLatin1String("profile")).toObject();
-        profile.insert(QLatin1String("name"), QString(QStringLiteral("Abgelehnt ") + kind));
+        profile.insert(QLatin1String("name"), QString(QStringLiteral("Abgelehnt \U0001F69A ") + kind));
         document.insert(QLatin1String("profile"), profile);
         OV_ProfileExchange::ClashQuestion ask;
         if (kind == QLatin1String("name taken")) {
