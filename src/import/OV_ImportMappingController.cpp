@@ -239,3 +239,23 @@ QList<OV_ImportReplaceList> OV_ImportMappingController::replaceListRows() const
     QMutexLocker locker(&m_lock);
     return m_rows;
 }
+
+OrveloItem OV_ImportMappingController::rowOf(const OV_ImportReplaceList &list)
+{
+    return mappingcontroller::toRow(list);
+}
+
+OrveloItem OV_ImportMappingController::rowOf(const OV_ImportConstraint &constraint)
+{
+    return mappingcontroller::toRow(constraint);
+}
+
+OV_ImportReplaceList OV_ImportMappingController::replaceListOf(const OrveloItem &row)
+{
+    return mappingcontroller::fromRow<OV_ImportReplaceList>(row);
+}
+
+OV_ImportConstraint OV_ImportMappingController::constraintOf(const OrveloItem &row)
+{
+    return mappingcontroller::fromRow<OV_ImportConstraint>(row);
+}

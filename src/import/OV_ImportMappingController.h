@@ -54,6 +54,12 @@ public:
     void clearConstraints();
 
     QString lastError() const;
+
+    // The table rows of the items and the items of rows.
+    static OrveloItem rowOf(const OV_ImportReplaceList &list);
+    static OrveloItem rowOf(const OV_ImportConstraint &constraint);
+    static OV_ImportReplaceList replaceListOf(const OrveloItem &row);
+    static OV_ImportConstraint constraintOf(const OrveloItem &row);
     // Id and name of every list, as dbConnected read them, plus the lists
     // added since; the editors' model shows them.
     QList<OV_ImportReplaceList> replaceListRows() const;

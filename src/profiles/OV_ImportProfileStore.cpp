@@ -162,7 +162,7 @@ bool OV_ImportProfileStore::collectMappingsAndConstraints(const OV_ImportProfile
             continue;
         }
         mappings.insert(mappingId, definition);
-        addIds(definition.constraintIds(), ids, seen);
+        addIds(definition.constraintIds() | definition.entryConstraintIds(), ids, seen);
     }
     Orvelo_DB_Connection connection = m_connection;
     QList<OV_ImportConstraint> found;

@@ -413,6 +413,24 @@ QSet<QUuid> OV_MappingDefinition::constraintIds() const
     return ids;
 }
 
+namespace {
+void addEntryConstraintIds(const QList<ORVMapEntry> &entries, QSet<QUuid> &ids)
+{
+    for (const ORVMapEntry &entry : entries) {
+        if (!entry.constraintId().isNull())
+            ids.insert(entry.constraintId());
+        addEntryConstraintIds(entry.childList(), ids);
+    }
+}
+} // namespace
+
+QSet<QUuid> OV_MappingDefinition::entryConstraintIds() const
+{
+    QSet<QUuid> ids;
+    addEntryConstraintIds(d->mappingEntries, ids);
+    return ids;
+}
+
 QSet<QUuid> OV_MappingDefinition::replaceListIds() const
 {
     QSet<QUuid> ids;

@@ -126,6 +126,8 @@ public:
     // Non-null constraint / replace-list ids of the constants and columns.
     QSet<QUuid> constraintIds() const;
     QSet<QUuid> replaceListIds() const;
+    // Non-null constraint ids of the mapping entries, children included.
+    QSet<QUuid> entryConstraintIds() const;
     // Column definitions by id, as the fill of a row takes them.
     QHash<QUuid, OV_ImportColumnDef> importColumnsById() const;
 

@@ -1,0 +1,455 @@
+#include "profiles/OV_ProfileExchange.h"
+
+#include "core/FileHelpers.h"
+#include "core/items/OV_ImportProfile.h"
+#include "core/items/OV_ImportProfileEntry.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "db/OV_TransactionScope.h"
+#include "db/tables/OV_ImportConstraint_Db_Object.h"
+#include "db/tables/OV_ImportProfile_DB_Object.h"
+#include "db/tables/OV_ImportReplaceList_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "import/OV_ImportMappingController.h"
+#include "import/OV_ImportReplaceList.h"
+#include "profiles/OV_ImportProfileStore.h"
+#include "profiles/OV_MappingStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+namespace profileexchange {
+
+QString tr(const char *text) { return QCoreApplication::translate("OV_ProfileExchange", text); }
+
+QStringList sortedValues(const QSet<QString> &values)
+{
+    QStringList list(values.cbegin(), values.cend());
+    list.sort(Qt::CaseSensitive);
+    return list;
+}
+
+// The mapping entries with the constraint ids in the map replaced, children
+// included; true when one changed.
+bool remapEntries(QList<ORVMapEntry> &entries, const QHash<QUuid, QUuid> &map)
+{
+    bool changed = false;
+    for (ORVMapEntry &entry : entries) {
+        entry.detach();
+        const auto found = map.constFind(entry.constraintId());
+        if (found != map.cend() && !entry.constraintId().isNull()) {
+            entry.setConstraintId(found.value());
+            changed = true;
+        }
+        QList<ORVMapEntry> children = entry.childList();
+        if (remapEntries(children, map)) {
+            entry.setChildren(children);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// The columns with an id (constraint or replace list) in the map replaced.
+template<typename Get, typename Set>
+bool remapColumns(QList<OV_ImportColumnDef> &columns, const QHash<QUuid, QUuid> &map, Get get, Set set)
+{
+    bool changed = false;
+    for (OV_ImportColumnDef &column : columns) {
+        const QUuid id = (column.*get)();
+        const auto found = map.constFind(id);
+        if (!id.isNull() && found != map.cend()) {
+            (column.*set)(found.value());
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+template<typename Get, typename Set>
+void remapMappingColumns(OV_MappingDefinition &mapping, const QHash<QUuid, QUuid> &map, Get get, Set set)
+{
+    QList<OV_ImportColumnDef> columns = mapping.importColumns();
+    if (remapColumns(columns, map, get, set))
+        mapping.setImportColumns(columns);
+    QList<OV_ImportColumnDef> constants = mapping.constValues();
+    if (remapColumns(constants, map, get, set))
+        mapping.setConstValues(constants);
+}
+
+QString parseErrorText(const QString &fileName, const QByteArray &content, const QJsonParseError &error)
+{
+    const qsizetype start = std::max<qsizetype>(0, error.offset - 40);
+    const QString excerpt = QString::fromLatin1(content.mid(start, 80));
+    return tr("Error while importing profile: %1")
+        .arg(QStringLiteral("%1 parser error : %2 \r\n, at offset: %3\r\nContent: %4")
+                 .arg(fileName, error.errorString(), QString::number(error.offset), excerpt));
+}
+
+} // namespace profileexchange
+} // namespace
+
+using namespace profileexchange;
+
+OV_ProfileExchange::OV_ProfileExchange(const Orvelo_DB_Connection &connection) : m_connection(connection) {}
+
+bool OV_ProfileExchange::fail(const QString &title, const QString &message, const QString &detail)
+{
+    m_title = title;
+    m_message = message;
+    m_detail = detail;
+    return false;
+}
+
+QJsonObject OV_ProfileExchange::exportDocument(const QUuid &profileId)
+{
+    OV_ImportProfileStore store(m_connection);
+    OV_ImportProfile profile;
+    if (!store.load(profileId, profile)) {
+        fail(tr("Error"), store.lastError().isEmpty() ? tr("The import profile is not stored.") : store.lastError());
+        return QJsonObject();
+    }
+    QList<OV_ImportProfileEntry> entries = profile.entries();
+    std::sort(entries.begin(), entries.end(), [](const OV_ImportProfileEntry &a, const OV_ImportProfileEntry &b) {
+        return a.sequence() < b.sequence();
+    });
+    profile.setEntries(entries);
+
+    // Ids without a row are left out; a failed read is not.
+    QHash<QUuid, OV_MappingDefinition> mappings;
+    QList<OV_ImportConstraint> constraints;
+    QList<OV_ImportReplaceList> lists;
+    QHash<QUuid, Orvelo_Assortment> assortments;
+    const auto readFailed = [&](bool) {
+        if (store.lastError().isEmpty())
+            return false;
+        fail(tr("Error"), store.lastError());
+        return true;
+    };
+    if (readFailed(store.collectMappingsAndConstraints(profile, mappings, constraints))
+        || readFailed(store.collectReplaceLists(profile, lists))
+        || readFailed(store.collectAssortments(profile, assortments)))
+        return QJsonObject();
+
+    QJsonObject profileObject = profile.writeJson();
+    profileObject.insert(QLatin1String("entries"), OV_ImportProfileEntry::listToJson(entries));
+    QList<OV_MappingDefinition> mappingList = mappings.values();
+    std::sort(mappingList.begin(), mappingList.end(),
+              [](const OV_MappingDefinition &a, const OV_MappingDefinition &b) { return a.id() < b.id(); });
+    QList<Orvelo_Assortment> assortmentList = assortments.values();
+    std::sort(assortmentList.begin(), assortmentList.end(),
+              [](const Orvelo_Assortment &a, const Orvelo_Assortment &b) { return a.id() < b.id(); });
+
+    QJsonObject document;
+    document.insert(QLatin1String("profile"), profileObject);
+    document.insert(QLatin1String("constraints"), OV_ImportConstraint::listToJson(constraints));
+    document.insert(QLatin1String("fieldMapping"), OV_ImportReplaceList::listToJson(lists));
+    document.insert(QLatin1String("mappings"), OV_MappingDefinition::toJsonArray(mappingList));
+    document.insert(QLatin1String("assortments"), Orvelo_Assortment::listToJson(assortmentList));
+    return document;
+}
+
+bool OV_ProfileExchange::exportProfile(const QUuid &profileId, const QString &fileName)
+{
+    m_title.clear();
+    m_message.clear();
+    m_detail.clear();
+    const QJsonObject document = exportDocument(profileId);
+    if (document.isEmpty())
+        return false;
+    QString error;
+    if (!saveFileContent(fileName, QJsonDocument(document).toJson(QJsonDocument::Indented), &error))
+        return fail(tr("Error"), tr("Can't write file: %1").arg(fileName), error);
+    m_title = tr("Export profile");
+    m_message = tr("The import profile \"%1\" was exported to %2.")
+                    .arg(document.value(QLatin1String("profile")).toObject().value(QLatin1String("name")).toString(),
+                         fileName);
+    return true;
+}
+
+bool OV_ProfileExchange::importProfile(const QString &fileName, const QUuid &clientId, const ClashQuestion &ask)
+{
+    m_title.clear();
+    m_message.clear();
+    m_detail.clear();
+    m_importedId = QUuid();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("Error"), tr("Can't open file: %1").arg(fileName));
+    const QByteArray content = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (error.error != QJsonParseError::NoError)
+        return refuse(parseErrorText(fileName, content, error));
+    if (!document.isObject())
+        return refuse(tr("Error while importing profile: %1").arg(tr("%1 holds no JSON object").arg(fileName)));
+    return importDocument(document.object(), clientId, ask);
+}
+
+bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid &clientId, const ClashQuestion &ask)
+{
+    m_title.clear();
+    m_message.clear();
+    m_detail.clear();
+    m_importedId = QUuid();
+
+    // Everything of the file first: a refusal writes nothing.
+    const QJsonObject profileObject = document.value(QLatin1String("profile")).toObject();
+    OV_ImportProfile read;
+    read.readJson(profileObject);
+    OV_ImportProfile profile;
+    profile.setId(QUuid::createUuid());
+    profile.setName(read.name());
+    profile.setDescription(read.description());
+    QList<OV_ImportProfileEntry> entries;
+    OV_ImportProfileEntry::listFromJson(profileObject.value(QLatin1String("entries")).toArray(), entries);
+    QList<OV_ImportReplaceList> lists;
+    OV_ImportReplaceList::listFromJson(document.value(QLatin1String("fieldMapping")).toArray(), lists);
+    QList<OV_ImportConstraint> constraints;
+    QString error;
+    if (!OV_ImportConstraint::listFromJson(document.value(QLatin1String("constraints")).toArray(), constraints,
+                                           &error))
+        return refuse(tr("Error while importing profile: %1").arg(error));
+    QList<OV_MappingDefinition> mappings;
+    OV_MappingDefinition::fromJsonArray(document.value(QLatin1String("mappings")).toArray(), mappings);
+    QList<Orvelo_Assortment> assortments;
+    Orvelo_Assortment::listFromJson(document.value(QLatin1String("assortments")).toArray(), assortments);
+
+    // Every mapping and assortment an entry names comes with the file (an
+    // id of the target database would reach past the client's assortments).
+    QSet<QUuid> fileMappings;
+    for (const OV_MappingDefinition &mapping : std::as_const(mappings))
+        fileMappings.insert(mapping.id());
+    QSet<QUuid> fileAssortments;
+    for (const Orvelo_Assortment &assortment : std::as_const(assortments))
+        fileAssortments.insert(assortment.id());
+    for (const OV_ImportProfileEntry &entry : std::as_const(entries)) {
+        if (!entry.mappingId().isNull() && !fileMappings.contains(entry.mappingId()))
+            return refuse(tr("The profile entry %1 uses the mapping %2, which is not in the file.")
+                              .arg(entry.sequence())
+                              .arg(entry.mappingId().toString(QUuid::WithoutBraces)));
+        if (!entry.assortmentId().isNull() && !fileAssortments.contains(entry.assortmentId()))
+            return refuse(tr("The profile entry %1 uses the assortment %2, which is not in the file.")
+                              .arg(entry.sequence())
+                              .arg(entry.assortmentId().toString(QUuid::WithoutBraces)));
+    }
+
+    OV_ImportProfile_DB_Object profileTable;
+    profileTable.setConnection(m_connection);
+    QList<OV_ImportProfile> sameName;
+    if (!profileTable.select(sameName, {QVariant(profile.name())}, 1))
+        return fail(tr("Error"), tr("Import error : %1").arg(profileTable.lastError()));
+    for (const OV_ImportProfile &stored : std::as_const(sameName)) {
+        if (stored.name() == profile.name())
+            return fail(tr("Profile already exists"),
+                        tr("Profile name already exists. Please choose another Profile name."));
+    }
+
+    // Replace lists: one stored under the file's id with the same content is
+    // used; with other content the file's list gets a fresh id (and a free
+    // name), so that no list other mappings use is overwritten.
+    OV_ImportReplaceList_Db_Object listTable;
+    listTable.setConnection(m_connection);
+    QList<OrveloItem> rows;
+    if (!listTable.select(rows, QVariantList(), OV_ImportReplaceList_Db_Object::WhereNameList))
+        return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
+    QSet<QString> listNames;
+    for (const OrveloItem &row : std::as_const(rows))
+        listNames.insert(row.value(OV_ImportReplaceList_Db_Object::FieldName).toString().toLower());
+    QHash<QUuid, QUuid> listIds;
+    QList<OrveloItem> listsToInsert;
+    for (OV_ImportReplaceList list : std::as_const(lists)) {
+        const QUuid fileId = list.id();
+        QList<OrveloItem> stored;
+        if (!listTable.select(stored, {QVariant(fileId)}, OV_ImportReplaceList_Db_Object::WhereById))
+            return fail(tr("Error"), tr("Import error : %1").arg(listTable.lastError()));
+        if (!stored.isEmpty()) {
+            if (OV_ImportMappingController::replaceListOf(stored.first()).toJson() == list.toJson())
+                continue;
+            list.setId(QUuid::createUuid());
+            listIds.insert(fileId, list.id());
+        }
+        if (listNames.contains(list.name().toLower())) {
+            const QString name = uniqueName(list.name(), listNames);
+            if (name.isEmpty())
+                return refuse(tr("Can not create a unique name for the replace list \"%1\".").arg(list.name()));
+            list.setName(name);
+        }
+        listNames.insert(list.name().toLower());
+        listsToInsert.append(OV_ImportMappingController::rowOf(list));
+    }
+
+    // Constraints: by name (any letter case), then by conditions.
+    OV_ImportConstraint_Db_Object constraintTable;
+    constraintTable.setConnection(m_connection);
+    rows.clear();
+    if (!constraintTable.select(rows, QVariantList(), -1))
+        return fail(tr("Error"), tr("Import error : %1").arg(constraintTable.lastError()));
+    QMultiHash<QString, OV_ImportConstraint> byName;
+    QSet<QString> constraintNames;
+    QSet<QUuid> constraintIdsTaken;
+    for (const OrveloItem &row : std::as_const(rows)) {
+        const OV_ImportConstraint stored = OV_ImportMappingController::constraintOf(row);
+        byName.insert(stored.name().toLower(), stored);
+        constraintNames.insert(stored.name().toLower());
+        constraintIdsTaken.insert(stored.id());
+    }
+    QHash<QUuid, QUuid> constraintIds;
+    QList<OrveloItem> constraintsToInsert;
+    for (OV_ImportConstraint constraint : std::as_const(constraints)) {
+        const QUuid fileId = constraint.id();
+        // Names may differ in letter case only: one with the same
+        // conditions is taken before any other is asked about.
+        const QList<OV_ImportConstraint> named = byName.values(constraint.name().toLower());
+        const auto same = std::find_if(named.cbegin(), named.cend(), [&](const OV_ImportConstraint &stored) {
+            return sameConstraintDefinition(constraint, stored);
+        });
+        if (same != named.cend()) {
+            constraintIds.insert(fileId, same->id());
+            continue;
+        }
+        if (!named.isEmpty()) {
+            const auto existing = named.cbegin();
+            const Clash answer = ask ? ask(constraint.name()) : Clash::NewName;
+            if (answer == Clash::Cancel)
+                return fail(QString(), QString());
+            if (answer == Clash::UseExisting) {
+                constraintIds.insert(fileId, existing->id());
+                continue;
+            }
+            const QString name = uniqueName(constraint.name(), constraintNames);
+            if (name.isEmpty())
+                return refuse(tr("Can not create a unique name for the constraint \"%1\".").arg(constraint.name()));
+            constraint.setName(name);
+        }
+        if (constraintIdsTaken.contains(constraint.id()))
+            constraint.setId(QUuid::createUuid());
+        constraintNames.insert(constraint.name().toLower());
+        constraintIdsTaken.insert(constraint.id());
+        constraintIds.insert(fileId, constraint.id());
+        constraintsToInsert.append(OV_ImportMappingController::rowOf(constraint));
+    }
+
+    // Mappings always new; the profile id map takes mappings and assortments.
+    QHash<QUuid, QUuid> profileIds;
+    for (OV_MappingDefinition &mapping : mappings) {
+        const QUuid fresh = QUuid::createUuid();
+        profileIds.insert(mapping.id(), fresh);
+        mapping.setId(fresh);
+        remapConstraintIds(mapping, constraintIds);
+        remapReplaceListIds(mapping, listIds);
+    }
+
+    // Assortments by code among the current client's only.
+    Orvelo_Assortment_Db_Object assortmentTable;
+    assortmentTable.setConnection(m_connection);
+    QList<Orvelo_Assortment> assortmentsToInsert;
+    for (Orvelo_Assortment assortment : std::as_const(assortments)) {
+        QList<Orvelo_Assortment> stored;
+        if (!assortmentTable.select(stored, {QVariant(assortment.gln()), QVariant(clientId)},
+                                    Orvelo_Assortment_Db_Object::ByAssortmentIdAndClient))
+            return fail(tr("Error"), tr("Import error : %1").arg(assortmentTable.lastError()));
+        if (!stored.isEmpty()) {
+            profileIds.insert(assortment.id(), stored.first().id());
+            continue;
+        }
+        const QUuid fresh = QUuid::createUuid();
+        profileIds.insert(assortment.id(), fresh);
+        assortment.setId(fresh);
+        assortment.setClientId(clientId);
+        assortmentsToInsert.append(assortment);
+    }
+
+    for (OV_ImportProfileEntry &entry : entries) {
+        if (!entry.mappingId().isNull())
+            entry.setMappingId(profileIds.value(entry.mappingId()));
+        if (!entry.assortmentId().isNull())
+            entry.setAssortmentId(profileIds.value(entry.assortmentId()));
+        entry.setId(QUuid::createUuid());
+        entry.setProfileId(profile.id());
+    }
+    profile.setEntries(entries);
+
+    // The writes, all or none.
+    OV_TransactionScope scope(m_connection);
+    QString writeError;
+    if (!listsToInsert.isEmpty() && !listTable.insert(listsToInsert))
+        writeError = listTable.lastError();
+    if (writeError.isEmpty() && !constraintsToInsert.isEmpty() && !constraintTable.insert(constraintsToInsert))
+        writeError = constraintTable.lastError();
+    OV_MappingStore mappingStore(m_connection);
+    for (const OV_MappingDefinition &mapping : std::as_const(mappings)) {
+        if (writeError.isEmpty() && !mappingStore.save(mapping))
+            writeError = mappingStore.lastError();
+    }
+    if (writeError.isEmpty() && !assortmentsToInsert.isEmpty() && !assortmentTable.insert(assortmentsToInsert))
+        writeError = assortmentTable.lastError();
+    OV_ImportProfileStore profileStore(m_connection);
+    if (writeError.isEmpty() && !profileStore.save(profile))
+        writeError = profileStore.lastError();
+    if (!writeError.isEmpty())
+        scope.fail();
+    if (!scope.end() && writeError.isEmpty())
+        writeError = scope.lastError().isEmpty() ? tr("the transaction was rolled back") : scope.lastError();
+    if (!writeError.isEmpty())
+        return fail(tr("Error"), tr("Import error : %1").arg(writeError), writeError);
+
+    // Cached reads of the ids written may be stale.
+    OV_ImportMappingController::instance()->clearConstraints();
+    m_importedId = profile.id();
+    m_title = tr("Import profile");
+    m_message = tr("The import profile \"%1\" was imported with %2 entries.")
+                    .arg(profile.name())
+                    .arg(entries.size());
+    return true;
+}
+
+bool OV_ProfileExchange::sameConstraintDefinition(const OV_ImportConstraint &a, const OV_ImportConstraint &b)
+{
+    const QList<OV_ImportConstraintEntry> left = a.entries();
+    const QList<OV_ImportConstraintEntry> right = b.entries();
+    if (left.size() != right.size())
+        return false;
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        const OV_ImportConstraintEntry &x = left.at(i);
+        const OV_ImportConstraintEntry &y = right.at(i);
+        if (x.column() != y.column() || x.column2() != y.column2() || x.op() != y.op()
+            || x.compareValue().toString() != y.compareValue().toString()
+            || sortedValues(x.values()) != sortedValues(y.values()))
+            return false;
+    }
+    return true;
+}
+
+void OV_ProfileExchange::remapConstraintIds(OV_MappingDefinition &mapping, const QHash<QUuid, QUuid> &constraintIds)
+{
+    if (constraintIds.isEmpty())
+        return;
+    remapMappingColumns(mapping, constraintIds, &OV_ImportColumnDef::constraintId,
+                        &OV_ImportColumnDef::setConstraintId);
+    QList<ORVMapEntry> entries = mapping.mappingEntries();
+    if (remapEntries(entries, constraintIds))
+        mapping.setMappingEntries(entries);
+}
+
+void OV_ProfileExchange::remapReplaceListIds(OV_MappingDefinition &mapping, const QHash<QUuid, QUuid> &listIds)
+{
+    if (!listIds.isEmpty())
+        remapMappingColumns(mapping, listIds, &OV_ImportColumnDef::mappingId, &OV_ImportColumnDef::setMappingId);
+}
+
+QString OV_ProfileExchange::uniqueName(const QString &name, const QSet<QString> &takenLower)
+{
+    const QString base = name.left(80);
+    for (int n = 1; n <= 999; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(n);
+        if (!takenLower.contains(candidate.toLower()))
+            return candidate;
+    }
+    return QString();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "db/Orvelo_DB_Connection.h"
+#include "import/OV_ImportConstraint.h"
+#include "profiles/OV_MappingDefinition.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+
+// The import profile exchange file: one profile with its entries and what
+// they need (mappings, the constraints and replace lists the mappings name,
+// the entries' assortments) as one JSON object, and its import into the
+// database of the connection. The import checks the whole file before it
+// writes and writes in one transaction: a refusal or a failure leaves the
+// database as it was.
+class OV_ProfileExchange
+{
+public:
+    // What to do with a constraint of the file whose name is taken by a
+    // stored constraint with other conditions.
+    enum class Clash { NewName, UseExisting, Cancel };
+    using ClashQuestion = std::function<Clash(const QString &constraintName)>;
+
+    explicit OV_ProfileExchange(const Orvelo_DB_Connection &connection);
+
+    // Writes the file of the stored profile (replaced only when completely
+    // written).
+    bool exportProfile(const QUuid &profileId, const QString &fileName);
+    QJsonObject exportDocument(const QUuid &profileId);
+
+    // Adds the file's profile as a new profile. Assortments are matched by
+    // code among clientId's; a new one belongs to clientId. ask decides
+    // constraint clashes (none given: the file's constraint gets a new name).
+    bool importProfile(const QString &fileName, const QUuid &clientId, const ClashQuestion &ask = {});
+    bool importDocument(const QJsonObject &document, const QUuid &clientId, const ClashQuestion &ask = {});
+
+    // After a call: its message (title, text and, for a database failure,
+    // the detail); on success the confirmation.
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    QString detail() const { return m_detail; }
+    // The profile the last successful import added.
+    QUuid importedProfileId() const { return m_importedId; }
+
+    static bool sameConstraintDefinition(const OV_ImportConstraint &a, const OV_ImportConstraint &b);
+    // The constraint ids of the mapping's columns, constants and entries
+    // (children included) that are keys of the map, replaced.
+    static void remapConstraintIds(OV_MappingDefinition &mapping, const QHash<QUuid, QUuid> &constraintIds);
+    static void remapReplaceListIds(OV_MappingDefinition &mapping, const QHash<QUuid, QUuid> &listIds);
+    // "base (n)" with the first n from 1 to 999 whose lower-case form is not
+    // taken; empty when all are.
+    static QString uniqueName(const QString &name, const QSet<QString> &takenLower);
+
+private:
+    bool fail(const QString &title, const QString &message, const QString &detail = QString());
+    bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }
+
+    Orvelo_DB_Connection m_connection;
+    QString m_title;
+    QString m_message;
+    QString m_detail;
+    QUuid m_importedId;
+};

@@ -1,0 +1,680 @@
+#include "TestMain.h"
+
+#include "BackendFixture.h"
+#include "SkipGuard.h"
+#include "TableTestSupport.h"
+
+#include "core/items/OV_ImportProfile.h"
+#include "core/items/OV_ImportProfileEntry.h"
+#include "core/items/Orvelo_Assortment.h"
+#include "core/items/Orvelo_Client.h"
+#include "db/tables/OV_ImportConstraint_Db_Object.h"
+#include "db/tables/OV_ImportProfileEntry_DB_Object.h"
+#include "db/tables/OV_ImportProfile_DB_Object.h"
+#include "db/tables/OV_ImportReplaceList_Db_Object.h"
+#include "db/tables/OV_KeyValue_Db_Object.h"
+#include "db/tables/OV_Mapping_Db_Object.h"
+#include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
+#include "import/OV_ImportConstraint.h"
+#include "import/OV_ImportMappingController.h"
+#include "import/OV_ImportReplaceList.h"
+#include "profiles/OV_ImportProfileStore.h"
+#include "profiles/OV_MappingStore.h"
+#include "profiles/OV_ProfileExchange.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace profileexchangetest {
+
+const QStringList exchangeTables{QStringLiteral("Assortments"),          QStringLiteral("Mappings"),
+                                 QStringLiteral("ImportProfiles"),       QStringLiteral("ImportProfileEntries"),
+                                 QStringLiteral("ImportConstrains"),     QStringLiteral("ImportReplaceLists")};
+
+// One test database with the tables a profile and what it uses live in,
+// and a client of its own.
+struct ExchangeDb
+{
+    BackendFixture fixture;
+    Orvelo_DB_Connection connection;
+    std::vector<std::unique_ptr<Orvelo_DB_BaseObject>> tables;
+    QUuid clientId;
+
+    QString exec(const QString &sql, const QVariantList &values = {})
+    {
+        return BackendFixture::exec(connection.database(), sql, values);
+    }
+    QString q(const QString &name) const { return fixture.dialect().quote(name); }
+    QVariant uuid(const QUuid &id) const { return fixture.dialect().uuidValue(id); }
+
+    QString setUp(const QString &prefix)
+    {
+        if (!fixture.setUp(prefix))
+            return fixture.problem();
+        connection = fixture.open();
+        if (!connection.isOpen())
+            return QStringLiteral("connection did not open: ") + connection.lastError();
+        tables.emplace_back(new Orvelo_Client_Db_Object);
+        tables.emplace_back(new Orvelo_Assortment_Db_Object);
+        for (const char *lookup : {"ImportTriggers", "ImportActions", "MappingTypes"})
+            tables.emplace_back(OV_KeyValue_Db_Object::forName(QString::fromLatin1(lookup))->clone());
+        tables.emplace_back(new OV_Mapping_Db_Object);
+        tables.emplace_back(new OV_ImportProfile_DB_Object);
+        tables.emplace_back(new OV_ImportProfileEntry_DB_Object);
+        tables.emplace_back(new OV_ImportConstraint_Db_Object);
+        tables.emplace_back(new OV_ImportReplaceList_Db_Object);
+        for (const auto &table : tables) {
+            table->setConnection(connection);
+            const QString error = TableTestSupport::createNamedTable(*table, connection.database());
+            if (!error.isEmpty())
+                return error;
+        }
+        QString problem;
+        const auto lookup = [&](const char *table, int key) {
+            problem += exec(QStringLiteral("INSERT INTO ") + q(QString::fromLatin1(table)) + QStringLiteral(" (")
+                                + q(QStringLiteral("Key")) + QStringLiteral(", ") + q(QStringLiteral("Value"))
+                                + QStringLiteral(") VALUES (?, ?)"),
+                            {key, QStringLiteral("k%1").arg(key)});
+        };
+        for (int key : {10, 20})
+            lookup("MappingTypes", key);
+        for (int key : {256, 257})
+            lookup("ImportTriggers", key);
+        for (int key : {10, 20, 30, 40, 50, 60})
+            lookup("ImportActions", key);
+        clientId = addClient(prefix);
+        return problem;
+    }
+    QUuid addClient(const QString &code)
+    {
+        Orvelo_Client client;
+        client.setId(QUuid::createUuid());
+        client.setValue(Orvelo_Client::FieldClientId, code);
+        Orvelo_Client_Db_Object clients;
+        clients.setConnection(connection);
+        return clients.insertItem(client) ? client.id() : QUuid();
+    }
+    void tearDown()
+    {
+        tables.clear();
+        connection.close();
+        fixture.tearDown();
+    }
+
+    // The rows of a query, each as one line of texts.
+    QStringList rows(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(connection.database());
+        query.prepare(sql);
+        for (const QVariant &value : TableTestSupport::sqlValues(values, fixture.dialect(), fixture.qtDriverName()))
+            query.addBindValue(value);
+        if (!query.exec())
+            return {QStringLiteral("<failed: %1>").arg(query.lastError().text())};
+        QStringList lines;
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < query.record().count(); ++i)
+                cells << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+            lines << cells.join(QLatin1Char('|'));
+        }
+        return lines;
+    }
+    // Every row of the exchanged tables, as a fingerprint of what is stored.
+    QStringList everything()
+    {
+        QStringList all;
+        for (const QString &table : exchangeTables) {
+            QStringList lines = rows(QStringLiteral("SELECT * FROM ") + q(table));
+            lines.sort();
+            all << table << lines;
+        }
+        return all;
+    }
+
+    // A profile's entries with every column but the ids, joined to the
+    // names of their mapping and the code of their assortment.
+    QStringList profileRows(const QString &profileName)
+    {
+        OV_ImportProfileEntry_DB_Object entries;
+        QStringList columns;
+        for (const OV_SqlField &field : entries.fields()) {
+            if (!QStringList{QStringLiteral("Id"), QStringLiteral("ProfileId"), QStringLiteral("MappingId"),
+                             QStringLiteral("AssortmentId")}
+                     .contains(field.name()))
+                columns << QStringLiteral("e.") + q(field.name());
+        }
+        return rows(QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, m.%5, a.%6, %7 FROM %8 p JOIN %9 e ON e.%10 = p.%11 "
+                                   "LEFT JOIN %12 m ON m.%11 = e.%13 LEFT JOIN %14 a ON a.%11 = e.%15 "
+                                   "WHERE p.%5 = ? ORDER BY e.%16")
+                        .arg(q(QStringLiteral("Description")), q(QStringLiteral("ImportTrigger")),
+                             q(QStringLiteral("Active")), q(QStringLiteral("ImportPath")), q(QStringLiteral("Name")),
+                             q(QStringLiteral("AssortmentID")), columns.join(QStringLiteral(", ")),
+                             q(QStringLiteral("ImportProfiles")), q(QStringLiteral("ImportProfileEntries")))
+                        .arg(q(QStringLiteral("ProfileId")), q(QStringLiteral("Id")), q(QStringLiteral("Mappings")),
+                             q(QStringLiteral("MappingId")), q(QStringLiteral("Assortments")),
+                             q(QStringLiteral("AssortmentId")), q(QStringLiteral("Sequence"))),
+                    {profileName});
+    }
+
+    QUuid profileIdOf(const QString &name)
+    {
+        OV_ImportProfile_DB_Object table;
+        table.setConnection(connection);
+        QList<OV_ImportProfile> found;
+        table.select(found, {QVariant(name)}, 1);
+        return found.size() == 1 ? found.first().id() : QUuid();
+    }
+
+    bool addAssortment(const QString &code, const QUuid &client, QUuid *id = nullptr)
+    {
+        Orvelo_Assortment assortment;
+        assortment.setId(QUuid::createUuid());
+        assortment.setGln(code);
+        assortment.setClientId(client);
+        assortment.setName(code + QStringLiteral(" Sortiment \u00e4"));
+        Orvelo_Assortment_Db_Object table;
+        table.setConnection(connection);
+        if (id)
+            *id = assortment.id();
+        return table.insertItem(assortment);
+    }
+    bool addConstraint(const OV_ImportConstraint &constraint)
+    {
+        OV_ImportConstraint_Db_Object table;
+        table.setConnection(connection);
+        return table.insert({OV_ImportMappingController::rowOf(constraint)});
+    }
+    bool addReplaceList(const OV_ImportReplaceList &list)
+    {
+        OV_ImportReplaceList_Db_Object table;
+        table.setConnection(connection);
+        return table.insert({OV_ImportMappingController::rowOf(list)});
+    }
+    QStringList constraintNames()
+    {
+        QStringList names = rows(QStringLiteral("SELECT %1 FROM %2")
+                                     .arg(q(QStringLiteral("Name")), q(QStringLiteral("ImportConstrains"))));
+        names.sort();
+        return names;
+    }
+};
+
+OV_ImportConstraint constraint(const QString &name, const QString &value)
+{
+    OV_ImportConstraint c;
+    c.setId(QUuid::createUuid());
+    c.setName(name);
+    OV_ImportConstraintEntry condition;
+    condition.setColumn(2);
+    condition.setOp(0);
+    condition.setCompareValue(value);
+    c.setEntries({condition});
+    return c;
+}
+
+OV_ImportReplaceList replaceList(const QString &name, const QString &to)
+{
+    OV_ImportReplaceList list;
+    list.setId(QUuid::createUuid());
+    list.setName(name);
+    list.setOtherwise(QStringLiteral("sonst"));
+    list.setReplaceStrings({{QStringLiteral("Stk"), to}});
+    return list;
+}
+
+} // namespace profileexchangetest
+
+using namespace profileexchangetest;
+
+namespace {
+// The mapping of the entry with sequence 1.
+QUuid firstMappingId(const OV_ImportProfile &profile)
+{
+    for (const OV_ImportProfileEntry &e : profile.entries()) {
+        if (e.sequence() == 1)
+            return e.mappingId();
+    }
+    return QUuid();
+}
+} // namespace
+
+// A profile exported from one database and imported into another of the
+// same back end.
+class TestProfileExchange : public QObject
+{
+    Q_OBJECT
+
+    ExchangeDb source;
+    ExchangeDb target;
+    QString problem;
+    QTemporaryDir dir;
+    QUuid sourceAssortment;
+    OV_ImportConstraint columnConstraint;
+    OV_ImportConstraint entryConstraint;
+    OV_ImportReplaceList list;
+    OV_MappingDefinition mapping;
+    QString fileName;
+
+    static constexpr auto profileName = "Lieferant M\u00fcller \U0001F69A";
+
+    // A mapping whose column names a constraint and a replace list, and whose
+    // child entry names a second constraint only there.
+    OV_MappingDefinition makeMapping()
+    {
+        OV_MappingDefinition def;
+        def.setId(QUuid::createUuid());
+        def.setName(QStringLiteral("M\u00fcller CSV"));
+        def.setMappingType(20);
+        def.setArticleType(300);
+        def.setArticlePackagingType(2000);
+        def.setEncoding(QStringLiteral("Windows-1252"));
+        def.setCsvSeparator(QStringLiteral("\\t"));
+        def.setQuoted(true);
+        OV_ImportColumnDef ean;
+        ean.setName(QStringLiteral("EAN"));
+        ean.setPosition(0);
+        ean.setConstraintId(columnConstraint.id());
+        ean.setMappingId(list.id());
+        def.setImportColumns({ean});
+        ORVMapEntry top;
+        top.setDataDefinition(QStringLiteral("EAN"));
+        top.setColumn(0);
+        top.setImportColumnId(ean.id());
+        ORVMapEntry child;
+        child.setDataDefinition(QStringLiteral("Text"));
+        child.setColumn(0);
+        child.setConstraintId(entryConstraint.id());
+        top.addChild(child);
+        def.setMappingEntries({top});
+        return def;
+    }
+
+    // The source profile's file, written anew.
+    QJsonObject exportedDocument()
+    {
+        OV_ProfileExchange out(source.connection);
+        if (!out.exportProfile(source.profileIdOf(QString::fromUtf8(profileName)), fileName))
+            return QJsonObject();
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        problem = source.setUp(QStringLiteral("pxsrc"));
+        if (problem.isEmpty())
+            problem = target.setUp(QStringLiteral("pxdst"));
+        if (!problem.isEmpty())
+            return;
+        OV_ImportMappingController::instance()->setDbConnection(source.connection);
+        if (!source.addAssortment(QStringLiteral("SORT1"), source.clientId, &sourceAssortment))
+            problem = QStringLiteral("assortment not stored");
+        columnConstraint = constraint(QStringLiteral("Check"), QStringLiteral("A"));
+        entryConstraint = constraint(QStringLiteral("Nur Texte"), QStringLiteral("T"));
+        list = replaceList(QStringLiteral("Einheiten"), QStringLiteral("St\u00fcck"));
+        if (!source.addConstraint(columnConstraint) || !source.addConstraint(entryConstraint)
+            || !source.addReplaceList(list))
+            problem = QStringLiteral("constraint or replace list not stored");
+        mapping = makeMapping();
+        OV_MappingStore mappings(source.connection);
+        if (!mappings.save(mapping))
+            problem = mappings.lastError();
+
+        OV_ImportProfile profile;
+        profile.setId(QUuid::createUuid());
+        profile.setName(QString::fromUtf8(profileName));
+        profile.setDescription(QStringLiteral("n\u00e4chtlich"));
+        QList<OV_ImportProfileEntry> entries;
+        for (int sequence : {1, 2}) {
+            OV_ImportProfileEntry e;
+            e.setId(QUuid::createUuid());
+            e.setSequence(sequence);
+            e.setMappingId(mapping.id());
+            e.setAssortmentId(sequence == 1 ? sourceAssortment : QUuid());
+            e.setAction(sequence == 1 ? 30 : 50);
+            e.setWildcard(QStringLiteral("*_%1_\u00e4.csv").arg(sequence));
+            e.setCodec(QStringLiteral("Windows-1252"));
+            e.setAssortmentNotFromHeader(sequence == 1);
+            e.setMandatory(sequence == 2);
+            entries << e;
+        }
+        OV_ImportProfileEntry xml;
+        xml.setId(QUuid::createUuid());
+        xml.setSequence(3);
+        xml.setValue(OV_ImportProfileEntry::FieldXmlImport, true);
+        xml.setAction(20);
+        entries << xml;
+        // As the entry form stores them: every field that travels set.
+        QList<OV_ImportProfileEntry> filled;
+        OV_ImportProfileEntry::listFromJson(OV_ImportProfileEntry::listToJson(entries), filled);
+        profile.setEntries(filled);
+        OV_ImportProfileStore store(source.connection);
+        if (!store.save(profile))
+            problem = store.lastError();
+        fileName = dir.filePath(QStringLiteral("importprofiles.json"));
+    }
+    void init() { IV_REQUIRE_NO_PROBLEM(problem); }
+    void cleanupTestCase()
+    {
+        source.tearDown();
+        target.tearDown();
+    }
+
+    // Export, then import into the empty second database: the same profile
+    // rows with new ids, the mapping re-pointed, the constraints (also the
+    // one only a mapping entry names) and the replace list along.
+    void roundTrip()
+    {
+        // Another client's assortment with the file's code is not used.
+        const QUuid otherClient = target.addClient(QStringLiteral("ANDERER"));
+        QUuid foreign;
+        QVERIFY(target.addAssortment(QStringLiteral("SORT1"), otherClient, &foreign));
+
+        OV_ProfileExchange out(source.connection);
+        QVERIFY2(out.exportProfile(source.profileIdOf(QString::fromUtf8(profileName)), fileName),
+                 qPrintable(out.message()));
+        QVERIFY(out.message().contains(fileName));
+        const QJsonObject document = exportedDocument();
+        const QJsonArray entries = document.value(QLatin1String("profile")).toObject().value(QLatin1String("entries")).toArray();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.at(0).toObject().value(QLatin1String("assortmentNotFromHeader")), QJsonValue(true));
+        QCOMPARE(document.value(QLatin1String("constraints")).toArray().size(), 2);
+
+        OV_ProfileExchange in(target.connection);
+        QVERIFY2(in.importProfile(fileName, target.clientId), qPrintable(in.message() + in.detail()));
+        QVERIFY(in.message().contains(QString::fromUtf8(profileName)));
+
+        const QStringList sourceRows = source.profileRows(QString::fromUtf8(profileName));
+        QCOMPARE(sourceRows.size(), 3);
+        QCOMPARE(target.profileRows(QString::fromUtf8(profileName)), sourceRows);
+        QVERIFY(in.importedProfileId() != source.profileIdOf(QString::fromUtf8(profileName)));
+        QCOMPARE(target.profileIdOf(QString::fromUtf8(profileName)), in.importedProfileId());
+
+        // The mapping: a new id, otherwise the same document.
+        OV_ImportProfileStore store(target.connection);
+        OV_ImportProfile imported;
+        QVERIFY(store.load(in.importedProfileId(), imported));
+        QUuid newMapping;
+        QUuid assortmentId;
+        for (const OV_ImportProfileEntry &e : imported.entries()) {
+            if (!e.mappingId().isNull())
+                newMapping = e.mappingId();
+            if (e.sequence() == 1)
+                assortmentId = e.assortmentId();
+        }
+        // The entry's assortment: a new one of the importing client.
+        QVERIFY(!assortmentId.isNull() && assortmentId != foreign && assortmentId != sourceAssortment);
+        Orvelo_Assortment_Db_Object assortments;
+        assortments.setConnection(target.connection);
+        QList<Orvelo_Assortment> found;
+        QVERIFY(assortments.select(found, {QVariant(assortmentId)}, Orvelo_Assortment_Db_Object::ByIdAll));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().clientId(), target.clientId);
+        QCOMPARE(found.first().gln(), QStringLiteral("SORT1"));
+
+        QVERIFY(!newMapping.isNull() && newMapping != mapping.id());
+        OV_MappingStore mappings(target.connection);
+        OV_MappingDefinition copy;
+        QVERIFY(mappings.load(newMapping, copy));
+        copy.setId(mapping.id());
+        OV_MappingDefinition original;
+        QVERIFY(OV_MappingStore(source.connection).load(mapping.id(), original));
+        QCOMPARE(copy.jsonDocument(), original.jsonDocument());
+        QCOMPARE(target.constraintNames(), (QStringList{QStringLiteral("Check"), QStringLiteral("Nur Texte")}));
+        QCOMPARE(target.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                 .arg(target.q(QStringLiteral("Name")), target.q(QStringLiteral("ImportReplaceLists")),
+                                      target.q(QStringLiteral("Id"))),
+                             {target.uuid(list.id())}),
+                 QStringList{QStringLiteral("Einheiten")});
+    }
+
+    // The older key of the not-from-header flag is read too.
+    void notFromHeaderSpellings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("written key") << "assortmentNotFromHeader";
+        QTest::newRow("older key") << "m_AssortmentNotFromHeader";
+    }
+    void notFromHeaderSpellings()
+    {
+        QFETCH(QString, key);
+        QJsonObject document = exportedDocument();
+        QVERIFY(!document.isEmpty());
+        QJsonObject profile = document.value(QLatin1String("profile")).toObject();
+        profile.insert(QLatin1String("name"), key);
+        QJsonArray entries = profile.value(QLatin1String("entries")).toArray();
+        QJsonObject first = entries.at(0).toObject();
+        first.remove(QLatin1String("assortmentNotFromHeader"));
+        first.insert(key, true);
+        entries.replace(0, first);
+        profile.insert(QLatin1String("entries"), entries);
+        document.insert(QLatin1String("profile"), profile);
+        OV_ProfileExchange in(target.connection);
+        QVERIFY2(in.importDocument(document, target.clientId), qPrintable(in.message() + in.detail()));
+        OV_ImportProfileStore store(target.connection);
+        OV_ImportProfile imported;
+        QVERIFY(store.load(in.importedProfileId(), imported));
+        int flagged = 0;
+        for (const OV_ImportProfileEntry &e : imported.entries())
+            flagged += e.assortmentNotFromHeader() ? e.sequence() : 0;
+        QCOMPARE(flagged, 1);
+    }
+
+    // Each refusal and failure leaves the target database as it was.
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name taken") << "name taken" << "Profile already exists"
+                                    << "Profile name already exists. Please choose another Profile name.";
+        QTest::newRow("mapping of an entry missing") << "no mappings" << "error" << "which is not in the file";
+        QTest::newRow("assortment of an entry missing") << "no assortments" << "error" << "which is not in the file";
+        QTest::newRow("not JSON") << "broken" << "error" << "parser error";
+        QTest::newRow("clash cancelled") << "cancel" << "" << "";
+        QTest::newRow("write fails midway") << "entries table gone" << "Error" << "Import error : ";
+    }
+    void refusalsWriteNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QJsonObject document = exportedDocument();
+        QVERIFY(!document.isEmpty());
+        QJsonObject profile = document.value(QLatin1String("profile")).toObject();
+        profile.insert(QLatin1String("name"), QString(QStringLiteral("Abgelehnt \U0001F69A ") + kind));
+        document.insert(QLatin1String("profile"), profile);
+        OV_ProfileExchange::ClashQuestion ask;
+        if (kind == QLatin1String("name taken")) {
+            OV_ImportProfile taken;
+            taken.setId(QUuid::createUuid());
+            taken.setName(profile.value(QLatin1String("name")).toString());
+            QVERIFY(OV_ImportProfileStore(target.connection).save(taken));
+        } else if (kind == QLatin1String("no mappings")) {
+            document.remove(QLatin1String("mappings"));
+        } else if (kind == QLatin1String("no assortments")) {
+            // The entry names an assortment of the target's other client.
+            QUuid foreign;
+            QVERIFY(target.addAssortment(QStringLiteral("FREMD"), target.addClient(QStringLiteral("FREMD")), &foreign));
+            QJsonArray entries = profile.value(QLatin1String("entries")).toArray();
+            QJsonObject first = entries.at(0).toObject();
+            first.insert(QLatin1String("assortmentId"), foreign.toString(QUuid::WithoutBraces));
+            entries.replace(0, first);
+            profile.insert(QLatin1String("entries"), entries);
+            document.insert(QLatin1String("profile"), profile);
+        } else if (kind == QLatin1String("cancel")) {
+            // A stored name of other letter case and other conditions.
+            QJsonArray constraints = document.value(QLatin1String("constraints")).toArray();
+            QJsonObject first = constraints.at(0).toObject();
+            first.insert(QLatin1String("name"), QStringLiteral("Zweite Pruefung"));
+            constraints.replace(0, first);
+            document.insert(QLatin1String("constraints"), constraints);
+            QVERIFY(target.addConstraint(constraint(QStringLiteral("ZWEITE PRUEFUNG"), QStringLiteral("anders"))));
+            ask = [](const QString &) { return OV_ProfileExchange::Clash::Cancel; };
+        }
+        // The last table written is gone: every write before it must go too.
+        if (kind == QLatin1String("entries table gone"))
+            QCOMPARE(target.exec(QStringLiteral("DROP TABLE ") + target.q(QStringLiteral("ImportProfileEntries"))),
+                     QString());
+        const QStringList before = target.everything();
+
+        OV_ProfileExchange in(target.connection);
+        bool imported = false;
+        if (kind == QLatin1String("broken")) {
+            const QString broken = dir.filePath(QStringLiteral("broken.json"));
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(document).toJson().left(300));
+            file.close();
+            imported = in.importProfile(broken, target.clientId, ask);
+        } else {
+            imported = in.importDocument(document, target.clientId, ask);
+        }
+        const QStringList after = target.everything();
+        if (kind == QLatin1String("entries table gone")) {
+            OV_ImportProfileEntry_DB_Object entries;
+            entries.setConnection(target.connection);
+            QCOMPARE(TableTestSupport::createNamedTable(entries, target.connection.database()), QString());
+        }
+        QVERIFY(!imported);
+        QCOMPARE(in.title(), title);
+        QVERIFY2(in.message().contains(message), qPrintable(in.message()));
+        QCOMPARE(after, before);
+    }
+
+    // Constraints of the file: same name and conditions reuse the stored
+    // one; other conditions get "Name (n)" or the stored one, as answered.
+    void constraintClashes_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // name, value, name, value ...
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QStringList>("names");
+        const QStringList keep{QStringLiteral("Nur Texte")};
+        const int newName = int(OV_ProfileExchange::Clash::NewName);
+        QTest::newRow("same conditions") << QStringList{"CHECK", "A"} << newName << false << "CHECK"
+                                         << (QStringList{QStringLiteral("CHECK")} + keep);
+        QTest::newRow("other conditions, new name")
+            << QStringList{"Check", "B"} << newName << true << "Check (1)"
+            << (QStringList{QStringLiteral("Check"), QStringLiteral("Check (1)")} + keep);
+        QTest::newRow("other conditions, next free name")
+            << QStringList{"Check", "B", "check (1)", "C"} << newName << true << "Check (2)"
+            << (QStringList{QStringLiteral("Check"), QStringLiteral("check (1)"), QStringLiteral("Check (2)")} + keep);
+        QTest::newRow("other conditions, existing")
+            << QStringList{"check", "B"} << int(OV_ProfileExchange::Clash::UseExisting) << true << "check"
+            << (QStringList{QStringLiteral("check")} + keep);
+        // The file's id is taken by a constraint of another name.
+        QTest::newRow("id taken") << QStringList{"Anders", "A"} << newName << false << "Check"
+                                  << (QStringList{QStringLiteral("Anders"), QStringLiteral("Check")} + keep);
+        QTest::newRow("letter-case variants, one the same")
+            << QStringList{"check", "B", "CHECK", "A"} << newName << false << "CHECK"
+            << (QStringList{QStringLiteral("check"), QStringLiteral("CHECK")} + keep);
+    }
+    void constraintClashes()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(int, answer);
+        QFETCH(bool, asks);
+        QFETCH(QString, used);
+        QFETCH(QStringList, names);
+        ExchangeDb db;
+        const QString setUpProblem = db.setUp(QStringLiteral("pxclash"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        for (qsizetype i = 0; i + 1 < stored.size(); i += 2) {
+            OV_ImportConstraint c = constraint(stored.at(i), stored.at(i + 1));
+            if (QByteArray(QTest::currentDataTag()) == "id taken")
+                c.setId(columnConstraint.id());
+            QVERIFY(db.addConstraint(c));
+        }
+        OV_ProfileExchange in(db.connection);
+        QString asked;
+        QVERIFY2(in.importDocument(exportedDocument(), db.clientId,
+                                   [&](const QString &name) {
+                                       asked = name;
+                                       return OV_ProfileExchange::Clash(answer);
+                                   }),
+                 qPrintable(in.message() + in.detail()));
+        names.sort();
+        QCOMPARE(db.constraintNames(), names);
+        QCOMPARE(asked, asks ? QStringLiteral("Check") : QString());
+
+        // The imported mapping's column points at the constraint used.
+        OV_ImportProfileStore store(db.connection);
+        OV_ImportProfile imported;
+        QVERIFY(store.load(in.importedProfileId(), imported));
+        OV_MappingStore mappings(db.connection);
+        OV_MappingDefinition copy;
+        QVERIFY(mappings.load(firstMappingId(imported), copy));
+        const QUuid usedId = copy.importColumns().first().constraintId();
+        const QString usedName = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(db.q(QStringLiteral("Name")), db.q(QStringLiteral("ImportConstrains")),
+                                                  db.q(QStringLiteral("Id"))),
+                                         {db.uuid(usedId)})
+                                     .value(0);
+        QCOMPARE(usedName, used);
+        if (QByteArray(QTest::currentDataTag()) == "id taken")
+            QVERIFY(usedId != columnConstraint.id());
+        db.tearDown();
+    }
+
+    // A replace list stored under the file's id with other content stays as
+    // it is; the file's list is added under a fresh id and a free name.
+    void replaceListWithTakenId_data()
+    {
+        QTest::addColumn<QString>("storedTo");
+        QTest::addColumn<int>("lists");
+        QTest::newRow("same content") << "St\u00fcck" << 1;
+        QTest::newRow("other content") << "Paar" << 2;
+    }
+    void replaceListWithTakenId()
+    {
+        QFETCH(QString, storedTo);
+        QFETCH(int, lists);
+        ExchangeDb db;
+        const QString setUpProblem = db.setUp(QStringLiteral("pxlist"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        OV_ImportReplaceList stored = replaceList(QStringLiteral("Einheiten"), storedTo);
+        stored.setId(list.id());
+        QVERIFY(db.addReplaceList(stored));
+        const QString storedRow = db.rows(QStringLiteral("SELECT * FROM %1").arg(db.q(QStringLiteral("ImportReplaceLists")))).value(0);
+
+        OV_ProfileExchange in(db.connection);
+        QVERIFY2(in.importDocument(exportedDocument(), db.clientId), qPrintable(in.message() + in.detail()));
+        const QString table = db.q(QStringLiteral("ImportReplaceLists"));
+        QCOMPARE(db.rows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, db.q(QStringLiteral("Id"))),
+                         {db.uuid(list.id())}),
+                 QStringList{storedRow});
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringList{QString::number(lists)});
+
+        OV_ImportProfileStore store(db.connection);
+        OV_ImportProfile imported;
+        QVERIFY(store.load(in.importedProfileId(), imported));
+        OV_MappingStore mappings(db.connection);
+        OV_MappingDefinition copy;
+        QVERIFY(mappings.load(firstMappingId(imported), copy));
+        const QUuid used = copy.importColumns().first().mappingId();
+        QCOMPARE(used == list.id(), lists == 1);
+        const QStringList usedRow = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                .arg(db.q(QStringLiteral("Name")), table, db.q(QStringLiteral("Id"))),
+                                            {db.uuid(used)});
+        QCOMPARE(usedRow, QStringList{lists == 1 ? QStringLiteral("Einheiten") : QStringLiteral("Einheiten (1)")});
+        db.tearDown();
+    }
+};
+
+IV_TEST_CLASS(TestProfileExchange)
+#include "tst_profileexchange.moc"
