@@ -67,7 +67,8 @@ ls -1 "$out"
 # The windows drawn by their own offscreen tests: validation, code lists,
 # publishing, the text-generation dialogs, product-format images, group maps,
 # media check, ECLASS dictionary import and migration, shop preview, users
-# and clients, the CSV import job.
-for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob; do
+# and clients, the CSV import job, import profiles and mappings, the import
+# log, export profiles, the CSV export dialog and the care-status legend.
+for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport; do
   "$root/scripts/screenshots-$part.sh"
 done

@@ -10,6 +10,7 @@
 #include "ImportProfileSeed.h"
 #include "ScreenShot.h"
 #include "TestApplication.h"
+#include "FileDialogChoice.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -57,6 +58,8 @@
 #include <QTreeView>
 
 #include <functional>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -80,6 +83,8 @@ public:
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     int fileDialogs = 0;
+    // When set, file dialogs choose this file instead of being cancelled.
+    QString fileChoice;
     // The name the mapping name dialog gets; it is accepted with ";".
     QString mappingName;
 
@@ -106,7 +111,12 @@ private:
             names->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
         } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             ++fileDialogs;
-            files->reject();
+            if (fileChoice.isEmpty()) {
+                files->reject();
+                return;
+            }
+            chooseInFileDialog(files, fileChoice);
+            static_cast<QDialog *>(files)->done(QDialog::Accepted);
         }
     }
     QTimer m_timer;
@@ -670,6 +680,43 @@ private Q_SLOTS:
         const QModelIndex row = mappings().importMappingModel()->indexOfMapping(id);
         QCOMPARE(row.data(OV_MappingDefinition::FieldDescription).toString(), stored.description());
     }
+    // Export profile writes the chosen profile's exchange file; Import
+    // profile reads it back as a new profile, shown and made current.
+    void exchangeFileThroughTheWindow()
+    {
+        IV_REQUIRE_NO_PROBLEM(m_problem);
+        const QUuid original = storeProfile(QStringLiteral("Austausch"), {m_csvMapping});
+        QVERIFY(!original.isNull());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("importprofiles.json"));
+        Answerer answers;
+        answers.fileChoice = file;
+        ImportProfileDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        FormMappingProfiles *form = dialog->profilesForm();
+        profileView(form)->setCurrentIndex(rowNamed(profileView(form)->model(), QStringLiteral("Austausch")));
+        QCOMPARE(form->currentProfileId(), original);
+        form->findChild<QPushButton *>(QStringLiteral("btExportProfile"))->click();
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY(OV_ImportProfileStore(connection()).remove(original));
+        closeDialog(dialog);
+
+        dialog = openDialog();
+        QVERIFY(dialog);
+        form = dialog->profilesForm();
+        QVERIFY(!rowNamed(profileView(form)->model(), QStringLiteral("Austausch")).isValid());
+        form->findChild<QPushButton *>(QStringLiteral("btImportProfile"))->click();
+        QCOMPARE(answers.fileDialogs, 2);
+        QCOMPARE(answers.boxes.size(), 2);
+        const QModelIndex imported = rowNamed(profileView(form)->model(), QStringLiteral("Austausch"));
+        QVERIFY(imported.isValid());
+        QCOMPARE(profileView(form)->currentIndex().row(), imported.row());
+        QVERIFY(!form->currentProfileId().isNull() && form->currentProfileId() != original);
+        QCOMPARE(entriesOf(form->currentProfileId()).size(), 1);
+        closeDialog(dialog);
+    }
+
     // "Create" on an entry: the name dialog, the editor page, Save: the new
     // mapping is stored and the entry it was made for points at it.
     void createdMappingSelectedByItsEntry()

@@ -29,6 +29,7 @@ void MainWindow::on_actionCSV_Import_Profiles_triggered()
             job.loadProfile(profileId);
             job.exec();
         };
+        context.reloadAssortments = [controller] { controller->updateAssortmentModel(); };
         auto *dialog = new ImportProfileDialog(context, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowFlags(Qt::Window);

@@ -3,9 +3,13 @@
 #include "core/shell/OV_PathSettings.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "gui/dialogs/DialogDatabaseError.h"
 #include "gui/profileeditors/FormMappingProfileEntry.h"
 #include "gui/widgets/OV_NewEntryRow.h"
+#include "import/OV_ImportMappingController.h"
+#include "models/OV_MappingController.h"
 #include "profiles/OV_ImportProfileStore.h"
+#include "profiles/OV_ProfileExchange.h"
 
 #include "ui_FormMappingProfiles.h"
 
@@ -67,9 +71,6 @@ FormMappingProfiles::FormMappingProfiles(const ProfileEditorContext &context, QW
             &FormMappingProfiles::currentProfileChanged);
     ui->edDescription->installEventFilter(this);
     ui->edLogfilePath->setText(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
-    // Exchange files of profiles come with their own editor.
-    ui->btExportProfile->setEnabled(false);
-    ui->btImportProfile->setEnabled(false);
     ui->btStartImport->setEnabled(bool(m_context.startImport));
     ui->tvImportProfiles->setCurrentIndex(m_proxy->index(0, 0));
 }
@@ -494,4 +495,60 @@ void FormMappingProfiles::error(QString sError, int)
 void FormMappingProfiles::on_pushButton_clicked()
 {
     close();
+}
+
+void FormMappingProfiles::on_btExportProfile_clicked()
+{
+    if (m_currentProfileId.isNull())
+        return;
+    const QString file =
+        QFileDialog::getSaveFileName(this, tr("Export Profile"), QStringLiteral("importprofiles.json"));
+    if (file.isEmpty())
+        return;
+    OV_ProfileExchange exchange(m_context.connection);
+    if (exchange.exportProfile(m_currentProfileId, file))
+        QMessageBox::information(this, exchange.title(), exchange.message());
+    else
+        QMessageBox::critical(this, exchange.title(), exchange.message());
+}
+
+void FormMappingProfiles::on_btImportProfile_clicked()
+{
+    const QString file = QFileDialog::getOpenFileName(this, tr("Import Mapping Definition"));
+    if (file.isEmpty())
+        return;
+    const auto ask = [this](const QString &name) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, tr("Constraint already exists"),
+            tr("The constraint \"%1\" already exists with a different definition.\n\n"
+               "Yes: import the constraint of the file under a new name\n"
+               "No: use the existing constraint\nCancel: cancel the import")
+                .arg(name),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            return OV_ProfileExchange::Clash::NewName;
+        return answer == QMessageBox::No ? OV_ProfileExchange::Clash::UseExisting : OV_ProfileExchange::Clash::Cancel;
+    };
+    OV_ProfileExchange exchange(m_context.connection);
+    if (!exchange.importProfile(file, m_context.clientId, ask)) {
+        if (exchange.message().isEmpty())
+            return; // cancelled at a clash
+        if (exchange.detail().isEmpty())
+            QMessageBox::critical(this, exchange.title(), exchange.message());
+        else
+            DialogDatabaseError::showError(this, exchange.message(), exchange.detail());
+        return;
+    }
+    m_profiles.resetRows(m_profileTable.select(QVariantList()));
+    if (m_context.mappingController)
+        m_context.mappingController->dbConnected();
+    OV_ImportMappingController::instance()->dbConnected();
+    if (m_context.reloadAssortments)
+        m_context.reloadAssortments();
+    for (int row = 0; row < m_proxy->rowCount(); ++row) {
+        const QModelIndex index = m_proxy->index(row, 0);
+        if (index.data(OV_ImportProfile::FieldId).toUuid() == exchange.importedProfileId())
+            ui->tvImportProfiles->setCurrentIndex(index);
+    }
+    QMessageBox::information(this, exchange.title(), exchange.message());
 }

@@ -66,6 +66,8 @@ public Q_SLOTS:
     void on_edName_editingFinished();
     void on_btCreateEntriesFormFiles_clicked();
     void on_btStartImport_clicked();
+    void on_btExportProfile_clicked();
+    void on_btImportProfile_clicked();
     void on_cbProfileActive_clicked();
     void on_btActivateAll_clicked();
     void on_btDeactibvateAll_clicked();

@@ -27,4 +27,6 @@ struct ProfileEditorContext
     // Starts an import of the profile; empty until the CSV import dialog
     // is there ("Start import" stays disabled).
     std::function<void(const QUuid &profileId)> startImport;
+    // Reads the assortments again (an imported profile may bring new ones).
+    std::function<void()> reloadAssortments;
 };
