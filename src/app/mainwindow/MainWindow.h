@@ -190,6 +190,8 @@ public slots:
     // The expert search dialog, made once (MainWindowExpertSearch.cpp).
     void on_actionSearch_triggered();
     void on_lvProductFilter_doubleClicked(const QModelIndex &index);
+    // The flags editor (MainWindowFlags.cpp).
+    void on_actionFlags_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();
