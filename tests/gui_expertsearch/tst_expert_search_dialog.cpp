@@ -22,6 +22,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -321,6 +322,40 @@ private Q_SLOTS:
         }
         QCOMPARE(firsts, 1);
         dialog->close();
+    }
+
+    // The window lists the saved searches by name; a double-click shows the
+    // search of the clicked row, not the one stored at that row number.
+    void doubleClickShowsTheClickedSearch()
+    {
+        MainController *controller = MainController::instance();
+        QList<ExpertSearchDef> defs;
+        for (const QString &name : {QStringLiteral("zz last by name"), QStringLiteral("aa first by name")}) {
+            ExpertSearchDefEntry entry;
+            entry.setValue(ExpertSearchDefEntry::FieldFieldName, QStringLiteral("EAN"));
+            entry.setValue(ExpertSearchDefEntry::FieldTableName, QStringLiteral("Article"));
+            entry.setValue(ExpertSearchDefEntry::FieldOperator, int(ExpertSearchDefEntry::OpEqual));
+            entry.setValue(ExpertSearchDefEntry::FieldValue, name);
+            ExpertSearchDef def;
+            def.setName(name);
+            def.setEntries({entry});
+            defs.append(def);
+        }
+        controller->expertSearchModel.resetRows(defs);
+        auto *list = window->findChild<QListView *>(QStringLiteral("lvProductFilter"));
+        QVERIFY(list);
+        for (int row : {0, 1}) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QString name = index.data().toString();
+            QCOMPARE(name, row == 0 ? QStringLiteral("aa first by name") : QStringLiteral("zz last by name"));
+            // The filter panel may be folded away: the view's own signal.
+            Q_EMIT list->doubleClicked(index);
+            auto *dialog = window->findChild<ExpertSearch *>();
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(child<QComboBox>(dialog, "cbSearchDefinitions")->currentText(), name);
+            QCOMPARE(child<QLineEdit>(dialog, "edValue")->text(), name);
+            dialog->close();
+        }
     }
 
     void screenshot()
