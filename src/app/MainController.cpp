@@ -700,8 +700,8 @@ OV_FlagEntriesModel *MainController::flagEntriesModel()
 {
     if (m_flagEntriesModel.rowCount() == 0 && connected) {
         flagEntries = OV_FlagEntry_DB_Object::instance()->select(QVariantList());
-        for (const OV_FlagEntry &entry : std::as_const(flagEntries))
-            m_flagEntriesModel.insertRow(m_flagEntriesModel.rowCount(), entry, false);
+        // Stored rows: an edit updates them and a delete deletes them.
+        m_flagEntriesModel.resetRows(flagEntries);
     }
     return &m_flagEntriesModel;
 }

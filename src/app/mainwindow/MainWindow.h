@@ -39,6 +39,7 @@ class QPushButton;
 class QSpacerItem;
 class ClickableLabel;
 class OV_EClasses;
+class ExpertSearch;
 class ExpertSearchDef;
 class OV_ArticleListTreeModel;
 class OV_ArticleListTreeProxyModel;
@@ -183,6 +184,11 @@ public slots:
     void on_splitter_3_splitterMoved(int pos, int index);
     void setExpertSearchDef(ExpertSearchDef def);
     void resetExpertSearchFilter();
+    // The expert search dialog, made once (MainWindowExpertSearch.cpp).
+    void on_actionSearch_triggered();
+    void on_lvProductFilter_doubleClicked(const QModelIndex &index);
+    // The flags editor (MainWindowFlags.cpp).
+    void on_actionFlags_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();
@@ -448,6 +454,8 @@ private:
     void hideExpertSearchBar();
     // Runs the search on the list; a failed search is reported.
     void applyExpertSearch(ExpertSearchDef &search);
+    // Makes the expert search dialog once, showing that saved search; true when made now.
+    bool ensureExpertSearch(const QModelIndex &savedSearch);
     void installAssortmentDelegate(int column);
     // Columns at the default width (none saved for them) widen to their
     // header text, EAN columns to a 13-digit EAN as well.
@@ -561,6 +569,7 @@ private:
     OV_CheckedRowNode m_markedItems;
     QString m_searchText;
     QSortFilterProxyModel m_expertSearchProxy;
+    ExpertSearch *m_pExpertSearch = nullptr;
     OV_AssortmentDelegate *m_pAssortmentDelegate = nullptr;
     QStringList m_viewFields;
     // The articles based on the ones to delete, listed before the flag is set.

@@ -7,6 +7,10 @@
 class OV_ArticleXFlags_DB_Object : public Orvelo_DB_Object<OrveloItem>
 {
 public:
+    enum Field { FieldArticleId = 10306, FieldFlagId = 10307 };
+    // Where definitions: by article, by flag.
+    enum Where { ByArticle = 0, ByFlag = 1 };
+
     explicit OV_ArticleXFlags_DB_Object(QObject *parent = nullptr);
 
     // The process-wide object on the main connection.
