@@ -83,7 +83,9 @@ private Q_SLOTS:
         }
         QCOMPARE(checked, (QList<int>{1, 3}));
         QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("新品"));
-        QCOMPARE(model.data(model.index(1, 0)), QVariant(true));
+        // The check column shows its box only; the value stays in the edit role.
+        QCOMPARE(model.data(model.index(1, 0)), QVariant());
+        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole), QVariant(true));
         QCOMPARE(model.flags(model.index(0, 0)), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     }
 

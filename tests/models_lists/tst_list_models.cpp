@@ -145,7 +145,11 @@ private Q_SLOTS:
             for (int row = 0; row < rows.size(); ++row) {
                 const QModelIndex index = m->index(row, column);
                 const QVariant expected = rows.at(row).value(fields.at(column));
-                QCOMPARE(m->data(index), expected);
+                // A yes/no check column shows its box only.
+                const bool boxOnly =
+                    expected.typeId() == QMetaType::Bool && m->flags(index).testFlag(Qt::ItemIsUserCheckable);
+                QCOMPARE(m->data(index), boxOnly ? QVariant() : expected);
+                QCOMPARE(m->data(index, Qt::EditRole), expected);
                 if (fields.at(column) >= Qt::UserRole)
                     QCOMPARE(m->data(index, fields.at(column)), expected);
                 if (column == checkColumn) {

@@ -23,6 +23,7 @@
 #include "db/tables/OV_User_X_Clients_Db_Object.h"
 #include "db/tables/OV_User_X_UserGroups_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
+#include "gui/articletools/OV_FlagsDialog.h"
 #include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_SignInDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
@@ -333,6 +334,14 @@ private Q_SLOTS:
         for (const QString &name : guarded.value(asked)) {
             QCOMPARE(action(qPrintable(name))->isEnabled(), allowed);
             QCOMPARE(action(qPrintable(name))->toolTip() == tip, !allowed);
+        }
+        // The flags editor's delete.
+        if (asked == Scope::BulkChanges) {
+            MainController *controller = MainController::instance();
+            OV_FlagsDialog flags(controller->flagEntriesModel(), &controller->flagEntries, window.get());
+            auto *remove = flags.findChild<QPushButton *>(QStringLiteral("deleteBtn"));
+            QCOMPARE(remove->isEnabled(), allowed);
+            QCOMPARE(remove->toolTip() == tip, !allowed);
         }
     }
 

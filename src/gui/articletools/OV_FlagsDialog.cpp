@@ -2,6 +2,7 @@
 #include "ui_OV_FlagsDialog.h"
 
 #include "db/tables/OV_FlagEntry_DB_Object.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 #include "models/OV_FlagEntriesModel.h"
 
@@ -18,6 +19,10 @@ OV_FlagsDialog::OV_FlagsDialog(OV_FlagEntriesModel *model, QList<OV_FlagEntry> *
 {
     ui->setupUi(this);
     m_newRow = OV_NewEntryRow::attachWithButton(ui->flags_tv, ui->addBtn, tr("+ New flag"));
+    if (!OV_AccessRights::instance()->may(OV_AccessRights::Scope::BulkChanges)) {
+        ui->deleteBtn->setEnabled(false);
+        ui->deleteBtn->setToolTip(OV_AccessRights::refusalText(OV_AccessRights::Scope::BulkChanges));
+    }
     qDebug() << "entries: " << m_model->rowCount();
     // The process-wide table object outlives the dialog: nothing dangles in
     // the shared model once the dialog is gone.
@@ -64,7 +69,7 @@ void OV_FlagsDialog::on_addBtn_clicked()
 void OV_FlagsDialog::on_deleteBtn_clicked()
 {
     const QModelIndex current = ui->flags_tv->currentIndex();
-    if (!current.isValid())
+    if (!current.isValid() || !OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
         return;
     if (QMessageBox::question(nullptr, tr("Delete Flag"), tr("Are you sure, you want to delete current flag ?"),
                               QMessageBox::Yes | QMessageBox::No)
