@@ -10,6 +10,7 @@
 #include "ScreenShot.h"
 #include "TestApplication.h"
 #include "TestMain.h"
+#include "TestTimeouts.h"
 
 #include "db/OV_ConstraintOperator.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -56,7 +58,8 @@ const QString kEanA = QStringLiteral("4006381333931");
 const QString kEanB = QStringLiteral("4012345000016");
 
 // Answers the modal windows in turn: each step gets the active modal
-// widget and returns true when it handled it.
+// widget and returns true when it handled it. A step that never matches
+// closes the modal window after the wait, so the test fails, not hangs.
 class ModalSteps
 {
 public:
@@ -64,10 +67,15 @@ public:
     explicit ModalSteps(QList<Step> steps)
         : m_steps(std::move(steps))
     {
+        m_clock.start();
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (modal && !m_steps.isEmpty() && m_steps.first()(modal))
+            if (!modal || m_steps.isEmpty())
+                return;
+            if (m_steps.first()(modal))
                 m_steps.removeFirst();
+            else if (m_clock.elapsed() > IvTest::scaledTimeout(20000))
+                modal->close();
         });
         m_timer.start(10);
     }
@@ -76,6 +84,7 @@ public:
 private:
     QList<Step> m_steps;
     QTimer m_timer;
+    QElapsedTimer m_clock;
 };
 
 // Answers a question box Yes or No and keeps its text.
@@ -622,13 +631,16 @@ private Q_SLOTS:
         QCOMPARE(OV_ImportColumnMappingDelegate::shownText(columns->index(1, mappingColumn)), QStringLiteral("Namen"));
 
         // Constraint on "Artikelnummer": only the row with GTIN A.
+        int secondRows = -1;
         {
             ModalSteps steps({
-                [](QWidget *modal) {
+                [&secondRows](QWidget *modal) {
                     auto *dialog = qobject_cast<DialogSelectConstraint *>(modal);
                     if (!dialog)
                         return false;
                     FormEditImportMappingConstraints *form = dialog->editor();
+                    QAbstractItemModel *second = form->secondColumnDelegate()->columnModel;
+                    secondRows = second ? second->rowCount() : -1;
                     click(form, "btAddConstraint");
                     OV_ImportConstraintModel *constraints = form->constraintModel();
                     constraints->setData(constraints->index(0, 0), QStringLiteral("Nur A"));
@@ -649,6 +661,8 @@ private Q_SLOTS:
             editor.on_tvImportColumns_doubleClicked(columns->index(2, constraintColumn));
             QVERIFY(steps.done());
         }
+        // The second column offers the previewed columns after "no column".
+        QCOMPARE(secondRows, 4);
         const QUuid constraintId = columns->columnAt(2).constraintId();
         QVERIFY(!constraintId.isNull());
         QCOMPARE(OV_ImportColumnConstraintDelegate::shownText(columns->index(2, constraintColumn)), QStringLiteral("Nur A"));

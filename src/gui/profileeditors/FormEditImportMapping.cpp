@@ -174,11 +174,7 @@ void FormEditImportMapping::setMapping(const OV_MappingDefinition &mapping)
 
     m_columns->setColumns(mapping.importColumns());
     m_constValues->setConstValues(mapping.constValues());
-    OV_ImportColumnDef noColumn;
-    noColumn.setId(createUuid());
-    noColumn.setPosition(-1);
-    m_columnChoice->setFixedLength(fixed);
-    m_columnChoice->setColumns(QList<OV_ImportColumnDef>{noColumn} + mapping.importColumns());
+    refreshColumnChoice();
     placeChooserDelegates();
 
     // A fresh tree takes the stored entries before the views see it.
@@ -215,6 +211,15 @@ void FormEditImportMapping::applyMapEntry(const ORVMapEntry &entry, OV_DataDefin
     node->setMapEntry(own);
     for (const ORVMapEntry &child : entry.childList())
         applyMapEntry(child, node, here);
+}
+
+void FormEditImportMapping::refreshColumnChoice()
+{
+    OV_ImportColumnDef noColumn;
+    noColumn.setId(createUuid());
+    noColumn.setPosition(-1);
+    m_columnChoice->setFixedLength(m_columns->fixedLength());
+    m_columnChoice->setColumns(QList<OV_ImportColumnDef>{noColumn} + m_columns->columns());
 }
 
 void FormEditImportMapping::placeChooserDelegates()
@@ -267,6 +272,8 @@ void FormEditImportMapping::on_tvImportColumns_doubleClicked(const QModelIndex &
     }
     case OV_ImportColumnModel::Constraint: {
         QUuid chosen;
+        // The columns as the table shows them now, previews included.
+        refreshColumnChoice();
         if (chooseConstraint(row.data(OV_ImportColumnDef::FieldConstraintId).toUuid(), m_columns, m_columnChoice, &chosen))
             m_columns->setData(row, chosen, OV_ImportColumnDef::FieldConstraintId);
         break;

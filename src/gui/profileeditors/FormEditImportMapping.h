@@ -105,6 +105,7 @@ protected:
 
 private:
     void placeChooserDelegates();
+    void refreshColumnChoice();
     // Runs the constraint chooser for a row's constraint id; false when
     // the row's assignment stays.
     bool chooseConstraint(const QUuid &current, QAbstractItemModel *columns, QAbstractItemModel *secondColumns,

@@ -80,6 +80,7 @@ public:
     OV_ImportConstraintEntryModel *conditionModel() { return &m_conditions; }
     QStringListModel *valueModel() { return &m_values; }
     OV_SelectColumnDelegate *columnDelegate() const { return m_columnDelegate; }
+    OV_SelectColumnDelegate *secondColumnDelegate() const { return m_secondColumnDelegate; }
 
 Q_SIGNALS:
     // A constraint was written (inserted or updated).
