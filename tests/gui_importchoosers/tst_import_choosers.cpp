@@ -467,14 +467,17 @@ private Q_SLOTS:
     void doubleClickChoosesWithoutEditor_data()
     {
         QTest::addColumn<bool>("constraint");
-        QTest::newRow("replace list") << false;
-        QTest::newRow("constraint") << true;
+        QTest::addColumn<bool>("constant");
+        QTest::newRow("replace list") << false << false;
+        QTest::newRow("constraint") << true << false;
+        QTest::newRow("constraint of a constant") << true << true;
     }
 
     void doubleClickChoosesWithoutEditor()
     {
         IV_REQUIRE_NO_PROBLEM(problem);
         QFETCH(bool, constraint);
+        QFETCH(bool, constant);
         const OV_ImportReplaceList oldList = addList(QStringLiteral("Alt"), {{QStringLiteral("a"), QStringLiteral("b")}});
         const OV_ImportReplaceList newList = addList(QStringLiteral("Neu"), {{QStringLiteral("c"), QStringLiteral("d")}});
         const OV_ImportConstraint oldConstraint = addConstraint(QStringLiteral("Alt"), {});
@@ -492,6 +495,13 @@ private Q_SLOTS:
             defs << column;
         }
         mapping.setImportColumns(defs);
+        OV_ImportColumnDef constValue;
+        constValue.setId(QUuid::createUuid());
+        constValue.setPosition(-1);
+        constValue.setConstValueDesc(QStringLiteral("Land"));
+        constValue.setConstValue(QStringLiteral("DE"));
+        constValue.setConstraintId(oldConstraint.id());
+        mapping.setConstValues({constValue});
         FormEditImportMapping editor;
         editor.resize(1100, 640);
         editor.setMapping(mapping);
@@ -503,9 +513,12 @@ private Q_SLOTS:
             if (columns->contentOf(c) == (constraint ? OV_ImportColumnModel::Constraint : OV_ImportColumnModel::ReplaceList))
                 chooserColumn = c;
         }
-        auto *table = editor.findChild<QTreeView *>(QStringLiteral("tvImportColumns"));
-        table->scrollTo(columns->index(0, chooserColumn));
-        const QRect cell = table->visualRect(columns->index(0, chooserColumn));
+        QAbstractItemModel *model = constant ? static_cast<QAbstractItemModel *>(editor.constValuesModel()) : columns;
+        if (constant)
+            chooserColumn = 2;
+        auto *table = editor.findChild<QTreeView *>(constant ? QStringLiteral("tvDefaultValues") : QStringLiteral("tvImportColumns"));
+        table->scrollTo(model->index(0, chooserColumn));
+        const QRect cell = table->visualRect(model->index(0, chooserColumn));
         QVERIFY(cell.isValid());
         const QUuid wanted = constraint ? newConstraint.id() : newList.id();
         ModalSteps steps({[constraint, wanted](QWidget *modal) {
@@ -531,9 +544,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(table->viewport()->findChildren<QLineEdit *>().isEmpty());
         // The view moves on: an open editor would commit now.
-        table->setCurrentIndex(columns->index(1, 1));
+        table->setCurrentIndex(model->index(constant ? 0 : 1, 1));
         QCoreApplication::processEvents();
-        const OV_ImportColumnDef after = columns->columnAt(0);
+        const OV_ImportColumnDef after = constant ? editor.constValuesModel()->constValues().value(0) : columns->columnAt(0);
         QCOMPARE(constraint ? after.constraintId() : after.mappingId(), wanted);
     }
 
