@@ -51,6 +51,12 @@ OV_ImportMappingController *OV_ImportMappingController::instance()
     return controller;
 }
 
+Orvelo_DB_Connection OV_ImportMappingController::dbConnection() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_connection;
+}
+
 void OV_ImportMappingController::setDbConnection(const Orvelo_DB_Connection &connection)
 {
     QMutexLocker locker(&m_lock);

@@ -36,6 +36,7 @@ public:
 
     // Also forgets every cached lookup.
     void setDbConnection(const Orvelo_DB_Connection &connection);
+    Orvelo_DB_Connection dbConnection() const;
 
     // The list or constraint with the id; false when the table has none
     // (or the read failed). connection: the caller's, when not the

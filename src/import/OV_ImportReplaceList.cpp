@@ -167,6 +167,12 @@ void OV_ImportReplaceList::setReplaceStrings(const QHash<QString, QString> &stri
     addStrings(strings);
 }
 
+void OV_ImportReplaceList::clearReplaceStrings()
+{
+    d->plain.clear();
+    d->patterns.clear();
+}
+
 bool OV_ImportReplaceList::applyReplacement(QString &text) const
 {
     if (d->mapAction != ReplaceStrings)

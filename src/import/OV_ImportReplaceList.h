@@ -66,6 +66,8 @@ public:
     // old entries when given an empty table.
     QHash<QString, QString> replaceStrings() const;
     void setReplaceStrings(const QHash<QString, QString> &strings);
+    // Drops both tables.
+    void clearReplaceStrings();
     QHash<QString, QString> plainStrings() const;
     QHash<QString, QString> patternStrings() const;
     QHash<QString, QString> listColumns() const;

@@ -8,6 +8,10 @@
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
 #include "datadefadmin/OV_MapImportDataProxyModel.h"
+#include "gui/profileeditors/DialogSelectReplaceMapping.h"
+#include "gui/profileeditors/FormEditImportMappingConstraints.h"
+#include "gui/profileeditors/OV_ImportColumnDelegates.h"
+#include "import/OV_ImportMappingController.h"
 #include "import/OV_ImportManager.h"
 #include "models/OV_MappingController.h"
 #include "profiles/OV_DefinedConstValuesModel.h"
@@ -80,6 +84,9 @@ FormEditImportMapping::FormEditImportMapping(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::FormEditImportMapping>())
     , m_columns(new OV_ImportColumnModel(this))
+    , m_columnChoice(new OV_ImportColumnModel(this))
+    , m_mappingDelegate(new OV_ImportColumnMappingDelegate(this))
+    , m_constraintDelegate(new OV_ImportColumnConstraintDelegate(this))
     , m_constValues(new OV_DefinedConstValuesModel(this))
     , m_target(new OV_DataDefinitionItemModel(this))
     , m_targetProxy(new OV_MapImportDataProxyModel(this))
@@ -87,7 +94,8 @@ FormEditImportMapping::FormEditImportMapping(QWidget *parent)
     ui->setupUi(this);
     ui->tvImportColumns->setModel(m_columns);
     ui->tvDefaultValues->setModel(m_constValues);
-    hideChooserColumns();
+    ui->tvDefaultValues->setItemDelegateForColumn(2, new OV_ImportColumnConstraintDelegate(ui->tvDefaultValues));
+    placeChooserDelegates();
     m_root.reset(OV_DataDefinitionRegistry::instance()->createDefinitionItem(QStringLiteral("article"), nullptr));
     m_target->setRootItem(m_root.get());
     connect(m_target, &OV_DataDefinitionItemModel::columnMapped, this, &FormEditImportMapping::columnMapped);
@@ -166,7 +174,8 @@ void FormEditImportMapping::setMapping(const OV_MappingDefinition &mapping)
 
     m_columns->setColumns(mapping.importColumns());
     m_constValues->setConstValues(mapping.constValues());
-    hideChooserColumns();
+    refreshColumnChoice();
+    placeChooserDelegates();
 
     // A fresh tree takes the stored entries before the views see it.
     std::unique_ptr<OV_DataDefinitionItem> root(
@@ -204,17 +213,84 @@ void FormEditImportMapping::applyMapEntry(const ORVMapEntry &entry, OV_DataDefin
         applyMapEntry(child, node, here);
 }
 
-void FormEditImportMapping::hideChooserColumns()
+void FormEditImportMapping::refreshColumnChoice()
 {
-    // Replace lists and constraints are set through their choosers only,
-    // which this editor does not offer yet.
+    OV_ImportColumnDef noColumn;
+    noColumn.setId(createUuid());
+    noColumn.setPosition(-1);
+    m_columnChoice->setFixedLength(m_columns->fixedLength());
+    m_columnChoice->setColumns(QList<OV_ImportColumnDef>{noColumn} + m_columns->columns());
+}
+
+void FormEditImportMapping::placeChooserDelegates()
+{
     for (int column = 0; column < m_columns->columnCount(); ++column) {
         const OV_ImportColumnModel::Content content = m_columns->contentOf(column);
-        ui->tvImportColumns->setColumnHidden(column, content == OV_ImportColumnModel::ReplaceList
-                                                         || content == OV_ImportColumnModel::Constraint
-                                                         || content == OV_ImportColumnModel::Id);
+        ui->tvImportColumns->setColumnHidden(column, content == OV_ImportColumnModel::Id);
+        ui->tvImportColumns->setItemDelegateForColumn(column, content == OV_ImportColumnModel::ReplaceList ? m_mappingDelegate
+                                                              : content == OV_ImportColumnModel::Constraint
+                                                                  ? m_constraintDelegate
+                                                                  : nullptr);
     }
-    ui->tvDefaultValues->setColumnHidden(2, true);
+}
+
+bool FormEditImportMapping::chooseConstraint(const QUuid &current, QAbstractItemModel *columns,
+                                             QAbstractItemModel *secondColumns, QUuid *chosen)
+{
+    DialogSelectConstraint dialog(this);
+    dialog.setWindowFlag(Qt::Window);
+    dialog.setColumnModel(columns);
+    if (secondColumns)
+        dialog.setSecondColumnModel(secondColumns);
+    dialog.setCurrentConstraint(current);
+    const int result = dialog.exec();
+    // The delegates show the names as the dialog left them.
+    OV_ImportMappingController::instance()->clearConstraints();
+    if (result == DialogSelectConstraint::UseSelected)
+        *chosen = dialog.selectedConstraintId();
+    else if (result == DialogSelectConstraint::UseWithout)
+        *chosen = QUuid();
+    return result == DialogSelectConstraint::UseSelected || result == DialogSelectConstraint::UseWithout;
+}
+
+void FormEditImportMapping::on_tvImportColumns_doubleClicked(const QModelIndex &index)
+{
+    if (!index.isValid() || index.parent().isValid())
+        return;
+    const QModelIndex row = m_columns->index(index.row(), index.column());
+    switch (m_columns->contentOf(index.column())) {
+    case OV_ImportColumnModel::ReplaceList: {
+        DialogSelectReplaceMapping dialog(this);
+        dialog.setWindowFlag(Qt::Window);
+        dialog.setColumnModel(m_columns);
+        const int result = dialog.exec();
+        if (result == DialogSelectReplaceMapping::UseSelected)
+            m_columns->setData(row, dialog.selectedReplaceListId(), OV_ImportColumnDef::FieldMappingId);
+        else if (result == DialogSelectReplaceMapping::UseWithout)
+            m_columns->setData(row, QUuid(), OV_ImportColumnDef::FieldMappingId);
+        break;
+    }
+    case OV_ImportColumnModel::Constraint: {
+        QUuid chosen;
+        // The columns as the table shows them now, previews included.
+        refreshColumnChoice();
+        if (chooseConstraint(row.data(OV_ImportColumnDef::FieldConstraintId).toUuid(), m_columns, m_columnChoice, &chosen))
+            m_columns->setData(row, chosen, OV_ImportColumnDef::FieldConstraintId);
+        break;
+    }
+    default: break;
+    }
+    ui->tvImportColumns->viewport()->update();
+}
+
+void FormEditImportMapping::on_tvDefaultValues_doubleClicked(const QModelIndex &index)
+{
+    if (!index.isValid() || index.column() != 2)
+        return;
+    QUuid chosen;
+    if (chooseConstraint(index.data(OV_ImportColumnDef::FieldConstraintId).toUuid(), m_columns, nullptr, &chosen))
+        m_constValues->setData(index, chosen, OV_ImportColumnDef::FieldConstraintId);
+    ui->tvDefaultValues->viewport()->update();
 }
 
 OV_MappingDefinition FormEditImportMapping::editedMapping() const

@@ -17,6 +17,8 @@ class OV_DefinedConstValuesModel;
 class OV_ImportColumnModel;
 class OV_MapImportDataProxyModel;
 class OV_MappingController;
+class QAbstractItemDelegate;
+class QAbstractItemModel;
 class QAbstractItemView;
 class QAction;
 class QButtonGroup;
@@ -58,6 +60,7 @@ public:
     QString previewFile() const { return m_previewFile; }
     OV_ImportColumnModel *columnModel() const { return m_columns; }
     OV_DefinedConstValuesModel *constValuesModel() const { return m_constValues; }
+    OV_ImportColumnModel *columnChoiceModel() const { return m_columnChoice; }
     OV_DataDefinitionItemModel *targetModel() const { return m_target; }
     OV_MapImportDataProxyModel *targetProxy() const { return m_targetProxy; }
 
@@ -79,6 +82,9 @@ public Q_SLOTS:
     void on_cbShowOnlyMapped_clicked();
     void on_collapseAll_rb_clicked();
     void on_expandAll_rb_clicked();
+    // The choosers of the replace-list and constraint columns.
+    void on_tvImportColumns_doubleClicked(const QModelIndex &index);
+    void on_tvDefaultValues_doubleClicked(const QModelIndex &index);
     void separatorButtonToggled(int id, bool checked);
     void columnMapped(const ORVMapEntry &mapEntry);
 
@@ -98,7 +104,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void hideChooserColumns();
+    void placeChooserDelegates();
+    void refreshColumnChoice();
+    // Runs the constraint chooser for a row's constraint id; false when
+    // the row's assignment stays.
+    bool chooseConstraint(const QUuid &current, QAbstractItemModel *columns, QAbstractItemModel *secondColumns,
+                          QUuid *chosen);
     bool separatorMissing() const;
     void warnSeparatorMissing();
     void reloadPreview();
@@ -118,6 +129,10 @@ private:
     QString m_previewFolder;
     bool m_loading = false;
     OV_ImportColumnModel *m_columns = nullptr;
+    // The mapping's columns after a leading "no column" row (position -1).
+    OV_ImportColumnModel *m_columnChoice = nullptr;
+    QAbstractItemDelegate *m_mappingDelegate = nullptr;
+    QAbstractItemDelegate *m_constraintDelegate = nullptr;
     OV_DefinedConstValuesModel *m_constValues = nullptr;
     OV_DataDefinitionItemModel *m_target = nullptr;
     OV_MapImportDataProxyModel *m_targetProxy = nullptr;
