@@ -68,7 +68,8 @@ ls -1 "$out"
 # publishing, the text-generation dialogs, product-format images, group maps,
 # media check, ECLASS dictionary import and migration, shop preview, users
 # and clients, the CSV import job, import profiles and mappings, the import
-# log, export profiles, the CSV export dialog and the care-status legend.
-for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport; do
+# log, export profiles, the CSV export dialog, the care-status legend, the
+# expert search and the replace-list and constraint editors.
+for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers; do
   "$root/scripts/screenshots-$part.sh"
 done
