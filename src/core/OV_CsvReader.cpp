@@ -426,23 +426,14 @@ bool OV_CsvReader::readFixedLengthRows(const QString &fileName, const QList<int>
     return true;
 }
 
-bool OV_CsvReader::readImportHeader(const QString &fileName, const CsvOptions &options, QStringList &header,
-                                    QList<QStringList> &samples, int sampleLines, QTextCodec *codec,
-                                    QTextCodec **used)
+// The first non-empty row as header and the next sampleLines rows (-1: all)
+// as samples; an unclosed quote ends the rows, those before it stay. False
+// when the file did not open.
+bool OV_CsvReader::scanHeader(const QString &fileName, const FileScan &how, QStringList &header,
+                              QList<QStringList> &samples, int sampleLines)
 {
-    FileScan how;
-    how.codec = codec;
-    how.fallback = QTextCodec::codecForName("windows-1252");
-    how.detectUtf8 = true;
-    how.used = used;
-    how.stopAtNul = true;
-    how.reportTotal = false;
-    how.separator = separatorText(options.separator);
-    how.mode = ScanMode{true, options.quoted, true};
-    how.chunkBytes = options.chunkBytes;
     bool haveHeader = false;
     bool opened = false;
-    // An unclosed quote ends the rows; those before it stay.
     scanFile(fileName, how, [&](QStringList &row, int) {
         if (row.join(QString()).isEmpty())
             return true;
@@ -457,6 +448,23 @@ bool OV_CsvReader::readImportHeader(const QString &fileName, const CsvOptions &o
     return opened;
 }
 
+bool OV_CsvReader::readImportHeader(const QString &fileName, const CsvOptions &options, QStringList &header,
+                                    QList<QStringList> &samples, int sampleLines, QTextCodec *codec,
+                                    QTextCodec **used)
+{
+    FileScan how;
+    how.codec = codec;
+    how.fallback = QTextCodec::codecForName("windows-1252");
+    how.detectUtf8 = true;
+    how.used = used;
+    how.stopAtNul = true;
+    how.reportTotal = false;
+    how.separator = separatorText(options.separator);
+    how.mode = ScanMode{true, options.quoted, true};
+    how.chunkBytes = options.chunkBytes;
+    return scanHeader(fileName, how, header, samples, sampleLines);
+}
+
 bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separator,
                                  QStringList &header, QList<QStringList> &samples, int sampleLines,
                                  QTextCodec **codec)
@@ -469,20 +477,7 @@ bool OV_CsvReader::readCsvHeader(const QString &fileName, const QString &separat
     how.reportTotal = false;
     how.separator = separatorText(separator);
     how.mode = ScanMode{true, false, true};
-    bool haveHeader = false;
-    bool opened = false;
-    scanFile(fileName, how, [&](QStringList &row, int) {
-        if (row.join(QString()).isEmpty())
-            return true;
-        if (!haveHeader) {
-            header = row;
-            haveHeader = true;
-            return sampleLines != 0;
-        }
-        samples << row;
-        return sampleLines < 0 || samples.size() < sampleLines;
-    }, nullptr, &opened);
-    if (!opened)
+    if (!scanHeader(fileName, how, header, samples, sampleLines))
         return false;
     if (codec && !how.codec)
         *codec = used;

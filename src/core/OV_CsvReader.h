@@ -202,6 +202,9 @@ private:
     // not be opened (error set) or after an unclosed quote (*quoteLine).
     bool scanFile(const QString &fileName, const FileScan &how, const RowHandler &onRow, int *quoteLine,
                   bool *opened);
+    // The first non-empty row and up to sampleLines rows after it (-1: all).
+    bool scanHeader(const QString &fileName, const FileScan &how, QStringList &header, QList<QStringList> &samples,
+                    int sampleLines);
     // Scans text; with atEnd false the text is a file's beginning so far:
     // rows are finished only where the following text can not change
     // them, and *consumed tells where the unfinished row begins.

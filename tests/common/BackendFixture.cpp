@@ -190,6 +190,17 @@ void bindAll(QSqlQuery &query, const QSqlDatabase &db, const QVariantList &value
 
 } // namespace
 
+QString BackendFixture::refuseWrites(const QSqlDatabase &db, const QString &table, const QString &kind, bool on)
+{
+    const QString trigger = QStringLiteral("ivRefuse") + table + kind;
+    if (!on)
+        return exec(db, QStringLiteral("DROP TRIGGER ") + trigger);
+    return exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 ").arg(trigger, kind, table)
+                        + (backend() == Sqlite
+                               ? QStringLiteral("BEGIN SELECT RAISE(ABORT, 'write refused'); END")
+                               : QStringLiteral("FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused'")));
+}
+
 QString BackendFixture::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);

@@ -70,6 +70,10 @@ public:
     static void drop(QSqlDatabase &db);
     // Error text of the statement; empty when it ran.
     static QString exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+    // On (off): a trigger that refuses every kind ("INSERT", "UPDATE",
+    // "DELETE") of write to the table on the run's back end is created
+    // (dropped). Error text or empty.
+    static QString refuseWrites(const QSqlDatabase &db, const QString &table, const QString &kind, bool on);
     // First value of the first row; invalid when there is none.
     static QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 

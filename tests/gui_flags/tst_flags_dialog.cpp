@@ -5,6 +5,8 @@
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "MainWindowFixture.h"
+#include "MessageBoxCloser.h"
+#include "ModalDialogSteps.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -31,31 +33,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace {
-
-// Answers message boxes with the chosen button and records "title|text".
-class BoxAnswerer
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                QAbstractButton *button = box->button(answer);
-                (button ? button : box->button(QMessageBox::Ok))->click();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList boxes;
-
-private:
-    QTimer m_timer;
-};
-
-} // namespace
 
 class TestFlagsDialog : public QObject
 {
@@ -171,23 +148,14 @@ class TestFlagsDialog : public QObject
     {
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionFlags"));
         QVERIFY(action && action->isEnabled());
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<OV_FlagsDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ran = true;
+        QVERIFY(runInModalDialog<OV_FlagsDialog>(action, [&](OV_FlagsDialog *dialog) {
             steps(dialog, dialog->findChild<QTableView *>(QStringLiteral("flags_tv")));
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        action->trigger();
-        QVERIFY(ran);
+        }));
     }
     // Makes the row of the flag current and clicks delete, answering Yes.
     QStringList deleteInDialog(QChar c)
     {
-        BoxAnswerer answerer(QMessageBox::Yes);
+        MessageBoxCloser answerer(QMessageBox::Yes);
         inDialog([&](OV_FlagsDialog *dialog, QTableView *view) {
             const QString name = QStringLiteral("r%1-%2").arg(m_round).arg(c);
             const QModelIndexList found =
@@ -200,14 +168,7 @@ class TestFlagsDialog : public QObject
     }
     QString refuse(const QString &table, const QString &what, bool on)
     {
-        const QString trigger = QStringLiteral("ivRefuse") + table + what;
-        if (!on)
-            return BackendFixture::exec(db(), QStringLiteral("DROP TRIGGER ") + trigger);
-        const bool sqlite = fixture.backend() == BackendFixture::Sqlite;
-        return BackendFixture::exec(
-            db(), QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 ").arg(trigger, what, table)
-                      + (sqlite ? QStringLiteral("BEGIN SELECT RAISE(ABORT, 'write refused'); END")
-                                : QStringLiteral("FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused'")));
+        return BackendFixture::refuseWrites(db(), table, what, on);
     }
     int modelRowOf(QChar c) const
     {

@@ -198,21 +198,9 @@ class TestImportChoosers : public QObject
         return table.insertAssortment(assortment) ? QString() : table.lastError();
     }
 
-    // EAN -> the column's value, of the assortment's articles.
     QMap<QString, QString> stored(const QUuid &assortment, const QString &column)
     {
-        const auto &d = db.fixture.dialect();
-        QSqlQuery q(db.connection.database());
-        q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                      .arg(d.quote(QStringLiteral("EAN")), d.quote(column), d.quote(QStringLiteral("Article")),
-                           d.quote(QStringLiteral("AssortmentId"))));
-        q.addBindValue(db.uuid(assortment));
-        QMap<QString, QString> out;
-        if (!q.exec())
-            return out;
-        while (q.next())
-            out.insert(q.value(0).toString(), q.value(1).toString());
-        return out;
+        return db.stored(assortment, column);
     }
 
 private Q_SLOTS:

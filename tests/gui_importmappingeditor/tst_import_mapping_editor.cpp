@@ -156,21 +156,9 @@ class TestImportMappingEditor : public QObject
         return -1;
     }
 
-    // EAN -> the column's value, of the assortment's articles.
     QMap<QString, QString> stored(const QUuid &assortment, const QString &column)
     {
-        const auto &d = db.fixture.dialect();
-        QSqlQuery q(db.connection.database());
-        q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                      .arg(d.quote(QStringLiteral("EAN")), d.quote(column), d.quote(QStringLiteral("Article")),
-                           d.quote(QStringLiteral("AssortmentId"))));
-        q.addBindValue(db.uuid(assortment));
-        QMap<QString, QString> out;
-        if (!q.exec())
-            return out;
-        while (q.next())
-            out.insert(q.value(0).toString(), q.value(1).toString());
-        return out;
+        return db.stored(assortment, column);
     }
 
     QString addAssortment(const QUuid &id, const QString &code)

@@ -4,6 +4,8 @@
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "MessageBoxCloser.h"
+#include "ModalDialogSteps.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -27,29 +29,6 @@
 #include <memory>
 
 namespace {
-
-// Answers message boxes with the chosen button and records "title|text".
-class BoxAnswerer
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer)
-        : m_answer(answer)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                QAbstractButton *button = box->button(m_answer);
-                (button ? button : box->button(QMessageBox::Ok))->click();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList boxes;
-
-private:
-    QMessageBox::StandardButton m_answer;
-    QTimer m_timer;
-};
 
 // The proxy row whose ISO column shows the code.
 QModelIndex rowOfIso(QTreeView *view, const QString &iso, int column)
@@ -88,14 +67,8 @@ class TestLanguagesDialog : public QObject
     }
     QString refuseUpdates(bool on)
     {
-        const QSqlDatabase db = OV_Language_Db_Object::instance()->connection().database();
-        if (!on)
-            return BackendFixture::exec(db, QStringLiteral("DROP TRIGGER ivRefuseLanguageUpdate"));
-        const bool sqlite = fixture.backend() == BackendFixture::Sqlite;
-        return BackendFixture::exec(
-            db, QStringLiteral("CREATE TRIGGER ivRefuseLanguageUpdate BEFORE UPDATE ON LanguageList ")
-                    + (sqlite ? QStringLiteral("BEGIN SELECT RAISE(ABORT, 'write refused'); END")
-                              : QStringLiteral("FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused'")));
+        return BackendFixture::refuseWrites(OV_Language_Db_Object::instance()->connection().database(),
+                                            QStringLiteral("LanguageList"), QStringLiteral("UPDATE"), on);
     }
 
     // Runs the steps on the dialog the menu entry opens; the steps close it.
@@ -103,18 +76,9 @@ class TestLanguagesDialog : public QObject
     {
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionManage_languages"));
         QVERIFY(action && action->isEnabled());
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<ManageLanguageDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ran = true;
+        QVERIFY(runInModalDialog<ManageLanguageDialog>(action, [&](ManageLanguageDialog *dialog) {
             steps(dialog, dialog->findChild<QTreeView *>(QStringLiteral("tvLanguages")));
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        action->trigger();
-        QVERIFY(ran);
+        }));
     }
 
     static void close(ManageLanguageDialog *dialog)
@@ -208,7 +172,7 @@ private Q_SLOTS:
         QFETCH(bool, asks);
         const QString iso = QStringLiteral("fr");
         const bool before = storedActive(iso);
-        BoxAnswerer answerer(QMessageBox::No);
+        MessageBoxCloser answerer(QMessageBox::No);
         inDialog([&](ManageLanguageDialog *dialog, QTreeView *view) {
             QSignalSpy restart(dialog, &ManageLanguageDialog::restartRequested);
             clickCell(view, rowOfIso(view, iso, column), inCheckBox);
@@ -234,7 +198,7 @@ private Q_SLOTS:
         const QString refused = QStringLiteral("es");
         const bool writtenBefore = storedActive(written);
         const bool refusedBefore = storedActive(refused);
-        BoxAnswerer answerer(QMessageBox::No);
+        MessageBoxCloser answerer(QMessageBox::No);
         inDialog([&](ManageLanguageDialog *dialog, QTreeView *view) {
             clickCell(view, rowOfIso(view, written, 0), true);
             QCOMPARE(refuseUpdates(true), QString());
@@ -262,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clickCell(view, rowOfIso(view, QStringLiteral("nl"), 0), true);
         QVERIFY(dialog.isChanged());
-        BoxAnswerer answerer(QMessageBox::Yes);
+        MessageBoxCloser answerer(QMessageBox::Yes);
         close(&dialog);
         QCOMPARE(restart.count(), 1);
         QVERIFY(!dialog.isVisible());

@@ -7,6 +7,8 @@
 #include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/OV_TableObjects.h"
 
+#include <QSqlQuery>
+
 #include <memory>
 
 namespace {
@@ -103,6 +105,22 @@ void ImportWorkerDb::clear()
 QVariant ImportWorkerDb::uuid(const QUuid &id) const
 {
     return fixture.dialect().uuidValue(id);
+}
+
+QMap<QString, QString> ImportWorkerDb::stored(const QUuid &assortment, const QString &column)
+{
+    const auto &d = fixture.dialect();
+    QSqlQuery q(connection.database());
+    q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                  .arg(d.quote(QStringLiteral("EAN")), d.quote(column), d.quote(QStringLiteral("Article")),
+                       d.quote(QStringLiteral("AssortmentId"))));
+    q.addBindValue(uuid(assortment));
+    QMap<QString, QString> out;
+    if (!q.exec())
+        return out;
+    while (q.next())
+        out.insert(q.value(0).toString(), q.value(1).toString());
+    return out;
 }
 
 QString ImportWorkerDb::exec(const QString &sql, const QVariantList &values)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QMap>
 #include <QVariant>
 
 #include <memory>
@@ -38,6 +39,8 @@ struct ImportWorkerDb
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     QString exec(const QString &sql, const QVariantList &values = {});
     QVariant uuid(const QUuid &id) const;
+    // EAN -> the column's value, of the assortment's articles.
+    QMap<QString, QString> stored(const QUuid &assortment, const QString &column);
     // A worker on a connection of its own, with client and pool set.
     std::unique_ptr<OV_ImportWorker> worker(const QUuid &clientId, const QUuid &poolId);
 };

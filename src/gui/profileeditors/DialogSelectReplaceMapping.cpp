@@ -1,4 +1,5 @@
 #include "gui/profileeditors/DialogSelectReplaceMapping.h"
+#include "gui/profileeditors/ChooserButtons.h"
 
 #include "gui/profileeditors/FormEditImportReplaceMapping.h"
 
@@ -19,20 +20,10 @@ DialogSelectReplaceMapping::DialogSelectReplaceMapping(QWidget *parent)
     m_editor->setObjectName(QStringLiteral("EditImportReplaceMapping"));
     layout->addWidget(m_editor, 10);
     auto *row = new QHBoxLayout;
-    const auto button = [this, row](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setMinimumHeight(24);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
-    button("btUseWithoutMapping", tr("Use without mapping"));
-    button("btUseSelectedMapping", tr("Use selected mapping"));
+    addChooserButton(this, row, "btUseWithoutMapping", tr("Use without mapping"));
+    addChooserButton(this, row, "btUseSelectedMapping", tr("Use selected mapping"));
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    QPushButton *cancel = button("btCancel", tr("Cancel"));
-    cancel->setIcon(QIcon(QStringLiteral(":/images/Icons/other_rightspacer/cancel.png")));
-    cancel->setIconSize(QSize(24, 16));
+    addChooserButton(this, row, "btCancel", tr("Cancel"), true);
     layout->addLayout(row);
     QMetaObject::connectSlotsByName(this);
 }

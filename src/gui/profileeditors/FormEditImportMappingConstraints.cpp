@@ -1,4 +1,5 @@
 #include "gui/profileeditors/FormEditImportMappingConstraints.h"
+#include "gui/profileeditors/ChooserButtons.h"
 
 #include "db/OV_ConstraintOperator.h"
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
@@ -488,20 +489,10 @@ DialogSelectConstraint::DialogSelectConstraint(QWidget *parent)
     layout->addWidget(m_editor, 5);
     auto *row = new QHBoxLayout;
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    const auto button = [this, row](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setMinimumHeight(24);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
-    button("btUseWithoutConstraint", tr("Use without constraint"));
-    button("btUseSelectedConstraint", tr("Use selected constraint"));
+    addChooserButton(this, row, "btUseWithoutConstraint", tr("Use without constraint"));
+    addChooserButton(this, row, "btUseSelectedConstraint", tr("Use selected constraint"));
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    QPushButton *close = button("pbClose", tr("Close"));
-    close->setIcon(QIcon(QStringLiteral(":/images/Icons/other_rightspacer/cancel.png")));
-    close->setIconSize(QSize(24, 16));
+    addChooserButton(this, row, "pbClose", tr("Close"), true);
     layout->addLayout(row);
     QMetaObject::connectSlotsByName(this);
 }
