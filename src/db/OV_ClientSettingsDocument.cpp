@@ -1,0 +1,27 @@
+#include "db/OV_ClientSettingsDocument.h"
+
+#include "core/items/KeyValueJson.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QString kEClassSettings = QStringLiteral("eClassSettings");
+const QString kMainVersion = QStringLiteral("mainVersion");
+} // namespace
+
+QByteArray OV_ClientSettingsDocument::build(const QString &mainVersion)
+{
+    QJsonObject root;
+    root.insert(kEClassSettings, hashToKeyValueJsonArray({{kMainVersion, mainVersion}}));
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QString OV_ClientSettingsDocument::mainVersion(const QByteArray &document)
+{
+    const QJsonDocument parsed = QJsonDocument::fromJson(document);
+    if (!parsed.isObject())
+        return QString();
+    return hashFromKeyValueJsonArray(parsed.object().value(kEClassSettings).toArray()).value(kMainVersion);
+}
