@@ -9,6 +9,8 @@
 namespace {
 const QString kEClassSettings = QStringLiteral("eClassSettings");
 const QString kMainVersion = QStringLiteral("mainVersion");
+// The member documents written before the settings dialog carry.
+const QString kEarlierMember = QStringLiteral("eClassMainVersion");
 } // namespace
 
 QByteArray OV_ClientSettingsDocument::build(const QString &mainVersion)
@@ -23,5 +25,9 @@ QString OV_ClientSettingsDocument::mainVersion(const QByteArray &document)
     const QJsonDocument parsed = QJsonDocument::fromJson(document);
     if (!parsed.isObject())
         return QString();
-    return hashFromKeyValueJsonArray(parsed.object().value(kEClassSettings).toArray()).value(kMainVersion);
+    const QJsonObject root = parsed.object();
+    const QHash<QString, QString> settings = hashFromKeyValueJsonArray(root.value(kEClassSettings).toArray());
+    if (settings.contains(kMainVersion))
+        return settings.value(kMainVersion);
+    return root.value(kEarlierMember).toString();
 }

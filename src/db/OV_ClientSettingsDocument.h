@@ -10,8 +10,8 @@ namespace OV_ClientSettingsDocument {
 
 // The document with the one entry "mainVersion" (possibly empty), indented.
 QByteArray build(const QString &mainVersion);
-// The "mainVersion" entry of a stored document; empty when it has none or
-// the text is no JSON object.
+// The "mainVersion" entry of a stored document, else its member
+// "eClassMainVersion"; empty when it has neither or is no JSON object.
 QString mainVersion(const QByteArray &document);
 
 } // namespace OV_ClientSettingsDocument
