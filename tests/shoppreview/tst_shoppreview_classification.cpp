@@ -17,6 +17,7 @@
 #include "db/tables/OV_ClassSystemValue_Db_Object.h"
 #include "shoppreview/OV_ShopPreview.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -215,6 +216,40 @@ private slots:
         p.setArticle(articleWith({}), nullptr);
         p.loadArticle();
         QCOMPARE(p.classificationHtml(), QString());
+    }
+
+    // One read of the class systems, then per classification of a known
+    // system one of its class (not in German; also for the entry a later
+    // one replaces), one of its properties and one of its coded values;
+    // none for a system the database does not know. Counted by the server's
+    // session counter through ODBC, where one statement counts once (the
+    // native driver's prepared statements count more often; SQLite keeps no
+    // counter).
+    void readsPerClassification_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("selects");
+        QTest::newRow("German") << "de" << 3;
+        QTest::newRow("English") << "en" << 5;
+    }
+    void readsPerClassification()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, selects);
+        if (m_db.fixture.backend() != BackendFixture::Odbc)
+            QSKIP("statements are counted through ODBC only");
+        const QSqlDatabase db = OV_ClassSystemProperty_Db_Object::instance()->connection().database();
+        const auto counter = [&db]() {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'")) || !query.next())
+                return -1;
+            return query.value(1).toInt();
+        };
+        const int before = counter();
+        QVERIFY(before >= 0);
+        const OV_ShopPreview p = preview(classifiedArticle(), language);
+        QCOMPARE(p.data().classifications.size(), 2);
+        QCOMPARE(counter() - before, selects);
     }
 
     // The language of a translation row counts up to its first "-".
