@@ -13,4 +13,4 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 HOME="$work" QT_QPA_PLATFORM=offscreen IV_SHOT_DIR="$out" \
   "$build/tests/gui_shoppreview/tst_gui_shoppreview" previewFromTheMenu
-ls -l "$out/shop-preview-de.png" "$out/shop-preview-en.png"
+ls -l "$out/shop-preview-de.png" "$out/shop-preview-en.png" "$out/shop-preview-classification.png"

@@ -3,6 +3,7 @@
 #include "datastate/OV_DataStateArticle.h"
 #include "datastate/OV_DataStateRules.h"
 #include "datastate/OV_HistoryCopy.h"
+#include "db/OV_ClientSettingsDocument.h"
 #include "db/OV_SqlValue.h"
 #include "db/OV_TransactionScope.h"
 #include "db/dialect/OV_SqlDriver.h"
@@ -11,8 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QMetaMethod>
 #include <QScopeGuard>
@@ -1056,8 +1055,7 @@ QString OV_DataStatusCheck::clientMainVersion(Orvelo_DB_Connection &connection, 
                                           dialect, driver));
     if (!query.exec() || !query.next())
         return QString();
-    const QJsonObject settings = QJsonDocument::fromJson(query.value(0).toByteArray()).object();
-    return settings.value(QStringLiteral("eClassMainVersion")).toString();
+    return OV_ClientSettingsDocument::mainVersion(query.value(0).toByteArray());
 }
 
 bool OV_DataStatusCheck::calculateForImport(Orvelo_DB_Connection &connection, const QUuid &assortmentId,

@@ -4,6 +4,7 @@
 #include "core/items/Orvelo_Client.h"
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/Orvelo_Db_Creator.h"
+#include "db/OV_ClientSettingsDocument.h"
 #include "db/OV_LockWait.h"
 #include "db/OV_TableObjectFactory.h"
 #include "db/tables/OV_TableObjects.h"
@@ -324,6 +325,7 @@ bool ORV_Db_Controller::loadCurrentClient()
         // secret are empty and must not replace what the row holds.
         const OrveloItem &row = rows.first();
         m_calcDataStatus = row.value(Orvelo_Client::FieldCalcDataStatus).toBool();
+        m_eClassMainVersion = OV_ClientSettingsDocument::mainVersion(row.value(Orvelo_Client::FieldClientSettings).toByteArray());
         clientId = OV_SqlDialect::variantToUuid(row.value(Orvelo_Client::FieldId));
     } else {
         clientId = createUuid(1);
@@ -337,6 +339,7 @@ bool ORV_Db_Controller::loadCurrentClient()
         row.setValue(Orvelo_Client::FieldCalcDataStatus, false);
         row.setState(OrveloItem::StateNew, false);
         m_calcDataStatus = false;
+        m_eClassMainVersion.clear();
         if (!clients->saveRows({&row}, nullptr, nullptr)) {
             reportError(-1, clients->lastError());
             return false;

@@ -79,6 +79,9 @@ public:
     QString clientCode() const { return m_clientCode; }
     bool calcDataStatus() const { return m_calcDataStatus; }
     void setCalcDataStatus(bool calcDataStatus) { m_calcDataStatus = calcDataStatus; }
+    // The current client's main ECLASS version from its settings document,
+    // as loaded at start-up.
+    QString eClassMainVersion() const { return m_eClassMainVersion; }
     QString errorText() const { return m_lastError; }
 
     // ---- schema actions ----
@@ -135,4 +138,5 @@ private:
     QUuid m_clientId;
     QString m_clientCode;
     bool m_calcDataStatus = false;
+    QString m_eClassMainVersion;
 };

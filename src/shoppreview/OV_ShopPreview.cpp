@@ -239,6 +239,7 @@ void OV_ShopPreview::loadArticle()
     loadMedia();
     loadLogistics();
     loadPrices();
+    loadClassification();
 }
 
 // ---- logistics, numbers and commercial data ----
@@ -860,7 +861,8 @@ QString OV_ShopPreview::renderPage() const
     const QString logistics = logisticsHtml();
     const QString right = logistics + (logistics.isEmpty() ? QString() : spacer)
         + sectionBox(label(QStringLiteral("PriceInformation")), priceTableHtml());
-    page += fill(pair, {QString(), right}) + spacer;
+    const QString classification = classificationHtml();
+    page += fill(pair, {classification, right}) + spacer;
     page += sectionBox(label(QStringLiteral("Downloads")), downloadsHtml());
     return page + QStringLiteral("</body></html>");
 }

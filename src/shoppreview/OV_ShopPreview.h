@@ -60,6 +60,24 @@ public:
         QList<PriceBlock> futurePrices;
     };
 
+    struct ClassificationAttribute
+    {
+        QString attributeId;
+        QString name;
+        QString unit;
+        QStringList values;
+    };
+
+    // One classification of the article: one tab of the section.
+    struct ClassificationEntry
+    {
+        QString systemCode;
+        QString systemName;
+        QString groupId;
+        QString groupDescription;
+        QList<ClassificationAttribute> attributes;
+    };
+
     struct PreviewData
     {
         QString ean;
@@ -103,6 +121,7 @@ public:
         PriceBlock recommendedRetailPrice;
         PriceBlock yourPrice;
         bool hasPrices = false;
+        QList<ClassificationEntry> classifications;
     };
 
     // Where a medium's file lies on this computer (empty: nowhere).
@@ -175,11 +194,30 @@ public:
     // The value with up to three decimals in the page's language.
     QString formatMeasure(double value) const;
 
+    // The known classification systems (code, shown name, stored name) in
+    // tab order.
+    static const QList<QStringList> &classificationSystems();
+    // Trimmed, lower case, without blanks: how system names are compared.
+    static QString normalizedName(const QString &text);
+    // The first non-empty trimmed text of a row whose language (cut at "-")
+    // is the given one, ignoring case; empty when none.
+    static QString translationFor(const QList<OrveloItem> &rows, int textFieldId, int languageFieldId,
+                                  const QString &language);
+    // Fills the classifications from the article and the class-system
+    // tables: per shown classification one read of its class (not in
+    // German), one of its properties and one of its coded values.
+    void loadClassification();
+    QString classificationHtml() const;
+
 private:
     void loadTexts();
     void loadMedia();
     void loadLogistics();
     void loadPrices();
+    // The values of an attribute to show: a coded value's text alone, else
+    // the texts of the language, the numbers, else the "GB" texts.
+    static QStringList valueTexts(const QList<OrveloItem> &rows, const QUuid &systemId, const QString &language,
+                                  const QList<OrveloItem> &codedValues, int valueIdField);
     QString dateText(const QDate &date) const;
     QString defaultUnit() const;
     QString dimensionText(const QString &kind) const;

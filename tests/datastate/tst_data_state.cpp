@@ -552,6 +552,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<int>("expected");
         QTest::newRow("main version set") << QByteArray(R"({"eClassMainVersion":"ECLASS 11.1","CalcDataStatus":true})") << 15;
+        QTest::newRow("as the client settings dialog writes it")
+            << QByteArray(R"({"eClassSettings":[{"key":"mainVersion","value":"ECLASS 11.1"}]})") << 15;
+        QTest::newRow("dialog's form, empty version") << QByteArray(R"({"eClassSettings":[{"key":"mainVersion","value":""}]})") << 12;
         QTest::newRow("no main version") << QByteArray("{}") << 12;
     }
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QFileInfo>
 #include <QImage>
@@ -33,6 +34,33 @@
 #include <memory>
 
 namespace {
+
+// A classification of the article with attributes of (id, name, value).
+OrveloItem classification(const QString &system, const QString &groupId, const QString &description,
+                          const QList<QStringList> &attributes)
+{
+    OV_DataObjectManager *manager = OV_DataObjectManager::instance();
+    QList<OrveloItem> attributeItems;
+    for (const QStringList &a : attributes) {
+        OrveloItem value;
+        value.setDataDef(QStringLiteral("ClassAttribValues"));
+        value.storeValue(QStringLiteral("Value"), a.at(2));
+        value.storeValue(QStringLiteral("Language"), QStringLiteral("DE"));
+        OrveloItem attribute;
+        attribute.setDataDef(QStringLiteral("ClassifiAttribs"));
+        attribute.storeValue(QStringLiteral("AttributeId"), a.at(0));
+        attribute.storeValue(QStringLiteral("Description"), a.at(1));
+        attribute.setList(manager->dataDefNo(QStringLiteral("ClassAttribValues"), -1), {value});
+        attributeItems << attribute;
+    }
+    OrveloItem item;
+    item.setDataDef(QStringLiteral("Classification"));
+    item.storeValue(QStringLiteral("System"), system);
+    item.storeValue(QStringLiteral("GroupId"), groupId);
+    item.storeValue(QStringLiteral("GroupDescription"), description);
+    item.setList(manager->dataDefNo(QStringLiteral("ClassifiAttribs"), -1), attributeItems);
+    return item;
+}
 
 OrveloItem pictureMedium(const QString &source)
 {
@@ -141,6 +169,14 @@ private Q_SLOTS:
         QVERIFY(!cached->id().isNull());
         cached->setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Medien"), -1),
                         {pictureMedium(QStringLiteral("p1.png")), pictureMedium(QStringLiteral("p2.png"))});
+        cached->setList(OV_DataObjectManager::instance()->dataDefNo(QStringLiteral("Classification"), -1),
+                        {classification(QStringLiteral("UNSPSC"), QStringLiteral("27112700"), QStringLiteral("Elektrowerkzeuge"), {}),
+                         classification(QStringLiteral("ECLASS 11.1"), QStringLiteral("21043090"), QStringLiteral("Bohrmaschine"),
+                                        {{QStringLiteral("BAF123"), QStringLiteral("Spannung"), QStringLiteral("18")},
+                                         {QStringLiteral("BAA001"), QStringLiteral("Hersteller"), QStringLiteral("Orvelo")}}),
+                         classification(QStringLiteral("eClass11.1"), QStringLiteral("21043090"), QStringLiteral("Bohrschrauber"),
+                                        {{QStringLiteral("BAF123"), QStringLiteral("Spannung"), QStringLiteral("18")},
+                                         {QStringLiteral("BAA001"), QStringLiteral("Hersteller"), QStringLiteral("Orvelo")}})});
         QString name;
         for (const ArticleGenerator::Article &a : std::as_const(data.pool)) {
             if (a.id == id)
@@ -156,6 +192,9 @@ private Q_SLOTS:
         int scrollBefore = -1;
         int scrollAfter = -2;
         bool secondSelected = false;
+        QStringList classTabs;
+        QString secondTabPage;
+        QString firstTabPage;
         runPreview(
             *w,
             [&](ShopPreviewDialog *dialog) {
@@ -179,6 +218,20 @@ private Q_SLOTS:
                 dialog->onAnchorClicked(QUrl(QStringLiteral("preview:image/1")));
                 scrollAfter = bar->value();
                 secondSelected = dialog->preview().selectedImage() == 1;
+                // The classification tabs: one for both spellings of ECLASS 11.1.
+                for (const auto &entry : dialog->preview().data().classifications)
+                    classTabs << entry.systemName;
+                dialog->onAnchorClicked(QUrl(QStringLiteral("preview:class/1")));
+                secondTabPage = dialog->browser()->toPlainText();
+                dialog->onAnchorClicked(QUrl(QStringLiteral("preview:class/0")));
+                firstTabPage = dialog->browser()->toPlainText();
+                dialog->resize(1100, 700);
+                dialog->browser()->find(QStringLiteral("Bohrschrauber"));
+                QTextCursor cursor = dialog->browser()->textCursor();
+                cursor.clearSelection();
+                dialog->browser()->setTextCursor(cursor);
+                QApplication::processEvents();
+                IvTest::shoot(dialog, "shop-preview-classification.png");
             },
             &seen);
         QVERIFY(seen);
@@ -195,6 +248,11 @@ private Q_SLOTS:
         QVERIFY(scrollBefore > 0);
         QCOMPARE(scrollAfter, scrollBefore);
         QVERIFY(secondSelected);
+        QCOMPARE(classTabs, (QStringList{QStringLiteral("eCl@ss 11.1"), QStringLiteral("UNSPSC")}));
+        QVERIFY2(secondTabPage.contains(QStringLiteral("Elektrowerkzeuge")), qPrintable(secondTabPage));
+        // The later spelling replaced the earlier one.
+        QVERIFY2(firstTabPage.contains(QStringLiteral("Bohrschrauber")), qPrintable(firstTabPage));
+        QVERIFY(!firstTabPage.contains(QStringLiteral("Bohrmaschine")));
     }
 
     // The page's browser loads files of the media folder only.

@@ -251,6 +251,7 @@ public slots:
     void on_actionUsergroup_triggered();
     void on_actionScopes_triggered();
     void on_actionManage_languages_triggered();
+    void on_actionClient_triggered();
     // The classification builder form, modal (MainWindowClassification.cpp).
     void on_actionClassification_Builder_triggered();
     // Group-map CSV import and export, modal (MainWindowGroupMaps.cpp).

@@ -1,0 +1,16 @@
+// The current client's settings dialog started from the main window's menu.
+
+#include "app/MainController.h"
+#include "app/mainwindow/MainWindow.h"
+
+#include "gui/users/ClientSettingDialog.h"
+
+void MainWindow::on_actionClient_triggered()
+{
+    ClientSettingDialog dialog(this);
+    connect(&dialog, &ClientSettingDialog::calcDataStatusChanged, this, &MainWindow::refrechViews);
+    connect(&dialog, &ClientSettingDialog::restartRequested, MainController::instance(),
+            &MainController::restartApplication);
+    dialog.setWindowFlags(Qt::Window);
+    dialog.exec();
+}
