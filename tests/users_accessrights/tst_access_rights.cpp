@@ -326,7 +326,8 @@ private Q_SLOTS:
         // The menu entries each scope guards.
         const QHash<Scope, QStringList> guarded = {
             {Scope::Administration,
-             {"actionUser_X_Client", "actionUser", "actionUsergroup", "actionScopes", "actionManage_languages"}},
+             {"actionUser_X_Client", "actionUser", "actionUsergroup", "actionScopes", "actionManage_languages",
+              "actionClient"}},
             {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
             {Scope::ExportSetup, {"actionEdit_Export_Profiles"}},
         };

@@ -4,9 +4,12 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "gui/users/ClientSettingDialog.h"
+#include "gui/users/OV_RightsGuard.h"
 
 void MainWindow::on_actionClient_triggered()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::Administration))
+        return;
     ClientSettingDialog dialog(this);
     connect(&dialog, &ClientSettingDialog::calcDataStatusChanged, this, &MainWindow::refrechViews);
     connect(&dialog, &ClientSettingDialog::restartRequested, MainController::instance(),

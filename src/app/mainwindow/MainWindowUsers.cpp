@@ -33,7 +33,7 @@ void MainWindow::guardAccessRights()
     OV_AccessRights *rights = OV_AccessRights::instance();
     using Scope = OV_AccessRights::Scope;
     for (QAction *action : {ui->actionUser_X_Client, ui->actionUser, ui->actionUsergroup, ui->actionScopes,
-                            ui->actionManage_languages})
+                            ui->actionManage_languages, ui->actionClient})
         OV_RightsGuard::guardAction(action, Scope::Administration);
     // The profile editors write on every edit: their windows need the scope.
     OV_RightsGuard::guardAction(ui->actionCSV_Import_Profiles, Scope::ImportSetup);

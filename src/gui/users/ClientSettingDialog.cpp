@@ -1,4 +1,5 @@
 #include "gui/users/ClientSettingDialog.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include "ui_ClientSettingDialog.h"
 
@@ -204,7 +205,7 @@ void ClientSettingDialog::deleteMails(QListWidget *list)
 
 void ClientSettingDialog::on_save_tbn_clicked()
 {
-    if (!m_hasClient)
+    if (!m_hasClient || !OV_RightsGuard::allowed(this, OV_AccessRights::Scope::Administration))
         return;
     m_client.setValue(Orvelo_Client::FieldClientId, m_code);
     m_client.setValue(Orvelo_Client::FieldName, m_name);
