@@ -357,7 +357,17 @@ private Q_SLOTS:
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionReplace"));
         QVERIFY(!action->isEnabled());
         BoxAnswerer answerer(QMessageBox::Yes);
+        bool opened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<OV_Replace_Dialog *>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        closer.start(20);
         QVERIFY(QMetaObject::invokeMethod(window.get(), "on_actionReplace_triggered"));
+        QVERIFY(!opened);
         QCOMPARE(answerer.boxes.size(), 1);
         QVERIFY2(answerer.boxes.first().contains(OV_AccessRights::refusalText(OV_AccessRights::Scope::BulkChanges)),
                  qPrintable(answerer.boxes.first()));
