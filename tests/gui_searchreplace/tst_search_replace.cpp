@@ -301,6 +301,38 @@ private Q_SLOTS:
         QCOMPARE(ownTexts(), (QStringList{"keep", "keep", "keep"}));
     }
 
+    // A refused update is shown, changes nothing and reloads nothing.
+    void refusedUpdateIsShown()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(setText(data.pool.at(i).id, QStringLiteral("keep")), QString());
+        const bool sqlite = fixture.backend() == BackendFixture::Sqlite;
+        QCOMPARE(BackendFixture::exec(
+                     db(), QStringLiteral("CREATE TRIGGER ivRefuseReplace BEFORE UPDATE ON Article ")
+                               + (sqlite ? QStringLiteral("BEGIN SELECT RAISE(ABORT, 'write refused'); END")
+                                         : QStringLiteral("FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                                          "'write refused'"))),
+                 QString());
+        int reloads = 0;
+        BoxAnswerer answerer(QMessageBox::Yes);
+        inDialog([&](OV_Replace_Dialog *dialog) {
+            connect(dialog, &OV_Replace_Dialog::replaced, dialog, [&reloads] { ++reloads; });
+            QVERIFY(chooseTarget(dialog, QStringLiteral("Article"), column));
+            child<QComboBox>(dialog, "cbWhereColumn")->setCurrentText(column);
+            child<QLineEdit>(dialog, "leCondition")->setText(QStringLiteral("keep"));
+            child<QLineEdit>(dialog, "leSearch")->setText(QStringLiteral("ee"));
+            child<QPushButton>(dialog, "pbReplace")->click();
+        });
+        QCOMPARE(BackendFixture::exec(db(), QStringLiteral("DROP TRIGGER ivRefuseReplace")), QString());
+        QCOMPARE(answerer.boxes.size(), 2);
+        QCOMPARE(answerer.boxes.first(), QStringLiteral("Found entries|Found 3 entries.\nWant to continue?"));
+        QVERIFY2(answerer.boxes.last().startsWith(QStringLiteral("SQL error|Error while executing replace operation:\n")),
+                 qPrintable(answerer.boxes.last()));
+        QVERIFY2(answerer.boxes.last().contains(QStringLiteral("write refused")), qPrintable(answerer.boxes.last()));
+        QCOMPARE(ownTexts(), (QStringList{"keep", "keep", "keep"}));
+        QCOMPARE(reloads, 0);
+    }
+
     // Numbers, dates and tables not tied to a client are not offered.
     void offeredTargets_data()
     {
