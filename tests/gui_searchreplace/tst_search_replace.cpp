@@ -255,6 +255,11 @@ private Q_SLOTS:
             const char *boxes[] = {"cbWhereColumn", "cbWhereColumn_2", "cbWhereColumn_3"};
             const char *texts[] = {"leCondition", "leCondition_2", "leCondition_3"};
             const char *dates[] = {"dTEdit", "dTEdit_2", "dTEdit_3"};
+            // The other rows on a date-time column, their editors untouched:
+            // they take no part.
+            for (int row = 0; row < 3; ++row)
+                if (row != conditionRow)
+                    child<QComboBox>(dialog, boxes[row])->setCurrentText(QStringLiteral("CreateDate"));
             auto *box = child<QComboBox>(dialog, boxes[conditionRow]);
             QVERIFY(box->isEnabled());
             box->setCurrentText(conditionColumn);
