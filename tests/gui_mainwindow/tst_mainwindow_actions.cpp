@@ -215,12 +215,12 @@ private Q_SLOTS:
 
     // An action is offered exactly when the window connects a handler to
     // it: more connections than the bare form's menus and tool bar make.
-    // Replace and the data-status actions follow rules of their own.
+    // The data-status actions follow rules of their own.
     void actionsWithHandlersAreOffered()
     {
         const QHash<QString, int> bare = bareFormConnections();
         auto w = fixture.open();
-        const QSet<QString> ownRule{QStringLiteral("actionReplace"), QStringLiteral("actionAssortment_Data_Status"),
+        const QSet<QString> ownRule{QStringLiteral("actionAssortment_Data_Status"),
                                     QStringLiteral("actionFilter_Data_Status")};
         int handled = 0;
         for (auto it = bare.cbegin(); it != bare.cend(); ++it) {
@@ -233,7 +233,6 @@ private Q_SLOTS:
             QVERIFY2(a->isEnabled() == handler, qPrintable(it.key()));
         }
         QVERIFY(handled > 0);
-        QVERIFY(!w->form()->actionReplace->isEnabled());
     }
 
     // Every offered entry of the menu bar does its work when clicked: a

@@ -259,8 +259,6 @@ void MainWindow::applyActionStates()
         if (!action->actionGroup())
             action->setEnabled(mainWindowActionHasHandler(this, action));
     }
-    // Actions that stay off for a reason of their own.
-    ui->actionReplace->setEnabled(false);
     updateDataStatusActions();
 }
 

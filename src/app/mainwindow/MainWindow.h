@@ -189,6 +189,8 @@ public slots:
     void on_lvProductFilter_doubleClicked(const QModelIndex &index);
     // The flags editor (MainWindowFlags.cpp).
     void on_actionFlags_triggered();
+    // Search and replace (MainWindowReplace.cpp).
+    void on_actionReplace_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();

@@ -1,0 +1,155 @@
+#include "articletools/OV_TextReplace.h"
+
+#include "core/datadef/OV_Identifier.h"
+#include "core/datadef/OV_TableDef.h"
+#include "core/datadef/OV_TableDefRegistry.h"
+#include "db/OV_SqlValue.h"
+#include "db/OV_TransactionScope.h"
+#include "db/Orvelo_DB_Connection.h"
+#include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The column's type in the registered definition; 0 when it has none.
+int textReplaceColumnType(const OV_TableDef &def, const QString &column)
+{
+    for (const OV_SqlField &field : def.fields())
+        if (field.name() == column)
+            return field.type();
+    return 0;
+}
+
+// How the table's rows reach the client: the condition with one marker for
+// the client id, or empty when they do not.
+QString textReplaceClientFilter(const OV_TableDef &def, const OV_SqlDialect &dialect)
+{
+    const auto q = [&dialect](const char *name) { return dialect.quote(QString::fromLatin1(name)); };
+    const QString ofClient = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("Id"), q("Assortments"), q("ClientId"));
+    if (textReplaceColumnType(def, QStringLiteral("ClientId")))
+        return q("ClientId") + QStringLiteral(" = ?");
+    if (textReplaceColumnType(def, QStringLiteral("AssortmentId")))
+        return QStringLiteral("%1 IN (%2)").arg(q("AssortmentId"), ofClient);
+    if (textReplaceColumnType(def, QStringLiteral("ArticleId")))
+        return QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 IN (%5))")
+            .arg(q("ArticleId"), q("Id"), q("Article"), q("AssortmentId"), ofClient);
+    return QString();
+}
+
+void textReplaceBind(QSqlQuery &query, const QVariantList &values)
+{
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+}
+
+} // namespace
+
+OV_TextReplace::OV_TextReplace(Orvelo_DB_Connection &connection, const QUuid &clientId)
+    : m_connection(connection)
+    , m_clientId(clientId)
+{
+}
+
+bool OV_TextReplace::offers(const QString &table, const QString &column)
+{
+    if (!OV_Identifier::isPlain(table) || !OV_Identifier::isPlain(column) || !OV_TableDefRegistry::contains(table))
+        return false;
+    const OV_TableDef def = OV_TableDefRegistry::value(table);
+    return textReplaceColumnType(def, column) == QMetaType::QString
+        && !textReplaceClientFilter(def, OV_SqlDialect::sqlDialect()).isEmpty();
+}
+
+bool OV_TextReplace::fail(Failure failure, const QString &error)
+{
+    m_failure = failure;
+    m_error = error;
+    return false;
+}
+
+QString OV_TextReplace::fromWhere(const QString &table, const QList<Condition> &conditions, QVariantList &values)
+{
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
+    const OV_SqlDriver driver(m_connection.driverName());
+    if (!OV_Identifier::isPlain(table) || !OV_TableDefRegistry::contains(table)) {
+        fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("table"), table));
+        return QString();
+    }
+    const OV_TableDef def = OV_TableDefRegistry::value(table);
+    const QString client = textReplaceClientFilter(def, dialect);
+    if (client.isEmpty() || m_clientId.isNull()) {
+        fail(Failure::Refused, QStringLiteral("table \"%1\" holds no rows of a client").arg(table));
+        return QString();
+    }
+    QStringList terms;
+    for (const Condition &condition : conditions) {
+        const int type = textReplaceColumnType(def, condition.column);
+        if (!type || !OV_Identifier::isPlain(condition.column)) {
+            fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("column"), condition.column));
+            return QString();
+        }
+        terms << dialect.quote(condition.column) + QStringLiteral(" = ?");
+        values << OV_SqlValue::toSql(condition.value, type, dialect, driver);
+    }
+    terms << client;
+    values << OV_SqlValue::toSql(QVariant(m_clientId), QMetaType::QUuid, dialect, driver);
+    return QStringLiteral(" FROM %1 WHERE %2").arg(dialect.quote(table), terms.join(QStringLiteral(" AND ")));
+}
+
+int OV_TextReplace::count(const QString &table, const QList<Condition> &conditions)
+{
+    m_failure = Failure::None;
+    QVariantList values;
+    const QString from = fromWhere(table, conditions, values);
+    if (from.isEmpty())
+        return -1;
+    QSqlQuery query(m_connection.database());
+    if (!query.prepare(QStringLiteral("SELECT COUNT(*)") + from))
+        return fail(Failure::Prepare, query.lastError().text()), -1;
+    textReplaceBind(query, values);
+    if (!query.exec() || !query.next())
+        return fail(Failure::Execute, query.lastError().text()), -1;
+    return query.value(0).toInt();
+}
+
+bool OV_TextReplace::replace(const QString &table, const QString &column, const QList<Condition> &conditions,
+                             const QString &search, const QString &replacement)
+{
+    m_failure = Failure::None;
+    if (!offers(table, column))
+        return fail(Failure::Refused, OV_Identifier::refusal(QStringLiteral("column"), column));
+    QVariantList values;
+    const QString from = fromWhere(table, conditions, values);
+    if (from.isEmpty())
+        return false;
+    const OV_SqlDialect &dialect = OV_SqlDialect::dialect(m_connection.dialectKind());
+    const QString target = dialect.quote(column);
+    // The WHERE part after " FROM <table>".
+    const QString where = from.mid(from.indexOf(QStringLiteral(" WHERE ")));
+    // Non-null texts (a null one would bind NULL and REPLACE would empty the
+    // column), in the form the driver takes.
+    const OV_SqlDriver driver(m_connection.driverName());
+    const auto text = [&](const QString &value) {
+        return OV_SqlValue::toSql(QVariant(value.isNull() ? QStringLiteral("") : value), QMetaType::QString,
+                                  dialect, driver);
+    };
+    const QVariantList texts{text(search), text(replacement)};
+    OV_TransactionScope scope(m_connection);
+    QSqlQuery query(m_connection.database());
+    if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 = REPLACE(%2, ?, ?)").arg(dialect.quote(table), target)
+                       + where)) {
+        scope.fail();
+        return fail(Failure::Prepare, query.lastError().text());
+    }
+    textReplaceBind(query, texts + values);
+    if (!query.exec()) {
+        const QString error = query.lastError().text();
+        scope.fail();
+        return fail(Failure::Execute, error);
+    }
+    if (!scope.end())
+        return fail(Failure::Execute, scope.lastError());
+    return true;
+}
