@@ -38,6 +38,7 @@ void MainWindow::guardAccessRights()
     // The profile editors write on every edit: their windows need the scope.
     OV_RightsGuard::guardAction(ui->actionCSV_Import_Profiles, Scope::ImportSetup);
     OV_RightsGuard::guardAction(ui->actionEdit_Export_Profiles, Scope::ExportSetup);
+    OV_RightsGuard::guardAction(ui->actionCSV_Export_Profiles, Scope::ExportSetup);
     auto *note = new QLabel(this);
     note->setObjectName(QStringLiteral("lbAccessRights"));
     statusBar()->addPermanentWidget(note);
