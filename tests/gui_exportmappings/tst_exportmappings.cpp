@@ -7,6 +7,7 @@
 #include "BackendFixture.h"
 #include "FileDialogChoice.h"
 #include "MainWindowFixture.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -166,7 +167,8 @@ class TestExportMappings : public QObject
                                                &c->assortmentProxyModel, window.get());
     }
     // A mapping stored through the editor as a user makes it.
-    bool makeMapping(MappingDialog *dialog, const QString &name, const QStringList &paths, const QString &encoding)
+    bool makeMapping(MappingDialog *dialog, const QString &name, const QStringList &paths, const QString &encoding,
+                     bool shoot = false)
     {
         dialog->listPage()->findChild<QPushButton *>(QStringLiteral("btNewMapping"))->click();
         FormEditExportMapping *editor = dialog->editorPage();
@@ -175,6 +177,10 @@ class TestExportMappings : public QObject
         editor->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(name);
         auto *encodings = editor->findChild<QComboBox *>(QStringLiteral("encoding_cb"));
         encodings->setCurrentIndex(encodings->findText(encoding));
+        if (shoot) {
+            dialog->show();
+            IvTest::shoot(dialog, "export-mapping-editor.png");
+        }
         editor->findChild<QPushButton *>(QStringLiteral("btSave"))->click();
         return byName(storedExportMappings(), name) != nullptr;
     }
@@ -225,7 +231,8 @@ private Q_SLOTS:
         QFETCH(QString, encoding);
         const QString name = QStringLiteral("Shop %1").arg(QTest::currentDataTag());
         auto dialog = openDialog();
-        QVERIFY(makeMapping(dialog.get(), name, paths, encoding));
+        const bool shots = IvTest::shotsWanted() && QTest::currentDataTag() == QByteArray("name first");
+        QVERIFY(makeMapping(dialog.get(), name, paths, encoding, shots));
         const OV_MappingDefinition stored = *byName(storedExportMappings(), name);
         QCOMPARE(stored.encoding(), encoding);
         QCOMPARE(stored.mappingEntries().size(), paths.size());
@@ -235,6 +242,8 @@ private Q_SLOTS:
                  name);
         list->mappingView()->setCurrentIndex(listRow(dialog.get(), name));
         QCOMPARE(list->entryModel()->rowCount(), paths.size());
+        if (shots)
+            IvTest::shoot(dialog.get(), "export-mapping-list.png");
 
         DialogUser user;
         user.target = dir.filePath(QStringLiteral("%1.CSV").arg(QTest::currentDataTag()));

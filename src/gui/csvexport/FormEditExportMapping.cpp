@@ -65,6 +65,7 @@ FormEditExportMapping::FormEditExportMapping(QWidget *parent)
     m_proxy->setSourceModel(m_source);
     m_dataItems->setModel(m_proxy);
     m_proxy->sort(0, Qt::AscendingOrder);
+    m_dataItems->expandToDepth(0);
     m_dataItems->header()->setDefaultSectionSize(98);
     m_dataItems->header()->resizeSection(0, 210);
     m_entryView->setModel(m_entries);
