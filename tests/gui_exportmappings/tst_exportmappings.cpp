@@ -13,6 +13,8 @@
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "core/OV_PathHelper.h"
+#include "core/shell/OV_PathSettings.h"
 #include "core/items/OV_ScopeDefinition.h"
 #include "core/items/OV_UserDefinition.h"
 #include "core/items/OV_UserXClient.h"
@@ -127,7 +129,8 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            seen << QStringLiteral("file:") + QFileInfo(files->selectedFiles().value(0)).fileName();
+            const QFileInfo proposed(files->selectedFiles().value(0));
+            seen << QStringLiteral("file:") + proposed.absolutePath() + QLatin1Char('|') + proposed.fileName();
             chooseInFileDialog(files, target);
             QMetaObject::invokeMethod(files, "accept");
         } else if (auto *select = qobject_cast<SelectAssortment *>(modal)) {
@@ -219,17 +222,23 @@ private Q_SLOTS:
     // "Start Export": the main file has them in the editor's order.
     void laidOutMappingDrivesTheExport_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QString>("encoding");
-        QTest::newRow("name first") << QStringList{"article,ARTIKELNAME", "article,EAN"} << "UTF8";
+        QTest::newRow("name first") << "Shop name first" << QStringList{"article,ARTIKELNAME", "article,EAN"} << "UTF8";
         QTest::newRow("EAN first, CP1252")
-            << QStringList{"article,EAN", "article,ARTIKELNAME"} << "ANSI(CP1252)";
+            << "Shop 2" << QStringList{"article,EAN", "article,ARTIKELNAME"} << "ANSI(CP1252)";
+        // The proposed file stays in the export folder.
+        QTest::newRow("name with folder steps") << "../x" << QStringList{"article,EAN", "article,ARTIKELNAME"} << "ISO8859-1";
     }
     void laidOutMappingDrivesTheExport()
     {
+        QFETCH(QString, name);
         QFETCH(QStringList, paths);
         QFETCH(QString, encoding);
-        const QString name = QStringLiteral("Shop %1").arg(QTest::currentDataTag());
+        const QString folder = dir.filePath(QStringLiteral("export"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(OV_PathSettings::instance()->setValue(OV_PathSettings::ExportCSV, folder));
         auto dialog = openDialog();
         const bool shots = IvTest::shotsWanted() && QTest::currentDataTag() == QByteArray("name first");
         QVERIFY(makeMapping(dialog.get(), name, paths, encoding, shots));
@@ -246,16 +255,18 @@ private Q_SLOTS:
             IvTest::shoot(dialog.get(), "export-mapping-list.png");
 
         DialogUser user;
-        user.target = dir.filePath(QStringLiteral("%1.CSV").arg(QTest::currentDataTag()));
+        // Capitals: no second extension.
+        user.target = dir.filePath(QStringLiteral("run %1.CSV").arg(QTest::currentDataTag()));
         user.assortment = data.poolAssortmentId;
         list->findChild<QPushButton *>(QStringLiteral("btExportcsv"))->click();
         const QStringList &seen = user.seen;
         QVERIFY(QTest::qWaitFor([&seen] { return seen.size() >= 3; }, IvTest::scaledTimeout(IvTest::programWaitMs)));
-        QVERIFY2(user.seen.value(0).startsWith(QStringLiteral("file:IVcsvExport ") + name + QLatin1Char(' ')),
-                 qPrintable(user.seen.value(0)));
+        const QString proposed = QStringLiteral("file:%1|IVcsvExport %2 ").arg(folder, OV_PathHelper::cleanPart(name));
+        QVERIFY2(user.seen.value(0).startsWith(proposed), qPrintable(user.seen.value(0)));
         QCOMPARE(user.seen.value(1), QStringLiteral("assortment:Select Assortment to Export"));
         QCOMPARE(user.seen.value(2), QStringLiteral("Orvelo Itemvault - CSV Export|CSVs exported successfully"));
 
+        QVERIFY(!QFile::exists(user.target + QStringLiteral(".csv")));
         QFile file(user.target);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(user.target));
         const QStringList header = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(';'));
@@ -325,6 +336,19 @@ private Q_SLOTS:
             QCOMPARE(listRow(dialog.get(), name).isValid(), kept);
             QCOMPARE(byName(storedExportMappings(), name) != nullptr, kept);
         }
+    }
+
+    // The chooser accepted untouched gives the list's first assortment.
+    void chooserStartsOnTheFirstRow()
+    {
+        QAbstractItemModel *assortments = &MainController::instance()->assortmentProxyModel;
+        QVERIFY(assortments->rowCount() > 0);
+        SelectAssortment select(window.get());
+        select.setAssortments(assortments, 1, 357);
+        QTimer::singleShot(0, &select, [&select] { select.findChild<QPushButton *>(QStringLiteral("btOK"))->click(); });
+        QCOMPARE(select.exec(), int(QDialog::Accepted));
+        QCOMPARE(select.assortmentId(), assortments->index(0, 0).data(357).toUuid());
+        QVERIFY(!select.assortmentId().isNull());
     }
 
     // With the rights in force and a user without "Export setup": the menu
