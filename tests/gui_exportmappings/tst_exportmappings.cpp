@@ -53,6 +53,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QTreeView>
 
@@ -336,6 +338,25 @@ private Q_SLOTS:
             QCOMPARE(listRow(dialog.get(), name).isValid(), kept);
             QCOMPARE(byName(storedExportMappings(), name) != nullptr, kept);
         }
+    }
+
+    // The description is stored when its field loses the focus, for the
+    // row that was current then.
+    void descriptionStoredOnFocusOut()
+    {
+        auto dialog = openDialog();
+        const QString name = QStringLiteral("Described");
+        QVERIFY(makeMapping(dialog.get(), name, {QStringLiteral("article,EAN")}, QStringLiteral("UTF8")));
+        FormMapping *list = dialog->listPage();
+        list->mappingView()->setCurrentIndex(listRow(dialog.get(), name));
+        auto *description = list->findChild<QTextEdit *>(QStringLiteral("teMappingDescription"));
+        description->setPlainText(QStringLiteral("Für den Shop"));
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(description, &out);
+        list->mappingView()->setCurrentIndex(list->model()->index(0, 0));
+        QCOMPARE(byName(storedExportMappings(), name)->description(), QStringLiteral("Für den Shop"));
+        QCOMPARE(listRow(dialog.get(), name).data(OV_MappingDefinition::FieldDescription).toString(),
+                 QStringLiteral("Für den Shop"));
     }
 
     // The chooser accepted untouched gives the list's first assortment.
