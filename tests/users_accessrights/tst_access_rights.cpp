@@ -329,7 +329,7 @@ private Q_SLOTS:
              {"actionUser_X_Client", "actionUser", "actionUsergroup", "actionScopes", "actionManage_languages",
               "actionClient"}},
             {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
-            {Scope::ExportSetup, {"actionEdit_Export_Profiles"}},
+            {Scope::ExportSetup, {"actionEdit_Export_Profiles", "actionCSV_Export_Profiles"}},
         };
         const QString tip = QStringLiteral("This needs the access right \"%1\".").arg(scope);
         for (const QString &name : guarded.value(asked)) {

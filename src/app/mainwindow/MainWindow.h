@@ -227,6 +227,7 @@ public slots:
     void on_actionImport_Log_triggered();
     // Configuration / Import Profiles: the one import profile window.
     void on_actionCSV_Import_Profiles_triggered();
+    void on_actionCSV_Export_Profiles_triggered();
     // ---- eClass import (MainWindowEClassImport.cpp) ----
     // Functions / Import eClass: ECLASS values of a CSV file into the
     // classification data of the article pool.

@@ -6,7 +6,9 @@
 class QAbstractItemModel;
 class QComboBox;
 
-// Chooses one assortment from a list of assortments.
+// Chooses one assortment from a list of assortments; the first row is
+// chosen from the start. Callers set their own title and read
+// assortmentId() after an accepted dialog.
 class SelectAssortment : public QDialog
 {
     Q_OBJECT
@@ -19,6 +21,10 @@ public:
     // The chosen assortment; null before a choice.
     QUuid assortmentId() const;
     QComboBox *comboBox() const { return m_combo; }
+
+private Q_SLOTS:
+    void on_btOK_clicked();
+    void on_btCancel_clicked();
 
 private:
     QComboBox *m_combo = nullptr;
