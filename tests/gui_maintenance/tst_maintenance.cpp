@@ -11,15 +11,39 @@
 
 #include "app/MainController.h"
 #include "app/mainwindow/MainWindow.h"
+#include "articlelist/OV_ArticleListTreeProxyModel.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_ArticleStatements.h"
 #include "db/tables/OV_Dimension_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 #include "db/tables/Orvelo_MedienVerwendung_Db_Object.h"
 #include "db/tables/Orvelo_Price_Db_Object.h"
+#include "core/items/OV_UserDefinition.h"
+#include "core/items/OV_UserXClient.h"
+#include "core/items/OV_UserXUsergroup.h"
+#include "core/items/OV_UsergroupXscopes.h"
+#include "core/items/Orvelo_Client.h"
+#include "core/items/Orvelo_UserGroup.h"
+#include "core/items/OV_ScopeDefinition.h"
+#include "core/shell/OV_Logger.h"
+#include "core/shell/OV_TextCipher.h"
+#include "db/OV_SingleInsertMode.h"
+#include "db/tables/OV_Scope_Db_Object.h"
+#include "db/tables/OV_UserGroups_Db_Object.h"
+#include "db/tables/OV_UserGroups_X_Scope_Db_Object.h"
+#include "db/tables/OV_User_Db_Object.h"
+#include "db/tables/OV_User_X_Clients_Db_Object.h"
+#include "db/tables/OV_User_X_UserGroups_Db_Object.h"
+#include "db/tables/Orvelo_Client_Db_Object.h"
 #include "gui/articletools/AdminDeleteLists.h"
+#include "gui/articletools/MaintenanceMenu.h"
+#include "users/OV_AccessRights.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QDateEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -197,6 +221,82 @@ class TestMaintenance : public QObject
         return ids;
     }
 
+    // Opens the menu by Ctrl+L; its restart requests reach only the spy
+    // (a real restart would start the test program again).
+    MaintenanceMenu *openMenu()
+    {
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        if (!QTest::qWaitFor([this] { return window->maintenanceMenu() && window->maintenanceMenu()->isVisible(); },
+                             IvTest::scaledTimeout(5000)))
+            return nullptr;
+        MaintenanceMenu *menu = window->maintenanceMenu();
+        QObject::disconnect(menu, &MaintenanceMenu::restartRequested, MainController::instance(), nullptr);
+        return menu;
+    }
+    template <class W>
+    W *child(QObject *parent, const char *name) const
+    {
+        return parent->findChild<W *>(QString::fromLatin1(name));
+    }
+    // Client codes by row: "current:CODE" for the connected client.
+    QStringList clientCodes() const
+    {
+        QStringList codes;
+        const QUuid current = ORV_Db_Controller::instance()->clientId();
+        for (const Orvelo_Client &client : Orvelo_Client_Db_Object::instance()->select(QVariantList())) {
+            const bool isCurrent = OV_SqlDialect::variantToUuid(client.value(Orvelo_Client::FieldId)) == current;
+            codes << (isCurrent ? QStringLiteral("current:") : QStringLiteral("other:"))
+                         + client.value(Orvelo_Client::FieldClientId).toString();
+        }
+        codes.sort();
+        return codes;
+    }
+    // Puts the rights in force: an "Administration" holder is linked to the
+    // client and nobody is signed in, so every scope is refused. The rows
+    // written, to take back.
+    QString rightsInForce(bool on)
+    {
+        static QUuid user, group;
+        OV_AccessRights *rights = OV_AccessRights::instance();
+        if (!on) {
+            OV_UserXClient link;
+            link.setValue(356, user);
+            link.setValue(357, ORV_Db_Controller::instance()->clientId());
+            if (!OV_User_X_Clients_Db_Object::instance()->deleteRecords(link, -1))
+                return OV_User_X_Clients_Db_Object::instance()->lastError();
+            rights->refresh();
+            return rights->inForce() ? QStringLiteral("still in force") : QString();
+        }
+        QUuid administration;
+        for (const OV_ScopeDefinition &scope : OV_Scope_Db_Object::instance()->select(QVariantList()))
+            if (scope.value(OV_ScopeDefinition::FieldName).toString() == QLatin1String("Administration"))
+                administration = scope.value(OV_ScopeDefinition::FieldId).toUuid();
+        OV_UserDefinition definition;
+        user = QUuid::createUuid();
+        definition.setId(user);
+        definition.setUserName(QStringLiteral("root"));
+        definition.setValue(OV_UserDefinition::FieldPassword, OV_UserDefinition::hashPassword(QStringLiteral("pw"), 1000));
+        Orvelo_UserGroup admins;
+        group = QUuid::createUuid();
+        admins.setValue(Orvelo_UserGroup::FieldId, group);
+        admins.setValue(Orvelo_UserGroup::FieldName, QStringLiteral("Admins"));
+        const auto link = [](auto item, auto *table, const QUuid &first, const QUuid &second) {
+            item.setValue(356, first);
+            item.setValue(357, second);
+            return table->insertItem(item);
+        };
+        if (administration.isNull() || !OV_User_Db_Object::instance()->insertItem(definition)
+            || !OV_UserGroups_Db_Object::instance()->insertItem(admins)
+            || !link(OV_UsergroupXscopes(), OV_UserGroups_X_Scope_Db_Object::instance(), group, administration)
+            || !link(OV_UserXUsergroup(), OV_User_X_UserGroups_Db_Object::instance(), user, group)
+            || !link(OV_UserXClient(), OV_User_X_Clients_Db_Object::instance(), user,
+                     ORV_Db_Controller::instance()->clientId()))
+            return QStringLiteral("rights rows not written");
+        rights->signOut();
+        rights->refresh();
+        return rights->inForce() ? QString() : QStringLiteral("not in force");
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -294,6 +394,229 @@ private Q_SLOTS:
         QVERIFY2(boxes.last().startsWith(QStringLiteral("Error|Nothing was deleted: ")), qPrintable(boxes.last()));
         QVERIFY2(boxes.last().contains(QStringLiteral("delete refused")), qPrintable(boxes.last()));
         QCOMPARE(stored(), seeded({0, 1, 2}));
+    }
+
+    // Ctrl+L opens the menu once made and kept; opening keeps the
+    // logger's level (it was set to "None").
+    void ctrlLOpensMenuKeepingLevel()
+    {
+        OV_Logger::instance()->setLogLevel(3);
+        MaintenanceMenu *menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(OV_Logger::instance()->logLevel(), 3);
+        auto *levels = child<QComboBox>(menu, "cbLoggerLayer");
+        QCOMPARE(levels->currentText(), QStringLiteral("Error"));
+        QStringList names;
+        for (int i = 0; i < levels->count(); ++i)
+            names << levels->itemText(i);
+        QCOMPARE(names, (QStringList{"None", "Info", "Warning", "Error", "Debug"}));
+        levels->setCurrentIndex(4);
+        QCOMPARE(OV_Logger::instance()->logLevel(), 4);
+        menu->hide();
+        OV_Logger::instance()->setLogLevel(1);
+        QCOMPARE(openMenu(), menu);
+        QCOMPARE(OV_Logger::instance()->logLevel(), 1);
+        menu->hide();
+    }
+
+    // The log window and single-insert switches follow their boxes.
+    void switches()
+    {
+        MaintenanceMenu *menu = openMenu();
+        QVERIFY(menu);
+        auto *single = child<QCheckBox>(menu, "cbSinleInsertMode");
+        auto *logWindow = child<QCheckBox>(menu, "cbLogWindow");
+        QVERIFY(!singleInsertMode().load());
+        single->setChecked(true);
+        QVERIFY(singleInsertMode().load());
+        single->setChecked(false);
+        QVERIFY(!singleInsertMode().load());
+        QSignalSpy shown(OV_Logger::instance(), &OV_Logger::showDialog);
+        logWindow->setChecked(true);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(OV_Logger::instance()->isDialogVisible());
+        logWindow->setChecked(false);
+        QVERIFY(!OV_Logger::instance()->isDialogVisible());
+        menu->hide();
+    }
+
+    // Encrypt and decrypt round trip; undecodable text says so; no
+    // plain text reaches the debug output or the log window.
+    void cipher_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QStringLiteral("s3cret-Pa55");
+        QTest::newRow("whole block") << QStringLiteral("0123456789abcdef");
+        QTest::newRow("latin-1") << QStringLiteral("Grüße ßecret");
+    }
+    void cipher()
+    {
+        QFETCH(QString, text);
+        MaintenanceMenu *menu = openMenu();
+        QVERIFY(menu);
+        OV_Logger::instance()->setLogLevel(4);
+        static QStringList output;
+        output.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { output << message; });
+        QSignalSpy logged(OV_Logger::instance(), &OV_Logger::addDialogText);
+        child<QLineEdit>(menu, "leED_Encrypt")->setText(text);
+        child<QPushButton>(menu, "pbED_Encrypt")->click();
+        const QString cipherText = child<QLineEdit>(menu, "leED_Result")->text();
+        QCOMPARE(cipherText, OV_TextCipher::instance()->encrypt(text));
+        QVERIFY(cipherText != text);
+        child<QLineEdit>(menu, "leED_Decrypt")->setText(cipherText);
+        child<QPushButton>(menu, "pbED_Decrypt")->click();
+        QCOMPARE(child<QLineEdit>(menu, "leED_Result")->text(), text);
+        child<QLineEdit>(menu, "leED_Decrypt")->setText(QStringLiteral("no*base64"));
+        child<QPushButton>(menu, "pbED_Decrypt")->click();
+        QVERIFY(child<QLineEdit>(menu, "leED_Result")->text().startsWith(QStringLiteral("Decrypt Error: ")));
+        qInstallMessageHandler(previous);
+        for (const QString &line : output)
+            QVERIFY2(!line.contains(text), qPrintable(line));
+        for (const QList<QVariant> &line : logged)
+            QVERIFY2(!line.value(0).toString().contains(text), qPrintable(line.value(0).toString()));
+        OV_Logger::instance()->setLogLevel(0);
+        menu->hide();
+    }
+
+    // "Reset FirstContact": No changes nothing; Yes writes the connected
+    // client's row only (another sorts first) and asks for a restart.
+    void resetFirstContact()
+    {
+        Orvelo_Client_Db_Object *clients = Orvelo_Client_Db_Object::instance();
+        QList<Orvelo_Client> rows;
+        QVERIFY(clients->select(rows, {ORV_Db_Controller::instance()->clientId()}, Orvelo_Client_Db_Object::ById));
+        QCOMPARE(rows.size(), 1);
+        rows.first().setValue(Orvelo_Client::FieldClientId, QStringLiteral("SHOP"));
+        QVERIFY2(clients->update(rows, Orvelo_Client_Db_Object::ById), qPrintable(clients->lastError()));
+        Orvelo_Client other = rows.first();
+        other.setValue(Orvelo_Client::FieldId, QUuid(QStringLiteral("{00000000-0000-0000-0000-000000000001}")));
+        other.setValue(Orvelo_Client::FieldClientId, QStringLiteral("OTHER"));
+        other.setValue(Orvelo_Client::FieldName, QStringLiteral("Other"));
+        other.setValue(Orvelo_Client::FieldPrefix, QStringLiteral("OT"));
+        QVERIFY2(clients->insertItem(other), qPrintable(clients->lastError()));
+        QCOMPARE(clientCodes(), (QStringList{"current:SHOP", "other:OTHER"}));
+
+        MaintenanceMenu *menu = openMenu();
+        QVERIFY(menu);
+        QSignalSpy restart(menu, &MaintenanceMenu::restartRequested);
+        {
+            BoxAnswerer no(QMessageBox::No);
+            child<QPushButton>(menu, "pbResetFirstContact")->click();
+            QCOMPARE(no.boxes.size(), 1);
+            QVERIFY(no.boxes.first().startsWith(QStringLiteral("Reset First Contact|")));
+        }
+        QCOMPARE(clientCodes(), (QStringList{"current:SHOP", "other:OTHER"}));
+        QCOMPARE(restart.size(), 0);
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            child<QPushButton>(menu, "pbResetFirstContact")->click();
+            QCOMPARE(yes.boxes.size(), 1);
+        }
+        QCOMPARE(clientCodes(), (QStringList{"current:DEFAULTCLIENT", "other:OTHER"}));
+        QCOMPARE(restart.size(), 1);
+        menu->hide();
+    }
+
+    // "Restart App" asks; only Yes requests the restart.
+    void restartAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("no") << int(QMessageBox::No) << 0;
+        QTest::newRow("yes") << int(QMessageBox::Yes) << 1;
+    }
+    void restartAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, requests);
+        MaintenanceMenu *menu = openMenu();
+        QVERIFY(menu);
+        QSignalSpy restart(menu, &MaintenanceMenu::restartRequested);
+        BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+        child<QPushButton>(menu, "pbRestart")->click();
+        QCOMPARE(answerer.boxes, QStringList{"Restart App?|Do you want to restart the application?"});
+        QCOMPARE(restart.size(), requests);
+        menu->hide();
+    }
+
+    // "Delete Lists" refuses no ticked articles and otherwise opens on the
+    // ticked ones.
+    void deleteListsOpensForTicked()
+    {
+        MaintenanceMenu *menu = openMenu();
+        QVERIFY(menu);
+        OV_ArticleListTreeProxyModel &list = MainController::instance()->articleListProxy;
+        list.clearChecked();
+        {
+            BoxAnswerer ok(QMessageBox::Ok);
+            child<QPushButton>(menu, "pbDeleteLists")->click();
+            QCOMPARE(ok.boxes, QStringList{"No articles selected|Please select articles that should be edited!"});
+        }
+        window->refreshProducts();
+        QVERIFY(QTest::qWaitFor([&list] { return mainWindowListLoaded() && list.rowCount() >= 2; },
+                                IvTest::scaledTimeout(20000)));
+        list.checkIndexes({list.index(0, 0), list.index(1, 0)});
+        const QList<QUuid> ticked = list.checkedArticleIds();
+        QCOMPARE(ticked.size(), 2);
+        QList<QUuid> opened;
+        QTimer::singleShot(0, [&opened] {
+            if (auto *dialog = qobject_cast<AdminDeleteLists *>(QApplication::activeModalWidget())) {
+                opened = dialog->articleIds();
+                dialog->reject();
+            }
+        });
+        child<QPushButton>(menu, "pbDeleteLists")->click();
+        QCOMPARE(opened, ticked);
+        list.clearChecked();
+        menu->hide();
+    }
+
+    // Without "Maintenance" Ctrl+L opens nothing; without "Bulk changes" no
+    // deletion runs.
+    void refusalsWithoutScopes()
+    {
+        QCOMPARE(seed(), QString());
+        if (window->maintenanceMenu())
+            window->maintenanceMenu()->hide();
+        QCOMPARE(rightsInForce(true), QString());
+        QStringList boxes;
+        {
+            BoxAnswerer ok(QMessageBox::Ok);
+            QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+            const QStringList *shown = &ok.boxes;
+            QVERIFY(QTest::qWaitFor([shown] { return !shown->isEmpty(); }, IvTest::scaledTimeout(5000)));
+            boxes = ok.boxes;
+        }
+        const bool menuShown = window->maintenanceMenu() && window->maintenanceMenu()->isVisible();
+        const QStringList deletion = clickDeletion({article(0)}, QStringLiteral("pbExecuteDimensions"));
+        QCOMPARE(rightsInForce(false), QString());
+        QCOMPARE(boxes, QStringList{"Access rights|" + OV_AccessRights::refusalText(OV_AccessRights::Scope::Maintenance)});
+        QVERIFY(!menuShown);
+        QCOMPARE(deletion,
+                 QStringList{"Access rights|" + OV_AccessRights::refusalText(OV_AccessRights::Scope::BulkChanges)});
+        QCOMPARE(stored(), seeded({0, 1, 2}));
+    }
+
+    // The menu with an encrypted text and the deletion dialog, as PNG into
+    // IV_SHOT_DIR (scripts/screenshots-maintenance.sh).
+    void screenshot()
+    {
+        if (qEnvironmentVariableIsEmpty("IV_SHOT_DIR"))
+            return;
+        const QString dir = qEnvironmentVariable("IV_SHOT_DIR");
+        MaintenanceMenu *menu = openMenu();
+        QVERIFY(menu);
+        child<QLineEdit>(menu, "leED_Encrypt")->setText(QStringLiteral("example"));
+        child<QPushButton>(menu, "pbED_Encrypt")->click();
+        QApplication::processEvents();
+        QVERIFY(menu->grab().save(dir + QStringLiteral("/maintenance-menu.png")));
+        menu->hide();
+        AdminDeleteLists dialog({article(0)});
+        dialog.show();
+        QApplication::processEvents();
+        QVERIFY(dialog.grab().save(dir + QStringLiteral("/maintenance-delete-lists.png")));
     }
 };
 

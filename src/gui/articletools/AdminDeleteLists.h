@@ -22,6 +22,8 @@ public:
     explicit AdminDeleteLists(const QList<QUuid> &articleIds, QWidget *parent = nullptr);
     ~AdminDeleteLists() override;
 
+    QList<QUuid> articleIds() const { return m_articleIds; }
+
 private Q_SLOTS:
     void on_pbExecuteEKPreis_clicked();
     void on_pbExecuteFreitexte_clicked();
