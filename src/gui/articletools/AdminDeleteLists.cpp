@@ -26,7 +26,10 @@ void AdminDeleteLists::execute(OV_AdminListDeletion::Kind kind, const QString &w
         return;
     const QString error = OV_AdminListDeletion::run(kind, m_articleIds, ui->dtEdit->date());
     if (!error.isEmpty()) {
-        QMessageBox::critical(this, tr("Error"), tr("Nothing was deleted: %1").arg(error));
+        // The error ends in the statement, one marker per id: cut short.
+        const qsizetype shown = 400;
+        const QString text = error.size() > shown ? error.left(shown) + QStringLiteral(" ...") : error;
+        QMessageBox::critical(this, tr("Error"), tr("Nothing was deleted: %1").arg(text));
         return;
     }
     QMessageBox::information(this, QStringLiteral("Done"), QStringLiteral("Finished!"));
