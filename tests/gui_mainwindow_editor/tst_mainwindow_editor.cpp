@@ -22,6 +22,7 @@
 #include "db/ORV_Db_Controller.h"
 #include "models/KQ_LaguageListFilterProxyModel.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
+#include "gui/articletools/MaintenanceMenu.h"
 #include "gui/editor/ORVUi.h"
 #include "gui/editor/OV_ItemObject.h"
 #include "classsystem/OV_ClassSystemManager.h"
@@ -1468,22 +1469,31 @@ private Q_SLOTS:
         }
     }
 
-    // Ctrl+L opens the designer of the UI description, once made and kept.
+    // Ctrl+L opens the maintenance menu, whose "GUI Editor" opens the
+    // designer of the UI description; both are made once and kept.
     void guiEditorOpensFromShortcut()
     {
         QVERIFY(!window->guiEditor() || !window->guiEditor()->isVisible());
         QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
-        QTRY_VERIFY(window->guiEditor() && window->guiEditor()->isVisible());
+        QTRY_VERIFY(window->maintenanceMenu() && window->maintenanceMenu()->isVisible());
+        MaintenanceMenu *menu = window->maintenanceMenu();
+        menu->findChild<QPushButton *>(QStringLiteral("pbGUIEditor"))->click();
+        QVERIFY(window->guiEditor() && window->guiEditor()->isVisible());
         UIWidgetsDialog *first = window->guiEditor();
         QCOMPARE(first->width(), 1024);
         first->hide();
+        menu->hide();
         // With Shift held the key does nothing.
         QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::qWait(50);
-        QVERIFY(!first->isVisible());
+        QVERIFY(!menu->isVisible());
         QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
-        QTRY_VERIFY(first->isVisible());
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(window->maintenanceMenu(), menu);
+        menu->findChild<QPushButton *>(QStringLiteral("pbGUIEditor"))->click();
+        QVERIFY(first->isVisible());
         QCOMPARE(window->guiEditor(), first);
+        menu->hide();
         // Its data types are the controller's one sorted definition tree,
         // filled once connected.
         auto *types = first->findChild<QComboBox *>(QStringLiteral("cbDataTypes"));

@@ -565,10 +565,10 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5)
         refreshAll();
-    // Ctrl+L: the designer of the editor's UI description.
+    // Ctrl+L: the maintenance menu.
     if (event->key() == Qt::Key_L && (event->modifiers() & Qt::ControlModifier)
         && !(event->modifiers() & Qt::ShiftModifier))
-        QMetaObject::invokeMethod(this, &MainWindow::openGuiEditor, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::showUiDialog, Qt::QueuedConnection);
     QMainWindow::keyPressEvent(event);
 }
 

@@ -50,6 +50,7 @@ class OV_MaintenanceLogDialog;
 class Orvelo_Artikel;
 class OV_SmoothProgressBar;
 class UIWidgetsDialog;
+class MaintenanceMenu;
 class ValidationErrorDialog;
 
 namespace Ui {
@@ -352,6 +353,9 @@ public slots:
     // layout changes rebuild the editor.
     void openGuiEditor();
     UIWidgetsDialog *guiEditor() const;
+    // Ctrl+L: the maintenance menu, made on first use and kept.
+    void showUiDialog();
+    MaintenanceMenu *maintenanceMenu() const;
     // Button actions of the editor (ids of OV_Actions).
     void UICustomAction(int actionId);
     // Button action 11: the languages of the eCLASS texts.
@@ -526,6 +530,7 @@ private:
     OV_MaintenanceLogDialog *m_pMaintenanceLogDialog = nullptr;
     PflegestatusDialog *m_pPflegestatusDialog = nullptr;
     QPointer<UIWidgetsDialog> m_pGuiEditor;
+    QPointer<MaintenanceMenu> m_pMaintenanceMenu;
     QPointer<OV_EClasses> m_pEClasses;
     // The editor's current classification row.
     QPersistentModelIndex m_classificationEntry;
