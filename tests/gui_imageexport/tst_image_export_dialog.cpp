@@ -6,6 +6,7 @@
 // Cancel stopping the run at the next file.
 
 #include "DataStateDb.h"
+#include "FileDialogChoice.h"
 #include "MediaTestFiles.h"
 #include "ScreenShot.h"
 #include "SkipGuard.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +28,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +57,8 @@ public:
     QList<QStringList> errorLists;
     bool sawProgress = false;
     std::function<void()> onTick;
+    // The folder a file dialog is answered with; empty: Cancel.
+    QString folder;
 
 private:
     void act()
@@ -72,6 +77,13 @@ private:
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
             box->accept();
+        } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            if (folder.isEmpty()) {
+                files->reject();
+            } else {
+                chooseInFileDialog(files, folder);
+                QMetaObject::invokeMethod(files, "accept");
+            }
         } else if (qobject_cast<QProgressDialog *>(modal)) {
             sawProgress = true;
         }
@@ -184,6 +196,25 @@ private Q_SLOTS:
         exportNow(*d);
         QCOMPARE(answers.boxes.value(1), QStringLiteral("error|Assortment id invalid!"));
         QVERIFY(!answers.sawProgress);
+    }
+
+    // "..." puts the chosen folder into the field and reports it to be
+    // remembered; Cancel there changes nothing.
+    void folderChoice()
+    {
+        auto d = dialog(QStringLiteral("/vorher"));
+        QSignalSpy chosen(d.get(), &ExportImagesToLocalDirectoryDialog::exportFolderChosen);
+        auto *button = d->findChild<QPushButton *>(QStringLiteral("btSelectExportPath"));
+        auto *path = d->findChild<QLineEdit *>(QStringLiteral("edExportPath"));
+        Answers answers;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(path->text(), QStringLiteral("/vorher"));
+        QCOMPARE(chosen.size(), 0);
+        answers.folder = target;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(path->text(), target);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toString(), target);
     }
 
     // Copied on the pool; "Changed since" after the media's change leaves
