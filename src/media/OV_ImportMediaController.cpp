@@ -383,7 +383,10 @@ int OV_ImportMediaController::copyMediaToFolder(const Orvelo_Medien &row, const 
         : source;
     // A web source never downloaded names no file; a name must stay a name.
     const QString target = targetFolder + name;
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")) {
+    const bool plainName = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String("..");
+    // The folder's own link of that name may not lead out of it either.
+    if (!plainName || OV_PathHelper::childPath(targetFolder, name).isEmpty()) {
         errors.append(tr("can not copy file from: %1  to : %2").arg(local, target));
         return 0;
     }
@@ -448,9 +451,8 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
         groups[base].append(row);
     }
 
-    const QString target = withSlash(folder);
-    QStringList runErrors;
-    m_publication = OV_MediaPublication{assortmentId, channelId, runTime, {}};
+    // The rows to copy, in group order.
+    QList<Orvelo_Medien> pending;
     for (const QUuid &base : std::as_const(groupOrder)) {
         for (const Orvelo_Medien &row : groups.value(base)) {
             if (row.value(Orvelo_Medien::FieldDokumentTyp).toString().toUpper() == QLatin1String("URL"))
@@ -458,23 +460,45 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
             const QString quelle = row.value(Orvelo_Medien::FieldQuelle).toString();
             if (!m_sourceFilter.isEmpty() && !m_sourceFilter.contains(quelle))
                 continue;
-            const QString source = sourceText(row);
-            if (source.isEmpty())
+            if (sourceText(row).isEmpty())
                 continue;
-            m_exportedSources.append(source);
-            const int result = copyMediaToFolder(row, target, runErrors);
-            if (result == 0) {
-                ++m_failedCount;
+            const QDateTime changed = row.value(Orvelo_Medien::FieldChanged).toDateTime();
+            if (onlyChanged && m_changedSince.isValid() && changed.isValid() && changed < m_changedSince)
                 continue;
-            }
-            m_publication.articleIds.insert(row.value(Orvelo_Medien::FieldArticleId).toUuid());
-            if (result == 1) {
-                ++m_copiedCount;
-                m_copiedMedia.append({quelle, row.value(Orvelo_Medien::FieldDokumentArt).toString(),
-                                      row.value(Orvelo_Medien::FieldDokumentTyp).toString()});
-            }
+            pending.append(row);
         }
     }
+
+    const QString target = withSlash(folder);
+    QStringList runErrors;
+    m_publication = OV_MediaPublication{assortmentId, channelId, runTime, {}};
+    m_stopped = false;
+    const int total = int(pending.size());
+    for (int done = 0; done < total; ++done) {
+        if (m_progress && !m_progress(done, total)) {
+            m_stopped = true;
+            // An article with media left for later is not published yet.
+            for (int left = done; left < total; ++left)
+                m_publication.articleIds.remove(pending.at(left).value(Orvelo_Medien::FieldArticleId).toUuid());
+            break;
+        }
+        const Orvelo_Medien &row = pending.at(done);
+        m_exportedSources.append(sourceText(row));
+        const int result = copyMediaToFolder(row, target, runErrors);
+        if (result == 0) {
+            ++m_failedCount;
+            continue;
+        }
+        m_publication.articleIds.insert(row.value(Orvelo_Medien::FieldArticleId).toUuid());
+        if (result == 1) {
+            ++m_copiedCount;
+            m_copiedMedia.append({row.value(Orvelo_Medien::FieldQuelle).toString(),
+                                  row.value(Orvelo_Medien::FieldDokumentArt).toString(),
+                                  row.value(Orvelo_Medien::FieldDokumentTyp).toString()});
+        }
+    }
+    if (m_progress && !m_stopped)
+        m_progress(total, total);
     m_errors.append(runErrors);
     return !m_recordPublication || recordPublication();
 }

@@ -102,6 +102,16 @@ public:
     // could not be recorded; files that could not be copied are counted.
     bool importMedia(const QUuid &assortmentId, const QString &folder, bool onlyChanged,
                      const QUuid &channelId);
+    // With onlyChanged, importMedia also leaves out media whose change time
+    // is before this one (an invalid time bounds nothing).
+    void setChangedSince(const QDateTime &since) { m_changedSince = since; }
+    // Called by importMedia before the first copy (done 0) and after each;
+    // false stops the run before the next file (publication of the files
+    // copied so far still recorded).
+    using Progress = std::function<bool(int done, int total)>;
+    void setProgress(const Progress &progress) { m_progress = progress; }
+    // Whether the last importMedia was stopped by its progress callback.
+    bool wasStopped() const { return m_stopped; }
     // The publication of the last importMedia.
     OV_MediaPublication publication() const { return m_publication; }
     QStringList exportedSources() const { return m_exportedSources; }
@@ -165,5 +175,8 @@ private:
     QList<CopiedMedium> m_copiedMedia;
     QSet<QString> m_sourceFilter;
     bool m_recordPublication = true;
+    QDateTime m_changedSince;
+    Progress m_progress;
+    bool m_stopped = false;
     OV_MediaPublication m_publication;
 };

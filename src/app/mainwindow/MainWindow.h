@@ -292,6 +292,9 @@ public slots:
     // Functions / Export, CSV export (MainWindowCsvExport.cpp): the
     // export dialog, modal.
     void on_actioncsv_txt_triggered();
+    // Functions / Export, images to a local folder (MainWindowImageExport.cpp):
+    // the image export dialog, modal.
+    void on_actionExport_Images_to_local_directory_triggered();
     // Configuration / Export / XML Profiles (MainWindowExportProfiles.cpp):
     // the export profiles editor of the current client.
     void on_actionEdit_Export_Profiles_triggered();

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Writes the image export dialog, its progress mid-run and its error list as
+# PNG into docs/screenshots/ for a person to look at, drawn offscreen by its
+# tests on an SQLite database.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${IV_BUILD_DIR:-$root/build}"
+out="$root/docs/screenshots"
+
+IV_BUILD_TARGET=tst_gui_imageexport "$root/scripts/build.sh"
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SHOT_DIR="$out" \
+  "$build/tests/gui_imageexport/tst_gui_imageexport"
+ls -l "$out"/image-export-dialog.png "$out"/image-export-progress.png "$out"/image-export-errors.png
