@@ -23,6 +23,15 @@ int textReplaceColumnType(const OV_TableDef &def, const QString &column)
     return 0;
 }
 
+// The column's length in the registered definition; 0 when it has none.
+int textReplaceColumnLength(const OV_TableDef &def, const QString &column)
+{
+    for (const OV_SqlField &field : def.fields())
+        if (field.name() == column)
+            return qMax(0, field.length());
+    return 0;
+}
+
 // How the table's rows reach the client: the condition with one marker for
 // the client id, or empty when they do not.
 QString textReplaceClientFilter(const OV_TableDef &def, const OV_SqlDialect &dialect)
@@ -136,10 +145,33 @@ bool OV_TextReplace::replace(const QString &table, const QString &column, const 
                                   dialect, driver);
     };
     const QVariantList texts{text(search), text(replacement)};
+    const QString replaced = QStringLiteral("REPLACE(%1, ?, ?)").arg(target);
     OV_TransactionScope scope(m_connection);
     QSqlQuery query(m_connection.database());
-    if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 = REPLACE(%2, ?, ?)").arg(dialect.quote(table), target)
-                       + where)) {
+    // No text may grow past the column's length.
+    const int length = textReplaceColumnLength(OV_TableDefRegistry::value(table), column);
+    if (length > 0) {
+        if (!query.prepare(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" AND ")
+                           + dialect.charLength(replaced) + QStringLiteral(" > ") + QString::number(length))) {
+            scope.fail();
+            return fail(Failure::Prepare, query.lastError().text());
+        }
+        textReplaceBind(query, values + texts);
+        if (!query.exec() || !query.next()) {
+            const QString error = query.lastError().text();
+            scope.fail();
+            return fail(Failure::Execute, error);
+        }
+        if (const int tooLong = query.value(0).toInt(); tooLong > 0) {
+            scope.fail();
+            return fail(Failure::Refused,
+                        QStringLiteral("The replacement would make %1 text(s) longer than the column's %2 "
+                                       "characters; nothing was replaced.")
+                            .arg(tooLong)
+                            .arg(length));
+        }
+    }
+    if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 = %3").arg(dialect.quote(table), target, replaced) + where)) {
         scope.fail();
         return fail(Failure::Prepare, query.lastError().text());
     }

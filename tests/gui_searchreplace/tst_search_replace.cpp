@@ -338,6 +338,43 @@ private Q_SLOTS:
         QCOMPARE(reloads, 0);
     }
 
+    // A replacement that makes a text longer than its column (TEXT1: 55
+    // characters) is refused and changes nothing; one that just fits runs.
+    void lengthOfTheColumn_data()
+    {
+        QTest::addColumn<int>("umlauts");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("55 characters fit") << 53 << false;
+        QTest::newRow("56 characters") << 54 << true;
+    }
+    void lengthOfTheColumn()
+    {
+        QFETCH(int, umlauts);
+        QFETCH(bool, refused);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(setText(data.pool.at(i).id, QStringLiteral("keep")), QString());
+        const QString replacement(umlauts, QChar(0x00FC));
+        BoxAnswerer answerer(QMessageBox::Yes);
+        inDialog([&](OV_Replace_Dialog *dialog) {
+            QVERIFY(chooseTarget(dialog, QStringLiteral("Article"), column));
+            child<QComboBox>(dialog, "cbWhereColumn")->setCurrentText(column);
+            child<QLineEdit>(dialog, "leCondition")->setText(QStringLiteral("keep"));
+            child<QLineEdit>(dialog, "leSearch")->setText(QStringLiteral("ee"));
+            child<QLineEdit>(dialog, "leReplace")->setText(replacement);
+            child<QPushButton>(dialog, "pbReplace")->click();
+        });
+        QCOMPARE(answerer.boxes.size(), 2);
+        const QString replaced = QLatin1Char('k') + replacement + QLatin1Char('p');
+        if (refused) {
+            QCOMPARE(answerer.boxes.last(), QStringLiteral("Replace|The replacement would make 3 text(s) longer than "
+                                                           "the column's 55 characters; nothing was replaced."));
+            QCOMPARE(ownTexts(), (QStringList{"keep", "keep", "keep"}));
+        } else {
+            QCOMPARE(answerer.boxes.last(), QStringLiteral("Finished|Values have been replaced."));
+            QCOMPARE(ownTexts(), (QStringList{replaced, replaced, replaced}));
+        }
+    }
+
     // Numbers, dates and tables not tied to a client are not offered.
     void offeredTargets_data()
     {

@@ -146,6 +146,11 @@ public:
     // index (it scans the table in stored order instead); unchanged where
     // the server has no such form.
     virtual QString withoutIndex(const QString &term) const { return term; }
+    // The number of characters of a text expression.
+    virtual QString charLength(const QString &expression) const
+    {
+        return QStringLiteral("CHAR_LENGTH(") + expression + QLatin1Char(')');
+    }
     virtual bool supportsRegexp() const { return true; }
     // " REGEXP " / " NOT REGEXP " or the server's form; empty when unsupported.
     virtual QString regexpOperator(bool negated) const;

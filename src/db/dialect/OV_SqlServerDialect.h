@@ -30,6 +30,10 @@ public:
     QString regexpOperator(bool) const override { return QString(); }
 
     int maxBoundValues() const override { return 2100; }
+    QString charLength(const QString &expression) const override
+    {
+        return QStringLiteral("LEN(") + expression + QLatin1Char(')');
+    }
     int maxRowsPerInsert() const override { return 1000; }
 
     bool isDuplicateKeyError(const QSqlError &error) const override;

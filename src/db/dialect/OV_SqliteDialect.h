@@ -26,6 +26,10 @@ public:
 
     // The documented SQLite limit (Debian's build allows 250000).
     int maxBoundValues() const override { return 32766; }
+    QString charLength(const QString &expression) const override
+    {
+        return QStringLiteral("LENGTH(") + expression + QLatin1Char(')');
+    }
     // Qt's driver turns every "?" into a named marker, which SQLite looks up
     // one by one: preparing grows with the square of the markers. Around a
     // thousand values per statement inserts fastest.

@@ -152,6 +152,10 @@ void OV_Replace_Dialog::on_pbReplace_clicked()
         != QMessageBox::Yes)
         return;
     if (!replace.replace(m_targetTable, m_targetColumn, conditions, search, ui->leReplace->text())) {
+        if (replace.failure() == OV_TextReplace::Failure::Refused) {
+            QMessageBox::warning(this, tr("Replace"), replace.error());
+            return;
+        }
         const QString text = replace.failure() == OV_TextReplace::Failure::Prepare
             ? tr("Error while preparing replace operation:\n%1")
             : tr("Error while executing replace operation:\n%1");
