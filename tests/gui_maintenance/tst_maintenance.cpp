@@ -6,6 +6,7 @@
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "MainWindowFixture.h"
+#include "MessageBoxCloser.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -57,27 +58,6 @@
 #include <memory>
 
 namespace {
-
-// Answers message boxes with the chosen button and records "title|text".
-class BoxAnswerer
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                QAbstractButton *button = box->button(answer);
-                (button ? button : box->button(QMessageBox::Ok))->click();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList boxes;
-
-private:
-    QTimer m_timer;
-};
 
 template <class Table>
 bool insertRow(Table *table, const QList<QPair<int, QVariant>> &values)
@@ -192,7 +172,7 @@ class TestMaintenance : public QObject
         AdminDeleteLists dialog(ids);
         if (date.isValid())
             dialog.findChild<QDateEdit *>(QStringLiteral("dtEdit"))->setDate(date);
-        BoxAnswerer answerer(answer);
+        MessageBoxCloser answerer(answer);
         dialog.findChild<QPushButton *>(button)->click();
         return answerer.boxes;
     }
@@ -502,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         QSignalSpy restart(menu, &MaintenanceMenu::restartRequested);
         {
-            BoxAnswerer no(QMessageBox::No);
+            MessageBoxCloser no(QMessageBox::No);
             child<QPushButton>(menu, "pbResetFirstContact")->click();
             QCOMPARE(no.boxes.size(), 1);
             QVERIFY(no.boxes.first().startsWith(QStringLiteral("Reset First Contact|")));
@@ -510,7 +490,7 @@ private Q_SLOTS:
         QCOMPARE(clientCodes(), (QStringList{"current:SHOP", "other:OTHER"}));
         QCOMPARE(restart.size(), 0);
         {
-            BoxAnswerer yes(QMessageBox::Yes);
+            MessageBoxCloser yes(QMessageBox::Yes);
             child<QPushButton>(menu, "pbResetFirstContact")->click();
             QCOMPARE(yes.boxes.size(), 1);
         }
@@ -534,7 +514,7 @@ private Q_SLOTS:
         MaintenanceMenu *menu = openMenu();
         QVERIFY(menu);
         QSignalSpy restart(menu, &MaintenanceMenu::restartRequested);
-        BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+        MessageBoxCloser answerer{QMessageBox::StandardButton(answer)};
         child<QPushButton>(menu, "pbRestart")->click();
         QCOMPARE(answerer.boxes, QStringList{"Restart App?|Do you want to restart the application?"});
         QCOMPARE(restart.size(), requests);
@@ -550,7 +530,7 @@ private Q_SLOTS:
         OV_ArticleListTreeProxyModel &list = MainController::instance()->articleListProxy;
         list.clearChecked();
         {
-            BoxAnswerer ok(QMessageBox::Ok);
+            MessageBoxCloser ok(QMessageBox::Ok);
             child<QPushButton>(menu, "pbDeleteLists")->click();
             QCOMPARE(ok.boxes, QStringList{"No articles selected|Please select articles that should be edited!"});
         }
@@ -583,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(rightsInForce(true), QString());
         QStringList boxes;
         {
-            BoxAnswerer ok(QMessageBox::Ok);
+            MessageBoxCloser ok(QMessageBox::Ok);
             QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
             const QStringList *shown = &ok.boxes;
             QVERIFY(QTest::qWaitFor([shown] { return !shown->isEmpty(); }, IvTest::scaledTimeout(5000)));

@@ -5,6 +5,8 @@
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "MainWindowFixture.h"
+#include "MessageBoxCloser.h"
+#include "ModalDialogSteps.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -47,27 +49,6 @@
 #include <memory>
 
 namespace {
-
-// Answers message boxes with the chosen button and records "title|text".
-class BoxAnswerer
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-                QAbstractButton *button = box->button(answer);
-                (button ? button : box->button(QMessageBox::Ok))->click();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList boxes;
-
-private:
-    QTimer m_timer;
-};
 
 const QString column = QStringLiteral("TEXT1");
 const QDateTime created(QDate(2024, 3, 1), QTime(8, 30));
@@ -129,18 +110,7 @@ class TestSearchReplace : public QObject
     {
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionReplace"));
         QVERIFY(action && action->isEnabled());
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<OV_Replace_Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            ran = true;
-            steps(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        action->trigger();
-        QVERIFY(ran);
+        QVERIFY(runInModalDialog<OV_Replace_Dialog>(action, steps));
     }
     // The target entry of the table's column; false when it is not offered.
     static bool chooseTarget(OV_Replace_Dialog *dialog, const QString &table, const QString &name)
@@ -248,7 +218,7 @@ private Q_SLOTS:
         if (conditionValue == QVariant(QStringLiteral("<id0>")))
             conditionValue = data.pool.first().id.toString(QUuid::WithoutBraces);
         int reloads = 0;
-        BoxAnswerer answerer(QMessageBox::Yes);
+        MessageBoxCloser answerer(QMessageBox::Yes);
         inDialog([&](OV_Replace_Dialog *dialog) {
             connect(dialog, &OV_Replace_Dialog::replaced, dialog, [&reloads] { ++reloads; });
             QVERIFY(chooseTarget(dialog, QStringLiteral("Article"), column));
@@ -290,7 +260,7 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 3; ++i)
             QCOMPARE(setText(data.pool.at(i).id, QStringLiteral("keep")), QString());
-        BoxAnswerer answerer(QMessageBox::No);
+        MessageBoxCloser answerer(QMessageBox::No);
         inDialog([&](OV_Replace_Dialog *dialog) {
             child<QPushButton>(dialog, "pbReplace")->click();
             QVERIFY(chooseTarget(dialog, QStringLiteral("Article"), column));
@@ -319,7 +289,7 @@ private Q_SLOTS:
                                                           "'write refused'"))),
                  QString());
         int reloads = 0;
-        BoxAnswerer answerer(QMessageBox::Yes);
+        MessageBoxCloser answerer(QMessageBox::Yes);
         inDialog([&](OV_Replace_Dialog *dialog) {
             connect(dialog, &OV_Replace_Dialog::replaced, dialog, [&reloads] { ++reloads; });
             QVERIFY(chooseTarget(dialog, QStringLiteral("Article"), column));
@@ -354,7 +324,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(setText(data.pool.at(i).id, QStringLiteral("keep")), QString());
         const QString replacement(umlauts, QChar(0x00FC));
-        BoxAnswerer answerer(QMessageBox::Yes);
+        MessageBoxCloser answerer(QMessageBox::Yes);
         inDialog([&](OV_Replace_Dialog *dialog) {
             QVERIFY(chooseTarget(dialog, QStringLiteral("Article"), column));
             child<QComboBox>(dialog, "cbWhereColumn")->setCurrentText(column);
@@ -430,7 +400,7 @@ private Q_SLOTS:
         rights->refresh();
         QAction *action = window->findChild<QAction *>(QStringLiteral("actionReplace"));
         QVERIFY(!action->isEnabled());
-        BoxAnswerer answerer(QMessageBox::Yes);
+        MessageBoxCloser answerer(QMessageBox::Yes);
         bool opened = false;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&opened] {
