@@ -132,13 +132,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("guiexpertsearch")) ? QString() : fixture.problem());
-        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
-        QCOMPARE(ArticleGenerator::loadModel(), QString());
-        window = std::make_unique<MainWindow>(fixture.connectionText());
+        QCOMPARE(MainWindowFixture::openOnBackend(fixture, window), QString());
         MainController *controller = MainController::instance();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); },
-                                IvTest::scaledTimeout(IvTest::programWaitMs)));
-        QVERIFY(controller->isConnected());
         // Six plain pool articles, half of them also in a second assortment.
         ArticleGenerator::Profile profile;
         profile.poolArticles = 6;

@@ -183,13 +183,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("guiflags")) ? QString() : fixture.problem());
-        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
-        QCOMPARE(ArticleGenerator::loadModel(), QString());
-        window = std::make_unique<MainWindow>(fixture.connectionText());
-        MainController *controller = MainController::instance();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); },
-                                IvTest::scaledTimeout(IvTest::programWaitMs)));
-        QVERIFY(controller->isConnected());
+        QCOMPARE(MainWindowFixture::openOnBackend(fixture, window), QString());
         QCOMPARE(MainWindowFixture::seedPool(3, 17, &data), QString());
         QVERIFY(data.pool.size() >= 3);
     }

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "BackendFixture.h"
 #include "TestApplication.h"
 #include "TestTimeouts.h"
 
@@ -118,6 +119,20 @@ std::unique_ptr<MainWindow> MainWindowFixture::open() const
                          IvTest::scaledTimeout(IvTest::programWaitMs)))
         qWarning("connection still pending");
     return window;
+}
+
+QString MainWindowFixture::openOnBackend(const BackendFixture &fixture, std::unique_ptr<MainWindow> &window)
+{
+    ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
+    const QString model = ArticleGenerator::loadModel();
+    if (!model.isEmpty())
+        return model;
+    window = std::make_unique<MainWindow>(fixture.connectionText());
+    MainController *controller = MainController::instance();
+    if (!QTest::qWaitFor([controller] { return !controller->connectionPending(); },
+                         IvTest::scaledTimeout(IvTest::programWaitMs)))
+        return QStringLiteral("the connection attempt did not end");
+    return controller->isConnected() ? QString() : QStringLiteral("the main window did not connect");
 }
 
 QString MainWindowFixture::seedPool(int poolArticles, int seed, ArticleGenerator::Dataset *data)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <tuple>
 
+class BackendFixture;
 class QTreeView;
 
 // Closes every modal message box as it appears and records "title|text".
@@ -55,6 +56,9 @@ public:
     // A main window connected to the database: returns once the
     // connection attempt has ended.
     std::unique_ptr<MainWindow> open() const;
+    // On a back-end fixture's database: its schema set, the test data model
+    // loaded and a main window connected; the error text, empty on success.
+    static QString openOnBackend(const BackendFixture &fixture, std::unique_ptr<MainWindow> &window);
     // Writes pool articles without details for the open window's client;
     // the error text, empty on success.
     static QString seedPool(int poolArticles, int seed, ArticleGenerator::Dataset *data = nullptr);

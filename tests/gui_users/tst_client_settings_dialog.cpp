@@ -5,6 +5,7 @@
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -143,13 +144,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("guiclientsettings")) ? QString() : fixture.problem());
-        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
-        QCOMPARE(ArticleGenerator::loadModel(), QString());
-        window = std::make_unique<MainWindow>(fixture.connectionText());
-        MainController *controller = MainController::instance();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); },
-                                IvTest::scaledTimeout(IvTest::programWaitMs)));
-        QVERIFY(controller->isConnected());
+        QCOMPARE(MainWindowFixture::openOnBackend(fixture, window), QString());
         QVERIFY(!ORV_Db_Controller::instance()->clientId().isNull());
         int release = 0;
         for (const QString &name : {QStringLiteral("ECLASS 11.1"), QStringLiteral("ECLASS 12.0")}) {

@@ -4,6 +4,7 @@
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -227,13 +228,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("guiusers")) ? QString() : fixture.problem());
-        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
-        QCOMPARE(ArticleGenerator::loadModel(), QString());
-        window = std::make_unique<MainWindow>(fixture.connectionText());
-        MainController *controller = MainController::instance();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); },
-                                IvTest::scaledTimeout(IvTest::programWaitMs)));
-        QVERIFY(controller->isConnected());
+        QCOMPARE(MainWindowFixture::openOnBackend(fixture, window), QString());
         anna = addUser(QStringLiteral("anna"));
         ben = addUser(QStringLiteral("ben"));
         QVERIFY(!anna.isNull() && !ben.isNull());

@@ -6,6 +6,7 @@
 #include "BackendFixture.h"
 #include "MessageBoxCloser.h"
 #include "ModalDialogSteps.h"
+#include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -90,13 +91,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("guilanguages")) ? QString() : fixture.problem());
-        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
-        QCOMPARE(ArticleGenerator::loadModel(), QString());
-        window = std::make_unique<MainWindow>(fixture.connectionText());
-        MainController *controller = MainController::instance();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); },
-                                IvTest::scaledTimeout(IvTest::programWaitMs)));
-        QVERIFY(controller->isConnected());
+        QCOMPARE(MainWindowFixture::openOnBackend(fixture, window), QString());
         QVERIFY(!OV_Language_Db_Object::languageIds().isEmpty());
         QVERIFY(OV_Language_Db_Object::instance()->allLanguages().size() > 10);
     }

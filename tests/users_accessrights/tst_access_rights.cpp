@@ -3,6 +3,7 @@
 // scopes, sign-in, the last administrator, and the guarded menu actions.
 
 #include "BackendFixture.h"
+#include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -197,13 +198,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         IV_REQUIRE_NO_PROBLEM(fixture.setUp(QStringLiteral("rights")) ? QString() : fixture.problem());
-        ORV_Db_Controller::instance()->setSchemaName(fixture.schemaName());
-        QCOMPARE(ArticleGenerator::loadModel(), QString());
-        window = std::make_unique<MainWindow>(fixture.connectionText());
-        MainController *controller = MainController::instance();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->connectionPending(); },
-                                IvTest::scaledTimeout(IvTest::programWaitMs)));
-        QVERIFY(controller->isConnected());
+        QCOMPARE(MainWindowFixture::openOnBackend(fixture, window), QString());
         rights = OV_AccessRights::instance();
         client = ORV_Db_Controller::instance()->clientId();
         QVERIFY(!client.isNull());
