@@ -117,6 +117,23 @@ class TestMigrationDialog : public QObject
     QString problem;
     QList<MigrationSeed::Article> articles;
 
+    // With a refusing trigger in place: a run from 9 to 11 through its
+    // report pages, the trigger dropped after; the run stops and the dialog
+    // closes. The boxes shown and the report pages passed.
+    void runStoppedByTrigger(const QString &trigger, QStringList *boxes, QStringList *pages)
+    {
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        choose(*dialog, release9, release11);
+        BoxAnswerer answers;
+        clickStart(*dialog);
+        continueReports(*dialog, pages);
+        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER ") + trigger));
+        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
+        QTRY_VERIFY(!dialog->isVisible());
+        *boxes = answers.boxes;
+    }
+
     void check(const QString &error) { QVERIFY2(error.isEmpty(), qPrintable(error)); }
     OV_eClassMigration_Manager *manager() { return OV_eClassMigration_Manager::instance(); }
     // A trigger refusing the event ("INSERT" or "UPDATE") on the table for
@@ -187,19 +204,14 @@ class TestMigrationDialog : public QObject
         seedChain(QStringLiteral("FAIL0000"));
         refuse(QStringLiteral("iv_wiz_fail"), QStringLiteral("INSERT"), QStringLiteral("Classification"),
                QStringLiteral("GroupId"), QStringLiteral("'FAIL0000'"));
-        auto dialog = openDialog();
-        QVERIFY(dialog);
-        choose(*dialog, release9, release11);
-        BoxAnswerer answers;
-        clickStart(*dialog);
+        QStringList boxes;
         QStringList pages;
-        continueReports(*dialog, &pages);
-        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_fail")));
-        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
-        QTRY_VERIFY(!dialog->isVisible());
-        QCOMPARE(answers.boxes.size(), 1);
-        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
-        QVERIFY(answers.boxes.first().contains(QLatin1String("injected failure")));
+        runStoppedByTrigger(QStringLiteral("iv_wiz_fail"), &boxes, &pages);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QLatin1String("Error|")), qPrintable(boxes.first()));
+        QVERIFY(boxes.first().contains(QLatin1String("injected failure")));
         QCOMPARE(pages, (QStringList{QStringLiteral("ShowClassInfo"), QStringLiteral("ShowAttributeInfo")}));
         QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
         QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release10);
@@ -1426,18 +1438,13 @@ private Q_SLOTS:
         seedChain();
         refuse(QStringLiteral("iv_wiz_ticket"), QStringLiteral("UPDATE"), QStringLiteral("MigrationJobTickets"),
                QStringLiteral("Status"), QStringLiteral("2"));
-        auto dialog = openDialog();
-        QVERIFY(dialog);
-        choose(*dialog, release9, release11);
-        BoxAnswerer answers;
-        clickStart(*dialog);
+        QStringList boxes;
         QStringList pages;
-        continueReports(*dialog, &pages);
-        check(BackendFixture::exec(db.connection.database(), QStringLiteral("DROP TRIGGER iv_wiz_ticket")));
-        QCOMPARE(dialog->startPage()->driver()->stage(), OV_eClassMigration_RunDriver::Stage::Stopped);
-        QTRY_VERIFY(!dialog->isVisible());
-        QCOMPARE(answers.boxes.size(), 1);
-        QVERIFY2(answers.boxes.first().startsWith(QLatin1String("Error|")), qPrintable(answers.boxes.first()));
+        runStoppedByTrigger(QStringLiteral("iv_wiz_ticket"), &boxes, &pages);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QLatin1String("Error|")), qPrintable(boxes.first()));
         QCOMPARE(ticketValue(QStringLiteral("Status")).toInt(), 3);
         QCOMPARE(ticketValue(QStringLiteral("LastEditedVersion")).toString(), release11);
         QCOMPARE(classificationsIn(release11), 1);
