@@ -19,8 +19,7 @@ void KQ_LaguageFilterProxyModel::setSearchPattern(const QString &pattern)
 
 void KQ_LaguageFilterProxyModel::setSourceModel(QAbstractItemModel *model)
 {
-    if (auto *languages = dynamic_cast<OV_LanguageModel *>(model))
-        m_columnFields = languages->columnFields();
+    m_languages = dynamic_cast<const OV_LanguageModel *>(model);
     QSortFilterProxyModel::setSourceModel(model);
 }
 
@@ -34,13 +33,12 @@ void KQ_LaguageFilterProxyModel::sort(int column, Qt::SortOrder order)
 
 bool KQ_LaguageFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    auto *languages = dynamic_cast<OV_LanguageModel *>(sourceModel());
-    if (!languages || m_expression.pattern().isEmpty())
+    if (!m_languages || m_expression.pattern().isEmpty())
         return true;
-    if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= languages->rows.size())
+    if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= m_languages->rows.size())
         return false;
-    const KQ_Language &language = languages->rows.at(sourceRow);
-    for (int field : m_columnFields) {
+    const KQ_Language &language = m_languages->rows.at(sourceRow);
+    for (int field : m_languages->columnFields()) {
         if (m_expression.exactMatch(language.value(field).toString()))
             return true;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QRegExp>
 #include <QSortFilterProxyModel>
+
+class OV_LanguageModel;
 
 // The languages dialog's filter: a row passes when any shown column's text
 // matches the wildcard pattern as a whole, ignoring case; an empty pattern
@@ -23,5 +24,6 @@ protected:
 
 private:
     QRegExp m_expression;
-    QList<int> m_columnFields;
+    // The source when it is the languages model, else null.
+    const OV_LanguageModel *m_languages = nullptr;
 };

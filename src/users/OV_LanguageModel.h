@@ -12,5 +12,5 @@ public:
     explicit OV_LanguageModel(QObject *parent = nullptr);
 
     // The field ids of the columns, in column order.
-    QList<int> columnFields() const { return columns; }
+    const QList<int> &columnFields() const { return columns; }
 };
