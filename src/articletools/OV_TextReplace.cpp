@@ -14,22 +14,20 @@
 
 namespace {
 
+// The column's field in the registered definition; null when it has none.
+const OV_SqlField *textReplaceField(const OV_TableDef &def, const QString &column)
+{
+    for (const OV_SqlField &field : def.fields())
+        if (field.name() == column)
+            return &field;
+    return nullptr;
+}
+
 // The column's type in the registered definition; 0 when it has none.
 int textReplaceColumnType(const OV_TableDef &def, const QString &column)
 {
-    for (const OV_SqlField &field : def.fields())
-        if (field.name() == column)
-            return field.type();
-    return 0;
-}
-
-// The column's length in the registered definition; 0 when it has none.
-int textReplaceColumnLength(const OV_TableDef &def, const QString &column)
-{
-    for (const OV_SqlField &field : def.fields())
-        if (field.name() == column)
-            return qMax(0, field.length());
-    return 0;
+    const OV_SqlField *field = textReplaceField(def, column);
+    return field ? field->type() : 0;
 }
 
 // How the table's rows reach the client: the condition with one marker for
@@ -149,7 +147,9 @@ bool OV_TextReplace::replace(const QString &table, const QString &column, const 
     OV_TransactionScope scope(m_connection);
     QSqlQuery query(m_connection.database());
     // No text may grow past the column's length.
-    const int length = textReplaceColumnLength(OV_TableDefRegistry::value(table), column);
+    const OV_TableDef def = OV_TableDefRegistry::value(table);
+    const OV_SqlField *field = textReplaceField(def, column);
+    const int length = field ? qMax(0, field->length()) : 0;
     if (length > 0) {
         if (!query.prepare(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" AND ")
                            + dialect.charLength(replaced) + QStringLiteral(" > ") + QString::number(length))) {
