@@ -474,6 +474,9 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
     m_publication = OV_MediaPublication{assortmentId, channelId, runTime, {}};
     m_stopped = false;
     const int total = int(pending.size());
+    // An article with a file that did not reach the folder is not published,
+    // so the next run of changes offers it again.
+    QSet<QUuid> failedArticles;
     for (int done = 0; done < total; ++done) {
         if (m_progress && !m_progress(done, total)) {
             m_stopped = true;
@@ -487,6 +490,7 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
         const int result = copyMediaToFolder(row, target, runErrors);
         if (result == 0) {
             ++m_failedCount;
+            failedArticles.insert(row.value(Orvelo_Medien::FieldArticleId).toUuid());
             continue;
         }
         m_publication.articleIds.insert(row.value(Orvelo_Medien::FieldArticleId).toUuid());
@@ -497,6 +501,8 @@ bool OV_ImportMediaController::importMedia(const QUuid &assortmentId, const QStr
                                   row.value(Orvelo_Medien::FieldDokumentTyp).toString()});
         }
     }
+    for (const QUuid &article : std::as_const(failedArticles))
+        m_publication.articleIds.remove(article);
     if (m_progress && !m_stopped)
         m_progress(total, total);
     m_errors.append(runErrors);

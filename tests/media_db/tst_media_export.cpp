@@ -129,7 +129,8 @@ private Q_SLOTS:
         QCOMPARE(c->copiedMedia().size(), 4);
         QCOMPARE(c->errors().size(), 1);
         QVERIFY2(c->errors().first().contains(QStringLiteral("fehlt.jpg")), qPrintable(c->errors().first()));
-        QCOMPARE(publications(a1), 1);
+        // A1's missing file keeps A1 unpublished; B's file arrived.
+        QCOMPARE(publications(a1), 0);
         QCOMPARE(publications(base), 1);
         QCOMPARE(publications(deleted), 0);
 
@@ -139,6 +140,14 @@ private Q_SLOTS:
         QCOMPARE(again->copiedCount(), 0);
         QCOMPARE(again->failedCount(), 1);
         QCOMPARE(again->exportedSources().size(), 5);
+        QCOMPARE(publications(base), 1);
+        QCOMPARE(db.count(QStringLiteral("ArticlePublishState")), 1);
+
+        // Once the file is there, A1 is published.
+        file(QStringLiteral("fehlt.jpg"), "nachgeliefert");
+        auto complete = controller();
+        QVERIFY(complete->importMedia(assortment, target, false, channel));
+        QCOMPARE(complete->failedCount(), 0);
         QCOMPARE(publications(a1), 1);
         QCOMPARE(db.count(QStringLiteral("ArticlePublishState")), 2);
     }
@@ -179,9 +188,10 @@ private Q_SLOTS:
 
     void onlyChangedSinceThePublication()
     {
+        file(QStringLiteral("fehlt.jpg"), "nachgeliefert");
         auto first = controller();
         QVERIFY(first->importMedia(assortment, target, true, channel));
-        QCOMPARE(first->copiedCount(), 4);
+        QCOMPARE(first->copiedCount(), 5);
         QDir(target).removeRecursively();
         // Published after their last change: not selected again, except the
         // row changed since.
@@ -196,6 +206,19 @@ private Q_SLOTS:
         auto other = controller();
         QVERIFY(other->importMedia(assortment, target, true, QUuid::createUuid()));
         QCOMPARE(other->exportedSources().size(), 5);
+    }
+
+    // A run of changes offers an article again whose file did not arrive.
+    void failedArticleIsOfferedAgain()
+    {
+        auto first = controller();
+        QVERIFY(first->importMedia(assortment, target, true, channel));
+        QCOMPARE(first->failedCount(), 1);
+        auto second = controller();
+        QVERIFY(second->importMedia(assortment, target, true, channel));
+        QStringList sources = second->exportedSources();
+        sources.sort();
+        QCOMPARE(sources, (QStringList {"a.jpg", "fehlt.jpg", "orv00001b.jpg", "sub\\b.png"}));
     }
 };
 
