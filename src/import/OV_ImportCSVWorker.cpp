@@ -379,6 +379,7 @@ bool OV_ImportCSVWorker::buildJobRows(const QUuid &profileId, QList<OV_ImportCsv
             row.setSupplierId(blockSupplier);
             row.setAction(entry.value(E::FieldAction).toInt());
             row.setMappingId(csvworker::entryUuid(entry, E::FieldMappingId));
+            row.setMappingName(mappingName(row.mappingId()));
             row.setFileSize(file.size());
             row.setActive(!csvworker::entryFlag(entry, E::FieldInactive));
             row.setSequence(entry.value(E::FieldSequence).toInt());

@@ -54,6 +54,8 @@ IV_TEST_APPLICATION(QApplication)
 
 namespace {
 
+// The name of the fixture profile's CSV mapping.
+const QString kMappingName = QStringLiteral("Lieferant CSV");
 const QString kEanA = QStringLiteral("4006381333931");
 const QString kEanB = QStringLiteral("4012345000016");
 const QString kBadEan = QStringLiteral("4012345000024");
@@ -452,6 +454,9 @@ private Q_SLOTS:
         QCOMPARE(user.finalRows.size(), 4);
         QCOMPARE(user.finalRows.at(1).fileName(), QStringLiteral("a.csv"));
         QCOMPARE(user.finalRows.at(2).fileName(), QStringLiteral("b.csv"));
+        // The mapping's name from the load on, also for a row never run.
+        for (int row : {1, 2})
+            QCOMPARE(user.finalRows.at(row).mappingName(), kMappingName);
         QCOMPARE(user.finalRows.at(1).errors(), 1);
         QCOMPARE(user.finalRows.at(1).importErrors().size(), 1);
         QCOMPARE(user.finalRows.at(1).itemsProcessed(), 1);
