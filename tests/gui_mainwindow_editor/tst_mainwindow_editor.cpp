@@ -2270,6 +2270,18 @@ private Q_SLOTS:
         QTest::newRow("list: ticked and unticked again leaves the table")
             << col << QStringList{"L1|1|" + red} << QStringList{"tick:" + blue, "untick:" + blue} << true
             << QStringList{"L1|1|" + red};
+        QTest::newRow("free: a middle value deleted, the new value numbered after the highest")
+            << mat << QStringList{"L1|1|a", "L1|2|b", "L1|3|c"} << QStringList{"delete:b", "add:d"} << false
+            << QStringList{"L1|1|a", "L1|3|c", "L1|4|d"};
+        QTest::newRow("free: the last value deleted, the new value takes its number")
+            << mat << QStringList{"L1|1|a", "L1|2|b"} << QStringList{"delete:b", "add:c"} << false
+            << QStringList{"L1|1|a", "L1|2|c"};
+        QTest::newRow("list: a lower value unticked and ticked again, numbered after the highest")
+            << col << QStringList{"L1|1|" + red, "L1|2|" + blue} << QStringList{"untick:" + red, "tick:" + red} << true
+            << QStringList{"L1|2|" + blue, "L1|3|" + red};
+        QTest::newRow("list: numbered after a value outside the list")
+            << col << QStringList{"L1|1|" + red, "L1|7|frei ✎"} << QStringList{"untick:" + red, "tick:" + blue} << true
+            << QStringList{"L1|7|frei ✎", "L1|8|" + blue};
         QTest::newRow("list: a value outside the list stays")
             << col << QStringList{"L1|1|frei ✎", "L1|2|" + red} << QStringList{"untick:" + red} << true
             << QStringList{"L1|1|frei ✎"};
@@ -2563,17 +2575,21 @@ private Q_SLOTS:
 
     // The multivalent dialog writes all or nothing: a refused write undoes
     // the writes of the same OK before it (an insert before a refused
-    // update, an insert and an update before a refused delete), and says why.
+    // update, an insert and an update before a refused delete) and says
+    // why; the dialog stays open with its edits, and OK once the database
+    // takes the writes again stores them.
     void multivalentFailedWriteWritesNothing_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("condition"); // empty: every row of the kind
         QTest::addColumn<QString>("box");
         QTest::newRow("insert refused") << QStringLiteral("INSERT") << QStringLiteral("NEW.Value = 'neu ✓'")
                                         << QStringLiteral("Error|Error while insert into db:\n");
         QTest::newRow("update refused after an insert")
             << QStringLiteral("UPDATE") << QStringLiteral("NEW.Value = 'geändert'")
             << QStringLiteral("Error|Error while insert into db:\n");
+        QTest::newRow("delete refused after an insert and an update")
+            << QStringLiteral("DELETE") << QString() << QStringLiteral("Error|Error while delete from db:\n");
     }
     void multivalentFailedWriteWritesNothing()
     {
@@ -2589,27 +2605,52 @@ private Q_SLOTS:
         const QModelIndex row =
             showDictionaryAttribute(plain.at(11), ClassDictionary::code("MAT"), attributeId, stored);
         QVERIFY(row.isValid());
-        QCOMPARE(refuseInsertInto(QStringLiteral("AttributesValues"), condition, operation), QString());
-        const auto dropAgain = qScopeGuard([this] { QCOMPARE(dropInsertRefusal(), QString()); });
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const auto refuse = [&](bool on) {
+            if (condition.isEmpty())
+                return BackendFixture::refuseWrites(db, QStringLiteral("AttributesValues"), operation, on);
+            return on ? refuseInsertInto(QStringLiteral("AttributesValues"), condition, operation) : dropInsertRefusal();
+        };
+        QCOMPARE(refuse(true), QString());
+        bool refused = true;
+        const auto dropAgain = qScopeGuard([&] {
+            if (refused)
+                QCOMPARE(refuse(false), QString());
+        });
         QTreeView *tree = attributeTree();
         tree->selectionModel()->select(row.siblingAtColumn(languages.column), QItemSelectionModel::ClearAndSelect);
+        bool openAfterFailure = false;
+        QStringList storedWhileOpen;
         using Dialog = OV_MultivalentValuesDialog;
         DialogDriver<Dialog> driver({[](Dialog *dialog) {
-            auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
-            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("alt"), false),
-                                            QStringLiteral("geändert")));
-            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("weg"), false), QString()));
-            dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->click();
-            QVERIFY(table->model()->setData(multivalentRow(dialog, QString(), false), QStringLiteral("neu ✓")));
-            dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
-        }});
+                                         auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+                                         QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("alt"), false),
+                                                                         QStringLiteral("geändert")));
+                                         QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("weg"), false),
+                                                                         QString()));
+                                         dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->click();
+                                         QVERIFY(table->model()->setData(multivalentRow(dialog, QString(), false),
+                                                                         QStringLiteral("neu ✓")));
+                                         dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
+                                     },
+                                     [&](Dialog *dialog) {
+                                         openAfterFailure = dialog->isVisible();
+                                         storedWhileOpen = storedValueLines(attributeId);
+                                         QCOMPARE(refuse(false), QString());
+                                         refused = false;
+                                         dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
+                                     }});
         EditorHostAnswers answering({});
         emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
                                                         OV_Actions::InsertMultivalentValues, tree);
         QCOMPARE(driver.shown, 1);
         QCOMPARE(answering.boxes.size(), 1);
         QVERIFY2(answering.boxes.first().startsWith(box), qPrintable(answering.boxes.first()));
-        QCOMPARE(storedValueLines(attributeId), stored);
+        QVERIFY(openAfterFailure);
+        QCOMPARE(storedWhileOpen, stored);
+        // The cleared value's number is free again for the new one.
+        QCOMPARE(storedValueLines(attributeId),
+                 languages.apply({QStringLiteral("L1|1|geändert"), QStringLiteral("L1|2|neu ✓")}));
     }
 
     // In an assortment other than the pool (shown with the pool first: base
