@@ -1822,6 +1822,19 @@ private:
         return false;
     }
 
+    // The same for the row of the article.
+    static bool tickInDialog(insertDeleteEntriesDialog *dialog, const QUuid &article, bool on)
+    {
+        auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("tvArticles"));
+        QAbstractItemModel *model = tree ? tree->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(OV_ArticleListItem::FieldId).toUuid() == article)
+                return model->setData(index, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        }
+        return false;
+    }
+
     static QStringList tickedInDialog(insertDeleteEntriesDialog *dialog)
     {
         auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("tvArticles"));
@@ -1840,31 +1853,45 @@ private Q_SLOTS:
     // from a double click: after Init the existing entries are ticked;
     // ticking adds an entry with the EAN (components with quantity 1),
     // unticking removes it, a product already listed or with the current
-    // product's EAN adds nothing; nothing ticked on an empty list is refused.
+    // product's EAN adds nothing, two ticked products of one EAN add one
+    // entry; entries of products not offered stay; nothing ticked on an
+    // empty list is refused.
     void insertDeleteEntriesSetsList_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<bool>("doubleClick");
         QTest::addColumn<int>("product");
         QTest::addColumn<QList<int>>("initial");
-        QTest::addColumn<int>("sameEan"); // article given the product's EAN, -1 none
+        // {article} given the product's EAN, {article, other} the other's EAN
+        QTest::addColumn<QList<int>>("sameEan");
+        // Stored entries of EANs no article has.
+        QTest::addColumn<QStringList>("foreign");
         QTest::addColumn<QList<int>>("tick");
         QTest::addColumn<QList<int>>("untick");
         QTest::addColumn<QList<int>>("expected");
         QTest::addColumn<bool>("saved");
         using L = QList<int>;
         QTest::newRow("components: ticked products added with quantity 1")
-            << QStringLiteral("Komponenten") << false << 0 << L{} << -1 << L{1, 2} << L{} << L{1, 2} << true;
+            << QStringLiteral("Komponenten") << false << 0 << L{} << L{} << QStringList() << L{1, 2} << L{} << L{1, 2} << true;
         QTest::newRow("accessories by double click: unticked entry removed")
-            << QStringLiteral("ZubehoerEAN") << true << 3 << L{4, 5} << -1 << L{} << L{4} << L{5} << true;
+            << QStringLiteral("ZubehoerEAN") << true << 3 << L{4, 5} << L{} << QStringList() << L{} << L{4} << L{5} << true;
         QTest::newRow("cross selling: listed product adds no second entry")
-            << QStringLiteral("CrossSelling") << false << 6 << L{7} << -1 << L{7, 8} << L{} << L{7, 8} << true;
+            << QStringLiteral("CrossSelling") << false << 6 << L{7} << L{} << QStringList() << L{7, 8} << L{} << L{7, 8} << true;
         QTest::newRow("main article: all unticked after Init removes every entry")
-            << QStringLiteral("HauptArtikel") << true << 9 << L{1, 2} << -1 << L{} << L{1, 2} << L{} << true;
+            << QStringLiteral("HauptArtikel") << true << 9 << L{1, 2} << L{} << QStringList() << L{} << L{1, 2} << L{} << true;
         QTest::newRow("components: a product with the own EAN is skipped")
-            << QStringLiteral("Komponenten") << false << 10 << L{} << 11 << L{11, 4} << L{} << L{4} << true;
+            << QStringLiteral("Komponenten") << false << 10 << L{} << L{11} << QStringList() << L{11, 4} << L{} << L{4} << true;
+        QTest::newRow("components: two ticked products of one EAN add one entry")
+            << QStringLiteral("Komponenten") << false << 0 << L{} << L{2, 1} << QStringList() << L{1, 2} << L{} << L{1}
+            << true;
+        QTest::newRow("accessories: entries of products not offered stay")
+            << QStringLiteral("ZubehoerEAN") << false << 3 << L{4} << L{} << QStringList{"0000000000017", "0000000000024"}
+            << L{5} << L{} << L{4, 5} << true;
+        QTest::newRow("components: unticking one keeps the entries not offered")
+            << QStringLiteral("Komponenten") << true << 6 << L{7, 8} << L{} << QStringList{"0000000000031"} << L{}
+            << L{7} << L{8} << true;
         QTest::newRow("nothing ticked on an empty list: refused")
-            << QStringLiteral("Komponenten") << true << 8 << L{} << -1 << L{} << L{} << L{} << false;
+            << QStringLiteral("Komponenten") << true << 8 << L{} << L{} << QStringList() << L{} << L{} << L{} << false;
     }
     void insertDeleteEntriesSetsList()
     {
@@ -1872,7 +1899,8 @@ private Q_SLOTS:
         QFETCH(bool, doubleClick);
         QFETCH(int, product);
         QFETCH(QList<int>, initial);
-        QFETCH(int, sameEan);
+        QFETCH(QList<int>, sameEan);
+        QFETCH(QStringList, foreign);
         QFETCH(QList<int>, tick);
         QFETCH(QList<int>, untick);
         QFETCH(QList<int>, expected);
@@ -1885,20 +1913,31 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
                                       {productId.toRfc4122(), eanTypeOf(list)}),
                  QString());
+        QStringList initialEans;
         for (int position : initial)
+            initialEans << eanOf(plain.at(position));
+        for (const QString &ean : initialEans + foreign)
             QCOMPARE(BackendFixture::exec(
                          db, QStringLiteral("INSERT INTO EANList (ArticleId, EANType, EAN, Anzahl) VALUES (?, ?, ?, ?)"),
-                         {productId.toRfc4122(), eanTypeOf(list), eanOf(plain.at(position)), 3}),
+                         {productId.toRfc4122(), eanTypeOf(list), ean, 3}),
                      QString());
+        initialEans.sort();
         QHash<int, QString> eans;
         for (int i = 0; i < plain.size(); ++i)
             eans.insert(i, eanOf(plain.at(i)));
-        if (sameEan >= 0) {
+        if (!sameEan.isEmpty()) {
+            const QString given = sameEan.size() > 1 ? eans.value(sameEan.at(1)) : productEan;
             QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
-                                          {productEan, plain.at(sameEan).toRfc4122()}),
+                                          {given, plain.at(sameEan.first()).toRfc4122()}),
                      QString());
-            eans.insert(sameEan, productEan);
+            eans.insert(sameEan.first(), given);
         }
+        const auto restoreEan = qScopeGuard([&] {
+            if (!sameEan.isEmpty())
+                QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
+                                              {eanOf(plain.at(sameEan.first())), plain.at(sameEan.first()).toRfc4122()}),
+                         QString());
+        });
         window->reloadArticleList();
         QVERIFY(showArticle(productId));
 
@@ -1913,10 +1952,10 @@ private Q_SLOTS:
         Driver driver({[&](insertDeleteEntriesDialog *dialog) {
                            initiallyTicked = tickedInDialog(dialog);
                            for (int position : tick)
-                               if (!tickInDialog(dialog, eans.value(position), true))
+                               if (!tickInDialog(dialog, plain.at(position), true))
                                    missing << eans.value(position);
                            for (int position : untick)
-                               if (!tickInDialog(dialog, eans.value(position), false))
+                               if (!tickInDialog(dialog, plain.at(position), false))
                                    missing << eans.value(position);
                        },
                        press("save_btn"), press("cancel_btn")});
@@ -1932,16 +1971,14 @@ private Q_SLOTS:
         QCOMPARE(driver.shown, 1);
         QCOMPARE(driver.titles, QStringList{QStringLiteral("Orvelo® Itemvault - Insert/Delete %1").arg(list)});
         QCOMPARE(missing, QStringList());
-        QStringList initialEans;
-        for (int position : initial)
-            initialEans << eans.value(position);
-        initialEans.sort();
         QCOMPARE(initiallyTicked, initialEans);
         QCOMPARE(answering.boxes,
                  QStringList{saved ? QStringLiteral("Success Saving %1|Adding/Deleting %1 to article %2 succeeded.")
                                          .arg(list, productEan)
                                    : QStringLiteral("Insert/Delete Entries|Please select at least one product.")});
         QStringList wanted;
+        for (const QString &ean : std::as_const(foreign))
+            wanted << (list == QLatin1String("Komponenten") ? ean + QStringLiteral(" x 3") : ean);
         for (int position : expected) {
             QString line = eans.value(position);
             if (list == QLatin1String("Komponenten"))
@@ -1950,10 +1987,6 @@ private Q_SLOTS:
         }
         wanted.sort();
         QCOMPARE(storedEntries(productId, list), wanted);
-        if (sameEan >= 0)
-            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
-                                          {eanOf(plain.at(sameEan)), plain.at(sameEan).toRfc4122()}),
-                     QString());
     }
 
     // A second Save in the same run starts from what the first one wrote:

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -108,6 +109,7 @@ void insertDeleteEntriesDialog::markExistingEntries()
     m_entriesMarked = false;
     if (m_listNo < 0 || !m_product || m_proxy->rowCount() == 0)
         return;
+    const auto remember = qScopeGuard([this] { m_tickedBefore = tickedIds(); });
     QModelIndexList found;
     for (const OrveloItem &entry : m_product->list(m_listNo)) {
         const QString ean = entry.value(insertDeleteEan).toString();
@@ -137,6 +139,12 @@ void insertDeleteEntriesDialog::on_tbSearch_textChanged(const QString &text)
     m_proxy->setAllowedIds(m_allowedIds);
     m_proxy->setMatchArticleIds(m_isPool);
     ui->tvArticles->setModel(m_proxy);
+}
+
+QSet<QUuid> insertDeleteEntriesDialog::tickedIds() const
+{
+    const QList<QUuid> ids = m_proxy->checkedArticleIds();
+    return QSet<QUuid>(ids.cbegin(), ids.cend());
 }
 
 bool insertDeleteEntriesDialog::listHasEan(const QList<OrveloItem> &entries, const QString &ean)
@@ -170,6 +178,11 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
     if (m_listNo < 0 || !m_product)
         return;
     const QList<QUuid> ticked = m_proxy->checkedArticleIds();
+    // The EANs of the products unticked since Init or the last Save.
+    QSet<QString> untickedEans;
+    for (const QUuid &id : std::as_const(m_tickedBefore))
+        if (!ticked.contains(id))
+            untickedEans.insert(eanOf(id));
     if (ticked.isEmpty() && !m_entriesMarked) {
         QMessageBox::critical(this, tr("Insert/Delete Entries"), tr("Please select at least one product."));
         return;
@@ -183,7 +196,8 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
         if (!entry || id.isNull())
             continue;
         const QString ean = eanOf(id);
-        if (ean.isNull() || ean == ownEan || listHasEan(oldList, ean))
+        // Two ticked articles of one EAN add one entry.
+        if (ean.isNull() || ean == ownEan || listHasEan(m_product->list(m_listNo), ean))
             continue;
         entry->setValue(insertDeleteEan, ean);
         if (components)
@@ -194,8 +208,9 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
     }
     if (!oldList.isEmpty()) {
         for (OrveloItem *entry : m_product->children(m_listNo)) {
+            // Entries of products not offered, or not ticked by Init, stay.
             const QString ean = entry->value(insertDeleteEan).toString();
-            if (ean.isEmpty() || tickedProductsHaveEan(ticked, ean))
+            if (ean.isEmpty() || !untickedEans.contains(ean) || tickedProductsHaveEan(ticked, ean))
                 continue;
             entry->setDeleted(true);
             entry->setState(OrveloItem::StateRemove, false);
@@ -212,6 +227,7 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
     stored.setDynamicLists({});
     if (Orvelo_Artikel *reloaded = m_cache->loadArticle(stored))
         m_product.reset(reloaded);
+    m_tickedBefore = tickedIds();
     QMessageBox::information(this, tr("Success Saving %1").arg(m_listName),
                              tr("Adding/Deleting %1 to article %2 succeeded.").arg(m_listName, ownEan));
 }
