@@ -8,6 +8,7 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "gui/articlelist/OV_AssortmentDelegate.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include "ui_insertDeleteEntriesDialog.h"
 
@@ -175,6 +176,9 @@ bool insertDeleteEntriesDialog::tickedProductsHaveEan(const QList<QUuid> &ticked
 
 void insertDeleteEntriesDialog::on_save_btn_clicked()
 {
+    // The rights may have changed since the dialog opened.
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
+        return;
     if (m_listNo < 0 || !m_product)
         return;
     const QList<QUuid> ticked = m_proxy->checkedArticleIds();
