@@ -52,6 +52,7 @@
 #include "db/tables/OV_ClassSystemPropertiesXValues.h"
 #include "db/tables/OV_ClassSystemProperty_Db_Object.h"
 
+#include "EditorTestSupport.h"
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
@@ -2763,6 +2765,161 @@ private Q_SLOTS:
         QStringList wanted{firstBase + QStringLiteral(" x 1"), secondBase + QStringLiteral(" x 1")};
         wanted.sort();
         QCOMPARE(storedEntries(product.id, QStringLiteral("Komponenten")), wanted);
+    }
+
+private:
+    // Shows the window with the editor page of the view current; the
+    // returned guard hides it again.
+    auto showEditorPageOf(QWidget *view)
+    {
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(view))
+                tabs->setCurrentIndex(i);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning() << "main window not exposed";
+        return qScopeGuard([this] { window->hide(); });
+    }
+
+    // A real double click on the view's cell.
+    static void doubleClickCell(QAbstractItemView *view, const QModelIndex &index)
+    {
+        view->scrollTo(index);
+        const QPoint centre = view->visualRect(index).center();
+        // A click, then the second press of the double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    // With IV_SCREENSHOT_DIR set the widget is saved there under the name.
+    static void screenshotWhenAsked(QWidget *widget, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("IV_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        if (!widget->grab().save(QDir(dir).filePath(name)))
+            qWarning() << "screenshot not saved:" << name;
+    }
+
+private Q_SLOTS:
+    // In the window's own editor: the reference lists' context menu offers
+    // "Insert/Delete Entry" and a real double click on a row opens the
+    // dialog (the components only from their first column).
+    void referenceListsFromEditorWindow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("column"); // -1: the context menu's list action
+        QTest::addColumn<int>("shown");
+        QTest::newRow("components: list action") << QStringLiteral("Komponenten") << -1 << 1;
+        QTest::newRow("main article: list action") << QStringLiteral("HauptArtikel") << -1 << 1;
+        QTest::newRow("components: double click in the first column") << QStringLiteral("Komponenten") << 0 << 1;
+        QTest::newRow("components: double click in another column") << QStringLiteral("Komponenten") << 1 << 0;
+        QTest::newRow("accessories: double click") << QStringLiteral("ZubehoerEAN") << 0 << 1;
+        QTest::newRow("cross selling: double click") << QStringLiteral("CrossSelling") << 0 << 1;
+    }
+    void referenceListsFromEditorWindow()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, column);
+        QFETCH(int, shown);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const QUuid productId = plain.at(2);
+        const QString listed = eanOf(plain.at(3));
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {productId.toRfc4122(), eanTypeOf(list)}),
+                 QString());
+        QCOMPARE(BackendFixture::exec(
+                     db, QStringLiteral("INSERT INTO EANList (ArticleId, EANType, EAN, Anzahl) VALUES (?, ?, ?, ?)"),
+                     {productId.toRfc4122(), eanTypeOf(list), listed, 1}),
+                 QString());
+        window->reloadArticleList();
+        QVERIFY(showArticle(productId));
+        OV_TableView *view = tableFor(list);
+        QVERIFY2(view, qPrintable(list));
+        const auto hide = showEditorPageOf(view);
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+
+        QStringList ticked;
+        DialogDriver<insertDeleteEntriesDialog> driver({[&](insertDeleteEntriesDialog *dialog) {
+            ticked = tickedInDialog(dialog);
+            if (list == QLatin1String("Komponenten"))
+                screenshotWhenAsked(dialog, QStringLiteral("list-entries.png"));
+            dialog->reject();
+        }});
+        EditorHostAnswers answering({});
+        if (column < 0) {
+            const QStringList offered = editorChooseFromContextMenu(view, QStringLiteral("Insert/Delete Entry"));
+            QVERIFY2(offered.contains(QStringLiteral("Insert/Delete Entry")), qPrintable(offered.join(QLatin1Char(','))));
+        } else {
+            QVERIFY(column < view->model()->columnCount());
+            doubleClickCell(view, view->model()->index(0, column));
+        }
+        QCOMPARE(answering.boxes, QStringList());
+        QCOMPARE(driver.shown, shown);
+        if (shown) {
+            QCOMPARE(driver.titles, QStringList{QStringLiteral("Orvelo® Itemvault - Insert/Delete %1").arg(list)});
+            QCOMPARE(ticked, QStringList{listed});
+        }
+    }
+
+    // In the window's own editor: the attribute tree's context menu offers
+    // "Insert multivalent values", and a real double click on the language
+    // cell of an attribute with several values opens them.
+    void multivalentValuesFromEditorWindow_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("list action") << false;
+        QTest::newRow("double click") << true;
+    }
+    void multivalentValuesFromEditorWindow()
+    {
+        QFETCH(bool, doubleClick);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const QUuid attributeId = QUuid::createUuid();
+        const QString property = ClassDictionary::code("MAT");
+        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId,
+                                                        languages.apply({"L1|1|Holz", "L1|2|Glas 🪟", "L2|1|wood"}));
+        QVERIFY(row.isValid());
+        QTreeView *tree = attributeTree();
+        const auto hide = showEditorPageOf(tree);
+        const QModelIndex cell = row.siblingAtColumn(languages.column);
+        tree->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+
+        QStringList labels;
+        QStringList values;
+        using Dialog = OV_MultivalentValuesDialog;
+        DialogDriver<Dialog> driver({[&](Dialog *dialog) {
+            labels << dialog->findChild<QLabel *>(QStringLiteral("label_AttCode"))->text()
+                   << dialog->findChild<QLabel *>(QStringLiteral("label_Language"))->text();
+            QAbstractItemModel *model = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"))->model();
+            for (int i = 0; i < model->rowCount(); ++i)
+                values << model->index(i, 0).data().toString();
+            values.sort();
+            screenshotWhenAsked(dialog, QStringLiteral("multivalent-values.png"));
+            dialog->reject();
+        }});
+        EditorHostAnswers answering({});
+        if (doubleClick) {
+            doubleClickCell(tree, cell);
+        } else {
+            const QStringList offered = editorChooseFromContextMenu(tree, QStringLiteral("Insert multivalent values"));
+            QVERIFY2(offered.contains(QStringLiteral("Insert multivalent values")),
+                     qPrintable(offered.join(QLatin1Char(','))));
+        }
+        QCOMPARE(answering.boxes, QStringList());
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(driver.titles, QStringList{QStringLiteral("Orvelo® Itemvault - Multivalent values")});
+        QCOMPARE(labels.size(), 2);
+        QVERIFY2(labels.first().startsWith(property + QStringLiteral(" - ")), qPrintable(labels.first()));
+        QCOMPARE(labels.last(), languages.first);
+        QCOMPARE(values, (QStringList{QStringLiteral("Glas 🪟"), QStringLiteral("Holz")}));
     }
 };
 
