@@ -183,9 +183,10 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
         return;
     const QList<QUuid> ticked = m_proxy->checkedArticleIds();
     // The EANs of the products unticked since Init or the last Save.
+    const QSet<QUuid> tickedNow(ticked.cbegin(), ticked.cend());
     QSet<QString> untickedEans;
     for (const QUuid &id : std::as_const(m_tickedBefore))
-        if (!ticked.contains(id))
+        if (!tickedNow.contains(id))
             untickedEans.insert(eanOf(id));
     if (ticked.isEmpty() && !m_entriesMarked) {
         QMessageBox::critical(this, tr("Insert/Delete Entries"), tr("Please select at least one product."));
