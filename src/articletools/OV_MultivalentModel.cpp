@@ -40,9 +40,9 @@ void OV_MultivalentModel::setupColumns()
     endResetModel();
 }
 
-void OV_MultivalentModel::setEntries(const QList<OV_MultivalentEntry> &entries, int highestSequence)
+void OV_MultivalentModel::setEntries(const QList<OV_MultivalentEntry> &entries, int hiddenSequence)
 {
-    m_sequence = highestSequence;
+    m_hiddenSequence = hiddenSequence;
     m_added.clear();
     m_changed.clear();
     m_deleted.clear();
@@ -63,7 +63,6 @@ void OV_MultivalentModel::removeEntry(int row)
     beginResetModel();
     dropRecord(rows.at(row).record());
     rows.removeAt(row);
-    --m_sequence;
     endResetModel();
 }
 
@@ -74,13 +73,23 @@ void OV_MultivalentModel::dropRecord(const OrveloItem &record)
         m_deleted.append(record);
 }
 
+int OV_MultivalentModel::highestSequence() const
+{
+    // Ticked rows hold the values that stay after OK.
+    const int sequenceField = valueFieldId("Sequence");
+    int highest = m_hiddenSequence;
+    for (const OV_MultivalentEntry &entry : rows)
+        if (entry.ticked())
+            highest = qMax(highest, entry.record().value(sequenceField).toInt());
+    return highest;
+}
+
 OrveloItem OV_MultivalentModel::newValueRecord(const QString &value)
 {
     OrveloItem record(multivalentValueDef);
-    ++m_sequence;
     record.setValue(valueFieldId("Id"), QUuid::createUuid());
     record.setValue(valueFieldId("InternalAttrId"), m_attributeId);
-    record.setValue(valueFieldId("Sequence"), m_sequence);
+    record.setValue(valueFieldId("Sequence"), highestSequence() + 1);
     record.setValue(valueFieldId("Language"), m_language);
     record.setValue(valueFieldId("Value"), value);
     record.setState(OrveloItem::StateNew, false);
@@ -156,7 +165,6 @@ bool OV_MultivalentModel::setCheckState(int row, const QVariant &value)
         return true;
     }
     if (state == Qt::Unchecked && entry->ticked()) {
-        --m_sequence;
         dropRecord(entry->record());
         entry->setTicked(false);
         return true;

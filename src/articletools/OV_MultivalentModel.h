@@ -35,9 +35,10 @@ public:
     bool valueListMode() const { return m_valueListMode; }
     // The columns of the mode.
     void setupColumns();
-    // Replaces the rows (a model reset); numbering goes on after
-    // highestSequence. The record lists start empty.
-    void setEntries(const QList<OV_MultivalentEntry> &entries, int highestSequence);
+    // Replaces the rows (a model reset). hiddenSequence: the highest
+    // number among the stored values that no row shows. The record lists
+    // start empty.
+    void setEntries(const QList<OV_MultivalentEntry> &entries, int hiddenSequence);
     void appendEmptyEntry();
     // The row's record is deleted on OK; the row leaves the table.
     void removeEntry(int row);
@@ -51,8 +52,9 @@ public:
 
 private:
     // A new record (state new) of this attribute and language holding the
-    // value, numbered with the next sequence number.
+    // value, numbered one above the highest number still in use.
     OrveloItem newValueRecord(const QString &value);
+    int highestSequence() const;
     // The record goes to the deleted records when it was ever given an id.
     void dropRecord(const OrveloItem &record);
     bool setCheckState(int row, const QVariant &value);
@@ -62,7 +64,7 @@ private:
     bool m_valueListMode = false;
     QString m_language;
     QUuid m_attributeId;
-    int m_sequence = 0;
+    int m_hiddenSequence = 0;
     QList<OrveloItem> m_added;
     QList<OrveloItem> m_deleted;
     QList<OrveloItem> m_changed;

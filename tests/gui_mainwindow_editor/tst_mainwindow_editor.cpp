@@ -52,6 +52,7 @@
 #include "db/tables/OV_ClassSystemPropertiesXValues.h"
 #include "db/tables/OV_ClassSystemProperty_Db_Object.h"
 
+#include "EditorTestSupport.h"
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
@@ -1822,6 +1824,19 @@ private:
         return false;
     }
 
+    // The same for the row of the article.
+    static bool tickInDialog(insertDeleteEntriesDialog *dialog, const QUuid &article, bool on)
+    {
+        auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("tvArticles"));
+        QAbstractItemModel *model = tree ? tree->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(OV_ArticleListItem::FieldId).toUuid() == article)
+                return model->setData(index, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        }
+        return false;
+    }
+
     static QStringList tickedInDialog(insertDeleteEntriesDialog *dialog)
     {
         auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("tvArticles"));
@@ -1840,31 +1855,45 @@ private Q_SLOTS:
     // from a double click: after Init the existing entries are ticked;
     // ticking adds an entry with the EAN (components with quantity 1),
     // unticking removes it, a product already listed or with the current
-    // product's EAN adds nothing; nothing ticked on an empty list is refused.
+    // product's EAN adds nothing, two ticked products of one EAN add one
+    // entry; entries of products not offered stay; nothing ticked on an
+    // empty list is refused.
     void insertDeleteEntriesSetsList_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<bool>("doubleClick");
         QTest::addColumn<int>("product");
         QTest::addColumn<QList<int>>("initial");
-        QTest::addColumn<int>("sameEan"); // article given the product's EAN, -1 none
+        // {article} given the product's EAN, {article, other} the other's EAN
+        QTest::addColumn<QList<int>>("sameEan");
+        // Stored entries of EANs no article has.
+        QTest::addColumn<QStringList>("foreign");
         QTest::addColumn<QList<int>>("tick");
         QTest::addColumn<QList<int>>("untick");
         QTest::addColumn<QList<int>>("expected");
         QTest::addColumn<bool>("saved");
         using L = QList<int>;
         QTest::newRow("components: ticked products added with quantity 1")
-            << QStringLiteral("Komponenten") << false << 0 << L{} << -1 << L{1, 2} << L{} << L{1, 2} << true;
+            << QStringLiteral("Komponenten") << false << 0 << L{} << L{} << QStringList() << L{1, 2} << L{} << L{1, 2} << true;
         QTest::newRow("accessories by double click: unticked entry removed")
-            << QStringLiteral("ZubehoerEAN") << true << 3 << L{4, 5} << -1 << L{} << L{4} << L{5} << true;
+            << QStringLiteral("ZubehoerEAN") << true << 3 << L{4, 5} << L{} << QStringList() << L{} << L{4} << L{5} << true;
         QTest::newRow("cross selling: listed product adds no second entry")
-            << QStringLiteral("CrossSelling") << false << 6 << L{7} << -1 << L{7, 8} << L{} << L{7, 8} << true;
+            << QStringLiteral("CrossSelling") << false << 6 << L{7} << L{} << QStringList() << L{7, 8} << L{} << L{7, 8} << true;
         QTest::newRow("main article: all unticked after Init removes every entry")
-            << QStringLiteral("HauptArtikel") << true << 9 << L{1, 2} << -1 << L{} << L{1, 2} << L{} << true;
+            << QStringLiteral("HauptArtikel") << true << 9 << L{1, 2} << L{} << QStringList() << L{} << L{1, 2} << L{} << true;
         QTest::newRow("components: a product with the own EAN is skipped")
-            << QStringLiteral("Komponenten") << false << 10 << L{} << 11 << L{11, 4} << L{} << L{4} << true;
+            << QStringLiteral("Komponenten") << false << 10 << L{} << L{11} << QStringList() << L{11, 4} << L{} << L{4} << true;
+        QTest::newRow("components: two ticked products of one EAN add one entry")
+            << QStringLiteral("Komponenten") << false << 0 << L{} << L{2, 1} << QStringList() << L{1, 2} << L{} << L{1}
+            << true;
+        QTest::newRow("accessories: entries of products not offered stay")
+            << QStringLiteral("ZubehoerEAN") << false << 3 << L{4} << L{} << QStringList{"0000000000017", "0000000000024"}
+            << L{5} << L{} << L{4, 5} << true;
+        QTest::newRow("components: unticking one keeps the entries not offered")
+            << QStringLiteral("Komponenten") << true << 6 << L{7, 8} << L{} << QStringList{"0000000000031"} << L{}
+            << L{7} << L{8} << true;
         QTest::newRow("nothing ticked on an empty list: refused")
-            << QStringLiteral("Komponenten") << true << 8 << L{} << -1 << L{} << L{} << L{} << false;
+            << QStringLiteral("Komponenten") << true << 8 << L{} << L{} << QStringList() << L{} << L{} << L{} << false;
     }
     void insertDeleteEntriesSetsList()
     {
@@ -1872,7 +1901,8 @@ private Q_SLOTS:
         QFETCH(bool, doubleClick);
         QFETCH(int, product);
         QFETCH(QList<int>, initial);
-        QFETCH(int, sameEan);
+        QFETCH(QList<int>, sameEan);
+        QFETCH(QStringList, foreign);
         QFETCH(QList<int>, tick);
         QFETCH(QList<int>, untick);
         QFETCH(QList<int>, expected);
@@ -1885,20 +1915,31 @@ private Q_SLOTS:
         QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
                                       {productId.toRfc4122(), eanTypeOf(list)}),
                  QString());
+        QStringList initialEans;
         for (int position : initial)
+            initialEans << eanOf(plain.at(position));
+        for (const QString &ean : initialEans + foreign)
             QCOMPARE(BackendFixture::exec(
                          db, QStringLiteral("INSERT INTO EANList (ArticleId, EANType, EAN, Anzahl) VALUES (?, ?, ?, ?)"),
-                         {productId.toRfc4122(), eanTypeOf(list), eanOf(plain.at(position)), 3}),
+                         {productId.toRfc4122(), eanTypeOf(list), ean, 3}),
                      QString());
+        initialEans.sort();
         QHash<int, QString> eans;
         for (int i = 0; i < plain.size(); ++i)
             eans.insert(i, eanOf(plain.at(i)));
-        if (sameEan >= 0) {
+        if (!sameEan.isEmpty()) {
+            const QString given = sameEan.size() > 1 ? eans.value(sameEan.at(1)) : productEan;
             QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
-                                          {productEan, plain.at(sameEan).toRfc4122()}),
+                                          {given, plain.at(sameEan.first()).toRfc4122()}),
                      QString());
-            eans.insert(sameEan, productEan);
+            eans.insert(sameEan.first(), given);
         }
+        const auto restoreEan = qScopeGuard([&] {
+            if (!sameEan.isEmpty())
+                QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
+                                              {eanOf(plain.at(sameEan.first())), plain.at(sameEan.first()).toRfc4122()}),
+                         QString());
+        });
         window->reloadArticleList();
         QVERIFY(showArticle(productId));
 
@@ -1913,10 +1954,10 @@ private Q_SLOTS:
         Driver driver({[&](insertDeleteEntriesDialog *dialog) {
                            initiallyTicked = tickedInDialog(dialog);
                            for (int position : tick)
-                               if (!tickInDialog(dialog, eans.value(position), true))
+                               if (!tickInDialog(dialog, plain.at(position), true))
                                    missing << eans.value(position);
                            for (int position : untick)
-                               if (!tickInDialog(dialog, eans.value(position), false))
+                               if (!tickInDialog(dialog, plain.at(position), false))
                                    missing << eans.value(position);
                        },
                        press("save_btn"), press("cancel_btn")});
@@ -1932,16 +1973,14 @@ private Q_SLOTS:
         QCOMPARE(driver.shown, 1);
         QCOMPARE(driver.titles, QStringList{QStringLiteral("Orvelo® Itemvault - Insert/Delete %1").arg(list)});
         QCOMPARE(missing, QStringList());
-        QStringList initialEans;
-        for (int position : initial)
-            initialEans << eans.value(position);
-        initialEans.sort();
         QCOMPARE(initiallyTicked, initialEans);
         QCOMPARE(answering.boxes,
                  QStringList{saved ? QStringLiteral("Success Saving %1|Adding/Deleting %1 to article %2 succeeded.")
                                          .arg(list, productEan)
                                    : QStringLiteral("Insert/Delete Entries|Please select at least one product.")});
         QStringList wanted;
+        for (const QString &ean : std::as_const(foreign))
+            wanted << (list == QLatin1String("Komponenten") ? ean + QStringLiteral(" x 3") : ean);
         for (int position : expected) {
             QString line = eans.value(position);
             if (list == QLatin1String("Komponenten"))
@@ -1950,10 +1989,6 @@ private Q_SLOTS:
         }
         wanted.sort();
         QCOMPARE(storedEntries(productId, list), wanted);
-        if (sameEan >= 0)
-            QCOMPARE(BackendFixture::exec(db, QStringLiteral("UPDATE Article SET EAN = ? WHERE Id = ?"),
-                                          {eanOf(plain.at(sameEan)), plain.at(sameEan).toRfc4122()}),
-                     QString());
     }
 
     // A second Save in the same run starts from what the first one wrote:
@@ -2270,6 +2305,18 @@ private Q_SLOTS:
         QTest::newRow("list: ticked and unticked again leaves the table")
             << col << QStringList{"L1|1|" + red} << QStringList{"tick:" + blue, "untick:" + blue} << true
             << QStringList{"L1|1|" + red};
+        QTest::newRow("free: a middle value deleted, the new value numbered after the highest")
+            << mat << QStringList{"L1|1|a", "L1|2|b", "L1|3|c"} << QStringList{"delete:b", "add:d"} << false
+            << QStringList{"L1|1|a", "L1|3|c", "L1|4|d"};
+        QTest::newRow("free: the last value deleted, the new value takes its number")
+            << mat << QStringList{"L1|1|a", "L1|2|b"} << QStringList{"delete:b", "add:c"} << false
+            << QStringList{"L1|1|a", "L1|2|c"};
+        QTest::newRow("list: a lower value unticked and ticked again, numbered after the highest")
+            << col << QStringList{"L1|1|" + red, "L1|2|" + blue} << QStringList{"untick:" + red, "tick:" + red} << true
+            << QStringList{"L1|2|" + blue, "L1|3|" + red};
+        QTest::newRow("list: numbered after a value outside the list")
+            << col << QStringList{"L1|1|" + red, "L1|7|frei ✎"} << QStringList{"untick:" + red, "tick:" + blue} << true
+            << QStringList{"L1|7|frei ✎", "L1|8|" + blue};
         QTest::newRow("list: a value outside the list stays")
             << col << QStringList{"L1|1|frei ✎", "L1|2|" + red} << QStringList{"untick:" + red} << true
             << QStringList{"L1|1|frei ✎"};
@@ -2563,17 +2610,21 @@ private Q_SLOTS:
 
     // The multivalent dialog writes all or nothing: a refused write undoes
     // the writes of the same OK before it (an insert before a refused
-    // update, an insert and an update before a refused delete), and says why.
+    // update, an insert and an update before a refused delete) and says
+    // why; the dialog stays open with its edits, and OK once the database
+    // takes the writes again stores them.
     void multivalentFailedWriteWritesNothing_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("condition"); // empty: every row of the kind
         QTest::addColumn<QString>("box");
         QTest::newRow("insert refused") << QStringLiteral("INSERT") << QStringLiteral("NEW.Value = 'neu ✓'")
                                         << QStringLiteral("Error|Error while insert into db:\n");
         QTest::newRow("update refused after an insert")
             << QStringLiteral("UPDATE") << QStringLiteral("NEW.Value = 'geändert'")
             << QStringLiteral("Error|Error while insert into db:\n");
+        QTest::newRow("delete refused after an insert and an update")
+            << QStringLiteral("DELETE") << QString() << QStringLiteral("Error|Error while delete from db:\n");
     }
     void multivalentFailedWriteWritesNothing()
     {
@@ -2589,27 +2640,52 @@ private Q_SLOTS:
         const QModelIndex row =
             showDictionaryAttribute(plain.at(11), ClassDictionary::code("MAT"), attributeId, stored);
         QVERIFY(row.isValid());
-        QCOMPARE(refuseInsertInto(QStringLiteral("AttributesValues"), condition, operation), QString());
-        const auto dropAgain = qScopeGuard([this] { QCOMPARE(dropInsertRefusal(), QString()); });
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const auto refuse = [&](bool on) {
+            if (condition.isEmpty())
+                return BackendFixture::refuseWrites(db, QStringLiteral("AttributesValues"), operation, on);
+            return on ? refuseInsertInto(QStringLiteral("AttributesValues"), condition, operation) : dropInsertRefusal();
+        };
+        QCOMPARE(refuse(true), QString());
+        bool refused = true;
+        const auto dropAgain = qScopeGuard([&] {
+            if (refused)
+                QCOMPARE(refuse(false), QString());
+        });
         QTreeView *tree = attributeTree();
         tree->selectionModel()->select(row.siblingAtColumn(languages.column), QItemSelectionModel::ClearAndSelect);
+        bool openAfterFailure = false;
+        QStringList storedWhileOpen;
         using Dialog = OV_MultivalentValuesDialog;
         DialogDriver<Dialog> driver({[](Dialog *dialog) {
-            auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
-            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("alt"), false),
-                                            QStringLiteral("geändert")));
-            QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("weg"), false), QString()));
-            dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->click();
-            QVERIFY(table->model()->setData(multivalentRow(dialog, QString(), false), QStringLiteral("neu ✓")));
-            dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
-        }});
+                                         auto *table = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"));
+                                         QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("alt"), false),
+                                                                         QStringLiteral("geändert")));
+                                         QVERIFY(table->model()->setData(multivalentRow(dialog, QStringLiteral("weg"), false),
+                                                                         QString()));
+                                         dialog->findChild<QPushButton *>(QStringLiteral("pbAdd"))->click();
+                                         QVERIFY(table->model()->setData(multivalentRow(dialog, QString(), false),
+                                                                         QStringLiteral("neu ✓")));
+                                         dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
+                                     },
+                                     [&](Dialog *dialog) {
+                                         openAfterFailure = dialog->isVisible();
+                                         storedWhileOpen = storedValueLines(attributeId);
+                                         QCOMPARE(refuse(false), QString());
+                                         refused = false;
+                                         dialog->findChild<QPushButton *>(QStringLiteral("pbOk"))->click();
+                                     }});
         EditorHostAnswers answering({});
         emit editorHost().itemObject().localActionEvent(QStringLiteral("ClassifiAttribs"), QString(), nullptr,
                                                         OV_Actions::InsertMultivalentValues, tree);
         QCOMPARE(driver.shown, 1);
         QCOMPARE(answering.boxes.size(), 1);
         QVERIFY2(answering.boxes.first().startsWith(box), qPrintable(answering.boxes.first()));
-        QCOMPARE(storedValueLines(attributeId), stored);
+        QVERIFY(openAfterFailure);
+        QCOMPARE(storedWhileOpen, stored);
+        // The cleared value's number is free again for the new one.
+        QCOMPARE(storedValueLines(attributeId),
+                 languages.apply({QStringLiteral("L1|1|geändert"), QStringLiteral("L1|2|neu ✓")}));
     }
 
     // In an assortment other than the pool (shown with the pool first: base
@@ -2689,6 +2765,161 @@ private Q_SLOTS:
         QStringList wanted{firstBase + QStringLiteral(" x 1"), secondBase + QStringLiteral(" x 1")};
         wanted.sort();
         QCOMPARE(storedEntries(product.id, QStringLiteral("Komponenten")), wanted);
+    }
+
+private:
+    // Shows the window with the editor page of the view current; the
+    // returned guard hides it again.
+    auto showEditorPageOf(QWidget *view)
+    {
+        QTabWidget *tabs = window->form()->ArtikelTab;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(view))
+                tabs->setCurrentIndex(i);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning() << "main window not exposed";
+        return qScopeGuard([this] { window->hide(); });
+    }
+
+    // A real double click on the view's cell.
+    static void doubleClickCell(QAbstractItemView *view, const QModelIndex &index)
+    {
+        view->scrollTo(index);
+        const QPoint centre = view->visualRect(index).center();
+        // A click, then the second press of the double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    // With IV_SCREENSHOT_DIR set the widget is saved there under the name.
+    static void screenshotWhenAsked(QWidget *widget, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("IV_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        if (!widget->grab().save(QDir(dir).filePath(name)))
+            qWarning() << "screenshot not saved:" << name;
+    }
+
+private Q_SLOTS:
+    // In the window's own editor: the reference lists' context menu offers
+    // "Insert/Delete Entry" and a real double click on a row opens the
+    // dialog (the components only from their first column).
+    void referenceListsFromEditorWindow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("column"); // -1: the context menu's list action
+        QTest::addColumn<int>("shown");
+        QTest::newRow("components: list action") << QStringLiteral("Komponenten") << -1 << 1;
+        QTest::newRow("main article: list action") << QStringLiteral("HauptArtikel") << -1 << 1;
+        QTest::newRow("components: double click in the first column") << QStringLiteral("Komponenten") << 0 << 1;
+        QTest::newRow("components: double click in another column") << QStringLiteral("Komponenten") << 1 << 0;
+        QTest::newRow("accessories: double click") << QStringLiteral("ZubehoerEAN") << 0 << 1;
+        QTest::newRow("cross selling: double click") << QStringLiteral("CrossSelling") << 0 << 1;
+    }
+    void referenceListsFromEditorWindow()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, column);
+        QFETCH(int, shown);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const QUuid productId = plain.at(2);
+        const QString listed = eanOf(plain.at(3));
+        const QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("DELETE FROM EANList WHERE ArticleId = ? AND EANType = ?"),
+                                      {productId.toRfc4122(), eanTypeOf(list)}),
+                 QString());
+        QCOMPARE(BackendFixture::exec(
+                     db, QStringLiteral("INSERT INTO EANList (ArticleId, EANType, EAN, Anzahl) VALUES (?, ?, ?, ?)"),
+                     {productId.toRfc4122(), eanTypeOf(list), listed, 1}),
+                 QString());
+        window->reloadArticleList();
+        QVERIFY(showArticle(productId));
+        OV_TableView *view = tableFor(list);
+        QVERIFY2(view, qPrintable(list));
+        const auto hide = showEditorPageOf(view);
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+
+        QStringList ticked;
+        DialogDriver<insertDeleteEntriesDialog> driver({[&](insertDeleteEntriesDialog *dialog) {
+            ticked = tickedInDialog(dialog);
+            if (list == QLatin1String("Komponenten"))
+                screenshotWhenAsked(dialog, QStringLiteral("list-entries.png"));
+            dialog->reject();
+        }});
+        EditorHostAnswers answering({});
+        if (column < 0) {
+            const QStringList offered = editorChooseFromContextMenu(view, QStringLiteral("Insert/Delete Entry"));
+            QVERIFY2(offered.contains(QStringLiteral("Insert/Delete Entry")), qPrintable(offered.join(QLatin1Char(','))));
+        } else {
+            QVERIFY(column < view->model()->columnCount());
+            doubleClickCell(view, view->model()->index(0, column));
+        }
+        QCOMPARE(answering.boxes, QStringList());
+        QCOMPARE(driver.shown, shown);
+        if (shown) {
+            QCOMPARE(driver.titles, QStringList{QStringLiteral("Orvelo® Itemvault - Insert/Delete %1").arg(list)});
+            QCOMPARE(ticked, QStringList{listed});
+        }
+    }
+
+    // In the window's own editor: the attribute tree's context menu offers
+    // "Insert multivalent values", and a real double click on the language
+    // cell of an attribute with several values opens them.
+    void multivalentValuesFromEditorWindow_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("list action") << false;
+        QTest::newRow("double click") << true;
+    }
+    void multivalentValuesFromEditorWindow()
+    {
+        QFETCH(bool, doubleClick);
+        const QList<QUuid> plain = plainArticlesFromEnd();
+        QVERIFY(plain.size() >= 12);
+        const Languages languages = shownLanguages();
+        QVERIFY(languages.column >= 0);
+        const QUuid attributeId = QUuid::createUuid();
+        const QString property = ClassDictionary::code("MAT");
+        const QModelIndex row = showDictionaryAttribute(plain.at(11), property, attributeId,
+                                                        languages.apply({"L1|1|Holz", "L1|2|Glas 🪟", "L2|1|wood"}));
+        QVERIFY(row.isValid());
+        QTreeView *tree = attributeTree();
+        const auto hide = showEditorPageOf(tree);
+        const QModelIndex cell = row.siblingAtColumn(languages.column);
+        tree->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+
+        QStringList labels;
+        QStringList values;
+        using Dialog = OV_MultivalentValuesDialog;
+        DialogDriver<Dialog> driver({[&](Dialog *dialog) {
+            labels << dialog->findChild<QLabel *>(QStringLiteral("label_AttCode"))->text()
+                   << dialog->findChild<QLabel *>(QStringLiteral("label_Language"))->text();
+            QAbstractItemModel *model = dialog->findChild<QTableView *>(QStringLiteral("tvMultivalentValues"))->model();
+            for (int i = 0; i < model->rowCount(); ++i)
+                values << model->index(i, 0).data().toString();
+            values.sort();
+            screenshotWhenAsked(dialog, QStringLiteral("multivalent-values.png"));
+            dialog->reject();
+        }});
+        EditorHostAnswers answering({});
+        if (doubleClick) {
+            doubleClickCell(tree, cell);
+        } else {
+            const QStringList offered = editorChooseFromContextMenu(tree, QStringLiteral("Insert multivalent values"));
+            QVERIFY2(offered.contains(QStringLiteral("Insert multivalent values")),
+                     qPrintable(offered.join(QLatin1Char(','))));
+        }
+        QCOMPARE(answering.boxes, QStringList());
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(driver.titles, QStringList{QStringLiteral("Orvelo® Itemvault - Multivalent values")});
+        QCOMPARE(labels.size(), 2);
+        QVERIFY2(labels.first().startsWith(property + QStringLiteral(" - ")), qPrintable(labels.first()));
+        QCOMPARE(labels.last(), languages.first);
+        QCOMPARE(values, (QStringList{QStringLiteral("Glas 🪟"), QStringLiteral("Holz")}));
     }
 };
 

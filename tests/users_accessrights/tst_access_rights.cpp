@@ -24,7 +24,9 @@
 #include "db/tables/OV_User_X_Clients_Db_Object.h"
 #include "db/tables/OV_User_X_UserGroups_Db_Object.h"
 #include "db/tables/Orvelo_Client_Db_Object.h"
+#include "core/items/Orvelo_Artikel.h"
 #include "gui/articletools/OV_FlagsDialog.h"
+#include "gui/articletools/insertDeleteEntriesDialog.h"
 #include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_SignInDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
@@ -331,6 +333,34 @@ private Q_SLOTS:
         for (const QString &name : guarded.value(asked)) {
             QCOMPARE(action(qPrintable(name))->isEnabled(), allowed);
             QCOMPARE(action(qPrintable(name))->toolTip() == tip, !allowed);
+        }
+        // The editor's list-entries dialog: refused before it opens (without
+        // a current product the allowed call says so), and its Save checks
+        // again.
+        if (asked == Scope::BulkChanges) {
+            const QString refusal = OV_AccessRights::refusalText(asked);
+            const auto answered = [] {
+                auto text = std::make_shared<QString>();
+                QTimer::singleShot(0, [text] {
+                    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        *text = box->text();
+                        box->accept();
+                    }
+                });
+                return text;
+            };
+            auto shown = answered();
+            window->insertDeleteEntries(QStringLiteral("Komponenten"));
+            QCOMPARE(*shown, allowed ? QStringLiteral("No Product is selected. Please select a product.") : refusal);
+            MainController *controller = MainController::instance();
+            insertDeleteEntriesDialog entries(QStringLiteral("Komponenten"), QUuid(), -1, Orvelo_Artikel(),
+                                              &controller->articleListModel, &controller->assortmentCache,
+                                              window.get());
+            shown = answered();
+            entries.findChild<QPushButton *>(QStringLiteral("save_btn"))->click();
+            // No box: the answer is not left for a later one.
+            QCoreApplication::processEvents();
+            QCOMPARE(*shown, allowed ? QString() : refusal);
         }
         // The flags editor's delete.
         if (asked == Scope::BulkChanges) {

@@ -9,12 +9,15 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "gui/articletools/insertDeleteEntriesDialog.h"
 #include "gui/editor/OV_ItemObject.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include <QMessageBox>
 #include <QStringList>
 
 void MainWindow::insertDeleteEntries(const QString &dataDefId)
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
+        return;
     if (!m_pCurrentArticle) {
         QMessageBox::critical(this, tr("No product selected"), tr("No Product is selected. Please select a product."));
         return;

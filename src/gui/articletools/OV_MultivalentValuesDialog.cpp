@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QMessageBox>
+#include <QSet>
 
 OV_MultivalentValuesDialog::OV_MultivalentValuesDialog(const OrveloItem &attribute, const QUuid &attributeId,
                                                        const QString &language, const QList<OrveloItem> &values,
@@ -51,16 +52,15 @@ void OV_MultivalentValuesDialog::loadValues(const OrveloItem &attribute, const Q
         attribute.value(QStringLiteral("AttributeId")).toString());
     const int valueField = m_model->valueFieldId("Value");
     const int sequenceField = m_model->valueFieldId("Sequence");
+    const int idField = m_model->valueFieldId("Id");
     QList<OV_MultivalentEntry> entries;
     QHash<QString, OV_MultivalentEntry> byValue;
-    int highest = 0;
     for (const OrveloItem &value : values) {
         OV_MultivalentEntry entry;
         entry.setRecord(value);
         entry.setTicked(true);
         byValue.insert(value.value(valueField).toString(), entry);
         entries.append(entry);
-        highest = qMax(highest, value.value(sequenceField).toInt());
     }
     if (allowed) {
         m_model->setValueListMode(true);
@@ -73,8 +73,17 @@ void OV_MultivalentValuesDialog::loadValues(const OrveloItem &attribute, const Q
             entries.append(entry);
         }
     }
+    // Stored values no row shows keep their numbers.
+    QSet<QUuid> shown;
+    for (const OV_MultivalentEntry &entry : std::as_const(entries))
+        if (entry.ticked())
+            shown.insert(entry.record().value(idField).toUuid());
+    int hiddenSequence = 0;
+    for (const OrveloItem &value : values)
+        if (!shown.contains(value.value(idField).toUuid()))
+            hiddenSequence = qMax(hiddenSequence, value.value(sequenceField).toInt());
     m_model->setupColumns();
-    m_model->setEntries(entries, highest);
+    m_model->setEntries(entries, hiddenSequence);
     if (allowed) {
         // The allowed values are all listed: rows are neither added nor removed.
         ui->pbAdd->hide();
@@ -131,8 +140,11 @@ QString OV_MultivalentValuesDialog::writeChanges()
 
 void OV_MultivalentValuesDialog::on_pbOk_clicked()
 {
+    // A failed write keeps the dialog and its edits, so OK can be pressed again.
     const QString error = writeChanges();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         QMessageBox::critical(this, tr("Error"), error);
+        return;
+    }
     accept();
 }

@@ -8,11 +8,13 @@
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "gui/articlelist/OV_AssortmentDelegate.h"
+#include "gui/users/OV_RightsGuard.h"
 
 #include "ui_insertDeleteEntriesDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -108,6 +110,7 @@ void insertDeleteEntriesDialog::markExistingEntries()
     m_entriesMarked = false;
     if (m_listNo < 0 || !m_product || m_proxy->rowCount() == 0)
         return;
+    const auto remember = qScopeGuard([this] { m_tickedBefore = tickedIds(); });
     QModelIndexList found;
     for (const OrveloItem &entry : m_product->list(m_listNo)) {
         const QString ean = entry.value(insertDeleteEan).toString();
@@ -139,6 +142,12 @@ void insertDeleteEntriesDialog::on_tbSearch_textChanged(const QString &text)
     ui->tvArticles->setModel(m_proxy);
 }
 
+QSet<QUuid> insertDeleteEntriesDialog::tickedIds() const
+{
+    const QList<QUuid> ids = m_proxy->checkedArticleIds();
+    return QSet<QUuid>(ids.cbegin(), ids.cend());
+}
+
 bool insertDeleteEntriesDialog::listHasEan(const QList<OrveloItem> &entries, const QString &ean)
 {
     for (const OrveloItem &entry : entries)
@@ -167,9 +176,18 @@ bool insertDeleteEntriesDialog::tickedProductsHaveEan(const QList<QUuid> &ticked
 
 void insertDeleteEntriesDialog::on_save_btn_clicked()
 {
+    // The rights may have changed since the dialog opened.
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::BulkChanges))
+        return;
     if (m_listNo < 0 || !m_product)
         return;
     const QList<QUuid> ticked = m_proxy->checkedArticleIds();
+    // The EANs of the products unticked since Init or the last Save.
+    const QSet<QUuid> tickedNow(ticked.cbegin(), ticked.cend());
+    QSet<QString> untickedEans;
+    for (const QUuid &id : std::as_const(m_tickedBefore))
+        if (!tickedNow.contains(id))
+            untickedEans.insert(eanOf(id));
     if (ticked.isEmpty() && !m_entriesMarked) {
         QMessageBox::critical(this, tr("Insert/Delete Entries"), tr("Please select at least one product."));
         return;
@@ -183,7 +201,8 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
         if (!entry || id.isNull())
             continue;
         const QString ean = eanOf(id);
-        if (ean.isNull() || ean == ownEan || listHasEan(oldList, ean))
+        // Two ticked articles of one EAN add one entry.
+        if (ean.isNull() || ean == ownEan || listHasEan(m_product->list(m_listNo), ean))
             continue;
         entry->setValue(insertDeleteEan, ean);
         if (components)
@@ -194,8 +213,9 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
     }
     if (!oldList.isEmpty()) {
         for (OrveloItem *entry : m_product->children(m_listNo)) {
+            // Entries of products not offered, or not ticked by Init, stay.
             const QString ean = entry->value(insertDeleteEan).toString();
-            if (ean.isEmpty() || tickedProductsHaveEan(ticked, ean))
+            if (ean.isEmpty() || !untickedEans.contains(ean) || tickedProductsHaveEan(ticked, ean))
                 continue;
             entry->setDeleted(true);
             entry->setState(OrveloItem::StateRemove, false);
@@ -212,6 +232,7 @@ void insertDeleteEntriesDialog::on_save_btn_clicked()
     stored.setDynamicLists({});
     if (Orvelo_Artikel *reloaded = m_cache->loadArticle(stored))
         m_product.reset(reloaded);
+    m_tickedBefore = tickedIds();
     QMessageBox::information(this, tr("Success Saving %1").arg(m_listName),
                              tr("Adding/Deleting %1 to article %2 succeeded.").arg(m_listName, ownEan));
 }

@@ -2,11 +2,13 @@
 // Sets the entries of one reference list of a product (components,
 // accessories, cross selling ...) by ticking the products they refer to:
 // a ticked product not yet in the list gets an entry with its EAN, an
-// entry whose product is no longer ticked goes. Save writes the product
-// with its changed list in one transaction; the dialog stays open.
+// entry whose product the user unticked goes; entries of products the
+// dialog does not tick stay. Save writes the product with its changed
+// list in one transaction; the dialog stays open.
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -52,6 +54,7 @@ private:
     // The EAN of the article of a ticked id; a null text when the cache
     // has no such article.
     QString eanOf(const QUuid &articleId);
+    QSet<QUuid> tickedIds() const;
 
     Ui::insertDeleteEntriesDialog *ui;
     QString m_listName;
@@ -66,4 +69,7 @@ private:
     OV_BasicArticleListTreeProxyModel *m_proxy = nullptr;
     OV_AssortmentDelegate *m_delegate = nullptr;
     bool m_entriesMarked = false;
+    // The ticks as Init or the last Save left them: only entries whose
+    // product was unticked since go.
+    QSet<QUuid> m_tickedBefore;
 };
