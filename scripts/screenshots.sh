@@ -69,7 +69,8 @@ ls -1 "$out"
 # media check, ECLASS dictionary import and migration, shop preview, users
 # and clients, the CSV import job, import profiles and mappings, the import
 # log, export profiles, the CSV export dialog, the care-status legend, the
-# expert search and the replace-list and constraint editors.
-for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace exportmappings maintenance imageexport; do
+# expert search, the replace-list and constraint editors, and the list-entries
+# and multivalent-values dialogs.
+for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace exportmappings maintenance imageexport listentries; do
   "$root/scripts/screenshots-$part.sh"
 done
