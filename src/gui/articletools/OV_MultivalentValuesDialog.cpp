@@ -11,6 +11,7 @@
 
 #include "ui_OV_MultivalentValuesDialog.h"
 
+#include <QHeaderView>
 #include <QHash>
 #include <QMessageBox>
 #include <QSet>
@@ -38,6 +39,7 @@ OV_MultivalentValuesDialog::OV_MultivalentValuesDialog(const OrveloItem &attribu
     m_proxy->setSourceModel(m_model);
     ui->tvMultivalentValues->setModel(m_proxy);
     ui->tvMultivalentValues->resizeColumnsToContents();
+    ui->tvMultivalentValues->horizontalHeader()->setStretchLastSection(true);
     ui->tvMultivalentValues->setSortingEnabled(true);
 }
 
