@@ -4,6 +4,7 @@
 // pool in one transaction on the run's back end.
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
+#include "BackendFixture.h"
 #include "SkipGuard.h"
 #include "TestMain.h"
 
@@ -23,6 +24,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -969,6 +972,117 @@ private Q_SLOTS:
         for (const CorvanaXMLImport::MediaQueue *queue : {&importer.gs1MediaUpdates(), &importer.gs1MediaDeletions()})
             for (auto it = queue->cbegin(); it != queue->cend(); ++it)
                 QCOMPARE(it.key(), stored);
+    }
+
+    // A stored GS1 row of the pool article of the EAN in the pool.
+    QString addGs1Row(const QUuid &pool, int sequence, const QString &name)
+    {
+        const QString id = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                               .arg(quote("Id"), quote("Article"), quote("EAN"), quote("AssortmentId"));
+        const QVariant article = db.scalar(id, {partnerdoc::kBaseEan, db.uuid(pool)});
+        if (!article.isValid())
+            return QStringLiteral("no article in the pool");
+        return db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                           .arg(quote("Medien"), quote("ArticleId"), quote("Sequence"), quote("DOKUMENTART"), quote("QUELLE")),
+                       {article, sequence, QStringLiteral("GS1"), name});
+    }
+
+    // "Sequence|DOKUMENTART|QUELLE|GS1FileName" of the media of the
+    // pool's article of the EAN, by sequence.
+    QStringList mediaRows(const QUuid &pool)
+    {
+        QSqlQuery query(db.connection.database());
+        query.prepare(QStringLiteral("SELECT m.%1, m.%2, m.%3, m.%4 FROM %5 m JOIN %6 a ON m.%7 = a.%8 "
+                                     "WHERE a.%9 = ? AND a.%10 = ? ORDER BY m.%1")
+                          .arg(quote("Sequence"), quote("DOKUMENTART"), quote("QUELLE"), quote("GS1FileName"),
+                               quote("Medien"), quote("Article"), quote("ArticleId"), quote("Id"), quote("EAN"),
+                               quote("AssortmentId")));
+        query.addBindValue(partnerdoc::kBaseEan);
+        query.addBindValue(db.uuid(pool));
+        QStringList rows;
+        if (!query.exec())
+            return {query.lastError().text()};
+        while (query.next())
+            rows.append(QStringLiteral("%1|%2|%3|%4").arg(query.value(0).toString(), query.value(1).toString(),
+                                                         query.value(2).toString(), query.value(3).toString()));
+        return rows;
+    }
+
+    // Through the worker: the media of a document in the pool with their
+    // GS1 name; a later document without GS1 data clears the name and
+    // deletes the GS1 rows of the client's pool article only (another
+    // client's article of the same EAN keeps its rows); a re-run writes
+    // nothing new.
+    void workerWritesMedia()
+    {
+        using partnerdoc::Resource;
+        const Resource gs1{1105, partnerdoc::kUrlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, QStringLiteral("A")};
+        const QString withGs1 = write(QStringLiteral("gs1.xml"), partnerdoc::withResources({{gs1}}));
+        const QUuid ownClient = clientId;
+        const QUuid ownPool = poolId;
+        const QUuid otherClient = QUuid::createUuid();
+        const QUuid otherPool = QUuid::createUuid();
+        QCOMPARE(db.addClient(otherClient), QString());
+        clientId = otherClient;
+        QCOMPARE(addAssortment(otherPool, QStringLiteral("POOL")), QString());
+        poolId = otherPool;
+        auto other = runPartner({withGs1});
+        clientId = ownClient;
+        poolId = ownPool;
+        auto own = runPartner({withGs1});
+        const QString gs1Name = QStringLiteral("04012345000016_A121_s01.jpg");
+        const QString mainRow = QStringLiteral("1|KMZ|%1|").arg(partnerdoc::kUrlA);
+        QCOMPARE(mediaRows(ownPool), QStringList{mainRow + gs1Name});
+        QCOMPARE(mediaRows(otherPool), QStringList{mainRow + gs1Name});
+        QCOMPARE(addGs1Row(ownPool, 2, gs1Name), QString());
+        QCOMPARE(addGs1Row(otherPool, 2, gs1Name), QString());
+        const QStringList otherRows = mediaRows(otherPool);
+
+        Resource plain = gs1;
+        plain.resolution.clear();
+        const QString withoutGs1 = write(QStringLiteral("plain.xml"), partnerdoc::withResources({{plain}}));
+        auto cleared = runPartner({withoutGs1});
+        QCOMPARE(mediaRows(ownPool), QStringList{mainRow});
+        QCOMPARE(mediaRows(otherPool), otherRows);
+
+        const int media = db.count(QStringLiteral("Medien"));
+        const int usages = db.count(QStringLiteral("MedienVerwendung"));
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        auto again = runPartner({withoutGs1});
+        QCOMPARE(db.count(QStringLiteral("Medien")), media);
+        QCOMPARE(db.count(QStringLiteral("MedienVerwendung")), usages);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(mediaRows(ownPool), QStringList{mainRow});
+    }
+
+    // A media write refused in the finish leaves the database as it was
+    // and names the step.
+    void failedMediaWriteWritesNothing()
+    {
+        using partnerdoc::Resource;
+        const Resource gs1{1105, partnerdoc::kUrlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, QStringLiteral("A")};
+        auto first = runPartner({write(QStringLiteral("gs1.xml"), partnerdoc::withResources({{gs1}}))});
+        const QString gs1Name = QStringLiteral("04012345000016_A121_s01.jpg");
+        QCOMPARE(addGs1Row(poolId, 2, gs1Name), QString());
+        const QStringList before = mediaRows(poolId);
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        QCOMPARE(BackendFixture::refuseWrites(db.connection.database(), QStringLiteral("Medien"), QStringLiteral("DELETE"), true),
+                 QString());
+        const auto allow = qScopeGuard([this] {
+            BackendFixture::refuseWrites(db.connection.database(), QStringLiteral("Medien"), QStringLiteral("DELETE"), false);
+        });
+        Resource plain = gs1;
+        plain.resolution.clear();
+        plain.hash = QStringLiteral("h2");
+        auto worker = runPartner({write(QStringLiteral("plain.xml"), partnerdoc::withResources({{plain}}))});
+        QCOMPARE(mediaRows(poolId), before);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        const QString step = QStringLiteral("Error while writing the media of the partner files (GS1 media deletion: ");
+        QVERIFY2(std::any_of(messages.cbegin(), messages.cend(), [&step](const QString &m) { return m.startsWith(step); }),
+                 qPrintable(messages.join(QLatin1Char('\n'))));
     }
 
     // Without the seven required mapping tables every partner row is
