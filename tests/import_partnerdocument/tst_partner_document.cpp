@@ -11,6 +11,7 @@
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_MappingList.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/partner/CorvanaXMLImport.h"
@@ -997,8 +998,12 @@ private Q_SLOTS:
                           .arg(quote("Sequence"), quote("DOKUMENTART"), quote("QUELLE"), quote("GS1FileName"),
                                quote("Medien"), quote("Article"), quote("ArticleId"), quote("Id"), quote("EAN"),
                                quote("AssortmentId")));
-        query.addBindValue(partnerdoc::kBaseEan);
-        query.addBindValue(db.uuid(pool));
+        const QSqlDatabase database = db.connection.database();
+        const OV_SqlDriver driver(database.driverName());
+        const OV_SqlDialect::Kind server = OV_SqlDialect::chooseKind(database.driverName(), QString(),
+                                                                     OV_SqlDialect::reportedServer(database));
+        query.addBindValue(driver.bindValue(partnerdoc::kBaseEan, server));
+        query.addBindValue(driver.bindValue(db.uuid(pool), server));
         QStringList rows;
         if (!query.exec())
             return {query.lastError().text()};
