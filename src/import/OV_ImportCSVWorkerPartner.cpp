@@ -68,7 +68,10 @@ QString writeGs1Media(Orvelo_Medien_DB_Object &table, const CorvanaXMLImport &im
     };
     collect(importer.gs1MediaUpdates(), updates);
     collect(importer.gs1MediaDeletions(), deletions);
-    if (!updates.isEmpty() && !table.update(updates))
+    // Only the GS1 columns: the rows were read before the run wrote the
+    // articles' new media values.
+    if (!updates.isEmpty()
+        && !table.updateColumns(updates, {Orvelo_Medien::FieldGs1FileName, Orvelo_Medien::FieldGs1Sequence}))
         return QStringLiteral("GS1 media update: ") + table.lastError();
     for (const Orvelo_Medien &row : std::as_const(deletions)) {
         if (!table.deleteRecords(-1, {{Orvelo_Medien::FieldArticleId, QVariant(row.articleId())},

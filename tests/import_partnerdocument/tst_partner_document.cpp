@@ -1045,10 +1045,16 @@ private Q_SLOTS:
 
         Resource plain = gs1;
         plain.resolution.clear();
+        plain.hash = QStringLiteral("h2");
         const QString withoutGs1 = write(QStringLiteral("plain.xml"), partnerdoc::withResources({{plain}}));
         auto cleared = runPartner({withoutGs1});
         QCOMPARE(mediaRows(ownPool), QStringList{mainRow});
         QCOMPARE(mediaRows(otherPool), otherRows);
+        // The cleared GS1 name leaves the media's new values as written.
+        const QString checksum = QStringLiteral("SELECT m.%1 FROM %2 m JOIN %3 a ON m.%4 = a.%5 WHERE a.%6 = ? AND m.%7 = 1")
+                                     .arg(quote("CHECKSUM_API"), quote("Medien"), quote("Article"), quote("ArticleId"),
+                                          quote("Id"), quote("AssortmentId"), quote("Sequence"));
+        QCOMPARE(db.scalar(checksum, {db.uuid(ownPool)}).toString(), QStringLiteral("h2"));
 
         const int media = db.count(QStringLiteral("Medien"));
         const int usages = db.count(QStringLiteral("MedienVerwendung"));
