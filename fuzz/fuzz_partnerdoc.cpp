@@ -1,9 +1,12 @@
 // libFuzzer target: feeds arbitrary bytes as one partner document through
-// the importer (size and depth check, DOM, identification, packages) with a
+// the importer (size and depth check, DOM, identification, resources,
+// packages) with a
 // fixed mapping, and checks what an imported or refused file promises the
 // worker.
 
+#include "core/OV_PathHelper.h"
 #include "core/datadef/OV_DataObjectManager.h"
+#include "core/items/Orvelo_Medien.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "import/partner/CorvanaXMLImport.h"
 #include "xml/XmlInit.h"
@@ -30,6 +33,9 @@ const char mappingJson[] = R"({
   "HerstellerILNMapping": {"keyValues": [{"key": "P1", "value": "4000001000005"}]},
   "ProductUnitMapping": {"ProductUnits": [{"PackageType": "EA", "ProductUnit": "PCE"},
     {"PackageType": "CT", "ProductUnit": "KAR", "Default": "KRT", "Conditions": [{"Field": "ItemStatus", "Values": ["20"]}]}]},
+  "DocArtsMapping": {"DocArts": [{"From": 1100, "To": 1299, "DocArt": "KMZ"}, {"From": 1300, "To": 1399, "DocArt": "SAB"},
+    {"From": 1400, "To": 1499, "DocArt": "GS1"}]},
+  "DocTypesMapping": {"DocTypes": [{"Source": "image/jpeg", "Destination": "jpg"}]},
   "PalletMarkMapping": {"DestinationField": "PALETTENKZ", "DefaultValue": "P0", "PackageType": "PK",
     "Values": [{"Value": "p1", "Conditions": [{"Field": "PackageHeight", "Values": ["33"]}]}]}
 })";
@@ -67,6 +73,21 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     run = new Run;
     run->path = run->dir.filePath(QStringLiteral("artikel.xml"));
     run->importer = std::make_unique<CorvanaXMLImport>(std::make_shared<const CorvanaMapping>(read.mapping));
+    // Stored media of the corpus's EAN: a picture with a GS1 name and its GS1 row.
+    const QUuid stored = QUuid::createUuid();
+    Orvelo_Medien picture;
+    picture.setValue(QStringLiteral("ArticleId"), stored);
+    picture.setValue(QStringLiteral("Sequence"), 1);
+    picture.setValue(QStringLiteral("DOKUMENTART"), QStringLiteral("KMZ"));
+    picture.setValue(QStringLiteral("QUELLE"), QStringLiteral("https://cdn.example.org/p/a.jpg"));
+    picture.setValue(QStringLiteral("Filename"), QStringLiteral("a.jpg"));
+    picture.setValue(QStringLiteral("DOKUMENTTYP"), QStringLiteral("JPG"));
+    picture.setValue(QStringLiteral("GS1FileName"), QStringLiteral("04012345000016_A121_s01.jpg"));
+    Orvelo_Medien gs1Row = picture;
+    gs1Row.setValue(QStringLiteral("Sequence"), 2);
+    gs1Row.setValue(QStringLiteral("DOKUMENTART"), QStringLiteral("GS1"));
+    gs1Row.setValue(QStringLiteral("QUELLE"), QStringLiteral("04012345000016_A121_s01.jpg"));
+    run->importer->setStoredMediaIndex({{QStringLiteral("4012345000016"), {stored, {picture, gs1Row}}}});
     // Small documents keep the runs fast; the limit itself is what is checked.
     run->importer->setMaxDocumentBytes(64 * 1024);
     return 0;
@@ -96,6 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (qsizetype i = 1; i < articles.size(); ++i) {
             require(articles.at(i).ean() != base);
             require(articles.at(i).value(QStringLiteral("UMVERPACKUNGEAN")).toString() == base);
+        }
+        // Media names from the document stay plain.
+        for (const OrveloItem &media : articles.first().list(QStringLiteral("Medien"))) {
+            require(OV_PathHelper::isSafeMediaSource(media.value(QStringLiteral("QUELLE")).toString()));
+            require(OV_PathHelper::isPlainFileName(media.value(QStringLiteral("Filename")).toString()));
         }
     } else {
         require(protocol.isEmpty() || !protocol.first().imported());

@@ -410,6 +410,39 @@ QString writeNewFile(const QString &path, const QByteArray &data, QString *error
     return placeNewFile(pending.fileName(), path, error);
 }
 
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && cleanPart(name, 255) == name;
+}
+
+bool isPlainExtension(const QString &extension)
+{
+    if (extension.isEmpty() || extension.size() > 5)
+        return false;
+    for (const QChar c : extension) {
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
+bool isSafeMediaSource(const QString &source)
+{
+    if (source.isEmpty())
+        return false;
+    const QUrl url(source, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        const QString name = url.fileName(QUrl::FullyDecoded);
+        return url.isValid() && !url.host().isEmpty() && (name.isEmpty() || isPlainFileName(name));
+    }
+    for (const QString &part : source.split(QLatin1Char('/'))) {
+        if (!isPlainFileName(part) || !isPlainFileName(QUrl::fromPercentEncoding(part.toUtf8())))
+            return false;
+    }
+    return true;
+}
+
 bool isWebSource(const QString &source)
 {
     return source.startsWith(QLatin1String("http"));

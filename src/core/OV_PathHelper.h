@@ -70,6 +70,15 @@ QString placeNewFile(const QString &from, const QString &path, QString *error = 
 // tells why; the pending file is removed).
 QString writeNewFile(const QString &path, const QByteArray &data, QString *error = nullptr);
 
+// A file name from data: not empty, no folder part, no "." or ".." (no
+// leading dot), no ":", control or format characters, at most 255 bytes.
+bool isPlainFileName(const QString &name);
+// A file extension from data: 1 to 5 ASCII letters or digits.
+bool isPlainExtension(const QString &extension);
+// A media source from data: an http or https URL with a host whose file
+// name (when it has one) is plain, or a relative name of plain parts
+// separated by "/" (also when percent-decoded).
+bool isSafeMediaSource(const QString &source);
 // True for a media source of the web: a text beginning with "http".
 bool isWebSource(const QString &source);
 // The file of the media folder a media source names: "\" and "%5C" read as

@@ -5,12 +5,15 @@
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportPartnerRun.h"
 
+#include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
+#include "db/tables/Orvelo_Medien_DB_Object.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 namespace csvpartner {
@@ -52,6 +55,32 @@ QStringList filesOf(const QString &path)
     return files;
 }
 
+// The GS1 media rows the importer queued for the articles written: the
+// updates, then the deletions; empty, or what failed.
+QString writeGs1Media(Orvelo_Medien_DB_Object &table, const CorvanaXMLImport &importer, const QSet<QUuid> &written)
+{
+    QList<Orvelo_Medien> updates;
+    QList<Orvelo_Medien> deletions;
+    const auto collect = [&written](const CorvanaXMLImport::MediaQueue &queue, QList<Orvelo_Medien> &rows) {
+        for (auto it = queue.cbegin(); it != queue.cend(); ++it)
+            if (written.contains(it.key()))
+                rows += it.value();
+    };
+    collect(importer.gs1MediaUpdates(), updates);
+    collect(importer.gs1MediaDeletions(), deletions);
+    // Only the GS1 columns: the rows were read before the run wrote the
+    // articles' new media values.
+    if (!updates.isEmpty()
+        && !table.updateColumns(updates, {Orvelo_Medien::FieldGs1FileName, Orvelo_Medien::FieldGs1Sequence}))
+        return QStringLiteral("GS1 media update: ") + table.lastError();
+    for (const Orvelo_Medien &row : std::as_const(deletions)) {
+        if (!table.deleteRecords(-1, {{Orvelo_Medien::FieldArticleId, QVariant(row.articleId())},
+                                      {Orvelo_Medien::FieldSequence, row.sequence()}}))
+            return QStringLiteral("GS1 media deletion: ") + table.lastError();
+    }
+    return QString();
+}
+
 } // namespace csvpartner
 } // namespace
 
@@ -59,6 +88,12 @@ void OV_ImportCSVWorker::startPartnerRun()
 {
     m_partnerRun = std::make_unique<PartnerRun>();
     m_partnerRun->importer->setDuplicateCheck(optionFlag());
+    const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
+    QString error;
+    m_partnerRun->importer->setStoredMediaIndex(
+        CorvanaXMLImport::loadStoredMediaIndex(*media, resolvePoolId(), &error));
+    if (!error.isEmpty())
+        qWarning().noquote() << tr("Stored media of the pool not read: %1").arg(error);
     qInfo().noquote() << tr("Partner import readers not built yet: %1")
                              .arg(CorvanaXMLImport::readersNotBuilt().join(QStringLiteral(", ")));
 }
@@ -172,6 +207,15 @@ bool OV_ImportCSVWorker::finishPartnerRun()
             if (!linked.isEmpty())
                 ok = importArticlesAsReference(linked, it.value(), false, true, QStringList());
         }
+        QString mediaProblem;
+        if (ok) {
+            QSet<QUuid> written;
+            for (const Orvelo_Artikel &article : std::as_const(accepted))
+                written.insert(article.id());
+            const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
+            mediaProblem = csvpartner::writeGs1Media(*media, *run.importer, written);
+            ok = mediaProblem.isEmpty();
+        }
         if (!ok)
             scope.fail();
         ok = scope.end() && ok;
@@ -179,6 +223,12 @@ bool OV_ImportCSVWorker::finishPartnerRun()
             Q_EMIT refresh_articles(newCount, changedCount);
             for (auto it = run.assortments.cbegin(); it != run.assortments.cend(); ++it)
                 Q_EMIT assortmentUpdated(it.key());
+        } else if (!mediaProblem.isEmpty()) {
+            errors.append(csvpartner::rowError(csvpartner::writeErrorType,
+                                               tr("Error while writing the media of the partner files (%1); "
+                                                  "nothing of the run was written.")
+                                                   .arg(mediaProblem),
+                                               QString()));
         } else {
             errors.append(csvpartner::rowError(csvpartner::writeErrorType,
                                                tr("Error while importing articles. Details in Logfile."), QString()));

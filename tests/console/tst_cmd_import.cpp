@@ -152,7 +152,8 @@ class TestCmdImport : public QObject
         Orvelo_DB_Connection connection = open();
         const auto &d = OV_SqlDialect::dialect(connection.dialectKind());
         for (const QString &table :
-             {QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"), QStringLiteral("ImportProfileEntries"),
+             {QStringLiteral("MedienVerwendung"), QStringLiteral("MedienDetails"), QStringLiteral("Medien"),
+              QStringLiteral("ImportLogEntries"), QStringLiteral("ImportLog"), QStringLiteral("ImportProfileEntries"),
               QStringLiteral("ImportProfiles"), QStringLiteral("Mappings"), QStringLiteral("ArticleXFlag"),
               QStringLiteral("Articlehistory"), QStringLiteral("Article")}) {
             const QString error = BackendFixture::exec(connection.database(), QStringLiteral("DELETE FROM ") + d.quote(table));
@@ -439,6 +440,90 @@ private Q_SLOTS:
         QVERIFY2(run.shellCode == shellCode, qPrintable(run.err));
         QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), articles);
         QCOMPARE(count(QStringLiteral("Dimensions")), articles == 0 ? 0 : 6);
+    }
+
+    // The media of a partner document through the program: a later
+    // document without GS1 data clears the stored GS1 name and deletes
+    // the GS1 row (exit 0); with that deletion refused the finish writes
+    // nothing of the run and the program ends with 2.
+    void partnerMedia_data()
+    {
+        QTest::addColumn<bool>("refuseDeletes");
+        QTest::addColumn<int>("shellCode");
+        QTest::newRow("GS1 data gone") << false << 0;
+        QTest::newRow("GS1 row deletion refused in the finish") << true << 2;
+    }
+
+    void partnerMedia()
+    {
+        QFETCH(bool, refuseDeletes);
+        QFETCH(int, shellCode);
+        const QString data = QStringLiteral(IV_SOURCE_DIR "/tests/import_partnerdocument/data/");
+        const QString config = m_home->path() + QStringLiteral("/config/ORVNetwork/Itemvault");
+        QVERIFY(QDir().mkpath(config));
+        QVERIFY(QFile::copy(data + QStringLiteral("iv.json"), config + QStringLiteral("/iv.json")));
+        const auto removeMapping = qScopeGuard([config] { QFile::remove(config + QStringLiteral("/iv.json")); });
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/partner");
+        QVERIFY(QDir().mkpath(source));
+        QFile file(data + QStringLiteral("article-packages.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray document = file.readAll().replace("Parsec", "KGM");
+        const QByteArray gs1 = "<ResourceFrontSide cvl=\"GS1FrontFace\"><CVLValue><Key>1</Key></CVLValue></ResourceFrontSide>"
+                               "<ResourceGS1HorizontalAngleIndicator cvl=\"GS1HorizontalAngleIndicator\"><CVLValue><Key>2"
+                               "</Key></CVLValue></ResourceGS1HorizontalAngleIndicator><ResourceResolution "
+                               "cvl=\"GS1ResourceResolution\"><CVLValue><Key>A</Key></CVLValue></ResourceResolution>";
+        const auto withResource = [&document](const QByteArray &extra, const QByteArray &hash) {
+            const QByteArray resource = "<Resources><Resource><ResourceType cvl=\"ResourceType\"><CVLValue><Key>1105</Key>"
+                                        "</CVLValue></ResourceType><ResourceUrl><![CDATA[https://cdn.example.org/p/a.jpg]]>"
+                                        "</ResourceUrl><ResourceFilename>a.jpg</ResourceFilename><ResourceHash>"
+                                        + hash + "</ResourceHash><ResourceMimeType>image/jpeg</ResourceMimeType>"
+                                        "<IsMainPictureDAM>true</IsMainPictureDAM>" + extra + "</Resource></Resources>";
+            return QByteArray(document).replace("<Packages>", QByteArray(resource + "<Packages>"));
+        };
+        QVERIFY(document.contains("<Packages>"));
+        QVERIFY(writeFile(source + QStringLiteral("/artikel.xml"), withResource(gs1, "h1")));
+        QCOMPARE(seedProfile(source, QStringLiteral("Partner"), {QStringLiteral("xml")}, QString(), QStringLiteral("xml")),
+                 QString());
+        const QStringList arguments{QStringLiteral("import"), QStringLiteral("Partner"), ImportDbProfile,
+                                    QStringLiteral("-l"), dir.path() + QStringLiteral("/log")};
+        const CmdRun first = m_home->run(arguments);
+        QVERIFY2(first.finished && first.shellCode == 0, qPrintable(first.err));
+        Orvelo_DB_Connection connection = open();
+        const auto &d = OV_SqlDialect::dialect(m_fixture.expectedKind());
+        const auto closeConnection = qScopeGuard([&connection] { connection.close(); });
+        const QString gs1Name = QStringLiteral("04012345000016_A121_s01.jpg");
+        const QString articleOfEan = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                         .arg(d.quote(QStringLiteral("Id")), d.quote(QStringLiteral("Article")),
+                                              d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("AssortmentId")));
+        const QVariant article =
+            BackendFixture::scalar(connection.database(), articleOfEan, {kEanB, d.uuidValue(m_poolId)});
+        QVERIFY(article.isValid());
+        QCOMPARE(BackendFixture::exec(connection.database(),
+                                      QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                                          .arg(d.quote(QStringLiteral("Medien")), d.quote(QStringLiteral("ArticleId")),
+                                               d.quote(QStringLiteral("Sequence")), d.quote(QStringLiteral("DOKUMENTART")),
+                                               d.quote(QStringLiteral("QUELLE"))),
+                                      {article, 2, QStringLiteral("GS1"), gs1Name}),
+                 QString());
+        const QString named = whereIs(QStringLiteral("GS1FileName"));
+        const QString gs1Rows = whereIs(QStringLiteral("QUELLE"));
+        QCOMPARE(count(QStringLiteral("Medien"), named, {gs1Name}), 1);
+        const int history = count(QStringLiteral("Articlehistory"));
+        if (refuseDeletes)
+            QCOMPARE(BackendFixture::refuseWrites(connection.database(), QStringLiteral("Medien"), QStringLiteral("DELETE"), true),
+                     QString());
+        const auto allow = qScopeGuard([&connection, refuseDeletes] {
+            if (refuseDeletes)
+                BackendFixture::refuseWrites(connection.database(), QStringLiteral("Medien"), QStringLiteral("DELETE"), false);
+        });
+        QVERIFY(writeFile(source + QStringLiteral("/artikel.xml"), withResource(QByteArray(), "h2")));
+        const CmdRun second = m_home->run(arguments);
+        QVERIFY2(second.finished, qPrintable(second.err));
+        QVERIFY2(second.shellCode == shellCode, qPrintable(second.err));
+        QCOMPARE(count(QStringLiteral("Medien"), named, {gs1Name}), refuseDeletes ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("Medien"), gs1Rows, {gs1Name}), refuseDeletes ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("Articlehistory")) == history, refuseDeletes);
     }
 
     // The value checks decide the exit code: a row without EAN and a sales

@@ -39,6 +39,59 @@ private Q_SLOTS:
         QCOMPARE(OV_PathHelper::cleanPart(part), cleaned);
     }
 
+    // Names, extensions and media sources from a partner's data: only
+    // plain ones pass.
+    void namesFromData_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 file name, 1 extension, 2 media source
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("name plain") << 0 << "0401_A121_s01.jpg" << true;
+        QTest::newRow("name with umlaut") << 0 << QStringLiteral("Bürste.png") << true;
+        QTest::newRow("name empty") << 0 << "" << false;
+        QTest::newRow("name parent") << 0 << ".." << false;
+        QTest::newRow("name with folder") << 0 << "a/b.jpg" << false;
+        QTest::newRow("name with backslash") << 0 << "..\\b.jpg" << false;
+        QTest::newRow("name hidden") << 0 << ".profile" << false;
+        QTest::newRow("name drive") << 0 << "C:x.jpg" << false;
+        QTest::newRow("name control") << 0 << QStringLiteral("a\nb.jpg") << false;
+        QTest::newRow("name too long") << 0 << QString(256, QLatin1Char('a')) << false;
+        QTest::newRow("extension jpg") << 1 << "jpg" << true;
+        QTest::newRow("extension five") << 1 << "tiff5" << true;
+        QTest::newRow("extension six") << 1 << "jpegxl" << false;
+        QTest::newRow("extension empty") << 1 << "" << false;
+        QTest::newRow("extension dot") << 1 << "j.g" << false;
+        QTest::newRow("extension slash") << 1 << "a/b" << false;
+        QTest::newRow("extension non-ascii") << 1 << QStringLiteral("jpé") << false;
+        QTest::newRow("source https") << 2 << "https://cdn.example.org/p/a.jpg?x=1" << true;
+        QTest::newRow("source http upper") << 2 << "HTTP://cdn.example.org/a.jpg" << true;
+        QTest::newRow("source relative") << 2 << "bilder/a.jpg" << true;
+        QTest::newRow("source plain") << 2 << "a.jpg" << true;
+        QTest::newRow("source empty") << 2 << "" << false;
+        QTest::newRow("source parent") << 2 << "../../etc/passwd" << false;
+        QTest::newRow("source inner parent") << 2 << "bilder/../../a.jpg" << false;
+        QTest::newRow("source encoded parent") << 2 << "%2e%2e/a.jpg" << false;
+        QTest::newRow("source encoded slash") << 2 << "..%2fa.jpg" << false;
+        QTest::newRow("source absolute") << 2 << "/etc/passwd" << false;
+        QTest::newRow("source backslash") << 2 << "..\\a.jpg" << false;
+        QTest::newRow("source file url") << 2 << "file:///etc/passwd" << false;
+        QTest::newRow("source javascript") << 2 << "javascript:alert(1)" << false;
+        QTest::newRow("source drive") << 2 << "C:/a.jpg" << false;
+        QTest::newRow("source http without host") << 2 << "http:///a.jpg" << false;
+        QTest::newRow("source http encoded parent name") << 2 << "http://h.example/%2e%2e" << false;
+        QTest::newRow("source double slash") << 2 << "a//b.jpg" << false;
+    }
+    void namesFromData()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        const bool result = kind == 0   ? OV_PathHelper::isPlainFileName(text)
+                            : kind == 1 ? OV_PathHelper::isPlainExtension(text)
+                                        : OV_PathHelper::isSafeMediaSource(text);
+        QCOMPARE(result, accepted);
+    }
+
     // A long part is cut to the byte cap, never inside a character.
     void cleanPartCapped_data()
     {

@@ -4,15 +4,19 @@
 // pool in one transaction on the run's back end.
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
+#include "BackendFixture.h"
 #include "SkipGuard.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/datadef/OV_MappingList.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportCSVWorker.h"
 #include "import/partner/CorvanaXMLImport.h"
+#include "core/items/Orvelo_Medien.h"
+#include "db/tables/Orvelo_Medien_DB_Object.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +25,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 namespace partnerdoc {
@@ -136,6 +143,120 @@ QStringList keyValuesOf(const Orvelo_Artikel &article)
         rows.append(row.value(QStringLiteral("Key")).toString() + QLatin1Char('=')
                     + row.value(QStringLiteral("Value1")).toString());
     rows.sort();
+    return rows;
+}
+
+const QString kUrlA = QStringLiteral("https://cdn.example.org/p/a.jpg");
+const QString kUrlB = QStringLiteral("https://cdn.example.org/p/b.jpg");
+// A GS1 name of a stored media row (its GS1 sequence 3).
+const QString kGs1Name = QStringLiteral("04012345000016_A121_s03.jpg");
+
+// One Resource element of a document.
+struct Resource
+{
+    int type = 1105;
+    QString url = kUrlA;
+    QString file = QStringLiteral("a.jpg");
+    QString hash = QStringLiteral("h1");
+    bool main = false;
+    QString resolution; // GS1 data when set
+};
+
+QString codeElement(const char *element, const char *list, const QString &key)
+{
+    return QStringLiteral("<%1 cvl=\"%2\"><CVLValue><Key>%3</Key></CVLValue></%1>")
+        .arg(QLatin1String(element), QLatin1String(list), key);
+}
+
+QString cdataElement(const char *element, const QString &text)
+{
+    return text.isEmpty() ? QString() : QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(QLatin1String(element), text);
+}
+
+QString resourceXml(const Resource &r)
+{
+    QString xml = QStringLiteral("<Resource>") + codeElement("ResourceType", "ResourceType", QString::number(r.type))
+                  + cdataElement("ResourceUrl", r.url) + cdataElement("ResourceFilename", r.file)
+                  + cdataElement("ResourceHash", r.hash) + QStringLiteral("<ResourceMimeType>image/jpeg</ResourceMimeType>");
+    if (r.main)
+        xml += QStringLiteral("<IsMainPictureDAM>true</IsMainPictureDAM>");
+    if (!r.resolution.isEmpty())
+        xml += codeElement("ResourceFrontSide", "GS1FrontFace", QStringLiteral("1"))
+               + codeElement("ResourceGS1HorizontalAngleIndicator", "GS1HorizontalAngleIndicator", QStringLiteral("2"))
+               + codeElement("ResourceResolution", "GS1ResourceResolution", r.resolution);
+    return xml + QStringLiteral("</Resource>");
+}
+
+// The document of the base EAN with one Resources element per group,
+// packages as given (the plain document's by default).
+QByteArray withResources(const QList<QList<Resource>> &groups, QByteArray document = plainDocument())
+{
+    QString xml;
+    for (const QList<Resource> &group : groups) {
+        xml += QStringLiteral("  <Resources>");
+        for (const Resource &r : group)
+            xml += resourceXml(r);
+        xml += QStringLiteral("</Resources>\n");
+    }
+    return document.replace("  <Packages>", QByteArray(xml.toUtf8() + "  <Packages>"));
+}
+
+// "kind|REIHENFOLGE|main|Filename|GS1FileName|Downloaded|titles" of the
+// article's media, sorted.
+QStringList mediaOf(const Orvelo_Artikel &article)
+{
+    QStringList rows;
+    for (const OrveloItem &row : article.list(QStringLiteral("Medien"))) {
+        const Orvelo_Medien media(row);
+        rows.append(QStringList{media.value(QStringLiteral("DOKUMENTART")).toString(),
+                                media.value(QStringLiteral("REIHENFOLGE")).toString(),
+                                QString::number(int(media.value(QStringLiteral("KMZMainImage")).toBool())),
+                                media.value(QStringLiteral("Filename")).toString(),
+                                media.value(QStringLiteral("GS1FileName")).toString(),
+                                QString::number(int(media.value(QStringLiteral("Downloaded")).toBool())),
+                                QString::number(media.list(QStringLiteral("MedienVerwendung")).size())}
+                        .join(QLatin1Char('|')));
+    }
+    rows.sort();
+    return rows;
+}
+
+QStringList errorsOf(const QList<OV_ImportError> &errors)
+{
+    QStringList rows;
+    for (const OV_ImportError &e : errors)
+        rows.append(QString::number(e.errorType()) + QLatin1Char('|') + e.message());
+    return rows;
+}
+
+// A stored media row of the pool article.
+Orvelo_Medien storedMedia(const QUuid &articleId, int sequence, const QString &kind, const QString &source,
+                          const QString &gs1Name = QString(), int gs1Sequence = 0)
+{
+    Orvelo_Medien media;
+    media.setValue(QStringLiteral("ArticleId"), articleId);
+    media.setValue(QStringLiteral("Sequence"), sequence);
+    media.setValue(QStringLiteral("DOKUMENTART"), kind);
+    media.setValue(QStringLiteral("QUELLE"), source);
+    media.setValue(QStringLiteral("Filename"), QUrl(source).fileName());
+    media.setValue(QStringLiteral("CHECKSUM_API"), QStringLiteral("h1"));
+    media.setValue(QStringLiteral("DOKUMENTTYP"), QStringLiteral("JPG")); // as the import stores it
+    media.setValue(QStringLiteral("Downloaded"), true);
+    if (!gs1Name.isEmpty()) {
+        media.setValue(QStringLiteral("GS1FileName"), gs1Name);
+        media.setValue(QStringLiteral("GS1Sequence"), gs1Sequence);
+    }
+    return media;
+}
+
+// "Sequence|GS1FileName|GS1Sequence" of the queued rows.
+QStringList queued(const CorvanaXMLImport::MediaQueue &queue)
+{
+    QStringList rows;
+    for (const QList<Orvelo_Medien> &list : queue)
+        for (const Orvelo_Medien &m : list)
+            rows.append(QStringLiteral("%1|%2|%3").arg(m.sequence()).arg(m.value(QStringLiteral("GS1FileName")).toString())
+                            .arg(m.value(QStringLiteral("GS1Sequence")).toInt()));
     return rows;
 }
 
@@ -701,6 +822,277 @@ private Q_SLOTS:
         for (const OV_ImportError &e : worker->runErrors())
             messages.append(e.message());
         QVERIFY2(messages.contains(QStringLiteral("Error while importing articles. Details in Logfile.")),
+                 qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    // The resources of a document become media of the base article with
+    // one main image per group; missing or hostile names are reported and
+    // skipped.
+    void resourcesToMedia_data()
+    {
+        using partnerdoc::Resource;
+        using partnerdoc::withResources;
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("media");
+        QTest::addColumn<QStringList>("errors");
+        const QString urlA = partnerdoc::kUrlA;
+        const QString urlB = partnerdoc::kUrlB;
+        Resource main{1105, urlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, QStringLiteral("A")};
+        QTest::newRow("one main image with GS1 name")
+            << withResources({{main}})
+            << QStringList{QStringLiteral("KMZ|1|1|a.jpg|04012345000016_A121_s01.jpg|0|3")} << QStringList();
+        Resource lowResolution = main;
+        lowResolution.resolution = QStringLiteral("B");
+        QTest::newRow("resolution B named Z")
+            << withResources({{lowResolution}})
+            << QStringList{QStringLiteral("KMZ|1|1|a.jpg|04012345000016_Z121_s01.jpg|0|3")} << QStringList();
+        QTest::newRow("1105 over 1201")
+            << withResources({{Resource{1201, urlB, QStringLiteral("b.jpg"), QStringLiteral("h2"), true, {}},
+                               Resource{1105, urlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, {}}}})
+            << QStringList{QStringLiteral("KMZ|1|1|a.jpg||0|3"), QStringLiteral("KMZ|3|0|b.jpg||0|3")}
+            << QStringList{QStringLiteral("0|Has more than one KMZ as main image \"%1\". Will use the KMZ image \"%1\"").arg(urlA),
+                           QStringLiteral("0|Has more than one KMZ as main image \"%1\". Will use the KMZ image \"%2\"").arg(urlB, urlA)};
+        QTest::newRow("nothing marked: first of the lowest type, the others kept")
+            << withResources({{Resource{1201, urlB, QStringLiteral("b.jpg")}, Resource{1105, urlA, QStringLiteral("a.jpg")},
+                               Resource{1105, urlA, QStringLiteral("c.jpg")}}})
+            << QStringList{QStringLiteral("KMZ|1|1|a.jpg||0|3"), QStringLiteral("KMZ|2|0|b.jpg||0|3"),
+                           QStringLiteral("KMZ|6|0|c.jpg||0|3")}
+            << QStringList{QStringLiteral("0|No main KMZ-image found. Took the SAB with the lowst number wich was \"1105\".")};
+        QTest::newRow("marked KMZ and marked SAB: both added")
+            << withResources({{Resource{1310, urlB, QStringLiteral("s.jpg"), QStringLiteral("h2"), true, {}}, main}})
+            << QStringList{QStringLiteral("KMZ|1|1|a.jpg|04012345000016_A121_s01.jpg|0|3"), QStringLiteral("SAB||0|s.jpg||0|3")}
+            << QStringList();
+        QTest::newRow("one main image per group")
+            << withResources({{Resource{1105, urlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, {}}},
+                              {Resource{1201, urlB, QStringLiteral("b.jpg")}}})
+            << QStringList{QStringLiteral("KMZ|1|1|a.jpg||0|3"), QStringLiteral("KMZ|1|1|b.jpg||0|3")}
+            << QStringList{QStringLiteral("0|No main KMZ-image found. Took the SAB with the lowst number wich was \"1201\".")};
+        QTest::newRow("hostile sources and names")
+            << withResources({{Resource{1105, QStringLiteral("../../etc/passwd"), QStringLiteral("a.jpg")},
+                               Resource{1105, QStringLiteral("file:///etc/passwd"), QStringLiteral("a.jpg")},
+                               Resource{1105, urlA, QStringLiteral("../x.jpg")},
+                               Resource{1105, urlA, QStringLiteral("x.jpg"), QStringLiteral("../../h")},
+                               Resource{1105, urlA, QStringLiteral("ok.jpg")}}})
+            << QStringList{QStringLiteral("KMZ|1|1|ok.jpg||0|3")}
+            << QStringList{QStringLiteral("14|ResourceUrl \"../../etc/passwd\" is neither a web address nor a plain relative name"),
+                           QStringLiteral("14|ResourceUrl \"file:///etc/passwd\" is neither a web address nor a plain relative name"),
+                           QStringLiteral("14|Filename \"../x.jpg\" is not a plain file name. URL: %1").arg(urlA),
+                           QStringLiteral("14|Checksum \"../../h\" for file x.jpg is not a plain name"),
+                           QStringLiteral("0|No main KMZ-image found. Took the SAB with the lowst number wich was \"1105\".")};
+        Resource longExtension = main;
+        longExtension.file = QStringLiteral("a.jpegxl");
+        QTest::newRow("GS1 name needs a plain extension")
+            << withResources({{longExtension}}) << QStringList{QStringLiteral("KMZ|1|1|a.jpegxl||0|3")}
+            << QStringList{QStringLiteral("14|File a.jpegxl has no plain extension; it gets no GS1 file name")};
+        QTest::newRow("missing data and skipped kinds")
+            << withResources({{Resource{1105, QString(), QStringLiteral("a.jpg")}, Resource{1105, urlA, QString()},
+                               Resource{1105, urlA, QStringLiteral("e.jpg"), QString()},
+                               Resource{2000, urlA, QStringLiteral("u.jpg")}, Resource{1650, urlA, QStringLiteral("n.jpg")},
+                               Resource{1450, urlA, QStringLiteral("g.jpg")},
+                               Resource{1550, QStringLiteral("dokumente/d.pdf"), QStringLiteral("d.pdf")}}})
+            << QStringList{QStringLiteral("DOK|4|0|d.pdf||0|3"), QStringLiteral("KMZ|1|1|e.jpg||0|3")}
+            << QStringList{QStringLiteral("14|ResourceUrl is empty"),
+                           QStringLiteral("14|Filename is empty. URL: %1").arg(urlA),
+                           QStringLiteral("14|Checksum for file e.jpg is empty"),
+                           QStringLiteral("0|No main KMZ-image found. Took the SAB with the lowst number wich was \"1105\".")};
+    }
+
+    void resourcesToMedia()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, media);
+        QFETCH(QStringList, errors);
+        CorvanaXMLImport importer;
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, write(QStringLiteral("m.xml"), content));
+        QVERIFY2(result.imported, qPrintable(partnerdoc::errorsOf(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(partnerdoc::mediaOf(result.articles.first()), media);
+        QCOMPARE(partnerdoc::errorsOf(result.errors), errors);
+        for (qsizetype i = 1; i < result.articles.size(); ++i)
+            QVERIFY(result.articles.at(i).list(QStringLiteral("Medien")).isEmpty());
+    }
+
+    // Against the stored media of the pool article: the downloaded state
+    // passed on for an unchanged file, GS1 rows of a changed or renamed
+    // picture queued for deletion, a GS1 name cleared when the GS1 data
+    // went; nothing queued for a document refused after its resources.
+    void storedMediaQueues_data()
+    {
+        using partnerdoc::Resource;
+        using partnerdoc::withResources;
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QString>("downloaded");
+        QTest::addColumn<QStringList>("updates");
+        QTest::addColumn<QStringList>("deletions");
+        const Resource same{1105, partnerdoc::kUrlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, QStringLiteral("A")};
+        QTest::newRow("unchanged") << withResources({{same}}) << true << "1" << QStringList() << QStringList();
+        Resource changed = same;
+        changed.hash = QStringLiteral("h2");
+        QTest::newRow("file changed") << withResources({{changed}}) << true << "0" << QStringList() << QStringList{"2||0"};
+        Resource renamed = same;
+        renamed.resolution = QStringLiteral("c");
+        QTest::newRow("GS1 name changed")
+            << withResources({{renamed}}) << true << "1" << QStringList{"1|04012345000016_c121_s03.jpg|3"}
+            << QStringList{"2||0"};
+        Resource plain = same;
+        plain.resolution.clear();
+        QTest::newRow("GS1 data gone") << withResources({{plain}}) << true << "1" << QStringList{"1||0"}
+                                       << QStringList{"2||0"};
+        QTest::newRow("document refused after its resources")
+            << withResources({{plain}}, partnerdoc::document(partnerdoc::kBaseEan, QStringLiteral("HS-1"),
+                                                             {{partnerdoc::kBaseEan, QStringLiteral("XX"), QStringLiteral("1")}}))
+            << false << QString() << QStringList() << QStringList();
+    }
+
+    void storedMediaQueues()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, imported);
+        QFETCH(QString, downloaded);
+        QFETCH(QStringList, updates);
+        QFETCH(QStringList, deletions);
+        const QUuid stored = QUuid::createUuid();
+        CorvanaXMLImport::StoredMediaIndex index;
+        index.insert(partnerdoc::kBaseEan,
+                     {stored,
+                      {partnerdoc::storedMedia(stored, 1, QStringLiteral("KMZ"), partnerdoc::kUrlA, partnerdoc::kGs1Name, 3),
+                       partnerdoc::storedMedia(stored, 2, QStringLiteral("GS1"), partnerdoc::kGs1Name),
+                       partnerdoc::storedMedia(stored, 3, QStringLiteral("GS1"), QStringLiteral("04012345000016_A121_s02.jpg"))}});
+        CorvanaXMLImport importer;
+        importer.setStoredMediaIndex(index);
+        QCOMPARE(importer.storedArticleId(partnerdoc::kBaseEan), stored);
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, write(QStringLiteral("s.xml"), content));
+        QCOMPARE(result.imported, imported);
+        if (imported) {
+            const QList<OrveloItem> media = result.articles.first().list(QStringLiteral("Medien"));
+            QCOMPARE(media.size(), 1);
+            QCOMPARE(QString::number(int(media.first().value(QStringLiteral("Downloaded")).toBool())), downloaded);
+        }
+        QCOMPARE(partnerdoc::queued(importer.gs1MediaUpdates()), updates);
+        QCOMPARE(partnerdoc::queued(importer.gs1MediaDeletions()), deletions);
+        for (const CorvanaXMLImport::MediaQueue *queue : {&importer.gs1MediaUpdates(), &importer.gs1MediaDeletions()})
+            for (auto it = queue->cbegin(); it != queue->cend(); ++it)
+                QCOMPARE(it.key(), stored);
+    }
+
+    // A stored GS1 row of the pool article of the EAN in the pool.
+    QString addGs1Row(const QUuid &pool, int sequence, const QString &name)
+    {
+        const QString id = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                               .arg(quote("Id"), quote("Article"), quote("EAN"), quote("AssortmentId"));
+        const QVariant article = db.scalar(id, {partnerdoc::kBaseEan, db.uuid(pool)});
+        if (!article.isValid())
+            return QStringLiteral("no article in the pool");
+        return db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                           .arg(quote("Medien"), quote("ArticleId"), quote("Sequence"), quote("DOKUMENTART"), quote("QUELLE")),
+                       {article, sequence, QStringLiteral("GS1"), name});
+    }
+
+    // "Sequence|DOKUMENTART|QUELLE|GS1FileName" of the media of the
+    // pool's article of the EAN, by sequence.
+    QStringList mediaRows(const QUuid &pool)
+    {
+        QSqlQuery query(db.connection.database());
+        query.prepare(QStringLiteral("SELECT m.%1, m.%2, m.%3, m.%4 FROM %5 m JOIN %6 a ON m.%7 = a.%8 "
+                                     "WHERE a.%9 = ? AND a.%10 = ? ORDER BY m.%1")
+                          .arg(quote("Sequence"), quote("DOKUMENTART"), quote("QUELLE"), quote("GS1FileName"),
+                               quote("Medien"), quote("Article"), quote("ArticleId"), quote("Id"), quote("EAN"),
+                               quote("AssortmentId")));
+        const QSqlDatabase database = db.connection.database();
+        const OV_SqlDriver driver(database.driverName());
+        const OV_SqlDialect::Kind server = OV_SqlDialect::chooseKind(database.driverName(), QString(),
+                                                                     OV_SqlDialect::reportedServer(database));
+        query.addBindValue(driver.bindValue(partnerdoc::kBaseEan, server));
+        query.addBindValue(driver.bindValue(db.uuid(pool), server));
+        QStringList rows;
+        if (!query.exec())
+            return {query.lastError().text()};
+        while (query.next())
+            rows.append(QStringLiteral("%1|%2|%3|%4").arg(query.value(0).toString(), query.value(1).toString(),
+                                                         query.value(2).toString(), query.value(3).toString()));
+        return rows;
+    }
+
+    // Through the worker: the media of a document in the pool with their
+    // GS1 name; a later document without GS1 data clears the name and
+    // deletes the GS1 rows of the client's pool article only (another
+    // client's article of the same EAN keeps its rows); a re-run writes
+    // nothing new.
+    void workerWritesMedia()
+    {
+        using partnerdoc::Resource;
+        const Resource gs1{1105, partnerdoc::kUrlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, QStringLiteral("A")};
+        const QString withGs1 = write(QStringLiteral("gs1.xml"), partnerdoc::withResources({{gs1}}));
+        const QUuid ownClient = clientId;
+        const QUuid ownPool = poolId;
+        const QUuid otherClient = QUuid::createUuid();
+        const QUuid otherPool = QUuid::createUuid();
+        QCOMPARE(db.addClient(otherClient), QString());
+        clientId = otherClient;
+        QCOMPARE(addAssortment(otherPool, QStringLiteral("POOL")), QString());
+        poolId = otherPool;
+        auto other = runPartner({withGs1});
+        clientId = ownClient;
+        poolId = ownPool;
+        auto own = runPartner({withGs1});
+        const QString gs1Name = QStringLiteral("04012345000016_A121_s01.jpg");
+        const QString mainRow = QStringLiteral("1|KMZ|%1|").arg(partnerdoc::kUrlA);
+        QCOMPARE(mediaRows(ownPool), QStringList{mainRow + gs1Name});
+        QCOMPARE(mediaRows(otherPool), QStringList{mainRow + gs1Name});
+        QCOMPARE(addGs1Row(ownPool, 2, gs1Name), QString());
+        QCOMPARE(addGs1Row(otherPool, 2, gs1Name), QString());
+        const QStringList otherRows = mediaRows(otherPool);
+
+        Resource plain = gs1;
+        plain.resolution.clear();
+        plain.hash = QStringLiteral("h2");
+        const QString withoutGs1 = write(QStringLiteral("plain.xml"), partnerdoc::withResources({{plain}}));
+        auto cleared = runPartner({withoutGs1});
+        QCOMPARE(mediaRows(ownPool), QStringList{mainRow});
+        QCOMPARE(mediaRows(otherPool), otherRows);
+        // The cleared GS1 name leaves the media's new values as written.
+        const QString checksum = QStringLiteral("SELECT m.%1 FROM %2 m JOIN %3 a ON m.%4 = a.%5 WHERE a.%6 = ? AND m.%7 = 1")
+                                     .arg(quote("CHECKSUM_API"), quote("Medien"), quote("Article"), quote("ArticleId"),
+                                          quote("Id"), quote("AssortmentId"), quote("Sequence"));
+        QCOMPARE(db.scalar(checksum, {db.uuid(ownPool)}).toString(), QStringLiteral("h2"));
+
+        const int media = db.count(QStringLiteral("Medien"));
+        const int usages = db.count(QStringLiteral("MedienVerwendung"));
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        auto again = runPartner({withoutGs1});
+        QCOMPARE(db.count(QStringLiteral("Medien")), media);
+        QCOMPARE(db.count(QStringLiteral("MedienVerwendung")), usages);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(mediaRows(ownPool), QStringList{mainRow});
+    }
+
+    // A media write refused in the finish leaves the database as it was
+    // and names the step.
+    void failedMediaWriteWritesNothing()
+    {
+        using partnerdoc::Resource;
+        const Resource gs1{1105, partnerdoc::kUrlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, QStringLiteral("A")};
+        auto first = runPartner({write(QStringLiteral("gs1.xml"), partnerdoc::withResources({{gs1}}))});
+        const QString gs1Name = QStringLiteral("04012345000016_A121_s01.jpg");
+        QCOMPARE(addGs1Row(poolId, 2, gs1Name), QString());
+        const QStringList before = mediaRows(poolId);
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        QCOMPARE(BackendFixture::refuseWrites(db.connection.database(), QStringLiteral("Medien"), QStringLiteral("DELETE"), true),
+                 QString());
+        const auto allow = qScopeGuard([this] {
+            BackendFixture::refuseWrites(db.connection.database(), QStringLiteral("Medien"), QStringLiteral("DELETE"), false);
+        });
+        Resource plain = gs1;
+        plain.resolution.clear();
+        plain.hash = QStringLiteral("h2");
+        auto worker = runPartner({write(QStringLiteral("plain.xml"), partnerdoc::withResources({{plain}}))});
+        QCOMPARE(mediaRows(poolId), before);
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        const QString step = QStringLiteral("Error while writing the media of the partner files (GS1 media deletion: ");
+        QVERIFY2(std::any_of(messages.cbegin(), messages.cend(), [&step](const QString &m) { return m.startsWith(step); }),
                  qPrintable(messages.join(QLatin1Char('\n'))));
     }
 

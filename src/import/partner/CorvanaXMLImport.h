@@ -5,6 +5,7 @@
 
 #include "core/items/OV_ImportError.h"
 #include "core/items/Orvelo_Artikel.h"
+#include "core/items/Orvelo_Medien.h"
 #include "import/OV_ImportLogRows.h"
 #include "import/partner/CorvanaImportTables.h"
 #include "import/partner/CorvanaMapping.h"
@@ -12,6 +13,7 @@
 #include <QDomElement>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@
 
 class QByteArray;
 class QDomNode;
+class Orvelo_Medien_DB_Object;
 
 // What a read of a mapping file gave: the tables and, for a broken or
 // incomplete file, one message per problem.
@@ -178,6 +181,83 @@ public:
     // one of a condition's package types.
     void setPackagingConditions(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
     QStringList productUnitsOfPackageTypes(const QStringList &packageTypes) const;
+
+    // ---- resources and media ----
+    // The stored media of one pool article (rows only, no detail lists).
+    struct StoredArticleMedia
+    {
+        QUuid articleId;
+        QList<Orvelo_Medien> media;
+    };
+    // Article EAN -> its pool article's stored media.
+    using StoredMediaIndex = QHash<QString, StoredArticleMedia>;
+    // Article id -> stored media rows; walked in sorted order.
+    using MediaQueue = QMap<QUuid, QList<Orvelo_Medien>>;
+    // Resource type -> one main-image candidate, ascending.
+    using MainImageCandidates = QMap<int, Orvelo_Medien>;
+
+    // The media of the pool's articles by EAN, read in one select (other
+    // assortments and clients never enter); empty with error set when the
+    // select failed.
+    static StoredMediaIndex loadStoredMediaIndex(Orvelo_Medien_DB_Object &table, const QUuid &poolId,
+                                                 QString *error = nullptr);
+    void setStoredMediaIndex(const StoredMediaIndex &index) { m_storedMediaIndex = index; }
+    // The id of the pool article with this EAN in the index; null when none.
+    QUuid storedArticleId(const QString &ean) const;
+    // The item's Resources groups as media of the base article; counter is
+    // the media sequence number shared by the media readers.
+    bool readResources(const QDomElement &item, QList<Orvelo_Artikel> &articles, int &counter,
+                       QList<OV_ImportError> &errors);
+    // The document kind of the resource's type; empty when none.
+    QString readDocumentKind(const QDomElement &resource);
+    static bool lookupMediaTitles(const QList<CorvanaMediaTitleRange> &table, int resourceType,
+                                  QHash<QString, QString> &titles);
+    // Makes the candidate of the lowest resource type the main image; the
+    // reports when there was more than one.
+    QList<OV_ImportError> chooseMainImage(MainImageCandidates &candidates) const;
+    static bool isGs1Complete(const QDomElement &resource);
+    // "0<EAN>_<resolution><front><angle>1_s<nn>.<extension>"; empty when it
+    // cannot be built.
+    static QString gs1FileName(const QDomElement &resource, const QString &ean, int sequence,
+                               const QString &extension);
+    // The GS1 media rows of accepted documents to update and to delete.
+    const MediaQueue &gs1MediaUpdates() const { return m_gs1MediaUpdates; }
+    const MediaQueue &gs1MediaDeletions() const { return m_gs1MediaDeletions; }
+
+private:
+    // The state of one resource group while it is read.
+    struct ResourceGroup
+    {
+        MainImageCandidates kmz;
+        MainImageCandidates sab;
+        QMap<int, QList<Orvelo_Medien>> media;
+    };
+    bool readResource(const QDomElement &resource, Orvelo_Medien &media, bool gs1, bool &mainKmz, bool &mainSab,
+                      const QString &ean, int counter, QList<OV_ImportError> &errors);
+    void setMediaText(Orvelo_Medien &media, const char *field, const QString &text, const QString &ean,
+                      QList<OV_ImportError> &errors);
+    void setDownloadedState(Orvelo_Medien &media, const QString &file, const QString &hash);
+    void addUsageTitles(const QDomElement &resource, Orvelo_Medien &media, int counter);
+    void readGs1Details(const QDomElement &resource, Orvelo_Medien &media, const QString &ean,
+                        QList<OV_ImportError> &errors);
+    void setGs1FileName(const QDomElement &resource, Orvelo_Medien &media, const QString &ean, int &gs1Counter,
+                        QList<OV_ImportError> &errors);
+    void queueGs1Rename(const QString &name, int sequence, const QString &source, const QString &kind,
+                        const QString &type);
+    void queueGs1Rows(const QString &gs1Name);
+    void clearObsoleteGs1Files(const QList<Orvelo_Medien> &withoutGs1);
+    void endResourceGroup(ResourceGroup &group, Orvelo_Artikel &base, QList<OV_ImportError> &errors);
+    // The queued rows of the document join the run's queues.
+    void acceptMediaQueues();
+
+    StoredMediaIndex m_storedMediaIndex;
+    QUuid m_storedArticleId;
+    QList<Orvelo_Medien> m_storedMedia;
+    int m_currentResourceType = 0;
+    MediaQueue m_gs1MediaUpdates;
+    MediaQueue m_gs1MediaDeletions;
+    MediaQueue m_documentUpdates;
+    MediaQueue m_documentDeletions;
 
 private:
     // Sets text on the article's field through the conversion; false when

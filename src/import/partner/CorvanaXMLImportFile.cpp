@@ -41,7 +41,7 @@ QString exceptionText(const std::exception &e)
 // The readers of the fixed order that are not part of this importer yet.
 const char *const missingReaders[] = {
     "readLeader",          "readCountryOfOrigin",     "readAvailabilityDates", "readBrandName",
-    "readItemManager",     "readResources",           "readHloResources",      "readMloResources",
+    "readItemManager",     "readHloResources",      "readMloResources",
     "readVideos",          "readItemNames",           "readMediaTexts",        "readSalesData",
     "readMaterialStatusFlags", "readClassification",  "readKeywords",          "readUspKeyValues",
     "applyItemMappings",   "readDisplayLinkItems",    "readMarketingMessages", "readLabelDescriptions",
@@ -261,6 +261,7 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
         }
         if (!processItem(item, articles, errors, protocol))
             return false;
+        acceptMediaQueues();
         addProtocol(0, QString(), true, protocol);
         const QString productNumber = articles.first().value(QStringLiteral("ARTIKELNUMMERHST")).toString();
         const QString key = articles.first().ean() + QLatin1Char('_') + productNumber;
@@ -281,6 +282,8 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     m_packageEanCounter.clear();
     if (!readItemIdentifiers(item, errors, protocol))
         return false;
+    int mediaCounter = 1;
+    readResources(item, articles, mediaCounter, errors);
     // UNSPSC class of the item.
     const QString unspsc = childElementText(item, {QStringLiteral("ItemUnspscCode")});
     if (!unspsc.isEmpty()) {
