@@ -280,6 +280,33 @@ private Q_SLOTS:
         QCOMPARE(creator.isColumnTooShort(stored, field), tooShort);
     }
 
+    // Byte columns: a size class below the declared one is widened (the
+    // declared class differs per back end: SQLite has one).
+    void blobSizes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("tooShortOnMariaDb");
+        QTest::newRow("blob for a large document") << "blob" << 128 << true;
+        QTest::newRow("upper case") << "BLOB" << 128 << true;
+        QTest::newRow("mediumblob for a large document") << "mediumblob" << 128 << false;
+        QTest::newRow("longblob for a large document") << "longblob" << 128 << false;
+        QTest::newRow("blob for a small one") << "blob" << -1 << false;
+    }
+    void blobSizes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, length);
+        QFETCH(bool, tooShortOnMariaDb);
+        OV_SqlField field;
+        field.setName(QStringLiteral("C"));
+        field.setMetaType(QMetaType(QMetaType::QByteArray));
+        field.setLength(length);
+        Orvelo_Db_Creator creator(connection);
+        const bool mariaDb = connection.dialectKind() == OV_SqlDialect::MySql;
+        QCOMPARE(creator.isColumnTooShort(stored, field), mariaDb && tooShortOnMariaDb);
+    }
+
     void failures()
     {
         Orvelo_Db_Creator creator(connection);
