@@ -24,6 +24,7 @@
 #include "core/items/OV_UsergroupXscopes.h"
 #include "core/items/Orvelo_UserGroup.h"
 #include "datadefadmin/OV_DataDefTreeItemModel.h"
+#include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_ConfigManager.h"
 #include "db/tables/OV_Scope_Db_Object.h"
@@ -243,6 +244,8 @@ private Q_SLOTS:
             if (IvTest::shotsWanted() && QTest::currentDataTag() == QByteArray("unlimited")) {
                 chooseType(form, QStringLiteral("String"));
                 dialog->resize(1100, 640);
+                treeOf(form)->resizeColumnToContents(0);
+                treeOf(form)->scrollTo(treeOf(form)->currentIndex(), QAbstractItemView::PositionAtCenter);
                 IvTest::shoot(dialog, "data-types.png");
             }
             box->setValue(entered);
@@ -315,6 +318,34 @@ private Q_SLOTS:
         for (const QString &name : {kShort, kOther})
             QCOMPARE(stored.value(name).value(QStringLiteral("type")).toString(), QStringLiteral("String"));
         QCOMPARE(stored.value(kOther).value(QStringLiteral("maxLen")).toInt(), 11);
+    }
+
+    // "Update data types from DB definition" gives the rows the proxy
+    // shows their field's type and length, leaves hidden rows alone and
+    // stores nothing by itself.
+    void updateFromDefinitionTakesShownRows()
+    {
+        putParameter(kLong, 0, 7);
+        putParameter(kShort, 0, 8);
+        QVERIFY(OV_ConfigManager::instance()->saveDataTypes());
+        const QByteArray before = storedValue(QStringLiteral("datatypes"));
+        OV_DataDefinitionItemSortFilterProxyModel *proxy = OV_DataDefinitionItemSortFilterProxyModel::instance();
+        const QString pattern = proxy->filterPattern();
+        proxy->setFilterPattern(kLong);
+        QString failure;
+        QVERIFY(inDataTypes([&](DataTypesDialog *dialog) {
+            if (rowNamed(treeOf(dialog->form())->model(), kShort).isValid())
+                failure = QStringLiteral("the filter shows ") + kShort;
+            dialog->findChild<QAbstractButton *>(QStringLiteral("btUpdateDataTypesFromDbDefinition"))->click();
+        }));
+        proxy->setFilterPattern(pattern);
+        QCOMPARE(failure, QString());
+        const QHash<QString, OV_DataParameter> parameters = OV_DataObjectManager::instance()->dataParameters();
+        QCOMPARE(parameters.value(kLong).variantType(), int(QMetaType::QString));
+        QCOMPARE(parameters.value(kLong).maxLength(), 255);
+        QCOMPARE(parameters.value(kShort).variantType(), 0);
+        QCOMPARE(parameters.value(kShort).maxLength(), 8);
+        QCOMPARE(storedValue(QStringLiteral("datatypes")), before);
     }
 
     // Only a document the definition loader takes is installed; everything
