@@ -599,6 +599,15 @@ bool Orvelo_Db_Creator::checkColumns(Orvelo_DB_BaseObject *table, const QString 
 
 bool Orvelo_Db_Creator::isColumnTooShort(const QVariant &storedType, const OV_SqlField &field) const
 {
+    // Byte columns carry their size in the type's name.
+    static const QStringList blobSizes{QStringLiteral("tinyblob"), QStringLiteral("blob"),
+                                       QStringLiteral("mediumblob"), QStringLiteral("longblob")};
+    const qsizetype storedBlob = blobSizes.indexOf(storedType.toString().toLower());
+    if (storedBlob >= 0) {
+        const QString declaredType =
+            dialect().columnType(static_cast<QMetaType::Type>(field.metaType().id()), field.length());
+        return storedBlob < blobSizes.indexOf(declaredType.toLower());
+    }
     const QRegularExpressionMatch stored = m_lengthPattern.match(storedType.toString());
     if (!stored.hasMatch())
         return false;

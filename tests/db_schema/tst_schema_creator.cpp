@@ -11,6 +11,7 @@
 #include "db/Orvelo_DB_BaseObject.h"
 #include "db/Orvelo_Db_Creator.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/tables/OV_ImportReplaceList_Db_Object.h"
 #include "db/tables/OV_TableObjects.h"
 
 #include <QMetaType>
@@ -138,6 +139,50 @@ private Q_SLOTS:
         QVERIFY(second.createTableIfMissing(groups));
         QVERIFY(second.checkTableFields(groups));
         QVERIFY(second.createIndex(groups));
+        QCOMPARE(second.ddlStatements(), QStringList());
+    }
+
+    // A replace-list table an older program made with a 64 KiB byte column
+    // is widened once, and then keeps a list of 2,000 pairs.
+    void widensAnOlderByteColumn()
+    {
+        QSqlDatabase db = connection.database();
+        const QString uuidType = fixture.dialect().columnType(QMetaType::QUuid, -1);
+        QCOMPARE(BackendFixture::exec(db, QStringLiteral("CREATE TABLE ") + q(QStringLiteral("ImportReplaceLists"))
+                                              + QStringLiteral(" (") + q(QStringLiteral("Id")) + QLatin1Char(' ') + uuidType
+                                              + QStringLiteral(" not null, ") + q(QStringLiteral("Name"))
+                                              + QStringLiteral(" varchar(100), ") + q(QStringLiteral("Otherwise"))
+                                              + QStringLiteral(" varchar(100), ") + q(QStringLiteral("Json"))
+                                              + QStringLiteral(" BLOB, PRIMARY KEY (") + q(QStringLiteral("Id"))
+                                              + QStringLiteral("))")),
+                 QString());
+        OV_ImportReplaceList_Db_Object lists;
+        lists.setConnection(connection);
+        Orvelo_Db_Creator creator(connection);
+        QVERIFY(creator.createTableIfMissing(&lists));
+        QVERIFY2(creator.checkTableFields(&lists), qPrintable(creator.lastError()));
+        if (isMariaDb())
+            QCOMPARE(columns(fixture, connection, QStringLiteral("ImportReplaceLists")).value(QStringLiteral("Json")),
+                     QStringLiteral("mediumblob"));
+
+        QByteArray json("{\"replaceStrings\": [");
+        for (int i = 0; i < 2000; ++i)
+            json += "{\"key\": \"von " + QByteArray::number(i) + "\", \"value\": \"nach " + QByteArray::number(i) + "\"},";
+        json += "{}]}";
+        QVERIFY(json.size() > 65535);
+        OrveloItem row;
+        row.setValue(OV_ImportReplaceList_Db_Object::FieldId, QUuid::createUuid());
+        row.setValue(OV_ImportReplaceList_Db_Object::FieldName, QStringLiteral("Einheiten"));
+        row.setValue(OV_ImportReplaceList_Db_Object::FieldJson, json);
+        QVERIFY2(lists.insertItem(row), qPrintable(lists.lastError()));
+        const QList<OrveloItem> read =
+            lists.select({row.value(OV_ImportReplaceList_Db_Object::FieldId)}, OV_ImportReplaceList_Db_Object::WhereById);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().value(OV_ImportReplaceList_Db_Object::FieldJson).toByteArray(), json);
+
+        Orvelo_Db_Creator second(connection);
+        QVERIFY(second.createTableIfMissing(&lists));
+        QVERIFY(second.checkTableFields(&lists));
         QCOMPARE(second.ddlStatements(), QStringList());
     }
 
@@ -278,6 +323,33 @@ private Q_SLOTS:
         field.setLength(length);
         Orvelo_Db_Creator creator(connection);
         QCOMPARE(creator.isColumnTooShort(stored, field), tooShort);
+    }
+
+    // Byte columns: a size class below the declared one is widened (the
+    // declared class differs per back end: SQLite has one).
+    void blobSizes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("tooShortOnMariaDb");
+        QTest::newRow("blob for a large document") << "blob" << 128 << true;
+        QTest::newRow("upper case") << "BLOB" << 128 << true;
+        QTest::newRow("mediumblob for a large document") << "mediumblob" << 128 << false;
+        QTest::newRow("longblob for a large document") << "longblob" << 128 << false;
+        QTest::newRow("blob for a small one") << "blob" << -1 << false;
+    }
+    void blobSizes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, length);
+        QFETCH(bool, tooShortOnMariaDb);
+        OV_SqlField field;
+        field.setName(QStringLiteral("C"));
+        field.setMetaType(QMetaType(QMetaType::QByteArray));
+        field.setLength(length);
+        Orvelo_Db_Creator creator(connection);
+        const bool mariaDb = connection.dialectKind() == OV_SqlDialect::MySql;
+        QCOMPARE(creator.isColumnTooShort(stored, field), mariaDb && tooShortOnMariaDb);
     }
 
     void failures()

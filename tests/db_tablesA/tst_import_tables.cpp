@@ -223,6 +223,35 @@ private Q_SLOTS:
         QCOMPARE(tables.count(table), 2);
     }
 
+    // A JSON document above 64 KiB (a replace list of 1,000 pairs, a
+    // constraint with many conditions) is stored whole, as a wide mapping is.
+    void largeJsonStored_data()
+    {
+        QTest::addColumn<bool>("isConstraint");
+        QTest::newRow("constraints") << true;
+        QTest::newRow("replace lists") << false;
+    }
+    void largeJsonStored()
+    {
+        QFETCH(bool, isConstraint);
+        QByteArray json = QByteArrayLiteral("{\"replaceStrings\": [");
+        for (int i = 0; json.size() < 100000; ++i)
+            json += QByteArrayLiteral("{\"key\": \"von %1\", \"value\": \"nach %1\"},").replace("%1", QByteArray::number(i));
+        json += QByteArrayLiteral("{}]}");
+        Orvelo_DB_Object<OrveloItem> &object = isConstraint ? static_cast<Orvelo_DB_Object<OrveloItem> &>(constraints)
+                                                            : replaceLists;
+        const int jsonId = isConstraint ? int(OV_ImportConstraint_Db_Object::FieldJson)
+                                        : int(OV_ImportReplaceList_Db_Object::FieldJson);
+        OrveloItem row;
+        row.setValue(356, QUuid::createUuid());
+        row.setValue(357, QStringLiteral("large"));
+        row.setValue(jsonId, json);
+        QVERIFY2(object.insert({row}), qPrintable(object.lastError()));
+        const QList<OrveloItem> full = object.select({row.value(356)}, OV_ImportConstraint_Db_Object::WhereById);
+        QCOMPARE(full.size(), 1);
+        QCOMPARE(full.first().value(jsonId).toByteArray(), json);
+    }
+
     // Where definitions 0 and 1 list runs of a half-open range, newest first.
     void logRange_data()
     {

@@ -328,6 +328,7 @@ private Q_SLOTS:
             {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
             {Scope::ExportSetup, {"actionEdit_Export_Profiles", "actionCSV_Export_Profiles"}},
             {Scope::BulkChanges, {"actionReplace"}},
+            {Scope::DataModel, {"actionDataTypes"}},
         };
         const QString tip = QStringLiteral("This needs the access right \"%1\".").arg(scope);
         for (const QString &name : guarded.value(asked)) {

@@ -308,6 +308,10 @@ public slots:
     // Debug / Synchronisation: Start, Stop and the log of the controller's
     // assortment synchronisation.
     void on_actionSynchronisation_triggered();
+    // Debug / DataTypes and UI Elements (MainWindowDataDefs.cpp): the data
+    // types editor (needs "Data model") and the empty UI elements viewer.
+    void on_actionDataTypes_triggered();
+    void on_actionUI_Elements_triggered();
     // A code-list configuration: when it is newer than the stored lists the
     // user is asked, and on yes it is downloaded and imported; true when
     // the lists were updated.

@@ -573,6 +573,49 @@ bool OV_DataObjectManager::parseConfig(const QJsonDocument &document)
     return true;
 }
 
+QStringList OV_DataObjectManager::documentProblems(const QJsonDocument &document)
+{
+    if (!document.isObject())
+        return {tr("The document is no JSON object.")};
+    const QJsonObject root = document.object();
+    const QStringList parts{QStringLiteral("tableDefs"), QStringLiteral("articleFields"), QStringLiteral("dataDef")};
+    QStringList problems;
+    bool anyPart = false;
+    for (const QString &part : parts) {
+        if (!root.contains(part))
+            continue;
+        anyPart = true;
+        const QJsonValue value = root.value(part);
+        bool objects = value.isArray();
+        for (const QJsonValue &entry : value.toArray())
+            objects = objects && entry.isObject();
+        if (!objects)
+            problems.append(tr("\"%1\" is no array of objects.").arg(part));
+    }
+    if (!anyPart)
+        return {tr("The document holds none of \"tableDefs\", \"articleFields\" and \"dataDef\".")};
+    if (!problems.isEmpty())
+        return problems;
+
+    QList<OV_TableDef> tableDefs;
+    OV_TableDef::listFromJson(root.value(parts.at(0)).toArray(), tableDefs);
+    for (const OV_TableDef &tableDef : tableDefs)
+        acceptTableDef(tableDef, problems);
+    QList<OV_SqlField> fields;
+    OV_SqlField::listFromJson(root.value(parts.at(1)).toArray(), fields);
+    for (const OV_SqlField &field : fields) {
+        if (!OV_Identifier::isPlain(field.name()))
+            problems.append(OV_Identifier::refusal(tr("column"), field.name()));
+    }
+    QList<OV_DataDef> defs;
+    OV_DataDef::listFromJson(root.value(parts.at(2)).toArray(), defs);
+    for (const OV_DataDef &def : defs) {
+        if (def.dataDefId().isEmpty())
+            problems.append(tr("A data definition without \"dataDefId\"."));
+    }
+    return problems;
+}
+
 void OV_DataObjectManager::addArticleFields(const QList<OV_SqlField> &fields)
 {
     // The names become columns of the article table: plain identifiers only.

@@ -141,6 +141,12 @@ public:
     bool loadFile(const QString &path);
     // Applies a parsed document.
     bool parseConfig(const QJsonDocument &document);
+    // What the loader would refuse or leave out of a document: not an
+    // object, none of its arrays ("tableDefs", "articleFields", "dataDef"),
+    // a member of those that is no array of objects, a table or article
+    // field name that is no plain identifier, a definition without name.
+    // Empty when it would take the whole document. Registers nothing.
+    static QStringList documentProblems(const QJsonDocument &document);
     QString lastError() const;
     QList<OV_SqlField> articleFields() const;
 
@@ -170,7 +176,7 @@ private:
     bool fail(const QString &message);
     QString documentPath() const;
     void registerDocumentTables(const QList<OV_TableDef> &tableDefs);
-    bool acceptTableDef(const OV_TableDef &tableDef, QStringList &problems);
+    static bool acceptTableDef(const OV_TableDef &tableDef, QStringList &problems);
     void addArticleFields(const QList<OV_SqlField> &fields);
     void addArticleColumns();
     void registerDocumentDataDefs(const QList<OV_DataDef> &defs);

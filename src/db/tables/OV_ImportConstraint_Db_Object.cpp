@@ -23,7 +23,7 @@ void OV_ImportConstraint_Db_Object::defineTable()
     OV_TableDef &def = tableDefinition;
     def.addPrimaryKeyField(QStringLiteral("Id"), FieldId, QMetaType::QUuid);
     def.addField(QStringLiteral("Name"), FieldName, QMetaType::QString, 100);
-    def.addField(QStringLiteral("Json"), FieldJson, QMetaType::QByteArray);
+    def.addField(QStringLiteral("Json"), FieldJson, QMetaType::QByteArray, 128);
 
     def.addUpdateWhere(QStringLiteral("Id"), -1);
     def.addWhere(QStringLiteral("Id"), WhereById);

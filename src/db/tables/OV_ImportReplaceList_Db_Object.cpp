@@ -24,7 +24,7 @@ void OV_ImportReplaceList_Db_Object::defineTable()
     def.addPrimaryKeyField(QStringLiteral("Id"), FieldId, QMetaType::QUuid);
     def.addField(QStringLiteral("Name"), FieldName, QMetaType::QString, 100);
     def.addField(QStringLiteral("Otherwise"), FieldOtherwise, QMetaType::QString, 100);
-    def.addField(QStringLiteral("Json"), FieldJson, QMetaType::QByteArray);
+    def.addField(QStringLiteral("Json"), FieldJson, QMetaType::QByteArray, 128);
 
     def.addUpdateWhere(QStringLiteral("Id"), -1);
     def.addWhere(QString(), WhereNameList);
