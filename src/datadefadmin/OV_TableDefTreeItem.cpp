@@ -191,6 +191,8 @@ QVariant OV_TableDefTreeItem::data(int column, int role) const
         {Indexes, {0, -1, -Unique}},
         {Index, {Index, -1, Unique}},
         {IndexColumn, {IndexColumn}},
+        {HistoryField, {HistoryField}},
+        {SelectWhereField, {SelectWhereField}},
     };
     const QList<int> ids = columns.value(m_kind, {0});
     if (column < 0 || column >= ids.size() || ids.at(column) == -1)

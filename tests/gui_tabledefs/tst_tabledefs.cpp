@@ -15,14 +15,17 @@
 #include "db/ORV_Db_Controller.h"
 #include "db/OV_ConfigManager.h"
 #include "gui/datadefadmin/FormEditTableDefItems.h"
+#include "gui/datadefadmin/OV_TableDefItemDelegate.h"
 #include "gui/datadefadmin/TableDefinitionDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,6 +142,13 @@ private:
     QTimer m_timer;
 };
 
+// The painting of the delegate, reachable.
+class PaintedDelegate : public OV_TableDefItemDelegate
+{
+public:
+    using OV_TableDefItemDelegate::initStyleOption;
+};
+
 } // namespace
 
 class TestTableDefs : public QObject
@@ -249,6 +259,80 @@ private Q_SLOTS:
         QVERIFY2(answerer.boxes.first().startsWith(QStringLiteral("error|OV_ConfigManager datatypes json parse error : ")),
                  qPrintable(answerer.boxes.first()));
         QCOMPARE(form.model()->document(), fixtureTables());
+    }
+
+    // What the rows show.
+    void shownValues_data()
+    {
+        QTest::addColumn<QList<int>>("path");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("table") << QList<int>{1} << QStringList{"Customer", "", "", "", "", ""};
+        QTest::newRow("columns group") << QList<int>{0, 0}
+                                       << QStringList{"Fields", "primary key", "Type", "Length", "Autovalue", ""};
+        QTest::newRow("column") << QList<int>{0, 0, 2} << QStringList{"Note", "false", "String", "40", "false", ""};
+        QTest::newRow("foreign key") << QList<int>{0, 1, 0}
+                                     << QStringList{"fkCustomer", "", "Customer", "1", "0", "false"};
+        QTest::newRow("key column pair") << QList<int>{0, 1, 0, 0, 0} << QStringList{"", "", "Id", "CustomerId", "", ""};
+        QTest::newRow("index") << QList<int>{0, 2, 0} << QStringList{"ixNote", "", "true", "", "", ""};
+        QTest::newRow("index column") << QList<int>{0, 2, 0, 0, 0} << QStringList{"Note", "", "", "", "", ""};
+        QTest::newRow("history field") << QList<int>{0, 3, 0} << QStringList{"Amount", "", "", "", "", ""};
+        QTest::newRow("select-where field") << QList<int>{0, 4, 0} << QStringList{"Note", "", "", "", "", ""};
+    }
+    void shownValues()
+    {
+        QFETCH(QList<int>, path);
+        QFETCH(QStringList, shown);
+        OV_TableDefTreeItemModel model;
+        model.setDocument(fixtureTables());
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << indexAt(model, path, column).data().toString();
+        QCOMPARE(cells, shown);
+    }
+
+    // The menu entries remove the rows that have a selected cell, each once.
+    void deleteSelectedRows_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("cells");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("foreignKeys");
+        QTest::newRow("two cells of one row") << QList<QList<int>>{{0, 0, 1, 0}, {0, 0, 1, 2}}
+                                              << QStringList{"Id", "Note", "Amount"} << 1;
+        QTest::newRow("rows 1 and 2") << QList<QList<int>>{{0, 0, 1, 0}, {0, 0, 2, 0}} << QStringList{"Id", "Amount"}
+                                      << 1;
+        QTest::newRow("rows of two groups") << QList<QList<int>>{{0, 0, 0, 3}, {0, 1, 0, 0}}
+                                            << QStringList{"CustomerId", "Note", "Amount"} << 0;
+    }
+    void deleteSelectedRows()
+    {
+        QFETCH(QList<QList<int>>, cells);
+        QFETCH(QStringList, fields);
+        QFETCH(int, foreignKeys);
+        FormEditTableDefItems form(window.get());
+        OV_TableDefTreeItemModel &model = *form.model();
+        model.setDocument(fixtureTables());
+        auto *view = form.findChild<QTreeView *>(QStringLiteral("tvTableDefItems"));
+        for (QList<int> cell : cells) {
+            const int column = cell.takeLast();
+            view->selectionModel()->select(indexAt(model, cell, column), QItemSelectionModel::Select);
+        }
+        QVERIFY(QMetaObject::invokeMethod(&form, "deleteFields"));
+        QCOMPARE(names(at(model.document(), QStringLiteral("0/fields"))), fields);
+        QCOMPARE(at(model.document(), QStringLiteral("0/foreignKeys")).toArray().size(), foreignKeys);
+    }
+
+    // "add table" puts the new table at the current table's row.
+    void addTableAtCurrentRow()
+    {
+        FormEditTableDefItems form(window.get());
+        OV_TableDefTreeItemModel &model = *form.model();
+        model.setDocument(fixtureTables());
+        form.findChild<QTreeView *>(QStringLiteral("tvTableDefItems"))->setCurrentIndex(indexAt(model, {1}));
+        QVERIFY(QMetaObject::invokeMethod(&form, "addNewTable"));
+        QStringList tables;
+        for (const QJsonValue &table : model.document())
+            tables << table.toObject().value(QStringLiteral("tableName")).toString();
+        QCOMPARE(tables, (QStringList{"Orders", "new_table", "Customer"}));
     }
 
     // An edit of a cell reaches the written document, or (a refused name, a
@@ -517,6 +601,97 @@ private Q_SLOTS:
         // New columns take ids above the table's highest.
         if (answer > 0)
             QCOMPARE(at(form.model()->document(), QStringLiteral("0/fieldToKey/new_field_0")), QJsonValue(30309));
+    }
+
+    // The list editors: what they offer and start at, and what a choice
+    // stores. An empty choice leaves the editor as it started.
+    void delegateEditors_data()
+    {
+        QTest::addColumn<QString>("referencedTable");
+        QTest::addColumn<QList<int>>("path");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("startsAt");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("jsonPath");
+        QTest::addColumn<QJsonValue>("expected");
+        const QStringList actions{"NO ACTION", "CASCADE", "RESTRICT", "SET NULL"};
+        const QStringList types{"Unkown", "Bool", "Integer", "float", "String", "Date", "Time", "DateTime", "Uuid"};
+        const QList<int> key{0, 1, 0};
+        const QList<int> pair{0, 1, 0, 0, 0};
+        QTest::newRow("on delete") << "" << key << 3 << actions << "CASCADE" << "SET NULL" << "0/foreignKeys/0/onDelete"
+                                   << QJsonValue("SET NULL");
+        QTest::newRow("on update") << "" << key << 4 << actions << "NO ACTION" << "RESTRICT"
+                                   << "0/foreignKeys/0/onUpdate" << QJsonValue("RESTRICT");
+        QTest::newRow("type chosen") << "" << QList<int>{0, 0, 2} << 2 << types << "String" << "Integer"
+                                     << "0/fields/2/type" << QJsonValue("Int");
+        QTest::newRow("type kept when left") << "" << QList<int>{0, 0, 3} << 2 << types << "Integer" << ""
+                                             << "0/fields/3/type" << QJsonValue("Int");
+        QTest::newRow("referenced column of a registered table")
+            << "Supplier" << pair << 2 << QStringList{"Code", "Id", "Name"} << "Id" << "Code"
+            << "0/foreignKeys/0/referenceFields/CustomerId" << QJsonValue("Code");
+        QTest::newRow("referenced column of an unknown table")
+            << "Nowhere" << pair << 2 << QStringList{} << "Id" << "Code"
+            << "0/foreignKeys/0/referenceFields/CustomerId" << QJsonValue("Code");
+        QTest::newRow("key column of an unregistered table") << "" << pair << 3 << QStringList{} << "CustomerId"
+                                                             << "Note" << "0/foreignKeys/0/sequence/0" << QJsonValue("Note");
+    }
+    void delegateEditors()
+    {
+        QFETCH(QString, referencedTable);
+        QFETCH(QList<int>, path);
+        QFETCH(int, column);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, startsAt);
+        QFETCH(QString, choice);
+        QFETCH(QString, jsonPath);
+        QFETCH(QJsonValue, expected);
+        // A registered table to refer to.
+        OV_TableDef supplier;
+        supplier.setTableName(QStringLiteral("Supplier"));
+        supplier.addPrimaryKeyField(QStringLiteral("Id"), 1, QMetaType::QUuid);
+        supplier.addField(QStringLiteral("Name"), 2, QMetaType::QString, 80);
+        supplier.addField(QStringLiteral("Code"), 3, QMetaType::QString, 20);
+        OV_DataObjectManager::instance()->addTableDefs({supplier});
+        FormEditTableDefItems form(window.get());
+        OV_TableDefTreeItemModel &model = *form.model();
+        model.setDocument(fixtureTables());
+        if (!referencedTable.isEmpty())
+            QVERIFY(model.setData(indexAt(model, {0, 1, 0}, 2), referencedTable));
+        auto *view = form.findChild<QTreeView *>(QStringLiteral("tvTableDefItems"));
+        QAbstractItemDelegate *delegate = view->itemDelegate();
+        const QModelIndex index = indexAt(model, path, column);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index));
+        auto *box = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(box);
+        delegate->setEditorData(box, index);
+        QStringList items;
+        for (int row = 0; row < box->count(); ++row)
+            items << box->itemText(row);
+        QCOMPARE(items, offered);
+        QCOMPARE(box->currentText(), startsAt);
+        if (box->isEditable())
+            box->setCurrentText(choice.isEmpty() ? startsAt : choice);
+        else if (!choice.isEmpty())
+            box->setCurrentIndex(box->findText(choice));
+        delegate->setModelData(box, &model, index);
+        QCOMPARE(at(model.document(), jsonPath), expected);
+        // The lookups only read the registry.
+        QVERIFY(!OV_DataObjectManager::instance()->tableDefsByName().contains(QStringLiteral("Nowhere")));
+    }
+
+    // The actions are painted by name.
+    void actionsPaintedByName()
+    {
+        OV_TableDefTreeItemModel model;
+        model.setDocument(fixtureTables());
+        PaintedDelegate delegate;
+        QStyleOptionViewItem option;
+        delegate.initStyleOption(&option, indexAt(model, {0, 1, 0}, 3));
+        QCOMPARE(option.text, QStringLiteral("CASCADE"));
+        QVERIFY(model.setData(indexAt(model, {0, 1, 0}, 4), 7));
+        delegate.initStyleOption(&option, indexAt(model, {0, 1, 0}, 4));
+        QCOMPARE(option.text, QString());
     }
 
     // Storing in the database asks first, names the tables that change, and
