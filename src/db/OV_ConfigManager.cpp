@@ -142,6 +142,26 @@ bool OV_ConfigManager::saveSqlTables(const QList<OV_TableDef> &tables)
 {
     QJsonArray array;
     OV_TableDef::listToJson(tables, array);
-    const QJsonObject object{{QStringLiteral("sqlTables"), array}};
+    return saveSqlTablesArray(array);
+}
+
+bool OV_ConfigManager::loadSqlTablesArray(QJsonArray &tables)
+{
+    QByteArray data;
+    if (!readConfigValue(sqlTablesName, sqlTablesType, data))
+        return false;
+    tables = QJsonArray();
+    if (data.isEmpty())
+        return true;
+    const QJsonDocument document = QBinaryJson::fromBinaryData(data, QBinaryJson::Validate);
+    if (document.isNull())
+        return fail(tr("sqlTables json document is Null "));
+    tables = document.object().value(QStringLiteral("sqlTables")).toArray();
+    return true;
+}
+
+bool OV_ConfigManager::saveSqlTablesArray(const QJsonArray &tables)
+{
+    const QJsonObject object{{QStringLiteral("sqlTables"), tables}};
     return writeConfigValue(sqlTablesName, sqlTablesType, QBinaryJson::toBinaryData(QJsonDocument(object)));
 }

@@ -11,6 +11,7 @@
 #include "core/datadef/OV_TableDef.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,6 +40,11 @@ public:
     // "sqlTables" / "db": the table definitions, appended to tables.
     bool loadSqlTables(QList<OV_TableDef> &tables);
     bool saveSqlTables(const QList<OV_TableDef> &tables);
+    // The stored "sqlTables" array as it is; an empty one when none is
+    // stored. False (and lastError) when the read failed or the stored
+    // value is no document.
+    bool loadSqlTablesArray(QJsonArray &tables);
+    bool saveSqlTablesArray(const QJsonArray &tables);
 
     QString lastError() const { return m_lastError; }
     // Null until loadOnConnect found or created the group.

@@ -30,6 +30,7 @@
 #include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_SignInDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
+#include "gui/datadefadmin/TableDefinitionDialog.h"
 #include "users/OV_AccessRights.h"
 #include "users/OV_ClientAdmin.h"
 #include "users/OV_UserAdmin.h"
@@ -328,7 +329,7 @@ private Q_SLOTS:
             {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
             {Scope::ExportSetup, {"actionEdit_Export_Profiles", "actionCSV_Export_Profiles"}},
             {Scope::BulkChanges, {"actionReplace"}},
-            {Scope::DataModel, {"actionDataTypes"}},
+            {Scope::DataModel, {"actionDataTypes", "actionTable_Definitions"}},
         };
         const QString tip = QStringLiteral("This needs the access right \"%1\".").arg(scope);
         for (const QString &name : guarded.value(asked)) {
@@ -403,6 +404,37 @@ private Q_SLOTS:
         });
         QMetaObject::invokeMethod(window.get(), "on_actionUser_triggered");
         QVERIFY(boxShown);
+    }
+
+    // The table definition editor's own check before it opens: refused
+    // without "Data model", opened with it.
+    void tableDefinitionsCheckBeforeOpening_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("without") << QStringLiteral("ivo") << false;
+        QTest::newRow("with") << QStringLiteral("dora") << true;
+    }
+    void tableDefinitionsCheckBeforeOpening()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, allowed);
+        QVERIFY(signInAs(user));
+        QString shown;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                shown = box->text();
+                box->accept();
+            } else if (auto *dialog = qobject_cast<TableDefinitionDialog *>(modal)) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        QMetaObject::invokeMethod(window.get(), "on_actionTable_Definitions_triggered");
+        QCOMPARE(opened, allowed);
+        QCOMPARE(shown, allowed ? QString() : OV_AccessRights::refusalText(Scope::DataModel));
     }
 
     // The add dialogs check again when "Add" is pressed: the rights may have

@@ -190,6 +190,8 @@ public slots:
     void on_lvProductFilter_doubleClicked(const QModelIndex &index);
     // The flags editor (MainWindowFlags.cpp).
     void on_actionFlags_triggered();
+    // The table definition editor (MainWindowTableDefs.cpp).
+    void on_actionTable_Definitions_triggered();
     // Search and replace (MainWindowReplace.cpp).
     void on_actionReplace_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);

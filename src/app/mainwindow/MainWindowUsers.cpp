@@ -41,6 +41,7 @@ void MainWindow::guardAccessRights()
     OV_RightsGuard::guardAction(ui->actionReplace, Scope::BulkChanges);
     OV_RightsGuard::guardAction(ui->actionCSV_Export_Profiles, Scope::ExportSetup);
     OV_RightsGuard::guardAction(ui->actionDataTypes, Scope::DataModel);
+    OV_RightsGuard::guardAction(ui->actionTable_Definitions, Scope::DataModel);
     auto *note = new QLabel(this);
     note->setObjectName(QStringLiteral("lbAccessRights"));
     statusBar()->addPermanentWidget(note);
