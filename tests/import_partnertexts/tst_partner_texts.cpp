@@ -521,6 +521,22 @@ private Q_SLOTS:
         QCOMPARE(partnertexts::messagesOf(result.errors), QStringList());
     }
 
+    // A marketing text longer than the text column is reported and not
+    // filed: stored as delivered it would fail the run's whole write.
+    void marketingTextTooLong()
+    {
+        CorvanaXMLImport importer;
+        const QString text = QStringLiteral("<p>") + QString(9000, QLatin1Char('m')) + QStringLiteral("</p>");
+        partnertexts::FileResult result = importBody(
+            importer, partnertexts::texts("ItemDetailedDescriptions", "ItemDetailedDescription", {{QStringLiteral("de"), text}}));
+        QVERIFY(result.imported);
+        QCOMPARE(partnertexts::groupRows(result.articles.first(), "MedienTextGroup", {QStringLiteral("MARKETINGTEXT")}),
+                 QStringList());
+        const QStringList messages = partnertexts::messagesOf(result.errors);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("17 MARKETINGTEXT Maximum of ")), qPrintable(messages.first()));
+    }
+
     void completeSentences_data()
     {
         QTest::addColumn<QString>("text");
@@ -673,6 +689,37 @@ private Q_SLOTS:
         QVERIFY(outcome[0].contains(QStringLiteral("USP_DE_1=Robust")));
         QVERIFY(outcome[0].contains(QStringLiteral("DE TEXT1=Bohrer HSS")));
         QVERIFY(outcome[0].contains(QStringLiteral("DE b")));
+    }
+
+    // Through the worker: the run of a document with a marketing text and
+    // a description over the text column's length still writes its article,
+    // with the texts that fit.
+    void workerLongTexts()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        db.clear();
+        clientId = QUuid::createUuid();
+        poolId = QUuid::createUuid();
+        QCOMPARE(db.addClient(clientId), QString());
+        QCOMPARE(addPool(), QString());
+        const QString body =
+            partnertexts::texts("ItemzNames", "ItemzName", {{QStringLiteral("de"), QStringLiteral("Bohrer")}})
+            + partnertexts::texts("ItemDetailedDescriptions", "ItemDetailedDescription",
+                                  {{QStringLiteral("de"), QString(9000, QLatin1Char('m'))}})
+            + partnertexts::texts("ItemDescriptions", "ItemDescription", {{QStringLiteral("de"), QString(9000, QLatin1Char('d'))}});
+        auto worker = runPartner({write(QStringLiteral("lang.xml"), partnertexts::document(body))}, false);
+        QCOMPARE(db.count(QStringLiteral("Article")), 1);
+        QStringList tooLong;
+        for (const OV_ImportError &e : worker->runErrors())
+            if (e.message().startsWith(QStringLiteral("Maximum of \"8000\" characters exceeded!")))
+                tooLong.append(e.fieldName());
+        tooLong.sort();
+        QCOMPARE(tooLong, (QStringList{QStringLiteral("KATALOGTEXT"), QStringLiteral("LANGTEXT"),
+                                       QStringLiteral("LANGTEXTGETRENNT"), QStringLiteral("MARKETINGTEXT")}));
+        const QString marketing = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quote("Value1"), quote("KeyValues"), quote("Key"));
+        QCOMPARE(db.scalar(marketing, {QStringLiteral("tradeItemMarketingMessage_DE")}).toString(), QString(4000, QLatin1Char('d')));
+        const QString text = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(quote("Texts"), quote("Text"));
+        QCOMPARE(db.scalar(text, {QStringLiteral("Bohrer")}).toInt(), 3);
     }
 
     // Which stored article an imported one collides with.

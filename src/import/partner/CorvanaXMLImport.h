@@ -252,6 +252,10 @@ private:
     bool fileTextEntry(Orvelo_Artikel &target, const char *dataDefId, const QString &field, const QString &text,
                        const QString &upperCode, const QString &ean, bool checkLanguage,
                        QList<OV_ImportError> &errors);
+    // False after a type-17 error when text is longer than the text store
+    // of the group entry takes.
+    bool fitsTextStore(const OrveloItem &entry, const QString &field, const QString &text, const QString &ean,
+                       QList<OV_ImportError> &errors) const;
     void readHeadingsOrShortTexts(Orvelo_Artikel &target, const QDomElement &item, const QString &field,
                                   QList<OV_ImportError> &errors);
     void readLongTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);

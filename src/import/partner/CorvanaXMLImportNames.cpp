@@ -3,6 +3,8 @@
 // rule the text readers share.
 #include "import/partner/CorvanaXMLImport.h"
 
+#include "core/OV_TextLength.h"
+#include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
 #include "core/items/OV_ImportError.h"
@@ -93,6 +95,20 @@ OV_ImportError CorvanaXMLImport::caughtError(const std::exception &e, const QStr
                      ean, QString(), true);
 }
 
+bool CorvanaXMLImport::fitsTextStore(const OrveloItem &entry, const QString &field, const QString &text,
+                                     const QString &ean, QList<OV_ImportError> &errors) const
+{
+    // A group entry's texts are stored as rows of its "Text" field.
+    const int length = entry.dataDef().fieldLength(QStringLiteral("Text"));
+    if (!OV_TextLength::exceeds(text, length))
+        return true;
+    errors.append(itemError(17,
+                            corvananames::tr("Maximum of \"%1\" characters exceeded! String  \"%2\" is too long")
+                                .arg(QString::number(length), text),
+                            field, ean, QString(), true));
+    return false;
+}
+
 bool CorvanaXMLImport::fileTextEntry(Orvelo_Artikel &target, const char *dataDefId, const QString &field,
                                      const QString &text, const QString &upperCode, const QString &ean,
                                      bool checkLanguage, QList<OV_ImportError> &errors)
@@ -102,7 +118,8 @@ bool CorvanaXMLImport::fileTextEntry(Orvelo_Artikel &target, const char *dataDef
         return false;
     QVariant value;
     int fieldId = 0;
-    if (convertFieldValue(text, value, fieldId, *entry, field, ean, errors))
+    if (convertFieldValue(text, value, fieldId, *entry, field, ean, errors)
+        && fitsTextStore(*entry, field, value.toString(), ean, errors))
         entry->setValue(fieldId, value);
     if (checkLanguage && !isAcceptedLanguage(upperCode))
         return false;

@@ -268,10 +268,13 @@ void CorvanaXMLImport::readMarketingTexts(const QDomElement &item, QList<Orvelo_
                 return;
             QVariant value;
             int fieldId = 0;
-            convertFieldValue(joinLines(text), value, fieldId, *check, QStringLiteral("MARKETINGTEXT"), base.ean(),
-                              errors);
+            // A text the store does not take is left out: as delivered it
+            // would fail the run's whole write on a strict server.
+            const bool fits = convertFieldValue(joinLines(text), value, fieldId, *check,
+                                                QStringLiteral("MARKETINGTEXT"), base.ean(), errors)
+                              && fitsTextStore(*check, QStringLiteral("MARKETINGTEXT"), text, base.ean(), errors);
             const QString language = corvanatexts::locale(element);
-            if (!isAcceptedLanguage(language))
+            if (!fits || !isAcceptedLanguage(language))
                 continue;
             std::unique_ptr<OrveloItem> entry = corvanatexts::newRow("MedienTextGroup");
             // As delivered: the shop preview sanitises what it shows.
