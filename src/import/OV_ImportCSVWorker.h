@@ -234,6 +234,8 @@ private:
     // their assortments in one transaction; false after a failure, which
     // leaves none of them. Writes the product-data protocol.
     bool finishPartnerRun();
+    // The duplicate product-number report of the run against the pool.
+    void reportPartnerDuplicates(const QUuid &pool);
     bool importGroupMapRow(int index, OV_ImportCsvEntry &row);
     bool runMaintenanceRow(int index, OV_ImportCsvEntry &row);
     OV_ImportXMLWorker *xmlWorker();

@@ -7,6 +7,7 @@
 
 #include "db/OV_TableObjectOn.h"
 #include "db/OV_TransactionScope.h"
+#include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "db/tables/Orvelo_Medien_DB_Object.h"
 
@@ -168,6 +169,21 @@ bool OV_ImportCSVWorker::readPartnerFile(int index, OV_ImportCsvEntry &row, cons
     return imported;
 }
 
+void OV_ImportCSVWorker::reportPartnerDuplicates(const QUuid &pool)
+{
+    // Before the run's articles are stored: afterwards each would find itself.
+    qInfo().noquote() << QStringLiteral("Checking for Duplicates... ");
+    QList<OV_ImportHstDuplicatesReport> rows;
+    m_partnerRun->importer->checkDuplicateProductNumbers(pool, rows, *articleTable());
+    if (rows.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("No duplicates found. ");
+        return;
+    }
+    qInfo().noquote() << QStringLiteral("Duplicates found.");
+    if (writeDuplicateReport(rows))
+        qInfo().noquote() << QStringLiteral("Duplicated Product Number Report created: %1").arg(duplicateReportPath());
+}
+
 bool OV_ImportCSVWorker::finishPartnerRun()
 {
     PartnerRun &run = *m_partnerRun;
@@ -180,6 +196,8 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     validatePartnerArticles(run.articles, &accepted, &withOrigin, &errors, &run.protocol);
     accepted += withOrigin;
     const QUuid pool = resolvePoolId();
+    if (optionFlag())
+        reportPartnerDuplicates(pool);
     if (!accepted.isEmpty() && !pool.isNull()) {
         // The assortment of each article before the pool write rewrites it.
         QList<QUuid> assortmentOf;

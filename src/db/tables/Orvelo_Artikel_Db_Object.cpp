@@ -602,6 +602,20 @@ bool Orvelo_Artikel_Db_Object::selectByArticleEans(const ArticleList &articles, 
                              WhereAssortmentEan, out, load);
 }
 
+bool Orvelo_Artikel_Db_Object::selectByManufacturerNumbers(const QStringList &numbers, ArticleList &out,
+                                                           const QUuid &assortmentId)
+{
+    if (numbers.isEmpty())
+        return true;
+    resetPreparedQueries();
+    QVariantList keys;
+    for (const QString &number : numbers)
+        keys.append(number);
+    return selectByKeyChunks(QStringLiteral("ARTIKELNUMMERHST"), keys,
+                             {{QStringLiteral("AssortmentId"), {assortmentId}}}, WhereManufacturerNumber, out,
+                             false);
+}
+
 QList<QUuid> Orvelo_Artikel_Db_Object::selectIdList(const QUuid &assortmentId, bool ownRows,
                                                     bool withOuterPackaging, IdListKind kind,
                                                     QString &error)

@@ -137,6 +137,9 @@ public:
                       bool loadDetails);
     bool selectByArticleEans(const ArticleList &articles, ArticleList &out,
                              const QUuid &assortmentId, bool loadDetails);
+    // The assortment's articles with these manufacturer article numbers.
+    bool selectByManufacturerNumbers(const QStringList &numbers, ArticleList &out,
+                                     const QUuid &assortmentId);
 
     // Ids of the assortment's articles (ownRows) or of the base articles
     // they refer to, by outer packaging and deletion mark; each id once, in

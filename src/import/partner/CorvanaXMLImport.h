@@ -20,10 +20,12 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 
 class QByteArray;
 class QDomNode;
+class Orvelo_Artikel_Db_Object;
 class Orvelo_Medien_DB_Object;
 
 // What a read of a mapping file gave: the tables and, for a broken or
@@ -258,6 +260,99 @@ private:
     MediaQueue m_gs1MediaDeletions;
     MediaQueue m_documentUpdates;
     MediaQueue m_documentDeletions;
+
+public:
+    // ---- names, texts, keywords and duplicates ----
+    // The text of a partner text element: its first child as CDATA, else empty.
+    static QString partnerText(const QDomElement &textElement);
+    // The text elements named text of the list elements named list under
+    // the item (only the first list element when firstListOnly).
+    static QList<QDomElement> textElements(const QDomElement &item, const QString &list, const QString &text,
+                                           bool firstListOnly = false);
+    bool isAcceptedLanguage(const QString &upperCode) const { return m_tables.languageOrder.contains(upperCode); }
+    // Sets the entry's language field from the upper-case code; false after
+    // a type-17 error when the code does not convert.
+    bool setEntryLanguage(OrveloItem &entry, const QString &languageField, const QString &upperCode,
+                          const QString &ean, QList<OV_ImportError> &errors);
+    QHash<QString, QString> text1ByLanguage() const { return m_text1ByLanguage; }
+    // Feature number -> cleaned text, by upper-case language.
+    using FeatureTexts = QMap<QString, QMap<int, QString>>;
+    const FeatureTexts &featureTexts() const { return m_featureTexts; }
+
+    bool readItemNames(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readItemNames(const QDomElement &item, QList<Orvelo_Artikel> &articles, int index,
+                       QList<OV_ImportError> &errors);
+    bool readArticleTexts(const QDomElement &list, const QString &textName, const QString &field,
+                          Orvelo_Artikel &target, int maxLength, QList<OV_ImportError> &errors);
+    bool readPackageArticleTexts(const QDomElement &list, const QString &textName, const QString &field,
+                                 Orvelo_Artikel &target, int maxLength, const QString &targetEan,
+                                 QList<OV_ImportError> &errors);
+    void readShortMaterialTexts(const QDomElement &list, const QString &textName, const QString &field, int first,
+                                int last, QList<Orvelo_Artikel> &articles, int maxLength,
+                                QList<OV_ImportError> &errors);
+    void readPackageShortMaterialTexts(int index, const QDomElement &list, const QString &textName,
+                                       const QString &field, int first, int last, QList<Orvelo_Artikel> &articles,
+                                       int maxLength, QList<OV_ImportError> &errors);
+    static QString capitalizeWords(const QString &text);
+    // The package articles' names and texts (the availability copy is not
+    // built yet).
+    bool setAvailability(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+
+    bool readMediaTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readPackageMediaTexts(int index, const QDomElement &item, QList<Orvelo_Artikel> &articles,
+                               QList<OV_ImportError> &errors);
+    FeatureTexts readFeatureTexts(const QDomElement &item, QList<OV_ImportError> &errors) const;
+    static QString completeSentences(const QString &text);
+    static QString joinLines(const QString &text);
+
+    bool readKeywords(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readKeywordList(const QDomElement &item, const QString &listName, const QString &textName,
+                         QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readUspKeyValues(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readMarketingMessages(const QDomElement &item, QList<Orvelo_Artikel> &articles,
+                               QList<OV_ImportError> &errors);
+    bool readLabelDescriptions(const QDomElement &item, QList<Orvelo_Artikel> &articles,
+                               QList<OV_ImportError> &errors);
+
+    // Two report rows ("New", "Old") for each registered article whose
+    // product number a stored pool article of its kind with another EAN
+    // carries; the pool's articles are read through table.
+    void checkDuplicateProductNumbers(const QUuid &poolId, QList<OV_ImportHstDuplicatesReport> &report,
+                                      Orvelo_Artikel_Db_Object &table) const;
+    static bool findDuplicateCounterpart(const Orvelo_Artikel &article, const QList<Orvelo_Artikel> &stored,
+                                         Orvelo_Artikel &counterpart);
+
+private:
+    // Reads of readItemNames shared by both overloads (index 0: the base).
+    bool readNames(const QDomElement &item, QList<Orvelo_Artikel> &articles, int index,
+                   QList<OV_ImportError> &errors);
+    void chooseText1(Orvelo_Artikel &base, QList<OV_ImportError> &errors);
+    // A text group entry of the field converted from text (filed with its
+    // language when accepted); target EAN for errors.
+    bool fileTextEntry(Orvelo_Artikel &target, const char *dataDefId, const QString &field, const QString &text,
+                       const QString &upperCode, const QString &ean, bool checkLanguage,
+                       QList<OV_ImportError> &errors);
+    // False after a type-17 error when text is longer than the text store
+    // of the group entry takes.
+    bool fitsTextStore(const OrveloItem &entry, const QString &field, const QString &text, const QString &ean,
+                       QList<OV_ImportError> &errors) const;
+    void readHeadingsOrShortTexts(Orvelo_Artikel &target, const QDomElement &item, const QString &field,
+                                  QList<OV_ImportError> &errors);
+    void readLongTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readDescriptionLongTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles,
+                                  QList<OV_ImportError> &errors);
+    void readCatalogTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readMarketingTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readWebTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readFeatureKeyValues(const QDomElement &item, const QString &listName, const QString &textName,
+                              const QString &valueField, int number, QList<Orvelo_Artikel> &articles,
+                              QList<OV_ImportError> &errors);
+    bool readGs1Descriptions(const QDomElement &item, const QString &listName, const QString &textName,
+                             const QString &prefix, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    OV_ImportError caughtError(const std::exception &e, const QString &field, const QString &ean) const;
+
+    QHash<QString, QString> m_text1ByLanguage;
+    FeatureTexts m_featureTexts;
 
 private:
     // Sets text on the article's field through the conversion; false when

@@ -41,12 +41,10 @@ QString exceptionText(const std::exception &e)
 // The readers of the fixed order that are not part of this importer yet.
 const char *const missingReaders[] = {
     "readLeader",          "readCountryOfOrigin",     "readAvailabilityDates", "readBrandName",
-    "readItemManager",     "readHloResources",      "readMloResources",
-    "readVideos",          "readItemNames",           "readMediaTexts",        "readSalesData",
-    "readMaterialStatusFlags", "readClassification",  "readKeywords",          "readUspKeyValues",
-    "applyItemMappings",   "readDisplayLinkItems",    "readMarketingMessages", "readLabelDescriptions",
-    "setStatus",           "readShipDateAndWarranty", "readBrandHierarchy",    "setAvailability",
-    "readSeasonality",     "readDangerousProduct",    "collectPackagesByBaseEan",
+    "readItemManager",     "readHloResources",        "readMloResources",      "readVideos",
+    "readSalesData",       "readMaterialStatusFlags", "readClassification",    "applyItemMappings",
+    "readDisplayLinkItems", "setStatus",              "readShipDateAndWarranty", "readBrandHierarchy",
+    "setAvailability",     "readSeasonality",         "readDangerousProduct",  "collectPackagesByBaseEan",
 };
 
 // The file's bytes, at most limit + 1 of them.
@@ -284,6 +282,8 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
         return false;
     int mediaCounter = 1;
     readResources(item, articles, mediaCounter, errors);
+    readItemNames(item, articles, errors);
+    readMediaTexts(item, articles, errors);
     // UNSPSC class of the item.
     const QString unspsc = childElementText(item, {QStringLiteral("ItemUnspscCode")});
     if (!unspsc.isEmpty()) {
@@ -296,6 +296,8 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
             articles.first().addToListSequenced(manager->dataDefNo(classification), entry.get());
         }
     }
+    readKeywords(item, articles, errors);
+    readUspKeyValues(item, articles, errors);
     clearBasePriceFlag(articles, errors);
     if (!readPackageData(item, articles, errors))
         return false;
@@ -303,6 +305,9 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     readPackages(item, articles, errors);
     corvanafile::setOnAll(articles, QStringLiteral("TEXT1"), QStringLiteral("missing text"));
     corvanafile::setOnAll(articles, QStringLiteral("HERSTELLER"), QStringLiteral("CORVANA"));
+    readMarketingMessages(item, articles, errors);
+    readLabelDescriptions(item, articles, errors);
+    setAvailability(item, articles, errors);
     setPackagingConditions(articles, errors);
     for (const QJsonValue &element : m_mapping->tradeItemMapping) {
         QString unknownCountry;
