@@ -200,6 +200,9 @@ QVariant OV_TableDefTreeItem::data(int column, int role) const
     const int id = ids.at(column);
     if (id == 0)
         return caption(m_kind);
+    // The primary-key mark of a column is its check box; the edit role keeps the value.
+    if (id == 1 && m_kind == Column && role == Qt::DisplayRole)
+        return QVariant();
     if (id == 1)
         return m_kind == Column ? QVariant(m_def.isPrimaryKeyColumn(value(Column).toString()))
                                 : QVariant(QCoreApplication::translate("OV_TableDefTreeItem", "primary key"));

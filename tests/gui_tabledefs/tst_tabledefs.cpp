@@ -269,7 +269,7 @@ private Q_SLOTS:
         QTest::newRow("table") << QList<int>{1} << QStringList{"Customer", "", "", "", "", ""};
         QTest::newRow("columns group") << QList<int>{0, 0}
                                        << QStringList{"Fields", "primary key", "Type", "Length", "Autovalue", ""};
-        QTest::newRow("column") << QList<int>{0, 0, 2} << QStringList{"Note", "false", "String", "40", "false", ""};
+        QTest::newRow("column") << QList<int>{0, 0, 2} << QStringList{"Note", "", "String", "40", "false", ""};
         QTest::newRow("foreign key") << QList<int>{0, 1, 0}
                                      << QStringList{"fkCustomer", "", "Customer", "1", "0", "false"};
         QTest::newRow("key column pair") << QList<int>{0, 1, 0, 0, 0} << QStringList{"", "", "Id", "CustomerId", "", ""};
