@@ -325,7 +325,7 @@ private Q_SLOTS:
               "actionClient"}},
             {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
             {Scope::ExportSetup, {"actionEdit_Export_Profiles", "actionCSV_Export_Profiles"}},
-            {Scope::BulkChanges, {"actionReplace"}},
+            {Scope::BulkChanges, {"actionReplace", "actionMassdata_change"}},
         };
         const QString tip = QStringLiteral("This needs the access right \"%1\".").arg(scope);
         for (const QString &name : guarded.value(asked)) {

@@ -192,6 +192,7 @@ public slots:
     void on_actionFlags_triggered();
     // Search and replace (MainWindowReplace.cpp).
     void on_actionReplace_triggered();
+    void on_actionMassdata_change_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();

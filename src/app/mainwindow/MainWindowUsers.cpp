@@ -39,6 +39,7 @@ void MainWindow::guardAccessRights()
     OV_RightsGuard::guardAction(ui->actionCSV_Import_Profiles, Scope::ImportSetup);
     OV_RightsGuard::guardAction(ui->actionEdit_Export_Profiles, Scope::ExportSetup);
     OV_RightsGuard::guardAction(ui->actionReplace, Scope::BulkChanges);
+    OV_RightsGuard::guardAction(ui->actionMassdata_change, Scope::BulkChanges);
     OV_RightsGuard::guardAction(ui->actionCSV_Export_Profiles, Scope::ExportSetup);
     auto *note = new QLabel(this);
     note->setObjectName(QStringLiteral("lbAccessRights"));
