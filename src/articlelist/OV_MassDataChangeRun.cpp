@@ -17,7 +17,7 @@
 
 namespace {
 
-using Flags = OV_ArticleXFlags_DB_Object;
+using MassRunFlags = OV_ArticleXFlags_DB_Object;
 
 QString massRunError(const Orvelo_DB_BaseObject &table)
 {
@@ -45,12 +45,12 @@ bool OV_MassDataChangeRun::isFlagsGroup(const QString &group)
 bool OV_MassDataChangeRun::flagsOf(const QUuid &articleId, QSet<QUuid> &flags, QString &error)
 {
     QList<OrveloItem> rows;
-    if (!m_flags->select(rows, {articleId}, Flags::ByArticle) || !m_flags->lastError().isEmpty()) {
+    if (!m_flags->select(rows, {articleId}, MassRunFlags::ByArticle) || !m_flags->lastError().isEmpty()) {
         error = massRunError(*m_flags);
         return false;
     }
     for (const OrveloItem &row : std::as_const(rows))
-        flags.insert(OV_SqlDialect::variantToUuid(row.value(Flags::FieldFlagId)));
+        flags.insert(OV_SqlDialect::variantToUuid(row.value(MassRunFlags::FieldFlagId)));
     return true;
 }
 
@@ -61,13 +61,13 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
         keys.append(id);
     QList<OrveloItem> rows;
     m_flags->resetPreparedQueries();
-    if (!m_flags->selectByValues(rows, {{QStringLiteral("ArticleId"), keys}}, int(keys.size()), Flags::ByArticle)
+    if (!m_flags->selectByValues(rows, {{QStringLiteral("ArticleId"), keys}}, int(keys.size()), MassRunFlags::ByArticle)
         || !m_flags->lastError().isEmpty())
         return massRunError(*m_flags);
     QHash<QUuid, QSet<QUuid>> existing;
     for (const OrveloItem &row : std::as_const(rows))
-        existing[OV_SqlDialect::variantToUuid(row.value(Flags::FieldArticleId))].insert(
-            OV_SqlDialect::variantToUuid(row.value(Flags::FieldFlagId)));
+        existing[OV_SqlDialect::variantToUuid(row.value(MassRunFlags::FieldArticleId))].insert(
+            OV_SqlDialect::variantToUuid(row.value(MassRunFlags::FieldFlagId)));
     QList<OrveloItem> added;
     QSet<QUuid> seen;
     for (const QUuid &articleId : batch) {
@@ -82,8 +82,8 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
             if (wanted.contains(flagId))
                 continue;
             OrveloItem row(QStringLiteral("ArticleXFlag"));
-            row.setValue(Flags::FieldArticleId, articleId);
-            row.setValue(Flags::FieldFlagId, flagId);
+            row.setValue(MassRunFlags::FieldArticleId, articleId);
+            row.setValue(MassRunFlags::FieldFlagId, flagId);
             if (!m_flags->deleteRecords(row, -1))
                 return massRunError(*m_flags);
         }
@@ -91,8 +91,8 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
             if (has.contains(flagId))
                 continue;
             OrveloItem row(QStringLiteral("ArticleXFlag"));
-            row.setValue(Flags::FieldArticleId, articleId);
-            row.setValue(Flags::FieldFlagId, flagId);
+            row.setValue(MassRunFlags::FieldArticleId, articleId);
+            row.setValue(MassRunFlags::FieldFlagId, flagId);
             added.append(row);
         }
     }
