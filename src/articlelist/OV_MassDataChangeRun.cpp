@@ -14,6 +14,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -68,34 +71,35 @@ QString OV_MassDataChangeRun::writeFlags(const QList<QUuid> &batch, const QSet<Q
     for (const OrveloItem &row : std::as_const(rows))
         existing[OV_SqlDialect::variantToUuid(row.value(MassRunFlags::FieldArticleId))].insert(
             OV_SqlDialect::variantToUuid(row.value(MassRunFlags::FieldFlagId)));
+    // The targets whose flags differ lose theirs in one statement and get
+    // the wanted ones.
+    QList<QUuid> differing;
     QList<OrveloItem> added;
-    QSet<QUuid> seen;
     for (const QUuid &articleId : batch) {
-        if (articleId.isNull() || seen.contains(articleId))
-            continue;
-        seen.insert(articleId);
-        const QSet<QUuid> has = existing.value(articleId);
-        if (has == wanted)
+        if (articleId.isNull() || changed.contains(articleId) || existing.value(articleId) == wanted)
             continue;
         changed.insert(articleId);
-        for (const QUuid &flagId : has) {
-            if (wanted.contains(flagId))
-                continue;
-            OrveloItem row(QStringLiteral("ArticleXFlag"));
-            row.setValue(MassRunFlags::FieldArticleId, articleId);
-            row.setValue(MassRunFlags::FieldFlagId, flagId);
-            if (!m_flags->deleteRecords(row, -1))
-                return massRunError(*m_flags);
-        }
+        differing.append(articleId);
         for (const QUuid &flagId : wanted) {
-            if (has.contains(flagId))
-                continue;
             OrveloItem row(QStringLiteral("ArticleXFlag"));
             row.setValue(MassRunFlags::FieldArticleId, articleId);
             row.setValue(MassRunFlags::FieldFlagId, flagId);
             added.append(row);
         }
     }
+    if (differing.isEmpty())
+        return QString();
+    const OV_SqlDialect &dialect = m_flags->dialect();
+    QSqlQuery remove(m_connection.database());
+    const QStringList marks(differing.size(), QStringLiteral("?"));
+    if (!remove.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                            .arg(dialect.quote(m_flags->tableName()), dialect.quote(QStringLiteral("ArticleId")),
+                                 marks.join(QLatin1Char(',')))))
+        return remove.lastError().text();
+    for (const QUuid &id : std::as_const(differing))
+        remove.addBindValue(m_flags->uuidToSqlValue(id));
+    if (!remove.exec())
+        return remove.lastError().text();
     if (!added.isEmpty() && !m_flags->insertMulti(added))
         return massRunError(*m_flags);
     return QString();
