@@ -25,6 +25,8 @@
 #include "gui/articletools/MassDataChangeDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -266,6 +268,31 @@ private Q_SLOTS:
         QCOMPARE(savedAfter, savedMask);
         QCOMPARE(row(0), source);
         QVERIFY(!saved(0));
+    }
+
+    // "Select all" and "Deselect all" act on the groups the search shows;
+    // hidden groups keep their ticks.
+    void selectAllFollowsTheSearch()
+    {
+        Orvelo_Artikel source = stored(0);
+        MassDataChangeDialog dialog(window.get());
+        dialog.setSourceArticle(&source);
+        QVERIFY(tick(&dialog, {"ARTIKELNAME"}));
+        auto *search = dialog.findChild<QLineEdit *>(QStringLiteral("leSearchData"));
+        search->setText(QStringLiteral("text"));
+        dialog.findChild<QPushButton *>(QStringLiteral("pbSelectAll"))->click();
+        search->setText(QStringLiteral("bon"));
+        dialog.findChild<QPushButton *>(QStringLiteral("pbDeselectall"))->click();
+        search->clear();
+        auto *only = dialog.findChild<QCheckBox *>(QStringLiteral("showOnlySelected"));
+        only->click();
+        QAbstractItemModel *model = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))->model();
+        QStringList ticked;
+        for (int r = 0; r < model->rowCount(); ++r)
+            ticked << model->index(r, 0).data(OV_DataDefItem::FieldDataDefId).toString();
+        ticked.sort();
+        QCOMPARE(ticked, (QStringList{"ARTIKELNAME", "ArtikelTextGroup", "MedienTextGroup", "TEXT1", "TEXT2",
+                                      "TextAufgedruckt", "TextEntry"}));
     }
 
     // Cancel while the second of three batches is written: the first stays,
