@@ -70,7 +70,8 @@ ls -1 "$out"
 # and clients, the CSV import job, import profiles and mappings, the import
 # log, export profiles, the CSV export dialog, the care-status legend, the
 # expert search, the replace-list and constraint editors, and the list-entries
-# and multivalent-values dialogs, the data types and table definitions windows.
-for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace exportmappings maintenance imageexport listentries datatypes tabledefs; do
+# and multivalent-values dialogs, the mass data change, the data types and
+# table definitions windows.
+for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace masschange exportmappings maintenance imageexport listentries datatypes tabledefs; do
   "$root/scripts/screenshots-$part.sh"
 done

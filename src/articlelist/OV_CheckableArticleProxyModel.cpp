@@ -63,6 +63,15 @@ QList<QUuid> OV_CheckableArticleProxyModel::checkedArticleIds() const
     return ids;
 }
 
+QList<OV_ArticleListItem> OV_CheckableArticleProxyModel::checkedRowCopies() const
+{
+    QList<OV_ArticleListItem> rows;
+    rows.reserve(m_checkedRows.size());
+    for (auto it = m_checkedRows.cbegin(); it != m_checkedRows.cend(); ++it)
+        rows.append(*it.value());
+    return rows;
+}
+
 QVariant OV_CheckableArticleProxyModel::data(const QModelIndex &index, int role) const
 {
     if (index.column() == 0 && role == Qt::CheckStateRole)

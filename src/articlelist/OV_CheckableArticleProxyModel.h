@@ -29,6 +29,8 @@ public:
     int checkedCount() const { return int(m_checkedRows.size()); }
     // The article id of every marked row.
     QList<QUuid> checkedArticleIds() const;
+    // Copies of the marked rows.
+    QList<OV_ArticleListItem> checkedRowCopies() const;
     QList<int> searchFieldIds() const { return m_searchFieldIds; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -4,6 +4,7 @@
 #include "core/datadef/OV_DataDef.h"
 #include "core/datadef/OV_DataObjectManager.h"
 #include "core/items/OV_GroupItem.h"
+#include "core/items/OV_GroupMap.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,11 @@ OV_ArticleOpResult OV_MassDataChange::apply(const QList<QUuid> &articleIds, cons
                                             const QDateTime &now)
 {
     QList<Orvelo_Artikel> targets;
-    if (!m_articles->selectByIds(articleIds, targets, true) || !m_articles->lastError().isEmpty())
+    // The targets' detail lists are read only when the template has some to
+    // merge into them; the save writes only changed entries.
+    const bool withDetails = !templateArticle.dynamicLists().isEmpty() || !templateArticle.groups().isEmpty()
+                             || !templateArticle.items().isEmpty();
+    if (!m_articles->selectByIds(articleIds, targets, withDetails) || !m_articles->lastError().isEmpty())
         return OV_ArticleOpResult::failure(m_articles->lastError(), m_articles->lastErrorDetail());
     const QDateTime when = now.isNull() ? QDateTime::currentDateTime() : now;
     OV_ArticleOpResult result;

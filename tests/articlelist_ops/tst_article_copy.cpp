@@ -195,6 +195,26 @@ private Q_SLOTS:
         QCOMPARE(backend.count(QStringLiteral("ArtPrice")), 5);
     }
 
+    // A plain field reaches targets with detail entries; the entries stay.
+    void plainFieldKeepsDetails()
+    {
+        const QList<Orvelo_Artikel> items = seedPrices();
+        Orvelo_Artikel current = stored(idOf(items.at(0)));
+        current.setValue(QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("new 😀"));
+        OV_MassDataChange::Request request;
+        request.dataDefId = QStringLiteral("ARTIKELNUMMERHST");
+        request.parentDataDefId = QStringLiteral("article");
+        request.inputValue = QStringLiteral("new 😀");
+        const OV_ArticleOpResult result =
+            OV_MassDataChange(backend.articles.get()).run({idOf(items.at(1)), idOf(items.at(2))}, &current, nullptr, request);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.ids.size(), 2);
+        QCOMPARE(backend.column(idOf(items.at(1)), "ARTIKELNUMMERHST").toString(), QStringLiteral("new 😀"));
+        QCOMPARE(prices(idOf(items.at(1))), (QMap<int, double>{{1, 3.0}, {2, 4.0}}));
+        QCOMPARE(prices(idOf(items.at(2))), (QMap<int, double>{}));
+        QCOMPARE(backend.count(QStringLiteral("ArtPrice")), 4);
+    }
+
     // A partially checked box and an empty marking write nothing.
     void nothingToWrite()
     {

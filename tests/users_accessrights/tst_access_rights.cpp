@@ -328,7 +328,7 @@ private Q_SLOTS:
               "actionClient"}},
             {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
             {Scope::ExportSetup, {"actionEdit_Export_Profiles", "actionCSV_Export_Profiles"}},
-            {Scope::BulkChanges, {"actionReplace"}},
+            {Scope::BulkChanges, {"actionReplace", "actionMassdata_change"}},
             {Scope::DataModel, {"actionDataTypes", "actionTable_Definitions"}},
         };
         const QString tip = QStringLiteral("This needs the access right \"%1\".").arg(scope);
@@ -372,6 +372,33 @@ private Q_SLOTS:
             QCOMPARE(remove->isEnabled(), allowed);
             QCOMPARE(remove->toolTip() == tip, !allowed);
         }
+    }
+
+    // The slots of guarded menu entries refuse on their own (a shortcut or
+    // a stale enabled state reaches them): only the refusal box shows.
+    void guardedSlotsRefuse_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("replace") << QStringLiteral("on_actionReplace_triggered");
+        QTest::newRow("mass data change") << QStringLiteral("on_actionMassdata_change_triggered");
+    }
+    void guardedSlotsRefuse()
+    {
+        QFETCH(QString, slot);
+        QVERIFY(signInAs(QStringLiteral("dora")));
+        QStringList shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&shown] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            shown << (box ? box->text() : QString::fromLatin1(modal->metaObject()->className()));
+            modal->close();
+        });
+        closer.start(10);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), qPrintable(slot)));
+        QCOMPARE(shown, QStringList{OV_AccessRights::refusalText(Scope::BulkChanges)});
     }
 
     // A refused user's writes change nothing.

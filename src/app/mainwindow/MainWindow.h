@@ -194,6 +194,7 @@ public slots:
     void on_actionTable_Definitions_triggered();
     // Search and replace (MainWindowReplace.cpp).
     void on_actionReplace_triggered();
+    void on_actionMassdata_change_triggered();
     void ShowAddDeleteProductContextMenu(const QPoint &pos);
     void deleteArticles();
     void on_deleteArticle_btn_clicked();

@@ -39,6 +39,7 @@ void MainWindow::guardAccessRights()
     OV_RightsGuard::guardAction(ui->actionCSV_Import_Profiles, Scope::ImportSetup);
     OV_RightsGuard::guardAction(ui->actionEdit_Export_Profiles, Scope::ExportSetup);
     OV_RightsGuard::guardAction(ui->actionReplace, Scope::BulkChanges);
+    OV_RightsGuard::guardAction(ui->actionMassdata_change, Scope::BulkChanges);
     OV_RightsGuard::guardAction(ui->actionCSV_Export_Profiles, Scope::ExportSetup);
     OV_RightsGuard::guardAction(ui->actionDataTypes, Scope::DataModel);
     OV_RightsGuard::guardAction(ui->actionTable_Definitions, Scope::DataModel);
