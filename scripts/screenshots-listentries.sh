@@ -10,7 +10,7 @@ IV_BUILD_TARGET=tst_gui_mainwindow_editor "$root/scripts/build.sh"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SCREENSHOT_DIR="$out" \
+HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SHOT_DIR="$out" \
   "$build/tests/gui_mainwindow_editor/tst_gui_mainwindow_editor" -class MainWindowEditorHostTest \
   referenceListsFromEditorWindow multivalentValuesFromEditorWindow
 ls -l "$out"/list-entries.png "$out"/multivalent-values.png

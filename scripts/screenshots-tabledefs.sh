@@ -10,6 +10,6 @@ IV_BUILD_TARGET=tst_gui_tabledefs "$root/scripts/build.sh"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SCREENSHOT_DIR="$out" \
+HOME="$work" QT_QPA_PLATFORM=offscreen IV_TEST_BACKEND=sqlite IV_SHOT_DIR="$out" \
   "$build/tests/gui_tabledefs/tst_gui_tabledefs"
 ls -l "$out/table-definitions.png"

@@ -8,6 +8,7 @@
 #include "BackendFixture.h"
 #include "MainWindowFixture.h"
 #include "SkipGuard.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 
 #include "app/MainController.h"
@@ -2792,17 +2793,6 @@ private:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
     }
 
-    // With IV_SCREENSHOT_DIR set the widget is saved there under the name.
-    static void screenshotWhenAsked(QWidget *widget, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("IV_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        if (!widget->grab().save(QDir(dir).filePath(name)))
-            qWarning() << "screenshot not saved:" << name;
-    }
-
 private Q_SLOTS:
     // In the window's own editor: the reference lists' context menu offers
     // "Insert/Delete Entry" and a real double click on a row opens the
@@ -2847,7 +2837,7 @@ private Q_SLOTS:
         DialogDriver<insertDeleteEntriesDialog> driver({[&](insertDeleteEntriesDialog *dialog) {
             ticked = tickedInDialog(dialog);
             if (list == QLatin1String("Komponenten"))
-                screenshotWhenAsked(dialog, QStringLiteral("list-entries.png"));
+                IvTest::shoot(dialog, "list-entries.png");
             dialog->reject();
         }});
         EditorHostAnswers answering({});
@@ -2902,7 +2892,7 @@ private Q_SLOTS:
             for (int i = 0; i < model->rowCount(); ++i)
                 values << model->index(i, 0).data().toString();
             values.sort();
-            screenshotWhenAsked(dialog, QStringLiteral("multivalent-values.png"));
+            IvTest::shoot(dialog, "multivalent-values.png");
             dialog->reject();
         }});
         EditorHostAnswers answering({});

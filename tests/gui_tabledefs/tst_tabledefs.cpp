@@ -6,6 +6,7 @@
 #include "FileDialogChoice.h"
 #include "MainWindowFixture.h"
 #include "ModalDialogSteps.h"
+#include "ScreenShot.h"
 #include "TestMain.h"
 
 #include "app/MainController.h"
@@ -227,15 +228,14 @@ private Q_SLOTS:
             answerer.file = out;
             button(form, "btSaveConfigToFile")->click();
             QCOMPARE(answerer.boxes, QStringList());
-            const QString shots = qEnvironmentVariable("IV_SCREENSHOT_DIR");
-            if (!shots.isEmpty()) {
+            if (IvTest::shotsWanted()) {
                 dialog->resize(900, 560);
                 dialog->show();
                 auto *view = form.findChild<QTreeView *>(QStringLiteral("tvTableDefItems"));
                 view->expandToDepth(1);
                 for (int column = 0; column < 6; ++column)
                     view->resizeColumnToContents(column);
-                QVERIFY(dialog->grab().save(QDir(shots).filePath(QStringLiteral("table-definitions.png"))));
+                IvTest::shoot(dialog, "table-definitions.png");
             }
         }));
         QVERIFY(loaded);
