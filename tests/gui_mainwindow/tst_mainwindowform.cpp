@@ -70,7 +70,7 @@ struct Form
 };
 
 const QStringList disabledActions = names(
-    "actionBackup actionRestore actionexcel actionexcel_2 actionXML_Import_Profiles actionModules "
+    "actionBackup actionRestore actionexcel actionexcel_2 actionModules "
     "actionUser_codelists actionMigrate_version actionRessources actionUpdate "
     "actionClassification_Builder actionEcl_ss_migration actionImport_Rules actionManual "
     "actionecl_ss_Migration");
