@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -70,9 +71,9 @@ QModelIndex fieldRow(const QAbstractItemModel *model, const QString &path, const
     return QModelIndex();
 }
 
-// Triggers the window's action and runs look on the dialog while it is
+// Triggers the window's menu entry and runs look on the dialog while it is
 // open; the dialog is closed afterwards by close (Cancel when empty).
-// Returns whether the dialog was seen.
+// Returns whether the entry was offered and the dialog seen.
 bool whileOpen(MainWindow *window, const std::function<void(XMLImportProfileDialog *)> &look,
                const std::function<void(XMLImportProfileDialog *)> &close = {})
 {
@@ -93,8 +94,16 @@ bool whileOpen(MainWindow *window, const std::function<void(XMLImportProfileDial
         if (dialog->isVisible())
             QTimer::singleShot(0, dialog, [dialog] { dialog->done(QDialog::Rejected); });
     });
+    // The entry as the Configuration › Import menu offers it.
+    QAction *entry = nullptr;
+    if (auto *menu = window->findChild<QMenu *>(QStringLiteral("menuImport_2")))
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("XML Import Profiles"))
+                entry = action;
+    if (!entry || !entry->isVisible() || !entry->isEnabled())
+        return false;
     poll.start(10);
-    window->findChild<QAction *>(QStringLiteral("actionXML_Import_Profiles"))->trigger();
+    entry->trigger();
     return seen;
 }
 
