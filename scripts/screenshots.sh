@@ -70,6 +70,6 @@ ls -1 "$out"
 # and clients, the CSV import job, import profiles and mappings, the import
 # log, export profiles, the CSV export dialog, the care-status legend, the
 # expert search and the replace-list and constraint editors.
-for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace exportmappings maintenance imageexport; do
+for part in validation codelists publishing classification productimages groupmaps mediacheck eclass-dictionary eclassmigration shoppreview users importjob importprofiles importmapping importlog exportprofiles csvexport expertsearch import-choosers searchreplace exportmappings maintenance imageexport xmlimportmapping; do
   "$root/scripts/screenshots-$part.sh"
 done
