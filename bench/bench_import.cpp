@@ -124,52 +124,6 @@ bool runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QUui
     return true;
 }
 
-// Inserts rows (column -> value) with prepared multi-row INSERTs.
-bool insertRows(QSqlDatabase &db, const OV_SqlDialect &d, const QString &table, const QStringList &columns,
-                const QList<QVariantList> &rows)
-{
-    const int perStatement = qMax(1, 4000 / int(columns.size()));
-    QStringList quoted;
-    for (const QString &c : columns)
-        quoted << d.quote(c);
-    QString one = QStringLiteral("(");
-    for (qsizetype c = 0; c < columns.size(); ++c)
-        one += c == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    one += QLatin1Char(')');
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d.quote(table), quoted.join(QLatin1Char(',')));
-    auto sqlFor = [&head, &one](int k) {
-        QString sql = head;
-        for (int r = 0; r < k; ++r) {
-            if (r > 0)
-                sql += QLatin1Char(',');
-            sql += one;
-        }
-        return sql;
-    };
-    QSqlQuery full(db);
-    if (!full.prepare(sqlFor(perStatement))) {
-        std::fprintf(stderr, "raw prepare: %s\n", qPrintable(full.lastError().text()));
-        return false;
-    }
-    for (qsizetype from = 0; from < rows.size(); from += perStatement) {
-        const int k = int(qMin<qsizetype>(perStatement, rows.size() - from));
-        QSqlQuery partial(db);
-        QSqlQuery &q = k == perStatement ? full : partial;
-        if (k != perStatement && !q.prepare(sqlFor(k)))
-            return false;
-        int pos = 0;
-        for (int r = 0; r < k; ++r) {
-            for (const QVariant &v : rows.at(from + r))
-                q.bindValue(pos++, v);
-        }
-        if (!q.exec()) {
-            std::fprintf(stderr, "raw insert: %s\n", qPrintable(q.lastError().text()));
-            return false;
-        }
-    }
-    return true;
-}
-
 // The history rows of rows: each row with the change date and id.
 QList<QVariantList> historyOf(const QList<QVariantList> &rows, const QVariant &date, const QVariant &changeId)
 {
@@ -288,13 +242,13 @@ bool runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &
     const QList<QVariantList> priceHistory = historyOf(prices, now, changeId);
     const QList<QVariantList> textHistory = historyOf(texts, now, changeId);
     OV_TransactionScope scope(connection);
-    bool ok = insertRows(db, d, QStringLiteral("Article"), columns, pool)
-              && insertRows(db, d, QStringLiteral("Article"), columns, refs)
-              && (historyList.isEmpty() || insertRows(db, d, QStringLiteral("Articlehistory"), historyColumns, historyList))
-              && insertRows(db, d, QStringLiteral("Prices"), priceColumns, prices)
-              && insertRows(db, d, QStringLiteral("Priceshistory"), priceColumns + changeColumns, priceHistory)
-              && insertRows(db, d, QStringLiteral("Texts"), textColumns, texts)
-              && insertRows(db, d, QStringLiteral("Textshistory"), textColumns + changeColumns, textHistory);
+    bool ok = benchInsertRows(db, d, QStringLiteral("Article"), columns, pool)
+              && benchInsertRows(db, d, QStringLiteral("Article"), columns, refs)
+              && (historyList.isEmpty() || benchInsertRows(db, d, QStringLiteral("Articlehistory"), historyColumns, historyList))
+              && benchInsertRows(db, d, QStringLiteral("Prices"), priceColumns, prices)
+              && benchInsertRows(db, d, QStringLiteral("Priceshistory"), priceColumns + changeColumns, priceHistory)
+              && benchInsertRows(db, d, QStringLiteral("Texts"), textColumns, texts)
+              && benchInsertRows(db, d, QStringLiteral("Textshistory"), textColumns + changeColumns, textHistory);
     if (!ok)
         scope.fail();
     if (!scope.end()) {
