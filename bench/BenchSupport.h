@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariantList>
 
 #include <cstdio>
 #include <functional>
@@ -82,6 +83,53 @@ inline QString benchMariaDbDatabase(const QString &prefix, const QString &host, 
     }
     QSqlDatabase::removeDatabase("bench_server");
     return ok ? name : QString();
+}
+
+// Inserts rows (values in the order of columns) with prepared multi-row
+// INSERTs; false after printing why it failed.
+inline bool benchInsertRows(QSqlDatabase &db, const OV_SqlDialect &d, const QString &table, const QStringList &columns,
+                            const QList<QVariantList> &rows)
+{
+    const int perStatement = qMax(1, 4000 / int(columns.size()));
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << d.quote(c);
+    QString one = QStringLiteral("(");
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        one += c == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    one += QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d.quote(table), quoted.join(QLatin1Char(',')));
+    auto sqlFor = [&head, &one](int k) {
+        QString sql = head;
+        for (int r = 0; r < k; ++r) {
+            if (r > 0)
+                sql += QLatin1Char(',');
+            sql += one;
+        }
+        return sql;
+    };
+    QSqlQuery full(db);
+    if (!full.prepare(sqlFor(perStatement))) {
+        std::fprintf(stderr, "raw prepare: %s\n", qPrintable(full.lastError().text()));
+        return false;
+    }
+    for (qsizetype from = 0; from < rows.size(); from += perStatement) {
+        const int k = int(qMin<qsizetype>(perStatement, rows.size() - from));
+        QSqlQuery partial(db);
+        QSqlQuery &q = k == perStatement ? full : partial;
+        if (k != perStatement && !q.prepare(sqlFor(k)))
+            return false;
+        int pos = 0;
+        for (int r = 0; r < k; ++r) {
+            for (const QVariant &v : rows.at(from + r))
+                q.bindValue(pos++, v);
+        }
+        if (!q.exec()) {
+            std::fprintf(stderr, "raw insert: %s\n", qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Runs one benchmark on an embedded SQLite file and, when IV_MARIADB_HOST is

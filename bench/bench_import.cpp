@@ -33,6 +33,7 @@
 #include "ArticleGenerator.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
+#include "BenchImportData.h"
 #include "ImportProfileSeed.h"
 
 #include "core/items/Orvelo_Assortment.h"
@@ -53,55 +54,8 @@
 
 namespace {
 
-const int kColumns = 20;
-const QStringList kFieldOrder{
-    QStringLiteral("ARTIKELNAME"), QStringLiteral("ARTIKELNUMMERHST"), QStringLiteral("TEXT1"), QStringLiteral("TEXT2"),
-    QStringLiteral("MARKENNAME"), QStringLiteral("STATUS"), QStringLiteral("FARBE"), QStringLiteral("MARKETINGNAME"),
-    QStringLiteral("BONTEXT"), QStringLiteral("BONKURZTEXT"), QStringLiteral("KONFEKTIONSGROESSE"),
-    QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("HERSTELLER"), QStringLiteral("KATALOGSEITE"),
-    QStringLiteral("BESTELLMENGEMIN"), QStringLiteral("FUELLMENGE"), QStringLiteral("FUELLMENGENEINHEIT"),
-    QStringLiteral("AUSLAUFDATUM")};
+using namespace BenchImport;
 
-QString fixture()
-{
-    return QStringLiteral(IV_BENCH_IMPORT_FIXTURE);
-}
-
-// One line of the supplier file.
-QStringList sourceRow(qint64 i)
-{
-    static const char *status[] = {"A", "B", "C"};
-    QStringList row;
-    row << ArticleGenerator::gtin13(4012345000000LL / 10 + i);
-    row << QStringLiteral("Artikel %1 – Kühn & Söhne").arg(i) << QStringLiteral("N-%1").arg(i)
-        << QStringLiteral("Beschreibung %1: Edelstahl, spülmaschinenfest ✓").arg(i)
-        << QStringLiteral("Zweiter Text %1").arg(i % 1000) << QStringLiteral("Würth-Ähnlich")
-        << QString::fromLatin1(status[i % 3]) << QStringLiteral("Grün") << QStringLiteral("Marke %1").arg(i % 97)
-        << QStringLiteral("Bon %1").arg(i) << QStringLiteral("B%1").arg(i % 1000) << QStringLiteral("XL")
-        << QStringLiteral("978%1").arg(i % 1000000000, 10, 10, QLatin1Char('0'))
-        << QStringLiteral("%1").arg(i % 10000, 8, 10, QLatin1Char('0')) << QStringLiteral("Kühn GmbH")
-        << QStringLiteral("S. %1").arg(i % 400) << QStringLiteral("%1,%2").arg(i % 100).arg(i % 100, 2, 10, QLatin1Char('0'))
-        << QStringLiteral("0.75") << QStringLiteral("L")
-        << QDate(2027, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"))
-        << QString::number(1 + (i % 5000) / 100.0, 'f', 2)
-        << QDate(2026, 1, 1).addDays(i % 90).toString(QStringLiteral("dd.MM.yyyy"))
-        << QStringLiteral("Use %1 with care – ½ Stück").arg(i % 700);
-    return row;
-}
-
-bool writeSource(const QString &path, qint64 n)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&file);
-    out << QStringLiteral("GTIN;") << kFieldOrder.join(QLatin1Char(';'))
-        << QStringLiteral(";PREIS;GUELTIGKEITSBEGINN;VERWENDUNGSHINWEIS") << '\n';
-    for (qint64 i = 0; i < n; ++i)
-        out << sourceRow(i).join(QLatin1Char(';')) << '\n';
-    out.flush();
-    return file.error() == QFile::NoError;
-}
 
 qint64 statusKb(const char *field)
 {
@@ -121,59 +75,6 @@ void resetPeak()
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     if (file.open(QIODevice::WriteOnly))
         file.write("5");
-}
-
-int count(Orvelo_DB_Connection &connection, const QString &table)
-{
-    const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
-    QSqlQuery q(connection.database());
-    return q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + d.quote(table)) && q.next() ? q.value(0).toInt() : -1;
-}
-
-// The pool, a supplier assortment and the profile; the profile id.
-QUuid prepare(ORV_Db_Controller &controller, const QString &source, QUuid *poolId, QUuid *targetId)
-{
-    Orvelo_DB_Connection &connection = controller.connection();
-    Orvelo_Assortment_Db_Object assortments;
-    assortments.setConnection(connection);
-    *poolId = assortments.poolAssortmentId(controller.clientId());
-    for (auto [id, code] : {std::pair<QUuid *, QString>{poolId, QStringLiteral("POOL")},
-                            std::pair<QUuid *, QString>{targetId, QStringLiteral("LIEFERANT")}}) {
-        if (!id->isNull())
-            continue;
-        const QList<Orvelo_Assortment> found =
-            assortments.select({code, controller.clientId()}, Orvelo_Assortment_Db_Object::ByAssortmentIdAndClient);
-        if (!found.isEmpty()) {
-            *id = found.first().id();
-            continue;
-        }
-        Orvelo_Assortment a;
-        a.setId(QUuid::createUuid());
-        a.setGln(code);
-        a.setClientId(controller.clientId());
-        a.setName(code == QLatin1String("POOL") ? QStringLiteral("Artikelpool") : QStringLiteral("Lieferant – Beispiel"));
-        if (!assortments.insertAssortment(a)) {
-            std::fprintf(stderr, "assortment: %s\n", qPrintable(assortments.lastError()));
-            return QUuid();
-        }
-        *id = a.id();
-    }
-    // The texts' language list, seeded as the program seeds it.
-    QString error;
-    if (ArticleGenerator::textLanguages(connection, &error).isEmpty()) {
-        std::fprintf(stderr, "languages: %s\n", qPrintable(error));
-        return QUuid();
-    }
-    ImportProfileSeed::Options options;
-    options.assortmentId = *targetId;
-    options.importPath = source;
-    ImportProfileSeed::Seeded seeded;
-    error = ImportProfileSeed::seed(connection, options, &seeded, fixture());
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "profile: %s\n", qPrintable(error));
-        return QUuid();
-    }
-    return seeded.profileId;
 }
 
 // Tells a profiler waiting on BENCH_PERF_CONTROL that the phase to profile
@@ -220,52 +121,6 @@ bool runImport(ORV_Db_Controller &controller, const QUuid &profileId, const QUui
         return false;
     }
     side.add(watch);
-    return true;
-}
-
-// Inserts rows (column -> value) with prepared multi-row INSERTs.
-bool insertRows(QSqlDatabase &db, const OV_SqlDialect &d, const QString &table, const QStringList &columns,
-                const QList<QVariantList> &rows)
-{
-    const int perStatement = qMax(1, 4000 / int(columns.size()));
-    QStringList quoted;
-    for (const QString &c : columns)
-        quoted << d.quote(c);
-    QString one = QStringLiteral("(");
-    for (qsizetype c = 0; c < columns.size(); ++c)
-        one += c == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    one += QLatin1Char(')');
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(d.quote(table), quoted.join(QLatin1Char(',')));
-    auto sqlFor = [&head, &one](int k) {
-        QString sql = head;
-        for (int r = 0; r < k; ++r) {
-            if (r > 0)
-                sql += QLatin1Char(',');
-            sql += one;
-        }
-        return sql;
-    };
-    QSqlQuery full(db);
-    if (!full.prepare(sqlFor(perStatement))) {
-        std::fprintf(stderr, "raw prepare: %s\n", qPrintable(full.lastError().text()));
-        return false;
-    }
-    for (qsizetype from = 0; from < rows.size(); from += perStatement) {
-        const int k = int(qMin<qsizetype>(perStatement, rows.size() - from));
-        QSqlQuery partial(db);
-        QSqlQuery &q = k == perStatement ? full : partial;
-        if (k != perStatement && !q.prepare(sqlFor(k)))
-            return false;
-        int pos = 0;
-        for (int r = 0; r < k; ++r) {
-            for (const QVariant &v : rows.at(from + r))
-                q.bindValue(pos++, v);
-        }
-        if (!q.exec()) {
-            std::fprintf(stderr, "raw insert: %s\n", qPrintable(q.lastError().text()));
-            return false;
-        }
-    }
     return true;
 }
 
@@ -387,13 +242,13 @@ bool runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &
     const QList<QVariantList> priceHistory = historyOf(prices, now, changeId);
     const QList<QVariantList> textHistory = historyOf(texts, now, changeId);
     OV_TransactionScope scope(connection);
-    bool ok = insertRows(db, d, QStringLiteral("Article"), columns, pool)
-              && insertRows(db, d, QStringLiteral("Article"), columns, refs)
-              && (historyList.isEmpty() || insertRows(db, d, QStringLiteral("Articlehistory"), historyColumns, historyList))
-              && insertRows(db, d, QStringLiteral("Prices"), priceColumns, prices)
-              && insertRows(db, d, QStringLiteral("Priceshistory"), priceColumns + changeColumns, priceHistory)
-              && insertRows(db, d, QStringLiteral("Texts"), textColumns, texts)
-              && insertRows(db, d, QStringLiteral("Textshistory"), textColumns + changeColumns, textHistory);
+    bool ok = benchInsertRows(db, d, QStringLiteral("Article"), columns, pool)
+              && benchInsertRows(db, d, QStringLiteral("Article"), columns, refs)
+              && (historyList.isEmpty() || benchInsertRows(db, d, QStringLiteral("Articlehistory"), historyColumns, historyList))
+              && benchInsertRows(db, d, QStringLiteral("Prices"), priceColumns, prices)
+              && benchInsertRows(db, d, QStringLiteral("Priceshistory"), priceColumns + changeColumns, priceHistory)
+              && benchInsertRows(db, d, QStringLiteral("Texts"), textColumns, texts)
+              && benchInsertRows(db, d, QStringLiteral("Textshistory"), textColumns + changeColumns, textHistory);
     if (!ok)
         scope.fail();
     if (!scope.end()) {
@@ -403,49 +258,6 @@ bool runRaw(Orvelo_DB_Connection &connection, const QString &path, const QUuid &
     return ok;
 }
 
-// The tables an import writes, children first.
-const QStringList kImportTables{QStringLiteral("Textshistory"), QStringLiteral("Texts"), QStringLiteral("Priceshistory"),
-                                QStringLiteral("Prices"), QStringLiteral("ArticleXFlag"),
-                                QStringLiteral("Articlehistory"), QStringLiteral("Article")};
-
-bool clearArticles(Orvelo_DB_Connection &connection)
-{
-    const OV_SqlDialect &d = OV_SqlDialect::dialect(connection.dialectKind());
-    QSqlQuery q(connection.database());
-    for (const QString &table : kImportTables) {
-        if (!q.exec(QStringLiteral("DELETE FROM ") + d.quote(table)))
-            return false;
-    }
-    return true;
-}
-
-// Rows per table of kImportTables.
-QList<int> tableCounts(Orvelo_DB_Connection &connection)
-{
-    QList<int> counts;
-    for (const QString &table : kImportTables)
-        counts << count(connection, table);
-    return counts;
-}
-
-QString countsText(const QList<int> &counts)
-{
-    QStringList parts;
-    for (qsizetype t = 0; t < counts.size(); ++t)
-        parts << QStringLiteral("%1 %2").arg(kImportTables.at(t)).arg(counts.at(t));
-    return parts.join(QStringLiteral(", "));
-}
-
-// False (and why on stderr) when a side wrote other row counts than the
-// first import.
-bool sameCounts(const QString &label, const char *side, const QList<int> &expected, const QList<int> &found)
-{
-    if (expected == found)
-        return true;
-    std::fprintf(stderr, "%s %s: rows %s, the first import wrote %s\n", qPrintable(label), side,
-                 qPrintable(countsText(found)), qPrintable(countsText(expected)));
-    return false;
-}
 
 // The id of the language the mapping's constant "EN" reads as.
 int englishLanguageId(Orvelo_DB_Connection &connection)

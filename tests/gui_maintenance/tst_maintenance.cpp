@@ -343,15 +343,18 @@ private Q_SLOTS:
     }
 
     // More ids than MariaDB's protocol binds in one statement (65,535):
-    // the rows of the ids at both ends go.
+    // the rows of the ids at both ends and in a full chunk past the first
+    // go.
     void deletionSplitsLongIdLists()
     {
         QCOMPARE(seed(), QString());
-        const QList<QUuid> ids = QList<QUuid>{article(0)} + fillerIds(65536) + QList<QUuid>{article(1)};
+        const QList<QUuid> ids = QList<QUuid>{article(0)} + fillerIds(32768) + QList<QUuid>{article(2)}
+                                 + fillerIds(32768) + QList<QUuid>{article(1)};
         QCOMPARE(clickDeletion(ids, QStringLiteral("pbExecuteDimensions")).last(), QStringLiteral("Done|Finished!"));
         QStringList expected = seeded({0, 1, 2});
         expected.removeOne(QStringLiteral("D a0 AAB"));
         expected.removeOne(QStringLiteral("D a1 AAB"));
+        expected.removeOne(QStringLiteral("D a2 AAB"));
         QCOMPARE(stored(), expected);
     }
 

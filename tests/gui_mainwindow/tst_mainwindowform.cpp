@@ -70,14 +70,14 @@ struct Form
 };
 
 const QStringList disabledActions = names(
-    "actionBackup actionRestore actionexcel actionexcel_2 actionXML_Import_Profiles actionModules "
+    "actionBackup actionRestore actionexcel actionexcel_2 actionModules "
     "actionUser_codelists actionMigrate_version actionRessources actionUpdate "
     "actionClassification_Builder actionEcl_ss_migration actionImport_Rules actionManual "
     "actionecl_ss_Migration");
 
 const QStringList unplacedActions = names(
     "actionImport_images actionManage_images actionImport_documents actionManage_documents "
-    "actionXML_Import_Profiles deleteme_2 actionUser_codelists actionCompany actionRoles "
+    "deleteme_2 actionUser_codelists actionCompany actionRoles "
     "actionManage_classifications actionMigrate_version actionMedia_Browser actionManage_Language "
     "actionExport_Images_to_local_directory actionUpdate_Data_Status actionValidateProduct "
     "actionClassification_Builder actionAssortments actionABC actioncheck_media_files deleteme "
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTest::newRow("menuAssortments_2") << QStringLiteral("Assortments")
             << names("actionview_Assortment actionAssortment - actionSupplier");
         QTest::newRow("menuImport_2") << QStringLiteral("Import")
-            << names("actionCSV_Import_Profiles actionImport_Log actionImport_Rules");
+            << names("actionCSV_Import_Profiles actionXML_Import_Profiles actionImport_Log actionImport_Rules");
         QTest::newRow("menuExport") << QStringLiteral("Export")
             << names("actionCSV_Export_Profiles actionEdit_Export_Profiles");
         QTest::newRow("menuGroup_System") << QStringLiteral("Group System")

@@ -91,7 +91,6 @@ const QStringList &mainWindowHiddenActions()
     static const QStringList names{
         QStringLiteral("actionBackup"), QStringLiteral("actionRestore"), QStringLiteral("actionModules"),
         QStringLiteral("actionexcel"), QStringLiteral("actionexcel_2"),
-        QStringLiteral("actionXML_Import_Profiles"),
         QStringLiteral("actionFilter_Data_Status"),
         QStringLiteral("actionRessources"), QStringLiteral("actionUpdate")};
     return names;

@@ -232,6 +232,9 @@ public slots:
     // Configuration / Import Profiles: the one import profile window.
     void on_actionCSV_Import_Profiles_triggered();
     void on_actionCSV_Export_Profiles_triggered();
+    // XML Import Profiles (not placed): the schema beside the import targets
+    // (MainWindowXmlMapping.cpp).
+    void on_actionXML_Import_Profiles_triggered();
     // ---- eClass import (MainWindowEClassImport.cpp) ----
     // Functions / Import eClass: ECLASS values of a CSV file into the
     // classification data of the article pool.

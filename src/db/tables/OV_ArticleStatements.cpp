@@ -62,6 +62,11 @@ bool OV_ArticleStatements::exec(QSqlQuery &query, const QString &prefix, const Q
         m_owner.setSqlError(prefix, query);
         return false;
     }
+    return bindAndExec(query, prefix, values);
+}
+
+bool OV_ArticleStatements::bindAndExec(QSqlQuery &query, const QString &prefix, const QVariantList &values)
+{
     // Values made by value() are in the driver's form already; the rule
     // leaves them as they are and converts any plain text given directly.
     const OV_SqlDialect::Kind server = m_owner.dialect().kind();
@@ -85,9 +90,23 @@ bool OV_ArticleStatements::runForIds(const QString &prefix, const QString &sqlTe
                                      const QVariantList &after)
 {
     const int perStatement = idsPerStatement(int(before.size() + after.size()));
+    // Full chunks share one prepared statement: a statement of many markers
+    // takes long to prepare (SQLite's is quadratic in them).
+    QSqlQuery full(m_owner.connection().database());
+    bool fullPrepared = false;
     for (const QList<QUuid> &chunk : chunks(ids, perStatement)) {
         const QString sql = sqlTemplate.arg(markers(int(chunk.size())));
-        if (!run(prefix, sql, before + idValues(chunk) + after))
+        if (chunk.size() < perStatement) {
+            if (!run(prefix, sql, before + idValues(chunk) + after))
+                return false;
+            continue;
+        }
+        if (!fullPrepared && !full.prepare(sql)) {
+            m_owner.setSqlError(prefix, full);
+            return false;
+        }
+        fullPrepared = true;
+        if (!bindAndExec(full, prefix, before + idValues(chunk) + after))
             return false;
     }
     return true;

@@ -64,6 +64,7 @@ public:
 
 private:
     bool exec(QSqlQuery &query, const QString &prefix, const QString &sql, const QVariantList &values);
+    bool bindAndExec(QSqlQuery &query, const QString &prefix, const QVariantList &values);
     QVariantList idValues(const QList<QUuid> &ids) const;
 
     Orvelo_DB_BaseObject &m_owner;
