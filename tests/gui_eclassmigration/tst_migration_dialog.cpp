@@ -92,10 +92,13 @@ private:
     QTimer m_timer;
 };
 
-// With IV_SHOT_DIR set, the window as shown goes there as a PNG.
+// With IV_SHOT_DIR (or IV_SCREENSHOT_DIR) set, the window as shown goes
+// there as a PNG.
 void saveShot(QWidget &window, const QString &name)
 {
-    const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    if (shots.isEmpty())
+        shots = qEnvironmentVariable("IV_SCREENSHOT_DIR");
     if (shots.isEmpty())
         return;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -954,9 +957,10 @@ private Q_SLOTS:
     // decides without a value row; Continue asks while rows are undone.
     void valueWizardSetsNewValues()
     {
-        const OV_ClassMigration_Item row = wizardRow();
+        OV_ClassMigration_Item row = wizardRow();
         if (QTest::currentTestFailed())
             return;
+        row.attributes[0].sourceUnit = QStringLiteral("mm");
         manager()->state().versionNames.insert(10, release10);
         manager()->state().versionNames.insert(11, release11);
         // The article as a run's load holds it, so its EAN is listed.
