@@ -1208,6 +1208,46 @@ private Q_SLOTS:
         QCOMPARE(label("labelSelectedLanguage"), QStringLiteral("DE"));
     }
 
+    // "Done Articles" counts the articles handed in: one is done once as
+    // many of its rows are saved as rows of it were handed in, in
+    // whichever language; with no language listed nothing is done.
+    void valueWizardDoneArticles_data()
+    {
+        QTest::addColumn<bool>("twoArticles");
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("no language") << true << QStringList{} << 0 << QStringList{"0 of 2"};
+        QTest::newRow("one of two") << true << QStringList{"DE"} << 2 << QStringList{"1 of 2", "2 of 2"};
+        QTest::newRow("one article, two languages")
+            << false << QStringList{"DE", "EN"} << 2 << QStringList{"1 of 1", "1 of 1"};
+    }
+    void valueWizardDoneArticles()
+    {
+        QFETCH(bool, twoArticles);
+        QFETCH(QStringList, languages);
+        QFETCH(int, saves);
+        QFETCH(QStringList, shown);
+        const QList<OV_ClassMigration_Item> rows = twoArticles ? twoWizardRows() : QList{wizardRow()};
+        if (QTest::currentTestFailed())
+            return;
+        OV_AttributeValueWizard::selectedLanguages() = languages;
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        QLabel *done = wizard.findChild<QLabel *>(QStringLiteral("labelDoneArticles"));
+        QVERIFY(done);
+        QStringList seen{done->text()};
+        BoxAnswerer answers;
+        QAbstractItemModel *values = wizard.valueView()->model();
+        for (int i = 0; i < saves; ++i) {
+            values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QString::number(20 + i));
+            wizard.on_pbSetNewValues_clicked();
+            seen << done->text();
+        }
+        QCOMPARE(answers.boxes, QStringList());
+        QCOMPARE(seen.mid(saves > 0 ? 1 : 0), shown);
+    }
+
     // The article list has a column per attribute label, those with values
     // to decide first, showing the row's values in its language; another
     // attribute gets a column only where it has values in a listed

@@ -357,10 +357,19 @@ void OV_AttributeValueWizard::markArticleSaved(int listRow)
 
 void OV_AttributeValueWizard::showDoneArticles()
 {
+    // Articles handed in; one is done once as many of its rows (article and
+    // language) are saved as rows of it were handed in.
+    QHash<QUuid, int> open;
+    for (const OV_ClassMigration_Item &row : std::as_const(m_rows))
+        ++open[row.value(OV_ClassMigration_Item::FieldArticleId).toUuid()];
+    for (const ArticleKey &key : std::as_const(m_done)) {
+        if (open.contains(key.first))
+            --open[key.first];
+    }
     qsizetype done = 0;
-    for (const ArticleKey &key : std::as_const(m_keys))
-        done += m_done.contains(key) ? 1 : 0;
-    m_doneArticles->setText(tr("%1 of %2").arg(done).arg(m_keys.size()));
+    for (int left : std::as_const(open))
+        done += left <= 0 ? 1 : 0;
+    m_doneArticles->setText(tr("%1 of %2").arg(done).arg(open.size()));
 }
 
 void OV_AttributeValueWizard::showDoneValues()
