@@ -988,7 +988,7 @@ private Q_SLOTS:
                                                 "the selected article!")});
         values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
         QSignalSpy finished(&wizard, &OV_AttributeValueWizard::wizardFinished);
-        wizard.valueView()->setCurrentIndex(values->index(0, OV_AttributeValueWizard::ColumnAttribute));
+        wizard.valueView()->setCurrentIndex(values->index(0, OV_AttributeValueWizard::ColumnAttributeId));
         QCOMPARE(wizard.findChild<QTextEdit *>(QStringLiteral("teIncompReasons"))->toPlainText(),
                  QStringLiteral("REAL cannot become INTEGER\n"));
         saveShot(wizard, QStringLiteral("eclass-migration-value-wizard.png"));
@@ -1186,9 +1186,15 @@ private Q_SLOTS:
                                label("labelDoneIncompValues")};
         };
         QAbstractItemModel *values = wizard.valueView()->model();
-        QCOMPARE(values->headerData(OV_AttributeValueWizard::ColumnUnit, Qt::Horizontal).toString(),
-                 QStringLiteral("Unit"));
-        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnUnit).data().toString(), QStringLiteral("mm"));
+        const auto valueRow = [values](int role) {
+            QStringList texts;
+            for (int c = 0; c < values->columnCount(); ++c)
+                texts << (role < 0 ? values->headerData(c, Qt::Horizontal).toString()
+                                   : values->index(0, c).data(role).toString());
+            return texts;
+        };
+        QCOMPARE(valueRow(-1), (QStringList{"AttributeId", "Description", "Unit", "Incompatible Value", "New Value"}));
+        QCOMPARE(valueRow(Qt::DisplayRole), (QStringList{"ZZA001", "Attribute ZZA001", "mm", "12,5 mm", ""}));
         QCOMPARE(selected(), (QStringList{articles[0].ean, QStringLiteral("DE"), QStringLiteral("0 of 1")}));
         values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
         QCOMPARE(label("labelDoneIncompValues"), QStringLiteral("1 of 1"));

@@ -172,7 +172,7 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     m_articlePainter = new OV_eClassMigration_Invalid_Delegate(m_articles);
     m_articles->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_articles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *valueModel = new ValueCellModel(0, 4, this);
+    auto *valueModel = new ValueCellModel(0, 5, this);
     valueModel->accepts = [this](const QModelIndex &index, const QString &text) {
         const QString message = duplicateValueMessage(index, text);
         if (!message.isEmpty())
@@ -180,7 +180,8 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
         return message.isEmpty();
     };
     m_valueModel = valueModel;
-    m_valueModel->setHorizontalHeaderLabels({tr("Attribute"), tr("Unit"), tr("Old Value"), tr("New Value")});
+    m_valueModel->setHorizontalHeaderLabels({tr("AttributeId"), tr("Description"), tr("Unit"),
+                                             tr("Incompatible Value"), tr("New Value")});
     m_values->setModel(m_valueModel);
     auto *delegate = new OV_eClassMigration_Invalid_Delegate(m_values);
     m_values->setItemDelegateForColumn(ColumnNewValue, delegate);
@@ -437,9 +438,9 @@ void OV_AttributeValueWizard::showValues()
     const OV_ClassMigration_Item &item = m_rows.at(row);
     for (const Entry &entry : m_entries.value(m_current)) {
         const OV_AttributeMigration_Item &attribute = item.attributes.at(entry.attribute);
-        auto *name = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldAttributeId).toString()
-                                       + QStringLiteral(" - ")
-                                       + attribute.value(OV_AttributeMigration_Item::FieldDescription).toString());
+        auto *code = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldAttributeId).toString());
+        code->setEditable(false);
+        auto *name = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldDescription).toString());
         name->setEditable(false);
         auto *unit = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldSourceUnit).toString());
         unit->setEditable(false);
@@ -452,7 +453,7 @@ void OV_AttributeValueWizard::showValues()
         newValue->setData(entry.targetGroupId, OV_eClassMigration_Invalid_Delegate::RoleGroupId);
         newValue->setData(entry.propertyCode, OV_eClassMigration_Invalid_Delegate::RolePropertyCode);
         newValue->setData(entry.hasValueList, OV_eClassMigration_Invalid_Delegate::RoleHasValueList);
-        m_valueModel->appendRow({name, unit, old, newValue});
+        m_valueModel->appendRow({code, name, unit, old, newValue});
     }
     m_values->resizeColumnsToContents();
     showDoneValues();

@@ -34,7 +34,7 @@ class OV_AttributeValueWizard : public OV_Migration_Base_Widget_Class
 {
     Q_OBJECT
 public:
-    enum ValueColumn { ColumnAttribute, ColumnUnit, ColumnOldValue, ColumnNewValue };
+    enum ValueColumn { ColumnAttributeId, ColumnDescription, ColumnUnit, ColumnOldValue, ColumnNewValue };
     // The attribute columns follow these: one per attribute label, those
     // with values to decide (red until the row is saved) first.
     enum ArticleColumn { ArticleEan, ArticleText1, ArticleGroupId, ArticleLanguage, ArticleFirstAttribute };
