@@ -92,10 +92,13 @@ private:
     QTimer m_timer;
 };
 
-// With IV_SHOT_DIR set, the window as shown goes there as a PNG.
+// With IV_SHOT_DIR (or IV_SCREENSHOT_DIR) set, the window as shown goes
+// there as a PNG.
 void saveShot(QWidget &window, const QString &name)
 {
-    const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    QString shots = qEnvironmentVariable("IV_SHOT_DIR");
+    if (shots.isEmpty())
+        shots = qEnvironmentVariable("IV_SCREENSHOT_DIR");
     if (shots.isEmpty())
         return;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -954,9 +957,10 @@ private Q_SLOTS:
     // decides without a value row; Continue asks while rows are undone.
     void valueWizardSetsNewValues()
     {
-        const OV_ClassMigration_Item row = wizardRow();
+        OV_ClassMigration_Item row = wizardRow();
         if (QTest::currentTestFailed())
             return;
+        row.attributes[0].sourceUnit = QStringLiteral("mm");
         manager()->state().versionNames.insert(10, release10);
         manager()->state().versionNames.insert(11, release11);
         // The article as a run's load holds it, so its EAN is listed.
@@ -984,7 +988,7 @@ private Q_SLOTS:
                                                 "the selected article!")});
         values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
         QSignalSpy finished(&wizard, &OV_AttributeValueWizard::wizardFinished);
-        wizard.valueView()->setCurrentIndex(values->index(0, OV_AttributeValueWizard::ColumnAttribute));
+        wizard.valueView()->setCurrentIndex(values->index(0, OV_AttributeValueWizard::ColumnAttributeId));
         QCOMPARE(wizard.findChild<QTextEdit *>(QStringLiteral("teIncompReasons"))->toPlainText(),
                  QStringLiteral("REAL cannot become INTEGER\n"));
         saveShot(wizard, QStringLiteral("eclass-migration-value-wizard.png"));
@@ -1157,6 +1161,165 @@ private Q_SLOTS:
         wizard.on_pbSetNewValues_clicked();
         QCOMPARE(written(), QStringLiteral("0,0"));
         QCOMPARE(answers.boxes, QStringList());
+    }
+
+    // The chosen article's EAN and language above its values, each value's
+    // unit, and the count of values given a new value ("Set no value"
+    // decides but is not counted); past the last row the labels keep the
+    // saved article.
+    void valueWizardShowsTheChosenArticle()
+    {
+        QList<OV_ClassMigration_Item> rows = twoWizardRows();
+        if (QTest::currentTestFailed())
+            return;
+        rows[0].attributes[0].sourceUnit = QStringLiteral("mm");
+        rows[1].attributes[0].sourceUnit = QStringLiteral("cm");
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{QStringLiteral("DE")};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        const auto label = [&wizard](const char *name) {
+            QLabel *shown = wizard.findChild<QLabel *>(QLatin1String(name));
+            return shown ? shown->text() : QStringLiteral("<no label>");
+        };
+        const auto selected = [&]() {
+            return QStringList{label("labelSelectedArticle"), label("labelSelectedLanguage"),
+                               label("labelDoneIncompValues")};
+        };
+        QAbstractItemModel *values = wizard.valueView()->model();
+        const auto valueRow = [values](int role) {
+            QStringList texts;
+            for (int c = 0; c < values->columnCount(); ++c)
+                texts << (role < 0 ? values->headerData(c, Qt::Horizontal).toString()
+                                   : values->index(0, c).data(role).toString());
+            return texts;
+        };
+        QCOMPARE(valueRow(-1), (QStringList{"AttributeId", "Description", "Unit", "Incompatible Value", "New Value"}));
+        QCOMPARE(valueRow(Qt::DisplayRole), (QStringList{"ZZA001", "Attribute ZZA001", "mm", "12,5 mm", ""}));
+        QCOMPARE(selected(), (QStringList{articles[0].ean, QStringLiteral("DE"), QStringLiteral("0 of 1")}));
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
+        QCOMPARE(label("labelDoneIncompValues"), QStringLiteral("1 of 1"));
+        wizard.setNoValue(0);
+        QCOMPARE(label("labelDoneIncompValues"), QStringLiteral("0 of 1"));
+
+        BoxAnswerer answers;
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(selected(), (QStringList{articles[1].ean, QStringLiteral("DE"), QStringLiteral("0 of 1")}));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnUnit).data().toString(), QStringLiteral("cm"));
+        QCOMPARE(values->index(0, OV_AttributeValueWizard::ColumnOldValue).data().toString(), QStringLiteral("7 mm"));
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("8"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(answers.boxes, QStringList());
+        QVERIFY(!wizard.articleView()->currentIndex().isValid());
+        QCOMPARE(label("labelSelectedArticle"), articles[1].ean);
+        QCOMPARE(label("labelSelectedLanguage"), QStringLiteral("DE"));
+    }
+
+    // "Done Articles" counts the articles handed in: one is done once as
+    // many of its rows are saved as rows of it were handed in, in
+    // whichever language; with no language listed nothing is done.
+    void valueWizardDoneArticles_data()
+    {
+        QTest::addColumn<bool>("twoArticles");
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("no language") << true << QStringList{} << 0 << QStringList{"0 of 2"};
+        QTest::newRow("one of two") << true << QStringList{"DE"} << 2 << QStringList{"1 of 2", "2 of 2"};
+        QTest::newRow("one article, two languages")
+            << false << QStringList{"DE", "EN"} << 2 << QStringList{"1 of 1", "1 of 1"};
+    }
+    void valueWizardDoneArticles()
+    {
+        QFETCH(bool, twoArticles);
+        QFETCH(QStringList, languages);
+        QFETCH(int, saves);
+        QFETCH(QStringList, shown);
+        const QList<OV_ClassMigration_Item> rows = twoArticles ? twoWizardRows() : QList{wizardRow()};
+        if (QTest::currentTestFailed())
+            return;
+        OV_AttributeValueWizard::selectedLanguages() = languages;
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        QLabel *done = wizard.findChild<QLabel *>(QStringLiteral("labelDoneArticles"));
+        QVERIFY(done);
+        QStringList seen{done->text()};
+        BoxAnswerer answers;
+        QAbstractItemModel *values = wizard.valueView()->model();
+        for (int i = 0; i < saves; ++i) {
+            values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QString::number(20 + i));
+            wizard.on_pbSetNewValues_clicked();
+            seen << done->text();
+        }
+        QCOMPARE(answers.boxes, QStringList());
+        QCOMPARE(seen.mid(saves > 0 ? 1 : 0), shown);
+    }
+
+    // The article list has a column per attribute label, those with values
+    // to decide first, showing the row's values in its language; another
+    // attribute gets a column only where it has values in a listed
+    // language. The columns to decide are red until their row is saved.
+    void valueWizardArticleAttributeColumns_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("cells");
+        const QString toDecide = QStringLiteral("ZZA001 - Attribute ZZA001");
+        const QString copied = QStringLiteral("ZZC003 - Attribute ZZC003");
+        QTest::newRow("DE") << "DE" << QStringList{toDecide, copied} << QStringList{"12,5 mm|steel, oak", "7 mm|"};
+        QTest::newRow("EN") << "EN" << QStringList{toDecide} << QStringList{"12.5 mm", "12.5 mm"};
+    }
+    void valueWizardArticleAttributeColumns()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, cells);
+        QList<OV_ClassMigration_Item> rows = twoWizardRows();
+        check(db.addAttribute(QStringLiteral("B"), QStringLiteral("S"), QStringLiteral("ZZC003")));
+        check(db.addValue(QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("DE"), QStringLiteral("steel")));
+        check(db.addValue(QStringLiteral("Y"), QStringLiteral("B"), QStringLiteral("DE"), QStringLiteral("oak")));
+        if (QTest::currentTestFailed())
+            return;
+        OV_eClassMigration_Tables &t = db.tables();
+        OV_AttributeMigration_Item other;
+        other.kind = OV_AttributeMigration_Item::KindCopied;
+        other.sourceItem = rowOf(t.attributes(), QStringLiteral("InternalClassId"), db.id(QStringLiteral("S")),
+                                 QStringLiteral("B"));
+        for (const char *value : {"X", "Y"})
+            other.valuesByLanguage[QStringLiteral("DE")].append(rowOf(
+                t.values(), QStringLiteral("InternalAttrId"), db.id(QStringLiteral("B")), QLatin1String(value)));
+        rows[0].attributes.append(other);
+        OV_AttributeValueWizard::selectedLanguages() = QStringList{language};
+        OV_AttributeValueWizard wizard;
+        wizard.init(10, rows);
+        QAbstractItemModel *list = wizard.articleView()->model();
+        QStringList shownHeaders;
+        for (int c = OV_AttributeValueWizard::ArticleFirstAttribute; c < list->columnCount(); ++c)
+            shownHeaders << list->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shownHeaders, headers);
+        QStringList shownCells;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            QStringList row;
+            for (int c = OV_AttributeValueWizard::ArticleFirstAttribute; c < list->columnCount(); ++c)
+                row << list->index(r, c).data().toString();
+            shownCells << row.join(QLatin1Char('|'));
+        }
+        QCOMPARE(shownCells, cells);
+
+        const int decided = OV_AttributeValueWizard::ArticleFirstAttribute;
+        QVERIFY(qobject_cast<OV_eClassMigration_Invalid_Delegate *>(wizard.articleView()->itemDelegateForColumn(decided)));
+        if (headers.size() > 1)
+            QVERIFY(!wizard.articleView()->itemDelegateForColumn(decided + 1));
+        const auto open = [list, decided](int row) {
+            return list->index(row, decided).data(OV_eClassMigration_Invalid_Delegate::RoleOpen).toBool();
+        };
+        QVERIFY(open(0) && open(1));
+        BoxAnswerer answers;
+        QAbstractItemModel *values = wizard.valueView()->model();
+        values->setData(values->index(0, OV_AttributeValueWizard::ColumnNewValue), QStringLiteral("13"));
+        wizard.on_pbSetNewValues_clicked();
+        QCOMPARE(answers.boxes, QStringList());
+        QVERIFY(!open(0));
+        QVERIFY(open(1));
     }
 
     // A value that cannot be written: the "DB error" box, status 11, and

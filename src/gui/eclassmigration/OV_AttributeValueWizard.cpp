@@ -11,6 +11,7 @@
 #include "models/KQ_LaguageListFilterProxyModel.h"
 #include "models/OV_ValueCompleter_Model.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -111,7 +112,31 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     doneRow->addWidget(m_doneArticles);
     doneRow->addStretch();
     upperColumn->addLayout(doneRow);
-    auto *lower = new QSplitter(Qt::Horizontal, splitter);
+    auto *lowerPart = new QWidget(splitter);
+    auto *lowerColumn = new QVBoxLayout(lowerPart);
+    lowerColumn->setContentsMargins(0, 0, 0, 0);
+    auto *selectedRow = new QHBoxLayout;
+    auto *selectedGrid = new QGridLayout;
+    selectedGrid->addWidget(new QLabel(tr("Selected Article:"), lowerPart), 0, 0);
+    m_selectedArticle = new QLabel(lowerPart);
+    m_selectedArticle->setObjectName(QStringLiteral("labelSelectedArticle"));
+    selectedGrid->addWidget(m_selectedArticle, 0, 1);
+    selectedGrid->addWidget(new QLabel(tr("Selected language:"), lowerPart), 1, 0);
+    m_selectedLanguage = new QLabel(lowerPart);
+    m_selectedLanguage->setObjectName(QStringLiteral("labelSelectedLanguage"));
+    selectedGrid->addWidget(m_selectedLanguage, 1, 1);
+    selectedRow->addLayout(selectedGrid);
+    selectedRow->addStretch();
+    lowerColumn->addLayout(selectedRow);
+    auto *lower = new QSplitter(Qt::Horizontal, lowerPart);
+    lowerColumn->addWidget(lower);
+    auto *doneValuesRow = new QHBoxLayout;
+    doneValuesRow->addWidget(new QLabel(tr("Done incompatible values:"), lowerPart));
+    m_doneValues = new QLabel(lowerPart);
+    m_doneValues->setObjectName(QStringLiteral("labelDoneIncompValues"));
+    doneValuesRow->addWidget(m_doneValues);
+    doneValuesRow->addStretch();
+    lowerColumn->addLayout(doneValuesRow);
     auto *valuesPane = new QWidget(lower);
     auto *valuesColumn = new QVBoxLayout(valuesPane);
     valuesColumn->setContentsMargins(0, 0, 0, 0);
@@ -144,9 +169,10 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
     m_articleProxy = new OV_eClassMigration_SearchProxy({ArticleEan, ArticleText1, ArticleGroupId}, this);
     m_articleProxy->setSourceModel(m_articleModel);
     m_articles->setModel(m_articleProxy);
+    m_articlePainter = new OV_eClassMigration_Invalid_Delegate(m_articles);
     m_articles->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_articles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *valueModel = new ValueCellModel(0, 3, this);
+    auto *valueModel = new ValueCellModel(0, 5, this);
     valueModel->accepts = [this](const QModelIndex &index, const QString &text) {
         const QString message = duplicateValueMessage(index, text);
         if (!message.isEmpty())
@@ -154,17 +180,21 @@ OV_AttributeValueWizard::OV_AttributeValueWizard(QWidget *parent)
         return message.isEmpty();
     };
     m_valueModel = valueModel;
-    m_valueModel->setHorizontalHeaderLabels({tr("Attribute"), tr("Old Value"), tr("New Value")});
+    m_valueModel->setHorizontalHeaderLabels({tr("AttributeId"), tr("Description"), tr("Unit"),
+                                             tr("Incompatible Value"), tr("New Value")});
     m_values->setModel(m_valueModel);
     auto *delegate = new OV_eClassMigration_Invalid_Delegate(m_values);
     m_values->setItemDelegateForColumn(ColumnNewValue, delegate);
     connect(delegate, &OV_eClassMigration_Invalid_Delegate::wrongInput, this, [this](const QString &message) {
         QMessageBox::warning(this, tr("Invalid value"), message, QMessageBox::Ok);
     });
-    connect(m_valueModel, &QStandardItemModel::itemChanged, this, [](QStandardItem *item) {
+    connect(m_valueModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        if (item->column() != ColumnNewValue)
+            return;
         const bool open = item->text().isEmpty();
-        if (item->column() == ColumnNewValue && item->data(OV_eClassMigration_Invalid_Delegate::RoleOpen).toBool() != open)
+        if (item->data(OV_eClassMigration_Invalid_Delegate::RoleOpen).toBool() != open)
             item->setData(open, OV_eClassMigration_Invalid_Delegate::RoleOpen);
+        showDoneValues();
     });
     connect(m_articles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this]() { currentArticleChanged(); });
@@ -254,6 +284,7 @@ void OV_AttributeValueWizard::reloadArticles()
                                        new QStandardItem(language)});
         }
     }
+    fillAttributeColumns();
     showDoneArticles();
     m_articles->resizeColumnsToContents();
     if (m_articleProxy->rowCount() > 0)
@@ -262,12 +293,96 @@ void OV_AttributeValueWizard::reloadArticles()
         showValues();
 }
 
+void OV_AttributeValueWizard::fillAttributeColumns()
+{
+    const OV_DataDef valuesDef = OV_eClassMigration::dataDef(OV_eClassMigration::valueDefName());
+    QStringList incompatible;
+    QStringList other;
+    // Per listed row: attribute label to the row's values in its language.
+    QList<QHash<QString, QString>> cells;
+    for (const ArticleKey &key : std::as_const(m_keys)) {
+        QHash<QString, QString> texts;
+        for (const OV_AttributeMigration_Item &attribute : m_rows.at(m_rowOfKey.value(key)).attributes) {
+            const QList<OrveloItem> values = attribute.valuesByLanguage.value(key.second);
+            const bool toDecide = attribute.kind == OV_AttributeMigration_Item::KindUserValues;
+            if (!toDecide && values.isEmpty())
+                continue;
+            const QString label = attribute.value(OV_AttributeMigration_Item::FieldAttributeId).toString()
+                                  + QStringLiteral(" - ")
+                                  + attribute.value(OV_AttributeMigration_Item::FieldDescription).toString();
+            QStringList &labels = toDecide ? incompatible : other;
+            if (!labels.contains(label))
+                labels.append(label);
+            if (texts.contains(label))
+                continue;
+            QStringList shown;
+            for (const OrveloItem &value : values)
+                shown.append(fieldText(value, valuesDef, "Value"));
+            texts.insert(label, shown.join(QStringLiteral(", ")));
+        }
+        cells.append(texts);
+    }
+    QStringList labels = incompatible;
+    for (const QString &label : std::as_const(other)) {
+        if (!labels.contains(label))
+            labels.append(label);
+    }
+    for (int column : std::as_const(m_incompatibleColumns))
+        m_articles->setItemDelegateForColumn(column, nullptr);
+    m_incompatibleColumns.clear();
+    m_articleModel->setColumnCount(ArticleFirstAttribute + int(labels.size()));
+    for (int c = 0; c < labels.size(); ++c) {
+        const int column = ArticleFirstAttribute + c;
+        m_articleModel->setHorizontalHeaderItem(column, new QStandardItem(labels.at(c)));
+        const bool painted = c < incompatible.size();
+        if (painted) {
+            m_incompatibleColumns.append(column);
+            m_articles->setItemDelegateForColumn(column, m_articlePainter);
+        }
+        for (int row = 0; row < m_keys.size(); ++row) {
+            auto *cell = new QStandardItem(cells.at(row).value(labels.at(c)));
+            if (painted)
+                cell->setData(!m_done.contains(m_keys.at(row)), OV_eClassMigration_Invalid_Delegate::RoleOpen);
+            m_articleModel->setItem(row, column, cell);
+        }
+    }
+}
+
+void OV_AttributeValueWizard::markArticleSaved(int listRow)
+{
+    for (int column : std::as_const(m_incompatibleColumns)) {
+        if (QStandardItem *cell = m_articleModel->item(listRow, column))
+            cell->setData(false, OV_eClassMigration_Invalid_Delegate::RoleOpen);
+    }
+}
+
 void OV_AttributeValueWizard::showDoneArticles()
 {
+    // Articles handed in; one is done once as many of its rows (article and
+    // language) are saved as rows of it were handed in.
+    QHash<QUuid, int> open;
+    for (const OV_ClassMigration_Item &row : std::as_const(m_rows))
+        ++open[row.value(OV_ClassMigration_Item::FieldArticleId).toUuid()];
+    for (const ArticleKey &key : std::as_const(m_done)) {
+        if (open.contains(key.first))
+            --open[key.first];
+    }
     qsizetype done = 0;
-    for (const ArticleKey &key : std::as_const(m_keys))
-        done += m_done.contains(key) ? 1 : 0;
-    m_doneArticles->setText(tr("%1 of %2").arg(done).arg(m_keys.size()));
+    for (int left : std::as_const(open))
+        done += left <= 0 ? 1 : 0;
+    m_doneArticles->setText(tr("%1 of %2").arg(done).arg(open.size()));
+}
+
+void OV_AttributeValueWizard::showDoneValues()
+{
+    // Values given a new value; "Set no value" decides but is not counted.
+    const QList<Entry> entries = m_entries.value(m_current);
+    int done = 0;
+    for (int row = 0; row < m_valueModel->rowCount() && row < entries.size(); ++row) {
+        const QString text = m_valueModel->item(row, ColumnNewValue)->text();
+        done += !text.isEmpty() && !(entries.at(row).noValue && text == tr("<Empty Value>")) ? 1 : 0;
+    }
+    m_doneValues->setText(tr("%1 of %2").arg(done).arg(m_valueModel->rowCount()));
 }
 
 void OV_AttributeValueWizard::on_leSearch_textChanged(const QString &text)
@@ -323,10 +438,12 @@ void OV_AttributeValueWizard::showValues()
     const OV_ClassMigration_Item &item = m_rows.at(row);
     for (const Entry &entry : m_entries.value(m_current)) {
         const OV_AttributeMigration_Item &attribute = item.attributes.at(entry.attribute);
-        auto *name = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldAttributeId).toString()
-                                       + QStringLiteral(" - ")
-                                       + attribute.value(OV_AttributeMigration_Item::FieldDescription).toString());
+        auto *code = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldAttributeId).toString());
+        code->setEditable(false);
+        auto *name = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldDescription).toString());
         name->setEditable(false);
+        auto *unit = new QStandardItem(attribute.value(OV_AttributeMigration_Item::FieldSourceUnit).toString());
+        unit->setEditable(false);
         auto *old = new QStandardItem(fieldText(entry.oldValue, valuesDef, "Value"));
         old->setEditable(false);
         auto *newValue = new QStandardItem(entry.noValue ? tr("<Empty Value>") : entry.newValue);
@@ -336,9 +453,10 @@ void OV_AttributeValueWizard::showValues()
         newValue->setData(entry.targetGroupId, OV_eClassMigration_Invalid_Delegate::RoleGroupId);
         newValue->setData(entry.propertyCode, OV_eClassMigration_Invalid_Delegate::RolePropertyCode);
         newValue->setData(entry.hasValueList, OV_eClassMigration_Invalid_Delegate::RoleHasValueList);
-        m_valueModel->appendRow({name, old, newValue});
+        m_valueModel->appendRow({code, name, unit, old, newValue});
     }
     m_values->resizeColumnsToContents();
+    showDoneValues();
 }
 
 void OV_AttributeValueWizard::currentArticleChanged()
@@ -346,6 +464,11 @@ void OV_AttributeValueWizard::currentArticleChanged()
     storeEdits();
     const QModelIndex index = m_articleProxy->mapToSource(m_articles->currentIndex());
     m_current = index.isValid() && index.row() < m_keys.size() ? m_keys.at(index.row()) : ArticleKey();
+    // Past the last row no article is current; the labels keep the last one.
+    if (index.isValid()) {
+        m_selectedArticle->setText(m_articleModel->item(index.row(), ArticleEan)->text());
+        m_selectedLanguage->setText(m_current.second);
+    }
     showValues();
 }
 
@@ -494,6 +617,7 @@ void OV_AttributeValueWizard::on_pbSetNewValues_clicked()
         return;
     }
     m_done.insert(m_current);
+    markArticleSaved(int(m_keys.indexOf(m_current)));
     showDoneArticles();
     const QModelIndex current = m_articles->currentIndex();
     m_articles->setCurrentIndex(m_articleProxy->index(current.row() + 1, current.column()));

@@ -22,6 +22,7 @@
 #include <functional>
 
 class KQ_LaguageListFilterProxyModel;
+class OV_eClassMigration_Invalid_Delegate;
 class OV_eClassMigration_SearchProxy;
 class QLabel;
 class QPushButton;
@@ -33,8 +34,10 @@ class OV_AttributeValueWizard : public OV_Migration_Base_Widget_Class
 {
     Q_OBJECT
 public:
-    enum ValueColumn { ColumnAttribute, ColumnOldValue, ColumnNewValue };
-    enum ArticleColumn { ArticleEan, ArticleText1, ArticleGroupId, ArticleLanguage };
+    enum ValueColumn { ColumnAttributeId, ColumnDescription, ColumnUnit, ColumnOldValue, ColumnNewValue };
+    // The attribute columns follow these: one per attribute label, those
+    // with values to decide (red until the row is saved) first.
+    enum ArticleColumn { ArticleEan, ArticleText1, ArticleGroupId, ArticleLanguage, ArticleFirstAttribute };
 
     // What the language button offers and where its choice goes (set by
     // the application): the checkable language list, whether translations
@@ -95,6 +98,10 @@ private:
     void reloadArticles();
     QList<Entry> entriesOf(const OV_ClassMigration_Item &row, const QString &language);
     void showDoneArticles();
+    void showDoneValues();
+    // Headers and cells of the attribute columns of the listed rows.
+    void fillAttributeColumns();
+    void markArticleSaved(int listRow);
     // The refusal of a new value whose value code another value of the same
     // property in the article already holds; empty when it may be taken.
     QString duplicateValueMessage(const QModelIndex &index, const QString &text) const;
@@ -108,6 +115,9 @@ private:
     QLabel *m_fromSystem = nullptr;
     QLabel *m_toSystem = nullptr;
     QLabel *m_doneArticles = nullptr;
+    QLabel *m_selectedArticle = nullptr;
+    QLabel *m_selectedLanguage = nullptr;
+    QLabel *m_doneValues = nullptr;
     QTableView *m_articles = nullptr;
     QTableView *m_values = nullptr;
     QTextEdit *m_reasons = nullptr;
@@ -121,5 +131,8 @@ private:
     QHash<ArticleKey, int> m_rowOfKey;
     QHash<ArticleKey, QList<Entry>> m_entries;
     QSet<ArticleKey> m_done;
+    // Article-list columns whose cells are painted by the row's state.
+    QList<int> m_incompatibleColumns;
+    OV_eClassMigration_Invalid_Delegate *m_articlePainter = nullptr;
     ArticleKey m_current;
 };
