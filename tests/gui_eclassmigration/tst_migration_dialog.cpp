@@ -92,13 +92,10 @@ private:
     QTimer m_timer;
 };
 
-// With IV_SHOT_DIR (or IV_SCREENSHOT_DIR) set, the window as shown goes
-// there as a PNG.
+// With IV_SHOT_DIR set, the window as shown goes there as a PNG.
 void saveShot(QWidget &window, const QString &name)
 {
-    QString shots = qEnvironmentVariable("IV_SHOT_DIR");
-    if (shots.isEmpty())
-        shots = qEnvironmentVariable("IV_SCREENSHOT_DIR");
+    const QString shots = qEnvironmentVariable("IV_SHOT_DIR");
     if (shots.isEmpty())
         return;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
