@@ -59,6 +59,7 @@ void OV_ImportCSVWorker::startPartnerRun()
 {
     m_partnerRun = std::make_unique<PartnerRun>();
     m_partnerRun->importer->setDuplicateCheck(optionFlag());
+    m_partnerRun->importer->setConnection(dbConnection());
     qInfo().noquote() << tr("Partner import readers not built yet: %1")
                              .arg(CorvanaXMLImport::readersNotBuilt().join(QStringLiteral(", ")));
 }

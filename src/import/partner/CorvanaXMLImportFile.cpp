@@ -43,8 +43,8 @@ const char *const missingReaders[] = {
     "readLeader",          "readCountryOfOrigin",     "readAvailabilityDates", "readBrandName",
     "readItemManager",     "readResources",           "readHloResources",      "readMloResources",
     "readVideos",          "readItemNames",           "readMediaTexts",        "readSalesData",
-    "readMaterialStatusFlags", "readClassification",  "readKeywords",          "readUspKeyValues",
-    "applyItemMappings",   "readDisplayLinkItems",    "readMarketingMessages", "readLabelDescriptions",
+    "readMaterialStatusFlags", "readKeywords",          "readUspKeyValues",
+    "readDisplayLinkItems",    "readMarketingMessages", "readLabelDescriptions",
     "setStatus",           "readShipDateAndWarranty", "readBrandHierarchy",    "setAvailability",
     "readSeasonality",     "readDangerousProduct",    "collectPackagesByBaseEan",
 };
@@ -281,6 +281,7 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     m_packageEanCounter.clear();
     if (!readItemIdentifiers(item, errors, protocol))
         return false;
+    readClassification(item, articles, errors);
     // UNSPSC class of the item.
     const QString unspsc = childElementText(item, {QStringLiteral("ItemUnspscCode")});
     if (!unspsc.isEmpty()) {
@@ -297,6 +298,7 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     if (!readPackageData(item, articles, errors))
         return false;
     setPackagingInfos(articles, errors);
+    applyItemMappings(item, articles, errors);
     readPackages(item, articles, errors);
     corvanafile::setOnAll(articles, QStringLiteral("TEXT1"), QStringLiteral("missing text"));
     corvanafile::setOnAll(articles, QStringLiteral("HERSTELLER"), QStringLiteral("CORVANA"));
