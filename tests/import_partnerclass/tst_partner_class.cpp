@@ -660,17 +660,17 @@ private Q_SLOTS:
                  QStringList({kBaseEan + QStringLiteral("|eClass 10.1|") + kClass + QStringLiteral("|Test lamps"),
                               kOtherEan + QStringLiteral("|eClass 10.1|") + kClass + QStringLiteral("|Test lamps")}));
         QCOMPARE(rows(QStringLiteral("SELECT a.%1, t.%2, v.%3, v.%4, v.%5 FROM %6 v JOIN %7 t ON t.%8 = v.%9 "
-                                     "JOIN %10 c ON c.%8 = t.%11 JOIN %12 a ON a.%8 = c.%13 WHERE a.%1 = ?")
+                                     "JOIN %10 c ON c.%8 = t.%11 JOIN %12 a ON a.%8 = c.%13")
                           .arg(quote("EAN"), quote("AttributeId"), quote("Value"), quote("Language"), quote("Sequence"),
                                values, attributes, quote("Id"), quote("InternalAttrId"), classification,
-                               quote("InternalClassId"), article, quote("ArticleId")),
-                      {kBaseEan}),
+                               quote("InternalClassId"), article, quote("ArticleId")))
+                     .filter(kBaseEan),
                  QStringList({kBaseEan + QLatin1Char('|') + irdi(1) + QStringLiteral("|Glas|DE|1"),
                               kBaseEan + QLatin1Char('|') + irdi(5) + QStringLiteral("|rot|DE|1"),
                               kBaseEan + QLatin1Char('|') + irdi(5) + QStringLiteral("|rouge|FR|2")}));
-        QCOMPARE(rows(QStringLiteral("SELECT k.%1, k.%2 FROM %3 k JOIN %4 a ON a.%5 = k.%6 WHERE k.%1 = ?")
-                          .arg(quote("Key"), quote("Value1"), quote("KeyValues"), article, quote("Id"), quote("ArticleId")),
-                      {QStringLiteral("CODELEC")}),
+        QCOMPARE(rows(QStringLiteral("SELECT k.%1, k.%2 FROM %3 k JOIN %4 a ON a.%5 = k.%6")
+                          .arg(quote("Key"), quote("Value1"), quote("KeyValues"), article, quote("Id"), quote("ArticleId")))
+                     .filter(QStringLiteral("CODELEC|")),
                  QStringList({QStringLiteral("CODELEC|77"), QStringLiteral("CODELEC|77")}));
     }
 };
