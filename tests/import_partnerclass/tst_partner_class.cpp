@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -37,6 +38,7 @@ namespace partnerclass {
 const QString kBaseEan = QStringLiteral("4012345000016");
 const QString kPackEan = QStringLiteral("4012345000023");
 const QString kOtherEan = QStringLiteral("4012345000047");
+const QString kThirdEan = QStringLiteral("4012345000054");
 const QString kClass = QStringLiteral("21990101");
 const QString kUnknownClass = QStringLiteral("21999999");
 
@@ -92,6 +94,7 @@ QJsonObject baseMapping()
         mapped("Height", {entry(8, "Height", "Double", "mm", "cm")}),
         mapped("Voltage", {entry(90, "Voltage", "string"), entry(10, "Voltage", "string")}),
         mapped("Stray", {entry(99, "Stray", "string")}),
+        mapped("Code90", {entry(90, "Code90", "string")}),
     };
     root.insert(QStringLiteral("eClassesMapping"),
                 QJsonObject{{QStringLiteral("eClass"),
@@ -599,6 +602,32 @@ private Q_SLOTS:
             importBytes(*reader, dir->path(), document(code("gpcCategoryCode", QStringLiteral("10000123"))));
         QVERIFY(result.imported);
         QCOMPARE(classificationsOf(result.articles.first()), classifications);
+    }
+
+    // The class is read once per run: a property added to the class
+    // afterwards is seen by the next run's importer, not by the running one.
+    void classReadOncePerRun()
+    {
+        // Documents of one class, each of its own EAN (a run refuses a repeated one).
+        const auto doc = [](const QString &ean) {
+            return document(eclass(kClass, QStringLiteral("<Code90>x</Code90>")), {ean}, ean);
+        };
+        auto running = importer(baseMapping());
+        QCOMPARE(classificationsOf(importBytes(*running, dir->path(), doc(kBaseEan)).articles.first()).size(), 1);
+        const QUuid link = QUuid::createUuid();
+        QCOMPARE(ClassDictionary::insert(OV_ClassSystemClassesXProperties::instance(),
+                                         {{10306, link}, {10307, dictionary.id("S1")}, {10308, dictionary.id("LAMP")},
+                                          {10309, dictionary.id("P90")}, {10310, false}, {10312, 99}}),
+                 QString());
+        const auto removeLink = qScopeGuard([&] {
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(classTable("sys_class_class_x_property"), quote("Id")),
+                    {db.uuid(link)});
+        });
+        QCOMPARE(classificationsOf(importBytes(*running, dir->path(), doc(kOtherEan)).articles.first()).size(), 1);
+        auto next = importer(baseMapping());
+        QCOMPARE(classificationsOf(importBytes(*next, dir->path(), doc(kThirdEan)).articles.first()),
+                 QStringList({QStringLiteral("eClass 10.1|") + kClass + QStringLiteral("|Test lamps"),
+                              QStringLiteral("  ") + irdi(90) + QStringLiteral("|1|Property 90 = x@DE#1")}));
     }
 
     // Through the worker: the class, its attributes and values, the key
