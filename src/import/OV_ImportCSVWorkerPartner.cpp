@@ -89,6 +89,7 @@ void OV_ImportCSVWorker::startPartnerRun()
 {
     m_partnerRun = std::make_unique<PartnerRun>();
     m_partnerRun->importer->setDuplicateCheck(optionFlag());
+    m_partnerRun->importer->setConnection(dbConnection());
     const auto media = tableObjectOn<Orvelo_Medien_DB_Object>(dbConnection());
     QString error;
     m_partnerRun->importer->setStoredMediaIndex(

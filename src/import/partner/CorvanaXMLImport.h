@@ -6,6 +6,7 @@
 #include "core/items/OV_ImportError.h"
 #include "core/items/Orvelo_Artikel.h"
 #include "core/items/Orvelo_Medien.h"
+#include "db/Orvelo_DB_Connection.h"
 #include "import/OV_ImportLogRows.h"
 #include "import/partner/CorvanaImportTables.h"
 #include "import/partner/CorvanaMapping.h"
@@ -353,6 +354,60 @@ private:
 
     QHash<QString, QString> m_text1ByLanguage;
     FeatureTexts m_featureTexts;
+
+public:
+    // ---- classification ----
+    // The class system the tables are read through (the worker's own).
+    void setConnection(const Orvelo_DB_Connection &connection) { m_connection = connection; }
+    // The ECLASS class and attributes of the item; false without a class code.
+    bool readClassification(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    // Property code -> class-property row; fills the property names and the
+    // class name. Cached per class for the run.
+    QHash<QString, OrveloItem> loadClassProperties(const QString &systemName, const QString &classCode);
+    static QHash<QString, QString> readLocalValues(const QDomElement &element, const QString &containerName,
+                                                  const QString &fieldName);
+    static QString readCvlValue(const QDomElement &element, const QString &fieldName);
+    QHash<QString, QString> readCvlLocalValues(const QDomElement &element, const QString &fieldName) const;
+    void addAttribute(const CorvanaEClassMapEntry &entry, const QString &language, const QString &value,
+                      int attributeSequence, int valueSequence, OrveloItem &classification, const QString &ean,
+                      QList<OV_ImportError> &errors);
+    void addLocalizedAttribute(const CorvanaEClassMapEntry &entry, int attributeSequence,
+                               const QHash<QString, QString> &values, OrveloItem &classification, const QString &ean,
+                               QList<OV_ImportError> &errors);
+    static QString convertMeasure(const QString &value, int givenUnit, int storedUnit, int fieldType,
+                                  bool integerMeasure);
+    bool readGpcClassification(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+
+    // ---- item mappings ----
+    bool applyItemMappings(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readGalecCodelec(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void applyDefaultValues(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+
+private:
+    // A class of the run's class-property cache.
+    struct ClassEntry
+    {
+        QString name;
+        QHash<QString, OrveloItem> properties;
+        QHash<QString, QString> propertyNames;
+    };
+    ClassEntry lookUpClass(const QString &systemName, const QString &classCode);
+    // Sets text on the record's field through the conversion.
+    bool setRecordField(OrveloItem &record, const QString &fieldName, const QString &text, const QString &ean,
+                        QList<OV_ImportError> &errors);
+    std::unique_ptr<OrveloItem> attributeRecord(const CorvanaEClassMapEntry &entry, int attributeSequence,
+                                                const QString &ean, QList<OV_ImportError> &errors);
+    std::unique_ptr<OrveloItem> valueRecord(const QString &value, int sequence, const QString &language,
+                                            const QString &ean, QList<OV_ImportError> &errors);
+    OV_ImportError caughtError(const QString &text, const QString &field, const QString &ean) const;
+
+    Orvelo_DB_Connection m_connection;
+    QHash<QString, QVariant> m_systemIds;        // class-system name -> id (null: none)
+    QHash<QString, ClassEntry> m_classCache;     // system name + "\n" + class code
+    QHash<QString, OrveloItem> m_classProperties;
+    QHash<QString, QString> m_propertyNames;
+    QString m_className;
+    QString m_attributeDescription;
 
 private:
     // Sets text on the article's field through the conversion; false when

@@ -42,9 +42,9 @@ QString exceptionText(const std::exception &e)
 const char *const missingReaders[] = {
     "readLeader",          "readCountryOfOrigin",     "readAvailabilityDates", "readBrandName",
     "readItemManager",     "readHloResources",        "readMloResources",      "readVideos",
-    "readSalesData",       "readMaterialStatusFlags", "readClassification",    "applyItemMappings",
-    "readDisplayLinkItems", "setStatus",              "readShipDateAndWarranty", "readBrandHierarchy",
-    "setAvailability",     "readSeasonality",         "readDangerousProduct",  "collectPackagesByBaseEan",
+    "readSalesData",       "readMaterialStatusFlags", "readDisplayLinkItems",  "setStatus",
+    "readShipDateAndWarranty", "readBrandHierarchy",  "setAvailability",       "readSeasonality",
+    "readDangerousProduct", "collectPackagesByBaseEan",
 };
 
 // The file's bytes, at most limit + 1 of them.
@@ -284,6 +284,7 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     readResources(item, articles, mediaCounter, errors);
     readItemNames(item, articles, errors);
     readMediaTexts(item, articles, errors);
+    readClassification(item, articles, errors);
     // UNSPSC class of the item.
     const QString unspsc = childElementText(item, {QStringLiteral("ItemUnspscCode")});
     if (!unspsc.isEmpty()) {
@@ -302,6 +303,7 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     if (!readPackageData(item, articles, errors))
         return false;
     setPackagingInfos(articles, errors);
+    applyItemMappings(item, articles, errors);
     readPackages(item, articles, errors);
     corvanafile::setOnAll(articles, QStringLiteral("TEXT1"), QStringLiteral("missing text"));
     corvanafile::setOnAll(articles, QStringLiteral("HERSTELLER"), QStringLiteral("CORVANA"));
