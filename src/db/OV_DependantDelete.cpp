@@ -4,10 +4,12 @@
 #include "core/datadef/OV_ForeignKeyDef.h"
 #include "core/datadef/OV_TableDefRegistry.h"
 #include "db/Orvelo_DB_BaseObject.h"
+#include "db/Orvelo_DB_Connection.h"
 #include "db/tables/OV_ArticleStatements.h"
 
 #include <QHash>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,14 +22,17 @@ struct Dependant
     OV_ForeignKeyDef key;
 };
 
-// Keys of registered tables that refer to table, in a fixed order.
-QList<Dependant> dependantsOf(const QString &table)
+// Keys of registered tables present in the database that refer to table,
+// in a fixed order.
+QList<Dependant> dependantsOf(const QString &table, const QSet<QString> &present)
 {
     const QHash<QString, OV_TableDef> all = OV_TableDefRegistry::all();
     QStringList names = all.keys();
     std::sort(names.begin(), names.end());
     QList<Dependant> result;
     for (const QString &name : std::as_const(names)) {
+        if (!present.contains(name.toLower()))
+            continue;
         for (const OV_ForeignKeyDef &key : all.value(name).foreignKeys()) {
             if (key.referenceTable() == table && !key.fields().isEmpty())
                 result.append({name, key});
@@ -45,12 +50,16 @@ public:
     {
         for (const QVariant &value : values)
             m_values.append(m_sql.value(value));
+        // A defined table the database lacks holds no rows.
+        const QStringList tables = owner.connection().database().tables();
+        for (const QString &table : tables)
+            m_present.insert(table.toLower());
     }
 
     QString remove(const QString &table, const QString &condition, QSet<QString> path)
     {
         path.insert(table);
-        for (const Dependant &dependant : dependantsOf(table)) {
+        for (const Dependant &dependant : dependantsOf(table, m_present)) {
             if (path.contains(dependant.table))
                 continue;
             const QString childCondition = referring(dependant.key, table, condition);
@@ -100,6 +109,7 @@ private:
     OV_ArticleStatements m_sql;
     Orvelo_DB_BaseObject &m_owner;
     QVariantList m_values;
+    QSet<QString> m_present;
 };
 
 } // namespace

@@ -5,6 +5,10 @@
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
 #include "TableTestSupport.h"
+
+#include "core/datadef/OV_ForeignKeyAction.h"
+#include "core/datadef/OV_ForeignKeyDef.h"
+#include "core/datadef/OV_TableDefRegistry.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
@@ -461,6 +465,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("refusedTable");
         QTest::newRow("deleted") << QString();
+        // A defined table the database does not have is passed over.
+        QTest::newRow("defined table missing") << QString();
         QTest::newRow("price refused") << "Prices";
         QTest::newRow("attribute value refused") << "AttributesValues";
         QTest::newRow("import profile refused") << "ImportProfiles";
@@ -525,6 +531,15 @@ private Q_SLOTS:
 
         if (!refusedTable.isEmpty())
             QCOMPARE(BackendFixture::refuseWrites(db, refusedTable, QStringLiteral("DELETE"), true), QString());
+        if (QTest::currentDataTag() == QLatin1String("defined table missing")) {
+            OV_TableDef missing;
+            missing.setTableName(QStringLiteral("NeverCreated"));
+            missing.addField(QStringLiteral("AssortmentId"), 1, QMetaType::QUuid);
+            missing.addForeignKey(OV_ForeignKeyDef(QStringLiteral("AssortmentId"), QStringLiteral("Assortments"),
+                                                   QStringLiteral("Id"), OV_ForeignKeyAction::Cascade,
+                                                   OV_ForeignKeyAction::Cascade));
+            OV_TableDefRegistry::insert(QStringLiteral("NeverCreated"), missing);
+        }
         DialogUser user;
         inDialog([&](OV_ClientsDialog *dialog) {
             auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
