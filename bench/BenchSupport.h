@@ -4,7 +4,9 @@
 
 #include "db/ORV_Db_Controller.h"
 #include "db/dialect/OV_ConnectionText.h"
+#include "db/OV_SqlValue.h"
 #include "db/dialect/OV_SqlDialect.h"
+#include "db/dialect/OV_SqlDriver.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,6 +20,35 @@
 
 #include <cstdio>
 #include <functional>
+
+// Statements with values bound as the connection's dialect and driver bind them.
+class BenchSql
+{
+public:
+    explicit BenchSql(Orvelo_DB_Connection &connection)
+        : m_connection(connection)
+        , m_dialect(OV_SqlDialect::dialect(connection.dialectKind()))
+        , m_driver(connection.driverName())
+    {
+    }
+
+    QString exec(const QString &sql, const QVariantList &values)
+    {
+        QSqlQuery query(m_connection.database());
+        if (!query.prepare(sql))
+            return query.lastError().text();
+        for (const QVariant &v : values)
+            query.addBindValue(m_driver.bindValue(OV_SqlValue::toSql(v, QMetaType::UnknownType, m_dialect, m_driver),
+                                                  m_dialect.kind()));
+        return query.exec() ? QString() : sql.left(60) + QStringLiteral(": ") + query.lastError().text();
+    }
+    QString quote(const QString &name) const { return m_dialect.quote(name); }
+
+private:
+    Orvelo_DB_Connection &m_connection;
+    const OV_SqlDialect &m_dialect;
+    OV_SqlDriver m_driver;
+};
 
 // The first argument, else BENCH_N, else the default.
 // Connects (a server connection opens in the background), makes or upgrades

@@ -89,33 +89,7 @@ qint64 benchEditorStatusKb(const char *field)
     return -1;
 }
 
-class BenchEditorSql
-{
-public:
-    explicit BenchEditorSql(Orvelo_DB_Connection &connection)
-        : m_connection(connection)
-        , m_dialect(OV_SqlDialect::dialect(connection.dialectKind()))
-        , m_driver(connection.driverName())
-    {
-    }
-
-    QString exec(const QString &sql, const QVariantList &values)
-    {
-        QSqlQuery query(m_connection.database());
-        if (!query.prepare(sql))
-            return query.lastError().text();
-        for (const QVariant &v : values)
-            query.addBindValue(m_driver.bindValue(OV_SqlValue::toSql(v, QMetaType::UnknownType, m_dialect, m_driver),
-                                                  m_dialect.kind()));
-        return query.exec() ? QString() : sql.left(60) + QStringLiteral(": ") + query.lastError().text();
-    }
-    QString quote(const QString &name) const { return m_dialect.quote(name); }
-
-private:
-    Orvelo_DB_Connection &m_connection;
-    const OV_SqlDialect &m_dialect;
-    OV_SqlDriver m_driver;
-};
+using BenchEditorSql = BenchSql;
 
 // 20 texts, 30 media rows, 50 prices and one class with 40 attribute values
 // for the article.

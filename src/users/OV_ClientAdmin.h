@@ -17,13 +17,28 @@ QString defaultClientCode();
 // "North star" -> "NORTHSTAR": blanks removed, upper case, cut to the column.
 QString clientCodeOf(const QString &name);
 
-// Why the client may not be deleted (empty when it may): the current client,
-// the default client, a client that still holds assortments.
+// Why the client may not be deleted (empty when it may): none chosen, the
+// current client, the default client.
 QString deleteRefusal(const Orvelo_Client &client, const QUuid &currentClientId);
 // How many users are linked to the client; -1 when it could not be read.
 int linkedUserCount(const QUuid &clientId);
-// Deletes the client's user links and its row in one transaction; the error
-// text, empty on success (also when no row matched: see *deleted).
+
+// What a client's delete takes with it.
+struct DeleteCounts
+{
+    int assortments = 0;
+    int articles = 0;
+    int users = 0;
+    int exportProfiles = 0;
+};
+// The counts; false (with *error) when a count could not be read.
+bool deleteCounts(const QUuid &clientId, DeleteCounts *counts, QString *error);
+
+// Deletes, in one transaction, the client's row with its assortments and
+// their articles, the import profiles of those assortments, its export
+// profiles, its user links and every row the table definitions make depend
+// on these. The error text, empty on success (also when no row matched: see
+// *deleted).
 QString deleteClient(const QUuid &clientId, bool *deleted = nullptr);
 
 } // namespace OV_ClientAdmin

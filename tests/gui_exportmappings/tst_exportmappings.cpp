@@ -366,9 +366,9 @@ private Q_SLOTS:
         QVERIFY(!select.assortmentId().isNull());
     }
 
-    // With the rights in force and a user without "Export setup": the menu
-    // entry is disabled and its slot refuses; a save from the editor and a
-    // delete write nothing.
+    // With the rights in force and a user without "Export setup": the window
+    // opens, its write buttons are disabled with the scope's tool tip, and a
+    // save from the editor and a delete reached anyway write nothing.
     void refusedWithoutExportSetup()
     {
         // A mapping made while everything is still allowed.
@@ -410,24 +410,33 @@ private Q_SLOTS:
         QVERIFY(rights->inForce());
         const QString refusal = OV_AccessRights::refusalText(Scope::ExportSetup);
 
-        QVERIFY(!window->findChild<QAction *>(QStringLiteral("actionCSV_Export_Profiles"))->isEnabled());
+        QVERIFY(window->findChild<QAction *>(QStringLiteral("actionCSV_Export_Profiles"))->isEnabled());
         {
-            DialogUser user;
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                if (auto *shown = qobject_cast<MappingDialog *>(QApplication::activeModalWidget())) {
+                    opened = true;
+                    shown->close();
+                }
+            });
             QMetaObject::invokeMethod(window.get(), "on_actionCSV_Export_Profiles_triggered");
-            QCOMPARE(user.seen.size(), 1);
-            QVERIFY2(user.seen.first().endsWith(QLatin1Char('|') + refusal), qPrintable(user.seen.first()));
-            QVERIFY(!qobject_cast<MappingDialog *>(QApplication::activeModalWidget()));
+            QVERIFY(opened);
         }
-
+        for (QWidget *control : {static_cast<QWidget *>(dialog->listPage()->findChild<QPushButton *>(QStringLiteral("btNewMapping"))),
+                                 static_cast<QWidget *>(dialog->listPage()->findChild<QPushButton *>(QStringLiteral("btDeleteMapping"))),
+                                 static_cast<QWidget *>(dialog->editorPage()->findChild<QPushButton *>(QStringLiteral("btSave")))}) {
+            QVERIFY(!control->isEnabled());
+            QCOMPARE(control->toolTip(), refusal);
+        }
         const QList<OV_MappingDefinition> before = storedExportMappings();
         const int rows = dialog->listPage()->model()->rowCount();
         // A new mapping saved from the editor.
         {
             DialogUser user;
-            dialog->listPage()->findChild<QPushButton *>(QStringLiteral("btNewMapping"))->click();
+            QMetaObject::invokeMethod(dialog->listPage(), "on_btNewMapping_clicked");
             QVERIFY(layOut(dialog->editorPage(), {QStringLiteral("article,EAN")}));
             dialog->editorPage()->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(QStringLiteral("Sneaky"));
-            dialog->editorPage()->findChild<QPushButton *>(QStringLiteral("btSave"))->click();
+            QMetaObject::invokeMethod(dialog->editorPage(), "on_btSave_clicked");
             QCOMPARE(user.seen.size(), 1);
             QVERIFY(user.seen.first().endsWith(QLatin1Char('|') + refusal));
         }
@@ -437,7 +446,7 @@ private Q_SLOTS:
             dialog->listPage()->mappingView()->setCurrentIndex(listRow(dialog.get(), name));
             dialog->listPage()->findChild<QPushButton *>(QStringLiteral("btEditMapping"))->click();
             dialog->editorPage()->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(QStringLiteral("Renamed"));
-            dialog->editorPage()->findChild<QPushButton *>(QStringLiteral("btSave"))->click();
+            QMetaObject::invokeMethod(dialog->editorPage(), "on_btSave_clicked");
             QCOMPARE(user.seen.size(), 1);
         }
         // A delete answered with Yes.
@@ -445,7 +454,7 @@ private Q_SLOTS:
             DialogUser user;
             user.answer = QMessageBox::Yes;
             dialog->listPage()->mappingView()->setCurrentIndex(listRow(dialog.get(), name));
-            dialog->listPage()->findChild<QPushButton *>(QStringLiteral("btDeleteMapping"))->click();
+            QMetaObject::invokeMethod(dialog->listPage(), "on_btDeleteMapping_clicked");
             QCOMPARE(user.seen.size(), 2);
             QVERIFY(user.seen.last().endsWith(QLatin1Char('|') + refusal));
         }

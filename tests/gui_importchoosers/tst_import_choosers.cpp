@@ -213,6 +213,13 @@ private Q_SLOTS:
             if (problem.isEmpty())
                 problem = db.createTable(table);
         }
+        // Empty rights tables: the rights are not set up and the editors write.
+        for (const QString &table : {QStringLiteral("Clients"), QStringLiteral("Users"), QStringLiteral("UserGroups"),
+                                     QStringLiteral("Scope"), QStringLiteral("User_X_Clients"),
+                                     QStringLiteral("User_X_UserGroups"), QStringLiteral("UserGroups_X_Scope")}) {
+            if (problem.isEmpty())
+                problem = db.createTable(table);
+        }
     }
 
     void init()

@@ -189,6 +189,13 @@ private Q_SLOTS:
         problem = db.setUp(QStringLiteral("mapedit"));
         if (problem.isEmpty())
             problem = ImportTables::create(db);
+        // Empty rights tables: the rights are not set up and the editors write.
+        for (const QString &table : {QStringLiteral("Clients"), QStringLiteral("Users"), QStringLiteral("UserGroups"),
+                                     QStringLiteral("Scope"), QStringLiteral("User_X_Clients"),
+                                     QStringLiteral("User_X_UserGroups"), QStringLiteral("UserGroups_X_Scope")}) {
+            if (problem.isEmpty())
+                problem = db.createTable(table);
+        }
     }
 
     void init()

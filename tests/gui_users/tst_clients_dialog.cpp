@@ -4,6 +4,11 @@
 
 #include "ArticleGenerator.h"
 #include "BackendFixture.h"
+#include "TableTestSupport.h"
+
+#include "core/datadef/OV_ForeignKeyAction.h"
+#include "core/datadef/OV_ForeignKeyDef.h"
+#include "core/datadef/OV_TableDefRegistry.h"
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
@@ -401,7 +406,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gone");
         QTest::addColumn<QString>("boxText");
         QTest::newRow("current client") << QString() << true << false << "The client in use cannot be deleted.";
-        QTest::newRow("declined") << "Leaving" << false << false << "Its links to 1 user(s) go with it.";
+        QTest::newRow("declined") << "Leaving" << false << false << "its links to 1 user(s)";
         QTest::newRow("confirmed") << "Leaving" << true << true << "Client succesfull deleted";
     }
     void deleteClient()
@@ -449,6 +454,118 @@ private Q_SLOTS:
         QCOMPARE(exists, !gone);
         QCOMPARE(linkedClients(anna).contains(target), !gone && !client.isEmpty());
         QCOMPARE(storedUser(anna).nickname(), nicknameBefore);
+    }
+
+    // A client with rows: the question names what goes with it; a confirmed
+    // delete takes its assortments, their articles with the rows below them
+    // (details, classifications down to their values), its profiles and user
+    // links, and nothing of another client; a write refused anywhere on the
+    // way leaves every row.
+    void deleteClientWithRows_data()
+    {
+        QTest::addColumn<QString>("refusedTable");
+        QTest::newRow("deleted") << QString();
+        // A defined table the database does not have is passed over.
+        QTest::newRow("defined table missing") << QString();
+        QTest::newRow("price refused") << "Prices";
+        QTest::newRow("attribute value refused") << "AttributesValues";
+        QTest::newRow("import profile refused") << "ImportProfiles";
+        QTest::newRow("client refused") << "Clients";
+    }
+    void deleteClientWithRows()
+    {
+        QFETCH(QString, refusedTable);
+        static int round = 0;
+        ++round;
+        QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const QStringList tables{"Clients", "Assortments", "Article", "ArticleXAssortment", "ArticleAttributes",
+                                 "Texts", "Prices", "Medien", "Classification", "ClassificationAttributes",
+                                 "AttributesValues", "ExportProfiles", "ImportProfiles", "User_X_Clients"};
+        const auto totals = [&] {
+            QList<int> counts;
+            for (const QString &table : tables)
+                counts << TableTestSupport::countRows(db, fixture.dialect().quote(table));
+            return counts;
+        };
+        const auto insert = [&](const QString &table, const TableTestSupport::RowValues &row) {
+            return TableTestSupport::insertRows(db, fixture.dialect(), fixture.dialect().quote(table), {row});
+        };
+        // A client with a pool and an assortment of articles with details,
+        // one classification chain, an assortment reference, an export and an import profile, a link to anna.
+        const auto seedClient = [&](const QString &name, quint32 seed, int *articles) -> QString {
+            const QUuid client = addClient(name);
+            if (client.isNull())
+                return QStringLiteral("client not added");
+            ArticleGenerator::Profile profile;
+            profile.poolArticles = 4;
+            profile.sparePartPercent = 100;
+            profile.seed = seed;
+            profile.clientId = client;
+            const ArticleGenerator::Dataset data = ArticleGenerator::generate(profile);
+            *articles = int(data.all().size());
+            Orvelo_DB_Connection connection = ORV_Db_Controller::instance()->connection();
+            QString error = ArticleGenerator::write(connection, data);
+            const QUuid classId = QUuid::createUuid();
+            const QUuid attributeId = QUuid::createUuid();
+            for (const auto &[table, row] : QList<std::pair<QString, TableTestSupport::RowValues>>{
+                     {"Classification", {{"Id", classId}, {"ArticleId", data.pool.first().id}, {"System", "ECLASS"}}},
+                     {"ClassificationAttributes", {{"Id", attributeId}, {"InternalClassId", classId}, {"AttributeId", "AAA001"}}},
+                     {"AttributesValues", {{"Id", QUuid::createUuid()}, {"InternalAttrId", attributeId}, {"Value", "7"}}},
+                     {"ArticleXAssortment", {{"ArticleId", data.pool.first().id}, {"AssortmentId", data.assortmentId}, {"ArticleType", 1}}},
+                     {"ExportProfiles", {{"Id", QUuid::createUuid()}, {"ClientId", client}, {"Name", name}}},
+                     {"ImportProfiles", {{"Id", QUuid::createUuid()}, {"AssortmentId", data.poolAssortmentId}, {"Name", name}}},
+                     {"User_X_Clients", {{"UserId", anna}, {"ClientsId", client}}}}) {
+                if (error.isEmpty())
+                    error = insert(table, row);
+            }
+            return error;
+        };
+        int articles = 0;
+        QCOMPARE(seedClient(QStringLiteral("Kept%1").arg(round), 100 + round, &articles), QString());
+        const QList<int> withoutTarget = totals();
+        const QString name = QStringLiteral("Gone%1").arg(round);
+        QCOMPARE(seedClient(name, 200 + round, &articles), QString());
+        const QList<int> withTarget = totals();
+        for (const QString &table : tables)
+            QVERIFY2(withTarget.at(tables.indexOf(table)) > withoutTarget.at(tables.indexOf(table)), qPrintable(table));
+
+        if (!refusedTable.isEmpty())
+            QCOMPARE(BackendFixture::refuseWrites(db, refusedTable, QStringLiteral("DELETE"), true), QString());
+        if (QTest::currentDataTag() == QLatin1String("defined table missing")) {
+            OV_TableDef missing;
+            missing.setTableName(QStringLiteral("NeverCreated"));
+            missing.addField(QStringLiteral("AssortmentId"), 1, QMetaType::QUuid);
+            missing.addForeignKey(OV_ForeignKeyDef(QStringLiteral("AssortmentId"), QStringLiteral("Assortments"),
+                                                   QStringLiteral("Id"), OV_ForeignKeyAction::Cascade,
+                                                   OV_ForeignKeyAction::Cascade));
+            OV_TableDefRegistry::insert(QStringLiteral("NeverCreated"), missing);
+        }
+        DialogUser user;
+        inDialog([&](OV_ClientsDialog *dialog) {
+            auto *clients = dialog->findChild<QTreeView *>(QStringLiteral("Clients_tv"));
+            click(clients, rowOf(clients, name, 1));
+            dialog->findChild<QPushButton *>(QStringLiteral("delete_btn"))->click();
+        });
+        if (!refusedTable.isEmpty())
+            QCOMPARE(BackendFixture::refuseWrites(db, refusedTable, QStringLiteral("DELETE"), false), QString());
+
+        QVERIFY2(user.boxes.size() == 2, qPrintable(user.boxes.join('\n')));
+        QCOMPARE(user.boxes.at(0),
+                 QStringLiteral("Deleting Client|Delete the client \"%1\"? Its 2 assortment(s) with %2 article(s), "
+                                "its links to 1 user(s) and its 1 export profile(s) go with it.")
+                     .arg(name)
+                     .arg(articles));
+        const QList<int> after = totals();
+        if (refusedTable.isEmpty()) {
+            QCOMPARE(user.boxes.at(1), QStringLiteral("Deleting Client|Client succesfull deleted"));
+            for (const QString &table : tables)
+                QVERIFY2(after.at(tables.indexOf(table)) == withoutTarget.at(tables.indexOf(table)), qPrintable(table));
+        } else {
+            QVERIFY2(user.boxes.at(1).startsWith(QStringLiteral("error|delete Client entry failed")),
+                     qPrintable(user.boxes.at(1)));
+            for (const QString &table : tables)
+                QVERIFY2(after.at(tables.indexOf(table)) == withTarget.at(tables.indexOf(table)), qPrintable(table));
+        }
     }
 
     // New users: refused without a name or password or with a taken name;

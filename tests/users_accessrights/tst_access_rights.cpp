@@ -6,6 +6,8 @@
 #include "MainWindowFixture.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
+#include "MessageBoxCloser.h"
+#include "TableTestSupport.h"
 
 #include "ArticleGenerator.h"
 #include "app/MainController.h"
@@ -27,6 +29,8 @@
 #include "core/items/Orvelo_Artikel.h"
 #include "gui/articletools/OV_FlagsDialog.h"
 #include "gui/articletools/insertDeleteEntriesDialog.h"
+#include "gui/exportprofiles/EditExportProfileEntryDialog.h"
+#include "gui/profileeditors/ImportProfileDialog.h"
 #include "gui/users/OV_Client_Add_Dialog.h"
 #include "gui/users/OV_SignInDialog.h"
 #include "gui/users/OV_UserGroupDialog.h"
@@ -43,7 +47,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -197,6 +203,38 @@ class TestAccessRights : public QObject
         return rights->signIn(name, password) == SignIn::SignedIn;
     }
 
+    // Runs steps on a profile editor window: "import", "csv" and "xml" as
+    // the main window's menu opens them, "xml entry" as the xml window's
+    // entry editor. False when the window did not open.
+    bool inProfileWindow(const QString &name, const std::function<void(QWidget *)> &steps)
+    {
+        if (name == QLatin1String("xml entry")) {
+            EditExportProfileEntryDialog dialog(window.get());
+            steps(&dialog);
+            return true;
+        }
+        if (name == QLatin1String("import")) {
+            action("actionCSV_Import_Profiles")->trigger();
+            auto *dialog = window->findChild<ImportProfileDialog *>();
+            if (!dialog || !dialog->isVisible())
+                return false;
+            steps(dialog);
+            dialog->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return true;
+        }
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                steps(modal);
+                ran = true;
+                modal->close();
+            }
+        });
+        action(name == QLatin1String("csv") ? "actionCSV_Export_Profiles" : "actionEdit_Export_Profiles")->trigger();
+        return ran;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -326,8 +364,6 @@ private Q_SLOTS:
             {Scope::Administration,
              {"actionUser_X_Client", "actionUser", "actionUsergroup", "actionScopes", "actionManage_languages",
               "actionClient"}},
-            {Scope::ImportSetup, {"actionCSV_Import_Profiles"}},
-            {Scope::ExportSetup, {"actionEdit_Export_Profiles", "actionCSV_Export_Profiles"}},
             {Scope::BulkChanges, {"actionReplace", "actionMassdata_change"}},
             {Scope::DataModel, {"actionDataTypes", "actionTable_Definitions"}},
         };
@@ -399,6 +435,132 @@ private Q_SLOTS:
         closer.start(10);
         QVERIFY(QMetaObject::invokeMethod(window.get(), qPrintable(slot)));
         QCOMPARE(shown, QStringList{OV_AccessRights::refusalText(Scope::BulkChanges)});
+    // The profile editors open for everyone; their write controls are
+    // disabled with the scope's tool tip without the scope and enabled with it.
+    void profileEditorWriteControls_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("scope");
+        const QList<std::tuple<const char *, const char *, const char *>> controls = {
+            {"import", "mappingProfiles/btNewProfile", "Import setup"},
+            {"import", "mappingProfiles/btDeleteProfile", "Import setup"},
+            {"import", "mappingProfiles/btImportProfile", "Import setup"},
+            {"import", "mappingProfiles/edName", "Import setup"},
+            {"import", "mappingProfiles/edImportPath", "Import setup"},
+            {"import", "mappingProfiles/cbProfileActive", "Import setup"},
+            {"import", "mappingProfiles/btNewProfileentry", "Import setup"},
+            {"import", "mappingProfiles/btClearAll", "Import setup"},
+            {"import", "FormEditImportMapping/btSave", "Import setup"},
+            {"csv", "btNewMapping", "Export setup"},
+            {"csv", "btDeleteMapping", "Export setup"},
+            {"csv", "teMappingDescription", "Export setup"},
+            {"csv", "btSave", "Export setup"},
+            {"xml", "btAddProfile", "Export setup"},
+            {"xml", "btDeleteCurrentProfile", "Export setup"},
+            {"xml", "btAddProfileEntry", "Export setup"},
+            {"xml", "btDeleteCurrentProfileEntry", "Export setup"},
+            {"xml entry", "btSave", "Export setup"},
+        };
+        // ivo holds both scopes, dora neither.
+        for (const char *user : {"ivo", "dora"})
+            for (const auto &[window, control, scope] : controls)
+                QTest::addRow("%s %s %s", user, window, control) << QString::fromLatin1(user) << window << control << scope;
+    }
+    void profileEditorWriteControls()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, scope);
+        QVERIFY(signInAs(user));
+        const bool held = user == QLatin1String("ivo");
+        const QString tip = QStringLiteral("This needs the access right \"%1\".").arg(scope);
+        bool found = false;
+        QVERIFY(inProfileWindow(window, [&](QWidget *shown) {
+            // "form/control": the control inside that form.
+            QWidget *widget = shown;
+            for (const QString &name : control.split(QLatin1Char('/')))
+                widget = widget ? widget->findChild<QWidget *>(name) : nullptr;
+            if (!widget)
+                return;
+            found = true;
+            QCOMPARE(widget->isEnabled(), held);
+            QCOMPARE(widget->toolTip() == tip, !held);
+        }));
+        QVERIFY2(found, qPrintable(control));
+    }
+
+    // The window's own enabling does not beat the guard: the SQL timing
+    // choice, which the window enables for a profile with an SQL file, stays
+    // disabled without the scope and follows the rights as they change.
+    void guardOutlastsOwnEnabling()
+    {
+        QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        for (const auto &[name, sql] : {std::pair{"AAA plain", ""}, std::pair{"AAB with sql", "/srv/after.sql"}})
+            QCOMPARE(TableTestSupport::insertRows(db, fixture.dialect(), fixture.dialect().quote(QStringLiteral("ImportProfiles")),
+                                                  {{{"Id", QUuid::createUuid()}, {"Name", name}, {"SqlfilePath", sql}}}),
+                     QString());
+        QVERIFY(signInAs(QStringLiteral("dora")));
+        QVERIFY(inProfileWindow(QStringLiteral("import"), [&](QWidget *shown) {
+            QWidget *form = shown->findChild<QWidget *>(QStringLiteral("mappingProfiles"));
+            auto *profiles = form->findChild<QTreeView *>(QStringLiteral("tvImportProfiles"));
+            QWidget *choice = form->findChild<QWidget *>(QStringLiteral("rbBeforeImport"));
+            const auto show = [&](const QString &name) {
+                const QModelIndexList found = profiles->model()->match(profiles->model()->index(0, 0), Qt::DisplayRole, name);
+                QVERIFY(!found.isEmpty());
+                profiles->setCurrentIndex(found.first());
+            };
+            show(QStringLiteral("AAB with sql"));
+            QVERIFY(!choice->isEnabled());
+            QVERIFY(signInAs(QStringLiteral("ivo")));
+            QTRY_VERIFY(choice->isEnabled());
+            QVERIFY(signInAs(QStringLiteral("dora")));
+            QTRY_VERIFY(!choice->isEnabled());
+            show(QStringLiteral("AAA plain"));
+            QVERIFY(signInAs(QStringLiteral("ivo")));
+            // The queued re-enabling has its turn before the look.
+            QCoreApplication::processEvents();
+            QVERIFY(!choice->isEnabled());
+            show(QStringLiteral("AAB with sql"));
+            QVERIFY(choice->isEnabled());
+        }));
+    }
+
+    // A write path reached without the scope (its control disabled or not)
+    // says why and writes nothing.
+    void profileEditorWritesRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("scope");
+        QTest::newRow("new import profile") << "import" << "mappingProfiles" << "on_btNewProfile_clicked" << "ImportProfiles" << "Import setup";
+        QTest::newRow("import profile file") << "import" << "mappingProfiles" << "on_btImportProfile_clicked" << "ImportProfiles" << "Import setup";
+        QTest::newRow("new xml profile") << "xml" << "widget" << "on_btAddProfile_clicked" << "ExportProfiles" << "Export setup";
+    }
+    void profileEditorWritesRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, editor);
+        QFETCH(QString, slot);
+        QFETCH(QString, table);
+        QFETCH(QString, scope);
+        QVERIFY(signInAs(QStringLiteral("dora")));
+        QSqlDatabase db = ORV_Db_Controller::instance()->connection().database();
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + fixture.dialect().quote(table);
+        const int before = BackendFixture::scalar(db, count).toInt();
+        MessageBoxCloser boxes;
+        bool invoked = false;
+        QVERIFY(inProfileWindow(window, [&](QWidget *shown) {
+            QWidget *target = shown->findChild<QWidget *>(editor);
+            invoked = target && QMetaObject::invokeMethod(target, qPrintable(slot));
+        }));
+        QVERIFY(invoked);
+        QCOMPARE(boxes.boxes, QStringList{QStringLiteral("Access rights|This needs the access right \"%1\".").arg(scope)});
+        QCOMPARE(BackendFixture::scalar(db, count).toInt(), before);
     }
 
     // A refused user's writes change nothing.

@@ -4,12 +4,9 @@
 
 #include "app/MainController.h"
 #include "gui/csvexport/MappingDialog.h"
-#include "gui/users/OV_RightsGuard.h"
 
 void MainWindow::on_actionCSV_Export_Profiles_triggered()
 {
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ExportSetup))
-        return;
     MainController *controller = MainController::instance();
     MappingDialog dialog(&controller->mappingController, &controller->importExportController,
                          &controller->assortmentProxyModel, this);

@@ -8,7 +8,6 @@
 #include "db/ORV_Db_Controller.h"
 #include "gui/exportprofiles/EditExportProfilesDialog.h"
 #include "gui/exportprofiles/OV_ExecExportProfilesDialog.h"
-#include "gui/users/OV_RightsGuard.h"
 
 void MainWindow::on_actionXML_Export_Profiles_triggered()
 {
@@ -21,8 +20,6 @@ void MainWindow::on_actionXML_Export_Profiles_triggered()
 
 void MainWindow::on_actionEdit_Export_Profiles_triggered()
 {
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ExportSetup))
-        return;
     EditExportProfilesDialog dialog(this, &MainController::instance()->assortmentModel);
     dialog.setWindowFlags(Qt::Window);
     dialog.exec();

@@ -6,12 +6,9 @@
 #include "db/ORV_Db_Controller.h"
 #include "gui/import/ImportCsvDialog.h"
 #include "gui/profileeditors/ImportProfileDialog.h"
-#include "gui/users/OV_RightsGuard.h"
 
 void MainWindow::on_actionCSV_Import_Profiles_triggered()
 {
-    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
-        return;
     if (!m_pImportProfileDialog) {
         MainController *controller = MainController::instance();
         ProfileEditorContext context;

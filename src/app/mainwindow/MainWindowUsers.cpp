@@ -35,12 +35,9 @@ void MainWindow::guardAccessRights()
     for (QAction *action : {ui->actionUser_X_Client, ui->actionUser, ui->actionUsergroup, ui->actionScopes,
                             ui->actionManage_languages, ui->actionClient})
         OV_RightsGuard::guardAction(action, Scope::Administration);
-    // The profile editors write on every edit: their windows need the scope.
-    OV_RightsGuard::guardAction(ui->actionCSV_Import_Profiles, Scope::ImportSetup);
-    OV_RightsGuard::guardAction(ui->actionEdit_Export_Profiles, Scope::ExportSetup);
+    // The profile editors open for everyone; their write controls are guarded.
     OV_RightsGuard::guardAction(ui->actionReplace, Scope::BulkChanges);
     OV_RightsGuard::guardAction(ui->actionMassdata_change, Scope::BulkChanges);
-    OV_RightsGuard::guardAction(ui->actionCSV_Export_Profiles, Scope::ExportSetup);
     OV_RightsGuard::guardAction(ui->actionDataTypes, Scope::DataModel);
     OV_RightsGuard::guardAction(ui->actionTable_Definitions, Scope::DataModel);
     auto *note = new QLabel(this);

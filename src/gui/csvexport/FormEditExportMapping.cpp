@@ -1,5 +1,6 @@
 #include "gui/csvexport/FormEditExportMapping.h"
 
+#include "gui/users/OV_RightsGuard.h"
 #include "datadefadmin/ORVMapEntryModel.h"
 #include "datadefadmin/OV_DataDefinitionItemModel.h"
 #include "datadefadmin/OV_DataDefinitionRegistry.h"
@@ -146,7 +147,9 @@ void FormEditExportMapping::buildForm()
     right->addWidget(exportEditorNamed(new QLabel(lists), "error_lb1"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(exportEditorIconButton("btSave", tr("Save"), ":/images/Icons/other_rightspacer/save.png", lists));
+    auto *save = exportEditorIconButton("btSave", tr("Save"), ":/images/Icons/other_rightspacer/save.png", lists);
+    OV_RightsGuard::guardWidget(save, OV_AccessRights::Scope::ExportSetup);
+    buttons->addWidget(save);
     buttons->addWidget(exportEditorIconButton("btCancel", tr("Cancel"), ":/images/Icons/other_rightspacer/cancel.png", lists));
     right->addLayout(buttons);
     listsLayout->addLayout(right);

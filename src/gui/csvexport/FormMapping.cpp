@@ -113,6 +113,8 @@ void FormMapping::buildForm()
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 10);
+    OV_RightsGuard::guardWidgets({remove, add, m_description}, OV_AccessRights::Scope::ExportSetup);
+    OV_RightsGuard::guardView(m_mappings, OV_AccessRights::Scope::ExportSetup);
 }
 
 void FormMapping::setMappingType(int type)

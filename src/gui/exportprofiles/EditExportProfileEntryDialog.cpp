@@ -1,5 +1,6 @@
 #include "gui/exportprofiles/EditExportProfileEntryDialog.h"
 
+#include "gui/users/OV_RightsGuard.h"
 #include "gui/exportprofiles/OV_EditExportProfileEnttry.h"
 #include "ui_EditExportProfileEntryDialog.h"
 
@@ -11,6 +12,7 @@ EditExportProfileEntryDialog::EditExportProfileEntryDialog(QWidget *parent, QAbs
     , ui(new Ui::EditExportProfileEntryDialog)
 {
     ui->setupUi(this);
+    OV_RightsGuard::guardWidget(ui->btSave, OV_AccessRights::Scope::ExportSetup);
     ui->editExportProfile->setAssortmentModel(assortments);
 }
 
@@ -31,6 +33,8 @@ void EditExportProfileEntryDialog::setEntry(const OV_ExportProfileEntry &entry)
 
 void EditExportProfileEntryDialog::on_btSave_clicked()
 {
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ExportSetup))
+        return;
     OV_ExportProfileEntry entry;
     ui->editExportProfile->writeEntry(entry);
     QString refusal;

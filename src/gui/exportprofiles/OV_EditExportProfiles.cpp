@@ -1,5 +1,6 @@
 #include "gui/exportprofiles/OV_EditExportProfiles.h"
 
+#include "gui/users/OV_RightsGuard.h"
 #include "core/items/OV_UuidValue.h"
 #include "db/ORV_Db_Controller.h"
 #include "db/tables/OV_ExportProfileEntries_DB_Object.h"
@@ -57,6 +58,19 @@ OV_EditExportProfiles::OV_EditExportProfiles(QWidget *parent)
 
     m_profileMenu->addActions({m_addProfile, m_deleteProfile});
     m_entryMenu->addActions({m_addEntry, m_deleteEntry, m_editEntry});
+    using Scope = OV_AccessRights::Scope;
+    OV_RightsGuard::guardWidgets({ui->btAddProfile, ui->btDeleteCurrentProfile, ui->btAddProfileEntry,
+                                  ui->btDeleteCurrentProfileEntry},
+                                 Scope::ExportSetup);
+    for (QAction *action : {m_addProfile, m_deleteProfile, m_addEntry, m_deleteEntry})
+        OV_RightsGuard::guardAction(action, Scope::ExportSetup);
+    OV_RightsGuard::guardView(ui->tvExportProfiles, Scope::ExportSetup);
+    OV_RightsGuard::guardView(ui->tvExportProfileEntries, Scope::ExportSetup);
+}
+
+bool OV_EditExportProfiles::mayWrite()
+{
+    return OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ExportSetup);
 }
 
 OV_EditExportProfiles::~OV_EditExportProfiles()
@@ -96,6 +110,8 @@ QString OV_EditExportProfiles::askName()
 
 void OV_EditExportProfiles::on_btAddProfile_clicked()
 {
+    if (!mayWrite())
+        return;
     const QString name = askName();
     if (name.isEmpty())
         return;
@@ -112,6 +128,8 @@ void OV_EditExportProfiles::on_btAddProfileEntry_clicked()
         QMessageBox::information(this, tr("No Profile selected"), tr("No Export Profile is selected."), QMessageBox::Ok);
         return;
     }
+    if (!mayWrite())
+        return;
     const QString name = askName();
     if (name.isEmpty())
         return;
@@ -126,6 +144,8 @@ void OV_EditExportProfiles::on_btAddProfileEntry_clicked()
 
 void OV_EditExportProfiles::deleteCurrent(QTableView *view, const QString &title, const QString &text)
 {
+    if (!mayWrite())
+        return;
     if (QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const int row = view->currentIndex().row();
@@ -166,6 +186,8 @@ void OV_EditExportProfiles::on_tvExportProfileEntries_doubleClicked(QModelIndex 
 
 void OV_EditExportProfiles::saveEntry(OV_ExportProfileEntry &entry)
 {
+    if (!mayWrite())
+        return;
     m_entries->saveEntry(entry);
 }
 

@@ -48,6 +48,8 @@ public Q_SLOTS:
     void on_tvExportProfileEntries_customContextMenuRequested(QPoint pos);
 
 private:
+    // The rights allow the write now; a refusal is shown.
+    bool mayWrite();
     void loadProfiles();
     // The name for a new profile or entry; empty when cancelled.
     QString askName();

@@ -1,4 +1,5 @@
 #include "gui/profileeditors/FormEditImportMapping.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "ui_FormEditImportMapping.h"
 
 #include "core/FileHelpers.h"
@@ -92,6 +93,7 @@ FormEditImportMapping::FormEditImportMapping(QWidget *parent)
     , m_targetProxy(new OV_MapImportDataProxyModel(this))
 {
     ui->setupUi(this);
+    OV_RightsGuard::guardWidget(ui->btSave, OV_AccessRights::Scope::ImportSetup);
     ui->tvImportColumns->setModel(m_columns);
     ui->tvDefaultValues->setModel(m_constValues);
     ui->tvDefaultValues->setItemDelegateForColumn(2, new OV_ImportColumnConstraintDelegate(ui->tvDefaultValues));
@@ -310,7 +312,7 @@ OV_MappingDefinition FormEditImportMapping::editedMapping() const
 
 bool FormEditImportMapping::saveMapping(OV_MappingController *controller)
 {
-    if (!controller)
+    if (!controller || !OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
         return false;
     const OV_MappingDefinition edited = editedMapping();
     if (edited.id().isNull())

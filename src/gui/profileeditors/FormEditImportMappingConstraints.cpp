@@ -1,4 +1,5 @@
 #include "gui/profileeditors/FormEditImportMappingConstraints.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "gui/profileeditors/ChooserButtons.h"
 
 #include "db/OV_ConstraintOperator.h"
@@ -333,6 +334,8 @@ void FormEditImportMappingConstraints::storeRow(int row, const QList<OV_ImportCo
         return;
     constraint.setName(name);
     constraint.setEntries(entries);
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return;
     if (!OV_ImportMappingController::instance()->saveConstraint(constraint))
         return;
     m_stored.insert(id, constraint);
@@ -405,6 +408,8 @@ bool FormEditImportMappingConstraints::confirm(const QString &question)
 void FormEditImportMappingConstraints::on_btAddConstraint_clicked()
 {
     OV_ImportConstraint constraint;
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return;
     if (!OV_ImportMappingController::instance()->saveConstraint(constraint))
         return;
     m_stored.insert(constraint.id(), constraint);
@@ -426,6 +431,8 @@ void FormEditImportMappingConstraints::on_btDeleteConstraint_clicked()
     if (!confirm(tr("Delete the constraint \"%1\"?").arg(current.data(OV_ImportConstraint::FieldName).toString())))
         return;
     const QUuid id = current.data(OV_ImportConstraint::FieldId).toUuid();
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return;
     if (!OV_ImportMappingController::instance()->deleteConstraint(id))
         return;
     m_stored.remove(id);

@@ -1,5 +1,6 @@
 #include "gui/profileeditors/FormEditImportReplaceMapping.h"
 
+#include "gui/users/OV_RightsGuard.h"
 #include "core/Uuid.h"
 #include "gui/widgets/OV_NewEntryRow.h"
 #include "import/OV_ImportColumnDef.h"
@@ -274,6 +275,8 @@ bool FormEditImportReplaceMapping::saveCurrentList()
     }
     m_current.setOtherwise(cbUseOtherWise->isChecked() ? edOtherwise->text() : QString());
     OV_ImportMappingController *controller = OV_ImportMappingController::instance();
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return false;
     if (!controller->updateReplaceList(m_current)) {
         QMessageBox::critical(this, tr("Error"), tr("can not update entry, error : %1").arg(controller->lastError()));
         return false;
@@ -353,6 +356,8 @@ void FormEditImportReplaceMapping::listRenamed(QStandardItem *item)
     if (list.name() == item->text())
         return;
     list.setName(item->text());
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return;
     if (!controller->updateReplaceList(list)) {
         QMessageBox::critical(this, tr("Error"), tr("can not update entry, error : %1").arg(controller->lastError()));
         return;
@@ -371,6 +376,8 @@ void FormEditImportReplaceMapping::on_btAddReplaceEntry_clicked()
     list.setId(createUuid());
     list.setName(name);
     OV_ImportMappingController *controller = OV_ImportMappingController::instance();
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return;
     if (!controller->addReplaceList(list)) {
         QMessageBox::critical(this, tr("Error"), tr("can not create entry, error : %1").arg(controller->lastError()));
         return;
@@ -415,6 +422,8 @@ void FormEditImportReplaceMapping::on_btDeleteReplaceEntry_clicked()
     if (QMessageBox::question(this, tr("Delete replace list"), question) != QMessageBox::Yes)
         return;
     OV_ImportMappingController *controller = OV_ImportMappingController::instance();
+    if (!OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup))
+        return;
     if (!controller->deleteReplaceList(id)) {
         QMessageBox::critical(this, tr("Error"), tr("can not delete entry, error : %1").arg(controller->lastError()));
         return;

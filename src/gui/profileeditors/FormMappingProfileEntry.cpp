@@ -1,5 +1,7 @@
 #include "gui/profileeditors/FormMappingProfileEntry.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "core/items/OV_FlagEntry.h"
 #include "core/items/Orvelo_Assortment.h"
 #include "datadefadmin/OV_ImportProfileModels.h"
@@ -80,6 +82,15 @@ FormMappingProfileEntry::FormMappingProfileEntry(const ProfileEditorContext &con
         ui->edDeleteEntry->setText(QString(QChar(0xF1F8)));
     }
     on_cbAssortments_currentIndexChanged(0);
+    // "Edit mapping" stays: it shows the mapping, whose save is guarded.
+    OV_RightsGuard::guardWidgets({ui->btActive, ui->cbAssortments, ui->cbAssortmentHeader, ui->edSourceDirectory,
+                                  ui->btSelectSourceDir, ui->edWildCard, ui->btSelectWildcardFile, ui->cbMapping,
+                                  ui->cbArticleXGroupOption, ui->btCreateMapping, ui->btDuplicate, ui->btDelete,
+                                  ui->cbImportOptions, ui->gbActions, ui->RecoverArticles_cb,
+                                  ui->cbStoreDataWithAssortment, ui->cbCheckCodelistEntries, ui->cbAddZeros,
+                                  ui->tvFlags, ui->btDuplicateEntry, ui->edDeleteEntry, ui->spSequence, ui->cbCodec,
+                                  ui->leDescrption},
+                                 OV_AccessRights::Scope::ImportSetup);
 }
 
 FormMappingProfileEntry::~FormMappingProfileEntry()

@@ -1,5 +1,7 @@
 #include "gui/profileeditors/FormMappingProfiles.h"
 
+#include "gui/users/OV_RightsGuard.h"
+
 #include "core/shell/OV_PathSettings.h"
 #include "db/tables/OV_ImportProfileEntry_DB_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -73,6 +75,28 @@ FormMappingProfiles::FormMappingProfiles(const ProfileEditorContext &context, QW
     ui->edLogfilePath->setText(OV_PathSettings::instance()->value(OV_PathSettings::LogImportCSV).toString());
     ui->btStartImport->setEnabled(bool(m_context.startImport));
     ui->tvImportProfiles->setCurrentIndex(m_proxy->index(0, 0));
+    OV_RightsGuard::guardWidgets({ui->btNewProfile, ui->btDeleteProfile, ui->btImportProfile, ui->edName,
+                                  ui->cbProfileActive, ui->edDescription, ui->edImportPath, ui->btSelectImportPath,
+                                  ui->edLogfilePath, ui->edSqlFilePath, ui->selectSqlPath_btn, ui->rbBeforeImport,
+                                  ui->rbAfterImport, ui->cbPSberechnung, ui->deleteOldPrices_cb,
+                                  ui->cbConsistencyCheck, ui->btActivateAll, ui->btDeactibvateAll, ui->btClearAll,
+                                  ui->btCreateEntriesFormFiles, ui->btNewProfileentry},
+                                 OV_AccessRights::Scope::ImportSetup);
+    // A guard cannot see this form switch off a control it already holds
+    // off: after each change of the rights (and the guards' turn) the form
+    // and its entries apply their own enabling again.
+    connect(
+        OV_AccessRights::instance(), &OV_AccessRights::changed, this,
+        [this] {
+            enableSqlChoice();
+            reloadEntries();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FormMappingProfiles::mayWrite()
+{
+    return OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup);
 }
 
 FormMappingProfiles::~FormMappingProfiles()
@@ -89,6 +113,8 @@ void FormMappingProfiles::storeField(int fieldId, const QVariant &value)
 {
     const QModelIndex current = ui->tvImportProfiles->currentIndex();
     if (!current.isValid() || m_currentProfileId.isNull() || current.data(fieldId) == value)
+        return;
+    if (!mayWrite())
         return;
     m_proxy->setData(current, value, fieldId);
 }
@@ -300,6 +326,8 @@ void FormMappingProfiles::on_cbPSberechnung_clicked()
 void FormMappingProfiles::newProfile(const QString &label, const QString &takenTitle, const QString &takenText,
                                      bool yesButton)
 {
+    if (!mayWrite())
+        return;
     const QString name = QInputDialog::getText(this, tr("Enter profile name"), label);
     if (name.isEmpty())
         return;
@@ -323,7 +351,7 @@ void FormMappingProfiles::on_btNewProfile_clicked()
 void FormMappingProfiles::deleteCurrentProfile()
 {
     const QModelIndex source = m_proxy->mapToSource(ui->tvImportProfiles->currentIndex());
-    if (!source.isValid())
+    if (!source.isValid() || !mayWrite())
         return;
     if (QMessageBox::question(this, tr("Orvelo Itemvault - Edit Profile"),
                               tr("Do you really want to delete the selected profile?"),
@@ -344,6 +372,8 @@ void FormMappingProfiles::on_tvImportProfiles_customContextMenuRequested(const Q
     QMenu menu(this);
     QAction *remove = menu.addAction(tr("Delete mapping"));
     QAction *add = menu.addAction(tr("Add mapping"));
+    OV_RightsGuard::guardAction(remove, OV_AccessRights::Scope::ImportSetup);
+    OV_RightsGuard::guardAction(add, OV_AccessRights::Scope::ImportSetup);
     QAction *chosen = menu.exec(ui->tvImportProfiles->viewport()->mapToGlobal(pos));
     if (chosen == remove)
         deleteCurrentProfile();
@@ -354,6 +384,8 @@ void FormMappingProfiles::on_tvImportProfiles_customContextMenuRequested(const Q
 
 bool FormMappingProfiles::insertEntry(const OV_ImportProfileEntry &entry)
 {
+    if (!mayWrite())
+        return false;
     OV_ImportProfileEntry_DB_Object table;
     table.setConnection(m_context.connection);
     if (!table.insertItem(entry)) {
@@ -416,6 +448,8 @@ void FormMappingProfiles::duplicateEntry(FormMappingProfileEntry *widget)
 
 void FormMappingProfiles::deleteEntry(FormMappingProfileEntry *widget)
 {
+    if (!mayWrite())
+        return;
     if (QMessageBox::warning(this, tr("Delete entry"), tr("Do you really want to delete this entry?"),
                              QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
@@ -431,7 +465,7 @@ void FormMappingProfiles::deleteEntry(FormMappingProfileEntry *widget)
 
 void FormMappingProfiles::on_btClearAll_clicked()
 {
-    if (m_entryWidgets.isEmpty())
+    if (m_entryWidgets.isEmpty() || !mayWrite())
         return;
     if (QMessageBox::question(this, tr("Clear all"), tr("Do you really want to delete all entries of this profile?"),
                               QMessageBox::Yes | QMessageBox::No)
@@ -466,6 +500,11 @@ void FormMappingProfiles::on_btDeactibvateAll_clicked()
 
 void FormMappingProfiles::importProfileEntryChanged(OV_ImportProfileEntry &entry, bool sequenceChanged)
 {
+    if (!mayWrite()) {
+        // The entries show what is stored again.
+        reloadEntries();
+        return;
+    }
     OV_ImportProfileEntry_DB_Object table;
     table.setConnection(m_context.connection);
     if (!table.update(QList<OV_ImportProfileEntry>{entry})) {
@@ -514,6 +553,8 @@ void FormMappingProfiles::on_btExportProfile_clicked()
 
 void FormMappingProfiles::on_btImportProfile_clicked()
 {
+    if (!mayWrite())
+        return;
     const QString file = QFileDialog::getOpenFileName(this, tr("Import Mapping Definition"));
     if (file.isEmpty())
         return;

@@ -89,6 +89,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The rights allow the write now; a refusal is shown.
+    bool mayWrite();
     bool isProfileNameFree(const QString &name) const;
     void newProfile(const QString &label, const QString &takenTitle, const QString &takenText,
                     bool yesButton);

@@ -6,6 +6,7 @@
 #include "gui/profileeditors/EditNameDescDialog.h"
 #include "gui/profileeditors/FormMappingProfiles.h"
 #include "gui/profileeditors/FormEditImportMapping.h"
+#include "gui/users/OV_RightsGuard.h"
 #include "models/OV_MappingController.h"
 
 #include "ui_ImportProfileDialog.h"
@@ -131,7 +132,7 @@ void ImportProfileDialog::duplicateMapping(QUuid mappingId)
 void ImportProfileDialog::editingFinished(bool canceled)
 {
     OV_MappingDefinitionModel *model = m_context.importMappings;
-    if (!canceled && model) {
+    if (!canceled && model && OV_RightsGuard::allowed(this, OV_AccessRights::Scope::ImportSetup)) {
         const OV_MappingDefinition edited = m_editor->editedMapping();
         bool saved = false;
         if (m_editedIndex.isValid()) {

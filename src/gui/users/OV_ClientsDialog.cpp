@@ -197,10 +197,18 @@ void OV_ClientsDialog::on_delete_btn_clicked()
         QMessageBox::information(this, tr("Deleting Client"), refusal);
         return;
     }
-    const int users = OV_ClientAdmin::linkedUserCount(m_client.id());
+    OV_ClientAdmin::DeleteCounts counts;
+    QString countError;
+    if (!OV_ClientAdmin::deleteCounts(m_client.id(), &counts, &countError)) {
+        QMessageBox::critical(this, tr("Deleting Client"), tr("The client's rows could not be read: %1").arg(countError));
+        return;
+    }
     const QString question =
-        tr("Delete the client \"%1\"? Its links to %2 user(s) go with it.")
-            .arg(m_client.value(Orvelo_Client::FieldName).toString(), QString::number(qMax(users, 0)));
+        tr("Delete the client \"%1\"? Its %2 assortment(s) with %3 article(s), its links to %4 user(s) "
+           "and its %5 export profile(s) go with it.")
+            .arg(m_client.value(Orvelo_Client::FieldName).toString(), QString::number(counts.assortments),
+                 QString::number(counts.articles), QString::number(counts.users),
+                 QString::number(counts.exportProfiles));
     if (QMessageBox::question(this, tr("Deleting Client"), question) != QMessageBox::Yes)
         return;
     bool deleted = false;
