@@ -435,6 +435,8 @@ private Q_SLOTS:
         closer.start(10);
         QVERIFY(QMetaObject::invokeMethod(window.get(), qPrintable(slot)));
         QCOMPARE(shown, QStringList{OV_AccessRights::refusalText(Scope::BulkChanges)});
+    }
+
     // The profile editors open for everyone; their write controls are
     // disabled with the scope's tool tip without the scope and enabled with it.
     void profileEditorWriteControls_data()
