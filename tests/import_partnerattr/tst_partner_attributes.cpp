@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 namespace partnerattr {
 
@@ -170,6 +172,29 @@ QStringList componentsOf(const Orvelo_Artikel &article)
                     + row.value(QStringLiteral("Anzahl")).toString());
     return rows;
 }
+
+// Puts a time zone with summer time in force while it lives.
+class ZoneGuard
+{
+public:
+    explicit ZoneGuard(const char *zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneGuard()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
 
 struct FileResult
 {
@@ -371,6 +396,10 @@ private Q_SLOTS:
             << from.arg(cdata(QStringLiteral("2024-05-01 24:00:00"))) << QString() << QStringList() << QStringList()
             << QStringList{QStringLiteral(
                    "17 ItemsAvailabilityFrom ItemsAvailabilityFrom is not valid. [2024-05-01 24:00:00]")};
+        // Valid in every time zone (a gap of Central European summer time).
+        QTest::newRow("a local-time gap is a valid text")
+            << from.arg(cdata(QStringLiteral("2024-03-31 02:30:00"))) << QString()
+            << QStringList{QStringLiteral("VERFUEGBARKEITBEGINN=2024-03-31 02:30:00")} << QStringList() << QStringList();
         QTest::newRow("an invalid end keeps the start")
             << from.arg(cdata(start)) + end.arg(cdata(QStringLiteral("2025-02-30 10:00:00"))) << QString()
             << QStringList{QStringLiteral("VERFUEGBARKEITBEGINN=") + start} << QStringList()
@@ -410,6 +439,7 @@ private Q_SLOTS:
         QFETCH(QStringList, base);
         QFETCH(QStringList, package);
         QFETCH(QStringList, errors);
+        const partnerattr::ZoneGuard zone("Europe/Berlin");
         CorvanaXMLImport importer;
         const partnerattr::FileResult result = importBody(importer, body, packEan);
         QVERIFY(result.imported);

@@ -6,7 +6,8 @@
 #include "core/items/Orvelo_Artikel.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 #include <QDomElement>
 #include <QRegularExpression>
 
@@ -46,8 +47,9 @@ bool isDateTime(const QString &text)
 {
     static const QRegularExpression pattern(
         QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2} ([01]\\d|2[0-3]):\\d{2}:\\d{2}\\z"));
-    return pattern.match(text).hasMatch()
-           && QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid();
+    // Date and time apart: a local-time gap must not refuse a valid text.
+    return pattern.match(text).hasMatch() && QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).isValid()
+           && QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")).isValid();
 }
 
 // 1 for Z6..Z9, 0 for another text starting with "Z", else -1.
