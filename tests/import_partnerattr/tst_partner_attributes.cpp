@@ -14,6 +14,7 @@
 #include "import/partner/CorvanaXMLImport.h"
 
 #include <QFile>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -542,6 +543,44 @@ private Q_SLOTS:
         QVERIFY(result.imported);
         QCOMPARE(partnerattr::fieldsOf(result.articles.first(), partnerattr::kAttributeFields), fields);
         QCOMPARE(partnerattr::messagesOf(result.errors), errors);
+    }
+
+    // The owner reader over an article that has owner fields already:
+    // without the element both are emptied, an empty element keeps them.
+    void itemManagerOverwrites_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::newRow("no element") << QString() << true << QString() << QString();
+        QTest::newRow("empty element") << QStringLiteral("<ItemManager><value/></ItemManager>") << false
+                                       << QStringLiteral("Alt") << QStringLiteral("alt@example.org");
+        QTest::newRow("name only") << QStringLiteral("<ItemManager><value> Neu </value></ItemManager>") << true
+                                   << QStringLiteral("Neu") << QString();
+        QTest::newRow("second parenthesis ignored")
+            << QStringLiteral("<ItemManager><value>Neu (neu@example.org) (Büro)</value></ItemManager>") << true
+            << QStringLiteral("Neu") << QStringLiteral("neu@example.org");
+    }
+
+    void itemManagerOverwrites()
+    {
+        IV_REQUIRE_NO_PROBLEM(problem);
+        QFETCH(QString, body);
+        QFETCH(bool, written);
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QDomDocument document;
+        QVERIFY(document.setContent(QStringLiteral("<Artikel>") + body + QStringLiteral("</Artikel>")));
+        QList<Orvelo_Artikel> articles(1);
+        articles.first().setValue(QStringLiteral("PRODUCTOWNERNAME"), QStringLiteral("Alt"));
+        articles.first().setValue(QStringLiteral("PRODUCTOWNEREMAIL"), QStringLiteral("alt@example.org"));
+        QList<OV_ImportError> errors;
+        CorvanaXMLImport importer;
+        QCOMPARE(importer.readItemManager(document.documentElement(), articles, errors), written);
+        QCOMPARE(articles.first().value(QStringLiteral("PRODUCTOWNERNAME")).toString(), name);
+        QCOMPARE(articles.first().value(QStringLiteral("PRODUCTOWNEREMAIL")).toString(), email);
+        QCOMPARE(partnerattr::messagesOf(errors), QStringList());
     }
 
     // Key-value rows (ship date, warranty, seasonality) per article and
