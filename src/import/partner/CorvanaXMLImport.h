@@ -405,7 +405,6 @@ private:
     QHash<QString, QString> m_text1ByLanguage;
     FeatureTexts m_featureTexts;
 
-
 private:
     // Sets text on the article's field through the conversion; false when
     // it was refused (the error is recorded).
