@@ -10,6 +10,7 @@
 #include "import/OV_ImportLogRows.h"
 #include "import/partner/CorvanaImportTables.h"
 #include "import/partner/CorvanaMapping.h"
+#include "import/partner/CorvanaSalesData.h"
 
 #include <QDomElement>
 #include <QHash>
@@ -128,6 +129,56 @@ public:
     };
     static DocumentCheck checkDocument(const QByteArray &bytes, qint64 maxBytes, int maxDepth);
 
+    // ---- sales data, status, availability and further attributes ----
+    // Tables a run collects: base EAN -> the base article as a leader;
+    // base EAN -> product number -> the base article as a follower; base
+    // EAN -> the distinct package articles seen for it.
+    using LeaderTable = QMap<QString, Orvelo_Artikel>;
+    using FollowerTable = QMap<QString, QMap<QString, Orvelo_Artikel>>;
+    using PackagesByBaseEan = QMap<QString, QList<Orvelo_Artikel>>;
+    const LeaderTable &leaders() const { return m_leaders; }
+    const FollowerTable &followers() const { return m_followers; }
+    const PackagesByBaseEan &packagesByBaseEan() const { return m_packagesByBaseEan; }
+    bool registeredAsLeader() const { return m_registeredAsLeader; }
+    const QHash<QString, CorvanaSalesData> &salesData() const { return m_salesData; }
+
+    void readAvailabilityDates(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readSalesData(const QDomElement &salesDatas, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void setStatus(QList<Orvelo_Artikel> &articles);
+    // The first part of setAvailability: the base article's out-of-print
+    // flag and availability period on every package article.
+    void copyAvailability(QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+
+    bool readLeader(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readCountryOfOrigin(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readBrandName(const QDomElement &assortments, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    bool readItemManager(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readMaterialStatusFlags(const QDomElement &materialStatus, QList<Orvelo_Artikel> &articles,
+                                 QList<OV_ImportError> &errors);
+    bool readDisplayLinkItems(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readShipDateAndWarranty(const QDomElement &item, QList<Orvelo_Artikel> &articles,
+                                 QList<OV_ImportError> &errors);
+    void readBrandHierarchy(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readSeasonality(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void readDangerousProduct(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
+    void collectPackagesByBaseEan(const QList<Orvelo_Artikel> &articles);
+    // Drops the leader entry this document added (its packages were refused).
+    void dropOwnLeaderEntry(const QString &ean);
+
+private:
+    void registerLeader(const Orvelo_Artikel &base);
+    void registerFollower(const Orvelo_Artikel &base);
+    // Type-17 error of these readers for the base article.
+    OV_ImportError attributeError(const QString &message, const QString &field, const QString &value,
+                                  const QList<Orvelo_Artikel> &articles) const;
+
+    QHash<QString, CorvanaSalesData> m_salesData;
+    LeaderTable m_leaders;
+    FollowerTable m_followers;
+    PackagesByBaseEan m_packagesByBaseEan;
+    bool m_registeredAsLeader = false;
+
+public:
     // ---- element functions ----
     static QString childElementText(const QDomNode &element, const QStringList &path);
     static QString valueText(const QDomNode &element);

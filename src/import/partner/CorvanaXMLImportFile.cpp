@@ -40,11 +40,7 @@ QString exceptionText(const std::exception &e)
 
 // The readers of the fixed order that are not part of this importer yet.
 const char *const missingReaders[] = {
-    "readLeader",          "readCountryOfOrigin",     "readAvailabilityDates", "readBrandName",
-    "readItemManager",     "readHloResources",        "readMloResources",      "readVideos",
-    "readSalesData",       "readMaterialStatusFlags", "readDisplayLinkItems",  "setStatus",
-    "readShipDateAndWarranty", "readBrandHierarchy",  "setAvailability",       "readSeasonality",
-    "readDangerousProduct", "collectPackagesByBaseEan",
+    "readHloResources", "readMloResources", "readVideos",
 };
 
 // The file's bytes, at most limit + 1 of them.
@@ -278,12 +274,20 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
                                    QList<OV_ImportError> &errors, QList<OV_ImportProtocol> &protocol)
 {
     m_packageEanCounter.clear();
+    m_registeredAsLeader = false;
     if (!readItemIdentifiers(item, errors, protocol))
         return false;
+    readLeader(item, articles, errors);
+    readCountryOfOrigin(item, articles, errors);
+    readAvailabilityDates(item, articles, errors);
+    readBrandName(item.firstChildElement(QStringLiteral("Assortments")), articles, errors);
+    readItemManager(item, articles, errors);
     int mediaCounter = 1;
     readResources(item, articles, mediaCounter, errors);
     readItemNames(item, articles, errors);
     readMediaTexts(item, articles, errors);
+    readSalesData(item.firstChildElement(QStringLiteral("SalesDatas")), articles, errors);
+    readMaterialStatusFlags(item.firstChildElement(QStringLiteral("ItemMaterialStatus")), articles, errors);
     readClassification(item, articles, errors);
     // UNSPSC class of the item.
     const QString unspsc = childElementText(item, {QStringLiteral("ItemUnspscCode")});
@@ -300,17 +304,27 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     readKeywords(item, articles, errors);
     readUspKeyValues(item, articles, errors);
     clearBasePriceFlag(articles, errors);
-    if (!readPackageData(item, articles, errors))
+    if (!readPackageData(item, articles, errors)) {
+        dropOwnLeaderEntry(articles.first().ean());
         return false;
+    }
     setPackagingInfos(articles, errors);
     applyItemMappings(item, articles, errors);
     readPackages(item, articles, errors);
+    readDisplayLinkItems(item, articles, errors);
     corvanafile::setOnAll(articles, QStringLiteral("TEXT1"), QStringLiteral("missing text"));
     corvanafile::setOnAll(articles, QStringLiteral("HERSTELLER"), QStringLiteral("CORVANA"));
     readMarketingMessages(item, articles, errors);
     readLabelDescriptions(item, articles, errors);
+    setStatus(articles);
+    readShipDateAndWarranty(item, articles, errors);
+    readBrandHierarchy(item, articles, errors);
+    copyAvailability(articles, errors);
     setAvailability(item, articles, errors);
+    readSeasonality(item, articles, errors);
+    readDangerousProduct(item, articles, errors);
     setPackagingConditions(articles, errors);
+    collectPackagesByBaseEan(articles);
     for (const QJsonValue &element : m_mapping->tradeItemMapping) {
         QString unknownCountry;
         std::unique_ptr<OrveloItem> contact = corvanafile::contactOf(element.toObject(), &unknownCountry);
