@@ -191,7 +191,7 @@ private Q_SLOTS:
             << names("actionSynchronisation actionUI_Elements actionTable_Definitions "
                        "actionDataTypes");
         QTest::newRow("menuAdmin") << QStringLiteral("Admin")
-            << names("menuCodelists_3 menuClassification_2");
+            << names("menuCodelists_3 menuClassification_2 - actionTable_Definitions actionDataTypes");
         QTest::newRow("menuLanguage") << QStringLiteral("Language")
             << names("");
         QTest::newRow("menuCodelists_3") << QStringLiteral("Codelists")
