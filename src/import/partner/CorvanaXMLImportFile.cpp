@@ -41,7 +41,7 @@ QString exceptionText(const std::exception &e)
 // The readers of the fixed order that are not part of this importer yet.
 const char *const missingReaders[] = {
     "readLeader",          "readCountryOfOrigin",     "readAvailabilityDates", "readBrandName",
-    "readItemManager",     "readHloResources",        "readMloResources",      "readVideos",
+    "readItemManager",
     "readSalesData",       "readMaterialStatusFlags", "readClassification",    "applyItemMappings",
     "readDisplayLinkItems", "setStatus",              "readShipDateAndWarranty", "readBrandHierarchy",
     "setAvailability",     "readSeasonality",         "readDangerousProduct",  "collectPackagesByBaseEan",
@@ -282,6 +282,9 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
         return false;
     int mediaCounter = 1;
     readResources(item, articles, mediaCounter, errors);
+    readHloResources(item, articles, mediaCounter, errors);
+    readMloResources(item, articles, mediaCounter, errors);
+    readVideos(item, articles, mediaCounter, errors);
     readItemNames(item, articles, errors);
     readMediaTexts(item, articles, errors);
     // UNSPSC class of the item.
