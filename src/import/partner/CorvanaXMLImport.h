@@ -316,8 +316,8 @@ public:
                                        const QString &field, int first, int last, QList<Orvelo_Artikel> &articles,
                                        int maxLength, QList<OV_ImportError> &errors);
     static QString capitalizeWords(const QString &text);
-    // The package articles' names and texts (the availability copy is not
-    // built yet).
+    // The base article's out-of-print flag and availability period, names
+    // and texts on every package article.
     bool setAvailability(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
 
     bool readMediaTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);

@@ -44,7 +44,7 @@ const char *const missingReaders[] = {
     "readItemManager",
     "readSalesData",       "readMaterialStatusFlags", "readClassification",    "applyItemMappings",
     "readDisplayLinkItems", "setStatus",              "readShipDateAndWarranty", "readBrandHierarchy",
-    "setAvailability",     "readSeasonality",         "readDangerousProduct",  "collectPackagesByBaseEan",
+    "readSeasonality",         "readDangerousProduct",  "collectPackagesByBaseEan",
 };
 
 // The file's bytes, at most limit + 1 of them.
