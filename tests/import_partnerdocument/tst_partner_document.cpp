@@ -1009,6 +1009,10 @@ private Q_SLOTS:
                            QStringLiteral("HLO|JPG|3|h.jpg|%1|0||h2|3").arg(urlB),
                            QStringLiteral("MOV|STR|6|v2|%1v2|1|||0").arg(watch)}
             << QStringList{QStringLiteral("14|Video ID is empty"), QStringLiteral("14|Checksum for file v2 is empty")};
+        QTest::newRow("video id with query characters stays one value")
+            << partnerdoc::withElements(partnerdoc::videosXml({{QStringLiteral("a&v=b#c"), QStringLiteral("vh")}}),
+                                        partnerdoc::plainDocument())
+            << QStringList{QStringLiteral("MOV|STR|3|a&v=b#c|%1a%26v%3Db%23c|1|vh|vh|0").arg(watch)} << QStringList();
         QTest::newRow("levels found through first children, every assortment")
             << partnerdoc::withElements(
                    partnerdoc::assortmentsXml({{Level{QStringLiteral("AB"), {hlo}}, Level{QStringLiteral("C"), {mlo}},

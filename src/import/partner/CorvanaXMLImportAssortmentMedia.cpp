@@ -53,7 +53,7 @@ QString CorvanaXMLImport::videoWatchAddress(const QString &videoId)
 {
     QUrl url(QStringLiteral("https://www.youtube.com/watch"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("v"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
+    query.addQueryItem(QStringLiteral("v"), videoId); // delimiters in the id are encoded
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
 }
