@@ -96,8 +96,6 @@ void OV_ImportCSVWorker::startPartnerRun()
         CorvanaXMLImport::loadStoredMediaIndex(*media, resolvePoolId(), &error));
     if (!error.isEmpty())
         qWarning().noquote() << tr("Stored media of the pool not read: %1").arg(error);
-    qInfo().noquote() << tr("Partner import readers not built yet: %1")
-                             .arg(CorvanaXMLImport::readersNotBuilt().join(QStringLiteral(", ")));
 }
 
 bool OV_ImportCSVWorker::importPartnerXmlFileRow(int index, OV_ImportCsvEntry &row)

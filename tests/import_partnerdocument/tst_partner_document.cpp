@@ -201,6 +201,69 @@ QByteArray withResources(const QList<QList<Resource>> &groups, QByteArray docume
     return document.replace("  <Packages>", QByteArray(xml.toUtf8() + "  <Packages>"));
 }
 
+// One assortment level: its name and the resources of its one group.
+struct Level
+{
+    QString name;
+    QList<Resource> resources;
+};
+
+// An Assortment element per chain, each level nested in the first
+// Assortment of its parent's Assortments.
+QString assortmentsXml(const QList<QList<Level>> &chains)
+{
+    QString xml = QStringLiteral("<Assortments>");
+    for (const QList<Level> &chain : chains) {
+        QString inner;
+        for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+            QString resources;
+            for (const Resource &r : chain.at(i).resources)
+                resources += resourceXml(r);
+            inner = QStringLiteral("<Assortment><AssortmentName><![CDATA[%1]]></AssortmentName>").arg(chain.at(i).name)
+                    + (resources.isEmpty() ? QString() : QStringLiteral("<Resources>") + resources + QStringLiteral("</Resources>"))
+                    + (inner.isEmpty() ? QString() : QStringLiteral("<Assortments>") + inner + QStringLiteral("</Assortments>"))
+                    + QStringLiteral("</Assortment>");
+        }
+        xml += inner;
+    }
+    return xml + QStringLiteral("</Assortments>\n");
+}
+
+// MediaInfos of the (video id, checksum) pairs.
+QString videosXml(const QList<std::pair<QString, QString>> &videos)
+{
+    QString xml = QStringLiteral("<MediaInfos>");
+    for (const auto &[id, hash] : videos)
+        xml += QStringLiteral("<MediaInfo>") + cdataElement("MediaInfoYoutubeVideoID", id) + cdataElement("ResourceHash", hash)
+               + QStringLiteral("</MediaInfo>");
+    return xml + QStringLiteral("</MediaInfos>\n");
+}
+
+// The document with elements put before its packages.
+QByteArray withElements(const QString &xml, QByteArray document)
+{
+    return document.replace("  <Packages>", QByteArray(xml.toUtf8() + "  <Packages>"));
+}
+
+// "kind|type|REIHENFOLGE|Filename|QUELLE|Downloaded|DownloadedFileName|
+// CHECKSUM_API|titles" of the article's media in list order.
+QStringList mediaInOrder(const Orvelo_Artikel &article)
+{
+    QStringList rows;
+    for (const OrveloItem &media : article.list(QStringLiteral("Medien")))
+        rows.append(QStringList{media.value(QStringLiteral("DOKUMENTART")).toString(),
+                                media.value(QStringLiteral("DOKUMENTTYP")).toString(),
+                                media.value(QStringLiteral("REIHENFOLGE")).toString(),
+                                media.value(QStringLiteral("Filename")).toString(),
+                                media.value(QStringLiteral("QUELLE")).toString(),
+                                QString::number(int(media.value(QStringLiteral("Downloaded")).toBool())),
+                                media.value(QStringLiteral("DownloadedFileName")).toString(),
+                                media.value(QStringLiteral("CHECKSUM_API")).toString(),
+                                QString::number(media.list(QStringLiteral("MedienVerwendung")).size())}
+                        .join(QLatin1Char('|')));
+    return rows;
+}
+
 // "kind|REIHENFOLGE|main|Filename|GS1FileName|Downloaded|titles" of the
 // article's media, sorted.
 QStringList mediaOf(const Orvelo_Artikel &article)
@@ -911,6 +974,125 @@ private Q_SLOTS:
             QVERIFY(result.articles.at(i).list(QStringLiteral("Medien")).isEmpty());
     }
 
+    // Assortment levels and videos continue the numbering of the item's
+    // resources; hostile names are reported and skipped in each reader.
+    void assortmentsAndVideos_data()
+    {
+        using partnerdoc::Level;
+        using partnerdoc::Resource;
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("media");
+        QTest::addColumn<QStringList>("errors");
+        const QString urlA = partnerdoc::kUrlA;
+        const QString urlB = partnerdoc::kUrlB;
+        const Resource main{1105, urlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, {}};
+        const Resource hlo{1105, urlB, QStringLiteral("h.jpg"), QStringLiteral("h2")};
+        const Resource mlo{1201, urlB, QStringLiteral("m.pdf"), QStringLiteral("h3")};
+        const QString watch = QStringLiteral("https://www.youtube.com/watch?v=");
+        QTest::newRow("four readers share the counter")
+            << partnerdoc::withElements(partnerdoc::assortmentsXml({{Level{QStringLiteral("A"), {hlo}},
+                                                                     Level{QStringLiteral("ABCD"), {mlo}}}})
+                                            + partnerdoc::videosXml({{QStringLiteral("v1_x-Y"), QStringLiteral("vh")}}),
+                                        partnerdoc::withResources({{main, Resource{1201, urlB, QStringLiteral("b.jpg")}}}))
+            << QStringList{QStringLiteral("KMZ|JPG|1|a.jpg|%1|0||h1|3").arg(urlA),
+                           QStringLiteral("KMZ|JPG|3|b.jpg|%1|0||h1|3").arg(urlB),
+                           QStringLiteral("HLO|JPG|5|h.jpg|%1|0||h2|3").arg(urlB),
+                           QStringLiteral("MLO|JPG|6|m.pdf|%1|0||h3|3").arg(urlB),
+                           QStringLiteral("MOV|STR|8|v1_x-Y|%1v1_x-Y|1|vh|vh|0").arg(watch)}
+            << QStringList();
+        QTest::newRow("without item resources the counter starts at 2")
+            << partnerdoc::withElements(partnerdoc::assortmentsXml({{Level{QStringLiteral("Z"), {hlo, hlo}}}})
+                                            + partnerdoc::videosXml({{QString(), QStringLiteral("vh")},
+                                                                     {QStringLiteral("v2"), QString()}}),
+                                        partnerdoc::plainDocument())
+            << QStringList{QStringLiteral("HLO|JPG|2|h.jpg|%1|0||h2|3").arg(urlB),
+                           QStringLiteral("HLO|JPG|3|h.jpg|%1|0||h2|3").arg(urlB),
+                           QStringLiteral("MOV|STR|6|v2|%1v2|1|||0").arg(watch)}
+            << QStringList{QStringLiteral("14|Video ID is empty"), QStringLiteral("14|Checksum for file v2 is empty")};
+        QTest::newRow("video id with query characters stays one value")
+            << partnerdoc::withElements(partnerdoc::videosXml({{QStringLiteral("a&v=b#c"), QStringLiteral("vh")}}),
+                                        partnerdoc::plainDocument())
+            << QStringList{QStringLiteral("MOV|STR|3|a&v=b#c|%1a%26v%3Db%23c|1|vh|vh|0").arg(watch)} << QStringList();
+        QTest::newRow("levels found through first children, every assortment")
+            << partnerdoc::withElements(
+                   partnerdoc::assortmentsXml({{Level{QStringLiteral("AB"), {hlo}}, Level{QStringLiteral("C"), {mlo}},
+                                                Level{QStringLiteral("WXYZ"), {hlo}}},
+                                               {Level{QStringLiteral("LONGER"), {}}},
+                                               {Level{QStringLiteral("D"), {mlo}}}}),
+                   partnerdoc::plainDocument())
+            << QStringList{QStringLiteral("HLO|JPG|2|m.pdf|%1|0||h3|3").arg(urlB),
+                           QStringLiteral("HLO|JPG|3|m.pdf|%1|0||h3|3").arg(urlB),
+                           QStringLiteral("MLO|JPG|4|h.jpg|%1|0||h2|3").arg(urlB)}
+            << QStringList();
+        QTest::newRow("hostile names in each reader")
+            << partnerdoc::withElements(
+                   partnerdoc::assortmentsXml({{Level{QStringLiteral("A"),
+                                                      {Resource{1105, QStringLiteral("file:///etc/passwd"), QStringLiteral("x.jpg")},
+                                                       Resource{1105, urlB, QStringLiteral("../x.jpg")}}},
+                                                Level{QStringLiteral("ABCD"),
+                                                      {Resource{1105, QStringLiteral("/etc/passwd"), QStringLiteral("y.jpg")},
+                                                       Resource{1105, urlB, QStringLiteral("y.jpg"), QStringLiteral("../h")}}}}})
+                       + partnerdoc::videosXml({{QStringLiteral("../../etc/passwd"), QStringLiteral("vh")},
+                                                {QStringLiteral("v3"), QStringLiteral("../../h")},
+                                                {QStringLiteral("v4"), QStringLiteral("vh")}}),
+                   partnerdoc::plainDocument())
+            << QStringList{QStringLiteral("MOV|STR|5|v4|%1v4|1|vh|vh|0").arg(watch)}
+            << QStringList{QStringLiteral("14|ResourceUrl \"file:///etc/passwd\" is neither a web address nor a plain relative name"),
+                           QStringLiteral("14|Filename \"../x.jpg\" is not a plain file name. URL: %1").arg(urlB),
+                           QStringLiteral("14|ResourceUrl \"/etc/passwd\" is neither a web address nor a plain relative name"),
+                           QStringLiteral("14|Checksum \"../h\" for file y.jpg is not a plain name"),
+                           QStringLiteral("14|Video ID \"../../etc/passwd\" is not a plain file name"),
+                           QStringLiteral("14|Checksum \"../../h\" for file v3 is not a plain name")};
+    }
+
+    void assortmentsAndVideos()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, media);
+        QFETCH(QStringList, errors);
+        CorvanaXMLImport importer;
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, write(QStringLiteral("av.xml"), content));
+        QVERIFY2(result.imported, qPrintable(partnerdoc::errorsOf(result.errors).join(QLatin1Char('\n'))));
+        QCOMPARE(partnerdoc::mediaInOrder(result.articles.first()), media);
+        QCOMPARE(partnerdoc::errorsOf(result.errors), errors);
+    }
+
+    // An assortment resource takes the downloaded state of a stored media
+    // of its file; a changed file queues no GS1 deletion there.
+    void assortmentStoredMedia_data()
+    {
+        QTest::addColumn<QString>("hash");
+        QTest::addColumn<QString>("downloaded");
+        QTest::newRow("same checksum") << QStringLiteral("h1") << QStringLiteral("1");
+        QTest::newRow("changed checksum") << QStringLiteral("h9") << QStringLiteral("0");
+    }
+
+    void assortmentStoredMedia()
+    {
+        QFETCH(QString, hash);
+        QFETCH(QString, downloaded);
+        using partnerdoc::Level;
+        using partnerdoc::Resource;
+        const QUuid stored = QUuid::createUuid();
+        CorvanaXMLImport::StoredMediaIndex index;
+        index.insert(partnerdoc::kBaseEan,
+                     {stored,
+                      {partnerdoc::storedMedia(stored, 1, QStringLiteral("HLO"), partnerdoc::kUrlA, partnerdoc::kGs1Name, 3),
+                       partnerdoc::storedMedia(stored, 2, QStringLiteral("GS1"), partnerdoc::kGs1Name)}});
+        CorvanaXMLImport importer;
+        importer.setStoredMediaIndex(index);
+        const QByteArray content = partnerdoc::withElements(
+            partnerdoc::assortmentsXml({{Level{QStringLiteral("A"), {Resource{1105, partnerdoc::kUrlA, QStringLiteral("a.jpg"), hash}}}}}),
+            partnerdoc::plainDocument());
+        const partnerdoc::FileResult result = partnerdoc::importPath(importer, write(QStringLiteral("s.xml"), content));
+        QVERIFY(result.imported);
+        const QList<OrveloItem> media = result.articles.first().list(QStringLiteral("Medien"));
+        QCOMPARE(media.size(), 1);
+        QCOMPARE(QString::number(int(media.first().value(QStringLiteral("Downloaded")).toBool())), downloaded);
+        QCOMPARE(partnerdoc::queued(importer.gs1MediaDeletions()), QStringList());
+        QCOMPARE(partnerdoc::queued(importer.gs1MediaUpdates()), QStringList());
+    }
+
     // Against the stored media of the pool article: the downloaded state
     // passed on for an unchanged file, GS1 rows of a changed or renamed
     // picture queued for deletion, a GS1 name cleared when the GS1 data
@@ -988,16 +1170,20 @@ private Q_SLOTS:
                        {article, sequence, QStringLiteral("GS1"), name});
     }
 
-    // "Sequence|DOKUMENTART|QUELLE|GS1FileName" of the media of the
-    // pool's article of the EAN, by sequence.
-    QStringList mediaRows(const QUuid &pool)
+    // The columns (by default "Sequence|DOKUMENTART|QUELLE|GS1FileName")
+    // of the media of the pool's article of the EAN, by sequence.
+    QStringList mediaRows(const QUuid &pool,
+                          const QStringList &columns = {QStringLiteral("Sequence"), QStringLiteral("DOKUMENTART"),
+                                                        QStringLiteral("QUELLE"), QStringLiteral("GS1FileName")})
     {
+        QStringList selected;
+        for (const QString &column : columns)
+            selected.append(QStringLiteral("m.") + db.fixture.dialect().quote(column));
         QSqlQuery query(db.connection.database());
-        query.prepare(QStringLiteral("SELECT m.%1, m.%2, m.%3, m.%4 FROM %5 m JOIN %6 a ON m.%7 = a.%8 "
-                                     "WHERE a.%9 = ? AND a.%10 = ? ORDER BY m.%1")
-                          .arg(quote("Sequence"), quote("DOKUMENTART"), quote("QUELLE"), quote("GS1FileName"),
-                               quote("Medien"), quote("Article"), quote("ArticleId"), quote("Id"), quote("EAN"),
-                               quote("AssortmentId")));
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 m JOIN %3 a ON m.%4 = a.%5 "
+                                     "WHERE a.%6 = ? AND a.%7 = ? ORDER BY m.%8")
+                          .arg(selected.join(QStringLiteral(", ")), quote("Medien"), quote("Article"), quote("ArticleId"),
+                               quote("Id"), quote("EAN"), quote("AssortmentId"), quote("Sequence")));
         const QSqlDatabase database = db.connection.database();
         const OV_SqlDriver driver(database.driverName());
         const OV_SqlDialect::Kind server = OV_SqlDialect::chooseKind(database.driverName(), QString(),
@@ -1007,9 +1193,12 @@ private Q_SLOTS:
         QStringList rows;
         if (!query.exec())
             return {query.lastError().text()};
-        while (query.next())
-            rows.append(QStringLiteral("%1|%2|%3|%4").arg(query.value(0).toString(), query.value(1).toString(),
-                                                         query.value(2).toString(), query.value(3).toString()));
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < columns.size(); ++i)
+                cells.append(query.value(i).toString());
+            rows.append(cells.join(QLatin1Char('|')));
+        }
         return rows;
     }
 
@@ -1064,6 +1253,38 @@ private Q_SLOTS:
         QCOMPARE(db.count(QStringLiteral("MedienVerwendung")), usages);
         QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
         QCOMPARE(mediaRows(ownPool), QStringList{mainRow});
+    }
+
+    // Through the worker: the media of the item's resources, its assortment
+    // levels and its video in the pool in the order read, with their
+    // numbers, kinds and the video's watch address.
+    void workerWritesAssortmentMedia()
+    {
+        using partnerdoc::Level;
+        using partnerdoc::Resource;
+        const Resource main{1105, partnerdoc::kUrlA, QStringLiteral("a.jpg"), QStringLiteral("h1"), true, {}};
+        const Resource hlo{1105, partnerdoc::kUrlB, QStringLiteral("h.jpg"), QStringLiteral("h2"), false, {}};
+        const Resource mlo{1201, QStringLiteral("medien/m.pdf"), QStringLiteral("m.pdf"), QStringLiteral("h3"), false, {}};
+        const QByteArray content = partnerdoc::withElements(
+            partnerdoc::assortmentsXml({{Level{QStringLiteral("A"), {hlo}}, Level{QStringLiteral("ABCD"), {mlo}}}})
+                + partnerdoc::videosXml({{QStringLiteral("vid42"), QStringLiteral("vh")}}),
+            partnerdoc::withResources({{main}}));
+        auto worker = runPartner({write(QStringLiteral("medien.xml"), content)});
+        QCOMPARE(poolArticles(), 1);
+        const QStringList columns{QStringLiteral("Sequence"), QStringLiteral("REIHENFOLGE"), QStringLiteral("DOKUMENTART"),
+                                  QStringLiteral("DOKUMENTTYP"), QStringLiteral("QUELLE"), QStringLiteral("Filename"),
+                                  QStringLiteral("DownloadedFileName")};
+        QCOMPARE(mediaRows(poolId, columns),
+                 (QStringList{QStringLiteral("1|1|KMZ|JPG|%1|a.jpg|").arg(partnerdoc::kUrlA),
+                              QStringLiteral("2|3|HLO|JPG|%1|h.jpg|").arg(partnerdoc::kUrlB),
+                              QStringLiteral("3|4|MLO|JPG|medien/m.pdf|m.pdf|"),
+                              QStringLiteral("4|6|MOV|STR|https://www.youtube.com/watch?v=vid42|vid42|vh")}));
+        const QString downloaded = QStringLiteral("SELECT m.%1 FROM %2 m JOIN %3 a ON m.%4 = a.%5 WHERE a.%6 = ? AND m.%7 = 4")
+                                       .arg(quote("Downloaded"), quote("Medien"), quote("Article"), quote("ArticleId"),
+                                            quote("Id"), quote("AssortmentId"), quote("Sequence"));
+        QCOMPARE(db.scalar(downloaded, {db.uuid(poolId)}).toInt(), 1);
+        // One usage row per title of each media with titles.
+        QCOMPARE(db.count(QStringLiteral("MedienVerwendung")), 9);
     }
 
     // A media write refused in the finish leaves the database as it was

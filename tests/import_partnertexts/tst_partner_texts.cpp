@@ -16,6 +16,7 @@
 #include "import/partner/CorvanaXMLImport.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -437,6 +438,58 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("DE KURZTEXT=Bohrer"), QStringLiteral("DE UEBERSCHRIFT=Bohrer")}));
         QVERIFY(partnertexts::groupRows(base, "MedienTextGroup", {QStringLiteral("LANGTEXT")}).size() == 1);
         QCOMPARE(partnertexts::messagesOf(result.errors), QStringList());
+    }
+
+    // The base article's out-of-print flag and availability period reach
+    // every package article, also when empty; a lone base keeps its own.
+    void availabilityCopy_data()
+    {
+        QTest::addColumn<QStringList>("base");
+        QTest::addColumn<int>("packages");
+        QTest::addColumn<QStringList>("packageBefore");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList period{QStringLiteral("1"), QStringLiteral("2027-03-01 08:00:00"), QStringLiteral("2027-12-31 18:00:00")};
+        const QStringList old{QStringLiteral("1"), QStringLiteral("2020-01-01 00:00:00"), QStringLiteral("2020-02-01 00:00:00")};
+        const QString periodRow = period.join(QLatin1Char('|'));
+        QTest::newRow("copied to every package") << period << 2 << QStringList{QStringLiteral("0"), QString(), QString()}
+                                                 << QStringList{periodRow, periodRow, periodRow};
+        QTest::newRow("empty base values replace the package's")
+            << QStringList{QStringLiteral("0"), QString(), QString()} << 1 << old
+            << QStringList{QStringLiteral("0||"), QStringLiteral("0||")};
+        QTest::newRow("base alone keeps its values") << period << 0 << QStringList() << QStringList{periodRow};
+    }
+
+    void availabilityCopy()
+    {
+        QFETCH(QStringList, base);
+        QFETCH(int, packages);
+        QFETCH(QStringList, packageBefore);
+        QFETCH(QStringList, expected);
+        const QStringList fields{QStringLiteral("VERGRIFFEN"), QStringLiteral("VERFUEGBARKEITBEGINN"),
+                                 QStringLiteral("VERFUEGBARKEITENDE")};
+        const auto fill = [&fields](Orvelo_Artikel &article, const QStringList &values) {
+            article.setValue(fields.at(0), values.at(0) == QLatin1String("1"));
+            for (int i = 1; i < fields.size(); ++i)
+                article.setValue(fields.at(i), values.at(i));
+        };
+        QList<Orvelo_Artikel> articles{partnertexts::article(partnertexts::kBaseEan, QString(), QStringLiteral("EA"))};
+        fill(articles.first(), base);
+        for (int i = 0; i < packages; ++i) {
+            articles.append(partnertexts::article(i == 0 ? partnertexts::kPackEan : partnertexts::kOtherPackEan,
+                                                  partnertexts::kBaseEan, QStringLiteral("CS")));
+            fill(articles.last(), packageBefore);
+        }
+        QDomDocument document;
+        QVERIFY(document.setContent(QStringLiteral("<Artikel/>")));
+        CorvanaXMLImport importer(partnertexts::mappingWith({QStringLiteral("de")}, {}));
+        QList<OV_ImportError> errors;
+        QVERIFY(importer.setAvailability(document.documentElement(), articles, errors));
+        QStringList rows;
+        for (const Orvelo_Artikel &article : std::as_const(articles))
+            rows.append(QString::number(int(article.value(fields.at(0)).toBool())) + QLatin1Char('|')
+                        + article.value(fields.at(1)).toString() + QLatin1Char('|') + article.value(fields.at(2)).toString());
+        QCOMPARE(rows, expected);
+        QCOMPARE(partnertexts::messagesOf(errors), QStringList());
     }
 
     // Media texts of the base article, one table row per reader rule.

@@ -115,8 +115,6 @@ public:
     // The readers in their fixed order; false when the item is refused.
     bool processItem(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors,
                      QList<OV_ImportProtocol> &protocol);
-    // The readers of the fixed order this importer does not have yet.
-    static QStringList readersNotBuilt();
 
     // Why the document may not be parsed into a DOM (size, depth, not
     // well-formed), with the line and column; empty when it may.
@@ -262,6 +260,18 @@ public:
     // the media sequence number shared by the media readers.
     bool readResources(const QDomElement &item, QList<Orvelo_Artikel> &articles, int &counter,
                        QList<OV_ImportError> &errors);
+    // The resources of the item's assortment levels (name of 1 character:
+    // "HLO", of 4: "MLO") and its videos, continuing the counter.
+    bool readHloResources(const QDomElement &item, QList<Orvelo_Artikel> &articles, int &counter,
+                          QList<OV_ImportError> &errors);
+    bool readMloResources(const QDomElement &item, QList<Orvelo_Artikel> &articles, int &counter,
+                          QList<OV_ImportError> &errors);
+    bool readAssortmentResources(const QDomElement &assortment, int level, const QString &documentKind,
+                                 QList<Orvelo_Artikel> &articles, int &counter, QList<OV_ImportError> &errors);
+    bool readVideos(const QDomElement &item, QList<Orvelo_Artikel> &articles, int &counter,
+                    QList<OV_ImportError> &errors);
+    // The watch address of a video id.
+    static QString videoWatchAddress(const QString &videoId);
     // The document kind of the resource's type; empty when none.
     QString readDocumentKind(const QDomElement &resource);
     static bool lookupMediaTitles(const QList<CorvanaMediaTitleRange> &table, int resourceType,
@@ -290,7 +300,17 @@ private:
                       const QString &ean, int counter, QList<OV_ImportError> &errors);
     void setMediaText(Orvelo_Medien &media, const char *field, const QString &text, const QString &ean,
                       QList<OV_ImportError> &errors);
-    void setDownloadedState(Orvelo_Medien &media, const QString &file, const QString &hash);
+    // Source, file name and checksum of a resource (steps shared by the
+    // resource readers); false when the resource is skipped.
+    bool readResourceFile(const QDomElement &resource, Orvelo_Medien &media, const QString &ean, QString &file,
+                          QString &hash, QList<OV_ImportError> &errors);
+    bool setChecksum(Orvelo_Medien &media, const QString &file, const QString &hash, const QString &ean,
+                     QList<OV_ImportError> &errors);
+    void setDocumentType(const QDomElement &resource, Orvelo_Medien &media, const QString &ean,
+                         QList<OV_ImportError> &errors);
+    // Downloaded from the stored media; with clearChangedGs1 a changed file
+    // queues its old GS1 rows for deletion.
+    void setDownloadedState(Orvelo_Medien &media, const QString &file, const QString &hash, bool clearChangedGs1);
     void addUsageTitles(const QDomElement &resource, Orvelo_Medien &media, int counter);
     void readGs1Details(const QDomElement &resource, Orvelo_Medien &media, const QString &ean,
                         QList<OV_ImportError> &errors);
@@ -346,8 +366,8 @@ public:
                                        const QString &field, int first, int last, QList<Orvelo_Artikel> &articles,
                                        int maxLength, QList<OV_ImportError> &errors);
     static QString capitalizeWords(const QString &text);
-    // The package articles' names and texts (the availability copy is not
-    // built yet).
+    // The base article's out-of-print flag and availability period, names
+    // and texts on every package article.
     bool setAvailability(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);
 
     bool readMediaTexts(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors);

@@ -38,11 +38,6 @@ QString exceptionText(const std::exception &e)
     return text.isEmpty() ? tr("Unknown exception") : text;
 }
 
-// The readers of the fixed order that are not part of this importer yet.
-const char *const missingReaders[] = {
-    "readHloResources", "readMloResources", "readVideos",
-};
-
 // The file's bytes, at most limit + 1 of them.
 QByteArray readAtMost(QFile &file, qint64 limit)
 {
@@ -138,14 +133,6 @@ CorvanaXMLImport::~CorvanaXMLImport() = default;
 QHash<QString, QHash<QString, QList<Orvelo_Artikel>>> CorvanaXMLImport::duplicateRegister() const
 {
     return m_duplicateRegister;
-}
-
-QStringList CorvanaXMLImport::readersNotBuilt()
-{
-    QStringList names;
-    for (const char *name : corvanafile::missingReaders)
-        names.append(QLatin1String(name));
-    return names;
 }
 
 CorvanaXMLImport::DocumentCheck CorvanaXMLImport::checkDocument(const QByteArray &bytes, qint64 maxBytes,
@@ -284,6 +271,9 @@ bool CorvanaXMLImport::processItem(const QDomElement &item, QList<Orvelo_Artikel
     readItemManager(item, articles, errors);
     int mediaCounter = 1;
     readResources(item, articles, mediaCounter, errors);
+    readHloResources(item, articles, mediaCounter, errors);
+    readMloResources(item, articles, mediaCounter, errors);
+    readVideos(item, articles, mediaCounter, errors);
     readItemNames(item, articles, errors);
     readMediaTexts(item, articles, errors);
     readSalesData(item.firstChildElement(QStringLiteral("SalesDatas")), articles, errors);

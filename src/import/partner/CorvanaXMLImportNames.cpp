@@ -356,8 +356,17 @@ bool CorvanaXMLImport::readItemNames(const QDomElement &item, QList<Orvelo_Artik
 bool CorvanaXMLImport::setAvailability(const QDomElement &item, QList<Orvelo_Artikel> &articles,
                                        QList<OV_ImportError> &errors)
 {
+    if (articles.size() < 2)
+        return true;
     try {
+        const bool outOfPrint = articles.first().value(QStringLiteral("VERGRIFFEN")).toBool();
+        const QString from = articles.first().value(QStringLiteral("VERFUEGBARKEITBEGINN")).toString();
+        const QString until = articles.first().value(QStringLiteral("VERFUEGBARKEITENDE")).toString();
         for (int i = 1; i < articles.size(); ++i) {
+            Orvelo_Artikel &package = articles[i];
+            package.setValue(QStringLiteral("VERGRIFFEN"), outOfPrint);
+            package.setValue(QStringLiteral("VERFUEGBARKEITBEGINN"), from);
+            package.setValue(QStringLiteral("VERFUEGBARKEITENDE"), until);
             readItemNames(item, articles, i, errors);
             readPackageMediaTexts(i, item, articles, errors);
         }

@@ -154,46 +154,11 @@ bool CorvanaXMLImport::readResources(const QDomElement &item, QList<Orvelo_Artik
 bool CorvanaXMLImport::readResource(const QDomElement &resource, Orvelo_Medien &media, bool gs1, bool &mainKmz,
                                     bool &mainSab, const QString &ean, int counter, QList<OV_ImportError> &errors)
 {
-    namespace r = corvanaresources;
-    const QString url = childElementText(resource, {QStringLiteral("ResourceUrl")});
-    if (url.isEmpty()) {
-        errors.append(itemError(r::missingDataType, r::tr("ResourceUrl is empty"), QStringLiteral("Quelle"), ean,
-                                QString(), true));
+    QString file;
+    QString hash;
+    if (!readResourceFile(resource, media, ean, file, hash, errors))
         return false;
-    }
-    if (!OV_PathHelper::isSafeMediaSource(url)) {
-        errors.append(itemError(r::missingDataType,
-                                r::tr("ResourceUrl \"%1\" is neither a web address nor a plain relative name").arg(url),
-                                QStringLiteral("Quelle"), ean, url, true));
-        return false;
-    }
-    setMediaText(media, "QUELLE", url, ean, errors);
-    const QString file = childElementText(resource, {QStringLiteral("ResourceFilename")});
-    if (file.isEmpty()) {
-        errors.append(itemError(r::missingDataType, r::tr("Filename is empty. URL: %1").arg(url),
-                                QStringLiteral("Filename"), ean, QString(), true));
-        return false;
-    }
-    if (!OV_PathHelper::isPlainFileName(file)) {
-        errors.append(itemError(r::missingDataType,
-                                r::tr("Filename \"%1\" is not a plain file name. URL: %2").arg(file, url),
-                                QStringLiteral("Filename"), ean, file, true));
-        return false;
-    }
-    setMediaText(media, "Filename", file, ean, errors);
-    const QString hash = childElementText(resource, {QStringLiteral("ResourceHash")});
-    if (hash.isEmpty()) {
-        errors.append(itemError(r::missingDataType, r::tr("Checksum for file %1 is empty").arg(file),
-                                QStringLiteral("CHECKSUM_API"), ean, QString(), true));
-    } else if (!OV_PathHelper::isPlainFileName(hash)) {
-        errors.append(itemError(r::missingDataType,
-                                r::tr("Checksum \"%1\" for file %2 is not a plain name").arg(hash, file),
-                                QStringLiteral("CHECKSUM_API"), ean, hash, true));
-        return false;
-    } else {
-        setMediaText(media, "CHECKSUM_API", hash, ean, errors);
-    }
-    setDownloadedState(media, file, hash);
+    setDownloadedState(media, file, hash, true);
     const QString kind = readDocumentKind(resource);
     static const QRegularExpression digitsOnly(QRegularExpression::anchoredPattern(QStringLiteral("\\d*")));
     if (kind.isEmpty() || digitsOnly.match(kind).hasMatch())
@@ -201,8 +166,7 @@ bool CorvanaXMLImport::readResource(const QDomElement &resource, Orvelo_Medien &
     if (!gs1 && kind.toUpper() == QLatin1String("GS1"))
         return false;
     setMediaText(media, "DOKUMENTART", kind, ean, errors);
-    const QString mime = childElementText(resource, {QStringLiteral("ResourceMimeType")});
-    setMediaText(media, "DOKUMENTTYP", m_mapping->docTypesMapping.value(mime, mime), ean, errors);
+    setDocumentType(resource, media, ean, errors);
     media.setValue(QStringLiteral("KMZMainImage"), false);
     if (childElementText(resource, {QStringLiteral("IsMainPictureDAM")}).toLower() == QLatin1String("true")) {
         mainKmz = kind == QLatin1String("KMZ");
@@ -218,6 +182,66 @@ bool CorvanaXMLImport::readResource(const QDomElement &resource, Orvelo_Medien &
     return true;
 }
 
+bool CorvanaXMLImport::readResourceFile(const QDomElement &resource, Orvelo_Medien &media, const QString &ean,
+                                        QString &file, QString &hash, QList<OV_ImportError> &errors)
+{
+    namespace r = corvanaresources;
+    const QString url = childElementText(resource, {QStringLiteral("ResourceUrl")});
+    if (url.isEmpty()) {
+        errors.append(itemError(r::missingDataType, r::tr("ResourceUrl is empty"), QStringLiteral("Quelle"), ean,
+                                QString(), true));
+        return false;
+    }
+    if (!OV_PathHelper::isSafeMediaSource(url)) {
+        errors.append(itemError(r::missingDataType,
+                                r::tr("ResourceUrl \"%1\" is neither a web address nor a plain relative name").arg(url),
+                                QStringLiteral("Quelle"), ean, url, true));
+        return false;
+    }
+    setMediaText(media, "QUELLE", url, ean, errors);
+    file = childElementText(resource, {QStringLiteral("ResourceFilename")});
+    if (file.isEmpty()) {
+        errors.append(itemError(r::missingDataType, r::tr("Filename is empty. URL: %1").arg(url),
+                                QStringLiteral("Filename"), ean, QString(), true));
+        return false;
+    }
+    if (!OV_PathHelper::isPlainFileName(file)) {
+        errors.append(itemError(r::missingDataType,
+                                r::tr("Filename \"%1\" is not a plain file name. URL: %2").arg(file, url),
+                                QStringLiteral("Filename"), ean, file, true));
+        return false;
+    }
+    setMediaText(media, "Filename", file, ean, errors);
+    hash = childElementText(resource, {QStringLiteral("ResourceHash")});
+    return setChecksum(media, file, hash, ean, errors);
+}
+
+bool CorvanaXMLImport::setChecksum(Orvelo_Medien &media, const QString &file, const QString &hash,
+                                   const QString &ean, QList<OV_ImportError> &errors)
+{
+    namespace r = corvanaresources;
+    if (hash.isEmpty()) {
+        errors.append(itemError(r::missingDataType, r::tr("Checksum for file %1 is empty").arg(file),
+                                QStringLiteral("CHECKSUM_API"), ean, QString(), true));
+        return true;
+    }
+    if (!OV_PathHelper::isPlainFileName(hash)) {
+        errors.append(itemError(r::missingDataType,
+                                r::tr("Checksum \"%1\" for file %2 is not a plain name").arg(hash, file),
+                                QStringLiteral("CHECKSUM_API"), ean, hash, true));
+        return false;
+    }
+    setMediaText(media, "CHECKSUM_API", hash, ean, errors);
+    return true;
+}
+
+void CorvanaXMLImport::setDocumentType(const QDomElement &resource, Orvelo_Medien &media, const QString &ean,
+                                       QList<OV_ImportError> &errors)
+{
+    const QString mime = childElementText(resource, {QStringLiteral("ResourceMimeType")});
+    setMediaText(media, "DOKUMENTTYP", m_mapping->docTypesMapping.value(mime, mime), ean, errors);
+}
+
 void CorvanaXMLImport::setMediaText(Orvelo_Medien &media, const char *field, const QString &text, const QString &ean,
                                     QList<OV_ImportError> &errors)
 {
@@ -227,7 +251,8 @@ void CorvanaXMLImport::setMediaText(Orvelo_Medien &media, const char *field, con
         media.setValue(fieldId, value);
 }
 
-void CorvanaXMLImport::setDownloadedState(Orvelo_Medien &media, const QString &file, const QString &hash)
+void CorvanaXMLImport::setDownloadedState(Orvelo_Medien &media, const QString &file, const QString &hash,
+                                          bool clearChangedGs1)
 {
     namespace r = corvanaresources;
     bool matched = false;
@@ -243,7 +268,7 @@ void CorvanaXMLImport::setDownloadedState(Orvelo_Medien &media, const QString &f
             changed = true;
     }
     media.setValue(QStringLiteral("Downloaded"), matched && !changed && downloaded);
-    if (!changed)
+    if (!changed || !clearChangedGs1)
         return;
     // The file changed: the GS1 rows made from its old picture go.
     const QString source = r::text(media, "QUELLE");
