@@ -399,6 +399,8 @@ private:
     bool readNames(const QDomElement &item, QList<Orvelo_Artikel> &articles, int index,
                    QList<OV_ImportError> &errors);
     void chooseText1(Orvelo_Artikel &base, QList<OV_ImportError> &errors);
+    void rememberText1(const QString &text, const QString &language, const QString &ean,
+                       QList<OV_ImportError> &errors);
     // A text group entry of the field converted from text (filed with its
     // language when accepted); target EAN for errors.
     bool fileTextEntry(Orvelo_Artikel &target, const char *dataDefId, const QString &field, const QString &text,

@@ -146,19 +146,25 @@ bool CorvanaXMLImport::readArticleTexts(const QDomElement &list, const QString &
             const bool inRanks = corvananames::rankedLanguage(m_mapping->text1LanguagesPriorityMapping, language);
             if (fileTextEntry(target, "ArtikelTextGroup", field, text, language, m_itemEan, true, errors) && inRanks)
                 ranked = true;
-            if (inRanks && field == QLatin1String("TEXT1") && !m_itemEan.isEmpty()) {
-                const std::unique_ptr<OrveloItem> scratch = corvananames::newEntry(QStringLiteral("article"));
-                QVariant value;
-                int fieldId = 0;
-                if (scratch && convertFieldValue(text, value, fieldId, *scratch, field, m_itemEan, errors)
-                    && !m_text1ByLanguage.contains(language))
-                    m_text1ByLanguage.insert(language, value.toString());
-            }
+            if (inRanks && field == QLatin1String("TEXT1") && !m_itemEan.isEmpty())
+                rememberText1(text, language, m_itemEan, errors);
         }
     } catch (const std::exception &e) {
         errors.append(caughtError(e, textName, m_itemEan));
     }
     return ranked;
+}
+
+// The first ranked TEXT1 of a language, as the article field takes it.
+void CorvanaXMLImport::rememberText1(const QString &text, const QString &language, const QString &ean,
+                                     QList<OV_ImportError> &errors)
+{
+    const std::unique_ptr<OrveloItem> scratch = corvananames::newEntry(QStringLiteral("article"));
+    QVariant value;
+    int fieldId = 0;
+    if (scratch && convertFieldValue(text, value, fieldId, *scratch, QStringLiteral("TEXT1"), ean, errors)
+        && !m_text1ByLanguage.contains(language))
+        m_text1ByLanguage.insert(language, value.toString());
 }
 
 bool CorvanaXMLImport::readPackageArticleTexts(const QDomElement &list, const QString &textName, const QString &field,
@@ -205,14 +211,8 @@ void CorvanaXMLImport::readShortMaterialTexts(const QDomElement &list, const QSt
             const QString language = element.attribute(QStringLiteral("locale")).toUpper();
             fileTextEntry(base, "ArtikelTextGroup", field, text, language, ean, true, errors);
             if (field == QLatin1String("TEXT1")
-                && corvananames::rankedLanguage(m_mapping->text1LanguagesPriorityMapping, language)) {
-                const std::unique_ptr<OrveloItem> scratch = corvananames::newEntry(QStringLiteral("article"));
-                QVariant value;
-                int fieldId = 0;
-                if (scratch && convertFieldValue(text, value, fieldId, *scratch, field, ean, errors)
-                    && !m_text1ByLanguage.contains(language))
-                    m_text1ByLanguage.insert(language, value.toString());
-            }
+                && corvananames::rankedLanguage(m_mapping->text1LanguagesPriorityMapping, language))
+                rememberText1(text, language, ean, errors);
         }
     } catch (const std::exception &e) {
         errors.append(caughtError(e, textName, ean));
