@@ -6,6 +6,7 @@
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
 #include "SkipGuard.h"
+#include "PartnerDocumentTest.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -27,6 +28,10 @@
 namespace {
 namespace partnerattr {
 
+using PartnerDocTest::writeFile;
+using PartnerDocTest::cdata;
+using PartnerDocTest::FileResult;
+
 const QString kBaseEan = QStringLiteral("4012345000016");
 const QString kPackEan = QStringLiteral("4012345000023");
 const QString kOtherEan = QStringLiteral("4012345000061");
@@ -37,17 +42,6 @@ QByteArray readData(const char *name)
 {
     QFile file(QStringLiteral(IV_PARTNER_DATA "/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QString cdata(const QString &text)
-{
-    return QStringLiteral("<![CDATA[") + text + QStringLiteral("]]>");
 }
 
 // <name cvl="x"><CVLValue><Key>key</Key></CVLValue></name>
@@ -195,14 +189,6 @@ public:
 private:
     bool m_had;
     QByteArray m_old;
-};
-
-struct FileResult
-{
-    bool imported = false;
-    QList<OV_ImportError> errors;
-    QList<OV_ImportProtocol> protocol;
-    QList<Orvelo_Artikel> articles;
 };
 
 const QStringList kSalesFields{QStringLiteral("ZZNICHTLIEFERBAR"), QStringLiteral("STATUS"),

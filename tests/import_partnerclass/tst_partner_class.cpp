@@ -6,6 +6,7 @@
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
 #include "SkipGuard.h"
+#include "PartnerDocumentTest.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -34,6 +35,8 @@
 
 namespace {
 namespace partnerclass {
+
+using PartnerDocTest::FileResult;
 
 const QString kBaseEan = QStringLiteral("4012345000016");
 const QString kPackEan = QStringLiteral("4012345000023");
@@ -142,14 +145,6 @@ QString code(const char *element, const QString &key)
 {
     return QStringLiteral("<%1 cvl=\"C\"><CVLValue><Key>%2</Key></CVLValue></%1>").arg(QLatin1String(element), key);
 }
-
-struct FileResult
-{
-    bool imported = false;
-    QList<OV_ImportError> errors;
-    QList<OV_ImportProtocol> protocol;
-    QList<Orvelo_Artikel> articles;
-};
 
 FileResult importBytes(CorvanaXMLImport &importer, const QString &folder, const QByteArray &bytes)
 {

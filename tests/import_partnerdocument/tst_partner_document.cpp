@@ -6,6 +6,7 @@
 #include "ImportWorkerFixture.h"
 #include "BackendFixture.h"
 #include "SkipGuard.h"
+#include "PartnerDocumentTest.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -34,6 +35,10 @@
 namespace {
 namespace partnerdoc {
 
+using PartnerDocTest::writeFile;
+using PartnerDocTest::FileResult;
+using PartnerDocTest::importPath;
+
 const QString kBaseEan = QStringLiteral("4012345000016");
 const QString kPackEan = QStringLiteral("4012345000023");
 const QString kCaseEan = QStringLiteral("4012345000030");
@@ -48,12 +53,6 @@ QByteArray readData(const char *name)
 {
     QFile file(dataFile(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 struct Package
@@ -94,25 +93,6 @@ QByteArray nested(int depth)
     for (int i = 0; i < depth; ++i)
         xml += "</a>";
     return xml + "</Item>";
-}
-
-struct FileResult
-{
-    bool imported = false;
-    QList<OV_ImportError> errors;
-    QList<OV_ImportProtocol> protocol;
-    QList<Orvelo_Artikel> articles;
-};
-
-FileResult importPath(CorvanaXMLImport &importer, const QString &path)
-{
-    FileResult result;
-    Orvelo_Artikel base;
-    base.setId(QUuid::createUuid());
-    result.articles.append(base);
-    importer.setFileName(QFileInfo(path).fileName());
-    result.imported = importer.importFile(path, result.errors, result.protocol, result.articles);
-    return result;
 }
 
 QStringList eansOf(const QList<Orvelo_Artikel> &articles)

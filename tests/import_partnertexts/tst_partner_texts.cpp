@@ -6,6 +6,7 @@
 #include "ImportTables.h"
 #include "ImportWorkerFixture.h"
 #include "SkipGuard.h"
+#include "PartnerDocumentTest.h"
 #include "TestMain.h"
 
 #include "core/datadef/OV_DataObjectManager.h"
@@ -29,6 +30,11 @@
 namespace {
 namespace partnertexts {
 
+using PartnerDocTest::writeFile;
+using PartnerDocTest::cdata;
+using PartnerDocTest::FileResult;
+using PartnerDocTest::importPath;
+
 const QString kBaseEan = QStringLiteral("4012345000016");
 const QString kPackEan = QStringLiteral("4012345000023");
 const QString kOtherEan = QStringLiteral("4012345000061");
@@ -39,17 +45,6 @@ QByteArray readData(const char *name)
 {
     QFile file(QStringLiteral(IV_PARTNER_DATA "/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QString cdata(const QString &text)
-{
-    return QStringLiteral("<![CDATA[") + text + QStringLiteral("]]>");
 }
 
 // <List><Text locale="l">CDATA</Text>...</List> for (locale, text) pairs.
@@ -167,25 +162,6 @@ QStringList messagesOf(const QList<OV_ImportError> &errors)
         messages.append(QString::number(e.errorType()) + QLatin1Char(' ') + e.fieldName() + QLatin1Char(' ')
                         + e.message());
     return messages;
-}
-
-struct FileResult
-{
-    bool imported = false;
-    QList<OV_ImportError> errors;
-    QList<OV_ImportProtocol> protocol;
-    QList<Orvelo_Artikel> articles;
-};
-
-FileResult importPath(CorvanaXMLImport &importer, const QString &path)
-{
-    FileResult result;
-    Orvelo_Artikel base;
-    base.setId(QUuid::createUuid());
-    result.articles.append(base);
-    importer.setFileName(QFileInfo(path).fileName());
-    result.imported = importer.importFile(path, result.errors, result.protocol, result.articles);
-    return result;
 }
 
 Orvelo_Artikel article(const QString &ean, const QString &outerEan, const QString &type)
