@@ -11,7 +11,9 @@
 // rows the first import wrote (read back from every table it filled) with
 // prepared multi-row INSERTs in one transaction. Passes alternate (BenchStats);
 // printed per back end: both sides, the "ratio" line, documents/s and the
-// peak memory of an import. Last, a document over the size limit and a
+// peak memory of an import (the growth of the process's peak: with
+// BENCH_BACKENDS naming one back end, else the second reuses the heap the
+// first left). Last, a document over the size limit and a
 // 40,000-deep one are timed through the importer (each should be refused in
 // under 0.1 s).
 
