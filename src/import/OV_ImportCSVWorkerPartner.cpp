@@ -161,7 +161,7 @@ bool OV_ImportCSVWorker::readPartnerFile(int index, OV_ImportCsvEntry &row, cons
     if (!imported && errors.isEmpty() && !run.protocol.isEmpty()) {
         // A refused file reports its protocol row as the row's error.
         const OV_ImportProtocol &last = run.protocol.last();
-        reportRowErrors(index, row, {csvpartner::rowError(FileErrorType, last.error(), last.file())});
+        reportRowErrors(index, row, {csvpartner::rowError(FileErrorType, last.error(), last.fileName())});
     }
     if (imported)
         row.setNewItems(row.newItems() + int(articles.size()));

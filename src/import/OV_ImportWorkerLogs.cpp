@@ -340,9 +340,9 @@ bool OV_ImportWorker::writeDuplicateReport(const QList<OV_ImportHstDuplicatesRep
 {
     QList<QStringList> cells;
     for (const OV_ImportHstDuplicatesReport &row : rows) {
-        cells.append({row.status, row.productNumber, row.ean, row.packageEan, row.packageType,
-                      row.basicProduct ? QStringLiteral("true") : QStringLiteral("false"),
-                      row.createDate.toString(Qt::ISODate), row.fileName, row.error});
+        cells.append({row.status(), row.productNumber(), row.ean(), row.packageEan(), row.packageType(),
+                      row.isBasicProduct() ? QStringLiteral("true") : QStringLiteral("false"), row.createDate(),
+                      row.fileName(), row.error()});
     }
     return writeReport(importlogs::duplicatePrefix,
                        {QStringLiteral("Status"), QStringLiteral("ProductNumber"), QStringLiteral("EAN "),
@@ -356,7 +356,7 @@ bool OV_ImportWorker::writeProductDataProtocol(const QList<OV_ImportProtocol> &r
 {
     QList<QStringList> cells;
     for (const OV_ImportProtocol &row : rows)
-        cells.append({row.file(), row.ean(), row.importedText(), row.error()});
+        cells.append({row.fileName(), row.ean(), row.imported(), row.error()});
     return writeReport(importlogs::protocolPrefix,
                        {QStringLiteral("File"), QStringLiteral("EAN "), QStringLiteral("Imported?"),
                         QStringLiteral("Error")},

@@ -57,6 +57,7 @@ OV_ImportProtocol protocolRow(int status, const QString &ean, const QString &mes
     row.setStatus(status);
     row.setEan(ean);
     row.setError(message);
+    row.setImported(QStringLiteral("No"));
     return row;
 }
 
@@ -174,7 +175,7 @@ bool OV_ImportWorker::validatePartnerArticles(QList<Orvelo_Artikel> &articles, Q
                 const QString message = tr("fields not set : %1").arg(importcheck::missingText(it.key(), it.value()));
                 found.append(importError(KeyFieldsMissingType, 0, ean, message, it.key(),
                                          it.value().join(QLatin1Char(',')), basic));
-                rows.append(importcheck::protocolRow(OV_ImportProtocol::KeyFieldsMissing, ean, message));
+                rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
             }
             continue;
         }
@@ -182,12 +183,12 @@ bool OV_ImportWorker::validatePartnerArticles(QList<Orvelo_Artikel> &articles, Q
             const QString message = tr("Duplicate entry , key fields : %1").arg(importcheck::duplicateKeyText(duplicate));
             found.append(importError(DuplicateEntryType, 0, ean, message, QString::number(duplicate.dataDef().id()),
                                      QVariant(), basic));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::Rejected, ean, message));
+            rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
         }
         if (ean.isEmpty()) {
             const QString message = tr("EAN is empty, article ignored ");
             found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::EmptyEan, ean, message));
+            rows.append(importcheck::protocolRow(OV_ImportProtocol::Handled, ean, message));
             continue;
         }
         QList<OV_ImportError> eanErrors;
@@ -203,7 +204,7 @@ bool OV_ImportWorker::validatePartnerArticles(QList<Orvelo_Artikel> &articles, Q
         if (seen.contains(ean)) {
             const QString message = tr("Duplicate EAN %1. Only the first will be added").arg(ean);
             found.append(importError(DuplicateEntryType, 0, ean, message, importcheck::eanField, ean, basic));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::Rejected, ean, message));
+            rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
             continue;
         }
         seen.insert(ean);
@@ -220,7 +221,7 @@ bool OV_ImportWorker::validatePartnerArticles(QList<Orvelo_Artikel> &articles, Q
             const QString ean = article.value(importcheck::eanField).toString();
             const QString message = tr("Base article is not valid. Base article EAN: %1").arg(outer);
             found.append(importError(InvalidBaseType, 0, ean, message, importcheck::outerEanField, outer, false));
-            rows.append(importcheck::protocolRow(OV_ImportProtocol::Rejected, ean, message));
+            rows.append(importcheck::protocolRow(OV_ImportProtocol::CheckFailed, ean, message));
             continue;
         }
         if (withoutOrigin)

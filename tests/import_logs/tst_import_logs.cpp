@@ -209,9 +209,9 @@ private Q_SLOTS:
         OV_ImportWorker worker;
         worker.setLogFolder(logs);
         OV_ImportProtocol row;
-        row.setFile(QStringLiteral("lieferant.xml"));
+        row.setFileName(QStringLiteral("lieferant.xml"));
         row.setEan(QStringLiteral("4006381333931"));
-        row.setImported(true);
+        row.setImported(QStringLiteral("Yes"));
         QVERIFY(worker.writeProductDataProtocol({row}));
         QCOMPARE(QFileInfo(worker.protocolPath()).absolutePath(), QFileInfo(xmlLogs).absoluteFilePath());
         QVERIFY(QFileInfo(worker.protocolPath()).fileName().startsWith(QStringLiteral("IV_Import_ProductData_Protocol_")));
@@ -219,8 +219,8 @@ private Q_SLOTS:
         QCOMPARE(content, QByteArray("File | EAN  | Imported? | Error \r\n lieferant.xml | 4006381333931 | Yes |  \r\n "));
 
         OV_ImportHstDuplicatesReport duplicate;
-        duplicate.status = QStringLiteral("2");
-        duplicate.productNumber = QStringLiteral("A-1");
+        duplicate.setStatus(OV_ImportHstDuplicatesReport::NewCode);
+        duplicate.setProductNumber(QStringLiteral("A-1"));
         QVERIFY(worker.writeDuplicateReport({duplicate}));
         QCOMPARE(QFileInfo(worker.duplicateReportPath()).absolutePath(), QFileInfo(xmlLogs).absoluteFilePath());
         QVERIFY(contentOf(worker.duplicateReportPath()).startsWith("Status | ProductNumber | EAN  | Package EAN"));

@@ -491,8 +491,8 @@ private Q_SLOTS:
         QCOMPARE(result.protocol.size(), 1);
         QCOMPARE(result.protocol.first().status(), status);
         QCOMPARE(result.protocol.first().error(), message);
-        QCOMPARE(result.protocol.first().file(), QStringLiteral("artikel.xml"));
-        QCOMPARE(result.protocol.first().imported(), imported);
+        QCOMPARE(result.protocol.first().fileName(), QStringLiteral("artikel.xml"));
+        QCOMPARE(result.protocol.first().imported(), imported ? QStringLiteral("Yes") : QStringLiteral("No"));
         QList<int> types;
         for (const OV_ImportError &e : result.errors)
             types.append(e.errorType());

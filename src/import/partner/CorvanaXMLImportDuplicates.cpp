@@ -23,15 +23,15 @@ bool isBase(const Orvelo_Artikel &article)
     return text(article, "UMVERPACKUNGEAN").isEmpty();
 }
 
-OV_ImportHstDuplicatesReport row(const char *status, const QString &productNumber, const Orvelo_Artikel &article)
+OV_ImportHstDuplicatesReport row(int statusCode, const QString &productNumber, const Orvelo_Artikel &article)
 {
     OV_ImportHstDuplicatesReport report;
-    report.status = QLatin1String(status);
-    report.productNumber = productNumber;
-    report.ean = article.ean();
-    report.packageEan = text(article, "UMVERPACKUNGEAN");
-    report.packageType = text(article, "VERPACKUNGSART");
-    report.basicProduct = isBase(article);
+    report.setStatus(statusCode);
+    report.setProductNumber(productNumber);
+    report.setEan(article.ean());
+    report.setPackageEan(text(article, "UMVERPACKUNGEAN"));
+    report.setPackageType(text(article, "VERPACKUNGSART"));
+    report.setBasicProduct(isBase(article));
     return report;
 }
 
@@ -101,12 +101,15 @@ void CorvanaXMLImport::checkDuplicateProductNumbers(const QUuid &poolId, QList<O
             for (const Orvelo_Artikel &article : files.value(fileName)) {
                 if (!findDuplicateCounterpart(article, stored, counterpart))
                     continue;
-                OV_ImportHstDuplicatesReport added = corvanadup::row("New", number, article);
-                added.fileName = fileName;
-                added.error = message;
+                OV_ImportHstDuplicatesReport added =
+                    corvanadup::row(OV_ImportHstDuplicatesReport::NewCode, number, article);
+                added.setFileName(fileName);
+                added.setError(message);
                 report.append(added);
-                OV_ImportHstDuplicatesReport old = corvanadup::row("Old", number, counterpart);
-                old.createDate = counterpart.value(QStringLiteral("CreateDate")).toDateTime();
+                OV_ImportHstDuplicatesReport old =
+                    corvanadup::row(OV_ImportHstDuplicatesReport::OldCode, number, counterpart);
+                old.setCreateDate(
+                    counterpart.value(QStringLiteral("CreateDate")).toDateTime().toString(Qt::ISODate));
                 report.append(old);
             }
         }

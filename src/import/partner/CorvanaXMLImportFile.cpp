@@ -170,8 +170,8 @@ void CorvanaXMLImport::addProtocol(int status, const QString &message, bool impo
     OV_ImportProtocol row;
     row.setStatus(status);
     row.setError(message);
-    row.setFile(m_fileName);
-    row.setImported(imported);
+    row.setFileName(m_fileName);
+    row.setImported(imported ? QStringLiteral("Yes") : QStringLiteral("No"));
     protocol.append(row);
 }
 
@@ -204,14 +204,15 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
                                   QList<OV_ImportProtocol> &protocol, QList<Orvelo_Artikel> &articles)
 {
     if (!QFileInfo::exists(path)) {
-        addProtocol(5, corvanafile::tr("File \"%1\" does not exits.").arg(path), false, protocol);
+        addProtocol(OV_ImportProtocol::FileMissing, corvanafile::tr("File \"%1\" does not exits.").arg(path), false,
+                    protocol);
         return false;
     }
     const QString openFailed = corvanafile::tr("Error while processing file. Could not open file. Error: \"%1\"");
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            addProtocol(6, openFailed.arg(file.errorString()), false, protocol);
+            addProtocol(OV_ImportProtocol::NotProcessed, openFailed.arg(file.errorString()), false, protocol);
             return false;
         }
         const QByteArray bytes = corvanafile::readAtMost(file, m_maxDocumentBytes);
@@ -219,7 +220,8 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
         const QString parseFailed = corvanafile::tr("Error while proccessing file: %1 in line %2 and column %3");
         const DocumentCheck check = checkDocument(bytes, m_maxDocumentBytes, maxDocumentDepth);
         if (!check.ok()) {
-            addProtocol(3, parseFailed.arg(check.message).arg(check.line).arg(check.column), false, protocol);
+            addProtocol(OV_ImportProtocol::ParseFailed,
+                        parseFailed.arg(check.message).arg(check.line).arg(check.column), false, protocol);
             return false;
         }
         QDomDocument document;
@@ -228,7 +230,8 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
         int line = 0;
         int column = 0;
         if (!document.setContent(&reader, false, &message, &line, &column)) {
-            addProtocol(3, parseFailed.arg(message).arg(line).arg(column), false, protocol);
+            addProtocol(OV_ImportProtocol::ParseFailed, parseFailed.arg(message).arg(line).arg(column), false,
+                        protocol);
             return false;
         }
         const QDomElement item = document.documentElement();
@@ -236,14 +239,15 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
             articles.append(Orvelo_Artikel());
         const bool identified = readMappedFields(item, articles, errors) && readManufacturer(item, articles, errors);
         if (!identified) {
-            addProtocol(6, corvanafile::tr("Error while processing file. Article EAN: \"%1\"").arg(articles.first().ean()),
+            addProtocol(OV_ImportProtocol::NotProcessed,
+                        corvanafile::tr("Error while processing file. Article EAN: \"%1\"").arg(articles.first().ean()),
                         false, protocol);
             return false;
         }
         if (!processItem(item, articles, errors, protocol))
             return false;
         acceptMediaQueues();
-        addProtocol(0, QString(), true, protocol);
+        addProtocol(OV_ImportProtocol::Handled, QString(), true, protocol);
         const QString productNumber = articles.first().value(QStringLiteral("ARTIKELNUMMERHST")).toString();
         const QString key = articles.first().ean() + QLatin1Char('_') + productNumber;
         m_importedKeys.append(key);
@@ -252,7 +256,7 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
             m_duplicateRegister[productNumber].insert(QFileInfo(path).fileName(), articles);
         return true;
     } catch (const std::exception &e) {
-        addProtocol(6, openFailed.arg(corvanafile::exceptionText(e)), false, protocol);
+        addProtocol(OV_ImportProtocol::NotProcessed, openFailed.arg(corvanafile::exceptionText(e)), false, protocol);
         return false;
     }
 }
