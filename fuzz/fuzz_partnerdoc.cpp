@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // At most one protocol row per file; an imported file ends with "Yes".
     require(protocol.size() <= 1);
     if (imported) {
-        require(protocol.size() == 1 && protocol.first().imported() && protocol.first().status() == 0);
+        require(protocol.size() == 1 && protocol.first().imported() == QLatin1String("Yes") && protocol.first().status() == 0);
         const QString base = articles.first().ean();
         require(!base.isEmpty());
         require(importer.importedKeys().size() == 1);
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             require(OV_PathHelper::isPlainFileName(media.value(QStringLiteral("Filename")).toString()));
         }
     } else {
-        require(protocol.isEmpty() || !protocol.first().imported());
+        require(protocol.isEmpty() || protocol.first().imported() == QLatin1String("No"));
         require(importer.importedKeys().isEmpty());
     }
     return 0;
