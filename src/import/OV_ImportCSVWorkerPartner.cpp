@@ -1,7 +1,8 @@
 // The partner path of the CSV import worker: each XML row's partner
 // document read by the run's importer, and at the end of the run the
-// articles of every imported document written into the pool and linked into
-// their assortments in one transaction.
+// articles of every imported document (one per EAN by the leader rules)
+// written into the pool and linked into their assortments, their GS1 media
+// and the status of pool packages no longer delivered, in one transaction.
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportPartnerRun.h"
 
