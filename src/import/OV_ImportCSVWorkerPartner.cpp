@@ -1,7 +1,8 @@
 // The partner path of the CSV import worker: each XML row's partner
 // document read by the run's importer, and at the end of the run the
-// articles of every imported document written into the pool and linked into
-// their assortments in one transaction.
+// articles of every imported document (one per EAN by the leader rules)
+// written into the pool and linked into their assortments, their GS1 media
+// and the status of pool packages no longer delivered, in one transaction.
 #include "import/OV_ImportCSVWorker.h"
 #include "import/OV_ImportPartnerRun.h"
 
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 namespace csvpartner {
@@ -80,6 +83,115 @@ QString writeGs1Media(Orvelo_Medien_DB_Object &table, const CorvanaXMLImport &im
             return QStringLiteral("GS1 media deletion: ") + table.lastError();
     }
     return QString();
+}
+
+const QString kNumber = QStringLiteral("ARTIKELNUMMERHST");
+const QString kOuterEan = QStringLiteral("UMVERPACKUNGEAN");
+const QString kUndeliveredStatus = QStringLiteral("91E");
+
+QString numberOf(const Orvelo_Artikel &article)
+{
+    return article.value(kNumber).toString();
+}
+
+bool isPackage(const Orvelo_Artikel &article)
+{
+    return !article.value(kOuterEan).toString().isEmpty();
+}
+
+// The pool's base articles by EAN and, per base EAN, the pool packages of
+// the base article's product number.
+struct PoolIndex
+{
+    QSet<QString> baseEans;
+    QMap<QString, QList<Orvelo_Artikel>> packagesOfBase;
+};
+
+PoolIndex indexPool(const QList<Orvelo_Artikel> &pool)
+{
+    QMap<QString, QList<Orvelo_Artikel>> packagesOfNumber;
+    for (const Orvelo_Artikel &article : pool)
+        if (isPackage(article))
+            packagesOfNumber[numberOf(article)].append(article);
+    PoolIndex index;
+    for (const Orvelo_Artikel &article : pool) {
+        if (isPackage(article) || index.baseEans.contains(article.ean()))
+            continue;
+        index.baseEans.insert(article.ean());
+        const QList<Orvelo_Artikel> packages = packagesOfNumber.value(numberOf(article));
+        if (!packages.isEmpty())
+            index.packagesOfBase.insert(article.ean(), packages);
+    }
+    return index;
+}
+
+// Whether the article stays after the leader rules; an EAN outside the
+// pool whose only entries are followers takes its first follower as leader.
+bool keptByLeaderRules(const Orvelo_Artikel &article, CorvanaXMLImport::LeaderTable &leaders,
+                       CorvanaXMLImport::FollowerTable &followers, const QSet<QString> &poolBaseEans)
+{
+    const QString ean = article.ean();
+    const QString number = numberOf(article);
+    auto group = followers.find(ean);
+    if (group != followers.end() && group->isEmpty()) {
+        followers.erase(group);
+        group = followers.end();
+    }
+    if (group != followers.end() && !leaders.contains(ean) && !poolBaseEans.contains(ean)) {
+        leaders.insert(ean, group->first());
+        group->erase(group->begin());
+        if (group->isEmpty()) {
+            followers.erase(group);
+            group = followers.end();
+        }
+    }
+    const auto leader = leaders.constFind(ean);
+    const bool hasLeader = leader != leaders.cend();
+    const bool hasFollowers = group != followers.end();
+    if (hasLeader && !hasFollowers)
+        return !poolBaseEans.contains(ean) || numberOf(*leader) == number;
+    if (hasFollowers && !hasLeader) {
+        const QList<QString> keys = group->keys();
+        return std::all_of(keys.cbegin(), keys.cend(), [&number](const QString &key) { return key == number; });
+    }
+    if (hasFollowers)
+        return !group->contains(number);
+    return true;
+}
+
+// The run's articles less those the leader rules drop (none without leaders).
+QList<Orvelo_Artikel> applyLeaderRules(const QList<Orvelo_Artikel> &articles, const CorvanaXMLImport &importer,
+                                       const QSet<QString> &poolBaseEans)
+{
+    if (importer.leaders().isEmpty())
+        return articles;
+    CorvanaXMLImport::LeaderTable leaders = importer.leaders();
+    CorvanaXMLImport::FollowerTable followers = importer.followers();
+    QList<Orvelo_Artikel> kept;
+    for (const Orvelo_Artikel &article : articles)
+        if (keptByLeaderRules(article, leaders, followers, poolBaseEans))
+            kept.append(article);
+    return kept;
+}
+
+// The pool packages of each delivered base EAN that the partner files no
+// longer deliver, with the undelivered status.
+QList<Orvelo_Artikel> undeliveredPackages(const CorvanaXMLImport::PackagesByBaseEan &delivered,
+                                          const QMap<QString, QList<Orvelo_Artikel>> &poolPackages)
+{
+    QList<Orvelo_Artikel> marked;
+    for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
+        QSet<QString> eans;
+        for (const Orvelo_Artikel &package : it.value())
+            eans.insert(package.ean());
+        for (Orvelo_Artikel package : poolPackages.value(it.key())) {
+            if (eans.contains(package.ean()))
+                continue;
+            package.setValue(QStringLiteral("STATUS"), kUndeliveredStatus);
+            marked.append(package);
+        }
+    }
+    return marked;
 }
 
 } // namespace csvpartner
@@ -192,9 +304,14 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     QList<Orvelo_Artikel> accepted;
     QList<Orvelo_Artikel> withOrigin;
     QList<OV_ImportError> errors;
-    validatePartnerArticles(run.articles, &accepted, &withOrigin, &errors, &run.protocol);
-    accepted += withOrigin;
     const QUuid pool = resolvePoolId();
+    QList<Orvelo_Artikel> stored;
+    if (!pool.isNull() && !articleTable()->selectAssortmentArticles(stored, pool))
+        qWarning().noquote() << tr("Pool articles not read: %1").arg(articleTable()->lastError());
+    const csvpartner::PoolIndex poolIndex = csvpartner::indexPool(stored);
+    QList<Orvelo_Artikel> selected = csvpartner::applyLeaderRules(run.articles, *run.importer, poolIndex.baseEans);
+    validatePartnerArticles(selected, &accepted, &withOrigin, &errors, &run.protocol);
+    accepted += withOrigin;
     if (optionFlag())
         reportPartnerDuplicates(pool);
     if (!accepted.isEmpty() && !pool.isNull()) {
@@ -233,6 +350,16 @@ bool OV_ImportCSVWorker::finishPartnerRun()
             mediaProblem = csvpartner::writeGs1Media(*media, *run.importer, written);
             ok = mediaProblem.isEmpty();
         }
+        QString statusProblem;
+        if (ok) {
+            const QList<Orvelo_Artikel> undelivered =
+                csvpartner::undeliveredPackages(run.importer->packagesByBaseEan(), poolIndex.packagesOfBase);
+            if (!undelivered.isEmpty()
+                && !articleTable()->updateColumns(undelivered, {Orvelo_Artikel_Db_Object::FieldStatus})) {
+                statusProblem = articleTable()->lastError();
+                ok = false;
+            }
+        }
         if (!ok)
             scope.fail();
         ok = scope.end() && ok;
@@ -240,6 +367,10 @@ bool OV_ImportCSVWorker::finishPartnerRun()
             Q_EMIT refresh_articles(newCount, changedCount);
             for (auto it = run.assortments.cbegin(); it != run.assortments.cend(); ++it)
                 Q_EMIT assortmentUpdated(it.key());
+        } else if (!statusProblem.isEmpty()) {
+            errors.append(csvpartner::rowError(csvpartner::writeErrorType,
+                                               tr("Error while updating Packages STATUS : %1").arg(statusProblem),
+                                               QString()));
         } else if (!mediaProblem.isEmpty()) {
             errors.append(csvpartner::rowError(csvpartner::writeErrorType,
                                                tr("Error while writing the media of the partner files (%1); "

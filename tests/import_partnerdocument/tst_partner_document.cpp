@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 namespace partnerdoc {
 
@@ -866,6 +868,114 @@ private Q_SLOTS:
             messages.append(e.message());
         QVERIFY2(messages.contains(QStringLiteral("Error while importing articles. Details in Logfile.")),
                  qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    // Leaders and followers of the run's documents (and the pool's stored
+    // base articles) decide which article of an EAN is written.
+    void leaderCases_data()
+    {
+        QTest::addColumn<QStringList>("stored");    // "EAN|number|L or F" written by a first run
+        QTest::addColumn<QStringList>("documents"); // the same, of the run checked
+        QTest::addColumn<QStringList>("pool");      // "EAN|number" of the pool afterwards
+        const QString b = partnerdoc::kBaseEan;
+        const QString o = partnerdoc::kOtherEan;
+        QTest::newRow("leader and follower of one EAN: the follower is dropped")
+            << QStringList() << QStringList{b + "|HS-1|L", b + "|HS-2|F"} << QStringList{b + "|HS-1"};
+        QTest::newRow("the follower read first is dropped too")
+            << QStringList() << QStringList{b + "|HS-2|F", b + "|HS-1|L"} << QStringList{b + "|HS-1"};
+        QTest::newRow("followers only, new EAN: the lowest number leads")
+            << QStringList() << QStringList{o + "|HS-9|L", b + "|HS-3|F", b + "|HS-2|F"}
+            << QStringList{b + "|HS-2", o + "|HS-9"};
+        QTest::newRow("one follower of a new EAN leads")
+            << QStringList() << QStringList{o + "|HS-9|L", b + "|HS-3|F"} << QStringList{b + "|HS-3", o + "|HS-9"};
+        QTest::newRow("stored base, two copies as leaders: the second is dropped")
+            << QStringList{b + "|HS-1|L"} << QStringList{b + "|HS-1|L", b + "|HS-2|L"} << QStringList{b + "|HS-1"};
+        QTest::newRow("stored base, two followers of other numbers: both dropped")
+            << QStringList{b + "|HS-1|L"} << QStringList{o + "|HS-9|L", b + "|HS-2|F", b + "|HS-3|F"}
+            << QStringList{b + "|HS-1", o + "|HS-9"};
+    }
+
+    void leaderCases()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, documents);
+        QFETCH(QStringList, pool);
+        const auto paths = [this](const QStringList &docs, const QString &prefix) {
+            QStringList written;
+            for (const QString &doc : docs) {
+                const QStringList parts = doc.split(QLatin1Char('|'));
+                QByteArray xml = partnerdoc::plainDocument(parts.at(0), parts.at(1));
+                if (parts.at(2) == QLatin1String("F"))
+                    xml = partnerdoc::withElements(
+                        QStringLiteral("  <ItemsLeaderReference>%1</ItemsLeaderReference>\n").arg(partnerdoc::kPackEan),
+                        xml);
+                written.append(write(QStringLiteral("%1-%2.xml").arg(prefix).arg(written.size()), xml));
+            }
+            return written;
+        };
+        if (!stored.isEmpty()) {
+            auto first = runPartner(paths(stored, QStringLiteral("stored")));
+            QCOMPARE(poolArticles(), int(stored.size()));
+        }
+        auto worker = runPartner(paths(documents, QStringLiteral("doc")));
+        QStringList found;
+        const QMap<QString, QString> numbers = db.stored(poolId, QStringLiteral("ARTIKELNUMMERHST"));
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+            found.append(it.key() + QLatin1Char('|') + it.value());
+        QCOMPARE(found, pool);
+        QCOMPARE(poolArticles(), int(pool.size()));
+    }
+
+    // A pool package that a new delivery of its base article no longer
+    // lists gets the undelivered status; delivered ones keep theirs.
+    void undeliveredPackageStatus()
+    {
+        const QString full = write(QStringLiteral("artikel.xml"), partnerdoc::readData("article-packages.xml"));
+        runPartner({full});
+        QCOMPARE(poolArticles(), 3);
+        const QString reduced =
+            write(QStringLiteral("neu.xml"),
+                  partnerdoc::document(partnerdoc::kBaseEan, QStringLiteral("HS-4711"),
+                                       {{partnerdoc::kBaseEan, QStringLiteral("EA"), QStringLiteral("12")},
+                                        {partnerdoc::kPackEan, QStringLiteral("PK"), QStringLiteral("12")}}));
+        auto worker = runPartner({reduced});
+        const QMap<QString, QString> status = db.stored(poolId, QStringLiteral("STATUS"));
+        QCOMPARE(status.value(partnerdoc::kCaseEan), QStringLiteral("91E"));
+        QVERIFY2(status.value(partnerdoc::kPackEan) != QLatin1String("91E"), qPrintable(status.value(partnerdoc::kPackEan)));
+        QVERIFY2(status.value(partnerdoc::kBaseEan) != QLatin1String("91E"), qPrintable(status.value(partnerdoc::kBaseEan)));
+    }
+
+    // A refused status write leaves nothing of the run's finish.
+    void failedStatusWriteWritesNothing()
+    {
+        const QString full = write(QStringLiteral("artikel.xml"), partnerdoc::readData("article-packages.xml"));
+        runPartner({full});
+        QCOMPARE(poolArticles(), 3);
+        const QString trigger =
+            db.fixture.dialect().kind() == OV_SqlDialect::Sqlite
+                ? QStringLiteral("CREATE TRIGGER ptdoc_status BEFORE UPDATE ON %1 WHEN NEW.%2 = '91E' "
+                                 "BEGIN SELECT RAISE(ABORT, 'blocked'); END")
+                : QStringLiteral("CREATE TRIGGER ptdoc_status BEFORE UPDATE ON %1 FOR EACH ROW "
+                                 "IF NEW.%2 = '91E' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'blocked'; END IF");
+        QCOMPARE(db.exec(trigger.arg(quote("Article"), quote("STATUS"))), QString());
+        const auto dropTrigger = qScopeGuard([this] { db.exec(QStringLiteral("DROP TRIGGER ptdoc_status")); });
+        const int history = db.count(QStringLiteral("Articlehistory"));
+        const QMap<QString, QString> numbers = db.stored(poolId, QStringLiteral("ARTIKELNUMMERHST"));
+        const QString reduced =
+            write(QStringLiteral("neu.xml"),
+                  partnerdoc::document(partnerdoc::kBaseEan, QStringLiteral("HS-4712"),
+                                       {{partnerdoc::kBaseEan, QStringLiteral("EA"), QStringLiteral("12")},
+                                        {partnerdoc::kPackEan, QStringLiteral("PK"), QStringLiteral("12")}}));
+        auto worker = runPartner({reduced});
+        QStringList messages;
+        for (const OV_ImportError &e : worker->runErrors())
+            messages.append(e.message());
+        QVERIFY2(std::any_of(messages.cbegin(), messages.cend(),
+                             [](const QString &m) { return m.startsWith(QLatin1String("Error while updating Packages STATUS : ")); }),
+                 qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(db.count(QStringLiteral("Articlehistory")), history);
+        QCOMPARE(db.stored(poolId, QStringLiteral("ARTIKELNUMMERHST")), numbers);
+        QVERIFY(!db.stored(poolId, QStringLiteral("STATUS")).values().contains(QStringLiteral("91E")));
     }
 
     // The resources of a document become media of the base article with

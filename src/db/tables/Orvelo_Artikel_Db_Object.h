@@ -44,6 +44,7 @@ public:
         FieldLastPublished = 10313,
         FieldCreateDate = 10315,
         FieldEan = 10316,
+        FieldStatus = 10384,
         FieldOuterPackagingEan = 10396,
         FieldDeleteDate = 10466
     };
