@@ -10,6 +10,7 @@
 #include "MainWindowFixture.h"
 #include "ModalDialogSteps.h"
 #include "ScreenShot.h"
+#include "RightsUsers.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -441,33 +442,8 @@ private Q_SLOTS:
     void refusedWithoutDataModel()
     {
         const QUuid client = ORV_Db_Controller::instance()->clientId();
-        const auto scopeId = [](const QString &scopeName) {
-            for (const OV_ScopeDefinition &s : OV_Scope_Db_Object::instance()->select(QVariantList()))
-                if (s.value(OV_ScopeDefinition::FieldName).toString() == scopeName)
-                    return s.value(OV_ScopeDefinition::FieldId).toUuid();
-            return QUuid();
-        };
-        const auto link = [](auto *table, auto item, const QUuid &first, const QUuid &second) {
-            item.setValue(356, first);
-            item.setValue(357, second);
-            return table->insertItem(item);
-        };
-        const auto addUser = [&](const QString &userName, const QString &scopeName) {
-            OV_UserDefinition user;
-            user.setId(QUuid::createUuid());
-            user.setUserName(userName);
-            user.setValue(OV_UserDefinition::FieldPassword, OV_UserDefinition::hashPassword(kPassword, 1000));
-            Orvelo_UserGroup group;
-            group.setValue(Orvelo_UserGroup::FieldId, QUuid::createUuid());
-            group.setValue(Orvelo_UserGroup::FieldName, QString(userName + QStringLiteral(" group")));
-            const QUuid groupId = group.value(Orvelo_UserGroup::FieldId).toUuid();
-            return OV_User_Db_Object::instance()->insertItem(user) && OV_UserGroups_Db_Object::instance()->insertItem(group)
-                   && link(OV_UserGroups_X_Scope_Db_Object::instance(), OV_UsergroupXscopes(), groupId, scopeId(scopeName))
-                   && link(OV_User_X_UserGroups_Db_Object::instance(), OV_UserXUsergroup(), user.id(), groupId)
-                   && link(OV_User_X_Clients_Db_Object::instance(), OV_UserXClient(), user.id(), client);
-        };
-        QVERIFY(addUser(QStringLiteral("root"), QStringLiteral("Administration")));
-        QVERIFY(addUser(QStringLiteral("ivo"), QStringLiteral("Import setup")));
+        QVERIFY(RightsUsers::addUser(QStringLiteral("root"), QStringLiteral("Administration"), kPassword, client));
+        QVERIFY(RightsUsers::addUser(QStringLiteral("ivo"), QStringLiteral("Import setup"), kPassword, client));
         OV_AccessRights *rights = OV_AccessRights::instance();
         QCOMPARE(rights->signIn(QStringLiteral("ivo"), kPassword), OV_AccessRights::SignIn::SignedIn);
         rights->refresh();

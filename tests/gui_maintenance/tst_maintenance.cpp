@@ -7,6 +7,7 @@
 #include "BackendFixture.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxCloser.h"
+#include "RightsUsers.h"
 #include "TestMain.h"
 #include "TestTimeouts.h"
 
@@ -236,7 +237,7 @@ class TestMaintenance : public QObject
     // written, to take back.
     QString rightsInForce(bool on)
     {
-        static QUuid user, group;
+        static QUuid user;
         OV_AccessRights *rights = OV_AccessRights::instance();
         if (!on) {
             OV_UserXClient link;
@@ -247,30 +248,8 @@ class TestMaintenance : public QObject
             rights->refresh();
             return rights->inForce() ? QStringLiteral("still in force") : QString();
         }
-        QUuid administration;
-        for (const OV_ScopeDefinition &scope : OV_Scope_Db_Object::instance()->select(QVariantList()))
-            if (scope.value(OV_ScopeDefinition::FieldName).toString() == QLatin1String("Administration"))
-                administration = scope.value(OV_ScopeDefinition::FieldId).toUuid();
-        OV_UserDefinition definition;
-        user = QUuid::createUuid();
-        definition.setId(user);
-        definition.setUserName(QStringLiteral("root"));
-        definition.setValue(OV_UserDefinition::FieldPassword, OV_UserDefinition::hashPassword(QStringLiteral("pw"), 1000));
-        Orvelo_UserGroup admins;
-        group = QUuid::createUuid();
-        admins.setValue(Orvelo_UserGroup::FieldId, group);
-        admins.setValue(Orvelo_UserGroup::FieldName, QStringLiteral("Admins"));
-        const auto link = [](auto item, auto *table, const QUuid &first, const QUuid &second) {
-            item.setValue(356, first);
-            item.setValue(357, second);
-            return table->insertItem(item);
-        };
-        if (administration.isNull() || !OV_User_Db_Object::instance()->insertItem(definition)
-            || !OV_UserGroups_Db_Object::instance()->insertItem(admins)
-            || !link(OV_UsergroupXscopes(), OV_UserGroups_X_Scope_Db_Object::instance(), group, administration)
-            || !link(OV_UserXUsergroup(), OV_User_X_UserGroups_Db_Object::instance(), user, group)
-            || !link(OV_UserXClient(), OV_User_X_Clients_Db_Object::instance(), user,
-                     ORV_Db_Controller::instance()->clientId()))
+        if (!RightsUsers::addUser(QStringLiteral("root"), QStringLiteral("Administration"), QStringLiteral("pw"),
+                                  ORV_Db_Controller::instance()->clientId(), &user))
             return QStringLiteral("rights rows not written");
         rights->signOut();
         rights->refresh();
