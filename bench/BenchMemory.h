@@ -31,6 +31,28 @@ inline double residentMiB(bool anonymousOnly = false)
     return -1;
 }
 
+// A field of /proc/self/status in KiB ("VmHWM", "VmRSS"); -1 when unread.
+inline qint64 statusKb(const char *field)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak resident size ("VmHWM") again from the current size.
+inline void resetPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
 // Gives the heap freed by the pass before back to the system, so that each
 // pass's growth starts from the same ground.
 inline void releaseFreedHeap()

@@ -31,6 +31,7 @@
 // after each import (which writes no row) and the peak memory of an import.
 
 #include "ArticleGenerator.h"
+#include "BenchMemory.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "BenchImportData.h"
@@ -57,25 +58,8 @@ namespace {
 using namespace BenchImport;
 
 
-qint64 statusKb(const char *field)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
+using Bench::resetPeak;
+using Bench::statusKb;
 
 // Tells a profiler waiting on BENCH_PERF_CONTROL that the phase to profile
 // starts now.

@@ -17,6 +17,7 @@
 // 40,000-deep one are timed through the importer (each should be refused in
 // under 0.1 s).
 
+#include "BenchMemory.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "ImportProfileSeed.h"
@@ -45,25 +46,8 @@
 
 namespace {
 
-qint64 statusKb(const char *field)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
+using Bench::resetPeak;
+using Bench::statusKb;
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
