@@ -115,7 +115,7 @@ QString seedDictionary(const QStringList &languages, Dictionary *dictionary)
         const QUuid systemId = QUuid::createUuid();
         dictionary->systemIds << systemId;
         systems.append(Row{{Id, systemId}, {10308, classificationSystems().at(c)}, {10307, QStringLiteral("ECLASS")},
-                        {10309, QString::number(c + 1)}});
+                        {10309, QStringLiteral("shop-%1").arg(c)}});
         classes.append(Row{{Id, QUuid::createUuid()}, {System, systemId}, {10308, QStringLiteral("AAC%1").arg(c)},
                         {10310, groupId(c)},
                         {10311, named(systemId, [c](const QString &l) { return QStringLiteral("%1-Klasse %2").arg(l).arg(c); })},
@@ -306,6 +306,18 @@ void layoutPage(const QString &html)
 bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
 {
     ORV_Db_Controller controller;
+    // On a server the class tables live in a schema of their own; the run's
+    // keeps the dictionary apart from other runs' systems.
+    const bool server = label == QLatin1String("mariadb");
+    const QString classSchemaPrefix = QStringLiteral("itemvlt_shopclass");
+    if (server)
+        controller.setSchemaName(classSchemaPrefix + QStringLiteral("_%1").arg(QCoreApplication::applicationPid()));
+    const std::unique_ptr<void, std::function<void(void *)>> dropClassSchema(server ? &controller : nullptr, [&](void *) {
+        controller.closeConnection();
+        benchMariaDbDatabase(classSchemaPrefix, qEnvironmentVariable("IV_MARIADB_HOST"),
+                             qEnvironmentVariableIntValue("IV_MARIADB_PORT"), qEnvironmentVariable("IV_MARIADB_USER"),
+                             qEnvironmentVariable("IV_MARIADB_PASSWORD"), false);
+    });
     if (!benchOpenDatabase(controller, label, text))
         return false;
     Orvelo_DB_Connection &connection = controller.connection();
