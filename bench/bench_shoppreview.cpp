@@ -1,16 +1,25 @@
 // Shop preview of one rich article (3 text languages, 40 media with files,
 // 60 prices with tiers, 3 classifications of 40 attributes with coded
 // values, 4 outer packages) in a pool of N articles (argument or BENCH_N,
-// default 100,000) on SQLite and (with IV_MARIADB_HOST) MariaDB: open (the
+// default 100,000), with a class-system dictionary naming the three systems'
+// classes, properties and coded values in the text languages, on SQLite and
+// (with IV_MARIADB_HOST) MariaDB: open (the
 // article through a fresh article cache, the page, QTextDocument::setHtml and
-// layout), then 20 language switches. Raw baseline in alternated passes: the
-// same reads as forward-only queries, then setHtml and layout of the page.
+// layout), then 20 language switches; a pass fails unless the page shows the
+// coded values' texts. Raw baseline in alternated passes: the same reads as
+// forward-only queries, then setHtml and layout of the page.
 // Targets: ratio >= 0.5, open < 300 ms, switch < 200 ms.
 #include "ArticleGenerator.h"
 #include "BenchStats.h"
 #include "BenchSupport.h"
 #include "articlelist/OV_ArticleCache.h"
 #include "db/ORV_Db_Controller.h"
+#include "core/items/OrveloItem.h"
+#include "db/tables/OV_ClassSystemClasses_Db_Object.h"
+#include "db/tables/OV_ClassSystemProperty_Db_Object.h"
+#include "db/tables/OV_ClassSystemTranslations_Db_Object.h"
+#include "db/tables/OV_ClassSystemValue_Db_Object.h"
+#include "db/tables/OV_ClassSystem_Db_Object.h"
 #include "db/tables/OV_TableObjects.h"
 #include "db/tables/Orvelo_Artikel_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
@@ -26,6 +35,7 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,6 +46,123 @@ constexpr int kPrices = 60;
 constexpr int kClassifications = 3;
 constexpr int kAttributes = 40;
 constexpr int kOuterPackages = 4;
+
+const QStringList &classificationSystems()
+{
+    static const QStringList systems{QStringLiteral("eClass 11.1"), QStringLiteral("eClass 10.1"),
+                                     QStringLiteral("UNSPSC")};
+    return systems;
+}
+
+QString groupId(int classification)
+{
+    return QStringLiteral("27-01-01-0%1").arg(classification);
+}
+
+QString propertyId(int classification, int attribute)
+{
+    return QStringLiteral("AAA%1").arg(classification * 100 + attribute, 3, 10, QLatin1Char('0'));
+}
+
+QString valueCode(int attribute)
+{
+    return QStringLiteral("AAB%1").arg(attribute, 3, 10, QLatin1Char('0'));
+}
+
+// The text of a coded value in a language ("de", "en", "fr").
+QString valueText(const QString &language, int attribute)
+{
+    return QStringLiteral("%1-Wert %2").arg(language).arg(attribute);
+}
+
+// The dictionary rows of the classifications, for the raw reads.
+struct Dictionary
+{
+    QList<QUuid> systemIds;
+    QStringList propertyIds[kClassifications];
+};
+
+using Row = QList<std::pair<int, QVariant>>;
+
+// Rows of one table through its table object; error or empty.
+QString insertRows(Orvelo_DB_BaseObject *table, const QList<Row> &rows)
+{
+    QList<OrveloItem> items(rows.size());
+    QList<const OrveloItem *> pointers;
+    for (int i = 0; i < rows.size(); ++i) {
+        for (const auto &[fieldId, value] : rows.at(i))
+            items[i].setValue(fieldId, value);
+        pointers << &items.at(i);
+    }
+    if (!table->insertListRows(pointers, -1, {}))
+        return table->tableName() + QStringLiteral(": ") + table->lastError();
+    return QString();
+}
+
+// Per classification system its class, properties and coded values, each
+// named in the languages.
+QString seedDictionary(const QStringList &languages, Dictionary *dictionary)
+{
+    enum Common { Id = 10306, System = 10307 };
+    QList<Row> systems, classes, properties, values, texts;
+    const auto named = [&](const QUuid &systemId, const std::function<QString(const QString &)> &text) {
+        const QUuid textId = QUuid::createUuid();
+        for (const QString &language : languages)
+            texts.append(Row{{Id, textId}, {System, systemId}, {10308, language}, {10309, text(language)}});
+        return textId;
+    };
+    for (int c = 0; c < kClassifications; ++c) {
+        const QUuid systemId = QUuid::createUuid();
+        dictionary->systemIds << systemId;
+        systems.append(Row{{Id, systemId}, {10308, classificationSystems().at(c)}, {10307, QStringLiteral("ECLASS")},
+                        {10309, QStringLiteral("shop-%1").arg(c)}});
+        classes.append(Row{{Id, QUuid::createUuid()}, {System, systemId}, {10308, QStringLiteral("AAC%1").arg(c)},
+                        {10310, groupId(c)},
+                        {10311, named(systemId, [c](const QString &l) { return QStringLiteral("%1-Klasse %2").arg(l).arg(c); })},
+                        {10312, QStringLiteral("Klasse %1").arg(c)}});
+        for (int i = 0; i < kAttributes; ++i) {
+            const QString property = propertyId(c, i);
+            dictionary->propertyIds[c] << property;
+            properties.append(Row{{Id, QUuid::createUuid()}, {System, systemId}, {10308, property},
+                               {10309, QString(QStringLiteral("0173-1#02-") + property)},
+                               {10310, named(systemId, [i](const QString &l) { return QStringLiteral("%1-Merkmal %2").arg(l).arg(i); })},
+                               {10311, QStringLiteral("Merkmal %1").arg(i)}});
+            values.append(Row{{Id, QUuid::createUuid()}, {System, systemId}, {10308, valueCode(i)},
+                           {10309, QString(QStringLiteral("0173-1#07-") + valueCode(i))},
+                           {10310, named(systemId, [i](const QString &l) { return valueText(l, i); })},
+                           {10311, valueText(QStringLiteral("en"), i)}});
+        }
+    }
+    QString error = insertRows(OV_ClassSystem_Db_Object::instance(), systems);
+    if (error.isEmpty())
+        error = insertRows(OV_ClassSystemTranslations_Db_Object::instance(), texts);
+    if (error.isEmpty())
+        error = insertRows(OV_ClassSystemClasses_Db_Object::instance(), classes);
+    if (error.isEmpty())
+        error = insertRows(OV_ClassSystemProperty_Db_Object::instance(), properties);
+    if (error.isEmpty())
+        error = insertRows(OV_ClassSystemValue_Db_Object::instance(), values);
+    return error;
+}
+
+// Whether every classification shows each attribute's coded value as its
+// text in the language, and the page shows the selected one's.
+bool codedValuesShown(const OV_ShopPreview &preview, const QString &page, const QString &language)
+{
+    const QList<OV_ShopPreview::ClassificationEntry> &entries = preview.data().classifications;
+    for (const OV_ShopPreview::ClassificationEntry &entry : entries) {
+        if (entry.attributes.size() != kAttributes)
+            return false;
+        for (int i = 0; i < kAttributes; ++i)
+            if (entry.attributes.at(i).values != QStringList{valueText(language, i)}) {
+                std::fprintf(stderr, "%s attribute %d in %s shows \"%s\"\n", qPrintable(entry.systemName), i,
+                             qPrintable(language), qPrintable(entry.attributes.at(i).values.join(QLatin1Char('|'))));
+                return false;
+            }
+    }
+    return !entries.isEmpty() && page.contains(valueText(language, 0))
+           && page.contains(valueText(language, kAttributes - 1));
+}
 
 // The rich article's rows beyond the generator's; media files into folder.
 QString seedRichArticle(BenchSql &sql, const QUuid &article, const QList<int> &languages, const QString &folder)
@@ -71,20 +198,20 @@ QString seedRichArticle(BenchSql &sql, const QUuid &article, const QList<int> &l
                                             "UNTERGRENZE, MONETAER) VALUES (?, ?, ?, ?, 'A', ?, ?)"),
                              {article, i, type, tier, tier * 10.0, 1.0 + i - tier * 0.1});
     }
-    const QStringList systems{QStringLiteral("eClass 11.1"), QStringLiteral("eClass 10.1"), QStringLiteral("UNSPSC")};
+    const QStringList &systems = classificationSystems();
     for (int c = 0; c < kClassifications && error.isEmpty(); ++c) {
         const QUuid classId = QUuid::createUuid();
         error = sql.exec(QStringLiteral("INSERT INTO Classification (Id, ArticleId, %1, GroupId, GroupDescription) "
                                         "VALUES (?, ?, ?, ?, ?)")
                              .arg(sql.quote(QStringLiteral("System"))),
-                         {classId, article, systems.at(c), QStringLiteral("27-01-01-0%1").arg(c),
+                         {classId, article, systems.at(c), groupId(c),
                           QStringLiteral("Klasse %1").arg(c)});
         for (int i = 0; i < kAttributes && error.isEmpty(); ++i) {
             const QUuid attribute = QUuid::createUuid();
             error = sql.exec(QStringLiteral("INSERT INTO ClassificationAttributes (Id, InternalClassId, AttributeId, "
                                             "Description, %1) VALUES (?, ?, ?, ?, ?)")
                                  .arg(sql.quote(QStringLiteral("Sequence"))),
-                             {attribute, classId, QStringLiteral("AAA%1").arg(c * 100 + i, 3, 10, QLatin1Char('0')),
+                             {attribute, classId, propertyId(c, i),
                               QStringLiteral("Merkmal %1").arg(i), i});
             // A coded value: the code of a value as the dictionaries give them.
             if (error.isEmpty())
@@ -92,7 +219,7 @@ QString seedRichArticle(BenchSql &sql, const QUuid &article, const QList<int> &l
                                                 "VALUES (?, ?, 'de', 1, ?)")
                                      .arg(sql.quote(QStringLiteral("Language")), sql.quote(QStringLiteral("Sequence")),
                                           sql.quote(QStringLiteral("Value"))),
-                                 {QUuid::createUuid(), attribute, QStringLiteral("AAB%1").arg(i, 3, 10, QLatin1Char('0'))});
+                                 {QUuid::createUuid(), attribute, valueCode(i)});
         }
     }
     return error;
@@ -100,7 +227,7 @@ QString seedRichArticle(BenchSql &sql, const QUuid &article, const QList<int> &l
 
 // The rows the preview reads, as plain forward-only queries; the row count.
 qint64 rawReads(Orvelo_DB_Connection &connection, const QUuid &article, const QUuid &assortment, const QString &ean,
-                const OV_SqlDialect &dialect, bool allDetails)
+                const OV_SqlDialect &dialect, const Dictionary &dictionary, bool allDetails)
 {
     const QVariant id = dialect.uuidValue(article);
     qint64 rows = 0;
@@ -110,8 +237,10 @@ qint64 rawReads(Orvelo_DB_Connection &connection, const QUuid &article, const QU
         query.prepare(sql);
         for (const QVariant &value : values)
             query.addBindValue(value);
-        if (!query.exec())
+        if (!query.exec()) {
+            std::fprintf(stderr, "raw read: %s\n", qPrintable(query.lastError().text()));
             return;
+        }
         const int columns = query.record().count();
         while (query.next()) {
             for (int c = 0; c < columns; ++c)
@@ -121,6 +250,35 @@ qint64 rawReads(Orvelo_DB_Connection &connection, const QUuid &article, const QU
     };
     const QString byArticle = QStringLiteral(" WHERE ArticleId = ?");
     read(QStringLiteral("SELECT * FROM Texts") + byArticle, {id});
+    // The dictionary: the systems, then per classification its class, its
+    // properties and its coded values with their translations, one select each.
+    const auto classTable = [&](const char *table) {
+        return dialect.qualified(connection.schemaName(), QLatin1String(table));
+    };
+    read(QStringLiteral("SELECT * FROM ") + classTable("sys_class_system"), {});
+    const QString translated = QStringLiteral("SELECT r.*, t.Translation, t.ISOLanguageCode FROM %1 r"
+                                              " LEFT JOIN %4 t ON t.Id = r.TextId"
+                                              " WHERE r.SystemId = ? AND r.%2 IN (%3)");
+    QStringList codes;
+    for (int i = 0; i < kAttributes; ++i)
+        codes << valueCode(i);
+    for (int c = 0; c < kClassifications; ++c) {
+        const QVariant systemId = dialect.uuidValue(dictionary.systemIds.at(c));
+        read(translated.arg(classTable("sys_class_system_classes"), QStringLiteral("ClassCode"), QStringLiteral("?"),
+                            classTable("sys_class_system_translations")),
+             {systemId, groupId(c)});
+        const auto readIn = [&](const char *table, const char *key, const QStringList &keys) {
+            QVariantList values{systemId};
+            for (const QString &k : keys)
+                values << k;
+            QStringList marks(keys.size(), QStringLiteral("?"));
+            read(translated.arg(classTable(table), QLatin1String(key), marks.join(QLatin1Char(',')),
+                                classTable("sys_class_system_translations")),
+                 values);
+        };
+        readIn("sys_class_system_properties", "PropertyId", dictionary.propertyIds[c]);
+        readIn("sys_class_system_values", "ValueId", codes);
+    }
     if (!allDetails)
         return rows;
     read(QStringLiteral("SELECT * FROM Article WHERE Id = ?"), {id});
@@ -148,6 +306,18 @@ void layoutPage(const QString &html)
 bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
 {
     ORV_Db_Controller controller;
+    // On a server the class tables live in a schema of their own; the run's
+    // keeps the dictionary apart from other runs' systems.
+    const bool server = label == QLatin1String("mariadb");
+    const QString classSchemaPrefix = QStringLiteral("itemvlt_shopclass");
+    if (server)
+        controller.setSchemaName(classSchemaPrefix + QStringLiteral("_%1").arg(QCoreApplication::applicationPid()));
+    const std::unique_ptr<void, std::function<void(void *)>> dropClassSchema(server ? &controller : nullptr, [&](void *) {
+        controller.closeConnection();
+        benchMariaDbDatabase(classSchemaPrefix, qEnvironmentVariable("IV_MARIADB_HOST"),
+                             qEnvironmentVariableIntValue("IV_MARIADB_PORT"), qEnvironmentVariable("IV_MARIADB_USER"),
+                             qEnvironmentVariable("IV_MARIADB_PASSWORD"), false);
+    });
     if (!benchOpenDatabase(controller, label, text))
         return false;
     Orvelo_DB_Connection &connection = controller.connection();
@@ -184,6 +354,19 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
         error = QStringLiteral("no third text language");
     if (error.isEmpty())
         error = seedRichArticle(sql, rich.id, languages, media.path());
+    QHash<QString, int> languageIds;
+    {
+        QSqlQuery query(connection.database());
+        if (query.exec(QStringLiteral("SELECT Id, ISO FROM LanguageList")))
+            while (query.next())
+                languageIds.insert(query.value(1).toString().toLower(), query.value(0).toInt());
+    }
+    QStringList isoCodes;
+    for (const int language : std::as_const(languages))
+        isoCodes << languageIds.key(language);
+    Dictionary dictionary;
+    if (error.isEmpty())
+        error = seedDictionary(isoCodes, &dictionary);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s: seeding: %s\n", qPrintable(label), qPrintable(error));
         return false;
@@ -197,13 +380,6 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
         return false;
     }
     articles->setConnection(connection);
-    QHash<QString, int> languageIds;
-    {
-        QSqlQuery query(connection.database());
-        if (query.exec(QStringLiteral("SELECT Id, ISO FROM LanguageList")))
-            while (query.next())
-                languageIds.insert(query.value(1).toString().toLower(), query.value(0).toInt());
-    }
     const OV_SqlDialect &dialect = OV_SqlDialect::dialect(connection.dialectKind());
     const QString folder = media.path();
     const OV_ShopPreview::MediaPath mediaPath = [folder](const QString &source) {
@@ -232,36 +408,41 @@ bool runBackend(const QString &label, const OV_ConnectionText &text, int n)
         page = preview.renderPage();
         layoutPage(page);
         ownOpen.add(open);
+        bool coded = codedValuesShown(preview, page, preview.languageCode());
         mediaShown = 0;
         for (const QList<OV_ShopPreview::MediaEntry> &kind : preview.data().mediaByKind)
             mediaShown += kind.size();
         Bench::Stopwatch switches;
+        QString shownPage;
         for (int i = 0; i < kSwitches; ++i) {
             preview.chooseLanguage(shown.at((i + 1) % shown.size()));
             preview.loadArticle();
-            layoutPage(preview.renderPage());
+            shownPage = preview.renderPage();
+            layoutPage(shownPage);
         }
         ownSwitch.add(switches);
+        coded = coded && codedValuesShown(preview, shownPage, preview.languageCode());
         const bool complete = shown.size() >= 3 && mediaShown >= kMedia && preview.data().outerPackages.size() == kOuterPackages
-                              && preview.data().classifications.size() == kClassifications;
+                              && preview.data().classifications.size() == kClassifications && coded;
         if (!complete)
-            std::fprintf(stderr, "shown: %lld languages, %lld media, %lld outer packages, %lld classifications\n",
+            std::fprintf(stderr, "shown: %lld languages, %lld media, %lld outer packages, %lld classifications, coded values %s\n",
                          static_cast<long long>(shown.size()), static_cast<long long>(mediaShown), static_cast<long long>(preview.data().outerPackages.size()),
-                         static_cast<long long>(preview.data().classifications.size()));
+                         static_cast<long long>(preview.data().classifications.size()), coded ? "as texts" : "not as texts");
         return complete;
     };
     const auto rawSide = [&] {
         Bench::Stopwatch open;
-        const qint64 rows = rawReads(connection, rich.id, data.poolAssortmentId, rich.ean, dialect, true);
+        const qint64 rows = rawReads(connection, rich.id, data.poolAssortmentId, rich.ean, dialect, dictionary, true);
         layoutPage(page);
         rawOpen.add(open);
         Bench::Stopwatch switches;
         for (int i = 0; i < kSwitches; ++i) {
-            rawReads(connection, rich.id, data.poolAssortmentId, rich.ean, dialect, false);
+            rawReads(connection, rich.id, data.poolAssortmentId, rich.ean, dialect, dictionary, false);
             layoutPage(page);
         }
         rawSwitch.add(switches);
-        return rows > kMedia + kPrices;
+        // Each property and coded value comes once per text language.
+        return rows > kMedia + kPrices + 2 * kClassifications * kAttributes * 3;
     };
     // A first open gives the raw side its page; it is not counted.
     if (!ownSide()) {
