@@ -113,6 +113,8 @@ public:
     bool importFile(const QString &path, QList<OV_ImportError> &errors, QList<OV_ImportProtocol> &protocol,
                     QList<Orvelo_Artikel> &articles);
     // The readers in their fixed order; false when the item is refused.
+    // The text of a caught exception, "Unknown exception" when it has none.
+    static QString exceptionText(const std::exception &e);
     bool processItem(const QDomElement &item, QList<Orvelo_Artikel> &articles, QList<OV_ImportError> &errors,
                      QList<OV_ImportProtocol> &protocol);
 
@@ -472,7 +474,6 @@ private:
                                                 const QString &ean, QList<OV_ImportError> &errors);
     std::unique_ptr<OrveloItem> valueRecord(const QString &value, int sequence, const QString &language,
                                             const QString &ean, QList<OV_ImportError> &errors);
-    OV_ImportError caughtError(const QString &text, const QString &field, const QString &ean) const;
 
     Orvelo_DB_Connection m_connection;
     QHash<QString, QVariant> m_systemIds;        // class-system name -> id (null: none)

@@ -27,12 +27,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CorvanaXMLImport", text);
 }
 
-QString exceptionText(const std::exception &e)
-{
-    const QString text = QString::fromLocal8Bit(e.what());
-    return text.isEmpty() ? tr("Unknown exception") : text;
-}
-
 // The element of the level: the assortment itself or, descending through
 // first children, the first whose name has level characters.
 QDomElement levelElement(QDomElement assortment, int level)
@@ -115,7 +109,7 @@ bool CorvanaXMLImport::readAssortmentResources(const QDomElement &assortment, in
             }
         }
     } catch (const std::exception &e) {
-        errors.append(itemError(a::failureType, a::exceptionText(e), QStringLiteral("Quelle"), ean, QString(), true));
+        errors.append(itemError(a::failureType, exceptionText(e), QStringLiteral("Quelle"), ean, QString(), true));
     }
     return true;
 }
@@ -165,7 +159,7 @@ bool CorvanaXMLImport::readVideos(const QDomElement &item, QList<Orvelo_Artikel>
             }
         }
     } catch (const std::exception &e) {
-        errors.append(itemError(a::failureType, a::exceptionText(e), QStringLiteral("QUELLE"), ean, QString(), true));
+        errors.append(itemError(a::failureType, exceptionText(e), QStringLiteral("QUELLE"), ean, QString(), true));
     }
     return true;
 }

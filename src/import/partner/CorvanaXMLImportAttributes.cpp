@@ -26,12 +26,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CorvanaXMLImport", text);
 }
 
-QString caughtText(const std::exception &e)
-{
-    const QString text = QString::fromLocal8Bit(e.what());
-    return text.isEmpty() ? tr("Unknown exception") : tr(e.what());
-}
-
 std::unique_ptr<OrveloItem> newRow(const char *dataDefId)
 {
     return std::unique_ptr<OrveloItem>(OV_DataObjectManager::instance()->createItem(QLatin1String(dataDefId)));
@@ -129,7 +123,7 @@ bool CorvanaXMLImport::readLeader(const QDomElement &item, QList<Orvelo_Artikel>
         }
         registerFollower(base);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), QStringLiteral("ItemsLeaderReference"), QString(),
+        errors.append(attributeError(exceptionText(e), QStringLiteral("ItemsLeaderReference"), QString(),
                                      articles));
     }
     return true;
@@ -169,7 +163,7 @@ void CorvanaXMLImport::readCountryOfOrigin(const QDomElement &item, QList<Orvelo
         if (!text.isEmpty())
             articles.first().setValue(QStringLiteral("URSPRUNGSLAND"), text);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), name, text, articles));
+        errors.append(attributeError(exceptionText(e), name, text, articles));
     }
 }
 
@@ -189,7 +183,7 @@ void CorvanaXMLImport::readBrandName(const QDomElement &assortments, QList<Orvel
         if (!description.isEmpty())
             setConverted(articles.first(), QStringLiteral("MARKENNAME"), description, articles.first().ean(), errors);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), QStringLiteral("MARKENNAME"), description, articles));
+        errors.append(attributeError(exceptionText(e), QStringLiteral("MARKENNAME"), description, articles));
     }
 }
 
@@ -216,7 +210,7 @@ bool CorvanaXMLImport::readItemManager(const QDomElement &item, QList<Orvelo_Art
         setConverted(articles.first(), QStringLiteral("PRODUCTOWNEREMAIL"), email, ean, errors);
         return true;
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), QStringLiteral("ItemManager"), name, articles));
+        errors.append(attributeError(exceptionText(e), QStringLiteral("ItemManager"), name, articles));
         return false;
     }
 }
@@ -236,7 +230,7 @@ void CorvanaXMLImport::readMaterialStatusFlags(const QDomElement &materialStatus
         setConverted(articles.first(), QStringLiteral("VERGRIFFEN"), flag, ean, errors);
         setConverted(articles.first(), QStringLiteral("ZZNICHTLIEFERBAR"), flag, ean, errors);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), QStringLiteral("VERGRIFFEN/ZZNICHTLIEFERBAR"),
+        errors.append(attributeError(exceptionText(e), QStringLiteral("VERGRIFFEN/ZZNICHTLIEFERBAR"),
                                      QString::number(digit), articles));
     }
 }
@@ -280,7 +274,7 @@ bool CorvanaXMLImport::readDisplayLinkItems(const QDomElement &item, QList<Orvel
         if (!rows.isEmpty())
             articles.first().appendList(corvanaattr::dataDefNo("Komponenten"), rows);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), QStringLiteral("KOMPONENTEN"), QString(), articles));
+        errors.append(attributeError(exceptionText(e), QStringLiteral("KOMPONENTEN"), QString(), articles));
     }
     return true;
 }
@@ -307,7 +301,7 @@ void CorvanaXMLImport::readShipDateAndWarranty(const QDomElement &item, QList<Or
             corvanaattr::addKeyValue(articles.first(), row.get());
         }
     } catch (const std::exception &e) {
-        errors.append(itemError(17, corvanaattr::caughtText(e), QStringLiteral("KeyValues"), QString(), QString(), false));
+        errors.append(itemError(17, exceptionText(e), QStringLiteral("KeyValues"), QString(), QString(), false));
     }
 }
 
@@ -322,7 +316,7 @@ void CorvanaXMLImport::readBrandHierarchy(const QDomElement &item, QList<Orvelo_
         if (text.toUpper().startsWith(QLatin1Char('P')))
             articles.first().setValue(QStringLiteral("NONPUBLIC"), true);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), QStringLiteral("NONPUBLIC"), QString(), articles));
+        errors.append(attributeError(exceptionText(e), QStringLiteral("NONPUBLIC"), QString(), articles));
     }
 }
 
@@ -356,7 +350,7 @@ void CorvanaXMLImport::readSeasonality(const QDomElement &item, QList<Orvelo_Art
             corvanaattr::addKeyValue(article, row.get());
         }
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), name, QString(), articles));
+        errors.append(attributeError(exceptionText(e), name, QString(), articles));
     }
 }
 
@@ -373,7 +367,7 @@ void CorvanaXMLImport::readDangerousProduct(const QDomElement &item, QList<Orvel
         else if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             articles.first().setValue(QStringLiteral("GEFAHRSTOFFE"), true);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanaattr::caughtText(e), name, QString(), articles));
+        errors.append(attributeError(exceptionText(e), name, QString(), articles));
     }
 }
 

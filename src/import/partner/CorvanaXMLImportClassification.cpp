@@ -33,12 +33,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CorvanaXMLImport", text);
 }
 
-QString exceptionText(const std::exception &e)
-{
-    const QString text = QString::fromLocal8Bit(e.what());
-    return text.isEmpty() ? tr("Unknown exception") : text;
-}
-
 int defNo(const char *name)
 {
     return OV_DataObjectManager::instance()->dataDefNo(QLatin1String(name));
@@ -77,11 +71,6 @@ bool readsAsNumber(const QString &text, int fieldType)
 
 } // namespace corvanaclass
 } // namespace
-
-OV_ImportError CorvanaXMLImport::caughtError(const QString &text, const QString &field, const QString &ean) const
-{
-    return itemError(17, text, field, ean, QString(), true);
-}
 
 bool CorvanaXMLImport::setRecordField(OrveloItem &record, const QString &fieldName, const QString &text,
                                       const QString &ean, QList<OV_ImportError> &errors)
@@ -171,7 +160,7 @@ bool CorvanaXMLImport::readClassification(const QDomElement &item, QList<Orvelo_
         articles.first().addToListSequenced(corvanaclass::defNo("Classification"), classification.get());
         return true;
     } catch (const std::exception &e) {
-        errors.append(caughtError(corvanaclass::exceptionText(e), QStringLiteral("Classification"), ean));
+        errors.append(caughtError(e, QStringLiteral("Classification"), ean));
         return false;
     }
 }
@@ -434,7 +423,7 @@ bool CorvanaXMLImport::readGpcClassification(const QDomElement &item, QList<Orve
         if (set)
             articles.first().addToListSequenced(corvanaclass::defNo("Classification"), classification.get());
     } catch (const std::exception &e) {
-        errors.append(caughtError(corvanaclass::exceptionText(e), key, ean));
+        errors.append(caughtError(e, key, ean));
     }
     return true;
 }

@@ -32,12 +32,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CorvanaXMLImport", text);
 }
 
-QString exceptionText(const std::exception &e)
-{
-    const QString text = QString::fromLocal8Bit(e.what());
-    return text.isEmpty() ? tr("Unknown exception") : text;
-}
-
 // The file's bytes, at most limit + 1 of them.
 QByteArray readAtMost(QFile &file, qint64 limit)
 {
@@ -133,6 +127,12 @@ CorvanaXMLImport::~CorvanaXMLImport() = default;
 QHash<QString, QHash<QString, QList<Orvelo_Artikel>>> CorvanaXMLImport::duplicateRegister() const
 {
     return m_duplicateRegister;
+}
+
+QString CorvanaXMLImport::exceptionText(const std::exception &e)
+{
+    const QString text = QString::fromLocal8Bit(e.what());
+    return text.isEmpty() ? corvanafile::tr("Unknown exception") : text;
 }
 
 CorvanaXMLImport::DocumentCheck CorvanaXMLImport::checkDocument(const QByteArray &bytes, qint64 maxBytes,
@@ -256,7 +256,7 @@ bool CorvanaXMLImport::importFile(const QString &path, QList<OV_ImportError> &er
             m_duplicateRegister[productNumber].insert(QFileInfo(path).fileName(), articles);
         return true;
     } catch (const std::exception &e) {
-        addProtocol(OV_ImportProtocol::NotProcessed, openFailed.arg(corvanafile::exceptionText(e)), false, protocol);
+        addProtocol(OV_ImportProtocol::NotProcessed, openFailed.arg(exceptionText(e)), false, protocol);
         return false;
     }
 }

@@ -23,12 +23,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CorvanaXMLImport", text);
 }
 
-QString caughtText(const std::exception &e)
-{
-    const QString text = QString::fromLocal8Bit(e.what());
-    return text.isEmpty() ? tr("Unknown exception") : tr(e.what());
-}
-
 // PackageEAN of every Package of every Packages, in document order.
 QStringList packageEans(const QDomElement &item)
 {
@@ -58,7 +52,7 @@ bool CorvanaXMLImport::readMappedFields(const QDomElement &item, QList<Orvelo_Ar
         m_itemEan = base.ean();
         return !m_itemEan.isEmpty();
     } catch (const std::exception &e) {
-        errors.append(itemError(17, corvanaident::caughtText(e), QStringLiteral("ItemEAN"), base.ean(), lastText, true));
+        errors.append(itemError(17, exceptionText(e), QStringLiteral("ItemEAN"), base.ean(), lastText, true));
         return false;
     }
 }
@@ -91,7 +85,7 @@ bool CorvanaXMLImport::readManufacturer(const QDomElement &item, QList<Orvelo_Ar
         base.setValue(QStringLiteral("HERSTELLER"), QStringLiteral("CORVANA"));
         return true;
     } catch (const std::exception &e) {
-        errors.append(itemError(17, corvanaident::caughtText(e), QStringLiteral("ItemPlant"), base.ean(), key, true));
+        errors.append(itemError(17, exceptionText(e), QStringLiteral("ItemPlant"), base.ean(), key, true));
         return false;
     }
 }

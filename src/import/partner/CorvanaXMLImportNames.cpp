@@ -90,9 +90,7 @@ bool CorvanaXMLImport::setEntryLanguage(OrveloItem &entry, const QString &langua
 
 OV_ImportError CorvanaXMLImport::caughtError(const std::exception &e, const QString &field, const QString &ean) const
 {
-    const QString text = QString::fromLocal8Bit(e.what());
-    return itemError(17, text.isEmpty() ? corvananames::tr("Unknown exception") : corvananames::tr(e.what()), field,
-                     ean, QString(), true);
+    return itemError(17, exceptionText(e), field, ean, QString(), true);
 }
 
 bool CorvanaXMLImport::fitsTextStore(const OrveloItem &entry, const QString &field, const QString &text,

@@ -21,12 +21,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CorvanaXMLImport", text);
 }
 
-QString caughtText(const std::exception &e)
-{
-    const QString text = QString::fromLocal8Bit(e.what());
-    return text.isEmpty() ? tr("Unknown exception") : tr(e.what());
-}
-
 // Content of the element's first child when it is a CDATA section.
 QString cdataText(const QDomElement &element)
 {
@@ -92,7 +86,7 @@ void CorvanaXMLImport::readAvailabilityDates(const QDomElement &item, QList<Orve
         }
         articles.first().setValue(QStringLiteral("VERFUEGBARKEITENDE"), text);
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanasales::caughtText(e), field, text, articles));
+        errors.append(attributeError(exceptionText(e), field, text, articles));
     }
 }
 
@@ -197,6 +191,6 @@ void CorvanaXMLImport::copyAvailability(QList<Orvelo_Artikel> &articles, QList<O
             articles[i].setValue(QStringLiteral("VERFUEGBARKEITENDE"), end);
         }
     } catch (const std::exception &e) {
-        errors.append(attributeError(corvanasales::caughtText(e), QString(), QString(), articles));
+        errors.append(attributeError(exceptionText(e), QString(), QString(), articles));
     }
 }
