@@ -167,6 +167,10 @@ OV_SqlDialect::Table OV_DdlBuilder::table() const
     const QList<OV_ForeignKeyDef> keys = m_tableDef.foreignKeys();
     for (const OV_ForeignKeyDef &key : keys)
         table.foreignKeys.append(foreignKey(key));
+    if (indexesInCreateTable()) {
+        for (const OV_IndexDef &index : std::as_const(m_tableDef.indexList()))
+            table.indexes.append({index.index(), index.isUnique()});
+    }
     if (m_dialect.refusesMultipleCascadePaths()) {
         const QList<bool> deletes = CascadePaths(true).kept(m_tableName, keys);
         const QList<bool> updates = CascadePaths(false).kept(m_tableName, keys);
@@ -187,6 +191,18 @@ QString OV_DdlBuilder::createTableSql() const
 }
 
 QStringList OV_DdlBuilder::createIndexSql() const
+{
+    return indexesInCreateTable() ? QStringList() : addIndexSql();
+}
+
+bool OV_DdlBuilder::indexesInCreateTable() const
+{
+    // A class-system table is made only when missing: when another program
+    // made it meanwhile, its indexes are still checked one by one.
+    return m_dialect.indexesInCreateTable() && !m_classSystem;
+}
+
+QStringList OV_DdlBuilder::addIndexSql() const
 {
     QStringList texts;
     for (const OV_IndexDef &index : std::as_const(m_tableDef.indexList()))

@@ -21,8 +21,13 @@ public:
                   const OV_SqlDialect &dialect);
 
     QString createTableSql() const;
-    // One text per index, in index-list order.
+    // The statements that follow createTableSql(): one per index, in
+    // index-list order, or none where CREATE TABLE makes the indexes.
     QStringList createIndexSql() const;
+    // One statement per index of the list, for a table that exists.
+    QStringList addIndexSql() const;
+    // createTableSql() makes the indexes itself.
+    bool indexesInCreateTable() const;
     // Type, " not null" for a required column, the default clause.
     QString sqlType(const OV_SqlField &column) const;
     // The dialect's description of the table.

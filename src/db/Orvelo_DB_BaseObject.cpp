@@ -167,6 +167,11 @@ QStringList Orvelo_DB_BaseObject::createIndexSql() const
     return ddl().createIndexSql();
 }
 
+QStringList Orvelo_DB_BaseObject::addIndexSql() const
+{
+    return ddl().addIndexSql();
+}
+
 void Orvelo_DB_BaseObject::setConnection(const Orvelo_DB_Connection &connection)
 {
     m_connection = connection;

@@ -66,6 +66,8 @@ public:
     // Stores the driver name (upper case); the text follows dialect().
     virtual QString createTableSql(const QString &driverName);
     virtual QStringList createIndexSql() const;
+    // One statement per index, for a table that exists.
+    QStringList addIndexSql() const;
     // Shares the given connection; also the history object's. Held
     // statements are dropped (they belong to the old connection).
     virtual void setConnection(const Orvelo_DB_Connection &connection);

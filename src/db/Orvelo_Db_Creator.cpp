@@ -544,7 +544,7 @@ bool Orvelo_Db_Creator::createIndex(Orvelo_DB_BaseObject *table)
     }
     if (missing.isEmpty())
         return true;
-    const QStringList texts = table->createIndexSql();
+    const QStringList texts = table->addIndexSql();
     QSqlDatabase db = ddlDatabase(classSystem);
     for (int position : std::as_const(missing)) {
         if (!runIndex(table, db, texts.at(position), indexes.at(position).name()))

@@ -100,11 +100,12 @@ private Q_SLOTS:
         const auto Q = OV_SqlDialect::SqlServer;
 
         addRow("create_article", S, R"(CREATE TABLE "TstArticle" ("Id" BINARY(16) not null,"EAN" varchar(14) not null,"Name" varchar(80),"Price" DOUBLE,"Active" bool DEFAULT true,"Stock" integer DEFAULT 0,"Changed" datetime,"Secret" varchar(40), PRIMARY KEY ("Id")))");
-        addRow("create_article", M, R"(CREATE TABLE `TstArticle` (`Id` BINARY(16) not null,`EAN` varchar(14) not null,`Name` varchar(80),`Price` DOUBLE,`Active` bool DEFAULT true,`Stock` integer DEFAULT 0,`Changed` datetime(3),`Secret` varchar(40), PRIMARY KEY (`Id`)))");
+        addRow("create_article", M, R"(CREATE TABLE `TstArticle` (`Id` BINARY(16) not null,`EAN` varchar(14) not null,`Name` varchar(80),`Price` DOUBLE,`Active` bool DEFAULT true,`Stock` integer DEFAULT 0,`Changed` datetime(3),`Secret` varchar(40), PRIMARY KEY (`Id`),UNIQUE INDEX `TstArticle_ean` (`EAN` ASC)))");
         addRow("create_article", Q, R"(CREATE TABLE "TstArticle" ("Id" uniqueidentifier not null,"EAN" nvarchar(14) not null,"Name" nvarchar(80),"Price" decimal(18,6),"Active" bit DEFAULT 1,"Stock" integer DEFAULT 0,"Changed" datetime2(3),"Secret" nvarchar(40), PRIMARY KEY ("Id")))");
 
         addRow("index_article", S, R"(CREATE UNIQUE INDEX "TstArticle_ean" ON "TstArticle" ("EAN" ASC))");
-        addRow("index_article", M, R"(CREATE UNIQUE INDEX `TstArticle_ean` ON `TstArticle` (`EAN` ASC))");
+        // MySQL's CREATE TABLE makes the indexes itself.
+        addRow("index_article", M, "");
         addRow("index_article", Q, R"(CREATE UNIQUE INDEX "TstArticle_ean" ON "TstArticle" ("EAN" ASC))");
 
         addRow("create_text", S, R"(CREATE TABLE "TstText" ("Id" integer not null PRIMARY KEY AUTOINCREMENT,"ArticleId" BINARY(16) not null,"Lang" varchar(3),"Body" varchar(255), FOREIGN KEY ("ArticleId") REFERENCES "TstArticle" ("Id") ON DELETE CASCADE ON UPDATE NO ACTION))");
@@ -112,11 +113,11 @@ private Q_SLOTS:
         addRow("create_text", Q, R"(CREATE TABLE "TstText" ("Id" integer not null IDENTITY(1,1),"ArticleId" uniqueidentifier not null,"Lang" nvarchar(3),"Body" nvarchar(255), PRIMARY KEY ("Id"), FOREIGN KEY ("ArticleId") REFERENCES "TstArticle" ("Id") ON DELETE CASCADE ON UPDATE NO ACTION))");
 
         addRow("create_history", S, R"(CREATE TABLE "TstArticlehistory" ("Id" BINARY(16) not null,"ChangeId" BINARY(16) not null,"EAN" varchar(14) not null,"Name" varchar(80),"Price" DOUBLE,"Active" bool DEFAULT true,"Stock" integer DEFAULT 0,"Changed" datetime,"Secret" varchar(40),"ChangeDate" datetime, PRIMARY KEY ("Id","ChangeId")))");
-        addRow("create_history", M, R"(CREATE TABLE `TstArticlehistory` (`Id` BINARY(16) not null,`ChangeId` BINARY(16) not null,`EAN` varchar(14) not null,`Name` varchar(80),`Price` DOUBLE,`Active` bool DEFAULT true,`Stock` integer DEFAULT 0,`Changed` datetime(3),`Secret` varchar(40),`ChangeDate` datetime(3), PRIMARY KEY (`Id`,`ChangeId`)))");
+        addRow("create_history", M, R"(CREATE TABLE `TstArticlehistory` (`Id` BINARY(16) not null,`ChangeId` BINARY(16) not null,`EAN` varchar(14) not null,`Name` varchar(80),`Price` DOUBLE,`Active` bool DEFAULT true,`Stock` integer DEFAULT 0,`Changed` datetime(3),`Secret` varchar(40),`ChangeDate` datetime(3), PRIMARY KEY (`Id`,`ChangeId`),INDEX `TstArticle_changes_idx` (`Id` ASC),INDEX `TstArticle_changeid_idx` (`ChangeId` ASC)))");
         addRow("create_history", Q, R"(CREATE TABLE "TstArticlehistory" ("Id" uniqueidentifier not null,"ChangeId" uniqueidentifier not null,"EAN" nvarchar(14) not null,"Name" nvarchar(80),"Price" decimal(18,6),"Active" bit DEFAULT 1,"Stock" integer DEFAULT 0,"Changed" datetime2(3),"Secret" nvarchar(40),"ChangeDate" datetime2(3), PRIMARY KEY ("Id","ChangeId")))");
 
         addRow("index_history", S, R"(CREATE INDEX "TstArticle_changes_idx" ON "TstArticlehistory" ("Id" ASC)|CREATE INDEX "TstArticle_changeid_idx" ON "TstArticlehistory" ("ChangeId" ASC))");
-        addRow("index_history", M, R"(CREATE INDEX `TstArticle_changes_idx` ON `TstArticlehistory` (`Id` ASC)|CREATE INDEX `TstArticle_changeid_idx` ON `TstArticlehistory` (`ChangeId` ASC))");
+        addRow("index_history", M, "");
         addRow("index_history", Q, R"(CREATE INDEX "TstArticle_changes_idx" ON "TstArticlehistory" ("Id" ASC)|CREATE INDEX "TstArticle_changeid_idx" ON "TstArticlehistory" ("ChangeId" ASC))");
 
         addRow("select_paged", S, R"(SELECT "Id","Name","Stock" FROM "TstArticle" WHERE "TstArticle"."Stock">=? AND "TstArticle"."Name" IS NOT NULL ORDER BY "Name" ASC LIMIT 10 OFFSET 20)");

@@ -83,7 +83,7 @@ private Q_SLOTS:
         // Only the key column says NOT NULL.
         QCOMPARE(second.createTableSql(backend.connection.driverName()).count(QLatin1String("NOT NULL"), Qt::CaseInsensitive),
                  1);
-        QVERIFY(second.createIndexSql().join(' ').contains(QLatin1String("Article_Ean_idx")));
+        QVERIFY(second.addIndexSql().join(' ').contains(QLatin1String("Article_Ean_idx")));
         QCOMPARE(Orvelo_Artikel_Db_Object::searchExcludedColumns().size(), 14);
         QCOMPARE(Orvelo_Artikel_Db_Object::columnLabels().size(), 130);
     }

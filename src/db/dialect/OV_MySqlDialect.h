@@ -13,6 +13,7 @@ public:
     QString columnType(QMetaType::Type type, int length) const override;
     QString booleanLiteral(bool value) const override;
     QString autoIncrementKeyword() const override { return QStringLiteral("AUTO_INCREMENT"); }
+    bool indexesInCreateTable() const override { return true; }
 
     QString pagingClause(int offset, int limit, bool hasOrderBy) const override;
     QString updateFromTableSql(const QString &schema, const QString &table,

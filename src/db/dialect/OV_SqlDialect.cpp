@@ -270,20 +270,31 @@ QString OV_SqlDialect::createTableSql(const Table &table) const
                    + QStringLiteral(" (") + parts.join(QLatin1Char(',')) + keyClause(table);
     for (const ForeignKey &key : table.foreignKeys)
         text += foreignKeyClause(key);
+    if (indexesInCreateTable()) {
+        for (const Index &index : table.indexes) {
+            text += (index.unique ? QStringLiteral(",UNIQUE INDEX ") : QStringLiteral(",INDEX "))
+                    + quote(index.index.name()) + QLatin1Char(' ') + indexColumnsSql(index.index);
+        }
+    }
     return text + QLatin1Char(')');
 }
 
-QString OV_SqlDialect::createIndexSql(const QString &schema, const QString &table,
-                                      const QSqlIndex &index, bool unique) const
+QString OV_SqlDialect::indexColumnsSql(const QSqlIndex &index) const
 {
     QStringList columns;
     for (int i = 0; i < index.count(); ++i) {
         columns << quote(index.fieldName(i))
                        + (index.isDescending(i) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     }
+    return QLatin1Char('(') + columns.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString OV_SqlDialect::createIndexSql(const QString &schema, const QString &table,
+                                      const QSqlIndex &index, bool unique) const
+{
     return QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString())
            + QStringLiteral("INDEX ") + indexTarget(schema, table, index.name())
-           + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QLatin1Char(')');
+           + QLatin1Char(' ') + indexColumnsSql(index);
 }
 
 QString OV_SqlDialect::indexTarget(const QString &schema, const QString &table,

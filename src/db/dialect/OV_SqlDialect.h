@@ -42,6 +42,12 @@ public:
         int onUpdate = NoAction;
     };
 
+    struct Index
+    {
+        QSqlIndex index;
+        bool unique = false;
+    };
+
     struct Table
     {
         QString schema;
@@ -49,6 +55,7 @@ public:
         QList<QSqlField> keyColumns; // primary key, in key order; unnamed ones are left out
         QList<QSqlField> columns;    // key columns among them are written once, with the keys
         QList<ForeignKey> foreignKeys;
+        QList<Index> indexes;        // written into CREATE TABLE where indexesInCreateTable()
         bool ifNotExists = false;
     };
 
@@ -101,6 +108,9 @@ public:
     virtual bool refusesMultipleCascadePaths() const { return false; }
     // Uuids are bound as 36-character text (else as 16 bytes).
     virtual bool uuidAsText() const { return false; }
+    // CREATE TABLE names the table's indexes itself (one statement instead
+    // of one per index: on InnoDB each CREATE INDEX is a table change).
+    virtual bool indexesInCreateTable() const { return false; }
     // The value bound for a uuid: its text without braces, or the 16 bytes
     // of RFC 4122.
     QVariant uuidValue(const QUuid &uuid) const;
@@ -215,6 +225,8 @@ protected:
     OV_SqlDialect &operator=(const OV_SqlDialect &) = delete;
 
     QString quotedList(const QStringList &names) const;
+    // "(c1 ASC,c2 DESC)" of an index.
+    QString indexColumnsSql(const QSqlIndex &index) const;
     virtual QString keyClause(const Table &table) const;
     QString foreignKeyClause(const ForeignKey &key) const;
     virtual QString keyColumnSql(const Table &table, const QSqlField &field) const;
