@@ -51,7 +51,10 @@ rm -rf "$IV_TEST_RESULTS_DIR"
 cd "$build"
 # A failed test runs once more, so one stall of a loaded machine does not
 # fail the run; ctest's log still names every test that needed the second run.
-ctest --output-on-failure --repeat until-pass:2 --parallel "${IV_JOBS:-$(nproc)}" "$@"
+# Two test programs per core: most of a test's time is spent waiting for the
+# database server, a started program or a timer (IV_TEST_JOBS sets another
+# count).
+ctest --output-on-failure --repeat until-pass:2 --parallel "${IV_TEST_JOBS:-$((2 * $(nproc)))}" "$@"
 
 # The fuzzers (exchange reader, CSV/fixed-length scanners, .xlsx reader,
 # partner mapping file),

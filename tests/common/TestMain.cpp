@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +19,12 @@ namespace IvTest {
 std::vector<std::pair<const char *, Factory>> &registry()
 {
     static std::vector<std::pair<const char *, Factory>> r;
+    return r;
+}
+
+std::vector<const char *> &backendFreeClasses()
+{
+    static std::vector<const char *> r;
     return r;
 }
 
@@ -32,6 +39,17 @@ AppFactory &applicationFactory()
 
 namespace {
 
+// A class that touches no database, under a server back end: it ran with
+// the SQLite one.
+bool ranWithSqlite(const char *name)
+{
+    const QString backend = qEnvironmentVariable("IV_TEST_BACKEND");
+    if (backend.isEmpty() || backend == QLatin1String("sqlite"))
+        return false;
+    const auto &free = IvTest::backendFreeClasses();
+    return std::any_of(free.cbegin(), free.cend(), [name](const char *f) { return qstrcmp(f, name) == 0; });
+}
+
 // Without "-class", every class runs in a child process of its own: a skip in
 // one class's initTestCase (which in Qt 6.4 silences later classes of the same
 // process), a crash or leftover static state cannot hide another class.
@@ -39,6 +57,8 @@ int runEachClassInChild(const QStringList &args)
 {
     int failed = 0;
     for (auto &entry : IvTest::registry()) {
+        if (ranWithSqlite(entry.first))
+            continue;
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         QStringList childArgs = args.mid(1);
@@ -103,6 +123,10 @@ int main(int argc, char **argv)
             if (!only.isEmpty() && !only.contains(QLatin1String(name)))
                 continue;
             ++ran;
+            if (ranWithSqlite(name)) {
+                std::fprintf(stderr, "%s touches no database: it runs with the sqlite back end only\n", name);
+                continue;
+            }
             std::unique_ptr<QObject> obj(factory());
             failed += QTest::qExec(obj.get(), args + resultFileArgs(QLatin1String(name))) != 0 ? 1 : 0;
         }

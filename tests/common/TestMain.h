@@ -16,7 +16,20 @@ struct Registrar
     Registrar(const char *name, Factory f) { registry().emplace_back(name, std::move(f)); }
 };
 
+// Classes that touch no database: a program registered once per back end
+// runs them with the SQLite one only.
+std::vector<const char *> &backendFreeClasses();
+
+struct BackendFreeRegistrar
+{
+    explicit BackendFreeRegistrar(const char *name) { backendFreeClasses().push_back(name); }
+};
+
 } // namespace IvTest
 
 #define IV_TEST_CLASS(Class) \
     static IvTest::Registrar ivTestRegistrar_##Class(#Class, [] { return new Class; });
+
+#define IV_TEST_CLASS_BACKEND_FREE(Class) \
+    IV_TEST_CLASS(Class) \
+    static IvTest::BackendFreeRegistrar ivTestBackendFree_##Class(#Class);

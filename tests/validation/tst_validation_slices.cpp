@@ -277,5 +277,5 @@ private Q_SLOTS:
     }
 };
 
-IV_TEST_CLASS(TestValidationSlices)
+IV_TEST_CLASS_BACKEND_FREE(TestValidationSlices)
 #include "tst_validation_slices.moc"
