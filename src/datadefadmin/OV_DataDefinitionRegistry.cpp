@@ -186,7 +186,8 @@ OV_DataDefItemPtr OV_DataDefinitionRegistry::buildDataDefItemTree(const QString 
     const QHash<int, QString> &names = def.fieldNamesById();
     for (int fieldId : registryFieldIds(def)) {
         const QString fieldName = names.value(fieldId);
-        const bool taken = massChange ? def.isMassChangeable(fieldName)
+        // A copied "Id" (every item's identity) would give each ticked article the source's.
+        const bool taken = massChange ? def.isMassChangeable(fieldName) && fieldName != QLatin1String("Id")
                                       : !def.isInternalField(fieldName) || fieldName == QLatin1String("AssortmentId");
         if (!taken)
             continue;
