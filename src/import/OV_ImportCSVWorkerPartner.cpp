@@ -174,6 +174,40 @@ QList<Orvelo_Artikel> applyLeaderRules(const QList<Orvelo_Artikel> &articles, co
     return kept;
 }
 
+// Whether the pool's base article of the article's EAN outranks it: the
+// run's leader of that EAN has another product number, or (no leader) a
+// follower of that EAN has another number than the stored article.
+bool outrankedByStored(const Orvelo_Artikel &article, const QHash<QString, Orvelo_Artikel> &stored,
+                       const CorvanaXMLImport::LeaderTable &leaders, const CorvanaXMLImport::FollowerTable &followers)
+{
+    const QString ean = article.ean();
+    const auto found = stored.constFind(ean);
+    if (found == stored.cend())
+        return false;
+    const auto leader = leaders.constFind(ean);
+    if (leader != leaders.cend())
+        return numberOf(*leader) != numberOf(article);
+    const auto group = followers.constFind(ean);
+    if (group == followers.cend())
+        return false;
+    const QString storedNumber = numberOf(*found);
+    const QList<QString> keys = group->keys();
+    return std::any_of(keys.cbegin(), keys.cend(), [&storedNumber](const QString &key) { return key != storedNumber; });
+}
+
+// The articles less those the pool's stored base articles outrank; each
+// position is dropped once however many numbers mark it.
+QList<Orvelo_Artikel> withoutOutranked(const QList<Orvelo_Artikel> &articles, const QHash<QString, Orvelo_Artikel> &stored,
+                                       const CorvanaXMLImport &importer)
+{
+    QList<Orvelo_Artikel> kept;
+    kept.reserve(articles.size());
+    for (const Orvelo_Artikel &article : articles)
+        if (!outrankedByStored(article, stored, importer.leaders(), importer.followers()))
+            kept.append(article);
+    return kept;
+}
+
 // The pool packages of each delivered base EAN that the partner files no
 // longer deliver, with the undelivered status.
 QList<Orvelo_Artikel> undeliveredPackages(const CorvanaXMLImport::PackagesByBaseEan &delivered,
@@ -315,15 +349,22 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     if (optionFlag())
         reportPartnerDuplicates(pool);
     if (!accepted.isEmpty() && !pool.isNull()) {
+        Orvelo_Assortment poolAssortment;
+        poolAssortment.setId(pool);
+        poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
+        poolAssortment.setClientId(clientId());
+        if (partnerImportEnabled()) {
+            // A failed read was reported; nothing is dropped then.
+            Orvelo_Assortment lookup = poolAssortment;
+            QHash<QString, Orvelo_Artikel> storedBases;
+            if (loadPartnerPoolArticles(accepted, lookup, storedBases, false) && !storedBases.isEmpty())
+                accepted = csvpartner::withoutOutranked(accepted, storedBases, *run.importer);
+        }
         // The assortment of each article before the pool write rewrites it.
         QList<QUuid> assortmentOf;
         assortmentOf.reserve(accepted.size());
         for (const Orvelo_Artikel &article : std::as_const(accepted))
             assortmentOf.append(article.assortmentId());
-        Orvelo_Assortment poolAssortment;
-        poolAssortment.setId(pool);
-        poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
-        poolAssortment.setClientId(clientId());
         OV_TransactionScope scope(dbConnection());
         QString logName = poolAssortment.gln();
         int newCount = 0;
