@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 namespace csvpartner {
@@ -174,6 +175,74 @@ QList<Orvelo_Artikel> applyLeaderRules(const QList<Orvelo_Artikel> &articles, co
     return kept;
 }
 
+// Whether the pool's base article of the article's EAN outranks it: the
+// run's leader of that EAN has another product number, or (no leader) a
+// follower of that EAN has another number than the stored article.
+bool outrankedByStored(const Orvelo_Artikel &article, const QHash<QString, Orvelo_Artikel> &stored,
+                       const CorvanaXMLImport::LeaderTable &leaders, const CorvanaXMLImport::FollowerTable &followers)
+{
+    const QString ean = article.ean();
+    const auto found = stored.constFind(ean);
+    if (found == stored.cend())
+        return false;
+    const auto leader = leaders.constFind(ean);
+    if (leader != leaders.cend())
+        return numberOf(*leader) != numberOf(article);
+    const auto group = followers.constFind(ean);
+    if (group == followers.cend())
+        return false;
+    const QString storedNumber = numberOf(*found);
+    const QList<QString> keys = group->keys();
+    return std::any_of(keys.cbegin(), keys.cend(), [&storedNumber](const QString &key) { return key != storedNumber; });
+}
+
+// The run's articles less those the pool's stored base articles outrank
+// (each position once however many numbers mark it) and less the packages
+// of the dropped documents; goneBaseEans: the base EANs left without a
+// base article, whose delivered packages then say nothing.
+struct OutrankFilter
+{
+    QList<Orvelo_Artikel> kept;
+    QSet<QString> goneBaseEans;
+};
+
+OutrankFilter withoutOutranked(const QList<Orvelo_Artikel> &articles, const QHash<QString, Orvelo_Artikel> &stored,
+                               const CorvanaXMLImport &importer)
+{
+    using Key = std::pair<QString, QString>;
+    QList<bool> dropped(articles.size(), false);
+    QSet<Key> droppedBases;
+    QSet<Key> keptBases;
+    QSet<QString> keptBaseEans;
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const Orvelo_Artikel &article = articles.at(i);
+        dropped[i] = outrankedByStored(article, stored, importer.leaders(), importer.followers());
+        if (isPackage(article))
+            continue;
+        const Key key{article.ean(), numberOf(article)};
+        if (dropped.at(i)) {
+            droppedBases.insert(key);
+        } else {
+            keptBases.insert(key);
+            keptBaseEans.insert(article.ean());
+        }
+    }
+    // A document's packages carry its base article's EAN and number.
+    const QSet<Key> orphaned = droppedBases - keptBases;
+    OutrankFilter result;
+    for (qsizetype i = 0; i < articles.size(); ++i) {
+        const Orvelo_Artikel &article = articles.at(i);
+        if (dropped.at(i)
+            || (isPackage(article) && orphaned.contains({article.value(kOuterEan).toString(), numberOf(article)})))
+            continue;
+        result.kept.append(article);
+    }
+    for (const Key &key : droppedBases)
+        if (!keptBaseEans.contains(key.first))
+            result.goneBaseEans.insert(key.first);
+    return result;
+}
+
 // The pool packages of each delivered base EAN that the partner files no
 // longer deliver, with the undelivered status.
 QList<Orvelo_Artikel> undeliveredPackages(const CorvanaXMLImport::PackagesByBaseEan &delivered,
@@ -315,15 +384,27 @@ bool OV_ImportCSVWorker::finishPartnerRun()
     if (optionFlag())
         reportPartnerDuplicates(pool);
     if (!accepted.isEmpty() && !pool.isNull()) {
+        CorvanaXMLImport::PackagesByBaseEan delivered = run.importer->packagesByBaseEan();
+        Orvelo_Assortment poolAssortment;
+        poolAssortment.setId(pool);
+        poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
+        poolAssortment.setClientId(clientId());
+        if (partnerImportEnabled()) {
+            // A failed read was reported; nothing is dropped then.
+            Orvelo_Assortment lookup = poolAssortment;
+            QHash<QString, Orvelo_Artikel> storedBases;
+            if (loadPartnerPoolArticles(accepted, lookup, storedBases, false) && !storedBases.isEmpty()) {
+                csvpartner::OutrankFilter filter = csvpartner::withoutOutranked(accepted, storedBases, *run.importer);
+                accepted = std::move(filter.kept);
+                for (const QString &ean : std::as_const(filter.goneBaseEans))
+                    delivered.remove(ean);
+            }
+        }
         // The assortment of each article before the pool write rewrites it.
         QList<QUuid> assortmentOf;
         assortmentOf.reserve(accepted.size());
         for (const Orvelo_Artikel &article : std::as_const(accepted))
             assortmentOf.append(article.assortmentId());
-        Orvelo_Assortment poolAssortment;
-        poolAssortment.setId(pool);
-        poolAssortment.setGln(Orvelo_Assortment_Db_Object::poolAssortmentCode());
-        poolAssortment.setClientId(clientId());
         OV_TransactionScope scope(dbConnection());
         QString logName = poolAssortment.gln();
         int newCount = 0;
@@ -353,7 +434,7 @@ bool OV_ImportCSVWorker::finishPartnerRun()
         QString statusProblem;
         if (ok) {
             const QList<Orvelo_Artikel> undelivered =
-                csvpartner::undeliveredPackages(run.importer->packagesByBaseEan(), poolIndex.packagesOfBase);
+                csvpartner::undeliveredPackages(delivered, poolIndex.packagesOfBase);
             if (!undelivered.isEmpty()
                 && !articleTable()->updateColumns(undelivered, {Orvelo_Artikel_Db_Object::FieldStatus})) {
                 statusProblem = articleTable()->lastError();

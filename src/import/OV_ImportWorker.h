@@ -172,9 +172,10 @@ public:
     // The assortment's articles with the EANs of the given articles.
     bool loadExistingArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
                               QHash<QString, Orvelo_Artikel> *existing, bool loadDetails);
-    // The same for basic articles only; a missing assortment is not made.
-    bool loadExistingBasicArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
-                                   QHash<QString, Orvelo_Artikel> *existing, bool loadDetails);
+    // The same without outer packages (UMVERPACKUNGEAN not empty); a
+    // missing assortment is not made.
+    bool loadPartnerPoolArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                 QHash<QString, Orvelo_Artikel> &existing, bool loadDetails);
     // The new and changed articles to save; unchanged ones are left out.
     // The imported articles receive the ids they are saved under.
     static QList<Orvelo_Artikel> mergeArticles(const QUuid &assortmentId, QHash<QString, Orvelo_Artikel> *existing,

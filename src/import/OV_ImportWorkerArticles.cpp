@@ -202,7 +202,8 @@ bool OV_ImportWorker::loadMatching(const QList<Orvelo_Artikel> &articles, Orvelo
         const int outerEan = int(Orvelo_Artikel_Db_Object::FieldOuterPackagingEan);
         QList<Orvelo_Artikel> basic;
         for (const Orvelo_Artikel &article : std::as_const(loaded)) {
-            if (article.value(outerEan).isNull())
+            // An empty text is no outer package either.
+            if (article.value(outerEan).toString().isEmpty())
                 basic.append(article);
         }
         loaded = basic;
@@ -425,11 +426,10 @@ bool OV_ImportWorker::loadExistingArticles(const QList<Orvelo_Artikel> &articles
     return loadMatching(articles, assortment, existing, loadDetails, false);
 }
 
-bool OV_ImportWorker::loadExistingBasicArticles(const QList<Orvelo_Artikel> &articles,
-                                                Orvelo_Assortment &assortment,
-                                                QHash<QString, Orvelo_Artikel> *existing, bool loadDetails)
+bool OV_ImportWorker::loadPartnerPoolArticles(const QList<Orvelo_Artikel> &articles, Orvelo_Assortment &assortment,
+                                              QHash<QString, Orvelo_Artikel> &existing, bool loadDetails)
 {
-    return loadMatching(articles, assortment, existing, loadDetails, true);
+    return loadMatching(articles, assortment, &existing, loadDetails, true);
 }
 
 QList<Orvelo_Artikel> OV_ImportWorker::mergeArticles(const QUuid &assortmentId,

@@ -26,6 +26,22 @@ inline QString cdata(const QString &text)
     return QStringLiteral("<![CDATA[") + text + QStringLiteral("]]>");
 }
 
+// A document of one article with its unit package; with a leader
+// reference (another EAN) the article is a follower of its EAN.
+inline QByteArray smallDocument(const QString &ean, const QString &number, const QString &leaderReference = QString())
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Artikel>\n"
+                                 "  <ItemEAN>%1</ItemEAN>\n  <ItemNumber>%2</ItemNumber>\n  <ItemStatus>10</ItemStatus>\n")
+                      .arg(ean, number);
+    if (!leaderReference.isEmpty())
+        xml += QStringLiteral("  <ItemsLeaderReference>%1</ItemsLeaderReference>\n").arg(leaderReference);
+    xml += QStringLiteral("  <Packages>\n    <Package><PackageType cvl=\"T\"><CVLValue><Key>EA</Key></CVLValue></PackageType>"
+                          "<PackageEAN>%1</PackageEAN><PackageHeight>12</PackageHeight><PackagesNbOfEa>6</PackagesNbOfEa>"
+                          "</Package>\n  </Packages>\n</Artikel>\n")
+               .arg(ean);
+    return xml.toUtf8();
+}
+
 struct FileResult
 {
     bool imported = false;

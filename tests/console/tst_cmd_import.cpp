@@ -8,6 +8,7 @@
 #include "BackendFixture.h"
 #include "ConsoleHome.h"
 #include "ImportProfileSeed.h"
+#include "PartnerDocumentTest.h"
 #include "StoringPoint.h"
 #include "TestMain.h"
 #include "XmlImportFiles.h"
@@ -524,6 +525,38 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Medien"), named, {gs1Name}), refuseDeletes ? 1 : 0);
         QCOMPARE(count(QStringLiteral("Medien"), gs1Rows, {gs1Name}), refuseDeletes ? 1 : 0);
         QCOMPARE(count(QStringLiteral("Articlehistory")) == history, refuseDeletes);
+    }
+
+    // A leader and a follower document of one EAN (the follower read
+    // first): the program writes the leader's article and ends with 0.
+    void partnerLeader()
+    {
+        const QString data = QStringLiteral(IV_SOURCE_DIR "/tests/import_partnerdocument/data/");
+        const QString config = m_home->path() + QStringLiteral("/config/ORVNetwork/Itemvault");
+        QVERIFY(QDir().mkpath(config));
+        QVERIFY(QFile::copy(data + QStringLiteral("iv.json"), config + QStringLiteral("/iv.json")));
+        const auto removeMapping = qScopeGuard([config] { QFile::remove(config + QStringLiteral("/iv.json")); });
+        QTemporaryDir dir;
+        const QString source = dir.path() + QStringLiteral("/partner");
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(writeFile(source + QStringLiteral("/a-folger.xml"),
+                          PartnerDocTest::smallDocument(kEanB, QStringLiteral("HS-2"), kEanC)));
+        QVERIFY(writeFile(source + QStringLiteral("/b-leiter.xml"), PartnerDocTest::smallDocument(kEanB, QStringLiteral("HS-1"))));
+        QCOMPARE(seedProfile(source, QStringLiteral("Partner"), {QStringLiteral("xml")}, QString(), QStringLiteral("xml")),
+                 QString());
+        const CmdRun run = m_home->run({QStringLiteral("import"), QStringLiteral("Partner"), ImportDbProfile,
+                                        QStringLiteral("-l"), dir.path() + QStringLiteral("/log")});
+        QVERIFY2(run.finished, qPrintable(run.err));
+        QVERIFY2(run.shellCode == 0, qPrintable(run.err));
+        Orvelo_DB_Connection connection = open();
+        const auto closeConnection = qScopeGuard([&connection] { connection.close(); });
+        const auto &d = OV_SqlDialect::dialect(m_fixture.expectedKind());
+        const QString numberOfEan = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                        .arg(d.quote(QStringLiteral("ARTIKELNUMMERHST")), d.quote(QStringLiteral("Article")),
+                                             d.quote(QStringLiteral("EAN")), d.quote(QStringLiteral("AssortmentId")));
+        QCOMPARE(count(QStringLiteral("Article"), whereIs(QStringLiteral("AssortmentId")), {m_poolId}), 1);
+        QCOMPARE(BackendFixture::scalar(connection.database(), numberOfEan, {kEanB, d.uuidValue(m_poolId)}).toString(),
+                 QStringLiteral("HS-1"));
     }
 
     // The value checks decide the exit code: a row without EAN and a sales

@@ -926,6 +926,92 @@ private Q_SLOTS:
         QCOMPARE(poolArticles(), int(pool.size()));
     }
 
+    // The pool's stored base articles against the run's leaders and
+    // followers of their EAN: a leader of another number replaces the
+    // stored article, a follower only when no follower of that EAN has
+    // another number than the stored one; a dropped document's packages
+    // are neither written nor mark stored packages undelivered; stored
+    // outer packages take no part. ZOLLTARIFNUMMER names the document an
+    // article came from.
+    void storedPoolArticles_data()
+    {
+        QTest::addColumn<QStringList>("stored");    // "EAN|number|L or F[|package EAN]", a first run
+        QTest::addColumn<bool>("emptyOuterText");   // the stored bases' UMVERPACKUNGEAN set to ''
+        QTest::addColumn<QStringList>("documents"); // the same, of the run checked
+        QTest::addColumn<QStringList>("pool");      // "EAN|number|document[|91E]" afterwards
+        const QString b = partnerdoc::kBaseEan;
+        const QString o = partnerdoc::kOtherEan;
+        const QString p = partnerdoc::kPackEan;
+        const QString c = partnerdoc::kCaseEan;
+        QTest::newRow("leader of another number replaces the stored article")
+            << QStringList{b + "|HS-1|L|" + p} << false << QStringList{b + "|HS-2|L|" + c}
+            << QStringList{b + "|HS-2|D0", p + "|HS-1|S0|91E", c + "|HS-2|D0"};
+        QTest::newRow("leader of the stored number, a follower dropped")
+            << QStringList{b + "|HS-1|L"} << false << QStringList{b + "|HS-1|L", b + "|HS-3|F"}
+            << QStringList{b + "|HS-1|D0"};
+        QTest::newRow("leader of another number over a follower of the stored number")
+            << QStringList{b + "|HS-1|L"} << false << QStringList{b + "|HS-2|L", b + "|HS-1|F"}
+            << QStringList{b + "|HS-2|D0"};
+        QTest::newRow("follower of the stored number is written")
+            << QStringList{b + "|HS-1|L"} << false << QStringList{b + "|HS-1|F"} << QStringList{b + "|HS-1|D0"};
+        QTest::newRow("follower of another number is dropped")
+            << QStringList{b + "|HS-1|L"} << false << QStringList{b + "|HS-2|F"} << QStringList{b + "|HS-1|S0"};
+        QTest::newRow("follower of another number is dropped with its packages")
+            << QStringList{b + "|HS-1|L|" + p} << false << QStringList{b + "|HS-2|F|" + c}
+            << QStringList{b + "|HS-1|S0", p + "|HS-1|S0"};
+        QTest::newRow("follower of another number beside another EAN's leader is dropped")
+            << QStringList{b + "|HS-1|L"} << false << QStringList{o + "|HS-9|L", b + "|HS-2|F"}
+            << QStringList{b + "|HS-1|S0", o + "|HS-9|D0"};
+        QTest::newRow("an empty outer package text is a stored base")
+            << QStringList{b + "|HS-1|L"} << true << QStringList{b + "|HS-2|F"} << QStringList{b + "|HS-1|S0"};
+        QTest::newRow("stored outer package of the EAN takes no part")
+            << QStringList{o + "|HS-9|L|" + b} << false << QStringList{b + "|HS-2|F"}
+            << QStringList{b + "|HS-2|D0", o + "|HS-9|S0"};
+        QTest::newRow("EAN not stored, another stored: the follower leads")
+            << QStringList{o + "|HS-9|L"} << false << QStringList{o + "|HS-9|L", b + "|HS-2|F"}
+            << QStringList{b + "|HS-2|D1", o + "|HS-9|D0"};
+    }
+
+    void storedPoolArticles()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, emptyOuterText);
+        QFETCH(QStringList, documents);
+        QFETCH(QStringList, pool);
+        const auto paths = [this](const QStringList &docs, const QString &prefix) {
+            QStringList written;
+            for (const QString &doc : docs) {
+                const QStringList parts = doc.split(QLatin1Char('|'));
+                QList<partnerdoc::Package> packages{{parts.at(0), QStringLiteral("EA"), QStringLiteral("12")}};
+                if (parts.size() > 3)
+                    packages.append({parts.at(3), QStringLiteral("PK"), QStringLiteral("12")});
+                QString elements = QStringLiteral("  <ItemCommodityCode>%1%2</ItemCommodityCode>\n").arg(prefix).arg(written.size());
+                if (parts.at(2) == QLatin1String("F"))
+                    elements += QStringLiteral("  <ItemsLeaderReference>%1</ItemsLeaderReference>\n").arg(partnerdoc::kPackEan);
+                const QByteArray xml = partnerdoc::withElements(elements, partnerdoc::document(parts.at(0), parts.at(1), packages));
+                written.append(write(QStringLiteral("%1-%2.xml").arg(prefix).arg(written.size()), xml));
+            }
+            return written;
+        };
+        auto first = runPartner(paths(stored, QStringLiteral("S")));
+        QVERIFY(poolArticles() >= int(stored.size()));
+        if (emptyOuterText)
+            QCOMPARE(db.exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL").arg(quote("Article"), quote("UMVERPACKUNGEAN"))),
+                     QString());
+        auto worker = runPartner(paths(documents, QStringLiteral("D")));
+        const QMap<QString, QString> numbers = db.stored(poolId, QStringLiteral("ARTIKELNUMMERHST"));
+        const QMap<QString, QString> origins = db.stored(poolId, QStringLiteral("ZOLLTARIFNUMMER"));
+        const QMap<QString, QString> status = db.stored(poolId, QStringLiteral("STATUS"));
+        QStringList found;
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+            found.append(it.key() + QLatin1Char('|') + it.value() + QLatin1Char('|') + origins.value(it.key()));
+            if (status.value(it.key()) == QLatin1String("91E"))
+                found.last() += QStringLiteral("|91E");
+        }
+        QCOMPARE(found, pool);
+        QCOMPARE(partnerdoc::errorsOf(worker->runErrors()), QStringList());
+    }
+
     // A pool package that a new delivery of its base article no longer
     // lists gets the undelivered status; delivered ones keep theirs.
     void undeliveredPackageStatus()
