@@ -31,6 +31,9 @@ public:
     // written).
     bool exportProfile(const QUuid &profileId, const QString &fileName);
     QJsonObject exportDocument(const QUuid &profileId);
+    // The file's text: QJsonDocument(exportDocument(profileId)).toJson()
+    // byte for byte, and the profile's name; empty on failure.
+    QByteArray exportText(const QUuid &profileId, QString *profileName = nullptr);
 
     // Adds the file's profile as a new profile. Assortments are matched by
     // code among clientId's; a new one belongs to clientId. ask decides
@@ -56,6 +59,8 @@ public:
     static QString uniqueName(const QString &name, const QSet<QString> &takenLower);
 
 private:
+    struct Parts;
+    bool collect(const QUuid &profileId, Parts &parts);
     bool fail(const QString &title, const QString &message, const QString &detail = QString());
     bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }
 
