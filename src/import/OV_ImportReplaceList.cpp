@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSharedData>
 
+#include <algorithm>
+
 class OV_ImportReplaceListData : public QSharedData
 {
 public:
@@ -151,6 +153,12 @@ QHash<QString, QString> OV_ImportReplaceList::replaceStrings() const
 
 void OV_ImportReplaceList::addStrings(const QHash<QString, QString> &strings)
 {
+    const auto isPattern = [](const QString &key) { return key.startsWith(replacelist::patternMarker()); };
+    if (d->plain.isEmpty() && d->patterns.isEmpty()
+        && std::none_of(strings.keyBegin(), strings.keyEnd(), isPattern)) {
+        d->plain = strings;
+        return;
+    }
     for (auto it = strings.cbegin(); it != strings.cend(); ++it) {
         if (it.key().startsWith(replacelist::patternMarker()))
             d->patterns.insert(it.key(), it.value());

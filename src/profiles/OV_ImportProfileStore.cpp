@@ -181,18 +181,42 @@ bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
 {
     m_error.clear();
     OV_MappingStore store(m_connection);
+    QHash<QUuid, OV_MappingDefinition> mappings;
+    bool result = true;
+    for (const OV_ImportProfileEntry &entry : profile.entries()) {
+        OV_MappingDefinition definition;
+        if (mappings.contains(entry.mappingId()))
+            continue;
+        if (store.load(entry.mappingId(), definition)) {
+            mappings.insert(entry.mappingId(), definition);
+        } else {
+            if (!store.lastError().isEmpty())
+                m_error = store.lastError();
+            result = false;
+        }
+    }
+    const QString loadError = m_error;
+    result = collectReplaceLists(profile, mappings, lists) && result;
+    if (m_error.isEmpty())
+        m_error = loadError;
+    return result;
+}
+
+bool OV_ImportProfileStore::collectReplaceLists(const OV_ImportProfile &profile,
+                                                const QHash<QUuid, OV_MappingDefinition> &mappings,
+                                                QList<OV_ImportReplaceList> &lists)
+{
+    m_error.clear();
     bool result = true;
     QList<QUuid> ids;
     QSet<QUuid> seen;
     for (const OV_ImportProfileEntry &entry : profile.entries()) {
-        OV_MappingDefinition definition;
-        if (!store.load(entry.mappingId(), definition)) {
-            if (!store.lastError().isEmpty())
-                m_error = store.lastError();
+        const auto mapping = mappings.constFind(entry.mappingId());
+        if (mapping == mappings.cend()) {
             result = false;
             continue;
         }
-        addIds(definition.replaceListIds(), ids, seen);
+        addIds(mapping->replaceListIds(), ids, seen);
     }
     Orvelo_DB_Connection connection = m_connection;
     QList<OV_ImportReplaceList> found;

@@ -139,7 +139,7 @@ bool OV_ProfileExchange::collect(const QUuid &profileId, Parts &parts)
         return true;
     };
     if (readFailed(store.collectMappingsAndConstraints(profile, mappings, parts.constraints))
-        || readFailed(store.collectReplaceLists(profile, parts.lists))
+        || readFailed(store.collectReplaceLists(profile, mappings, parts.lists))
         || readFailed(store.collectAssortments(profile, assortments)))
         return false;
 

@@ -45,9 +45,10 @@ void appendKeyValueJsonText(QByteArray &out, const QHash<QString, QString> &hash
 QHash<QString, QString> hashFromKeyValueJsonArray(const QJsonArray &array)
 {
     QHash<QString, QString> hash;
+    hash.reserve(array.size());
     for (const QJsonValue &element : array) {
         const QJsonObject pair = element.toObject();
-        hash.insert(pair.value(QStringLiteral("key")).toString(), pair.value(QStringLiteral("value")).toString());
+        hash.insert(pair.value(QLatin1StringView("key")).toString(), pair.value(QLatin1StringView("value")).toString());
     }
     return hash;
 }
