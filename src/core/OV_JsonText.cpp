@@ -4,6 +4,8 @@
 #include <QJsonValue>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 namespace jsontext {
 
@@ -46,8 +48,12 @@ void OV_JsonText::appendString(QByteArray &out, const QString &text)
         return;
     }
     const qsizetype start = out.size();
-    // UTF-8 of the text in place: at most three bytes per UTF-16 unit.
-    out.resize(start + 3 * text.size() + 2);
+    // UTF-8 of the text in place: at most three bytes per UTF-16 unit. The
+    // buffer grows by doubling, not by each text's size.
+    const qsizetype most = start + 3 * text.size() + 2;
+    if (most > out.capacity())
+        out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
     char *cursor = out.data() + start;
     *cursor++ = '"';
     QStringEncoder encoder(QStringEncoder::Utf8);
