@@ -9,6 +9,7 @@
 #include "db/tables/OV_ImportConstraint_Db_Object.h"
 #include "db/tables/OV_ImportProfile_DB_Object.h"
 #include "db/tables/OV_ImportReplaceList_Db_Object.h"
+#include "db/tables/OV_Mapping_Db_Object.h"
 #include "db/tables/Orvelo_Assortment_Db_Object.h"
 #include "import/OV_ImportMappingController.h"
 #include "import/OV_ImportReplaceList.h"
@@ -90,6 +91,27 @@ QString parseErrorText(const QString &fileName, const QByteArray &content, const
     return tr("Error while importing profile: %1")
         .arg(QStringLiteral("%1 parser error : %2 \r\n, at offset: %3\r\nContent: %4")
                  .arg(fileName, error.errorString(), QString::number(error.offset), excerpt));
+}
+
+// Multi-row inserts of the rows, each statement of at most about 4 MB of
+// the field's text (a server's packet limit is often 16 MB).
+template<typename Table>
+bool insertInStatementsBySize(Table &table, const QList<OrveloItem> &rows, int largeField)
+{
+    constexpr qsizetype statementBytes = 4 * 1024 * 1024;
+    qsizetype from = 0;
+    while (from < rows.size()) {
+        qsizetype to = from;
+        qsizetype bytes = 0;
+        do {
+            bytes += rows.at(to).value(largeField).toByteArray().size();
+            ++to;
+        } while (to < rows.size() && bytes + rows.at(to).value(largeField).toByteArray().size() <= statementBytes);
+        if (!table.insertMulti(rows.mid(from, to - from)))
+            return false;
+        from = to;
+    }
+    return true;
 }
 
 } // namespace profileexchange
@@ -436,15 +458,17 @@ bool OV_ProfileExchange::importDocument(const QJsonObject &document, const QUuid
     // The writes, all or none.
     OV_TransactionScope scope(m_connection);
     QString writeError;
-    if (!listsToInsert.isEmpty() && !listTable.insert(listsToInsert))
+    if (!insertInStatementsBySize(listTable, listsToInsert, OV_ImportReplaceList_Db_Object::FieldJson))
         writeError = listTable.lastError();
-    if (writeError.isEmpty() && !constraintsToInsert.isEmpty() && !constraintTable.insert(constraintsToInsert))
+    if (writeError.isEmpty() && !constraintTable.insertMulti(constraintsToInsert))
         writeError = constraintTable.lastError();
-    OV_MappingStore mappingStore(m_connection);
-    for (const OV_MappingDefinition &mapping : std::as_const(mappings)) {
-        if (writeError.isEmpty() && !mappingStore.save(mapping))
-            writeError = mappingStore.lastError();
-    }
+    QList<OrveloItem> mappingRows;
+    for (const OV_MappingDefinition &mapping : std::as_const(mappings))
+        mappingRows.append(OV_MappingStore::toRow(mapping));
+    OV_Mapping_Db_Object mappingTable;
+    mappingTable.setConnection(m_connection);
+    if (writeError.isEmpty() && !insertInStatementsBySize(mappingTable, mappingRows, OV_Mapping_Db_Object::FieldJson))
+        writeError = mappingTable.lastError();
     if (writeError.isEmpty() && !assortmentsToInsert.isEmpty() && !assortmentTable.insert(assortmentsToInsert))
         writeError = assortmentTable.lastError();
     OV_ImportProfileStore profileStore(m_connection);
