@@ -808,6 +808,69 @@ private slots:
         QCOMPARE(written.readAll(), QJsonDocument(document).toJson(QJsonDocument::Indented));
         db.tearDown();
     }
+
+    // Replace lists larger than one insert statement takes arrive whole.
+    void largeReplaceLists()
+    {
+        ExchangeDb from;
+        ExchangeDb to;
+        QString setUpProblem = from.setUp(QStringLiteral("pxbig"));
+        if (setUpProblem.isEmpty())
+            setUpProblem = to.setUp(QStringLiteral("pxbig2"));
+        IV_REQUIRE_NO_PROBLEM(setUpProblem);
+        // Over 2 MB of rule text each: two lists pass one statement's share.
+        QList<OV_ImportReplaceList> lists;
+        OV_MappingDefinition def;
+        def.setId(QUuid::createUuid());
+        def.setName(QStringLiteral("Gross"));
+        def.setMappingType(20);
+        QList<OV_ImportColumnDef> columns;
+        for (int l = 0; l < 2; ++l) {
+            OV_ImportReplaceList list;
+            list.setId(QUuid::createUuid());
+            list.setName(QStringLiteral("Gross %1").arg(l));
+            QHash<QString, QString> pairs;
+            for (int p = 0; p < 16000; ++p)
+                pairs.insert(QStringLiteral("%1 von %2").arg(l).arg(p), QStringLiteral("nach %1 ").arg(p).repeated(8));
+            list.setReplaceStrings(pairs);
+            QVERIFY(from.addReplaceList(list));
+            lists << list;
+            OV_ImportColumnDef column;
+            column.setName(list.name());
+            column.setPosition(l);
+            column.setMappingId(list.id());
+            columns << column;
+        }
+        QVERIFY(lists.first().ruleJson().size() > 2 * 1024 * 1024);
+        def.setImportColumns(columns);
+        QVERIFY(OV_MappingStore(from.connection).save(def));
+        OV_ImportProfileEntry entry;
+        entry.setId(QUuid::createUuid());
+        entry.setSequence(1);
+        entry.setMappingId(def.id());
+        entry.setAction(30);
+        OV_ImportProfile profile;
+        profile.setId(QUuid::createUuid());
+        profile.setName(QStringLiteral("Gross"));
+        profile.setEntries({entry});
+        QVERIFY(OV_ImportProfileStore(from.connection).save(profile));
+
+        const QString file = dir.filePath(QStringLiteral("big.json"));
+        OV_ProfileExchange out(from.connection);
+        QVERIFY2(out.exportProfile(profile.id(), file), qPrintable(out.message()));
+        OV_ProfileExchange in(to.connection);
+        QVERIFY2(in.importProfile(file, to.clientId), qPrintable(in.message() + in.detail()));
+        OV_ImportReplaceList_Db_Object table;
+        table.setConnection(to.connection);
+        for (const OV_ImportReplaceList &list : std::as_const(lists)) {
+            QList<OrveloItem> rows;
+            QVERIFY(table.select(rows, {QVariant(list.id())}, OV_ImportReplaceList_Db_Object::WhereById));
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(OV_ImportMappingController::replaceListOf(rows.first()).replaceStrings(), list.replaceStrings());
+        }
+        from.tearDown();
+        to.tearDown();
+    }
 };
 
 IV_TEST_CLASS(TestProfileExchange)
