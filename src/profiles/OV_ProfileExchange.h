@@ -31,9 +31,6 @@ public:
     // written).
     bool exportProfile(const QUuid &profileId, const QString &fileName);
     QJsonObject exportDocument(const QUuid &profileId);
-    // The file's text: QJsonDocument(exportDocument(profileId)).toJson()
-    // byte for byte, and the profile's name; empty on failure.
-    QByteArray exportText(const QUuid &profileId, QString *profileName = nullptr);
 
     // Adds the file's profile as a new profile. Assortments are matched by
     // code among clientId's; a new one belongs to clientId. ask decides
@@ -61,6 +58,9 @@ public:
 private:
     struct Parts;
     bool collect(const QUuid &profileId, Parts &parts);
+    // The file's text: QJsonDocument(exportDocument(profileId)).toJson()
+    // byte for byte, and the profile's name; empty on failure.
+    QByteArray exportText(const QUuid &profileId, QString *profileName = nullptr);
     bool fail(const QString &title, const QString &message, const QString &detail = QString());
     bool refuse(const QString &message) { return fail(QStringLiteral("error"), message); }
 
